@@ -1,0 +1,37 @@
+# add_component(NAME <target> [STATIC|SHARED] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [PCH ...])
+# One target per component folder; the folder's parent is the include root, so
+# headers are included as "selvo/core/json.h".
+function(add_component)
+  cmake_parse_arguments(C "STATIC;SHARED" "NAME" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PCH" ${ARGN})
+  set(kind STATIC)
+  if(C_SHARED)
+    set(kind SHARED)
+  endif()
+  add_library(${C_NAME} ${kind} ${C_SOURCES})
+  target_include_directories(${C_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${C_NAME} PUBLIC ${C_DEPENDS} PRIVATE ${C_PRIVATE_DEPENDS})
+  target_compile_options(${C_NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(C_PCH)
+    target_precompile_headers(${C_NAME} PRIVATE ${C_PCH})
+  endif()
+endfunction()
+
+# add_component_test(NAME <exe> SOURCES ... DEPENDS ... [PCH ...])
+# One GoogleTest executable per component, with the shared Qt-aware test main.
+function(add_component_test)
+  if(NOT SELVO_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "NAME" "SOURCES;DEPENDS;PCH" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} selvo_test_main)
+  target_compile_options(${T_NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(NOT T_PCH)
+    set(T_PCH <gtest/gtest.h> <QObject> <QString> <QByteArray> <QCoreApplication>)
+  endif()
+  target_precompile_headers(${T_NAME} PRIVATE ${T_PCH})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,290 @@
+#include "selvo/core/http_client.h"
+
+#include <QCoroNetworkReply>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+#include <nlohmann/json.hpp>
+
+namespace selvo {
+
+namespace {
+
+QString queryText(const OrderedJson& value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+QByteArray encodeQuery(const QueryPairs& pairs)
+{
+    QByteArray out;
+    for (const auto& [key, value] : pairs) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(key);
+        out += '=';
+        out += QUrl::toPercentEncoding(value);
+    }
+    return out;
+}
+
+bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+void setIn(HeaderList& headers, const QByteArray& name, const QByteArray& value)
+{
+    for (auto& header : headers) {
+        if (sameName(header.first, name)) {
+            header.second = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+}  // namespace
+
+void appendQuery(QueryPairs& pairs, const Json& params)
+{
+    if (!params.isObject())
+        return;
+    for (auto it = params->begin(); it != params->end(); ++it)
+        setQueryValue(pairs, QString::fromStdString(it.key()), Json(it.value()));
+}
+
+void setQueryValue(QueryPairs& pairs, const QString& key, const Json& value)
+{
+    QueryPairs added;
+    if (value.isArray()) {
+        for (const auto& item : *value)
+            if (!item.is_null())
+                added.emplace_back(key, queryText(item));
+    } else if (!value.isNull()) {
+        added.emplace_back(key, queryText(*value));
+    }
+    auto first = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; });
+    if (first == pairs.end()) {
+        pairs.insert(pairs.end(), added.begin(), added.end());
+        return;
+    }
+    const auto position = first - pairs.begin();
+    std::erase_if(pairs, [&](const auto& p) { return p.first == key; });
+    pairs.insert(pairs.begin() + position, added.begin(), added.end());
+}
+
+QString pathSegment(const QString& segment) { return QString::fromLatin1(QUrl::toPercentEncoding(segment)); }
+
+Json HttpResponse::json() const
+{
+    if (body.isEmpty())
+        return {};
+    try {
+        return Json::parse(std::string_view(body.constData(), static_cast<size_t>(body.size())));
+    } catch (const std::exception&) {
+        return Json(body.toStdString());
+    }
+}
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const auto& header : headers)
+        if (sameName(header.first, name))
+            return header.second;
+    return {};
+}
+
+HttpException::HttpException(Kind kind, std::string message, std::optional<HttpResponse> response)
+    : std::runtime_error(std::move(message)), m_kind(kind), m_response(std::move(response))
+{
+}
+
+std::optional<int> HttpException::statusCode() const
+{
+    if (!m_response)
+        return std::nullopt;
+    return m_response->statusCode;
+}
+
+Json HttpException::body() const { return m_response ? m_response->json() : Json(); }
+
+HttpClient::HttpClient(QString baseUrl, QObject* parent) : QObject(parent), m_baseUrl(std::move(baseUrl)) {}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::setBaseUrl(QString baseUrl) { m_baseUrl = std::move(baseUrl); }
+
+void HttpClient::setHeader(const QByteArray& name, const QByteArray& value) { setIn(m_headers, name, value); }
+
+void HttpClient::removeHeader(const QByteArray& name)
+{
+    m_headers.removeIf([&](const auto& header) { return sameName(header.first, name); });
+}
+
+std::optional<QByteArray> HttpClient::header(const QByteArray& name) const
+{
+    for (const auto& header : m_headers)
+        if (sameName(header.first, name))
+            return header.second;
+    return std::nullopt;
+}
+
+QNetworkAccessManager* HttpClient::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return m_network;
+}
+
+QUrl HttpClient::urlFor(const HttpRequest& request) const
+{
+    QUrl url = request.url.isValid() ? request.url : QUrl(m_baseUrl + request.path, QUrl::StrictMode);
+    if (!request.query.empty()) {
+        QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+        const QByteArray added = encodeQuery(request.query);
+        query = query.isEmpty() ? added : query + '&' + added;
+        url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    }
+    return url;
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
+{
+    if (request.cancelToken && request.cancelToken->isCancelled())
+        throw RequestCancelled();
+
+    QNetworkRequest networkRequest(urlFor(request));
+    HeaderList headers = request.useDefaultHeaders ? m_headers : HeaderList{};
+    QByteArray body;
+    QHttpMultiPart* multipart = nullptr;
+    if (request.json) {
+        setIn(headers, "Content-Type", "application/json");
+        body = QByteArray::fromStdString(request.json->dump());
+    } else if (!request.multipart.empty()) {
+        multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const auto& part : request.multipart) {
+            QHttpPart httpPart;
+            QByteArray disposition = "form-data; name=\"" + part.name + "\"";
+            if (!part.fileName.isEmpty())
+                disposition += "; filename=\"" + part.fileName.toUtf8().replace('"', "%22") + "\"";
+            httpPart.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+            if (!part.contentType.isEmpty())
+                httpPart.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType);
+            httpPart.setBody(part.data);
+            multipart->append(httpPart);
+        }
+    } else if (request.rawBody) {
+        body = *request.rawBody;
+        if (!request.contentType.isEmpty())
+            setIn(headers, "Content-Type", request.contentType);
+    }
+    for (const auto& [name, value] : request.headers)
+        setIn(headers, name, value);
+    for (const auto& [name, value] : headers)
+        networkRequest.setRawHeader(name, value);
+
+    QNetworkReply* reply = multipart ? network()->sendCustomRequest(networkRequest, request.method, multipart)
+                                     : network()->sendCustomRequest(networkRequest, request.method, body);
+    if (multipart)
+        multipart->setParent(reply);
+
+    bool cancelled = false;
+    bool timedOut = false;
+    QPointer<QNetworkReply> guard(reply);
+    QMetaObject::Connection cancelConnection;
+    if (request.cancelToken) {
+        cancelConnection = connect(request.cancelToken->state(), &CancelTokenState::cancelRequested, reply, [&] {
+            cancelled = true;
+            reply->abort();
+        });
+    }
+    std::unique_ptr<QTimer> timer;
+    if (request.timeout) {
+        timer = std::make_unique<QTimer>();
+        timer->setSingleShot(true);
+        connect(timer.get(), &QTimer::timeout, reply, [&] {
+            timedOut = true;
+            reply->abort();
+        });
+        timer->start(*request.timeout);
+    }
+    if (request.onSendProgress) {
+        // Qt signals a closing (0, 0) when the reply finishes; callers only see real progress.
+        connect(reply, &QNetworkReply::uploadProgress, reply, [progress = request.onSendProgress](qint64 sent, qint64 total) {
+            if (total > 0)
+                progress(sent, total);
+        });
+    }
+
+    if (!reply->isFinished())
+        co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+    disconnect(cancelConnection);
+    timer.reset();
+
+    HttpResponse response;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.statusCode = status.isValid() ? status.toInt() : 0;
+    response.body = reply->readAll();
+    for (const auto& pair : reply->rawHeaderPairs())
+        response.headers.append(pair);
+    const auto error = reply->error();
+    const QString errorText = reply->errorString();
+    reply->deleteLater();
+
+    if (cancelled)
+        throw RequestCancelled();
+    if (timedOut)
+        throw HttpException(HttpException::Kind::Timeout, "Request timed out");
+    if (status.isValid()) {
+        if (response.statusCode >= 200 && response.statusCode <= 299)
+            co_return response;
+        throw HttpException(HttpException::Kind::BadResponse,
+                            "HTTP " + std::to_string(response.statusCode), std::move(response));
+    }
+    throw HttpException(HttpException::Kind::Transport,
+                        error == QNetworkReply::NoError ? "No answer" : errorText.toStdString());
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryPairs query, std::optional<CancelToken> token)
+{
+    HttpRequest request;
+    request.path = std::move(path);
+    request.query = std::move(query);
+    request.cancelToken = std::move(token);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::post(QString path, Json body, std::optional<CancelToken> token)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = std::move(path);
+    request.json = std::move(body);
+    request.cancelToken = std::move(token);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::put(QString path, Json body, std::optional<CancelToken> token)
+{
+    HttpRequest request;
+    request.method = "PUT";
+    request.path = std::move(path);
+    request.json = std::move(body);
+    request.cancelToken = std::move(token);
+    co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::del(QString path, std::optional<CancelToken> token)
+{
+    HttpRequest request;
+    request.method = "DELETE";
+    request.path = std::move(path);
+    request.cancelToken = std::move(token);
+    co_return co_await send(std::move(request));
+}
+
+}  // namespace selvo

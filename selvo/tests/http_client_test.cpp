@@ -1,0 +1,130 @@
+#include "selvo/core/http_client.h"
+
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QTimer>
+
+using namespace selvo;
+using selvo::testing::runTask;
+using selvo::testing::sharedServer;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override { sharedServer().reset(); }
+    HttpClient client{QString::fromStdString(sharedServer().apiBase())};
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, DefaultHeadersAreReplacedNotDuplicated)
+{
+    client.setHeader("Accept", "text/plain");
+    client.setHeader("accept", "application/json");
+    client.setHeader("X-Requested-With", "XMLHttpRequest");
+    runTask(client.get("/things"));
+    const auto logged = sharedServer().requests("GET", "/things");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].headerCount("Accept"), 1u);
+    EXPECT_EQ(logged[0].header("Accept"), "application/json");
+    EXPECT_EQ(logged[0].headerCount("Authorization"), 0u);
+}
+
+TEST_F(HttpClientTest, ListValuesRepeatTheirKeyAndSetReplacesInPlace)
+{
+    QueryPairs query;
+    setQueryValue(query, "page", 2);
+    setQueryValue(query, "limit", 10);
+    appendQuery(query, Json::parse(R"({"status":["pending","review"],"page":5,"skip":null,"flag":true})"));
+    runTask(client.get("/orders", query));
+    const auto logged = sharedServer().requests("GET", "/orders");
+    ASSERT_EQ(logged.size(), 1u);
+    const selvo::testing::Pairs expected{{"page", "5"}, {"limit", "10"}, {"status", "pending"}, {"status", "review"}, {"flag", "true"}};
+    EXPECT_EQ(logged[0].query, expected);
+}
+
+TEST_F(HttpClientTest, PathSegmentsCannotChangeThePath)
+{
+    for (const QString id : {QStringLiteral("a/b"), QStringLiteral("x?y=1"), QStringLiteral("h#t")}) {
+        sharedServer().clearLog();
+        EXPECT_THROW(runTask(client.get("/orders/" + pathSegment(id))), HttpException);
+        const auto all = sharedServer().requests();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].query.size(), 0u) << id.toStdString();
+        EXPECT_EQ(all[0].path, "/api/v1/orders/" + QUrl::toPercentEncoding(id).toStdString()) << id.toStdString();
+    }
+}
+
+TEST_F(HttpClientTest, ErrorsCarryStatusAndDecodedBody)
+{
+    sharedServer().script("GET", "/missing", {404, R"({"message":"gone"})"});
+    try {
+        runTask(client.get("/missing"));
+        FAIL() << "no error";
+    } catch (const HttpException& error) {
+        EXPECT_EQ(error.kind(), HttpException::Kind::BadResponse);
+        EXPECT_EQ(error.statusCode(), 404);
+        EXPECT_EQ(error.body(), Json::parse(R"({"message":"gone"})"));
+    }
+
+    HttpClient closed("http://127.0.0.1:1/api/v1");
+    try {
+        runTask(closed.get("/x"));
+        FAIL() << "no error";
+    } catch (const HttpException& error) {
+        EXPECT_EQ(error.kind(), HttpException::Kind::Transport);
+        EXPECT_FALSE(error.statusCode().has_value());
+    }
+}
+
+TEST_F(HttpClientTest, CancellingGivesACancellationNotAnHttpError)
+{
+    sharedServer().script("GET", "/slow", {200, "{}", "application/json", std::chrono::milliseconds(2000)});
+    CancelToken token;
+    QTimer::singleShot(50, [token] { token.cancel(); });
+    EXPECT_THROW(runTask(client.get("/slow", {}, token)), RequestCancelled);
+    // A cancelled token refuses new requests at once.
+    EXPECT_THROW(runTask(client.get("/slow", {}, token)), RequestCancelled);
+}
+
+TEST_F(HttpClientTest, TimeoutIsATransportFailureWithoutStatus)
+{
+    sharedServer().script("GET", "/slow", {200, "{}", "application/json", std::chrono::milliseconds(1500)});
+    HttpRequest request;
+    request.path = "/slow";
+    request.timeout = std::chrono::milliseconds(100);
+    try {
+        runTask(client.send(request));
+        FAIL() << "no error";
+    } catch (const HttpException& error) {
+        EXPECT_EQ(error.kind(), HttpException::Kind::Timeout);
+        EXPECT_FALSE(error.statusCode().has_value());
+    }
+}
+
+TEST_F(HttpClientTest, MultipartBodyReportsSendProgress)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = "/upload";
+    request.multipart = {{"file", QByteArray(100000, 'x'), "a b.png", "image/png"}, {"path", "media/", {}, {}}};
+    qint64 lastSent = 0;
+    qint64 lastTotal = 0;
+    request.onSendProgress = [&](qint64 sent, qint64 total) {
+        lastSent = sent;
+        lastTotal = total;
+    };
+    sharedServer().script("POST", "/upload", {200, "{}"});
+    runTask(client.send(request));
+    EXPECT_GT(lastTotal, 100000);
+    EXPECT_EQ(lastSent, lastTotal);
+    const auto logged = sharedServer().requests("POST", "/upload");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].header("Content-Type").find("multipart/form-data"), std::string::npos);
+    EXPECT_NE(logged[0].body.find("filename=\"a b.png\""), std::string::npos);
+}

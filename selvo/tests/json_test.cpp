@@ -1,0 +1,61 @@
+#include "selvo/core/errors.h"
+#include "selvo/core/json.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <simdjson.h>
+
+using selvo::Json;
+
+TEST(JsonTest, EqualityIgnoresMemberOrderAndComparesNumbersByValue)
+{
+    const Json a = Json::parse(R"({"a":1,"b":[1,{"c":2}]})");
+    const Json b = Json::parse(R"({"b":[1.0,{"c":2}],"a":1.0})");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+
+    struct Case {
+        const char* left;
+        const char* right;
+        bool equal;
+    } cases[] = {
+        {"[1,2]", "[2,1]", false},
+        {"1", "1.5", false},
+        {"4294967295", "4294967295.0", true},
+        {R"({"a":null})", "{}", false},
+        {"null", "null", true},
+        {R"("1")", "1", false},
+        {"18446744073709551615", "-1", false},
+    };
+    for (const auto& c : cases) {
+        const Json l = Json::parse(c.left);
+        const Json r = Json::parse(c.right);
+        EXPECT_EQ(l == r, c.equal) << c.left << " vs " << c.right;
+        if (c.equal)
+            EXPECT_EQ(l.hash(), r.hash()) << c.left;
+    }
+}
+
+TEST(JsonTest, KeepsIntegersAndRealsApartWhenWriting)
+{
+    EXPECT_EQ(Json::parse(R"({"z":1500.0,"a":1500,"m":4294967295})").dump(), R"({"z":1500.0,"a":1500,"m":4294967295})");
+
+    simdjson::dom::parser parser;
+    const char text[] = R"({"z":1500.0,"a":1500,"big":18446744073709551615,"s":"\u0627"})";
+    const Json fromSimd = Json::fromElement(parser.parse(text, sizeof text - 1).value());
+    EXPECT_EQ(fromSimd.dump(), R"({"z":1500.0,"a":1500,"big":18446744073709551615,"s":"ا"})");
+}
+
+TEST(JsonTest, MalformedTextIsAReadError)
+{
+    EXPECT_THROW((void)Json::parse("{"), selvo::JsonReadError);
+}
+
+TEST(JsonTest, CopiesWithChangesLeaveTheOriginal)
+{
+    const Json base = Json::object({{"a", 1}, {"b", 2}});
+    const Json changed = base.with("a", "x").with("c", nullptr);
+    EXPECT_EQ(base.dump(), R"({"a":1,"b":2})");
+    EXPECT_EQ(changed.dump(), R"({"a":"x","b":2,"c":null})");
+    EXPECT_TRUE(base["missing"].isNull());
+}

@@ -1,0 +1,43 @@
+// The stand-in platform server as a program, for the local run.
+#include "testing/stand_in/stand_in_server.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+}
+
+int main(int argc, char** argv)
+{
+    int port = 3333;
+    std::string seed;
+    std::string host = "127.0.0.1";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
+        else if (arg == "--seed" && i + 1 < argc)
+            seed = argv[++i];
+        else if (arg == "--host" && i + 1 < argc)
+            host = argv[++i];
+        else {
+            std::cerr << "usage: devserver [--port N] [--host H] [--seed FOLDER]\n";
+            return 2;
+        }
+    }
+    selvo::testing::StandInServer server;
+    if (!seed.empty())
+        server.loadSeedFolder(seed);
+    server.start(port, host);
+    std::cout << "Stand-in platform server on " << server.apiBase() << std::endl;
+    std::signal(SIGINT, [](int) { g_stop = 1; });
+    std::signal(SIGTERM, [](int) { g_stop = 1; });
+    while (!g_stop)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,717 @@
+#include "testing/stand_in/stand_in_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <thread>
+
+namespace selvo::testing {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kApi = "/api/v1";
+
+bool iequals(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string percentDecode(const std::string& text, bool plusIsSpace)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else if (c == '+' && plusIsSpace) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Pairs parseQuery(const std::string& query)
+{
+    Pairs pairs;
+    std::size_t start = 0;
+    while (start <= query.size() && !query.empty()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos)
+            end = query.size();
+        const std::string item = query.substr(start, end - start);
+        if (!item.empty()) {
+            const auto eq = item.find('=');
+            if (eq == std::string::npos)
+                pairs.emplace_back(percentDecode(item, true), "");
+            else
+                pairs.emplace_back(percentDecode(item.substr(0, eq), true), percentDecode(item.substr(eq + 1), true));
+        }
+        start = end + 1;
+    }
+    return pairs;
+}
+
+std::vector<std::string> splitPath(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(percentDecode(path.substr(start, end - start), false));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string nowIso()
+{
+    const auto now = std::chrono::system_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return buffer;
+}
+
+bool matchesFilter(const ordered_json& item, const std::string& key, const std::vector<std::string>& values)
+{
+    auto it = item.find(key);
+    if (it == item.end()) {
+        // snake_case query keys match camelCase members (store_id -> storeId)
+        std::string camel;
+        bool upper = false;
+        for (char c : key) {
+            if (c == '_') {
+                upper = true;
+                continue;
+            }
+            camel += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            upper = false;
+        }
+        it = item.find(camel);
+        if (it == item.end())
+            return false;
+    }
+    const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
+    return std::find(values.begin(), values.end(), text) != values.end();
+}
+
+const std::set<std::string>& nonFilterKeys()
+{
+    static const std::set<std::string> keys{"page", "limit", "braxo", "order", "orderBy", "sort", "search", "q",
+                                            "include", "with", "fields"};
+    return keys;
+}
+
+struct Stream {
+    std::string uid;
+    std::deque<std::string> queue;
+    bool closed = false;
+};
+
+struct Route {
+    std::string method;
+    std::regex pattern;
+    StandInServer::Handler handler;
+};
+
+struct Scripted {
+    std::string method;
+    std::string path;
+    Answer answer;
+    int remaining;
+};
+
+}  // namespace
+
+std::string LoggedRequest::header(const std::string& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (iequals(key, name))
+            return value;
+    return {};
+}
+
+std::size_t LoggedRequest::headerCount(const std::string& name) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(headers.begin(), headers.end(), [&](const auto& h) { return iequals(h.first, name); }));
+}
+
+std::vector<std::string> LoggedRequest::queryValues(const std::string& key) const
+{
+    std::vector<std::string> values;
+    for (const auto& [k, v] : query)
+        if (k == key)
+            values.push_back(v);
+    return values;
+}
+
+ordered_json LoggedRequest::json() const
+{
+    return body.empty() ? ordered_json() : ordered_json::parse(body, nullptr, false);
+}
+
+Answer Answer::json(int status, const ordered_json& body) { return Answer{status, body.dump()}; }
+
+struct StandInServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::string host = "127.0.0.1";
+
+    mutable std::mutex mutex;
+    std::condition_variable streamSignal;
+    std::map<std::string, std::vector<ordered_json>> data;
+    std::set<std::string> bareLists;
+    std::vector<Scripted> scripts;
+    std::vector<Route> routes;
+    std::vector<LoggedRequest> log;
+    std::map<std::string, std::set<std::string>> subscriptions;  // uid -> channels
+    std::vector<std::shared_ptr<Stream>> streams;
+    std::chrono::milliseconds pingInterval{10000};
+    bool refuseStreams = false;
+    bool silent = false;
+    std::atomic<bool> stopping{false};
+    ordered_json configs = ordered_json::object();
+    int nextId = 1;
+
+    void resetLocked()
+    {
+        data.clear();
+        bareLists.clear();
+        scripts.clear();
+        routes.clear();
+        log.clear();
+        subscriptions.clear();
+        for (auto& stream : streams)
+            stream->closed = true;
+        streams.clear();
+        refuseStreams = false;
+        silent = false;
+        pingInterval = std::chrono::milliseconds(10000);
+        configs = ordered_json::object();
+        streamSignal.notify_all();
+    }
+
+    void broadcastLocked(const std::string& channel, const ordered_json& payload)
+    {
+        const std::string message = "data: " + ordered_json{{"channel", channel}, {"payload", payload}}.dump() + "\n\n";
+        for (auto& stream : streams) {
+            const auto it = subscriptions.find(stream->uid);
+            if (it != subscriptions.end() && it->second.count(channel))
+                stream->queue.push_back(message);
+        }
+        streamSignal.notify_all();
+    }
+
+    std::vector<std::string> channelsFor(const std::string& resource, const ordered_json& item) const
+    {
+        auto text = [&](const char* key) -> std::string {
+            const auto it = item.find(key);
+            return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        std::vector<std::string> channels;
+        if (resource == "orders" && !text("storeId").empty())
+            channels.push_back("stores/" + text("storeId") + "/orders");
+        else if (resource == "stores" && !text("id").empty())
+            channels.push_back("stores/" + text("id"));
+        else if (resource == "product_landing_pages" && !text("storeId").empty())
+            channels.push_back("stores/" + text("storeId") + "/product_landing_pages");
+        else if (resource == "users" && !text("id").empty())
+            channels.push_back("users/" + text("id"));
+        else if (resource == "image_generations" && !text("userId").empty())
+            channels.push_back("users/" + text("userId") + "/image_generations");
+        return channels;
+    }
+
+    void announce(const std::string& resource, const char* event, const ordered_json& item)
+    {
+        for (const auto& channel : channelsFor(resource, item))
+            broadcastLocked(channel, ordered_json{{"event", event}, {"data", item}});
+    }
+
+    static void write(httplib::Response& res, const Answer& answer)
+    {
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    }
+
+    std::optional<Answer> scripted(const LoggedRequest& request, const std::string& apiPath)
+    {
+        for (auto it = scripts.begin(); it != scripts.end(); ++it) {
+            if (it->method == request.method && it->path == apiPath) {
+                Answer answer = it->answer;
+                if (it->remaining > 0 && --it->remaining == 0)
+                    scripts.erase(it);
+                return answer;
+            }
+        }
+        return std::nullopt;
+    }
+
+    Answer crud(const LoggedRequest& request, const std::vector<std::string>& parts)
+    {
+        const auto notFound = Answer::json(404, {{"message", "Resource not found"}});
+        if (parts.empty() || parts.size() > 2)
+            return notFound;
+        const std::string& resource = parts[0];
+        auto& items = data[resource];
+        auto findItem = [&](const std::string& id) {
+            return std::find_if(items.begin(), items.end(), [&](const ordered_json& item) {
+                const auto it = item.find("id");
+                return it != item.end() && it->is_string() && it->get<std::string>() == id;
+            });
+        };
+        if (parts.size() == 1 && request.method == "GET")
+            return list(resource, items, request.query);
+        if (parts.size() == 1 && request.method == "POST") {
+            ordered_json body = request.json();
+            if (!body.is_object())
+                return Answer::json(400, {{"message", "Body must be a JSON object"}});
+            ordered_json item = ordered_json::object();
+            if (!body.contains("id") || !body["id"].is_string())
+                item["id"] = resource.substr(0, 1) + std::to_string(nextId++);
+            for (auto it = body.begin(); it != body.end(); ++it)
+                item[it.key()] = it.value();
+            const std::string now = nowIso();
+            if (!item.contains("createdAt") || item["createdAt"].is_null())
+                item["createdAt"] = now;
+            item["updatedAt"] = now;
+            items.push_back(item);
+            announce(resource, "created", item);
+            return Answer::json(200, item);
+        }
+        if (parts.size() != 2)
+            return notFound;
+        const auto found = findItem(parts[1]);
+        if (found == items.end())
+            return notFound;
+        if (request.method == "GET")
+            return Answer::json(200, *found);
+        if (request.method == "PUT" || request.method == "PATCH") {
+            ordered_json body = request.json();
+            if (!body.is_object())
+                return Answer::json(400, {{"message", "Body must be a JSON object"}});
+            for (auto it = body.begin(); it != body.end(); ++it)
+                (*found)[it.key()] = it.value();
+            (*found)["updatedAt"] = nowIso();
+            announce(resource, "updated", *found);
+            return Answer::json(200, *found);
+        }
+        if (request.method == "DELETE") {
+            const ordered_json item = *found;
+            items.erase(found);
+            announce(resource, "deleted", item);
+            return Answer::json(200, ordered_json::object());
+        }
+        return notFound;
+    }
+
+    Answer list(const std::string& resource, const std::vector<ordered_json>& items, const Pairs& query)
+    {
+        std::map<std::string, std::vector<std::string>> filters;
+        int page = 1;
+        int limit = 0;
+        for (const auto& [key, value] : query) {
+            if (key == "page")
+                page = std::max(1, std::atoi(value.c_str()));
+            else if (key == "limit")
+                limit = std::max(0, std::atoi(value.c_str()));
+            else if (!nonFilterKeys().count(key))
+                filters[key].push_back(value);
+        }
+        std::vector<ordered_json> matched;
+        for (const auto& item : items) {
+            bool ok = true;
+            for (const auto& [key, values] : filters)
+                ok = ok && matchesFilter(item, key, values);
+            if (ok)
+                matched.push_back(item);
+        }
+        const int perPage = limit > 0 ? limit : 20;
+        ordered_json pageItems = ordered_json::array();
+        const std::size_t from = static_cast<std::size_t>((page - 1) * perPage);
+        for (std::size_t i = from; i < matched.size() && i < from + static_cast<std::size_t>(perPage); ++i)
+            pageItems.push_back(matched[i]);
+        if (bareLists.count(resource))
+            return Answer::json(200, pageItems);
+        return Answer::json(200, ordered_json{{"data", pageItems},
+                                              {"meta",
+                                               {{"total", matched.size()},
+                                                {"perPage", perPage},
+                                                {"currentPage", page},
+                                                {"lastPage", std::max<std::size_t>(1, (matched.size() + perPage - 1) / perPage)}}}});
+    }
+
+    void handle(const httplib::Request& req, httplib::Response& res, std::string body)
+    {
+        LoggedRequest request;
+        request.method = req.method;
+        request.target = req.target;
+        const auto q = req.target.find('?');
+        request.path = req.target.substr(0, q);
+        if (q != std::string::npos)
+            request.query = parseQuery(req.target.substr(q + 1));
+        for (const auto& [key, value] : req.headers) {
+            if (iequals(key, "REMOTE_ADDR") || iequals(key, "REMOTE_PORT") || iequals(key, "LOCAL_ADDR")
+                || iequals(key, "LOCAL_PORT"))
+                continue;
+            request.headers.emplace_back(key, value);
+        }
+        request.body = std::move(body);
+
+        if (request.path == "/__transmit/events" && request.method == "GET") {
+            openStream(request, res);
+            return;
+        }
+
+        std::unique_lock lock(mutex);
+        log.push_back(request);
+
+        if (request.path == "/__transmit/subscribe" || request.path == "/__transmit/unsubscribe") {
+            const ordered_json body = request.json();
+            const std::string uid = body.value("uid", "");
+            const std::string channel = body.value("channel", "");
+            if (auto answer = scripted(request, request.path)) {
+                lock.unlock();
+                std::this_thread::sleep_for(answer->delay);
+                write(res, *answer);
+                return;
+            }
+            if (request.path == "/__transmit/subscribe")
+                subscriptions[uid].insert(channel);
+            else
+                subscriptions[uid].erase(channel);
+            res.status = 204;
+            return;
+        }
+
+        std::string apiPath = request.path;
+        if (apiPath.rfind(kApi, 0) == 0)
+            apiPath = apiPath.substr(std::char_traits<char>::length(kApi));
+        else {
+            write(res, Answer::json(404, {{"message", "Not under the API"}}));
+            return;
+        }
+        if (auto answer = scripted(request, apiPath)) {
+            lock.unlock();
+            std::this_thread::sleep_for(answer->delay);
+            write(res, *answer);
+            return;
+        }
+        const std::string decodedPath = percentDecode(apiPath, false);
+        for (const auto& route : routes) {
+            if (route.method == request.method && std::regex_match(decodedPath, route.pattern)) {
+                auto handler = route.handler;
+                lock.unlock();
+                auto answer = handler(request);
+                if (answer) {
+                    std::this_thread::sleep_for(answer->delay);
+                    write(res, *answer);
+                    return;
+                }
+                lock.lock();
+            }
+        }
+        if (apiPath == "/configs" && request.method == "GET") {
+            write(res, Answer::json(200, configs));
+            return;
+        }
+        write(res, crud(request, splitPath(apiPath)));
+    }
+
+    void openStream(const LoggedRequest& request, httplib::Response& res)
+    {
+        std::lock_guard lock(mutex);
+        log.push_back(request);
+        if (refuseStreams) {
+            write(res, Answer::json(503, {{"message", "Hub unavailable"}}));
+            return;
+        }
+        std::string uid;
+        for (const auto& [key, value] : request.query)
+            if (key == "uid")
+                uid = value;
+        auto stream = std::make_shared<Stream>();
+        stream->uid = uid;
+        streams.push_back(stream);
+        res.status = 200;
+        res.set_header("Cache-Control", "no-cache");
+        res.set_chunked_content_provider("text/event-stream", [this, stream](size_t, httplib::DataSink& sink) {
+            std::unique_lock lock(mutex);
+            auto nextPing = std::chrono::steady_clock::now() + pingInterval;
+            while (!stream->closed && !stopping) {
+                if (!stream->queue.empty()) {
+                    std::string chunk = std::move(stream->queue.front());
+                    stream->queue.pop_front();
+                    lock.unlock();
+                    const bool ok = sink.write(chunk.data(), chunk.size());
+                    lock.lock();
+                    if (!ok)
+                        return false;
+                    continue;
+                }
+                if (streamSignal.wait_until(lock, nextPing) == std::cv_status::timeout) {
+                    nextPing = std::chrono::steady_clock::now() + pingInterval;
+                    if (!silent) {
+                        lock.unlock();
+                        const bool ok = sink.write(": ping\n\n", 8);
+                        lock.lock();
+                        if (!ok)
+                            return false;
+                    }
+                }
+            }
+            std::erase(streams, stream);
+            lock.unlock();
+            sink.done();
+            return true;
+        });
+    }
+};
+
+StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
+{
+    auto& server = m_impl->server;
+    server.set_keep_alive_timeout(1);
+    server.set_read_timeout(5, 0);
+    server.set_payload_max_length(64 * 1024 * 1024);
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { m_impl->handle(req, res, req.body); };
+    // Writes read their body raw, so that multipart bodies reach the log as sent.
+    auto withBody = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        std::string body;
+        if (req.is_multipart_form_data()) {
+            // Logged as one "name; filename; content type" header line per part, then its bytes.
+            reader(
+                [&](const httplib::MultipartFormData& part) {
+                    body += "\r\n--part name=\"" + part.name + "\"; filename=\"" + part.filename
+                            + "\"; content-type=\"" + part.content_type + "\"\r\n";
+                    return true;
+                },
+                [&](const char* data, size_t length) {
+                    body.append(data, length);
+                    return true;
+                });
+        } else {
+            reader([&](const char* data, size_t length) {
+                body.append(data, length);
+                return true;
+            });
+        }
+        m_impl->handle(req, res, std::move(body));
+    };
+    server.Get(".*", handler);
+    server.Post(".*", withBody);
+    server.Put(".*", withBody);
+    server.Patch(".*", withBody);
+    server.Delete(".*", handler);
+    server.Options(".*", handler);
+}
+
+StandInServer::~StandInServer() { stop(); }
+
+void StandInServer::start(int port, const std::string& host)
+{
+    m_impl->host = host;
+    m_impl->stopping = false;
+    if (port == 0)
+        m_impl->port = m_impl->server.bind_to_any_port(host);
+    else if (m_impl->server.bind_to_port(host, port))
+        m_impl->port = port;
+    else
+        throw std::runtime_error("Cannot listen on " + host + ":" + std::to_string(port));
+    m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
+    while (!m_impl->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void StandInServer::stop()
+{
+    if (!m_impl->thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->stopping = true;
+        m_impl->streamSignal.notify_all();
+    }
+    m_impl->server.stop();
+    m_impl->thread.join();
+}
+
+int StandInServer::port() const { return m_impl->port; }
+std::string StandInServer::origin() const { return "http://" + m_impl->host + ":" + std::to_string(m_impl->port); }
+std::string StandInServer::apiBase() const { return origin() + kApi; }
+
+void StandInServer::reset()
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->resetLocked();
+}
+
+void StandInServer::seed(const std::string& resource, const ordered_json& items)
+{
+    std::lock_guard lock(m_impl->mutex);
+    auto& list = m_impl->data[resource];
+    for (const auto& item : items)
+        list.push_back(item);
+}
+
+void StandInServer::loadSeedFolder(const std::string& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        std::ifstream in(entry.path());
+        const ordered_json content = ordered_json::parse(in);
+        const std::string name = entry.path().stem().string();
+        if (name == "configs")
+            setConfigs(content);
+        else
+            seed(name, content);
+    }
+}
+
+ordered_json StandInServer::items(const std::string& resource) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    ordered_json out = ordered_json::array();
+    const auto it = m_impl->data.find(resource);
+    if (it != m_impl->data.end())
+        for (const auto& item : it->second)
+            out.push_back(item);
+    return out;
+}
+
+void StandInServer::setBareList(const std::string& resource, bool bare)
+{
+    std::lock_guard lock(m_impl->mutex);
+    if (bare)
+        m_impl->bareLists.insert(resource);
+    else
+        m_impl->bareLists.erase(resource);
+}
+
+void StandInServer::script(const std::string& method, const std::string& path, Answer answer, int times)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->scripts.push_back({method, path, std::move(answer), times});
+}
+
+void StandInServer::route(const std::string& method, const std::string& pathPattern, Handler handler)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->routes.push_back({method, std::regex(pathPattern), std::move(handler)});
+}
+
+std::vector<LoggedRequest> StandInServer::requests() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->log;
+}
+
+std::vector<LoggedRequest> StandInServer::requests(const std::string& method, const std::string& path) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    std::vector<LoggedRequest> out;
+    const std::string full = path.rfind("/__transmit", 0) == 0 ? path : std::string(kApi) + path;
+    for (const auto& request : m_impl->log)
+        if (request.method == method && request.path == full)
+            out.push_back(request);
+    return out;
+}
+
+void StandInServer::clearLog()
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->log.clear();
+}
+
+void StandInServer::broadcast(const std::string& channel, const ordered_json& payload)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->broadcastLocked(channel, payload);
+}
+
+std::vector<std::string> StandInServer::channelsOf(const std::string& uid) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const auto it = m_impl->subscriptions.find(uid);
+    if (it == m_impl->subscriptions.end())
+        return {};
+    return {it->second.begin(), it->second.end()};
+}
+
+int StandInServer::openStreams() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return static_cast<int>(m_impl->streams.size());
+}
+
+void StandInServer::setPingInterval(std::chrono::milliseconds interval)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->pingInterval = interval;
+    m_impl->streamSignal.notify_all();
+}
+
+void StandInServer::setRefuseStreams(bool refuse)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->refuseStreams = refuse;
+}
+
+void StandInServer::setSilent(bool silent)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->silent = silent;
+}
+
+void StandInServer::dropStreams()
+{
+    std::lock_guard lock(m_impl->mutex);
+    for (auto& stream : m_impl->streams)
+        stream->closed = true;
+    m_impl->streamSignal.notify_all();
+}
+
+void StandInServer::sendRawToStreams(const std::string& chunk)
+{
+    std::lock_guard lock(m_impl->mutex);
+    for (auto& stream : m_impl->streams)
+        stream->queue.push_back(chunk);
+    m_impl->streamSignal.notify_all();
+}
+
+void StandInServer::setConfigs(const ordered_json& configs)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->configs = configs;
+}
+
+}  // namespace selvo::testing

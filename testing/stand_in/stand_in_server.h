@@ -1,0 +1,103 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace selvo::testing {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct LoggedRequest {
+    std::string method;
+    std::string path;    // as sent, still percent-encoded, without the query
+    std::string target;  // path and query as sent
+    Pairs query;         // decoded, in the order sent
+    Pairs headers;
+    std::string body;
+
+    [[nodiscard]] std::string header(const std::string& name) const;
+    [[nodiscard]] std::size_t headerCount(const std::string& name) const;
+    [[nodiscard]] std::vector<std::string> queryValues(const std::string& key) const;
+    // The body parsed as JSON, member order kept.
+    [[nodiscard]] nlohmann::ordered_json json() const;
+};
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    std::chrono::milliseconds delay{0};
+
+    static Answer json(int status, const nlohmann::ordered_json& body);
+};
+
+// A stand-in for the platform server on loopback: generic resources under
+// /api/v1, scripted answers, a request log and the realtime hub.
+class StandInServer final {
+public:
+    StandInServer();
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    // Starts listening in a background thread; port 0 picks a free port.
+    void start(int port = 0, const std::string& host = "127.0.0.1");
+    void stop();
+
+    [[nodiscard]] int port() const;
+    [[nodiscard]] std::string origin() const;   // http://127.0.0.1:<port>
+    [[nodiscard]] std::string apiBase() const;  // origin + "/api/v1"
+
+    // Clears data, scripts, the log and hub state.
+    void reset();
+
+    // --- data ---
+    void seed(const std::string& resource, const nlohmann::ordered_json& items);
+    void loadSeedFolder(const std::string& folder);  // <resource>.json files holding arrays
+    [[nodiscard]] nlohmann::ordered_json items(const std::string& resource) const;
+    // Lists answer with {data, meta} unless a resource is set to answer bare arrays.
+    void setBareList(const std::string& resource, bool bare);
+
+    // --- scripting ---
+    // Answers method + path (below /api/v1, without query, e.g. "/orders/o1") with
+    // the given answer, `times` times (-1: until reset).
+    void script(const std::string& method, const std::string& path, Answer answer, int times = -1);
+    // A handler for a method and a path pattern (ECMAScript regex over the decoded
+    // path below /api/v1); returning nothing passes to the next handler.
+    using Handler = std::function<std::optional<Answer>(const LoggedRequest&)>;
+    void route(const std::string& method, const std::string& pathPattern, Handler handler);
+
+    // --- log ---
+    [[nodiscard]] std::vector<LoggedRequest> requests() const;
+    // Requests with this method and API path (below /api/v1, without query).
+    [[nodiscard]] std::vector<LoggedRequest> requests(const std::string& method, const std::string& path) const;
+    void clearLog();
+
+    // --- realtime hub ---
+    // Sends {channel, payload} to every stream whose uid subscribed to the channel.
+    void broadcast(const std::string& channel, const nlohmann::ordered_json& payload);
+    [[nodiscard]] std::vector<std::string> channelsOf(const std::string& uid) const;
+    [[nodiscard]] int openStreams() const;
+    void setPingInterval(std::chrono::milliseconds interval);
+    void setRefuseStreams(bool refuse);   // answer the events request with 503
+    void setSilent(bool silent);          // keep streams open but send nothing
+    void dropStreams();                   // end every open stream
+    // Sends a raw text chunk to every open stream (for protocol tests).
+    void sendRawToStreams(const std::string& chunk);
+
+    // --- session and configuration ---
+    void setConfigs(const nlohmann::ordered_json& configs);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace selvo::testing
