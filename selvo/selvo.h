@@ -11,6 +11,7 @@
 
 namespace selvo {
 
+class Analytics;
 class HttpClient;
 class SelvoStorage;
 
@@ -41,6 +42,7 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    Analytics& analytics;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,
