@@ -13,6 +13,7 @@ namespace selvo {
 
 class Analytics;
 class HttpClient;
+class OrderRepository;
 class SelvoStorage;
 
 // The application-side configuration handed to init; it declares nothing.
@@ -42,6 +43,7 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    OrderRepository& orders;
     Analytics& analytics;
 
     // Runs once: a second call fails with "Already initialized".
