@@ -1,5 +1,7 @@
 #include "selvo/core/model/read.h"
 
+#include "selvo/core/model/union_error.h"
+
 #include <cmath>
 
 namespace selvo::model {
@@ -85,6 +87,20 @@ void failNested(const Where& where, const JsonReadError& inner)
 void failNotObject(std::string_view model, simdjson::dom::element got)
 {
     throw JsonReadError(std::string(model) + ": expected an object, got " + std::string(kindOf(got)));
+}
+
+void failUnionType(std::string_view unionName, simdjson::dom::object object)
+{
+    simdjson::dom::element type;
+    std::string value = "null";
+    if (!object["type"].get(type)) {
+        std::string_view text;
+        if (!type.get_string().get(text))
+            value = std::string(text);
+        else
+            value = Json::fromElement(type).dump();
+    }
+    throw JsonUnionError(std::string(unionName), value);
 }
 
 NestingGuard::NestingGuard(std::string_view model)

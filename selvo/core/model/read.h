@@ -39,6 +39,8 @@ struct Where {
 [[noreturn]] void failEnum(const Where& where, std::string_view value, const EnumEntry* entries, std::size_t count);
 [[noreturn]] void failNested(const Where& where, const JsonReadError& inner);
 [[noreturn]] void failNotObject(std::string_view model, simdjson::dom::element got);
+// Throws JsonUnionError for the object's "type" member (absent counts as null).
+[[noreturn]] void failUnionType(std::string_view unionName, simdjson::dom::object object);
 
 // Counts how deeply model readers are nested on this thread and refuses input nested
 // deeper than kMaxNesting records (recursive models such as categories).
