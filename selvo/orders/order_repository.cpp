@@ -144,10 +144,11 @@ QCoro::Task<Json> OrderRepository::assignMany(QString memberId, std::vector<QStr
     co_return result;
 }
 
-QCoro::Task<Json> OrderRepository::dispatch(std::vector<QString> orderIds, QString storeId, Json strategy)
+QCoro::Task<Json> OrderRepository::dispatch(std::vector<QString> orderIds, QString storeId,
+                                           OrdersDispatchStrategy strategy)
 {
     QString path = QString::fromLatin1("/stores/") + pathSegment(storeId) + QString::fromLatin1("/integrations/dispatcher/dispatch");
-    Json body = Json(OrderedJson{{"orderIds", idList(orderIds)}, {"strategy", strategy.value()}});
+    Json body = Json(OrderedJson{{"orderIds", idList(orderIds)}, {"strategy", strategy.toJson().value()}});
     const QByteArray answer = co_await postMapping422(std::move(path), std::move(body));
     const Json result = Json::parse(answer.toStdString());
     if (!result.isObject())

@@ -5,6 +5,7 @@
 #include "selvo/orders/order.h"
 #include "selvo/orders/order_create.h"
 #include "selvo/orders/order_update.h"
+#include "selvo/orders/orders_dispatch_strategy.h"
 
 #include <vector>
 
@@ -54,8 +55,8 @@ public:
                                         ShippingType shippingType, QString storeId);
     QCoro::Task<Order> assign(QString memberId, QString orderId, QString storeId);
     QCoro::Task<Json> assignMany(QString memberId, std::vector<QString> orderIds, QString storeId);
-    // Hands orders to the store's dispatcher; `strategy` is the strategy's JSON.
-    QCoro::Task<Json> dispatch(std::vector<QString> orderIds, QString storeId, Json strategy);
+    // Hands orders to the store's dispatcher with the given strategy.
+    QCoro::Task<Json> dispatch(std::vector<QString> orderIds, QString storeId, OrdersDispatchStrategy strategy);
 
 private:
     QCoro::Task<QByteArray> postMapping422(QString path, Json body);

@@ -90,7 +90,7 @@ TEST_F(OrderRepositoryTest, AssignMaps422AndLeavesOtherFailuresRaw)
 TEST_F(OrderRepositoryTest, DispatchAndAssignManySendTheirBodies)
 {
     sharedServer().script("POST", "/stores/s1/integrations/dispatcher/dispatch", {200, R"({"dispatchedCount":2})"});
-    const Json answer = runTask(orders.dispatch({"o1", "o2"}, "s1", Json::parse(R"({"type":"random"})")));
+    const Json answer = runTask(orders.dispatch({"o1", "o2"}, "s1", OrdersDispatchStrategy(OrdersDispatchStrategyRandom{})));
     EXPECT_EQ(answer["dispatchedCount"], Json(2));
     EXPECT_EQ(sharedServer().requests("POST", "/stores/s1/integrations/dispatcher/dispatch")[0].body,
               R"({"orderIds":["o1","o2"],"strategy":{"type":"random"}})");
