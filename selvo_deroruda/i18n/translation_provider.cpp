@@ -56,4 +56,9 @@ TranslationProvider& TranslationProvider::of(const QObject* object)
     throw std::logic_error("no TranslationProvider above this view");
 }
 
+const Translations& translationsOf(const QObject* view)
+{
+    return TranslationProvider::of(view).current();
+}
+
 }  // namespace selvo::i18n

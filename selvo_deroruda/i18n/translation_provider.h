@@ -51,4 +51,8 @@ private:
     quint64 m_request = 0;
 };
 
+// The current root of the provider above `view`: what a view builds its texts
+// from (connect to the provider's changed() to build again).
+[[nodiscard]] const Translations& translationsOf(const QObject* view);
+
 }  // namespace selvo::i18n

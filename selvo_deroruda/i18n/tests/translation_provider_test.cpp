@@ -1,5 +1,5 @@
 #include "selvo_deroruda/i18n/strings.h"
-#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/translation_error.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
@@ -179,9 +179,11 @@ TEST(TranslationProviderTest, ViewsFindTheProviderAboveThem)
     QObject screen(&rootView);
     EXPECT_EQ(&TranslationProvider::of(&screen), provider);
     EXPECT_EQ(&TranslationProvider::of(provider), provider);
+    EXPECT_EQ(&translationsOf(&screen), &provider->current());
 
     QObject orphan;
     EXPECT_THROW((void)TranslationProvider::of(&orphan), std::logic_error);
+    EXPECT_THROW((void)translationsOf(&orphan), std::logic_error);
 }
 
 }  // namespace

@@ -282,38 +282,71 @@ def list_rows(leaf):
     return len(leaf.rows)
 
 
-def gen_section_header(top, src):
-    o = [HEADER_NOTE.format(src=src), '#pragma once\n\n',
-         '#include "selvo_deroruda/i18n/translation_section.h"\n\n',
-         '#include <QList>\n#include <QString>\n#include <QStringList>\n\n',
-         'namespace selvo::i18n {\n\n']
-    secs = list(walk(top))
+# A top-level section with more sections than this gets one header per direct
+# sub-section, so that a screen includes only the part of the tree it reads.
+SPLIT_ABOVE = 60
+
+
+def split_header(top):
+    return len(list(walk(top))) > SPLIT_ABOVE and bool(top.children)
+
+
+def header_names(top):
+    base = f'strings_{snake(top.key)}'
+    names = [f'{base}.h']
+    if split_header(top):
+        names += [f'{base}_{snake(c.key)}.h' for c in top.children]
+    return names
+
+
+def class_decl(s, group):
+    t = s.type_name('ar')
+    o = [f'class {t} : public TranslationSection {{\npublic:\n',
+         f'    explicit {t}(const Translations& root) : TranslationSection(root, {group}) {{}}\n']
+    if s.children or s.leaves:
+        o.append('\n')
+    for c in s.children:
+        o.append(f'    [[nodiscard]] const {c.type_name("ar")}& {c.key}() const;\n')
+    for leaf in s.leaves:
+        if leaf.kind in ('plain', 'token'):
+            o.append(f'    [[nodiscard]] const QString& {leaf.key}() const {{ return slot({leaf.slot}); }}\n')
+        elif leaf.kind in ('param', 'plural'):
+            o.append(f'    [[nodiscard]] QString {leaf.key}({signature(leaf)}) const;\n')
+        elif leaf.kind == 'list' and list_rows(leaf) == 1:
+            o.append(f'    [[nodiscard]] QStringList {leaf.key}() const {{ return list({leaf.slot}); }}\n')
+        else:
+            o.append(f'    [[nodiscard]] QList<QStringList> {leaf.key}() const;\n')
+    o.append('\nprotected:\n    [[nodiscard]] const Keys& keys() const override;\n')
+    if s.children:
+        o.append('    [[nodiscard]] TranslationSection* makeChild(int ordinal) const override;\n')
+    o.append('};\n\n')
+    return ''.join(o)
+
+
+def header_text(secs, group, src, include):
+    o = [HEADER_NOTE.format(src=src), '#pragma once\n\n', f'#include "selvo_deroruda/i18n/{include}"\n\n',
+         '#include <QList>\n#include <QString>\n#include <QStringList>\n\n', 'namespace selvo::i18n {\n\n']
+    declared = set()
     for s in secs:
-        o.append(f'class {s.type_name("ar")};\n')
+        for t in [s] + s.children:
+            if t.path not in declared:
+                declared.add(t.path)
+                o.append(f'class {t.type_name("ar")};\n')
     o.append('\n')
     for s in secs:
-        t = s.type_name('ar')
-        o.append(f'class {t} : public TranslationSection {{\npublic:\n')
-        o.append(f'    explicit {t}(const Translations& root) : TranslationSection(root, {top.group}) {{}}\n')
-        if s.children or s.leaves:
-            o.append('\n')
-        for c in s.children:
-            o.append(f'    [[nodiscard]] const {c.type_name("ar")}& {c.key}() const;\n')
-        for leaf in s.leaves:
-            if leaf.kind in ('plain', 'token'):
-                o.append(f'    [[nodiscard]] const QString& {leaf.key}() const {{ return slot({leaf.slot}); }}\n')
-            elif leaf.kind in ('param', 'plural'):
-                o.append(f'    [[nodiscard]] QString {leaf.key}({signature(leaf)}) const;\n')
-            elif leaf.kind == 'list' and list_rows(leaf) == 1:
-                o.append(f'    [[nodiscard]] QStringList {leaf.key}() const {{ return list({leaf.slot}); }}\n')
-            else:
-                o.append(f'    [[nodiscard]] QList<QStringList> {leaf.key}() const;\n')
-        o.append('\nprotected:\n    [[nodiscard]] const Keys& keys() const override;\n')
-        if s.children:
-            o.append('    [[nodiscard]] TranslationSection* makeChild(int ordinal) const override;\n')
-        o.append('};\n\n')
+        o.append(class_decl(s, group))
     o.append('}  // namespace selvo::i18n\n')
     return ''.join(o)
+
+
+def gen_section_headers(top, src):
+    names = header_names(top)
+    if not split_header(top):
+        return {names[0]: header_text(list(walk(top)), top.group, src, 'translation_section.h')}
+    files = {names[0]: header_text([top], top.group, src, 'translation_section.h')}
+    for c, name in zip(top.children, names[1:]):
+        files[name] = header_text(list(walk(c)), top.group, src, names[0])
+    return files
 
 
 def make_child_body(s, loc):
@@ -325,8 +358,7 @@ def make_child_body(s, loc):
 
 
 def gen_section_source(top, src):
-    hdr = f'strings_{snake(top.key)}.h'
-    o = [HEADER_NOTE.format(src=src), f'#include "selvo_deroruda/i18n/{hdr}"\n\n',
+    o = [HEADER_NOTE.format(src=src)] + [f'#include "selvo_deroruda/i18n/{h}"\n' for h in header_names(top)] + ['\n',
          '#include "selvo_deroruda/i18n/strings.h"\n#include "selvo_deroruda/i18n/strings_private.h"\n\n',
          'namespace selvo::i18n {\n\n', 'namespace {\n\n', 'using LeafKey = TranslationSection::LeafKey;\n',
          'using Keys = TranslationSection::Keys;\n\n', 'constexpr Keys kNoKeys{};\n']
@@ -560,7 +592,8 @@ def gen_walk(tops):
     o = [HEADER_NOTE.format(src='the tables'), '#include "selvo_deroruda/i18n/strings_walk.h"\n\n',
          '#include "selvo_deroruda/i18n/strings.h"\n']
     for t in tops:
-        o.append(f'#include "selvo_deroruda/i18n/strings_{snake(t.key)}.h"\n')
+        for h in header_names(t):
+            o.append(f'#include "selvo_deroruda/i18n/{h}"\n')
     o.append('\nnamespace selvo::i18n {\n\nnamespace {\n\n')
     for t in tops:
         for s in reversed(list(walk(t))):
@@ -631,7 +664,7 @@ def main():
              'strings_walk.h': WALK_HEADER, 'strings_walk.cpp': gen_walk(tops)}
     for t, src in zip(tops, a.tables):
         name = 'selvo_deroruda/i18n/tables/' + os.path.basename(src)
-        files[f'strings_{snake(t.key)}.h'] = gen_section_header(t, name)
+        files.update(gen_section_headers(t, name))
         files[f'strings_{snake(t.key)}.cpp'] = gen_section_source(t, name)
     for loc in LOCALES:
         files[f'strings_data_{loc}.cpp'] = gen_data(loc, tops, counts, digest)
