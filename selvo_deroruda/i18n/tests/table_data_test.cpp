@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QMap>
 #include <QSet>
 
 #include <iostream>
@@ -36,16 +37,18 @@ constexpr bool kAllTextsWritten = false;
 TEST(TableDataTest, EveryLeafHasItsTextsInAllThreeLocales)
 {
     QHash<QString, int> missing;
-    QStringList sample;
+    QMap<QString, QPair<int, int>> perTable;  // file: French and Arabic cells to write
     for (const TableRow& row : testing::readTables()) {
         if (row.kind == u"section" || row.kind == u"list")
             continue;
         for (const QString& locale : kLocales) {
-            if (row.text(locale).isEmpty()) {
-                ++missing[locale];
-                if (sample.size() < 5 && locale != u"en")
-                    sample.append(where(row) + QStringLiteral(" (") + locale + u')');
-            }
+            if (!row.text(locale).isEmpty())
+                continue;
+            ++missing[locale];
+            if (locale == u"fr")
+                ++perTable[row.file].first;
+            else if (locale == u"ar")
+                ++perTable[row.file].second;
         }
     }
     EXPECT_EQ(missing.value("en"), 0) << "every leaf needs its English text";
@@ -53,8 +56,10 @@ TEST(TableDataTest, EveryLeafHasItsTextsInAllThreeLocales)
         EXPECT_EQ(missing.value("fr"), 0);
         EXPECT_EQ(missing.value("ar"), 0);
     }
-    std::cout << "texts still missing: French " << missing.value("fr") << ", Arabic " << missing.value("ar")
-              << (sample.isEmpty() ? "" : ", for example:\n  ") << sample.join("\n  ").toStdString() << "\n";
+    std::cout << "texts still to write (French, Arabic): " << missing.value("fr") << ", " << missing.value("ar")
+              << "\n";
+    for (auto it = perTable.cbegin(); it != perTable.cend(); ++it)
+        std::cout << "  " << it.key().toStdString() << ": " << it.value().first << ", " << it.value().second << "\n";
 }
 
 TEST(TableDataTest, TheTextsOfARowUseTheSameTokensAndParameters)
