@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace selvo {
+
+// A map of text keys in the order the document gave them.
+template <typename T>
+using ConfigMap = std::vector<std::pair<QString, T>>;
+
+template <typename T>
+[[nodiscard]] const T* findIn(const ConfigMap<T>& map, const QString& key)
+{
+    for (const auto& [name, value] : map)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+}  // namespace selvo
