@@ -1,6 +1,6 @@
 #include "selvo/core/model/update_body.h"
 
-#include <nlohmann/json.hpp>
+#include "selvo/core/model/write.h"
 
 #include <algorithm>
 
@@ -9,12 +9,11 @@ namespace selvo {
 Json toUpdateJson(const Json& all, const std::vector<std::string>& setToNull)
 {
     OrderedJson body = OrderedJson::object();
-    if (all.isObject()) {
-        for (auto it = all->begin(); it != all->end(); ++it) {
-            if (!it.value().is_null()
-                || std::find(setToNull.begin(), setToNull.end(), it.key()) != setToNull.end())
-                body[it.key()] = it.value();
-        }
+    if (!all.isObject())
+        return Json(std::move(body));
+    for (const auto& [key, value] : all->items()) {
+        if (!value.is_null() || std::find(setToNull.begin(), setToNull.end(), key) != setToNull.end())
+            model::appendMember(body, key, value);
     }
     return Json(std::move(body));
 }

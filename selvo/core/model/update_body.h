@@ -7,12 +7,13 @@
 
 namespace selvo {
 
-// The update body: the keys of `all` in order, keeping a null value only when its
-// key is listed in `setToNull`.
+// The body of an update request: the keys of `all` in order, keeping a key whose
+// value is not null, and a null key only when setToNull names it (sent as null).
+// Only top-level keys are filtered. Never fails; a non-object gives {}.
 [[nodiscard]] Json toUpdateJson(const Json& all, const std::vector<std::string>& setToNull);
 
-template <typename Update>
-[[nodiscard]] Json toUpdateJson(const Update& update)
+template <class U>
+[[nodiscard]] Json toUpdateJson(const U& update)
 {
     return toUpdateJson(update.toJson(), update.setToNull);
 }

@@ -1,0 +1,151 @@
+#include "selvo/core/model/read.h"
+
+#include <cmath>
+
+namespace selvo::model {
+
+namespace {
+
+thread_local int t_nesting = 0;
+
+void appendPath(std::string& out, const Where& where)
+{
+    if (where.parent)
+        appendPath(out, *where.parent);
+    if (where.isIndex) {
+        out += '[';
+        out += std::to_string(where.index);
+        out += ']';
+    } else {
+        if (where.parent)
+            out += '.';
+        out += where.name;
+    }
+}
+
+}  // namespace
+
+std::string pathOf(const Where& where)
+{
+    std::string out;
+    appendPath(out, where);
+    return out;
+}
+
+std::string_view kindOf(simdjson::dom::element element)
+{
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::ARRAY:
+        return "a list";
+    case element_type::OBJECT:
+        return "an object";
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return "a number";
+    case element_type::STRING:
+        return "text";
+    case element_type::BOOL:
+        return "a boolean";
+    case element_type::NULL_VALUE:
+        return "null";
+    }
+    return "an unknown value";
+}
+
+void failType(const Where& where, std::string_view expected, simdjson::dom::element got)
+{
+    throw JsonReadError(pathOf(where) + ": expected " + std::string(expected) + ", got " + std::string(kindOf(got)));
+}
+
+void failMissing(const Where& where) { throw JsonReadError(pathOf(where) + ": required value is missing or null"); }
+
+void failFormat(const Where& where, std::string_view what, std::string_view text)
+{
+    throw JsonReadError(pathOf(where) + ": not " + std::string(what) + ": \"" + std::string(text) + "\"");
+}
+
+void failEnum(const Where& where, std::string_view value, const EnumEntry* entries, std::size_t count)
+{
+    std::string message = pathOf(where) + ": invalid value \"" + std::string(value) + "\"; allowed: ";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            message += ", ";
+        message += entries[i].wire;
+    }
+    throw JsonReadError(message);
+}
+
+void failNested(const Where& where, const JsonReadError& inner)
+{
+    throw JsonReadError(pathOf(where) + ": " + inner.what());
+}
+
+void failNotObject(std::string_view model, simdjson::dom::element got)
+{
+    throw JsonReadError(std::string(model) + ": expected an object, got " + std::string(kindOf(got)));
+}
+
+NestingGuard::NestingGuard(std::string_view model)
+{
+    if (t_nesting >= kMaxNesting)
+        throw JsonReadError(std::string(model) + ": records nested deeper than " + std::to_string(kMaxNesting)
+                            + " levels");
+    ++t_nesting;
+}
+
+NestingGuard::~NestingGuard() { --t_nesting; }
+
+std::int64_t readInteger(simdjson::dom::element e, const Where& where)
+{
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::INT64:
+        return e.get_int64().value_unsafe();
+    case element_type::UINT64:
+        return Number(e.get_uint64().value_unsafe()).toInt64();
+    case element_type::DOUBLE:
+        return truncateToInt64(e.get_double().value_unsafe());
+    default:
+        failType(where, "a number", e);
+    }
+}
+
+Number readNumber(simdjson::dom::element e, const Where& where)
+{
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::INT64:
+        return Number(static_cast<long long>(e.get_int64().value_unsafe()));
+    case element_type::UINT64:
+        return Number(static_cast<unsigned long long>(e.get_uint64().value_unsafe()));
+    case element_type::DOUBLE:
+        return Number(e.get_double().value_unsafe());
+    default:
+        failType(where, "a number", e);
+    }
+}
+
+DateTime readDateTime(simdjson::dom::element e, const Where& where)
+{
+    std::string_view text;
+    if (e.get_string().get(text))
+        failType(where, "a date-time text", e);
+    const auto value = DateTime::tryParse(text);
+    if (!value)
+        failFormat(where, "an ISO-8601 date-time", text);
+    return *value;
+}
+
+JsonMap readJsonMap(simdjson::dom::element e, const Where& where)
+{
+    simdjson::dom::object members;
+    if (e.get_object().get(members))
+        failType(where, "an object", e);
+    if (members.size() == 0)
+        return {};
+    return JsonMap(Json::fromElement(e));
+}
+
+}  // namespace selvo::model

@@ -1,0 +1,18 @@
+#include "selvo/selvo.h"
+
+#include "selvo/core/http_client.h"
+
+#include "testing/run_task.h"
+
+#include <gtest/gtest.h>
+
+using namespace selvo;
+
+TEST(SelvoTest, OneInstanceWithTheDevelopmentDefaultsBeforeInit)
+{
+    EXPECT_EQ(&Selvo::instance(), &sv);
+    EXPECT_EQ(sv.client.baseUrl(), "http://127.0.0.1:3333/api/v1");
+    EXPECT_EQ(sv.client.header("Accept"), "application/json");
+    EXPECT_EQ(sv.client.header("X-Requested-With"), "XMLHttpRequest");
+    EXPECT_FALSE(sv.client.header("Authorization"));
+}
