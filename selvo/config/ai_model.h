@@ -2,7 +2,6 @@
 
 #include "selvo/core/json.h"
 
-#include <QString>
 
 #include <optional>
 #include <string>
@@ -14,8 +13,8 @@ namespace selvo {
 struct AIModelPricing final {
     double input = 0;
     double output = 0;
-    QString unit;
-    std::optional<QString> contextThreshold;
+    std::string unit;
+    std::optional<std::string> contextThreshold;
 
     [[nodiscard]] static AIModelPricing fromJson(simdjson::dom::element json, const std::string& path = "AIModelPricing");
     [[nodiscard]] Json toJson() const;
@@ -31,14 +30,14 @@ struct AIModelTools final {
 
 // An entry of the AI models section of the remote configuration.
 struct AIModel final {
-    QString id;
-    QString name;
-    QString description;
-    std::vector<QString> capabilities;
+    std::string id;
+    std::string name;
+    std::string description;
+    std::vector<std::string> capabilities;
     std::vector<AIModelPricing> pricing;
     std::optional<double> localCost;
     std::optional<bool> isNew;
-    std::optional<QString> knowledgeCutoff;
+    std::optional<std::string> knowledgeCutoff;
     bool active = false;
     std::optional<AIModelTools> tools;
 

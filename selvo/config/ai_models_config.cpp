@@ -137,7 +137,7 @@ Json AIModelsConfig::toJson() const
     if (resolutionCosts) {
         OrderedJson costs = OrderedJson::object();
         for (const auto& [key, value] : *resolutionCosts)
-            costs[key.toStdString()] = value;
+            costs[key] = value;
         out["resolutionCosts"] = std::move(costs);
     }
     if (billing)

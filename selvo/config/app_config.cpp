@@ -26,7 +26,7 @@ constexpr std::pair<PopupActionType, std::string_view> kActionTypes[] = {
 template <typename Enum, std::size_t N>
 Enum readEnum(const ObjectReader& r, std::string_view key, const std::pair<Enum, std::string_view> (&table)[N])
 {
-    const std::string wire = r.text(key).toStdString();
+    const std::string wire = r.text(key);
     for (const auto& [value, name] : table)
         if (name == wire)
             return value;
@@ -65,7 +65,7 @@ std::optional<element> aiSection(const ObjectReader& root, std::string_view key,
     return value;
 }
 
-OrderedJson textList(const std::vector<QString>& values)
+OrderedJson textList(const std::vector<std::string>& values)
 {
     OrderedJson out = OrderedJson::array();
     for (const auto& value : values)
@@ -250,7 +250,7 @@ Json AppConfig::toJson() const
 {
     OrderedJson features = OrderedJson::object();
     for (const auto& [name, feature] : this->features)
-        features[name.toStdString()] = *feature.toJson();
+        features[name] = *feature.toJson();
     OrderedJson out{{"update", *update.toJson()}, {"popups", listOf(popups)}, {"features", std::move(features)}};
     if (payments)
         out["payments"] = *payments->toJson();

@@ -6,7 +6,6 @@
 #include "selvo/config/payment_config.h"
 #include "selvo/core/json.h"
 
-#include <QString>
 
 #include <optional>
 #include <string>
@@ -19,7 +18,7 @@ namespace selvo {
 struct UpdateConfig final {
     qint64 min = 0;
     std::optional<qint64> force;  // a build below it must update
-    QString whatsnew;
+    std::string whatsnew;
 
     [[nodiscard]] static UpdateConfig fromJson(simdjson::dom::element json, const std::string& path = "UpdateConfig");
     [[nodiscard]] Json toJson() const;
@@ -33,7 +32,7 @@ enum class PopupActionType { externalUrl, route };
 
 struct PopupAction final {
     PopupActionType type = PopupActionType::route;
-    QString value;  // the URL or the route
+    std::string value;  // the URL or the route
 
     [[nodiscard]] static PopupAction fromJson(simdjson::dom::element json, const std::string& path = "PopupAction");
     [[nodiscard]] Json toJson() const;
@@ -41,8 +40,8 @@ struct PopupAction final {
 
 // A remote pop-up; its image URL is also its identity.
 struct PopupConfig final {
-    QString imageUrl;
-    std::vector<QString> routes;
+    std::string imageUrl;
+    std::vector<std::string> routes;
     PopupStrategy strategy = PopupStrategy::once;
     PopupAction action;
 
@@ -76,8 +75,8 @@ struct OnboardingConfig final {
 // A switchable feature with its platform rule.
 struct FeatureConfig final {
     bool active = false;
-    QString rules;  // empty: every platform
-    std::optional<QString> whatsappNumber;
+    std::string rules;  // empty: every platform
+    std::optional<std::string> whatsappNumber;
     std::optional<PartnersProgramSubfeatures> subfeatures;
     std::optional<OnboardingConfig> onboarding;
 
@@ -93,9 +92,9 @@ struct ExtraConfig final {
 };
 
 struct CurrencyConfig final {
-    QString code;
-    QString symbol;
-    QString name;
+    std::string code;
+    std::string symbol;
+    std::string name;
     qint64 precision = 0;
     Json defaultRate;  // the number as read
 
@@ -104,9 +103,9 @@ struct CurrencyConfig final {
 };
 
 struct LanguageConfig final {
-    QString code;
-    QString name;
-    QString nativeName;
+    std::string code;
+    std::string name;
+    std::string nativeName;
     std::optional<bool> rtl;
 
     [[nodiscard]] static LanguageConfig fromJson(simdjson::dom::element json, const std::string& path = "LanguageConfig");
@@ -131,7 +130,7 @@ struct AppConfig final {
     [[nodiscard]] static AppConfig parse(std::string_view text);
     [[nodiscard]] Json toJson() const;
 
-    [[nodiscard]] const FeatureConfig* feature(const QString& name) const { return findIn(features, name); }
+    [[nodiscard]] const FeatureConfig* feature(std::string_view name) const { return findIn(features, name); }
 };
 
 }  // namespace selvo

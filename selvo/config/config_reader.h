@@ -7,7 +7,6 @@
 
 #include <simdjson.h>
 
-#include <QString>
 
 #include <optional>
 #include <string>
@@ -20,10 +19,7 @@ namespace selvo::config_detail {
 using simdjson::dom::element;
 using simdjson::dom::element_type;
 
-[[nodiscard]] inline QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+[[nodiscard]] inline std::string toText(std::string_view text) { return std::string(text); }
 
 // One JSON object with the path that error messages name.
 class ObjectReader final {
@@ -53,13 +49,13 @@ public:
         return *value;
     }
 
-    [[nodiscard]] QString text(std::string_view key) const { return textOf(required(key), path(key)); }
-    [[nodiscard]] std::optional<QString> optText(std::string_view key) const
+    [[nodiscard]] std::string text(std::string_view key) const { return textOf(required(key), path(key)); }
+    [[nodiscard]] std::optional<std::string> optText(std::string_view key) const
     {
         auto value = get(key);
         return value ? std::optional(textOf(*value, path(key))) : std::nullopt;
     }
-    [[nodiscard]] QString textOr(std::string_view key, QString fallback) const
+    [[nodiscard]] std::string textOr(std::string_view key, std::string fallback) const
     {
         return optText(key).value_or(std::move(fallback));
     }
@@ -130,11 +126,11 @@ public:
         return mapOf(required(key), path(key), read);
     }
 
-    [[nodiscard]] static QString textOf(element value, const std::string& where)
+    [[nodiscard]] static std::string textOf(element value, const std::string& where)
     {
         if (value.type() != element_type::STRING)
             throw JsonReadError(where + ": expected a text");
-        return toQString(value.get_string().value_unsafe());
+        return toText(value.get_string().value_unsafe());
     }
     [[nodiscard]] static bool boolOf(element value, const std::string& where)
     {
@@ -179,10 +175,10 @@ public:
         using Item = decltype(read(std::declval<element>(), std::string()));
         if (value.type() != element_type::OBJECT)
             throw JsonReadError(where + ": expected an object");
-        std::vector<std::pair<QString, Item>> entries;
+        std::vector<std::pair<std::string, Item>> entries;
         simdjson::dom::object object = value.get_object().value_unsafe();
         for (auto field : object)
-            entries.emplace_back(toQString(field.key), read(field.value, where + "." + std::string(field.key)));
+            entries.emplace_back(toText(field.key), read(field.value, where + "." + std::string(field.key)));
         return entries;
     }
 
@@ -191,19 +187,17 @@ private:
     std::string m_path;
 };
 
-[[nodiscard]] inline QString readText(element value, const std::string& where) { return ObjectReader::textOf(value, where); }
+[[nodiscard]] inline std::string readText(element value, const std::string& where) { return ObjectReader::textOf(value, where); }
 [[nodiscard]] inline double readReal(element value, const std::string& where) { return ObjectReader::realOf(value, where); }
 
 // Writing helpers.
-[[nodiscard]] inline OrderedJson text(const QString& value) { return value.toStdString(); }
+[[nodiscard]] inline const std::string& text(const std::string& value) { return value; }
 template <typename T>
 [[nodiscard]] OrderedJson orNull(const std::optional<T>& value)
 {
     if (!value)
         return nullptr;
-    if constexpr (std::is_same_v<T, QString>)
-        return value->toStdString();
-    else if constexpr (std::is_same_v<T, Json>)
+    if constexpr (std::is_same_v<T, Json>)
         return **value;
     else
         return *value;

@@ -70,16 +70,17 @@ QCoro::Task<std::shared_ptr<const AppConfig>> ConfigRepository::load(std::shared
 
 QCoro::Task<> ConfigRepository::init() { co_await fetch(); }
 
-bool ConfigRepository::isFeatureActive(const QString& name) const
+bool ConfigRepository::isFeatureActive(std::string_view name) const
 {
     if (!m_cached)
         return false;
     const FeatureConfig* feature = m_cached->feature(name);
     if (!feature || !feature->active)
         return false;
-    if (trimRuleSpace(feature->rules).isEmpty())
+    const QString rules = QString::fromStdString(feature->rules);
+    if (trimRuleSpace(rules).isEmpty())
         return true;
-    return evaluateFeatureRules(feature->rules);
+    return evaluateFeatureRules(rules);
 }
 
 }  // namespace selvo

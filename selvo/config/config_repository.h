@@ -3,7 +3,7 @@
 #include "selvo/config/app_config.h"
 
 #include <QCoroTask>
-#include <QString>
+#include <string_view>
 
 #include <coroutine>
 #include <exception>
@@ -29,7 +29,7 @@ public:
     [[nodiscard]] std::shared_ptr<const AppConfig> cached() const { return m_cached; }
     // Off before the document has loaded, for unknown or inactive features and
     // for rules that do not parse; on for an active feature with an empty rule.
-    [[nodiscard]] bool isFeatureActive(const QString& name) const;
+    [[nodiscard]] bool isFeatureActive(std::string_view name) const;
 
 private:
     struct Load {

@@ -1,6 +1,7 @@
 #include "selvo/config/models_catalog_config.h"
 
 #include "selvo/config/config_reader.h"
+#include "selvo/config/feature_rules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,12 @@ using namespace config_detail;
 
 namespace {
 
-QString trimmedText(const std::optional<QString>& text) { return text ? text->trimmed() : QString(); }
+std::string trimmedText(std::string_view text)
+{
+    return trimRuleSpace(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))).toString().toStdString();
+}
+
+std::string trimmedOrEmpty(const std::optional<std::string>& text) { return text ? trimmedText(*text) : std::string(); }
 
 // The first of the keys that is present and not null.
 std::optional<element> either(const ObjectReader& r, std::string_view first, std::string_view second)
@@ -62,10 +68,10 @@ ModelCatalogRow ModelCatalogRow::fromJson(simdjson::dom::element json, const std
 {
     const ObjectReader r(json, path);
     ModelCatalogRow row;
-    row.id = trimmedText(r.optText("id"));
-    if (row.id.isEmpty())
-        row.id = trimmedText(r.optText("slug"));
-    if (row.id.isEmpty())
+    row.id = trimmedOrEmpty(r.optText("id"));
+    if (row.id.empty())
+        row.id = trimmedOrEmpty(r.optText("slug"));
+    if (row.id.empty())
         throw JsonReadError("Model catalog row requires non-empty id or slug (OpenRouter exports use slug)");
     row.architecture = copiedObject(r, "architecture");
     mergeModalities(row.architecture, either(r, "output_modalities", "outputModalities"), "output_modalities");
@@ -74,8 +80,8 @@ ModelCatalogRow ModelCatalogRow::fromJson(simdjson::dom::element json, const std
     row.pricing = copiedObject(r, "pricing");
     if (auto deployment = either(r, "azure_deployment", "azureDeployment");
         deployment && deployment->type() == element_type::STRING) {
-        const QString name = toQString(deployment->get_string().value_unsafe()).trimmed();
-        if (!name.isEmpty())
+        const std::string name = trimmedText(deployment->get_string().value_unsafe());
+        if (!name.empty())
             row.azureDeployment = name;
     }
     row.providerSlug = r.text("provider_slug");

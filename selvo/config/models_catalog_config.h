@@ -2,7 +2,6 @@
 
 #include "selvo/core/json.h"
 
-#include <QString>
 
 #include <optional>
 #include <string>
@@ -11,11 +10,11 @@
 namespace selvo {
 
 struct ProviderRegistryRow final {
-    QString slug;
-    QString kind;
-    QString baseUrl;
-    std::optional<QString> displayName;
-    std::optional<QString> name;
+    std::string slug;
+    std::string kind;
+    std::string baseUrl;
+    std::optional<std::string> displayName;
+    std::optional<std::string> name;
 
     [[nodiscard]] static ProviderRegistryRow fromJson(simdjson::dom::element json,
                                                       const std::string& path = "ProviderRegistryRow");
@@ -24,14 +23,14 @@ struct ProviderRegistryRow final {
 
 // One row of the models catalogue, in the shape of public catalogue exports.
 struct ModelCatalogRow final {
-    QString id;  // "id" trimmed, else "slug" trimmed
-    QString providerSlug;
-    QString name;  // the id when absent
-    std::optional<QString> description;
+    std::string id;  // "id" trimmed, else "slug" trimmed
+    std::string providerSlug;
+    std::string name;  // the id when absent
+    std::optional<std::string> description;
     std::optional<Json> architecture;  // with the top-level modality lists merged in
     std::optional<Json> capabilities;
     std::optional<Json> pricing;
-    std::optional<QString> azureDeployment;
+    std::optional<std::string> azureDeployment;
 
     [[nodiscard]] static ModelCatalogRow fromJson(simdjson::dom::element json, const std::string& path = "ModelCatalogRow");
     [[nodiscard]] Json toJson() const;

@@ -14,7 +14,7 @@ OrderedJson writeMethods(const ConfigMap<PaymentMethodConfig>& methods)
 {
     OrderedJson out = OrderedJson::object();
     for (const auto& [key, method] : methods)
-        out[key.toStdString()] = *method.toJson();
+        out[key] = *method.toJson();
     return out;
 }
 
@@ -24,7 +24,7 @@ PaymentMethodConfig PaymentMethodConfig::fromJson(simdjson::dom::element json, c
 {
     const ObjectReader r(json, path);
     PaymentMethodConfig method;
-    method.name = r.textOr("name", QString());
+    method.name = r.textOr("name", std::string());
     method.active = r.boolOr("active", false);
     method.instructions = r.optText("instructions");
     if (r.get("credentials"))
@@ -40,7 +40,7 @@ Json PaymentMethodConfig::toJson() const
 {
     OrderedJson creds = OrderedJson::object();
     for (const auto& [key, value] : credentials)
-        creds[key.toStdString()] = text(value);
+        creds[key] = text(value);
     return OrderedJson{{"name", text(name)},
                        {"active", active},
                        {"instructions", orNull(instructions)},
@@ -66,7 +66,7 @@ Json PaymentConfig::toJson() const
 StorePaymentMethod StorePaymentMethod::fromJson(simdjson::dom::element json, const std::string& path)
 {
     const ObjectReader r(json, path);
-    return {r.textOr("id", QString()), r.textOr("name", QString()), r.optText("description"), r.boolOr("active", false)};
+    return {r.textOr("id", std::string()), r.textOr("name", std::string()), r.optText("description"), r.boolOr("active", false)};
 }
 
 Json StorePaymentMethod::toJson() const

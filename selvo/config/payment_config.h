@@ -3,7 +3,6 @@
 #include "selvo/config/config_map.h"
 #include "selvo/core/json.h"
 
-#include <QString>
 
 #include <optional>
 #include <string>
@@ -13,11 +12,11 @@ namespace selvo {
 
 // A wallet top-up method.
 struct PaymentMethodConfig final {
-    QString name;
+    std::string name;
     bool active = false;
-    std::optional<QString> instructions;
-    ConfigMap<QString> credentials;
-    std::optional<QString> currency;
+    std::optional<std::string> instructions;
+    ConfigMap<std::string> credentials;
+    std::optional<std::string> currency;
     std::optional<Json> exchangeRate;  // numbers kept as read
     std::optional<Json> minAmount;
     std::optional<Json> maxAmount;
@@ -37,9 +36,9 @@ struct PaymentConfig final {
 
 // A payment method that stores may offer.
 struct StorePaymentMethod final {
-    QString id;
-    QString name;
-    std::optional<QString> description;
+    std::string id;
+    std::string name;
+    std::optional<std::string> description;
     bool active = false;
 
     [[nodiscard]] static StorePaymentMethod fromJson(simdjson::dom::element json,
