@@ -4,6 +4,7 @@
 #include "selvo/realtime/transmit_http_client.h"
 
 #include "transmit_client/logging.h"
+#include "transmit_client/transmit.h"
 
 #include <QPointer>
 #include <QRandomGenerator>
@@ -71,6 +72,13 @@ transmit::TransmitOptions realtimeOptions(const QString& apiBaseUrl, const QStri
         qCInfo(realtimeLog).noquote() << "Subscription deleted: " + channel;
     };
     return options;
+}
+
+void logReceivedMessages(transmit::Transmit& hub)
+{
+    hub.addMessageListener([](const QString& channel, const nlohmann::ordered_json&) {
+        qCInfo(transmit::realtimeLog).noquote() << "-- Received message on " + channel;
+    });
 }
 
 }  // namespace selvo

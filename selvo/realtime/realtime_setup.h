@@ -4,6 +4,10 @@
 
 #include <QString>
 
+namespace transmit {
+class Transmit;
+}
+
 namespace selvo {
 
 class HttpClient;
@@ -20,5 +24,8 @@ class HttpClient;
 // back-off and heartbeat, and handlers that write to the developer log.
 [[nodiscard]] transmit::TransmitOptions realtimeOptions(const QString& apiBaseUrl, const QString& clientId,
                                                         HttpClient& client);
+
+// Adds the message listener that writes "-- Received message on <channel>" to the developer log.
+void logReceivedMessages(transmit::Transmit& hub);
 
 }  // namespace selvo

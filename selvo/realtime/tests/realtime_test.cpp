@@ -83,6 +83,7 @@ protected:
         auto options = realtimeOptions(QString::fromStdString(server().apiBase()), clientId, client);
         options.clock = clock;
         hub = std::make_unique<transmit::Transmit>(std::move(options));
+        logReceivedMessages(*hub);
         realtime = std::make_unique<Realtime>(*hub);
         realtime->init();
     }
@@ -171,6 +172,7 @@ TEST_F(RealtimeTest, SubscribeWaitsForTheConnectionThenSendsOneCall)
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 5000));
     EXPECT_EQ(streamed, handled);
     EXPECT_EQ(RealtimeCrudEvent::fromJson(handled[0]).event, RealtimeCrudEvents::created);
+    EXPECT_TRUE(logged("-- Received message on stores/s1/orders"));
 }
 
 TEST_F(RealtimeTest, SubscribingTwiceUnsubscribesFirstAndEndsItsStream)
@@ -291,7 +293,7 @@ TEST(Subscription, HandlersRunInOrderOverASnapshotAndStopAtAFailure)
         if (p == Json("fail"))
             throw std::runtime_error("handler failed");
     });
-    subscription->onMessage([&](const Json&) { calls += "4"; });
+    auto removeFourth = subscription->onMessage([&](const Json&) { calls += "4"; });
     std::vector<Json> streamed;
     auto listening = subscription->listen([&](const Json& p) { streamed.push_back(p); });
 
