@@ -159,9 +159,7 @@ JsonMap readJsonMap(simdjson::dom::element e, const Where& where)
     simdjson::dom::object members;
     if (e.get_object().get(members))
         failType(where, "an object", e);
-    if (members.size() == 0)
-        return {};
-    return JsonMap(Json::fromElement(e));
+    return JsonMap::fromObjectElement(e);
 }
 
 }  // namespace selvo::model
