@@ -73,6 +73,12 @@ public:
     // path below /api/v1); returning nothing passes to the next handler.
     using Handler = std::function<std::optional<Answer>(const LoggedRequest&)>;
     void route(const std::string& method, const std::string& pathPattern, Handler handler);
+    // Like route, but kept across reset(); the server's own calls (session) use it.
+    void builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler);
+
+    // Inserts or replaces (by "id") one item of a resource.
+    void put(const std::string& resource, const nlohmann::ordered_json& item);
+    [[nodiscard]] std::optional<nlohmann::ordered_json> find(const std::string& resource, const std::string& id) const;
 
     // --- log ---
     [[nodiscard]] std::vector<LoggedRequest> requests() const;
