@@ -12,9 +12,12 @@
 namespace selvo {
 
 class Analytics;
+class ConfigRepository;
 class HttpClient;
 class OrderRepository;
+class Realtime;
 class SelvoStorage;
+class UserRepository;
 
 // The application-side configuration handed to init; it declares nothing.
 class SelvoConfig {
@@ -43,8 +46,11 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    Late<UserRepository> users;
     OrderRepository& orders;
+    Late<Realtime> realtime;
     Analytics& analytics;
+    ConfigRepository& configs;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,
