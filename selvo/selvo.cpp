@@ -3,12 +3,18 @@
 #include "selvo/analytics/analytics.h"
 #include "selvo/auth/selvo_storage.h"
 #include "selvo/core/http_client.h"
+#include "selvo/deposits/deposit_repository.h"
+#include "selvo/feedbacks/feedback_repository.h"
+#include "selvo/transfers/transfer_repository.h"
 
 namespace selvo {
 
 struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
     Analytics analytics{client};
+    FeedbackRepository feedbacks{client};
+    DepositRepository deposits{client};
+    TransferRepository transfers{client};
 };
 
 Selvo& Selvo::instance()
@@ -19,7 +25,13 @@ Selvo& Selvo::instance()
 
 Selvo& sv = Selvo::instance();
 
-Selvo::Selvo() : m_owned(std::make_unique<Owned>()), client(m_owned->client), analytics(m_owned->analytics)
+Selvo::Selvo()
+    : m_owned(std::make_unique<Owned>()),
+      client(m_owned->client),
+      feedbacks(m_owned->feedbacks),
+      analytics(m_owned->analytics),
+      deposits(m_owned->deposits),
+      transfers(m_owned->transfers)
 {
     client.setHeader("Accept", "application/json");
     client.setHeader("X-Requested-With", "XMLHttpRequest");

@@ -12,8 +12,11 @@
 namespace selvo {
 
 class Analytics;
+class DepositRepository;
+class FeedbackRepository;
 class HttpClient;
 class SelvoStorage;
+class TransferRepository;
 
 // The application-side configuration handed to init; it declares nothing.
 class SelvoConfig {
@@ -42,7 +45,10 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    FeedbackRepository& feedbacks;
     Analytics& analytics;
+    DepositRepository& deposits;
+    TransferRepository& transfers;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,
