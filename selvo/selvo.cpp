@@ -9,6 +9,9 @@
 #include "selvo/users/user_repository.h"
 #include "transmit_client/transmit.h"
 #include "selvo/orders/order_repository.h"
+#include "selvo/deposits/deposit_repository.h"
+#include "selvo/feedbacks/feedback_repository.h"
+#include "selvo/transfers/transfer_repository.h"
 
 namespace selvo {
 
@@ -18,6 +21,9 @@ struct Selvo::Owned {
     OrderRepository orders{client};
     ConfigRepository configs{client};
     std::unique_ptr<transmit::Transmit> hub;
+    FeedbackRepository feedbacks{client};
+    DepositRepository deposits{client};
+    TransferRepository transfers{client};
 };
 
 Selvo& Selvo::instance()
@@ -28,11 +34,16 @@ Selvo& Selvo::instance()
 
 Selvo& sv = Selvo::instance();
 
-Selvo::Selvo() : m_owned(std::make_unique<Owned>()), client(m_owned->client)
+Selvo::Selvo()
+    : m_owned(std::make_unique<Owned>())
+    , client(m_owned->client)
     , users("users")
     , orders(m_owned->orders)
+    , feedbacks(m_owned->feedbacks)
     , realtime("realtime")
     , analytics(m_owned->analytics)
+    , deposits(m_owned->deposits)
+    , transfers(m_owned->transfers)
     , configs(m_owned->configs)
 {
     client.setHeader("Accept", "application/json");

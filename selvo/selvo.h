@@ -13,11 +13,14 @@ namespace selvo {
 
 class Analytics;
 class ConfigRepository;
+class DepositRepository;
+class FeedbackRepository;
 class HttpClient;
 class OrderRepository;
 class Realtime;
 class SelvoStorage;
 class UserRepository;
+class TransferRepository;
 
 // The application-side configuration handed to init; it declares nothing.
 class SelvoConfig {
@@ -48,8 +51,11 @@ public:
     HttpClient& client;
     Late<UserRepository> users;
     OrderRepository& orders;
+    FeedbackRepository& feedbacks;
     Late<Realtime> realtime;
     Analytics& analytics;
+    DepositRepository& deposits;
+    TransferRepository& transfers;
     ConfigRepository& configs;
 
     // Runs once: a second call fails with "Already initialized".
