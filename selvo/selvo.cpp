@@ -2,11 +2,15 @@
 
 #include "selvo/auth/selvo_storage.h"
 #include "selvo/core/http_client.h"
+#include "selvo/store_templates/store_templates_repository.h"
+#include "selvo/template_components/template_components_repository.h"
 
 namespace selvo {
 
 struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
+    TemplateComponentsRepository templateComponents{client};
+    StoreTemplatesRepository storeTemplates{client};
 };
 
 Selvo& Selvo::instance()
@@ -17,7 +21,11 @@ Selvo& Selvo::instance()
 
 Selvo& sv = Selvo::instance();
 
-Selvo::Selvo() : m_owned(std::make_unique<Owned>()), client(m_owned->client)
+Selvo::Selvo()
+    : m_owned(std::make_unique<Owned>()),
+      client(m_owned->client),
+      templateComponents(m_owned->templateComponents),
+      storeTemplates(m_owned->storeTemplates)
 {
     client.setHeader("Accept", "application/json");
     client.setHeader("X-Requested-With", "XMLHttpRequest");

@@ -13,6 +13,8 @@ namespace selvo {
 
 class HttpClient;
 class SelvoStorage;
+class StoreTemplatesRepository;
+class TemplateComponentsRepository;
 
 // The application-side configuration handed to init; it declares nothing.
 class SelvoConfig {
@@ -41,6 +43,8 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    TemplateComponentsRepository& templateComponents;
+    StoreTemplatesRepository& storeTemplates;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,
