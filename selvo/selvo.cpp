@@ -4,14 +4,16 @@
 #include "selvo/auth/selvo_storage.h"
 #include "selvo/config/config_repository.h"
 #include "selvo/core/http_client.h"
-#include "selvo/realtime/realtime.h"
-#include "selvo/realtime/realtime_setup.h"
-#include "selvo/users/user_repository.h"
-#include "transmit_client/transmit.h"
-#include "selvo/orders/order_repository.h"
 #include "selvo/deposits/deposit_repository.h"
 #include "selvo/feedbacks/feedback_repository.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/realtime/realtime.h"
+#include "selvo/realtime/realtime_setup.h"
+#include "selvo/store_templates/store_templates_repository.h"
+#include "selvo/template_components/template_components_repository.h"
 #include "selvo/transfers/transfer_repository.h"
+#include "selvo/users/user_repository.h"
+#include "transmit_client/transmit.h"
 
 namespace selvo {
 
@@ -20,10 +22,12 @@ struct Selvo::Owned {
     Analytics analytics{client};
     OrderRepository orders{client};
     ConfigRepository configs{client};
-    std::unique_ptr<transmit::Transmit> hub;
     FeedbackRepository feedbacks{client};
     DepositRepository deposits{client};
     TransferRepository transfers{client};
+    TemplateComponentsRepository templateComponents{client};
+    StoreTemplatesRepository storeTemplates{client};
+    std::unique_ptr<transmit::Transmit> hub;
 };
 
 Selvo& Selvo::instance()
@@ -38,6 +42,8 @@ Selvo::Selvo()
     : m_owned(std::make_unique<Owned>())
     , client(m_owned->client)
     , users("users")
+    , templateComponents(m_owned->templateComponents)
+    , storeTemplates(m_owned->storeTemplates)
     , orders(m_owned->orders)
     , feedbacks(m_owned->feedbacks)
     , realtime("realtime")

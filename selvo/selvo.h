@@ -19,8 +19,10 @@ class HttpClient;
 class OrderRepository;
 class Realtime;
 class SelvoStorage;
-class UserRepository;
+class StoreTemplatesRepository;
+class TemplateComponentsRepository;
 class TransferRepository;
+class UserRepository;
 
 // The application-side configuration handed to init; it declares nothing.
 class SelvoConfig {
@@ -50,6 +52,8 @@ public:
 
     HttpClient& client;
     Late<UserRepository> users;
+    TemplateComponentsRepository& templateComponents;
+    StoreTemplatesRepository& storeTemplates;
     OrderRepository& orders;
     FeedbackRepository& feedbacks;
     Late<Realtime> realtime;
