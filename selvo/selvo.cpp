@@ -1,12 +1,16 @@
 #include "selvo/selvo.h"
 
+#include "selvo/analytics/analytics.h"
 #include "selvo/auth/selvo_storage.h"
 #include "selvo/core/http_client.h"
+#include "selvo/orders/order_repository.h"
 
 namespace selvo {
 
 struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
+    Analytics analytics{client};
+    OrderRepository orders{client};
 };
 
 Selvo& Selvo::instance()
@@ -17,7 +21,7 @@ Selvo& Selvo::instance()
 
 Selvo& sv = Selvo::instance();
 
-Selvo::Selvo() : m_owned(std::make_unique<Owned>()), client(m_owned->client)
+Selvo::Selvo() : m_owned(std::make_unique<Owned>()), client(m_owned->client), orders(m_owned->orders), analytics(m_owned->analytics)
 {
     client.setHeader("Accept", "application/json");
     client.setHeader("X-Requested-With", "XMLHttpRequest");

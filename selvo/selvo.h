@@ -11,7 +11,9 @@
 
 namespace selvo {
 
+class Analytics;
 class HttpClient;
+class OrderRepository;
 class SelvoStorage;
 
 // The application-side configuration handed to init; it declares nothing.
@@ -41,6 +43,8 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    OrderRepository& orders;
+    Analytics& analytics;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,
