@@ -2,7 +2,10 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/integrations/ai_integration.h"
 #include "selvo/integrations/clarity_integration.h"
+#include "selvo/integrations/custom_fields_integration.h"
+#include "selvo/integrations/dispatcher_integration.h"
 #include "selvo/integrations/google_analytics_integration.h"
+#include "selvo/integrations/google_sheets_integration.h"
 #include "selvo/integrations/google_tags_integration.h"
 #include "selvo/integrations/payment_integration.h"
 #include "selvo/integrations/security_integration.h"
@@ -296,6 +299,99 @@ TEST(AnalyticsIntegrationsTest, MissingIdentifiersAndWrongTypesFail)
     };
     for (const auto& c : cases)
         EXPECT_THROW(c.read(c.json), JsonReadError) << c.json;
+}
+
+// Spreadsheets -------------------------------------------------------------------
+
+TEST(GoogleSheetsIntegrationTest, AbsentColumnsAreTheDefaultsAndAnEmptyListStaysEmpty)
+{
+    const auto sheets = parseModel<GoogleSheetsIntegration>("{}");
+    EXPECT_FALSE(sheets.id.has_value());
+    EXPECT_FALSE(sheets.name.has_value());
+    EXPECT_FALSE(sheets.oauth2.has_value());
+    EXPECT_TRUE(sheets.active);
+    ASSERT_EQ(sheets.columns.size(), 22u);
+    EXPECT_EQ(sheets.columns.back().field, "link");
+    EXPECT_EQ(sheets.columns.back().name, "رابط");
+    EXPECT_EQ(sheets, GoogleSheetsIntegration{});
+    EXPECT_EQ(parseModel<GoogleSheetsIntegration>(R"({"columns":null})").columns.size(), 22u);
+    EXPECT_TRUE(parseModel<GoogleSheetsIntegration>(R"({"columns":[]})").columns.empty());
+    EXPECT_EQ(parseModel<GoogleSheetsIntegration>(R"({"columns":[]})").toJson().dump(),
+              R"({"id":null,"name":null,"active":true,"oauth2":null,"columns":[],"metadata":{}})");
+}
+
+TEST(GoogleSheetsIntegrationTest, FullRecordReadsBackEqualWithTheGrantMasked)
+{
+    const auto sheets = parseModel<GoogleSheetsIntegration>(R"({
+        "id": "1AbC", "name": "Orders", "active": false,
+        "oauth2": {"access_token": "SECRET-a", "refresh_token": "SECRET-r", "expiry": 1700000000},
+        "columns": [{"field": "id", "name": "ID", "enabled": true, "defaultValue": {"x": [1, {"y": 2}]}},
+                    {"field": null, "name": "Note", "enabled": false, "defaultValue": "-"}],
+        "metadata": {"lastRow": 12}
+    })");
+    const Json out = sheets.toJson();
+    EXPECT_EQ(keysOf(out), (std::vector<std::string>{"id", "name", "active", "oauth2", "columns", "metadata"}));
+    EXPECT_EQ(out["columns"].at(0)["defaultValue"].dump(), R"({"x":[1,{"y":2}]})");
+    EXPECT_EQ(out["oauth2"]["refresh_token"].dump(), R"("SECRET-r")");
+    readBack(sheets);
+    EXPECT_EQ(sheets.toString().find("SECRET"), std::string::npos) << sheets;
+
+    const auto reordered = sheets.copyWith([](GoogleSheetsIntegration& s) {
+        s.columns = {s.columns[1], s.columns[0]};
+        s.oauth2.reset();
+    });
+    EXPECT_NE(reordered, sheets);
+    EXPECT_EQ(reordered.toJson()["oauth2"].dump(), "null");
+
+    for (const char* json : {R"({"columns":[{"name":"N"}]})", R"({"columns":[{"enabled":true}]})",
+                             R"({"columns":{}})", R"({"oauth2":"token"})", R"({"id":1})"})
+        EXPECT_THROW((void)parseModel<GoogleSheetsIntegration>(json), JsonReadError) << json;
+}
+
+// Dispatcher ----------------------------------------------------------------------
+
+TEST(DispatcherIntegrationTest, StrategyIsNullUntilStoredAndUnknownTypesFail)
+{
+    const auto empty = parseModel<DispatcherIntegration>("{}");
+    EXPECT_TRUE(empty.active);
+    EXPECT_FALSE(empty.strategy.has_value());
+    EXPECT_EQ(empty.toJson().dump(), R"({"active":true,"strategy":null,"metadata":{}})");
+
+    const auto weighted = readBack(parseModel<DispatcherIntegration>(
+        R"({"active":false,"strategy":{"type":"weightedRandom","weights":{"u1":30.7}},"metadata":{"a":1}})"));
+    EXPECT_EQ(weighted.toJson().dump(),
+              R"({"active":false,"strategy":{"weights":{"u1":30},"type":"weightedRandom"},"metadata":{"a":1}})");
+    EXPECT_NE(weighted.toString().find("OrdersDispatchStrategy.weightedRandom"), std::string::npos) << weighted;
+
+    for (const char* json : {R"({"strategy":{"type":"express"}})", R"({"strategy":{}})", R"({"strategy":"random"})",
+                             R"({"strategy":{"type":"priority"}})"})
+        EXPECT_THROW((void)parseModel<DispatcherIntegration>(json), JsonReadError) << json;
+}
+
+// Custom fields -------------------------------------------------------------------
+
+TEST(CustomFieldsIntegrationTest, FieldsTravelWholeUnderTheirKey)
+{
+    const auto empty = parseModel<CustomFieldsIntegration>("{}");
+    EXPECT_TRUE(empty.definitions.empty());
+    EXPECT_TRUE(empty.active);
+    EXPECT_EQ(empty.toJson().dump(), R"({"fields":[],"active":true,"metadata":{}})");
+
+    const auto custom = readBack(parseModel<CustomFieldsIntegration>(R"({
+        "fields": [{"id": "c1", "label": "Delivery date", "type": "date", "order": 1},
+                   {"id": "c2", "label": "Photos", "type": "image", "multiple": true, "maxCount": 3,
+                    "defaultValue": [{"url": "a"}]}],
+        "active": false, "metadata": {"v": 2}})"));
+    const Json out = custom.toJson();
+    EXPECT_EQ(keysOf(out), (std::vector<std::string>{"fields", "active", "metadata"}));
+    EXPECT_EQ(out["fields"].size(), 2u);
+    EXPECT_EQ(out["fields"].at(1)["defaultValue"].dump(), R"([{"url":"a"}])");
+    EXPECT_NE(custom.toString().find("CustomFieldsIntegration(fields: [CustomField(id: c1"), std::string::npos)
+        << custom;
+
+    for (const char* json : {R"({"fields":{}})", R"({"fields":[{"id":"c","label":"L","type":"Date"}]})",
+                             R"({"fields":[{"id":"c","label":"L"}]})", R"({"metadata":[]})"})
+        EXPECT_THROW((void)parseModel<CustomFieldsIntegration>(json), JsonReadError) << json;
 }
 
 }  // namespace selvo
