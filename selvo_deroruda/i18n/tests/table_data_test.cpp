@@ -62,6 +62,97 @@ TEST(TableDataTest, EveryLeafHasItsTextsInAllThreeLocales)
         std::cout << "  " << it.key().toStdString() << ": " << it.value().first << ", " << it.value().second << "\n";
 }
 
+// Top-level sections whose French and Arabic texts are all written; add a
+// section once its last cell is filled.
+const QStringList kWrittenSections{QStringLiteral("app"), QStringLiteral("createOrUpdateOrderForm"),
+                                   QStringLiteral("productsView"), QStringLiteral("voiceGen"),
+                                   QStringLiteral("yalidine")};
+
+// Leaves of those sections whose Arabic text is the English one: names, codes,
+// addresses and sample values that read the same in every locale.
+const QSet<QString> kArabicKeepsTheEnglishText{
+    QStringLiteral("app.integrations.metaPixel.facebookIntegrationCard.metaBusiness"),
+    QStringLiteral("app.integrations.metaPixel.selectPixelsDialog.id"),
+    QStringLiteral("app.integrations.maystro.dialog.baseUrlHint"),
+    QStringLiteral("app.integrations.webhooks.webhooks"),
+    QStringLiteral("app.integrations.googleAnalytics.settings.measurementIdHint"),
+    QStringLiteral("productsView.filters.sku"),
+    QStringLiteral("productsView.embedCode.codeCopiedToClipboard"),
+    QStringLiteral("productsView.embedCode.copyCode"),
+    QStringLiteral("productsView.embedCode.html"),
+    QStringLiteral("productsView.embedCode.javaScript"),
+    QStringLiteral("yalidine.integration.yalidine"),
+};
+
+bool inWrittenSection(const TableRow& row)
+{
+    const QString top = row.path.section(u'.', 0, 0);
+    return kWrittenSections.contains(top);
+}
+
+bool hasArabicScript(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.script() == QChar::Script_Arabic)
+            return true;
+    return false;
+}
+
+// A text that is nothing but its tokens and punctuation ("{communes}") has no
+// words to write in any script.
+bool hasWordsBesideTokens(const QString& text)
+{
+    static const QRegularExpression token(QStringLiteral("\\{\\w+\\}"));
+    QString rest = text;
+    rest.remove(token);
+    for (const QChar c : rest)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+
+TEST(TableDataTest, TheWrittenSectionsHaveEveryText)
+{
+    QStringList missing;
+    int rows = 0;
+    for (const TableRow& row : testing::readTables()) {
+        if (row.kind == u"section" || row.kind == u"list" || !inWrittenSection(row))
+            continue;
+        ++rows;
+        for (const QString& locale : kLocales)
+            if (row.text(locale).isEmpty())
+                missing.append(where(row) + QStringLiteral(" (") + locale + u')');
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(u'\n').toStdString();
+}
+
+TEST(TableDataTest, ArabicTextsOfTheWrittenSectionsAreInArabicScript)
+{
+    QStringList latin;
+    QStringList notEnglish;
+    QSet<QString> seen;
+    for (const TableRow& row : testing::readTables()) {
+        if (row.kind == u"section" || row.kind == u"list" || !inWrittenSection(row) || row.ar.isEmpty())
+            continue;
+        const QString id = row.path + u'.' + row.key;
+        if (kArabicKeepsTheEnglishText.contains(id)) {
+            seen.insert(id);
+            if (row.ar != row.en)
+                notEnglish.append(where(row));
+            continue;
+        }
+        if (hasWordsBesideTokens(row.ar) && !hasArabicScript(row.ar))
+            latin.append(where(row) + QStringLiteral(": ") + row.ar);
+    }
+    EXPECT_TRUE(latin.isEmpty()) << "Arabic cells without Arabic script:\n" << latin.join(u'\n').toStdString();
+    EXPECT_TRUE(notEnglish.isEmpty()) << "cells listed as keeping the English text:\n"
+                                      << notEnglish.join(u'\n').toStdString();
+    const QSet<QString> stale = kArabicKeepsTheEnglishText - seen;
+    EXPECT_TRUE(stale.isEmpty()) << "listed leaves not in the tables: "
+                                 << QStringList(stale.begin(), stale.end()).join(u", ").toStdString();
+}
+
 TEST(TableDataTest, TheTextsOfARowUseTheSameTokensAndParameters)
 {
     QStringList wrong;
