@@ -2,11 +2,19 @@
 
 #include "selvo/auth/selvo_storage.h"
 #include "selvo/core/http_client.h"
+#include "selvo/image_prompt_templates/image_prompt_template_repository.h"
+#include "selvo/product_landing_pages/product_landing_page_repository.h"
+#include "selvo/product_landing_pages/product_landing_page_template_repository.h"
+#include "selvo/products/product_repository.h"
 
 namespace selvo {
 
 struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
+    ProductRepository products{client};
+    ProductLandingPageRepository productLandingPages{client};
+    ProductLandingPageTemplateRepository productLandingPageTemplates{client};
+    ImagePromptTemplateRepository imagePromptTemplates{client};
 };
 
 Selvo& Selvo::instance()
@@ -17,7 +25,13 @@ Selvo& Selvo::instance()
 
 Selvo& sv = Selvo::instance();
 
-Selvo::Selvo() : m_owned(std::make_unique<Owned>()), client(m_owned->client)
+Selvo::Selvo()
+    : m_owned(std::make_unique<Owned>()),
+      client(m_owned->client),
+      products(m_owned->products),
+      productLandingPages(m_owned->productLandingPages),
+      productLandingPageTemplates(m_owned->productLandingPageTemplates),
+      imagePromptTemplates(m_owned->imagePromptTemplates)
 {
     client.setHeader("Accept", "application/json");
     client.setHeader("X-Requested-With", "XMLHttpRequest");

@@ -12,6 +12,10 @@
 namespace selvo {
 
 class HttpClient;
+class ImagePromptTemplateRepository;
+class ProductLandingPageRepository;
+class ProductLandingPageTemplateRepository;
+class ProductRepository;
 class SelvoStorage;
 
 // The application-side configuration handed to init; it declares nothing.
@@ -41,6 +45,10 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    ProductRepository& products;
+    ProductLandingPageRepository& productLandingPages;
+    ProductLandingPageTemplateRepository& productLandingPageTemplates;
+    ImagePromptTemplateRepository& imagePromptTemplates;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,

@@ -302,7 +302,8 @@ struct StandInServer::Impl {
             if (!body.contains("id") || !body["id"].is_string())
                 item["id"] = resource.substr(0, 1) + std::to_string(nextId++);
             for (auto it = body.begin(); it != body.end(); ++it)
-                item[it.key()] = it.value();
+                if (it.key() != "id" || it.value().is_string())  // a null id leaves the server's own
+                    item[it.key()] = it.value();
             const std::string now = nowIso();
             if (!item.contains("createdAt") || item["createdAt"].is_null())
                 item["createdAt"] = now;
