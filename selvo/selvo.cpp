@@ -6,7 +6,11 @@
 #include "selvo/core/http_client.h"
 #include "selvo/deposits/deposit_repository.h"
 #include "selvo/feedbacks/feedback_repository.h"
+#include "selvo/image_prompt_templates/image_prompt_template_repository.h"
 #include "selvo/orders/order_repository.h"
+#include "selvo/product_landing_pages/product_landing_page_repository.h"
+#include "selvo/product_landing_pages/product_landing_page_template_repository.h"
+#include "selvo/products/product_repository.h"
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_setup.h"
 #include "selvo/store_templates/store_templates_repository.h"
@@ -27,6 +31,10 @@ struct Selvo::Owned {
     TransferRepository transfers{client};
     TemplateComponentsRepository templateComponents{client};
     StoreTemplatesRepository storeTemplates{client};
+    ProductRepository products{client};
+    ProductLandingPageRepository productLandingPages{client};
+    ProductLandingPageTemplateRepository productLandingPageTemplates{client};
+    ImagePromptTemplateRepository imagePromptTemplates{client};
     std::unique_ptr<transmit::Transmit> hub;
 };
 
@@ -42,6 +50,10 @@ Selvo::Selvo()
     : m_owned(std::make_unique<Owned>())
     , client(m_owned->client)
     , users("users")
+    , products(m_owned->products)
+    , productLandingPages(m_owned->productLandingPages)
+    , productLandingPageTemplates(m_owned->productLandingPageTemplates)
+    , imagePromptTemplates(m_owned->imagePromptTemplates)
     , templateComponents(m_owned->templateComponents)
     , storeTemplates(m_owned->storeTemplates)
     , orders(m_owned->orders)

@@ -16,7 +16,11 @@ class ConfigRepository;
 class DepositRepository;
 class FeedbackRepository;
 class HttpClient;
+class ImagePromptTemplateRepository;
 class OrderRepository;
+class ProductLandingPageRepository;
+class ProductLandingPageTemplateRepository;
+class ProductRepository;
 class Realtime;
 class SelvoStorage;
 class StoreTemplatesRepository;
@@ -52,6 +56,10 @@ public:
 
     HttpClient& client;
     Late<UserRepository> users;
+    ProductRepository& products;
+    ProductLandingPageRepository& productLandingPages;
+    ProductLandingPageTemplateRepository& productLandingPageTemplates;
+    ImagePromptTemplateRepository& imagePromptTemplates;
     TemplateComponentsRepository& templateComponents;
     StoreTemplatesRepository& storeTemplates;
     OrderRepository& orders;
