@@ -25,16 +25,16 @@ struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
     Analytics analytics{client};
     OrderRepository orders{client};
-    ProductRepository products{client};
-    ProductLandingPageRepository productLandingPages{client};
-    ProductLandingPageTemplateRepository productLandingPageTemplates{client};
-    ImagePromptTemplateRepository imagePromptTemplates{client};
     ConfigRepository configs{client};
     FeedbackRepository feedbacks{client};
     DepositRepository deposits{client};
     TransferRepository transfers{client};
     TemplateComponentsRepository templateComponents{client};
     StoreTemplatesRepository storeTemplates{client};
+    ProductRepository products{client};
+    ProductLandingPageRepository productLandingPages{client};
+    ProductLandingPageTemplateRepository productLandingPageTemplates{client};
+    ImagePromptTemplateRepository imagePromptTemplates{client};
     std::unique_ptr<transmit::Transmit> hub;
 };
 
