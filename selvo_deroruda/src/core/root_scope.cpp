@@ -1,0 +1,140 @@
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace selvo::ui {
+
+namespace {
+constexpr const char* kScopeProperty = "selvo_root_scope";
+}
+
+Navigator::Navigator(OverlayHost* host, QObject* parent) : QObject(parent), m_host(host) {}
+
+OverlayHost* Navigator::overlay() const
+{
+    return qobject_cast<OverlayHost*>(m_host.data());
+}
+
+bool Navigator::canPop() const
+{
+    return overlay() && overlay()->topRoute();
+}
+
+bool Navigator::maybePop()
+{
+    Route* top = overlay() ? overlay()->topRoute() : nullptr;
+    if (!top)
+        return false;
+    top->dismiss();
+    return true;
+}
+
+RootScope::RootScope(QObject* parent)
+    : QObject(parent), m_theme(getTheme(Brightness::light, QColor::fromRgba(kAppSeed)))
+{
+}
+
+RootScope::~RootScope()
+{
+    if (m_rootView)
+        m_rootView->setProperty(kScopeProperty, QVariant());
+}
+
+void RootScope::install(QWidget* window)
+{
+    m_rootView = window;
+    window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    delete m_navigator;
+    m_navigator = new Navigator(OverlayHost::of(window), this);
+    applyTo(window);
+}
+
+RootScope* RootScope::of(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent()) {
+        if (auto* scope = qobject_cast<RootScope*>(o->property(kScopeProperty).value<QObject*>()))
+            return scope;
+    }
+    return nullptr;
+}
+
+const Theme& RootScope::themeOf(const QObject* object)
+{
+    if (RootScope* scope = of(object))
+        return scope->theme();
+    static const Theme fallback = getTheme(Brightness::light, QColor::fromRgba(kAppSeed));
+    return fallback;
+}
+
+const KitTexts& RootScope::textsOf(const QObject* object)
+{
+    if (RootScope* scope = of(object))
+        return scope->texts();
+    return kitTexts(Language::ar);
+}
+
+Clock* RootScope::clockOf(const QObject* object)
+{
+    if (RootScope* scope = of(object))
+        return scope->clock();
+    return Clock::system();
+}
+
+void RootScope::setLanguage(Language language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    if (m_rootView) {
+        applyTo(m_rootView);
+        broadcastLanguageChange(m_rootView);
+    }
+    emit languageChanged(language);
+}
+
+void RootScope::setBrightness(Brightness brightness)
+{
+    if (brightness == m_brightness)
+        return;
+    m_brightness = brightness;
+    m_theme = getTheme(brightness, QColor::fromRgba(kAppSeed));
+    if (m_rootView)
+        applyTo(m_rootView);
+    emit themeChanged();
+}
+
+OverlayHost* RootScope::overlay() const
+{
+    return m_navigator ? m_navigator->overlay() : nullptr;
+}
+
+SnackBarQueue* RootScope::snackBars()
+{
+    if (!m_snackBars)
+        m_snackBars = new SnackBarQueue(this);
+    return m_snackBars;
+}
+
+void RootScope::applyTo(QWidget* window) const
+{
+    window->setLayoutDirection(isRightToLeft(m_language) ? Qt::RightToLeft : Qt::LeftToRight);
+    window->setPalette(m_theme.palette());
+    window->setFont(m_theme.text.bodyMedium.font());
+    window->setStyleSheet(m_theme.styleSheet());
+    window->setAutoFillBackground(true);
+}
+
+void broadcastLanguageChange(QWidget* root)
+{
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(root, &event);
+    for (QWidget* child : root->findChildren<QWidget*>())
+        QCoreApplication::sendEvent(child, &event);
+}
+
+}  // namespace selvo::ui
