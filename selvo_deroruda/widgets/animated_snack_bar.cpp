@@ -83,14 +83,10 @@ void AnimatedSnackBar::showEvent(QShowEvent* event)
     build();
     Clock* clock = RootScope::clockOf(this);
     m_controller = new Animation(clock, milliseconds(250), Curve::easeOutCubic, this);
-    auto* opacity = new QGraphicsOpacityEffect(this);
-    opacity->setOpacity(0);
-    setGraphicsEffect(opacity);
-    connect(m_controller, &Animation::changed, this, [this, opacity] {
-        opacity->setOpacity(m_controller->value());
+    applyOpacity(0);
+    connect(m_controller, &Animation::changed, this, [this] {
+        applyOpacity(m_controller->value());
         layoutIn(m_windowRect);
-        if (m_controller->raw() >= 1 && !m_exiting)
-            setGraphicsEffect(nullptr);  // at rest, draw directly
     });
     connect(m_controller, &Animation::dismissed, this, [this] {
         if (m_exiting && !m_dismissCalled) {
@@ -112,15 +108,23 @@ void AnimatedSnackBar::startExit()
     if (m_exiting || !m_controller)
         return;
     m_exiting = true;
-    auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
-    if (!opacity) {
-        opacity = new QGraphicsOpacityEffect(this);
-        opacity->setOpacity(m_controller->value());
-        setGraphicsEffect(opacity);
-        connect(m_controller, &Animation::changed, opacity, [this, opacity] { opacity->setOpacity(m_controller->value()); });
-    }
     m_controller->setDuration(milliseconds(200));
     m_controller->reverse();
+}
+
+void AnimatedSnackBar::applyOpacity(double opacity)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    if (opacity >= 1) {
+        if (effect)
+            setGraphicsEffect(nullptr);  // at rest, draw directly
+        return;
+    }
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
 }
 
 QRect AnimatedSnackBar::barRect() const

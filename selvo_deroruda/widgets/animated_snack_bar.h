@@ -32,6 +32,7 @@ protected:
 private:
     static constexpr int kShadow = 10;
     void build();
+    void applyOpacity(double opacity);
 
     SnackBarItem m_item;
     std::function<void()> m_onDismissed;
