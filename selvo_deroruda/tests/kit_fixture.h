@@ -18,7 +18,7 @@ namespace selvo::ui::testing {
 
 // A root view of a given size under a root scope driven by a manual clock.
 class KitFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override { open(800, 600); }
     void TearDown() override
     {

@@ -211,7 +211,7 @@ PanelContent::PanelContent(Options options) : m_options(std::move(options))
     top->addWidget(closeChipButton(this, {}));
     top->addStretch(1);
     if (m_options.isActive) {
-        auto* badge = new QLabel(QStringLiteral("● ") + kitTexts(Language::ar).active);
+        auto* badge = new QLabel;
         badge->setObjectName(QStringLiteral("activeBadge"));
         badge->setStyleSheet(QStringLiteral("QLabel { color: #388E3C; background: rgba(76,175,80,38); border-radius: 6px;"
                                             " padding: 2px 8px; font-size: 12px; font-weight: 600; }"));
@@ -262,6 +262,13 @@ PanelContent::PanelContent(Options options) : m_options(std::move(options))
     }
     outer->addWidget(m_column);
     outer->addStretch(1);
+}
+
+void PanelContent::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (auto* badge = findChild<QLabel*>(QStringLiteral("activeBadge")))
+        badge->setText(RootScope::textsOf(this).active);
 }
 
 QSize PanelContent::sizeHint() const
