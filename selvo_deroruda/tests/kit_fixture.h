@@ -45,6 +45,7 @@ public:
     // Moves the clock and lets queued work (route completions, deletions) run.
     void advance(int ms)
     {
+        settle();  // widgets shown by a layout show later; let them start first
         clock.advance(milliseconds(ms));
         settle();
     }

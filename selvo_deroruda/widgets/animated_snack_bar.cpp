@@ -81,6 +81,11 @@ void AnimatedSnackBar::showEvent(QShowEvent* event)
         return;
     m_started = true;
     build();
+    // Children added to a visible parent show only later; the bar must be
+    // measured with them now.
+    for (QWidget* child : m_bar->findChildren<QWidget*>())
+        child->setVisible(true);
+    m_bar->layout()->activate();
     Clock* clock = RootScope::clockOf(this);
     m_controller = new Animation(clock, milliseconds(250), Curve::easeOutCubic, this);
     applyOpacity(0);

@@ -108,12 +108,32 @@ void NiceMask::showEvent(QShowEvent* event)
         m_rotation->forward();
     if (!m_timer)
         m_timer = RootScope::clockOf(this)->start(milliseconds(3000), true, this, [this] { changePalette(); });
+    captureShape();
 }
 
 void NiceMask::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_child->setGeometry(rect());
+    captureShape();
+}
+
+void NiceMask::captureShape()
+{
+    // Rendered outside painting: a nested render inside paintEvent would
+    // disturb the paint of the widgets drawn after this one.
+    if (size().isEmpty() || m_capturing)
+        return;
+    m_capturing = true;
+    const qreal dpr = devicePixelRatioF();
+    m_shape = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    m_shape.setDevicePixelRatio(dpr);
+    m_shape.fill(Qt::transparent);
+    QImage target = m_shape;
+    m_child->render(&target, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_shape = target;
+    m_capturing = false;
+    update();
 }
 
 void NiceMask::changePalette()
@@ -131,11 +151,9 @@ void NiceMask::changePalette()
 
 void NiceMask::paintEvent(QPaintEvent*)
 {
-    const qreal dpr = devicePixelRatioF();
-    QImage shape(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    shape.setDevicePixelRatio(dpr);
-    shape.fill(Qt::transparent);
-    m_child->render(&shape, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (m_shape.size() != size() * devicePixelRatioF())
+        return;
+    QImage shape = m_shape;
     QList<QColor> colors = m_current;
     if (m_colors->raw() > 0 && m_next.size() == colors.size())
         for (int i = 0; i < colors.size(); ++i)

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/animation.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QPointer>
@@ -48,7 +49,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void captureShape();
     QWidget* m_child;
+    QImage m_shape;
+    bool m_capturing = false;
     QList<QColor> m_current;
     QList<QColor> m_next;
     Animation* m_rotation;

@@ -148,8 +148,11 @@ QSize FormDialog::sizeHint() const
     if (m_fullscreen)
         return window()->size();
     QSize s = QWidget::sizeHint();
-    const QSize fields = m_options.fields->sizeHint();
-    s.setHeight(std::max(s.height(), fields.height() + (m_options.title.isEmpty() ? 100 : 160)));
+    // The scrolling body reports a small hint; ask for what its content needs.
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("formBody")); scroll && scroll->widget()) {
+        const int chrome = s.height() - scroll->sizeHint().height();
+        s.setHeight(chrome + scroll->widget()->sizeHint().height() + 2);
+    }
     s.setWidth(std::max(s.width(), 460));
     return s.boundedTo(m_options.asDialog ? QSize(500, 600) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
@@ -222,6 +225,8 @@ void FormDialog::render()
     }
     if (m_options.onErrors)
         m_options.onErrors(m_error);
+    if (Route* route = Route::of(this); route && !m_fullscreen)
+        route->relayout();
 }
 
 void FormDialog::closeRoute(std::optional<std::any> value)

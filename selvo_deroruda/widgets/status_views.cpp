@@ -64,15 +64,7 @@ void OfflineIndicator::setOffline(bool offline, std::function<void()> onRetry)
 {
     m_offline = offline;
     m_onRetry = std::move(onRetry);
-    const Theme& theme = RootScope::themeOf(this);
-    const QColor fg = theme.colors.onErrorContainer.isValid() ? theme.colors.onErrorContainer : theme.colors.onError;
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, fg);
-    m_text->setPalette(pal);
-    m_retry->setStyleSheet(QStringLiteral("QPushButton { color: rgba(%1,%2,%3,255); min-height: 28px; }")
-                               .arg(fg.red())
-                               .arg(fg.green())
-                               .arg(fg.blue()));
+    applyColors();
     m_retry->setVisible(offline && m_onRetry);
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (child != m_retry)
@@ -85,6 +77,27 @@ void OfflineIndicator::setOffline(bool offline, std::function<void()> onRetry)
     }
     updateGeometry();
     update();
+}
+
+void OfflineIndicator::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    applyColors();
+}
+
+void OfflineIndicator::applyColors()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const QColor fg = theme.colors.onErrorContainer.isValid() ? theme.colors.onErrorContainer : theme.colors.onError;
+    QPalette pal = m_text->palette();
+    pal.setColor(QPalette::WindowText, fg);
+    m_text->setPalette(pal);
+    m_retry->setStyleSheet(QStringLiteral("QPushButton { color: rgba(%1,%2,%3,255); min-height: 28px; }")
+                               .arg(fg.red())
+                               .arg(fg.green())
+                               .arg(fg.blue()));
+    if (auto* icon = findChild<GlyphView*>(QStringLiteral("offlineIcon")))
+        icon->setColor(fg);
 }
 
 QSize OfflineIndicator::sizeHint() const

@@ -39,8 +39,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void applyColors();
     bool m_offline = false;
     std::function<void()> m_onRetry;
     QLabel* m_text;

@@ -12,6 +12,7 @@ TabChip::TabChip(Options options, QWidget* parent) : QWidget(parent), m_options(
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_underline = new Animation(RootScope::clockOf(this), milliseconds(300), Curve::easeInOut, this);
     m_underline->setRaw(m_options.selected ? 1 : 0);
     connect(m_underline, &Animation::changed, this, qOverload<>(&QWidget::update));

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -306,17 +307,33 @@ void SelvoWizardBottomBar::render()
     m_back->setEnabled(m_options.canGoBack);
     m_next->setEnabled(m_options.canGoNext && !m_options.busy);
     m_next->setIcon(glyphIcon(icons::thin(0xE13A, true), c.onPrimary, 18, rtl));
+    // The price rides inside the next button: its label and the badge in a row.
+    delete m_next->layout();
     delete m_badge;
     m_badge = nullptr;
-    m_next->setText(m_options.nextLabel);
-    if (showsPriceChip()) {
-        m_badge = new AiPriceBadge(*m_options.price, m_options.currencyLabel, AiPriceBadgeTone::onFilled, m_next);
-        const int tw = m_next->fontMetrics().horizontalAdvance(m_options.nextLabel);
-        m_next->setText(m_options.nextLabel + QString(QChar(0x2003)).repeated(3));
-        m_badge->resize(m_badge->sizeHint());
-        m_badge->move(18 + 16 + 4 + tw + 8, (m_next->sizeHint().height() - m_badge->height()) / 2);
-        m_badge->show();
+    for (QLabel* old : m_next->findChildren<QLabel*>())
+        delete old;
+    if (!showsPriceChip()) {
+        m_next->setText(m_options.nextLabel);
+        m_next->setMinimumWidth(0);
+        return;
     }
+    m_next->setText(QString());
+    m_next->setIcon(QIcon());
+    auto* row = new QHBoxLayout(m_next);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->setSpacing(8);
+    auto* label = new QLabel(m_options.nextLabel);
+    label->setObjectName(QStringLiteral("wizardNextLabel"));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, c.onPrimary);
+    label->setPalette(pal);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badge = new AiPriceBadge(*m_options.price, m_options.currencyLabel, AiPriceBadgeTone::onFilled);
+    m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(label);
+    row->addWidget(m_badge);
+    m_next->setMinimumWidth(row->sizeHint().width());
 }
 
 }  // namespace selvo::ui

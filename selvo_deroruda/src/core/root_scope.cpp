@@ -122,6 +122,12 @@ SnackBarQueue* RootScope::snackBars()
 
 void RootScope::applyTo(QWidget* window) const
 {
+    // Widgets polished by the style sheet take the application's palette, not
+    // their parent's: the root view's theme is the application's.
+    if (window == m_rootView && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setPalette(m_theme.palette());
+        QApplication::setFont(m_theme.text.bodyMedium.font());
+    }
     window->setLayoutDirection(isRightToLeft(m_language) ? Qt::RightToLeft : Qt::LeftToRight);
     window->setPalette(m_theme.palette());
     window->setFont(m_theme.text.bodyMedium.font());

@@ -102,6 +102,12 @@ void Route::layoutIn(const QRect& windowRect)
     layoutContent(rect(), m_transition ? m_transition->value() : 0);
 }
 
+void Route::relayout()
+{
+    if (OverlayHost* h = host())
+        layoutIn(h->window()->rect());
+}
+
 void Route::paintEvent(QPaintEvent*)
 {
     if (m_options.barrierColor.alpha() == 0)

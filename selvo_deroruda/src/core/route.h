@@ -85,6 +85,8 @@ public:
     static Route* of(const QWidget* widget);
 
     void layoutIn(const QRect& windowRect) override;
+    // Lays the content out again after its size hint changed.
+    void relayout();
 
 protected:
     // Places the content for the window at transition value t (0..1).

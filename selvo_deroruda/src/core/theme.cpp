@@ -85,6 +85,7 @@ QFont TextStyle::font() const
         if (fam != family)
             w = QFont::Normal;
     }
+    f.setFamily(fam);
     f.setFamilies({fam, baseFamily()});
     f.setWeight(w);
     f.setPixelSize(std::max(1, int(std::lround(size))));
