@@ -19,6 +19,8 @@ namespace selvo::testing {
 
 using nlohmann::ordered_json;
 
+void installSessionRoutes(StandInServer& server);
+
 namespace {
 
 constexpr const char* kApi = "/api/v1";
@@ -191,6 +193,7 @@ struct StandInServer::Impl {
     std::set<std::string> bareLists;
     std::vector<Scripted> scripts;
     std::vector<Route> routes;
+    std::vector<Route> builtinRoutes;
     std::vector<LoggedRequest> log;
     std::map<std::string, std::set<std::string>> subscriptions;  // uid -> channels
     std::vector<std::shared_ptr<Stream>> streams;
@@ -278,7 +281,8 @@ struct StandInServer::Impl {
     Answer crud(const LoggedRequest& request, const std::vector<std::string>& parts)
     {
         const auto notFound = Answer::json(404, {{"message", "Resource not found"}});
-        if (parts.empty() || parts.size() > 2)
+        // "__" resources are the server's own (sign-in accounts) and never served.
+        if (parts.empty() || parts.size() > 2 || parts[0].rfind("__", 0) == 0)
             return notFound;
         const std::string& resource = parts[0];
         auto& items = data[resource];
@@ -426,19 +430,19 @@ struct StandInServer::Impl {
             return;
         }
         const std::string decodedPath = percentDecode(apiPath, false);
-        for (const auto& route : routes) {
+        std::vector<Route> candidates = routes;
+        candidates.insert(candidates.end(), builtinRoutes.begin(), builtinRoutes.end());
+        lock.unlock();
+        for (const auto& route : candidates) {
             if (route.method == request.method && std::regex_match(decodedPath, route.pattern)) {
-                auto handler = route.handler;
-                lock.unlock();
-                auto answer = handler(request);
-                if (answer) {
+                if (auto answer = route.handler(request)) {
                     std::this_thread::sleep_for(answer->delay);
                     write(res, *answer);
                     return;
                 }
-                lock.lock();
             }
         }
+        lock.lock();
         if (apiPath == "/configs" && request.method == "GET") {
             write(res, Answer::json(200, configs));
             return;
@@ -477,6 +481,7 @@ struct StandInServer::Impl {
                         return false;
                     continue;
                 }
+                const auto interval = pingInterval;
                 if (streamSignal.wait_until(lock, nextPing) == std::cv_status::timeout) {
                     nextPing = std::chrono::steady_clock::now() + pingInterval;
                     if (!silent) {
@@ -486,6 +491,8 @@ struct StandInServer::Impl {
                         if (!ok)
                             return false;
                     }
+                } else if (pingInterval != interval) {
+                    nextPing = std::chrono::steady_clock::now() + pingInterval;  // a new interval applies at once
                 }
             }
             std::erase(streams, stream);
@@ -532,6 +539,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Patch(".*", withBody);
     server.Delete(".*", handler);
     server.Options(".*", handler);
+    installSessionRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
@@ -629,6 +637,39 @@ void StandInServer::route(const std::string& method, const std::string& pathPatt
     m_impl->routes.push_back({method, std::regex(pathPattern), std::move(handler)});
 }
 
+void StandInServer::builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->builtinRoutes.push_back({method, std::regex(pathPattern), std::move(handler)});
+}
+
+void StandInServer::put(const std::string& resource, const ordered_json& item)
+{
+    std::lock_guard lock(m_impl->mutex);
+    auto& items = m_impl->data[resource];
+    for (auto& existing : items) {
+        if (existing.value("id", "") == item.value("id", "")) {
+            existing = item;
+            m_impl->announce(resource, "updated", item);
+            return;
+        }
+    }
+    items.push_back(item);
+    m_impl->announce(resource, "created", item);
+}
+
+std::optional<ordered_json> StandInServer::find(const std::string& resource, const std::string& id) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    const auto it = m_impl->data.find(resource);
+    if (it == m_impl->data.end())
+        return std::nullopt;
+    for (const auto& item : it->second)
+        if (item.value("id", "") == id)
+            return item;
+    return std::nullopt;
+}
+
 std::vector<LoggedRequest> StandInServer::requests() const
 {
     std::lock_guard lock(m_impl->mutex);
@@ -706,6 +747,35 @@ void StandInServer::sendRawToStreams(const std::string& chunk)
     for (auto& stream : m_impl->streams)
         stream->queue.push_back(chunk);
     m_impl->streamSignal.notify_all();
+}
+
+std::vector<HubCall> StandInServer::hubCalls() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    std::vector<HubCall> calls;
+    for (const auto& request : m_impl->log) {
+        if (request.method != "POST")
+            continue;
+        std::string action;
+        if (request.path == "/__transmit/subscribe")
+            action = "subscribe";
+        else if (request.path == "/__transmit/unsubscribe")
+            action = "unsubscribe";
+        else
+            continue;
+        const ordered_json body = request.json();
+        const bool object = body.is_object();
+        calls.push_back({action, object ? body.value("uid", "") : "", object ? body.value("channel", "") : ""});
+    }
+    return calls;
+}
+
+int StandInServer::streamRequests() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return static_cast<int>(std::count_if(m_impl->log.begin(), m_impl->log.end(), [](const LoggedRequest& r) {
+        return r.method == "GET" && r.path == "/__transmit/events";
+    }));
 }
 
 void StandInServer::setConfigs(const ordered_json& configs)

@@ -29,6 +29,15 @@ struct LoggedRequest {
     [[nodiscard]] nlohmann::ordered_json json() const;
 };
 
+// One subscribe or unsubscribe call that reached the hub, as it was sent.
+struct HubCall {
+    std::string action;  // "subscribe" or "unsubscribe"
+    std::string uid;
+    std::string channel;
+
+    friend bool operator==(const HubCall&, const HubCall&) = default;
+};
+
 struct Answer {
     int status = 200;
     std::string body;
@@ -73,6 +82,12 @@ public:
     // path below /api/v1); returning nothing passes to the next handler.
     using Handler = std::function<std::optional<Answer>(const LoggedRequest&)>;
     void route(const std::string& method, const std::string& pathPattern, Handler handler);
+    // Like route, but kept across reset(); the server's own calls (session) use it.
+    void builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler);
+
+    // Inserts or replaces (by "id") one item of a resource.
+    void put(const std::string& resource, const nlohmann::ordered_json& item);
+    [[nodiscard]] std::optional<nlohmann::ordered_json> find(const std::string& resource, const std::string& id) const;
 
     // --- log ---
     [[nodiscard]] std::vector<LoggedRequest> requests() const;
@@ -91,6 +106,10 @@ public:
     void dropStreams();                   // end every open stream
     // Sends a raw text chunk to every open stream (for protocol tests).
     void sendRawToStreams(const std::string& chunk);
+    // Subscribe and unsubscribe calls in the order they arrived (refused ones too).
+    [[nodiscard]] std::vector<HubCall> hubCalls() const;
+    // Events requests received, refused ones included.
+    [[nodiscard]] int streamRequests() const;
 
     // --- session and configuration ---
     void setConfigs(const nlohmann::ordered_json& configs);

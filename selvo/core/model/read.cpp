@@ -1,0 +1,268 @@
+#include "selvo/core/model/read.h"
+
+#include "selvo/core/model/union_error.h"
+
+#include <cmath>
+
+namespace selvo::model {
+
+namespace {
+
+thread_local int t_nesting = 0;
+
+void appendPath(std::string& out, const Where& where)
+{
+    if (where.parent)
+        appendPath(out, *where.parent);
+    if (where.isIndex) {
+        out += '[';
+        out += std::to_string(where.index);
+        out += ']';
+    } else {
+        if (where.parent)
+            out += '.';
+        out += where.name;
+    }
+}
+
+}  // namespace
+
+std::string pathOf(const Where& where)
+{
+    std::string out;
+    appendPath(out, where);
+    return out;
+}
+
+std::string_view kindOf(simdjson::dom::element element)
+{
+    using simdjson::dom::element_type;
+    switch (element.type()) {
+    case element_type::ARRAY:
+        return "a list";
+    case element_type::OBJECT:
+        return "an object";
+    case element_type::INT64:
+    case element_type::UINT64:
+    case element_type::DOUBLE:
+        return "a number";
+    case element_type::STRING:
+        return "text";
+    case element_type::BOOL:
+        return "a boolean";
+    case element_type::NULL_VALUE:
+        return "null";
+    }
+    return "an unknown value";
+}
+
+void failType(const Where& where, std::string_view expected, simdjson::dom::element got)
+{
+    throw JsonReadError(pathOf(where) + ": expected " + std::string(expected) + ", got " + std::string(kindOf(got)));
+}
+
+void failMissing(const Where& where) { throw JsonReadError(pathOf(where) + ": required value is missing or null"); }
+
+void failFormat(const Where& where, std::string_view what, std::string_view text)
+{
+    throw JsonReadError(pathOf(where) + ": not " + std::string(what) + ": \"" + std::string(text) + "\"");
+}
+
+void failEnum(const Where& where, std::string_view value, const EnumEntry* entries, std::size_t count)
+{
+    std::string message = pathOf(where) + ": invalid value \"" + std::string(value) + "\"; allowed: ";
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            message += ", ";
+        message += entries[i].wire;
+    }
+    throw JsonReadError(message);
+}
+
+void failNested(const Where& where, const JsonReadError& inner)
+{
+    throw JsonReadError(pathOf(where) + ": " + inner.what());
+}
+
+void failNotObject(std::string_view model, simdjson::dom::element got)
+{
+    throw JsonReadError(std::string(model) + ": expected an object, got " + std::string(kindOf(got)));
+}
+
+void failUnionType(std::string_view unionName, simdjson::dom::object object)
+{
+    simdjson::dom::element type;
+    std::string value = "null";
+    if (!object["type"].get(type)) {
+        std::string_view text;
+        if (!type.get_string().get(text))
+            value = std::string(text);
+        else
+            value = Json::fromElement(type).dump();
+    }
+    throw JsonUnionError(std::string(unionName), value);
+}
+
+NestingGuard::NestingGuard(std::string_view model)
+{
+    if (t_nesting >= kMaxNesting)
+        throw JsonReadError(std::string(model) + ": records nested deeper than " + std::to_string(kMaxNesting)
+                            + " levels");
+    ++t_nesting;
+}
+
+NestingGuard::~NestingGuard() { --t_nesting; }
+
+void readText(simdjson::dom::element e, std::string& out, const Where& where)
+{
+    std::string_view text;
+    if (e.get_string().get(text))
+        failType(where, "text", e);
+    out.assign(text);
+}
+
+bool readBool(simdjson::dom::element e, const Where& where)
+{
+    bool value = false;
+    if (e.get_bool().get(value))
+        failType(where, "a boolean", e);
+    return value;
+}
+
+double readDouble(simdjson::dom::element e, const Where& where)
+{
+    double value = 0;
+    if (e.get_double().get(value))
+        failType(where, "a number", e);
+    return value;
+}
+
+Json readJson(simdjson::dom::element e) { return Json::fromElement(e); }
+
+std::size_t readEnumIndex(simdjson::dom::element e, const EnumEntry* entries, std::size_t count, const Where& where)
+{
+    std::string_view text;
+    if (e.get_string().get(text))
+        failType(where, "text", e);
+    for (std::size_t i = 0; i < count; ++i)
+        if (entries[i].wire == text)
+            return i;
+    failEnum(where, text, entries, count);
+}
+
+bool isNull(simdjson::dom::element e) { return e.is_null(); }
+
+std::size_t listLength(simdjson::dom::element e, const Where& where)
+{
+    simdjson::dom::array items;
+    if (e.get_array().get(items))
+        failType(where, "a list", e);
+    return items.size();
+}
+
+void forEachItem(simdjson::dom::element e, const Where& where, void* context, ItemReader read)
+{
+    const simdjson::dom::array items = e.get_array().value_unsafe();
+    std::size_t index = 0;
+    for (simdjson::dom::element item : items) {
+        const Where at{&where, {}, index++, true};
+        read(context, item, at);
+    }
+}
+
+std::size_t objectLength(simdjson::dom::element e, const Where& where)
+{
+    simdjson::dom::object members;
+    if (e.get_object().get(members))
+        failType(where, "an object", e);
+    return members.size();
+}
+
+void forEachMember(simdjson::dom::element e, const Where& where, void* context, MemberReader read)
+{
+    const simdjson::dom::object members = e.get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair member : members) {
+        const Where at{&where, member.key};
+        read(context, member.key, member.value, at);
+    }
+}
+
+void collectMembers(simdjson::dom::element e, std::string_view model, const std::string_view* keys, std::size_t count,
+                    simdjson::dom::element* found, bool* present)
+{
+    simdjson::dom::object object;
+    if (e.get_object().get(object))
+        failNotObject(model, e);
+    std::size_t hint = 0;
+    for (simdjson::dom::key_value_pair member : object) {
+        // Answers usually list keys in field order: try the next field first.
+        std::size_t slot = count;
+        if (hint < count && keys[hint] == member.key) {
+            slot = hint;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (keys[i] == member.key) {
+                    slot = i;
+                    break;
+                }
+            }
+        }
+        if (slot == count)
+            continue;
+        hint = slot + 1;
+        // A later duplicate replaces an earlier one; null reads like absent.
+        present[slot] = !member.value.is_null();
+        found[slot] = member.value;
+    }
+}
+
+std::int64_t readInteger(simdjson::dom::element e, const Where& where)
+{
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::INT64:
+        return e.get_int64().value_unsafe();
+    case element_type::UINT64:
+        return Number(e.get_uint64().value_unsafe()).toInt64();
+    case element_type::DOUBLE:
+        return truncateToInt64(e.get_double().value_unsafe());
+    default:
+        failType(where, "a number", e);
+    }
+}
+
+Number readNumber(simdjson::dom::element e, const Where& where)
+{
+    using simdjson::dom::element_type;
+    switch (e.type()) {
+    case element_type::INT64:
+        return Number(static_cast<long long>(e.get_int64().value_unsafe()));
+    case element_type::UINT64:
+        return Number(static_cast<unsigned long long>(e.get_uint64().value_unsafe()));
+    case element_type::DOUBLE:
+        return Number(e.get_double().value_unsafe());
+    default:
+        failType(where, "a number", e);
+    }
+}
+
+DateTime readDateTime(simdjson::dom::element e, const Where& where)
+{
+    std::string_view text;
+    if (e.get_string().get(text))
+        failType(where, "a date-time text", e);
+    const auto value = DateTime::tryParse(text);
+    if (!value)
+        failFormat(where, "an ISO-8601 date-time", text);
+    return *value;
+}
+
+JsonMap readJsonMap(simdjson::dom::element e, const Where& where)
+{
+    simdjson::dom::object members;
+    if (e.get_object().get(members))
+        failType(where, "an object", e);
+    return JsonMap::fromObjectElement(e);
+}
+
+}  // namespace selvo::model

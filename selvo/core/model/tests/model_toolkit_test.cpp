@@ -1,0 +1,234 @@
+#include "selvo/core/model/model.h"
+#include "selvo/core/model/model_impl.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/core/model/update_body.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace selvo {
+
+enum class Shade { light, deepDark };
+
+template <>
+struct EnumTable<Shade> {
+    static constexpr std::string_view typeName = "Shade";
+    static constexpr std::array entries = std::array{EnumEntry{"light", "light"}, EnumEntry{"deepDark", "deep_dark"}};
+};
+
+namespace {
+
+// A small model that exercises every member type and policy.
+struct Sample final {
+    static constexpr std::string_view typeName = "Sample";
+
+    std::string name;
+    std::optional<std::string> note;
+    std::int64_t count = 0;
+    double ratio = 0;
+    Number amount = 0;
+    std::optional<Number> extra;
+    List<std::string> tags;
+    std::optional<List<std::string>> labels;
+    JsonMap meta;
+    Json any;
+    Shade shade = Shade::light;
+    std::optional<Shade> accent;
+    std::optional<DateTime> seenAt;
+    OrderedMap<std::int64_t> weights;
+    std::string legacy;
+    std::optional<std::string> secret;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("name", &Sample::name, model::required);
+        v("note", &Sample::note);
+        v("count", &Sample::count);
+        v("ratio", &Sample::ratio);
+        v("amount", &Sample::amount);
+        v("extra", &Sample::extra);
+        v("tags", &Sample::tags);
+        v("labels", &Sample::labels);
+        v("meta", &Sample::meta);
+        v("any", &Sample::any);
+        v("shade", &Sample::shade);
+        v("accent", &Sample::accent);
+        v("seenAt", &Sample::seenAt);
+        v("weights", &Sample::weights);
+        v("legacy", &Sample::legacy, model::altKey("legacy_name"));
+        v("secret", &Sample::secret, model::redacted);
+    }
+
+    static Sample fromJson(simdjson::dom::element e) { return model::readModel<Sample>(e); }
+    [[nodiscard]] Json toJson() const { return Json(model::writeModel(*this)); }
+    [[nodiscard]] std::string toString() const { return model::textForm(*this); }
+    [[nodiscard]] std::size_t hash() const { return model::hashModel(*this); }
+    bool operator==(const Sample&) const = default;
+};
+
+Sample read(std::string_view text) { return parseModel<Sample>(text); }
+
+std::string readError(std::string_view text)
+{
+    try {
+        (void)read(text);
+    } catch (const JsonReadError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(ModelToolkitTest, WritesEveryFieldInOrderWithExplicitNullsAndDefaults)
+{
+    const Sample s = read(R"({"name":"a"})");
+    EXPECT_EQ(s.toJson().dump(),
+              R"({"name":"a","note":null,"count":0,"ratio":0.0,"amount":0,"extra":null,"tags":[],"labels":null,)"
+              R"("meta":{},"any":null,"shade":"light","accent":null,"seenAt":null,"weights":{},"legacy":"","secret":null})");
+}
+
+TEST(ModelToolkitTest, NumbersFollowTheirMemberType)
+{
+    const Sample s = read(
+        R"({"name":"a","count":7.9,"ratio":1500.0,"amount":4294967295,"extra":7.5,"weights":{"u1":30.7,"u2":-3.9}})");
+    EXPECT_EQ(s.count, 7);
+    EXPECT_EQ(s.weights.at("u1"), 30);
+    EXPECT_EQ(s.weights.at("u2"), -3);
+    const Json out = s.toJson();
+    EXPECT_EQ(out["ratio"].dump(), "1500.0");
+    EXPECT_EQ(out["amount"].dump(), "4294967295");
+    EXPECT_EQ(out["extra"].dump(), "7.5");
+    EXPECT_EQ(read(R"({"name":"a","count":-3.9})").count, -3);
+    EXPECT_EQ(read(R"({"name":"a","amount":7})").toJson()["amount"].dump(), "7");
+    EXPECT_EQ(read(R"({"name":"a","count":1e300})").count, INT64_MAX);
+
+    // A number compares by value: 1 and 1.0 are equal and hash alike.
+    EXPECT_EQ(read(R"({"name":"a","amount":1})"), read(R"({"name":"a","amount":1.0})"));
+    EXPECT_EQ(read(R"({"name":"a","amount":1})").hash(), read(R"({"name":"a","amount":1.0})").hash());
+    EXPECT_NE(read(R"({"name":"a","amount":1})"), read(R"({"name":"a","amount":1.5})"));
+}
+
+TEST(ModelToolkitTest, AbsentAndNullReadAlikeButEmptyIsKept)
+{
+    for (const char* text : {R"({"name":"a"})", R"({"name":"a","tags":null,"labels":null,"meta":null,"shade":null})"}) {
+        const Sample s = read(text);
+        EXPECT_TRUE(s.tags.empty()) << text;
+        EXPECT_FALSE(s.labels.has_value()) << text;
+        EXPECT_TRUE(s.meta.empty()) << text;
+        EXPECT_EQ(s.shade, Shade::light) << text;
+    }
+    const Sample s = read(R"({"name":"a","labels":[],"meta":{}})");
+    ASSERT_TRUE(s.labels.has_value());
+    EXPECT_EQ(s.toJson()["labels"].dump(), "[]");
+    EXPECT_EQ(s.toJson()["meta"].dump(), "{}");
+}
+
+TEST(ModelToolkitTest, ReadFailuresNameTheFieldAndTheProblem)
+{
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({})", "Sample.name: required value is missing or null"},
+        {R"({"name":null})", "Sample.name: required value is missing or null"},
+        {R"({"name":5})", "Sample.name: expected text, got a number"},
+        {R"({"name":"a","count":"5"})", "Sample.count: expected a number, got text"},
+        {R"({"name":"a","tags":["x",1]})", "Sample.tags[1]: expected text, got a number"},
+        {R"({"name":"a","tags":"x"})", "Sample.tags: expected a list, got text"},
+        {R"({"name":"a","meta":[]})", "Sample.meta: expected an object, got a list"},
+        {R"({"name":"a","shade":"Light"})", "Sample.shade: invalid value \"Light\"; allowed: light, deep_dark"},
+        {R"({"name":"a","accent":"deepDark"})", "Sample.accent: invalid value \"deepDark\"; allowed: light, deep_dark"},
+        {R"({"name":"a","seenAt":"yesterday"})", "Sample.seenAt: not an ISO-8601 date-time: \"yesterday\""},
+        {R"({"name":"a","weights":{"u1":"3"}})", "Sample.weights.u1: expected a number, got text"},
+        {R"([])", "Sample: expected an object, got a list"},
+        {R"({"name":)", "Malformed JSON"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(readError(c.json).find(c.message), std::string::npos) << c.json << " gave " << readError(c.json);
+}
+
+TEST(ModelToolkitTest, EnumsUseTheirWireStringsAndAlternativeKeysFillIn)
+{
+    const Sample s = read(R"({"name":"a","shade":"deep_dark","legacy_name":"old"})");
+    EXPECT_EQ(s.shade, Shade::deepDark);
+    EXPECT_EQ(s.legacy, "old");
+    EXPECT_EQ(s.toJson()["shade"].dump(), R"("deep_dark")");
+    EXPECT_EQ(read(R"({"name":"a","legacy":"new","legacy_name":"old"})").legacy, "new");
+    EXPECT_EQ(read(R"({"name":"a","legacy":null,"legacy_name":"old"})").legacy, "old");
+}
+
+TEST(ModelToolkitTest, EqualityIsDeepMapsIgnoreOrderListsDoNot)
+{
+    const Sample a = read(R"({"name":"a","meta":{"a":1,"b":[1,{"c":2}]},"weights":{"x":1,"y":2}})");
+    const Sample b = read(R"({"name":"a","meta":{"b":[1.0,{"c":2}],"a":1.0},"weights":{"y":2,"x":1}})");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.hash(), b.hash());
+    EXPECT_EQ(std::hash<Sample>{}(a), std::hash<Sample>{}(b));
+    EXPECT_NE(read(R"({"name":"a","tags":["1","2"]})"), read(R"({"name":"a","tags":["2","1"]})"));
+    EXPECT_NE(read(R"({"name":"a","any":[1,2]})"), read(R"({"name":"a","any":[2,1]})"));
+    EXPECT_NE(read(R"({"name":"a","labels":[]})"), read(R"({"name":"a"})"));
+
+    const DateTime utc = DateTime::utc(2024, 1, 2, 3, 4, 5);
+    const DateTime local = DateTime::local(2024, 1, 2, 3, 4, 5);
+    EXPECT_NE(utc, local);
+    EXPECT_NE(utc, utc.addMicroseconds(1));
+}
+
+TEST(ModelToolkitTest, TextFormListsFieldsAndHidesRedactedValues)
+{
+    Sample s = read(R"({"name":"a","seenAt":"2024-01-02T03:04:05Z","tags":["x","y"],"weights":{"k":1},"secret":"hunter2"})");
+    std::ostringstream stream;
+    stream << s;
+    EXPECT_EQ(stream.str(),
+              "Sample(name: a, note: null, count: 0, ratio: 0.0, amount: 0, extra: null, tags: [x, y], labels: null, "
+              "meta: {}, any: null, shade: Shade.light, accent: null, seenAt: 2024-01-02 03:04:05.000Z, "
+              "weights: {k: 1}, legacy: , secret: ***)");
+}
+
+TEST(ModelToolkitTest, CopyWithChangesOnlyWhatItIsGiven)
+{
+    const Sample original = read(R"({"name":"a","note":"n","tags":["x"]})");
+    const Sample changed = copyWith(original, [](Sample& s) {
+        s.note = std::nullopt;
+        s.count = 3;
+    });
+    EXPECT_EQ(original.note, "n");
+    EXPECT_FALSE(changed.note.has_value());
+    EXPECT_EQ(changed.count, 3);
+    EXPECT_EQ(changed.tags, original.tags);
+}
+
+TEST(ModelToolkitTest, ReadsFromHeldJsonToo)
+{
+    const Json held = Json::object({{"name", "h"}, {"count", 2.5}});
+    const Sample s = modelFromJson<Sample>(held);
+    EXPECT_EQ(s.name, "h");
+    EXPECT_EQ(s.count, 2);
+}
+
+TEST(ModelToolkitTest, HeldMapsKeepNumbersAndTextExactly)
+{
+    const char* meta = R"({"z":1500.0,"a":1500,"big":18446744073709551615,"neg":-7,"e":1e-7,"s":"\u0627\n\"q\"",)"
+                       R"("n":null,"list":[{},[],true]})";
+    const Sample s = read(std::string(R"({"name":"a","meta":)") + meta + "}");
+    EXPECT_EQ(s.meta.dump(), Json::parse(meta).dump());
+    EXPECT_EQ(s.meta["z"].dump(), "1500.0");
+    const Sample copy = s;
+    EXPECT_EQ(&copy.meta.json(), &s.meta.json());  // built once, shared by copies
+    EXPECT_EQ(s, read(std::string(R"({"name":"a","meta":)") + meta + "}"));
+    EXPECT_NE(s.meta, JsonMap());
+    EXPECT_EQ(s.meta, JsonMap(Json::parse(meta)));
+}
+
+TEST(UpdateBodyTest, KeepsValuesAndOnlyTheNullsThatAreListed)
+{
+    const Json all = Json::parse(R"({"a":1,"b":null,"c":null,"e":{"x":null}})");
+    EXPECT_EQ(toUpdateJson(all, {"c", "d"}).dump(), R"({"a":1,"c":null,"e":{"x":null}})");
+    EXPECT_EQ(toUpdateJson(Json::parse(R"({"a":null,"b":null})"), {}).dump(), "{}");
+    EXPECT_EQ(toUpdateJson(Json::parse(R"({"b":2,"a":null})"), {"a", "b"}).dump(), R"({"b":2,"a":null})");
+}
+
+}  // namespace selvo

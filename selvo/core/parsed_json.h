@@ -1,0 +1,35 @@
+#pragma once
+
+// Parsing answer bytes with simdjson; include only from .cpp files.
+
+#include "selvo/core/errors.h"
+
+#include <simdjson.h>
+
+#include <QByteArray>
+
+#include <string>
+#include <string_view>
+
+namespace selvo {
+
+// Parses `text` and calls `use(element)` while the parsed document is alive.
+template <typename Use>
+auto withParsedJson(std::string_view text, Use&& use)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    const auto error = parser.parse(text.data(), text.size()).get(root);
+    if (error != simdjson::SUCCESS)
+        throw JsonReadError(std::string("Malformed JSON: ") + simdjson::error_message(error));
+    return use(root);
+}
+
+template <typename Use>
+auto withParsedJson(const QByteArray& bytes, Use&& use)
+{
+    return withParsedJson(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                          std::forward<Use>(use));
+}
+
+}  // namespace selvo
