@@ -108,6 +108,9 @@ TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
         {"422", Language::en,
          [] () -> std::any { throw unprocessable(R"({"errors":[{"message":"Name is required","field":"name"},{"message":"Slug is taken"}]})"); },
          QStringLiteral("Name is required\nSlug is taken")},
+        {"validation error", Language::en,
+         [] () -> std::any { throw SelvoValidationException({{"Phone is invalid", "regex", "phone"}}); },
+         QStringLiteral("Phone is invalid")},
         {"500", Language::en,
          [] () -> std::any { HttpResponse r; r.statusCode = 500; throw HttpException(HttpException::Kind::BadResponse, "500", r); },
          QStringLiteral("Something went wrong, please try again.")},
@@ -125,9 +128,9 @@ TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
         open(900, 700, c.language);
         ManualSubmit submit;
         submit.outcome = c.outcome;
-        std::optional<FormErrors> seen;
+        std::optional<SelvoValidationException> seen;
         FormDialog::Options options;
-        options.onErrors = [&](const std::optional<FormErrors>& e) { seen = e; };
+        options.onErrors = [&](const std::optional<SelvoValidationException>& e) { seen = e; };
         FormDialog* dialog = openDialog(submit, options);
         click(find<QPushButton>("formDialogSubmit"));
         submit.finish();
@@ -136,7 +139,7 @@ TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
         EXPECT_EQ(alertText(), c.shown);
         ASSERT_TRUE(seen.has_value());
         if (std::string(c.name) == "422")
-            EXPECT_EQ(seen->messageFor(QStringLiteral("name")), QStringLiteral("Name is required"));
+            EXPECT_EQ(seen->getFieldMessage("name"), std::optional<std::string>("Name is required"));
         EXPECT_FALSE(find<BusyButton>("formDialogSubmit")->isBusy());
         EXPECT_NE(topRoute(), nullptr);
         if (c.language == Language::ar)

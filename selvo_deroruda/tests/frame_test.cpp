@@ -45,10 +45,10 @@ TEST_F(Frame, languageSetsDirectionAndReachesEveryWidget)
     auto* deep = new Listener;
     (new QVBoxLayout(new QWidget(window.get())))->addWidget(deep);
     const int before = deep->changes;
-    scope->setLanguage(Language::ar);
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
     EXPECT_EQ(deep->layoutDirection(), Qt::RightToLeft);
     EXPECT_GT(deep->changes, before);
-    scope->setLanguage(Language::fr);
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
     EXPECT_EQ(deep->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(scope->texts().cancel, QStringLiteral("Annuler"));
 }

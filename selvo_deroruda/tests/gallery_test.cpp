@@ -135,7 +135,7 @@ TEST_P(Gallery, rendersTheKit)
     layout->addWidget(content);
     showSuccessSnackBar(window.get(), w.success);
     advance(900);
-    EXPECT_EQ(content->layoutDirection(), isRightToLeft(v.language) ? Qt::RightToLeft : Qt::LeftToRight);
+    EXPECT_EQ(content->layoutDirection(), isRightToLeftLanguage(v.language) ? Qt::RightToLeft : Qt::LeftToRight);
     shot(QStringLiteral("gallery_") + v.name);
 
     // A form dialog over it, with a server message.

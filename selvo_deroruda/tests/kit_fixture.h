@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "testing/run_task.h"
 #include "testing/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ public:
         window.reset();
         scope = std::make_unique<RootScope>();
         scope->setClock(&clock);
-        scope->setLanguage(language);
+        selvo::testing::runTask(scope->setLanguage(language));
         scope->setBrightness(brightness);
         window = std::make_unique<QWidget>();
         window->setObjectName(QStringLiteral("rootView"));

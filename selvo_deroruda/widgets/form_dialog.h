@@ -40,7 +40,7 @@ public:
         QWidget* fields = nullptr;     // the form's fields
         std::function<bool()> validate;  // absent: always valid
         // Called with the last error so fields can show their own messages.
-        std::function<void(const std::optional<FormErrors>&)> onErrors;
+        std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
         SubmitAction onSubmit;
         QString submitLabel;           // empty: "Save"
         bool showCancelButton = false;
@@ -52,7 +52,7 @@ public:
 
     void submit();
     [[nodiscard]] FutureStatus status() const { return m_status; }
-    [[nodiscard]] const std::optional<FormErrors>& error() const { return m_error; }
+    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_error; }
     [[nodiscard]] bool isFullscreen() const { return m_fullscreen; }
     [[nodiscard]] bool fullscreenIn(int windowWidth) const
     {
@@ -73,7 +73,7 @@ private:
 
     Options m_options;
     FutureStatus m_status = FutureStatus::initial;
-    std::optional<FormErrors> m_error;
+    std::optional<SelvoValidationException> m_error;
     bool m_built = false;
     bool m_fullscreen = false;
     AlertCard* m_alert = nullptr;

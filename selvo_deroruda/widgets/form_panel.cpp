@@ -194,7 +194,7 @@ QCoro::Task<> FormPanel::runSubmit()
             r->dismiss();
         co_return;
     }
-    m_error = formErrorsFrom(failure, generic);
+    m_error = validationErrorFrom(failure, generic);
     m_status = FutureStatus::error;
     render();
 }
@@ -205,7 +205,7 @@ void FormPanel::render()
         return;
     m_submit->setBusy(m_status == FutureStatus::inProgress);
     if (m_error) {
-        m_alert->setTitle(m_error->messages().join(QLatin1Char('\n')));
+        m_alert->setTitle(messagesOf(*m_error).join(QLatin1Char('\n')));
         m_alert->show();
     } else {
         m_alert->hide();

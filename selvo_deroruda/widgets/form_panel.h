@@ -13,7 +13,7 @@ public:
         QString title;
         QWidget* fields = nullptr;
         std::function<bool()> validate;
-        std::function<void(const std::optional<FormErrors>&)> onErrors;
+        std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
         SubmitAction onSubmit;
         std::optional<int> width;  // 400 when absent
     };
@@ -21,7 +21,7 @@ public:
 
     void submit();
     [[nodiscard]] FutureStatus status() const { return m_status; }
-    [[nodiscard]] const std::optional<FormErrors>& error() const { return m_error; }
+    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_error; }
     // Desktop: window wider than 700, or wider than high.
     [[nodiscard]] bool isDesktop() const;
 
@@ -40,7 +40,7 @@ private:
 
     Options m_options;
     FutureStatus m_status = FutureStatus::initial;
-    std::optional<FormErrors> m_error;
+    std::optional<SelvoValidationException> m_error;
     bool m_built = false;
     QWidget* m_frame = nullptr;
     AlertCard* m_alert = nullptr;

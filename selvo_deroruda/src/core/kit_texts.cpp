@@ -1,69 +1,23 @@
 #include "selvo_deroruda/src/core/kit_texts.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+
 namespace selvo::ui {
 
-bool isRightToLeft(Language language)
+bool isRightToLeftLanguage(Language language)
 {
-    return language == Language::ar;
+    return i18n::layoutDirection(language) == Qt::RightToLeft;
 }
 
-QString languageCode(Language language)
+KitTexts kitTexts(const i18n::Translations& t)
 {
-    switch (language) {
-    case Language::ar:
-        return QStringLiteral("ar");
-    case Language::fr:
-        return QStringLiteral("fr");
-    case Language::en:
-        break;
-    }
-    return QStringLiteral("en");
-}
-
-const KitTexts& kitTexts(Language language)
-{
-    static const KitTexts ar{
-        QStringLiteral("تأكيد"),
-        QStringLiteral("إلغاء"),
-        QStringLiteral("حفظ"),
-        QStringLiteral("نسخ"),
-        QStringLiteral("تم النسخ بنجاح"),
-        QStringLiteral("إغلاق"),
-        QStringLiteral("مثبت"),
-        QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى."),
-        QStringLiteral("تجاهل"),
-    };
-    static const KitTexts fr{
-        QStringLiteral("Confirmer"),
-        QStringLiteral("Annuler"),
-        QStringLiteral("Enregistrer"),
-        QStringLiteral("copié"),
-        QStringLiteral("Copié avec succès"),
-        QStringLiteral("Fermer"),
-        QStringLiteral("Actif"),
-        QStringLiteral("Une erreur s'est produite, veuillez réessayer."),
-        QStringLiteral("Ignorer"),
-    };
-    static const KitTexts en{
-        QStringLiteral("Confirm"),
-        QStringLiteral("Cancel"),
-        QStringLiteral("Save"),
-        QStringLiteral("Copy"),
-        QStringLiteral("Copied successfully"),
-        QStringLiteral("Close"),
-        QStringLiteral("Active"),
-        QStringLiteral("Something went wrong, please try again."),
-        QStringLiteral("Dismiss"),
-    };
-    switch (language) {
-    case Language::ar:
-        return ar;
-    case Language::fr:
-        return fr;
-    case Language::en:
-        break;
-    }
-    return en;
+    const auto& general = t.app().general();
+    const auto& g = t.g();
+    return {general.confirm(), general.cancel(),  general.save(),   general.copy(), general.copiedSuccessfully(),
+            g.close(),         g.active(),        g.somethingWentWrongPleaseTryAgain()};
 }
 
 }  // namespace selvo::ui

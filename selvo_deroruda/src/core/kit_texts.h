@@ -1,18 +1,22 @@
 #pragma once
 
+#include "selvo_deroruda/i18n/app_locale.h"
+
 #include <QString>
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
 // The interface languages; Arabic is the base language and reads right to left.
-enum class Language { ar, en, fr };
+using Language = i18n::AppLocale;
 
-[[nodiscard]] bool isRightToLeft(Language language);
-[[nodiscard]] QString languageCode(Language language);
+[[nodiscard]] bool isRightToLeftLanguage(Language language);
 
-// The texts the kit itself shows. This is the one seam between the kit and the
-// translation tree: swapping the tables below for the tree's `app.general` and
-// `g` groups changes nothing else.
+// The texts the kit itself shows, read from the translation tree's
+// `app.general` and `g` groups in one place.
 struct KitTexts {
     QString confirm;             // app.general
     QString cancel;              // app.general
@@ -22,9 +26,8 @@ struct KitTexts {
     QString close;               // g
     QString active;              // g
     QString somethingWentWrong;  // g
-    QString dismiss;             // barrier label
 };
 
-[[nodiscard]] const KitTexts& kitTexts(Language language);
+[[nodiscard]] KitTexts kitTexts(const i18n::Translations& translations);
 
 }  // namespace selvo::ui

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -34,9 +36,12 @@ bool Navigator::maybePop()
     return true;
 }
 
-RootScope::RootScope(QObject* parent)
-    : QObject(parent), m_theme(getTheme(Brightness::light, QColor::fromRgba(kAppSeed)))
+RootScope::RootScope(QObject* parent, i18n::TranslationProvider* translations)
+    : QObject(parent),
+      m_translations(translations ? translations : new i18n::TranslationProvider(this)),
+      m_theme(getTheme(Brightness::light, QColor::fromRgba(kAppSeed)))
 {
+    connect(m_translations, &i18n::TranslationProvider::changed, this, &RootScope::onLanguageChanged);
 }
 
 RootScope::~RootScope()
@@ -48,6 +53,8 @@ RootScope::~RootScope()
 void RootScope::install(QWidget* window)
 {
     m_rootView = window;
+    if (m_translations && m_translations->parent() == this)
+        m_translations->setParent(window);
     window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     delete m_navigator;
     m_navigator = new Navigator(OverlayHost::of(window), this);
@@ -71,11 +78,24 @@ const Theme& RootScope::themeOf(const QObject* object)
     return fallback;
 }
 
-const KitTexts& RootScope::textsOf(const QObject* object)
+KitTexts RootScope::textsOf(const QObject* object)
 {
     if (RootScope* scope = of(object))
         return scope->texts();
-    return kitTexts(Language::ar);
+    static i18n::TranslationRoots fallback;
+    return kitTexts(fallback.rootOrArabic(Language::ar));
+}
+
+Language RootScope::language() const
+{
+    return m_translations ? m_translations->locale() : Language::ar;
+}
+
+KitTexts RootScope::texts() const
+{
+    if (m_translations)
+        return kitTexts(m_translations->current());
+    return textsOf(nullptr);
 }
 
 Clock* RootScope::clockOf(const QObject* object)
@@ -85,16 +105,20 @@ Clock* RootScope::clockOf(const QObject* object)
     return Clock::system();
 }
 
-void RootScope::setLanguage(Language language)
+QCoro::Task<> RootScope::setLanguage(Language language)
 {
-    if (language == m_language)
-        return;
-    m_language = language;
+    if (!m_translations)
+        co_return;
+    co_await m_translations->setLocale(language);
+}
+
+void RootScope::onLanguageChanged()
+{
     if (m_rootView) {
         applyTo(m_rootView);
         broadcastLanguageChange(m_rootView);
     }
-    emit languageChanged(language);
+    emit languageChanged(language());
 }
 
 void RootScope::setBrightness(Brightness brightness)
@@ -128,7 +152,7 @@ void RootScope::applyTo(QWidget* window) const
         QApplication::setPalette(m_theme.palette());
         QApplication::setFont(m_theme.text.bodyMedium.font());
     }
-    window->setLayoutDirection(isRightToLeft(m_language) ? Qt::RightToLeft : Qt::LeftToRight);
+    window->setLayoutDirection(isRightToLeftLanguage(language()) ? Qt::RightToLeft : Qt::LeftToRight);
     window->setPalette(m_theme.palette());
     window->setFont(m_theme.text.bodyMedium.font());
     window->setStyleSheet(m_theme.styleSheet());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/kit_texts.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -39,7 +41,9 @@ private:
 class RootScope final : public QObject {
     Q_OBJECT
 public:
-    explicit RootScope(QObject* parent = nullptr);
+    // With its own translation provider unless one is given; install() makes
+    // the provider a child of the root view so views find it there too.
+    explicit RootScope(QObject* parent = nullptr, i18n::TranslationProvider* translations = nullptr);
     ~RootScope() override;
 
     // Makes `window` the root view of this scope: the scope is found from every
@@ -51,13 +55,16 @@ public:
     [[nodiscard]] static RootScope* of(const QObject* object);
     // Convenience lookups with fallbacks for widgets shown outside any scope.
     [[nodiscard]] static const Theme& themeOf(const QObject* object);
-    [[nodiscard]] static const KitTexts& textsOf(const QObject* object);
+    [[nodiscard]] static KitTexts textsOf(const QObject* object);
     [[nodiscard]] static Clock* clockOf(const QObject* object);
 
-    // --- language ---
-    [[nodiscard]] Language language() const { return m_language; }
-    void setLanguage(Language language);
-    [[nodiscard]] const KitTexts& texts() const { return kitTexts(m_language); }
+    // --- language: the translation provider of the root view ---
+    [[nodiscard]] i18n::TranslationProvider* translations() const { return m_translations; }
+    [[nodiscard]] Language language() const;
+    // Switches the provider's locale (loading its table); the direction, the
+    // kit's texts and every widget follow when it has switched.
+    QCoro::Task<> setLanguage(Language language);
+    [[nodiscard]] KitTexts texts() const;
 
     // --- theme ---
     [[nodiscard]] Brightness brightness() const { return m_brightness; }
@@ -97,7 +104,9 @@ signals:
     void themeChanged();
 
 private:
-    Language m_language = Language::ar;
+    void onLanguageChanged();
+
+    QPointer<i18n::TranslationProvider> m_translations;
     Brightness m_brightness = Brightness::light;
     Theme m_theme;
     Clock* m_clock = Clock::system();
