@@ -41,7 +41,11 @@ void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item)
 
 void SnackBarQueue::insertHead()
 {
-    auto* bar = new AnimatedSnackBar(m_items.front(), [this] { onDismissed(); });
+    QPointer<SnackBarQueue> guard(this);
+    auto* bar = new AnimatedSnackBar(m_items.front(), [guard] {
+        if (guard)
+            guard->onDismissed();
+    });
     m_current = bar;
     m_overlay->insert(bar);
     emit currentChanged();
