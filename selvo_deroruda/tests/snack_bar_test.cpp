@@ -98,6 +98,25 @@ TEST_F(SnackBars, closeIconPressedTwiceDismissesOnce)
     EXPECT_EQ(scope->snackBars()->size(), 2u);
 }
 
+TEST_F(SnackBars, closingTheRunsWindowDoesNotStallTheQueue)
+{
+    showSnackBar(window.get(), QStringLiteral("lost with its window"));
+    showSnackBar(window.get(), QStringLiteral("waiting"));
+    advance(100);
+    window.reset();
+    settle();
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+    window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    scope->install(window.get());
+    window->show();
+    showSnackBar(window.get(), QStringLiteral("new"));
+    advance(100);
+    EXPECT_EQ(currentText(), QStringLiteral("waiting"));
+    advance(3200);
+    EXPECT_EQ(currentText(), QStringLiteral("new"));
+}
+
 TEST_F(SnackBars, widthFollowsTheViewWidth)
 {
     for (auto [view, bar] : {std::pair{599, 567}, std::pair{600, 400}, std::pair{1200, 400}}) {

@@ -42,11 +42,26 @@ void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item)
 void SnackBarQueue::insertHead()
 {
     QPointer<SnackBarQueue> guard(this);
-    auto* bar = new AnimatedSnackBar(m_items.front(), [guard] {
+    auto handled = std::make_shared<bool>(false);
+    auto* bar = new AnimatedSnackBar(m_items.front(), [guard, handled] {
+        *handled = true;
         if (guard)
             guard->onDismissed();
     });
     m_current = bar;
+    // A window closed under its bar never dismisses it, and the queue would
+    // wait forever: drop the run and keep the waiting bars for the next request.
+    connect(bar, &QObject::destroyed, this, [this, handled] {
+        if (*handled)
+            return;
+        *handled = true;
+        m_current = nullptr;
+        if (!m_items.empty())
+            m_items.pop_front();
+        m_showing = false;
+        m_overlay = nullptr;
+        emit currentChanged();
+    });
     m_overlay->insert(bar);
     emit currentChanged();
 }

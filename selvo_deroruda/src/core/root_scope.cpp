@@ -53,7 +53,11 @@ RootScope::~RootScope()
 void RootScope::install(QWidget* window)
 {
     m_rootView = window;
-    if (m_translations && m_translations->parent() == this)
+    if (!m_translations) {  // the previous root view took it along
+        m_translations = new i18n::TranslationProvider(this);
+        connect(m_translations, &i18n::TranslationProvider::changed, this, &RootScope::onLanguageChanged);
+    }
+    if (m_translations->parent() == this)
         m_translations->setParent(window);
     window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     delete m_navigator;
