@@ -325,9 +325,11 @@ void SelvoWizardBottomBar::render()
     row->setSpacing(8);
     auto* label = new QLabel(m_options.nextLabel);
     label->setObjectName(QStringLiteral("wizardNextLabel"));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, c.onPrimary);
-    label->setPalette(pal);
+    label->setStyleSheet(QStringLiteral("color: rgba(%1,%2,%3,%4);")
+                             .arg(c.onPrimary.red())
+                             .arg(c.onPrimary.green())
+                             .arg(c.onPrimary.blue())
+                             .arg(c.onPrimary.alpha()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_badge = new AiPriceBadge(*m_options.price, m_options.currencyLabel, AiPriceBadgeTone::onFilled);
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
