@@ -62,8 +62,9 @@ TEST_F(Dialogs, onlyTheFilledButtonCallsTheConfirmCallbackOnce)
         EXPECT_TRUE(route->isCompleted());
         advance(200);
         EXPECT_EQ(calls, c.calls);
-        if (c.calls)
+        if (c.calls) {
             EXPECT_TRUE(closedFirst);
+        }
         EXPECT_EQ(topRoute(), nullptr);
     }
 }

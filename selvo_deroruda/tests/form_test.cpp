@@ -138,8 +138,9 @@ TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
         EXPECT_EQ(dialog->status(), FutureStatus::error);
         EXPECT_EQ(alertText(), c.shown);
         ASSERT_TRUE(seen.has_value());
-        if (std::string(c.name) == "422")
+        if (std::string(c.name) == "422") {
             EXPECT_EQ(seen->getFieldMessage("name"), std::optional<std::string>("Name is required"));
+        }
         EXPECT_FALSE(find<BusyButton>("formDialogSubmit")->isBusy());
         EXPECT_NE(topRoute(), nullptr);
         if (c.language == Language::ar)

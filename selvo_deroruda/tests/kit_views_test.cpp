@@ -282,11 +282,12 @@ TEST_F(KitViews, scrollFadesFollowThePosition)
 
 TEST(DashedBorder, cornerRadiusIsClampedToTheInnerBox)
 {
-    double r = 0;
-    dashedBorderPath(QSizeF(100, 40), 12, 2, &r);
-    EXPECT_DOUBLE_EQ(r, 11);
-    dashedBorderPath(QSizeF(100, 40), 40, 2, &r);
-    EXPECT_DOUBLE_EQ(r, 19);
+    EXPECT_DOUBLE_EQ(dashedBorderCornerRadius(QSizeF(100, 40), 12, 2), 11);
+    EXPECT_DOUBLE_EQ(dashedBorderCornerRadius(QSizeF(100, 40), 40, 2), 19);
+    // The outline stays inside the box by half the stroke.
+    const QRectF bounds = dashedBorderPath(QSizeF(100, 40), 12, 2).boundingRect();
+    EXPECT_NEAR(bounds.left(), 1, 0.01);
+    EXPECT_NEAR(bounds.bottom(), 39, 0.01);
 }
 
 TEST_F(KitViews, aNewerAppNotificationReplacesTheCurrentOneAndKeepsItsOwnTime)

@@ -253,13 +253,16 @@ void ScrollGradientOverlay::paintEvent(QPaintEvent*)
 
 // --- dashed border ---
 
-QPainterPath dashedBorderPath(const QSizeF& size, double radius, double strokeWidth, double* cornerOut)
+double dashedBorderCornerRadius(const QSizeF& size, double radius, double strokeWidth)
+{
+    return std::max(0.0, std::min({radius - strokeWidth / 2, (size.width() - strokeWidth) / 2,
+                                   (size.height() - strokeWidth) / 2}));
+}
+
+QPainterPath dashedBorderPath(const QSizeF& size, double radius, double strokeWidth)
 {
     const double half = strokeWidth / 2;
-    const double r = std::max(0.0, std::min({radius - half, (size.width() - strokeWidth) / 2,
-                                             (size.height() - strokeWidth) / 2}));
-    if (cornerOut)
-        *cornerOut = r;
+    const double r = dashedBorderCornerRadius(size, radius, strokeWidth);
     const double w = size.width(), h = size.height();
     QPainterPath path;
     path.moveTo(half + r, half);

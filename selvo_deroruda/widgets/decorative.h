@@ -86,7 +86,8 @@ private:
 
 // The outline of the dashed border: inset by half the stroke, superellipse
 // corners of exponent 2.5, and its corner radius after clamping.
-[[nodiscard]] QPainterPath dashedBorderPath(const QSizeF& size, double radius, double strokeWidth, double* cornerOut = nullptr);
+[[nodiscard]] double dashedBorderCornerRadius(const QSizeF& size, double radius, double strokeWidth);
+[[nodiscard]] QPainterPath dashedBorderPath(const QSizeF& size, double radius, double strokeWidth);
 
 // A dashed outline (dash 8, gap 4) with superellipse corners around a child.
 class DashedBorder final : public QWidget {
