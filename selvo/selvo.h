@@ -23,6 +23,7 @@ class ProductLandingPageTemplateRepository;
 class ProductRepository;
 class Realtime;
 class SelvoStorage;
+class StoreRepository;
 class StoreTemplatesRepository;
 class TemplateComponentsRepository;
 class TransferRepository;
@@ -56,6 +57,7 @@ public:
 
     HttpClient& client;
     Late<UserRepository> users;
+    StoreRepository& stores;
     ProductRepository& products;
     ProductLandingPageRepository& productLandingPages;
     ProductLandingPageTemplateRepository& productLandingPageTemplates;
