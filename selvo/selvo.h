@@ -12,11 +12,15 @@
 namespace selvo {
 
 class Analytics;
+class ConfigRepository;
 class DepositRepository;
 class FeedbackRepository;
 class HttpClient;
+class OrderRepository;
+class Realtime;
 class SelvoStorage;
 class TransferRepository;
+class UserRepository;
 
 // The application-side configuration handed to init; it declares nothing.
 class SelvoConfig {
@@ -45,10 +49,14 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    Late<UserRepository> users;
+    OrderRepository& orders;
     FeedbackRepository& feedbacks;
+    Late<Realtime> realtime;
     Analytics& analytics;
     DepositRepository& deposits;
     TransferRepository& transfers;
+    ConfigRepository& configs;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,

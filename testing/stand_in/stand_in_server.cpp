@@ -483,6 +483,7 @@ struct StandInServer::Impl {
                         return false;
                     continue;
                 }
+                const auto interval = pingInterval;
                 if (streamSignal.wait_until(lock, nextPing) == std::cv_status::timeout) {
                     nextPing = std::chrono::steady_clock::now() + pingInterval;
                     if (!silent) {
@@ -492,6 +493,8 @@ struct StandInServer::Impl {
                         if (!ok)
                             return false;
                     }
+                } else if (pingInterval != interval) {
+                    nextPing = std::chrono::steady_clock::now() + pingInterval;  // a new interval applies at once
                 }
             }
             std::erase(streams, stream);
@@ -746,6 +749,35 @@ void StandInServer::sendRawToStreams(const std::string& chunk)
     for (auto& stream : m_impl->streams)
         stream->queue.push_back(chunk);
     m_impl->streamSignal.notify_all();
+}
+
+std::vector<HubCall> StandInServer::hubCalls() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    std::vector<HubCall> calls;
+    for (const auto& request : m_impl->log) {
+        if (request.method != "POST")
+            continue;
+        std::string action;
+        if (request.path == "/__transmit/subscribe")
+            action = "subscribe";
+        else if (request.path == "/__transmit/unsubscribe")
+            action = "unsubscribe";
+        else
+            continue;
+        const ordered_json body = request.json();
+        const bool object = body.is_object();
+        calls.push_back({action, object ? body.value("uid", "") : "", object ? body.value("channel", "") : ""});
+    }
+    return calls;
+}
+
+int StandInServer::streamRequests() const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return static_cast<int>(std::count_if(m_impl->log.begin(), m_impl->log.end(), [](const LoggedRequest& r) {
+        return r.method == "GET" && r.path == "/__transmit/events";
+    }));
 }
 
 void StandInServer::setConfigs(const ordered_json& configs)

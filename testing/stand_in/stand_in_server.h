@@ -29,6 +29,15 @@ struct LoggedRequest {
     [[nodiscard]] nlohmann::ordered_json json() const;
 };
 
+// One subscribe or unsubscribe call that reached the hub, as it was sent.
+struct HubCall {
+    std::string action;  // "subscribe" or "unsubscribe"
+    std::string uid;
+    std::string channel;
+
+    friend bool operator==(const HubCall&, const HubCall&) = default;
+};
+
 struct Answer {
     int status = 200;
     std::string body;
@@ -97,6 +106,10 @@ public:
     void dropStreams();                   // end every open stream
     // Sends a raw text chunk to every open stream (for protocol tests).
     void sendRawToStreams(const std::string& chunk);
+    // Subscribe and unsubscribe calls in the order they arrived (refused ones too).
+    [[nodiscard]] std::vector<HubCall> hubCalls() const;
+    // Events requests received, refused ones included.
+    [[nodiscard]] int streamRequests() const;
 
     // --- session and configuration ---
     void setConfigs(const nlohmann::ordered_json& configs);

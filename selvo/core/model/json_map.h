@@ -2,16 +2,26 @@
 
 #include "selvo/core/json.h"
 
+#include <atomic>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+
+namespace simdjson::dom {
+class element;
+}
 
 namespace selvo {
 
 // A JSON object held as decoded ("map of text to any"): never null, empty by default.
 // Immutable; equality ignores member order and compares deeply.
+//
+// A map read from an answer keeps the object's compact JSON text and builds its Json
+// value on first use (most metadata of a listed order is never looked at); copies
+// share that value once it is built.
 class JsonMap final {
 public:
     JsonMap() = default;
@@ -19,25 +29,43 @@ public:
     // for any other kind of value.
     JsonMap(Json object);  // NOLINT(google-explicit-constructor)
     JsonMap(std::initializer_list<std::pair<std::string, Json>> members);
+    // An object element, kept as text until used (the caller has checked the kind).
+    [[nodiscard]] static JsonMap fromObjectElement(simdjson::dom::element object);
 
     [[nodiscard]] const Json& json() const;
     operator const Json&() const { return json(); }  // NOLINT(google-explicit-constructor)
     const OrderedJson& operator*() const { return json().value(); }
     const OrderedJson* operator->() const { return &json().value(); }
 
-    [[nodiscard]] Json operator[](std::string_view key) const { return m_value[key]; }
-    [[nodiscard]] bool contains(std::string_view key) const { return m_value.contains(key); }
-    [[nodiscard]] std::size_t size() const { return m_value.size(); }
-    [[nodiscard]] bool empty() const { return m_value.size() == 0; }
+    [[nodiscard]] Json operator[](std::string_view key) const { return json()[key]; }
+    [[nodiscard]] bool contains(std::string_view key) const { return json().contains(key); }
+    [[nodiscard]] std::size_t size() const { return json().size(); }
+    [[nodiscard]] bool empty() const { return !m_state; }
     // A copy with one member set (appended, or replaced in place).
     [[nodiscard]] JsonMap with(std::string_view key, Json value) const;
     [[nodiscard]] std::size_t hash() const { return json().hash(); }
-    [[nodiscard]] std::string dump() const { return json().dump(); }
+    [[nodiscard]] std::string dump() const;
 
-    friend bool operator==(const JsonMap& a, const JsonMap& b) { return a.json() == b.json(); }
+    friend bool operator==(const JsonMap& a, const JsonMap& b);
 
 private:
-    Json m_value;  // null means empty
+    // A non-empty object: built by code, or compact JSON text whose value is built once.
+    class State final {
+    public:
+        explicit State(std::string text) : m_text(std::move(text)) {}
+        explicit State(Json value) : m_value(new Json(std::move(value))) {}
+        ~State();
+        State(const State&) = delete;
+        State& operator=(const State&) = delete;
+        [[nodiscard]] const std::string& text() const { return m_text; }  // empty when built by code
+        [[nodiscard]] const Json& value() const;
+
+    private:
+        std::string m_text;
+        mutable std::atomic<const Json*> m_value{nullptr};
+    };
+
+    std::shared_ptr<const State> m_state;  // null means empty
 };
 
 }  // namespace selvo

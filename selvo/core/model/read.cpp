@@ -1,5 +1,7 @@
 #include "selvo/core/model/read.h"
 
+#include "selvo/core/model/union_error.h"
+
 #include <cmath>
 
 namespace selvo::model {
@@ -87,6 +89,20 @@ void failNotObject(std::string_view model, simdjson::dom::element got)
     throw JsonReadError(std::string(model) + ": expected an object, got " + std::string(kindOf(got)));
 }
 
+void failUnionType(std::string_view unionName, simdjson::dom::object object)
+{
+    simdjson::dom::element type;
+    std::string value = "null";
+    if (!object["type"].get(type)) {
+        std::string_view text;
+        if (!type.get_string().get(text))
+            value = std::string(text);
+        else
+            value = Json::fromElement(type).dump();
+    }
+    throw JsonUnionError(std::string(unionName), value);
+}
+
 NestingGuard::NestingGuard(std::string_view model)
 {
     if (t_nesting >= kMaxNesting)
@@ -96,6 +112,109 @@ NestingGuard::NestingGuard(std::string_view model)
 }
 
 NestingGuard::~NestingGuard() { --t_nesting; }
+
+void readText(simdjson::dom::element e, std::string& out, const Where& where)
+{
+    std::string_view text;
+    if (e.get_string().get(text))
+        failType(where, "text", e);
+    out.assign(text);
+}
+
+bool readBool(simdjson::dom::element e, const Where& where)
+{
+    bool value = false;
+    if (e.get_bool().get(value))
+        failType(where, "a boolean", e);
+    return value;
+}
+
+double readDouble(simdjson::dom::element e, const Where& where)
+{
+    double value = 0;
+    if (e.get_double().get(value))
+        failType(where, "a number", e);
+    return value;
+}
+
+Json readJson(simdjson::dom::element e) { return Json::fromElement(e); }
+
+std::size_t readEnumIndex(simdjson::dom::element e, const EnumEntry* entries, std::size_t count, const Where& where)
+{
+    std::string_view text;
+    if (e.get_string().get(text))
+        failType(where, "text", e);
+    for (std::size_t i = 0; i < count; ++i)
+        if (entries[i].wire == text)
+            return i;
+    failEnum(where, text, entries, count);
+}
+
+bool isNull(simdjson::dom::element e) { return e.is_null(); }
+
+std::size_t listLength(simdjson::dom::element e, const Where& where)
+{
+    simdjson::dom::array items;
+    if (e.get_array().get(items))
+        failType(where, "a list", e);
+    return items.size();
+}
+
+void forEachItem(simdjson::dom::element e, const Where& where, void* context, ItemReader read)
+{
+    const simdjson::dom::array items = e.get_array().value_unsafe();
+    std::size_t index = 0;
+    for (simdjson::dom::element item : items) {
+        const Where at{&where, {}, index++, true};
+        read(context, item, at);
+    }
+}
+
+std::size_t objectLength(simdjson::dom::element e, const Where& where)
+{
+    simdjson::dom::object members;
+    if (e.get_object().get(members))
+        failType(where, "an object", e);
+    return members.size();
+}
+
+void forEachMember(simdjson::dom::element e, const Where& where, void* context, MemberReader read)
+{
+    const simdjson::dom::object members = e.get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair member : members) {
+        const Where at{&where, member.key};
+        read(context, member.key, member.value, at);
+    }
+}
+
+void collectMembers(simdjson::dom::element e, std::string_view model, const std::string_view* keys, std::size_t count,
+                    simdjson::dom::element* found, bool* present)
+{
+    simdjson::dom::object object;
+    if (e.get_object().get(object))
+        failNotObject(model, e);
+    std::size_t hint = 0;
+    for (simdjson::dom::key_value_pair member : object) {
+        // Answers usually list keys in field order: try the next field first.
+        std::size_t slot = count;
+        if (hint < count && keys[hint] == member.key) {
+            slot = hint;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (keys[i] == member.key) {
+                    slot = i;
+                    break;
+                }
+            }
+        }
+        if (slot == count)
+            continue;
+        hint = slot + 1;
+        // A later duplicate replaces an earlier one; null reads like absent.
+        present[slot] = !member.value.is_null();
+        found[slot] = member.value;
+    }
+}
 
 std::int64_t readInteger(simdjson::dom::element e, const Where& where)
 {
@@ -143,9 +262,7 @@ JsonMap readJsonMap(simdjson::dom::element e, const Where& where)
     simdjson::dom::object members;
     if (e.get_object().get(members))
         failType(where, "an object", e);
-    if (members.size() == 0)
-        return {};
-    return JsonMap(Json::fromElement(e));
+    return JsonMap::fromObjectElement(e);
 }
 
 }  // namespace selvo::model

@@ -39,6 +39,8 @@ struct Where {
 [[noreturn]] void failEnum(const Where& where, std::string_view value, const EnumEntry* entries, std::size_t count);
 [[noreturn]] void failNested(const Where& where, const JsonReadError& inner);
 [[noreturn]] void failNotObject(std::string_view model, simdjson::dom::element got);
+// Throws JsonUnionError for the object's "type" member (absent counts as null).
+[[noreturn]] void failUnionType(std::string_view unionName, simdjson::dom::object object);
 
 // Counts how deeply model readers are nested on this thread and refuses input nested
 // deeper than kMaxNesting records (recursive models such as categories).
@@ -56,50 +58,56 @@ concept ReadsItself = requires(simdjson::dom::element e) {
     { T::fromJson(e) } -> std::same_as<T>;
 };
 
+// Readers of single values, kept out of line so that a model's readers stay small.
+void readText(simdjson::dom::element e, std::string& out, const Where& where);
+[[nodiscard]] bool readBool(simdjson::dom::element e, const Where& where);
 // The integer rule: any JSON number, truncated toward zero.
 [[nodiscard]] std::int64_t readInteger(simdjson::dom::element e, const Where& where);
+[[nodiscard]] double readDouble(simdjson::dom::element e, const Where& where);
 [[nodiscard]] Number readNumber(simdjson::dom::element e, const Where& where);
 [[nodiscard]] DateTime readDateTime(simdjson::dom::element e, const Where& where);
+[[nodiscard]] Json readJson(simdjson::dom::element e);
 [[nodiscard]] JsonMap readJsonMap(simdjson::dom::element e, const Where& where);
+[[nodiscard]] std::size_t readEnumIndex(simdjson::dom::element e, const EnumEntry* entries, std::size_t count,
+                                        const Where& where);
+[[nodiscard]] bool isNull(simdjson::dom::element e);
+
+// Walking lists and objects: the length (failing for the wrong kind), then one call
+// per element with its place.
+using ItemReader = void (*)(void* context, simdjson::dom::element item, const Where& at);
+using MemberReader = void (*)(void* context, std::string_view key, simdjson::dom::element value, const Where& at);
+[[nodiscard]] std::size_t listLength(simdjson::dom::element e, const Where& where);
+void forEachItem(simdjson::dom::element e, const Where& where, void* context, ItemReader read);
+[[nodiscard]] std::size_t objectLength(simdjson::dom::element e, const Where& where);
+void forEachMember(simdjson::dom::element e, const Where& where, void* context, MemberReader read);
+
+// Finds the members named in `keys` (present and not null) of a model's object.
+void collectMembers(simdjson::dom::element e, std::string_view model, const std::string_view* keys, std::size_t count,
+                    simdjson::dom::element* found, bool* present);
 
 template <class T>
 void readValue(simdjson::dom::element e, T& out, const Where& where)
 {
     if constexpr (std::is_same_v<T, std::string>) {
-        std::string_view text;
-        if (e.get_string().get(text))
-            failType(where, "text", e);
-        out.assign(text);
+        readText(e, out, where);
     } else if constexpr (std::is_same_v<T, bool>) {
-        bool value = false;
-        if (e.get_bool().get(value))
-            failType(where, "a boolean", e);
-        out = value;
+        out = readBool(e, where);
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         out = readInteger(e, where);
     } else if constexpr (std::is_same_v<T, double>) {
-        double value = 0;
-        if (e.get_double().get(value))
-            failType(where, "a number", e);
-        out = value;
+        out = readDouble(e, where);
     } else if constexpr (std::is_same_v<T, Number>) {
         out = readNumber(e, where);
     } else if constexpr (std::is_same_v<T, DateTime>) {
         out = readDateTime(e, where);
     } else if constexpr (std::is_same_v<T, Json>) {
-        out = Json::fromElement(e);
+        out = readJson(e);
     } else if constexpr (std::is_same_v<T, JsonMap>) {
         out = readJsonMap(e, where);
     } else if constexpr (WireEnum<T>) {
-        std::string_view text;
-        if (e.get_string().get(text))
-            failType(where, "text", e);
-        const auto value = enumFromWire<T>(text);
-        if (!value)
-            failEnum(where, text, EnumTable<T>::entries.data(), EnumTable<T>::entries.size());
-        out = *value;
+        out = static_cast<T>(readEnumIndex(e, EnumTable<T>::entries.data(), EnumTable<T>::entries.size(), where));
     } else if constexpr (IsOptional<T>::value || IsBox<T>::value) {
-        if (e.is_null()) {
+        if (isNull(e)) {
             out = T();
         } else {
             using Inner = std::remove_cvref_t<decltype(*out)>;
@@ -108,28 +116,23 @@ void readValue(simdjson::dom::element e, T& out, const Where& where)
             out = T(std::move(inner));
         }
     } else if constexpr (IsList<T>::value) {
-        simdjson::dom::array items;
-        if (e.get_array().get(items))
-            failType(where, "a list", e);
-        std::vector<typename T::value_type> values;
-        values.reserve(items.size());
-        std::size_t index = 0;
-        for (simdjson::dom::element item : items) {
-            const Where at{&where, {}, index++, true};
-            readValue(item, values.emplace_back(), at);
-        }
+        using Items = std::vector<typename T::value_type>;
+        Items values;
+        values.reserve(listLength(e, where));
+        forEachItem(e, where, &values, [](void* context, simdjson::dom::element item, const Where& at) {
+            readValue(item, static_cast<Items*>(context)->emplace_back(), at);
+        });
         out = T(std::move(values));
     } else if constexpr (IsOrderedMap<T>::value) {
-        simdjson::dom::object members;
-        if (e.get_object().get(members))
-            failType(where, "an object", e);
-        std::vector<typename T::Entry> entries;
-        entries.reserve(members.size());
-        for (simdjson::dom::key_value_pair member : members) {
-            const Where at{&where, member.key};
-            auto& entry = entries.emplace_back(std::string(member.key), typename T::Entry::second_type{});
-            readValue(member.value, entry.second, at);
-        }
+        using Entries = std::vector<typename T::Entry>;
+        Entries entries;
+        entries.reserve(objectLength(e, where));
+        forEachMember(e, where, &entries,
+                      [](void* context, std::string_view key, simdjson::dom::element value, const Where& at) {
+                          auto& entry = static_cast<Entries*>(context)->emplace_back(
+                              std::string(key), typename T::Entry::second_type{});
+                          readValue(value, entry.second, at);
+                      });
         out = T(std::move(entries));
     } else if constexpr (ReadsItself<T>) {
         try {
@@ -154,16 +157,6 @@ constexpr auto readWithFn()
 template <std::size_t N>
 struct KeyTable {
     std::array<std::string_view, N> keys{};
-
-    [[nodiscard]] constexpr int find(std::string_view key, std::size_t hint) const
-    {
-        if (hint < N && keys[hint] == key)
-            return static_cast<int>(hint);
-        for (std::size_t i = 0; i < N; ++i)
-            if (keys[i] == key)
-                return static_cast<int>(i);
-        return -1;
-    }
 };
 
 template <std::size_t N>
@@ -196,7 +189,7 @@ struct ReadVisitor {
 
     [[nodiscard]] bool take(std::size_t slot, simdjson::dom::element& e) const
     {
-        if (!present[slot] || found[slot].is_null())
+        if (!present[slot])
             return false;
         e = found[slot];
         return true;
@@ -235,23 +228,12 @@ struct ReadVisitor {
 template <FieldModel M>
 M readModel(simdjson::dom::element element)
 {
-    simdjson::dom::object object;
-    if (element.get_object().get(object))
-        failNotObject(M::typeName, element);
     const NestingGuard guard(M::typeName);
     constexpr std::size_t N = keyCount<M>();
     static constexpr KeyTable<N> table = keyTableOf<M>();
     std::array<simdjson::dom::element, N> found;
     std::array<bool, N> present{};
-    std::size_t hint = 0;
-    for (simdjson::dom::key_value_pair member : object) {
-        const int slot = table.find(member.key, hint);
-        if (slot >= 0) {
-            found[static_cast<std::size_t>(slot)] = member.value;
-            present[static_cast<std::size_t>(slot)] = true;
-            hint = static_cast<std::size_t>(slot) + 1;
-        }
-    }
+    collectMembers(element, M::typeName, table.keys.data(), N, found.data(), present.data());
     M out{};
     ReadVisitor<M, N> visitor{out, found, present};
     M::fields(visitor);

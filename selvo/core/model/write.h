@@ -24,64 +24,51 @@ concept WritesItself = requires(const T& value) {
     { value.toJson() } -> std::same_as<Json>;
 };
 
+// Builders of JSON values, kept out of line so that a model's writer stays small.
+OrderedJson jsonOf(const std::string& text);
+OrderedJson jsonOf(bool value);
+OrderedJson jsonOf(std::int64_t value);
+OrderedJson jsonOf(double value);
+OrderedJson jsonOf(const Number& number);
+OrderedJson jsonOf(const DateTime& value);
+OrderedJson jsonOf(const Json& value);
+OrderedJson jsonOf(const JsonMap& value);
+OrderedJson jsonOfWire(std::string_view wire);
+OrderedJson jsonNull();
+OrderedJson jsonArray(std::size_t capacity);
+void appendItem(OrderedJson& array, OrderedJson item);
+OrderedJson jsonObject(std::size_t capacity);
 // Appends a member without searching for an existing key: model keys are unique.
-inline void appendMember(OrderedJson& object, std::string_view key, OrderedJson value)
-{
-    auto& members = object.get_ref<OrderedJson::object_t&>();
-    static_cast<OrderedJson::object_t::Container&>(members).emplace_back(std::string(key), std::move(value));
-}
+void appendMember(OrderedJson& object, std::string_view key, OrderedJson value);
 
 template <FieldModel M>
 OrderedJson writeModel(const M& value);
-
-inline OrderedJson numberJson(const Number& number)
-{
-    switch (number.kind()) {
-    case Number::Kind::Signed:
-        return OrderedJson(number.signedValue());
-    case Number::Kind::Unsigned:
-        return OrderedJson(number.unsignedValue());
-    case Number::Kind::Real:
-        break;
-    }
-    return OrderedJson(number.realValue());
-}
 
 template <class T>
 OrderedJson toOrderedJson(const T& value)
 {
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, bool> || std::is_same_v<T, std::int64_t>
-                  || std::is_same_v<T, double>) {
-        return OrderedJson(value);
-    } else if constexpr (std::is_same_v<T, Number>) {
-        return numberJson(value);
-    } else if constexpr (std::is_same_v<T, DateTime>) {
-        return OrderedJson(value.toIso8601());
-    } else if constexpr (std::is_same_v<T, Json>) {
-        return value.value();
-    } else if constexpr (std::is_same_v<T, JsonMap>) {
-        return value.json().value();
+                  || std::is_same_v<T, double> || std::is_same_v<T, Number> || std::is_same_v<T, DateTime>
+                  || std::is_same_v<T, Json> || std::is_same_v<T, JsonMap>) {
+        return jsonOf(value);
     } else if constexpr (WireEnum<T>) {
-        return OrderedJson(std::string(wireString(value)));
+        return jsonOfWire(wireString(value));
     } else if constexpr (IsOptional<T>::value || IsBox<T>::value) {
-        return value ? toOrderedJson(*value) : OrderedJson(nullptr);
+        return value ? toOrderedJson(*value) : jsonNull();
     } else if constexpr (IsList<T>::value || IsVector<T>::value) {
-        OrderedJson out = OrderedJson::array();
-        auto& items = out.get_ref<OrderedJson::array_t&>();
-        items.reserve(value.size());
+        OrderedJson out = jsonArray(value.size());
         for (const auto& item : value)
-            items.push_back(toOrderedJson(item));
+            appendItem(out, toOrderedJson(item));
         return out;
     } else if constexpr (IsOrderedMap<T>::value) {
-        OrderedJson out = OrderedJson::object();
-        out.get_ref<OrderedJson::object_t&>().reserve(value.size());
+        OrderedJson out = jsonObject(value.size());
         for (const auto& [key, item] : value)
             appendMember(out, key, toOrderedJson(item));
         return out;
     } else if constexpr (FieldModel<T>) {
         return writeModel(value);
     } else if constexpr (WritesItself<T>) {
-        return value.toJson().value();
+        return jsonOf(value.toJson());
     } else {
         static_assert(sizeof(T) == 0, "no write rule for this member type");
     }
@@ -119,8 +106,7 @@ struct WriteVisitor {
 template <FieldModel M>
 OrderedJson writeModel(const M& value)
 {
-    OrderedJson out = OrderedJson::object();
-    out.get_ref<OrderedJson::object_t&>().reserve(keyCount<M>());
+    OrderedJson out = jsonObject(keyCount<M>());
     WriteVisitor<M> visitor{value, out};
     M::fields(visitor);
     return out;

@@ -209,6 +209,20 @@ TEST(ModelToolkitTest, ReadsFromHeldJsonToo)
     EXPECT_EQ(s.count, 2);
 }
 
+TEST(ModelToolkitTest, HeldMapsKeepNumbersAndTextExactly)
+{
+    const char* meta = R"({"z":1500.0,"a":1500,"big":18446744073709551615,"neg":-7,"e":1e-7,"s":"\u0627\n\"q\"",)"
+                       R"("n":null,"list":[{},[],true]})";
+    const Sample s = read(std::string(R"({"name":"a","meta":)") + meta + "}");
+    EXPECT_EQ(s.meta.dump(), Json::parse(meta).dump());
+    EXPECT_EQ(s.meta["z"].dump(), "1500.0");
+    const Sample copy = s;
+    EXPECT_EQ(&copy.meta.json(), &s.meta.json());  // built once, shared by copies
+    EXPECT_EQ(s, read(std::string(R"({"name":"a","meta":)") + meta + "}"));
+    EXPECT_NE(s.meta, JsonMap());
+    EXPECT_EQ(s.meta, JsonMap(Json::parse(meta)));
+}
+
 TEST(UpdateBodyTest, KeepsValuesAndOnlyTheNullsThatAreListed)
 {
     const Json all = Json::parse(R"({"a":1,"b":null,"c":null,"e":{"x":null}})");

@@ -1,0 +1,64 @@
+#include "selvo/realtime/realtime.h"
+
+#include "transmit_client/transmit.h"
+
+#include <QtDebug>
+
+namespace selvo {
+
+Realtime::Realtime(transmit::Transmit& hub) : m_hub(&hub) {}
+
+void Realtime::init()
+{
+    m_hub->on(QStringLiteral("connected"), [] { qInfo().noquote() << "Connected to realtime"; });
+    m_hub->on(QStringLiteral("disconnected"), [] { qInfo().noquote() << "Disconnected from realtime"; });
+    m_hub->on(QStringLiteral("reconnecting"), [] { qInfo().noquote() << "Reconnecting to realtime"; });
+}
+
+std::shared_ptr<Subscription> Realtime::find(const QString& channel) const
+{
+    for (const auto& [name, subscription] : m_registry)
+        if (name == channel)
+            return subscription;
+    return nullptr;
+}
+
+void Realtime::forget(const QString& channel, const std::shared_ptr<Subscription>& subscription)
+{
+    std::erase_if(m_registry, [&](const auto& entry) { return entry.first == channel && entry.second == subscription; });
+    if (m_hub->findSubscription(channel) == subscription)
+        m_hub->removeSubscription(channel);
+}
+
+QCoro::Task<std::shared_ptr<Subscription>> Realtime::subscribe(QString channel)
+{
+    const std::weak_ptr<bool> self = m_alive;
+    if (find(channel)) {
+        co_await unsubscribe(channel);
+        if (self.expired())
+            co_return std::shared_ptr<Subscription>();
+    }
+    auto subscription = subscriptionFor(*m_hub, channel);
+    m_registry.emplace_back(channel, subscription);
+    co_await subscription->create();
+    if (subscription->status() == SubscriptionStatus::created)
+        qInfo().noquote() << "Subscription created: " + channel;
+    else
+        qInfo().noquote() << "Subscription failed: " + channel;
+    co_return subscription;
+}
+
+QCoro::Task<> Realtime::unsubscribe(QString channel)
+{
+    const auto subscription = find(channel);
+    if (!subscription)
+        co_return;
+    const std::weak_ptr<bool> self = m_alive;
+    co_await subscription->del();
+    if (self.expired())
+        co_return;
+    forget(channel, subscription);
+    qInfo().noquote() << "Subscription deleted: " + channel;
+}
+
+}  // namespace selvo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "selvo/realtime/subscription.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace transmit {
+class Transmit;
+}
+
+namespace selvo {
+
+// The channel registry every screen goes through: one subscription per channel,
+// a second subscribe to a channel ends the first one.
+class Realtime final {
+public:
+    explicit Realtime(transmit::Transmit& hub);
+    Realtime(const Realtime&) = delete;
+    Realtime& operator=(const Realtime&) = delete;
+
+    // Prints the hub client's connection changes to the console.
+    void init();
+
+    // The channel's new subscription, once its registration attempt is over.
+    QCoro::Task<std::shared_ptr<Subscription>> subscribe(QString channel);
+    // Deletes and forgets the channel's subscription, if there is one.
+    QCoro::Task<> unsubscribe(QString channel);
+
+    [[nodiscard]] std::shared_ptr<Subscription> find(const QString& channel) const;
+    [[nodiscard]] transmit::Transmit& hub() const { return *m_hub; }
+
+private:
+    void forget(const QString& channel, const std::shared_ptr<Subscription>& subscription);
+
+    transmit::Transmit* m_hub;
+    std::vector<std::pair<QString, std::shared_ptr<Subscription>>> m_registry;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // seen by suspended calls
+};
+
+}  // namespace selvo

@@ -1,0 +1,176 @@
+#include "selvo/realtime/subscription.h"
+
+#include "transmit_client/transmit.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace selvo {
+
+namespace {
+
+constexpr transmit::Milliseconds kConnectedPoll{100};
+
+bool isSuccess(int status) { return status >= 200 && status <= 299; }
+
+}  // namespace
+
+Subscription::Subscription(SubscriptionOptions options) : m_options(std::move(options))
+{
+    if (!m_options.clock)
+        m_options.clock = transmit::systemClock();
+}
+
+bool Subscription::wantsRegistration() const
+{
+    return m_status == SubscriptionStatus::created || (m_status == SubscriptionStatus::pending && m_unregistered);
+}
+
+QCoro::Task<> Subscription::create()
+{
+    if (m_status == SubscriptionStatus::created)
+        co_return;
+    co_await forceCreate();
+}
+
+QCoro::Task<> Subscription::forceCreate()
+{
+    const auto self = shared_from_this();
+    m_withdrawn = false;
+    while (!m_options.statusGetter || m_options.statusGetter() != transmit::TransmitStatus::connected) {
+        if ((m_options.canConnect && !m_options.canConnect()) || m_withdrawn)
+            co_return;
+        co_await transmit::sleepFor(*m_options.clock, kConnectedPoll);
+        if (m_status == SubscriptionStatus::created || m_withdrawn)
+            co_return;
+    }
+    co_await registerOnHub();
+}
+
+QCoro::Task<> Subscription::registerOnHub()
+{
+    const auto self = shared_from_this();
+    const auto request =
+        m_options.httpClient->createRequest(QStringLiteral("/__transmit/subscribe"),
+                                            nlohmann::ordered_json{{"channel", channel().toStdString()}});
+    m_options.hooks->beforeSubscribe(request);
+    transmit::HubResponse response;
+    try {
+        response = co_await m_options.httpClient->send(request);
+    } catch (const std::exception&) {
+        // Not registered: the next connection of the hub client tries again.
+        if (m_status == SubscriptionStatus::pending)
+            m_unregistered = true;
+        co_return;
+    }
+    if (!isSuccess(response.statusCode)) {
+        if (m_status == SubscriptionStatus::pending)
+            m_unregistered = true;
+        m_options.hooks->onSubscribeFailed(response);
+        co_return;
+    }
+    if (m_status == SubscriptionStatus::deleted)
+        co_return;
+    m_status = SubscriptionStatus::created;
+    m_unregistered = false;
+    m_options.hooks->onSubscription(channel());
+}
+
+QCoro::Task<> Subscription::del()
+{
+    if (m_status != SubscriptionStatus::created) {
+        if (m_status == SubscriptionStatus::pending) {
+            m_unregistered = false;
+            m_withdrawn = true;
+        }
+        co_return;
+    }
+    const auto self = shared_from_this();
+    const auto request =
+        m_options.httpClient->createRequest(QStringLiteral("/__transmit/unsubscribe"),
+                                            nlohmann::ordered_json{{"channel", channel().toStdString()}});
+    m_options.hooks->beforeUnsubscribe(request);
+    transmit::HubResponse response;
+    try {
+        response = co_await m_options.httpClient->send(request);
+    } catch (const std::exception&) {
+        co_return;
+    }
+    if (!isSuccess(response.statusCode) || m_status != SubscriptionStatus::created)
+        co_return;
+    m_status = SubscriptionStatus::deleted;
+    m_options.hooks->onUnsubscription(channel());
+    if (m_options.onDelete)
+        m_options.onDelete(channel());
+    if (!m_streamClosed) {
+        m_streamClosed = true;
+        m_end.publish(true);
+    }
+}
+
+std::function<void()> Subscription::onMessage(Handler handler)
+{
+    const int id = m_nextHandlerId++;
+    m_handlers->push_back({id, std::move(handler)});
+    return [weak = std::weak_ptr(m_handlers), id] {
+        if (auto handlers = weak.lock())
+            std::erase_if(*handlers, [id](const Entry& e) { return e.id == id; });
+    };
+}
+
+StreamSubscription Subscription::listen(std::function<void(const Json&)> onPayload, std::function<void()> onEnd)
+{
+    auto payloads = m_payloads.listen(std::move(onPayload));
+    if (!onEnd)
+        return payloads;
+    auto end = std::make_shared<StreamSubscription>(m_end.listen([onEnd = std::move(onEnd)](bool) { onEnd(); }));
+    return StreamSubscription(
+        [payloads = std::make_shared<StreamSubscription>(std::move(payloads)), end]() mutable {
+            payloads->cancel();
+            end->cancel();
+        });
+}
+
+void Subscription::runHandler(const Json& payload)
+{
+    if (!m_streamClosed)
+        m_payloads.publish(payload);
+    const auto handlers = *m_handlers;  // handlers added or removed now wait for the next payload
+    for (const auto& entry : handlers)
+        entry.handler(payload);
+}
+
+void Subscription::runHandler(const nlohmann::ordered_json& payload) { runHandler(Json(payload)); }
+
+std::shared_ptr<Subscription> subscriptionFor(transmit::Transmit& hub, const QString& channel)
+{
+    const auto stored = hub.findSubscription(channel);
+    if (auto existing = std::dynamic_pointer_cast<Subscription>(stored);
+        existing && existing->status() != SubscriptionStatus::deleted)
+        return existing;
+    if (stored)
+        hub.removeSubscription(channel);
+
+    QPointer<transmit::Transmit> guard(&hub);
+    SubscriptionOptions options;
+    options.channel = channel;
+    options.httpClient = hub.httpClient();
+    options.statusGetter = [guard] { return guard ? guard->status() : transmit::TransmitStatus::disconnected; };
+    options.hooks = hub.hooks();
+    options.onDelete = [guard](const QString& name) {
+        if (guard)
+            guard->removeSubscription(name);
+    };
+    options.canConnect = [guard] { return guard && !guard->hasGivenUp(); };
+    options.clock = hub.clock();
+    auto subscription = std::make_shared<Subscription>(std::move(options));
+    hub.storeSubscription(channel, subscription);
+    return subscription;
+}
+
+}  // namespace selvo

@@ -1,0 +1,354 @@
+#include "selvo/core/errors.h"
+#include "selvo/core/http_client.h"
+#include "selvo/realtime/realtime.h"
+#include "selvo/realtime/realtime_crud_event.h"
+#include "selvo/realtime/realtime_setup.h"
+#include "selvo/realtime/subscription.h"
+#include "selvo/realtime/transmit_http_client.h"
+
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
+#include "transmit_client/manual_clock.h"
+#include "transmit_client/transmit.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace selvo {
+namespace {
+
+testing::StandInServer& server() { return testing::sharedServer(); }
+
+std::vector<QString>& logLines()
+{
+    static std::vector<QString> lines;
+    return lines;
+}
+
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) { logLines().push_back(message); }
+
+// Runs a task while moving the manual clock on, so its waits for the hub pass.
+template <typename T>
+T drive(QCoro::Task<T>&& task, transmit::ManualClock& clock)
+{
+    bool done = false;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                result.emplace(true);
+            } else {
+                result.emplace(co_await std::move(task));
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+    };
+    auto running = runner();
+    for (int i = 0; i < 400 && !done; ++i) {
+        clock.advance(50ms);
+        QTest::qWait(5);
+    }
+    if (!done)
+        throw std::runtime_error("task did not finish");
+    if (error)
+        std::rethrow_exception(error);
+    if constexpr (!std::is_void_v<T>)
+        return std::move(*result);
+}
+
+class RealtimeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server().reset();
+        server().setPingInterval(1h);
+        logLines().clear();
+        m_previousHandler = qInstallMessageHandler(captureLog);
+        client.setHeader("Accept", "application/json");
+        client.setHeader("X-Requested-With", "XMLHttpRequest");
+        client.setHeader("Authorization", "Bearer session-token");
+        auto options = realtimeOptions(QString::fromStdString(server().apiBase()), clientId, client);
+        options.clock = clock;
+        hub = std::make_unique<transmit::Transmit>(std::move(options));
+        logReceivedMessages(*hub);
+        realtime = std::make_unique<Realtime>(*hub);
+        realtime->init();
+    }
+    void TearDown() override
+    {
+        realtime.reset();
+        hub.reset();
+        qInstallMessageHandler(m_previousHandler);
+        for (const auto& line : logLines())
+            EXPECT_FALSE(line.contains(clientId)) << line.toStdString();
+        server().reset();
+    }
+
+    void waitConnected()
+    {
+        clock->advance(150ms);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hub->status() == transmit::TransmitStatus::connected; }, 5000));
+    }
+
+    void reconnect()
+    {
+        server().dropStreams();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hub->status() == transmit::TransmitStatus::reconnecting; }, 5000));
+        clock->advance(*clock->nextDelay());
+        waitConnected();
+    }
+
+    bool logged(const QString& line) const
+    {
+        return std::find(logLines().begin(), logLines().end(), line) != logLines().end();
+    }
+
+    const QString clientId = generateRealtimeClientId();
+    HttpClient client{QString::fromStdString(server().apiBase())};
+    std::shared_ptr<transmit::ManualClock> clock = std::make_shared<transmit::ManualClock>();
+    std::unique_ptr<transmit::Transmit> hub;
+    std::unique_ptr<Realtime> realtime;
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+TEST_F(RealtimeTest, SubscribeWaitsForTheConnectionThenSendsOneCall)
+{
+    bool done = false;
+    std::shared_ptr<Subscription> subscription;
+    auto subscribe = [&]() -> QCoro::Task<> {
+        subscription = co_await realtime->subscribe("stores/s1/orders");
+        done = true;
+    };
+    auto running = subscribe();
+    clock->advance(100ms);  // still connecting: the poll finds no connection
+    QTest::qWait(30);
+    EXPECT_TRUE(server().hubCalls().empty());
+    EXPECT_FALSE(done);
+
+    waitConnected();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            clock->advance(10ms);
+            return done;
+        },
+        5000));
+
+    const auto calls = server().requests("POST", "/__transmit/subscribe");
+    ASSERT_EQ(calls.size(), 1u);
+    const auto& call = calls[0];
+    EXPECT_EQ(call.body, "{\"uid\":\"" + clientId.toStdString() + "\",\"channel\":\"stores/s1/orders\"}");
+    // The stand-in's HTTP parser drops empty headers; the empty X-XSRF-TOKEN is checked on the wire below.
+    const std::pair<const char*, const char*> headers[] = {{"Content-Type", "application/json"},
+                                                           {"Accept", "application/json"},
+                                                           {"X-Requested-With", "XMLHttpRequest"},
+                                                           {"Authorization", "Bearer session-token"}};
+    for (const auto& [name, value] : headers) {
+        EXPECT_EQ(call.headerCount(name), 1u) << name;
+        EXPECT_EQ(call.header(name), value) << name;
+    }
+    ASSERT_TRUE(subscription);
+    EXPECT_EQ(subscription->status(), SubscriptionStatus::created);
+    EXPECT_TRUE(logged("Subscription created: stores/s1/orders"));
+
+    // The hub now routes the channel's messages to the subscription.
+    std::vector<Json> streamed;
+    std::vector<Json> handled;
+    auto listening = subscription->listen([&](const Json& p) { streamed.push_back(p); });
+    auto remove = subscription->onMessage([&](const Json& p) { handled.push_back(p); });
+    server().broadcast("stores/s1/orders", {{"event", "created"}, {"data", {{"id", "o1"}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 5000));
+    EXPECT_EQ(streamed, handled);
+    EXPECT_EQ(RealtimeCrudEvent::fromJson(handled[0]).event, RealtimeCrudEvents::created);
+    EXPECT_TRUE(logged("-- Received message on stores/s1/orders"));
+}
+
+TEST_F(RealtimeTest, SubscribingTwiceUnsubscribesFirstAndEndsItsStream)
+{
+    waitConnected();
+    const auto first = drive(realtime->subscribe("stores/s1"), *clock);
+    bool ended = false;
+    auto listening = first->listen([](const Json&) {}, [&] { ended = true; });
+
+    const auto second = drive(realtime->subscribe("stores/s1"), *clock);
+    const std::string uid = clientId.toStdString();
+    EXPECT_EQ(server().hubCalls(), (std::vector<testing::HubCall>{{"subscribe", uid, "stores/s1"},
+                                                                   {"unsubscribe", uid, "stores/s1"},
+                                                                   {"subscribe", uid, "stores/s1"}}));
+    EXPECT_EQ(server().requests("POST", "/__transmit/unsubscribe").at(0).body,
+              "{\"uid\":\"" + uid + "\",\"channel\":\"stores/s1\"}");
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(first->isStreamClosed());
+    EXPECT_EQ(first->status(), SubscriptionStatus::deleted);
+    EXPECT_EQ(second->status(), SubscriptionStatus::created);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(realtime->find("stores/s1"), second);
+    EXPECT_EQ(hub->findSubscription("stores/s1"), second);
+    EXPECT_TRUE(logged("Subscription deleted: stores/s1"));
+
+    drive(realtime->unsubscribe("stores/s1"), *clock);
+    EXPECT_EQ(realtime->find("stores/s1"), nullptr);
+    EXPECT_EQ(hub->findSubscription("stores/s1"), nullptr);
+    EXPECT_TRUE(server().channelsOf(uid).empty());
+}
+
+TEST_F(RealtimeTest, DeletingAPendingSubscriptionSendsNothing)
+{
+    const auto pending = subscriptionFor(*hub, "users/u1");
+    EXPECT_EQ(subscriptionFor(*hub, "users/u1"), pending);  // the factory keeps what is stored
+    drive(pending->del(), *clock);
+    drive(realtime->unsubscribe("never/subscribed"), *clock);
+    waitConnected();
+    QTest::qWait(30);
+    EXPECT_TRUE(server().hubCalls().empty());
+    EXPECT_EQ(pending->status(), SubscriptionStatus::pending);
+}
+
+TEST_F(RealtimeTest, RefusedSubscribeIsReportedAndRetriedOnTheNextConnection)
+{
+    std::vector<int> refusals;
+    hub->hooks()->registerHandler(transmit::HookEvent::onSubscribeFailed, [&](const transmit::HookArgument& a) {
+        refusals.push_back(std::get<transmit::HubResponse>(a).statusCode);
+    });
+    waitConnected();
+    const auto a = drive(realtime->subscribe("stores/a"), *clock);
+    server().script("POST", "/__transmit/subscribe",
+                    testing::Answer::json(403, {{"message", "Forbidden for " + clientId.toStdString()}}), 1);
+    const auto b = drive(realtime->subscribe("stores/b"), *clock);
+    EXPECT_EQ(b->status(), SubscriptionStatus::pending);
+    EXPECT_EQ(refusals, std::vector<int>{403});
+    EXPECT_TRUE(logged("Subscription failed: stores/b"));
+    EXPECT_FALSE(logged("Subscription created: stores/b"));
+    EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(),
+                            [](const QString& l) { return l.startsWith("Subscribe failed: 403 "); }));
+
+    reconnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->status() == SubscriptionStatus::created; }, 5000));
+    const std::string uid = clientId.toStdString();
+    EXPECT_EQ(server().hubCalls(), (std::vector<testing::HubCall>{{"subscribe", uid, "stores/a"},
+                                                                   {"subscribe", uid, "stores/b"},
+                                                                   {"subscribe", uid, "stores/a"},
+                                                                   {"subscribe", uid, "stores/b"}}));
+    EXPECT_EQ(a->status(), SubscriptionStatus::created);
+    EXPECT_EQ(server().channelsOf(uid), (std::vector<std::string>{"stores/a", "stores/b"}));
+    EXPECT_TRUE(logged("Reconnected"));
+    EXPECT_TRUE(logged("Connected to realtime"));
+}
+
+TEST(TransmitHttpClient, SendsAnEmptyXsrfHeaderAndAcceptsEveryStatus)
+{
+    QTcpServer wire;
+    ASSERT_TRUE(wire.listen(QHostAddress::LocalHost));
+    QByteArray received;
+    QObject::connect(&wire, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = wire.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, [&, socket] {
+            received += socket->readAll();
+            if (received.contains("\r\n\r\n{") && received.endsWith("}")) {
+                socket->write("HTTP/1.1 409 Conflict\r\nContent-Length: 4\r\n\r\nbusy");
+                socket->flush();
+            }
+        });
+    });
+    HttpClient client("http://127.0.0.1:1/api/v1");
+    client.setHeader("X-Requested-With", "XMLHttpRequest");
+    const QString base = QStringLiteral("http://127.0.0.1:%1").arg(wire.serverPort());
+    TransmitHttpClient hub(base, "u1", client);
+    const auto request = hub.createRequest("/__transmit/subscribe", nlohmann::ordered_json{{"channel", "c"}});
+    EXPECT_EQ(request.url.toString(), base + "/__transmit/subscribe");
+    const auto response = testing::runTask(hub.send(request));
+    EXPECT_EQ(response.statusCode, 409);
+    EXPECT_EQ(response.body, "busy");
+    const auto lines = received.split('\n');
+    EXPECT_TRUE(lines.contains("X-XSRF-TOKEN: \r")) << received.constData();
+    EXPECT_TRUE(lines.contains("Content-Type: application/json\r")) << received.constData();
+    EXPECT_TRUE(lines.contains("X-Requested-With: XMLHttpRequest\r")) << received.constData();
+    EXPECT_TRUE(received.endsWith(R"({"uid":"u1","channel":"c"})"));
+}
+
+TEST(Subscription, HandlersRunInOrderOverASnapshotAndStopAtAFailure)
+{
+    auto subscription = std::make_shared<Subscription>(SubscriptionOptions{.channel = "c"});
+    std::string calls;
+    std::function<void()> removeSecond;
+    auto removeFirst = subscription->onMessage([&](const Json&) {
+        calls += "1";
+        removeSecond();  // takes effect from the next payload on
+    });
+    removeSecond = subscription->onMessage([&](const Json&) { calls += "2"; });
+    auto removeThird = subscription->onMessage([&](const Json& p) {
+        calls += "3";
+        if (p == Json("fail"))
+            throw std::runtime_error("handler failed");
+    });
+    auto removeFourth = subscription->onMessage([&](const Json&) { calls += "4"; });
+    std::vector<Json> streamed;
+    auto listening = subscription->listen([&](const Json& p) { streamed.push_back(p); });
+
+    subscription->runHandler(Json(1));
+    EXPECT_EQ(calls, "1234");
+    calls.clear();
+    EXPECT_THROW(subscription->runHandler(Json("fail")), std::runtime_error);
+    EXPECT_EQ(calls, "13");
+    calls.clear();
+    removeThird();
+    removeThird();  // a second call changes nothing
+    removeFirst();
+    subscription->runHandler(Json(2));
+    EXPECT_EQ(calls, "4");
+    EXPECT_EQ(streamed, (std::vector<Json>{Json(1), Json("fail"), Json(2)}));
+}
+
+TEST(RealtimeCrudEvent, ReadsTheThreeEventsAndRejectsOthers)
+{
+    const auto read = [](const char* text) { return RealtimeCrudEvent::fromJson(Json::parse(text)); };
+    EXPECT_EQ(read(R"({"event":"updated","data":{"id":"o1"}})"),
+              (RealtimeCrudEvent{RealtimeCrudEvents::updated, Json::object({{"id", "o1"}})}));
+    const auto withoutData = read(R"({"event":"deleted"})");
+    EXPECT_EQ(withoutData.event, RealtimeCrudEvents::deleted);
+    EXPECT_TRUE(withoutData.data.isNull());
+    EXPECT_EQ(read(R"({"event":"created","data":[1]})").toJson().dump(), R"({"event":"created","data":[1]})");
+    for (const char* bad : {R"({"event":"moved"})", R"({"event":"Created"})", R"({"data":{}})", R"({"event":1})", "[]"})
+        EXPECT_THROW(read(bad), JsonReadError) << bad;
+}
+
+TEST(RealtimeSetup, HubBaseIsTheOriginOfTheApiBase)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://api.example.dz/v1", "https://api.example.dz"},
+        {"http://127.0.0.1:3333/api/v1", "http://127.0.0.1:3333"},
+        {"https://user:secret@api.example.dz:8443/v1/?q=1#top", "https://api.example.dz:8443"},
+        {"https://api.example.dz", "https://api.example.dz"},
+    };
+    for (const auto& [api, hub] : cases)
+        EXPECT_EQ(realtimeHubBase(api), hub) << api;
+    HttpClient client("http://127.0.0.1:1/api/v1");
+    EXPECT_EQ(realtimeOptions("http://127.0.0.1:3333/api/v1", "x", client).baseUrl, "http://127.0.0.1:3333");
+}
+
+TEST(RealtimeSetup, ClientIdsAreTwentyFourSafeCharactersAndDistinct)
+{
+    static const QRegularExpression shape("^[a-z][a-z0-9]{23}$");
+    std::set<QString> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const QString id = generateRealtimeClientId();
+        ASSERT_TRUE(shape.match(id).hasMatch()) << id.toStdString();
+        seen.insert(id);
+    }
+    EXPECT_EQ(seen.size(), 2000u);
+}
+
+}  // namespace
+}  // namespace selvo

@@ -1,0 +1,120 @@
+#include "selvo/core/errors.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/stores/member_scopes.h"
+#include "selvo/stores/store_member.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace selvo {
+
+namespace {
+
+std::vector<std::string> keysOf(const Json& object)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object->items())
+        keys.push_back(key);
+    return keys;
+}
+
+StoreMember memberWith(std::vector<std::string> scopes)
+{
+    return StoreMember{.userId = "u1", .name = "Amina", .scopes = List<std::string>(std::move(scopes))};
+}
+
+}  // namespace
+
+TEST(StoreMemberTest, FullMemberWritesEveryKeyAndReadsBackEqual)
+{
+    const StoreMember member = parseModel<StoreMember>(
+        R"({"userId":"u1","name":"Amina","role":"confermer","acceptedAt":"2024-01-02T03:04:05Z",)"
+        R"("expiredAt":"2025-01-02T03:04:05.123456Z","createdAt":"2024-01-01T00:00:00Z","active":true,)"
+        R"("metadata":{"note":"x"},"scopes":["orders","products.read"]})");
+    EXPECT_EQ(member.role, StoreMemberRole::confermer);
+    const Json out = member.toJson();
+    EXPECT_EQ(keysOf(out), (std::vector<std::string>{"userId", "name", "role", "acceptedAt", "expiredAt", "createdAt",
+                                                      "active", "metadata", "scopes"}));
+    EXPECT_EQ(out["role"].dump(), R"("confermer")");
+    EXPECT_EQ(out["expiredAt"].dump(), R"("2025-01-02T03:04:05.123456Z")");
+    const StoreMember again = modelFromJson<StoreMember>(out);
+    EXPECT_EQ(again, member);
+    EXPECT_EQ(again.hash(), member.hash());
+    EXPECT_EQ(member.toString().rfind("StoreMember(userId: u1, name: Amina, role: StoreMemberRole.confermer", 0), 0u);
+}
+
+TEST(StoreMemberTest, MalformedMembersFailToRead)
+{
+    const char* cases[] = {
+        R"({"userId":"u1","name":"A","role":"confirmer","createdAt":"2024-01-01T00:00:00Z"})",
+        R"({"userId":"u1","name":"A","role":"Editor","createdAt":"2024-01-01T00:00:00Z"})",
+        R"({"userId":"u1","name":"A","createdAt":"2024-01-01T00:00:00Z"})",
+        R"({"userId":"u1","name":"A","role":"editor"})",
+        R"({"userId":"u1","name":"A","role":"editor","createdAt":"yesterday"})",
+        R"({"userId":"u1","name":"A","role":"editor","createdAt":"2024-01-01T00:00:00Z","acceptedAt":"x"})",
+        R"({"name":"A","role":"editor","createdAt":"2024-01-01T00:00:00Z"})",
+        R"({"userId":"u1","name":null,"role":"editor","createdAt":"2024-01-01T00:00:00Z"})",
+        R"({"userId":"u1","name":"A","role":"editor","createdAt":"2024-01-01T00:00:00Z","scopes":[1]})",
+        R"({"userId":"u1","name":"A","role":"editor","createdAt":"2024-01-01T00:00:00Z","scopes":"orders"})",
+        R"({"userId":"u1","name":"A","role":"editor","createdAt":"2024-01-01T00:00:00Z","active":"yes"})",
+    };
+    for (const char* text : cases)
+        EXPECT_THROW((void)parseModel<StoreMember>(text), JsonReadError) << text;
+
+    const auto plain = parseModel<StoreMember>(R"({"userId":"u1","name":"A","role":"viewer","createdAt":"2024-01-01"})");
+    EXPECT_TRUE(plain.scopes.empty());
+    EXPECT_FALSE(plain.active);
+    EXPECT_TRUE(memberHasScope(plain, scopes::storeMembers));
+}
+
+TEST(StoreMemberTest, ScopesGrantTheirAreaAndLegacyShippingScopes)
+{
+    struct Case {
+        std::vector<std::string> held;
+        const char* asked;
+        bool granted;
+    } cases[] = {
+        {{}, "store.members", true},
+        {{}, ".odd", true},
+        {{"orders"}, "orders", true},
+        {{"orders"}, "orders.read", true},
+        {{"orders"}, "orders.export", true},
+        {{"orders"}, "products.read", false},
+        {{"orders.read"}, "orders", false},
+        {{"products"}, "products.read", true},
+        {{"store.read"}, "store.settings", false},
+        {{"store.settings"}, "store.read", false},
+        {{"store"}, "store.read", true},
+        {{"store"}, "store.members", true},
+        {{"store"}, "orders", true},
+        {{"*"}, "shipping_prices", true},
+        {{"Orders"}, "orders.read", false},
+        {{"shipping_methods"}, "shipping_prices", true},
+        {{"shipping_methods"}, "shipping_prices.read", true},
+        {{"shipping"}, "shipping_prices.read", true},
+        {{"shipping.read"}, "shipping_prices.read", true},
+        {{"shipping.read"}, "shipping_prices", false},
+        {{"shipping_methods.read", "shipping_methods.read"}, "shipping_prices.read", true},
+        {{"shipping_prices"}, "shipping", false},
+        {{"orders"}, ".orders", false},
+        {{".orders"}, ".orders", true},
+        {{"orders"}, "", false},
+    };
+    for (const auto& c : cases) {
+        const StoreMember member = memberWith(c.held);
+        std::string held;
+        for (const auto& s : c.held)
+            held += s + " ";
+        EXPECT_EQ(memberHasScope(member, c.asked), c.granted) << "[" << held << "] asked " << c.asked;
+        EXPECT_EQ(memberHasScope(&member, c.asked), c.granted) << "[" << held << "] asked " << c.asked;
+    }
+    EXPECT_FALSE(memberHasScope(nullptr, "orders"));
+    EXPECT_FALSE(memberHasScope(std::nullopt, "orders"));
+    EXPECT_TRUE(memberScopesAreLegacyUnrestricted({}));
+    EXPECT_FALSE(memberScopesAreLegacyUnrestricted({"orders"}));
+}
+
+}  // namespace selvo

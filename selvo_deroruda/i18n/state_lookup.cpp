@@ -1,0 +1,58 @@
+#include "selvo_deroruda/i18n/state_lookup.h"
+
+#include "selvo_deroruda/i18n/strings_state.h"
+
+namespace selvo::i18n {
+
+namespace {
+
+// A whole number written in decimal digits, surrounding blanks allowed.
+std::optional<qint64> wholeNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 9)
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+}  // namespace
+
+QString wilayaName(const TranslationsStateAr& state, QStringView storedCode)
+{
+    const std::optional<qint64> code = wholeNumber(storedCode);
+    if (code) {
+        const QStringList names = state.names();
+        if (*code >= 1 && *code <= names.size())
+            return names[qsizetype(*code - 1)];
+    }
+    return storedCode.toString();
+}
+
+std::optional<QString> communeName(const TranslationsStateAr& state, QStringView storedWilaya,
+                                   QStringView storedCommune)
+{
+    const std::optional<qint64> wilaya = wholeNumber(storedWilaya);
+    const std::optional<qint64> commune = wholeNumber(storedCommune);
+    if (!wilaya || !commune || *wilaya < 1 || *commune < 1)
+        return std::nullopt;
+    const QList<QStringList> cities = state.cities();
+    if (*wilaya > cities.size())
+        return std::nullopt;
+    const QStringList& communes = cities[qsizetype(*wilaya - 1)];
+    if (*commune > communes.size())
+        return std::nullopt;
+    return communes[qsizetype(*commune - 1)];
+}
+
+QString wilayaCodeAt(int position)
+{
+    return QString::number(position + 1);
+}
+
+}  // namespace selvo::i18n
