@@ -16,9 +16,15 @@ class ConfigRepository;
 class DepositRepository;
 class FeedbackRepository;
 class HttpClient;
+class ImagePromptTemplateRepository;
 class OrderRepository;
+class ProductLandingPageRepository;
+class ProductLandingPageTemplateRepository;
+class ProductRepository;
 class Realtime;
 class SelvoStorage;
+class StoreTemplatesRepository;
+class TemplateComponentsRepository;
 class TransferRepository;
 class UserRepository;
 
@@ -50,6 +56,12 @@ public:
 
     HttpClient& client;
     Late<UserRepository> users;
+    ProductRepository& products;
+    ProductLandingPageRepository& productLandingPages;
+    ProductLandingPageTemplateRepository& productLandingPageTemplates;
+    ImagePromptTemplateRepository& imagePromptTemplates;
+    TemplateComponentsRepository& templateComponents;
+    StoreTemplatesRepository& storeTemplates;
     OrderRepository& orders;
     FeedbackRepository& feedbacks;
     Late<Realtime> realtime;

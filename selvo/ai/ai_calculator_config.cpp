@@ -1,6 +1,5 @@
 #include "selvo/ai/ai_calculator_config.h"
 
-#include "selvo/config/ai_models_config.h"
 #include "selvo/core/model/model_impl.h"
 
 #include <vector>
@@ -39,8 +38,8 @@ OrderedMap<double> AiCalculatorConfig::resolutionCostsFromJson(simdjson::dom::el
 ResolvedAiModelsBilling AiCalculatorConfig::billingFromJson(simdjson::dom::element value)
 {
     if (!value.is_object())
-        return mergeAiModelsBilling(std::nullopt);
-    return mergeAiModelsBilling(AIModelsBilling::fromJson(value, "billing"));
+        return {};
+    return ResolvedAiModelsBilling::fromBillingJson(value);
 }
 
 }  // namespace selvo

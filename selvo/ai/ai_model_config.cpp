@@ -34,13 +34,6 @@ std::optional<double> finiteNumberIn(std::string_view text)
 
 }  // namespace
 
-AiModelPricing AiModelPricing::fromJson(simdjson::dom::element element)
-{
-    return model::readModel<AiModelPricing>(element);
-}
-std::string AiModelPricing::toString() const { return model::textForm(*this); }
-std::size_t AiModelPricing::hash() const { return model::hashModel(*this); }
-
 AiModelConfig AiModelConfig::fromJson(simdjson::dom::element element)
 {
     return model::readModel<AiModelConfig>(element);

@@ -1,38 +1,9 @@
 #pragma once
 
+#include "selvo/ai/ai_model_pricing.h"
 #include "selvo/core/model/model.h"
 
-// The AI models as the cost calculator reads them. AiModelPricing differs from the
-// configuration's AIModelPricing (selvo/config/ai_model.h) only by letter case, so
-// neither has a file of its own: no two file names clash on a case-insensitive
-// file system.
-
 namespace selvo {
-
-// One price line as the calculator sees it: prices may be missing and the unit
-// defaults to "tokens".
-struct AiModelPricing final {
-    static constexpr std::string_view typeName = "AiModelPricing";
-
-    std::optional<double> input;
-    std::optional<double> output;
-    std::string unit = "tokens";
-    std::optional<std::string> contextThreshold;  // "<=200000", ">200000"
-
-    template <class V>
-    static constexpr void fields(V& v)
-    {
-        v("input", &AiModelPricing::input);
-        v("output", &AiModelPricing::output);
-        v("unit", &AiModelPricing::unit);
-        v("contextThreshold", &AiModelPricing::contextThreshold);
-    }
-
-    [[nodiscard]] static AiModelPricing fromJson(simdjson::dom::element element);
-    [[nodiscard]] std::string toString() const;
-    [[nodiscard]] std::size_t hash() const;
-    bool operator==(const AiModelPricing&) const = default;
-};
 
 // One model as the cost calculator sees it; every key may be missing.
 struct AiModelConfig final {

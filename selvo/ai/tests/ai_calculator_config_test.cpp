@@ -1,5 +1,5 @@
 #include "selvo/ai/ai_calculator_config.h"
-#include "selvo/config/ai_model.h"
+#include "selvo/ai/ai_model.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 
@@ -69,11 +69,10 @@ TEST(AiCalculatorConfigTest, ModelEntriesReadLeniently)
 
 TEST(AiCalculatorConfigTest, AnAIModelWrittenForTheCalculatorReadsBack)
 {
-    model::ParserLease lease;
-    const AIModel model = AIModel::fromJson(lease.parse(
+    const AIModel model = parseModel<AIModel>(
         R"({"id":"gemini-3-flash-preview","name":"Flash","description":"d","capabilities":["text"],)"
         R"("pricing":[{"input":0.3,"output":2.5,"unit":"tokens","contextThreshold":"<=200000"}],)"
-        R"("localCost":12,"isNew":true,"active":true,"tools":{"googleSearch":true}})"));
+        R"("localCost":12,"isNew":true,"active":true,"tools":{"googleSearch":true}})");
     OrderedJson map = OrderedJson::object();
     map["models"] = OrderedJson::array({model.toJson().value()});
     const auto config = parseModel<AiCalculatorConfig>(map.dump());

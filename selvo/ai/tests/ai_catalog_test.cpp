@@ -1,4 +1,5 @@
-#include "selvo/config/models_catalog_config.h"
+#include "selvo/ai/ai_model.h"
+#include "selvo/ai/models_catalog_config.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 
@@ -12,17 +13,9 @@ namespace selvo {
 
 namespace {
 
-// The config readers take a path; this reads one value from JSON text.
-template <class T>
-T read(const std::string& text)
-{
-    model::ParserLease lease;
-    return T::fromJson(lease.parse(text));
-}
+ModelCatalogRow row(const std::string& text) { return parseModel<ModelCatalogRow>(text); }
 
-ModelCatalogRow row(const std::string& text) { return read<ModelCatalogRow>(text); }
-
-std::vector<std::string> idsOf(const std::vector<ModelCatalogRow>& rows)
+std::vector<std::string> idsOf(const List<ModelCatalogRow>& rows)
 {
     std::vector<std::string> ids;
     for (const auto& r : rows)
@@ -42,11 +35,11 @@ TEST(ModelsCatalogTest, SnakeCaseKeysReadAndWriteBackUnchanged)
         R"("capabilities":{"image_generation":{"sizes":["1K"]}},"pricing":{"prompt":"0.000001"},)"
         R"("azure_deployment":"gem3"},)"
         R"({"id":"tts-1","provider_slug":"azure","name":"tts-1"}]})";
-    const auto catalog = read<ModelsCatalogConfig>(text);
+    const ModelsCatalogConfig catalog = parseModel<ModelsCatalogConfig>(text);
     EXPECT_EQ(catalog.toJson().dump(), text);
-    EXPECT_EQ(catalog.data.at(0).providerSlug, "google");
-    EXPECT_EQ(catalog.data.at(0).azureDeployment, "gem3");
-    EXPECT_EQ(read<ModelsCatalogConfig>("{}").toJson().dump(), R"({"providers":[],"data":[]})");
+    EXPECT_EQ(catalog.data[0].providerSlug, "google");
+    EXPECT_EQ(catalog.data[0].azureDeployment, "gem3");
+    EXPECT_EQ(parseModel<ModelsCatalogConfig>("{}").toJson().dump(), R"({"providers":[],"data":[]})");
 }
 
 TEST(ModelsCatalogTest, RowReaderNormalisesIdsNamesModalitiesAndDeployments)
@@ -74,13 +67,19 @@ TEST(ModelsCatalogTest, RowReaderNormalisesIdsNamesModalitiesAndDeployments)
     for (const auto& c : cases)
         EXPECT_EQ(row(c.in).toJson().dump(), c.out) << c.in;
 
+    try {
+        (void)row(R"({"id":"  ","provider_slug":"p"})");
+        FAIL() << "a blank id was accepted";
+    } catch (const JsonReadError& error) {
+        EXPECT_STREQ(error.what(), "Model catalog row requires non-empty id or slug (OpenRouter exports use slug)");
+    }
     for (const char* bad : {R"({"id":"m"})", R"({"id":"m","provider_slug":3})", R"({"id":5,"provider_slug":"p"})",
                             R"({"id":"m","provider_slug":"p","name":false})"})
         EXPECT_THROW((void)row(bad), JsonReadError) << bad;
     for (const char* bad : {R"({"data":{}})", R"({"data":["m"]})", R"({"data":[{"provider_slug":"p"}]})",
                             R"({"providers":[{"slug":"a","kind":"k"}]})",
                             R"({"providers":[{"kind":"k","baseUrl":"u"}]})"})
-        EXPECT_THROW((void)read<ModelsCatalogConfig>(bad), JsonReadError) << bad;
+        EXPECT_THROW((void)parseModel<ModelsCatalogConfig>(bad), JsonReadError) << bad;
 }
 
 TEST(ModelsCatalogTest, CapabilityTestsFollowModalitiesThenCapabilities)
@@ -114,7 +113,7 @@ TEST(ModelsCatalogTest, CapabilityTestsFollowModalitiesThenCapabilities)
 
 TEST(ModelsCatalogTest, LookupsByIdAndByProvider)
 {
-    const auto catalog = read<ModelsCatalogConfig>(
+    const ModelsCatalogConfig catalog = parseModel<ModelsCatalogConfig>(
         R"({"providers":[{"slug":"a","kind":"k","baseUrl":"u"},{"slug":"b","kind":"k","baseUrl":"u"}],)"
         R"("data":[{"id":"b1","provider_slug":"b"},{"id":"models/Gemini-Pro","provider_slug":"c"},)"
         R"({"id":"b2","provider_slug":"b"},{"id":"gemini-pro","provider_slug":"c"}]})");
@@ -133,6 +132,41 @@ TEST(ModelsCatalogTest, LookupsByIdAndByProvider)
     EXPECT_TRUE(groups.at("a").empty());
     EXPECT_EQ(idsOf(groups.at("b")), (std::vector<std::string>{"b1", "b2"}));
     EXPECT_EQ(idsOf(groups.at("c")), (std::vector<std::string>{"models/Gemini-Pro", "gemini-pro"}));
+}
+
+TEST(AIModelTest, WritesOptionalKeysOnlyWhenPresent)
+{
+    const std::string minimal = R"({"id":"g","name":"G","description":"d","capabilities":["text"],)"
+                                R"("pricing":[{"input":1,"output":2.5,"unit":"tokens"}],"active":true})";
+    const AIModel plain = parseModel<AIModel>(minimal);
+    EXPECT_EQ(plain.toJson().dump(),
+              R"({"id":"g","name":"G","description":"d","capabilities":["text"],)"
+              R"("pricing":[{"input":1.0,"output":2.5,"unit":"tokens"}],"active":true})");
+
+    const std::string full = R"({"id":"g","name":"G","description":"d","capabilities":[],)"
+                             R"("pricing":[{"input":1.0,"output":2.0,"unit":"tokens","contextThreshold":"<=200000"}],)"
+                             R"("localCost":40.0,"isNew":false,"knowledgeCutoff":"2025-01","active":false,)"
+                             R"("tools":{"googleSearch":false}})";
+    const AIModel model = parseModel<AIModel>(full);
+    EXPECT_EQ(model.toJson().dump(), full);
+    EXPECT_EQ(model.tools->toJson().dump(), R"({"googleSearch":false})");
+    EXPECT_EQ(AIModelTools{}.toJson().dump(), "{}");
+
+    OrderedJson withTools = *Json::parse(minimal);
+    withTools["tools"] = "all";
+    EXPECT_EQ(parseModel<AIModel>(withTools.dump()).tools, std::nullopt);
+
+    for (const char* key : {"id", "name", "description", "capabilities", "pricing", "active"}) {
+        OrderedJson without = *Json::parse(minimal);
+        without.erase(key);
+        EXPECT_THROW((void)parseModel<AIModel>(without.dump()), JsonReadError) << key;
+    }
+    for (const char* pricing : {R"([{"input":"1","output":2,"unit":"tokens"}])", R"([{"input":1,"unit":"tokens"}])",
+                                R"([{"input":1,"output":2,"unit":5}])", R"(["tokens"])"}) {
+        OrderedJson bad = *Json::parse(minimal);
+        bad["pricing"] = *Json::parse(pricing);
+        EXPECT_THROW((void)parseModel<AIModel>(bad.dump()), JsonReadError) << pricing;
+    }
 }
 
 }  // namespace selvo
