@@ -8,6 +8,8 @@ class element;
 
 namespace selvo {
 
+struct AIModelsBilling;
+
 // The voice-over token estimate with every value resolved.
 struct ResolvedTtsTokenEstimate final {
     static constexpr std::string_view typeName = "ResolvedTtsTokenEstimate";
@@ -82,5 +84,9 @@ struct ResolvedAiModelsBilling final {
     [[nodiscard]] std::size_t hash() const;
     bool operator==(const ResolvedAiModelsBilling&) const = default;
 };
+
+// The remote billing resolved against the built-in defaults: a present value
+// always wins (zero and negative ones included); no billing gives the defaults.
+[[nodiscard]] ResolvedAiModelsBilling mergeAiModelsBilling(const AIModelsBilling* billing);
 
 }  // namespace selvo
