@@ -15,6 +15,7 @@
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_setup.h"
 #include "selvo/store_templates/store_templates_repository.h"
+#include "selvo/stores/store_repository.h"
 #include "selvo/template_components/template_components_repository.h"
 #include "selvo/transfers/transfer_repository.h"
 #include "selvo/users/user_repository.h"
@@ -26,6 +27,7 @@ struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
     Actions actions{client};
     Analytics analytics{client};
+    StoreRepository stores{client};
     OrderRepository orders{client};
     ConfigRepository configs{client};
     FeedbackRepository feedbacks{client};
@@ -52,6 +54,7 @@ Selvo::Selvo()
     : m_owned(std::make_unique<Owned>())
     , client(m_owned->client)
     , users("users")
+    , stores(m_owned->stores)
     , products(m_owned->products)
     , productLandingPages(m_owned->productLandingPages)
     , productLandingPageTemplates(m_owned->productLandingPageTemplates)

@@ -24,6 +24,7 @@ class ProductLandingPageTemplateRepository;
 class ProductRepository;
 class Realtime;
 class SelvoStorage;
+class StoreRepository;
 class StoreTemplatesRepository;
 class TemplateComponentsRepository;
 class TransferRepository;
@@ -57,6 +58,7 @@ public:
 
     HttpClient& client;
     Late<UserRepository> users;
+    StoreRepository& stores;
     ProductRepository& products;
     ProductLandingPageRepository& productLandingPages;
     ProductLandingPageTemplateRepository& productLandingPageTemplates;

@@ -16,7 +16,7 @@ void take(T& out, const std::optional<R>& remote)
 
 }  // namespace
 
-ResolvedAiModelsBilling mergeAiModelsBilling(const AIModelsBilling* billing)
+ResolvedAiModelsBilling mergeAiModelsBilling(const std::optional<AIModelsBilling>& billing)
 {
     ResolvedAiModelsBilling out;
     if (!billing)
@@ -44,12 +44,6 @@ ResolvedAiModelsBilling mergeAiModelsBilling(const AIModelsBilling* billing)
     }
     take(out.landingPageImageFixedChargeUsd, remote.landingPageImage.fixedChargeUsd);
     return out;
-}
-
-ResolvedAiModelsBilling ResolvedAiModelsBilling::fromBillingJson(simdjson::dom::element billing)
-{
-    const AIModelsBilling remote = AIModelsBilling::fromJson(billing);
-    return mergeAiModelsBilling(&remote);
 }
 
 std::string ResolvedTtsTokenEstimate::toString() const { return model::textForm(*this); }

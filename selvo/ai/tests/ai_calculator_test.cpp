@@ -175,12 +175,12 @@ TEST(AiCalculatorTest, RemoteBillingWinsButBrokenBoundsFallBack)
 
 TEST(AiCalculatorTest, MergeBillingTakesPresentValues)
 {
-    EXPECT_EQ(mergeAiModelsBilling(nullptr), ResolvedAiModelsBilling{});
+    EXPECT_EQ(mergeAiModelsBilling(std::nullopt), ResolvedAiModelsBilling{});
     AIModelsBilling remote;
     remote.retailMarkup.multiplier = -1;
     remote.textGeneration.estimatedPromptTokensDefault = 0;
     remote.voiceGeneration.ttsTokenEstimate = TtsTokenEstimateBilling{.promptBaseTokens = 9};
-    const ResolvedAiModelsBilling merged = mergeAiModelsBilling(&remote);
+    const ResolvedAiModelsBilling merged = mergeAiModelsBilling(remote);
     EXPECT_EQ(merged.markupMultiplier, -1);
     EXPECT_EQ(merged.estimatedPromptTokens, 0);
     EXPECT_EQ(merged.estimatedOutputTokens, 1000);
