@@ -1,5 +1,6 @@
 #include "selvo/selvo.h"
 
+#include "selvo/actions/actions.h"
 #include "selvo/analytics/analytics.h"
 #include "selvo/auth/selvo_storage.h"
 #include "selvo/config/config_repository.h"
@@ -24,6 +25,7 @@ namespace selvo {
 
 struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
+    Actions actions{client};
     Analytics analytics{client};
     StoreRepository stores{client};
     OrderRepository orders{client};
@@ -62,6 +64,7 @@ Selvo::Selvo()
     , orders(m_owned->orders)
     , feedbacks(m_owned->feedbacks)
     , realtime("realtime")
+    , actions(m_owned->actions)
     , analytics(m_owned->analytics)
     , deposits(m_owned->deposits)
     , transfers(m_owned->transfers)

@@ -11,6 +11,7 @@
 
 namespace selvo {
 
+class Actions;
 class Analytics;
 class ConfigRepository;
 class DepositRepository;
@@ -67,6 +68,7 @@ public:
     OrderRepository& orders;
     FeedbackRepository& feedbacks;
     Late<Realtime> realtime;
+    Actions& actions;
     Analytics& analytics;
     DepositRepository& deposits;
     TransferRepository& transfers;

@@ -1,0 +1,622 @@
+#include "selvo/actions/actions.h"
+
+#include "selvo/actions/answer_fields.h"
+#include "selvo/core/http_client.h"
+#include "selvo/core/model/model_impl.h"
+#include "selvo/core/parsed_json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
+#include <QLoggingCategory>
+
+namespace selvo {
+
+Q_LOGGING_CATEGORY(lcActions, "selvo.actions")
+Q_LOGGING_CATEGORY(lcRawComponentResponse, "selvo.generateCustomComponentCode.rawResponse")
+
+using actions_detail::AnswerFields;
+
+namespace {
+
+constexpr const char* kNetworkMessage = "Network error occurred";
+constexpr const char* kNetworkError = "Failed to connect to the server. Please check your internet connection.";
+constexpr const char* kUnexpectedError = "An unexpected error occurred. Please try again.";
+
+// A check of the caller's arguments failed; nothing was sent.
+class ArgumentError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string trimmed(const QString& text) { return text.trimmed().toStdString(); }
+bool blank(const QString& text) { return text.trimmed().isEmpty(); }
+bool blank(const std::optional<QString>& text) { return !text || blank(*text); }
+
+OrderedJson attachmentsJson(const std::vector<Attachment>& attachments)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const Attachment& attachment : attachments)
+        list.push_back(attachment.toJson().value());
+    return list;
+}
+
+void putTrimmedIfNotBlank(OrderedJson& body, const char* key, const std::optional<QString>& value)
+{
+    if (!blank(value))
+        body[key] = trimmed(*value);
+}
+
+void putAttachments(OrderedJson& body, const std::vector<Attachment>& attachments)
+{
+    if (!attachments.empty())
+        body["attachments"] = attachmentsJson(attachments);
+}
+
+// A failure result: success false, the two texts, every other field empty.
+template <class R>
+R failure(std::string message, std::string error)
+{
+    R result;
+    result.success = false;
+    result.message = std::move(message);
+    result.error = std::move(error);
+    return result;
+}
+
+template <class R>
+R networkFailure(const char* logLine, const std::exception& error)
+{
+    qCWarning(lcActions).noquote().nospace() << logLine << error.what();
+    return failure<R>(kNetworkMessage, kNetworkError);
+}
+
+// An argument check's text, or the general text for anything else.
+template <class R>
+R otherFailure(const char* logLine, const char* message, const std::exception& error)
+{
+    qCWarning(lcActions).noquote().nospace() << logLine << error.what();
+    const bool argument = dynamic_cast<const ArgumentError*>(&error) != nullptr;
+    return failure<R>(message, argument ? error.what() : kUnexpectedError);
+}
+
+template <class Read>
+auto readAnswer(const HttpResponse& response, Read&& read)
+{
+    return withParsedJson(response.body, [&](simdjson::dom::element root) { return read(AnswerFields(root)); });
+}
+
+// Any JSON object with text keys; anything else an empty object.
+Json jsonObjectMap(const Json& value) { return value.isObject() ? value : Json::object(); }
+
+// A bool as is; "true"/"1" in any case; a number other than zero.
+bool jsonBool(const Json& value)
+{
+    const OrderedJson& v = value.value();
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_string()) {
+        const QString text = QString::fromStdString(v.get<std::string>()).toLower();
+        return text == "true" || text == "1";
+    }
+    if (v.is_number())
+        return v.get<double>() != 0;
+    return false;
+}
+
+std::optional<std::string> jsonText(const Json& value)
+{
+    if (value.isString())
+        return value.value().get<std::string>();
+    return std::nullopt;
+}
+
+std::optional<Json> objectOrNone(const Json& value)
+{
+    if (value.isObject())
+        return value;
+    return std::nullopt;
+}
+
+std::string productMode(const std::optional<QString>& productId) { return productId ? "update" : "create"; }
+
+// Status requests that may succeed later keep the job pending.
+bool transient(const HttpException& error)
+{
+    const std::optional<int> status = error.statusCode();
+    if (!status)
+        return true;
+    return *status == 408 || *status == 425 || *status == 429 || *status >= 500;
+}
+
+OrderedJson simpleCodeBody(const QString& input, GenerateSimpleCodeLanguage language, AICodeGenerationMode mode,
+                           const QString& storeId)
+{
+    OrderedJson body = OrderedJson::object();
+    body["storeId"] = storeId.toStdString();
+    body["language"] = std::string(enumName(language));
+    body["input"] = trimmed(input);
+    body["mode"] = std::string(enumName(mode));
+    return body;
+}
+
+OrderedJson customComponentBody(const CustomComponentCodeRequest& r)
+{
+    OrderedJson body = OrderedJson::object();
+    body["storeId"] = r.storeId.toStdString();
+    body["input"] = trimmed(r.input);
+    body["mode"] = std::string(enumName(r.mode));
+    if (r.currentCode)
+        body["currentCode"] = r.currentCode->toStdString();
+    if (r.currentPropsSchema)
+        body["currentPropsSchema"] = r.currentPropsSchema->value();
+    if (r.currentProps)
+        body["currentProps"] = r.currentProps->value();
+    const std::pair<const char*, const std::optional<Json>*> slotMembers[] = {
+        {"currentSlotsSchema", &r.currentSlotsSchema},
+        {"currentSlots", &r.currentSlots},
+        {"currentSlotsLayout", &r.currentSlotsLayout},
+    };
+    for (const auto& [key, value] : slotMembers)
+        if (*value && (*value)->size() > 0)
+            body[key] = (*value)->value();
+    if (r.attachments && !r.attachments->empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const Json& attachment : *r.attachments)
+            list.push_back(attachment.value());
+        body["attachments"] = std::move(list);
+    }
+    putTrimmedIfNotBlank(body, "textModel", r.textModel);
+    return body;
+}
+
+OrderedJson imageLandingPageBody(const ImageLandingPageRequest& r)
+{
+    OrderedJson body = OrderedJson::object();
+    body["text"] = trimmed(r.text);
+    putAttachments(body, r.attachments);
+    if (r.templateData)
+        body["templateData"] = r.templateData->value();
+    putTrimmedIfNotBlank(body, "aspectRatio", r.aspectRatio);
+    putTrimmedIfNotBlank(body, "imageModel", r.imageModel);
+    putTrimmedIfNotBlank(body, "textModel", r.textModel);
+    putTrimmedIfNotBlank(body, "mediaResolution", r.mediaResolution);
+    putTrimmedIfNotBlank(body, "imageSize", r.imageSize);
+    putTrimmedIfNotBlank(body, "background", r.background);
+    if (r.loadProductImage)
+        body["loadProductImage"] = *r.loadProductImage;
+    if (r.sectionsCount)
+        body["sectionsCount"] = *r.sectionsCount;
+    return body;
+}
+
+OrderedJson voiceoverBody(const VoiceoverRequest& r)
+{
+    OrderedJson body = OrderedJson::object();
+    body["text"] = trimmed(r.text);
+    putAttachments(body, r.attachments);
+    putTrimmedIfNotBlank(body, "voiceName", r.voiceName);
+    putTrimmedIfNotBlank(body, "model", r.model);
+    body["enhanceScript"] = r.enhanceScript;
+    putTrimmedIfNotBlank(body, "styleInstructions", r.styleInstructions);
+    if (!r.speakers.empty()) {
+        OrderedJson list = OrderedJson::array();
+        for (const Json& speaker : r.speakers)
+            list.push_back(speaker.value());
+        body["speakers"] = std::move(list);
+    }
+    return body;
+}
+
+OrderedJson productAiBody(const ProductAiRequest& r)
+{
+    OrderedJson body = OrderedJson::object();
+    body["storeId"] = r.storeId.toStdString();
+    body["input"] = trimmed(r.input);
+    if (r.productId)
+        body["productId"] = r.productId->toStdString();
+    body["mode"] = r.mode.toStdString();
+    putAttachments(body, r.attachments);
+    if (r.useSearchGrounding)
+        body["useSearchGrounding"] = true;
+    putTrimmedIfNotBlank(body, "modelId", r.modelId);
+    return body;
+}
+
+OrderedJson aiLandingPageBody(const AiLandingPageRequest& r)
+{
+    OrderedJson body = OrderedJson::object();
+    body["storeId"] = r.storeId.toStdString();
+    body["productId"] = r.productId.toStdString();
+    putTrimmedIfNotBlank(body, "name", r.name);
+    putTrimmedIfNotBlank(body, "prompt", r.prompt);
+    putAttachments(body, r.attachments);
+    return body;
+}
+
+OrderedJson logoBody(const LogoRequest& r)
+{
+    OrderedJson body = OrderedJson::object();
+    body["logoName"] = trimmed(r.logoName);
+    body["description"] = trimmed(r.description);
+    if (!r.aspectRatio.isEmpty())
+        body["aspectRatio"] = r.aspectRatio.toStdString();
+    putTrimmedIfNotBlank(body, "imageModel", r.imageModel);
+    putAttachments(body, r.attachments);
+    OrderedJson colors = OrderedJson::array();
+    for (const QString& color : r.colors)
+        colors.push_back(color.toStdString());
+    body["colors"] = std::move(colors);
+    return body;
+}
+
+std::vector<MultipartPart> simpleImageForm(const std::optional<QByteArray>& imageBytes, const QString& prompt,
+                                           const QString& storeId, const std::optional<QString>& aspectRatio)
+{
+    std::vector<MultipartPart> parts;
+    parts.push_back({"storeId", storeId.toUtf8(), {}, {}});
+    if (!blank(prompt))
+        parts.push_back({"prompt", prompt.trimmed().toUtf8(), {}, {}});
+    if (aspectRatio)
+        parts.push_back({"aspectRatio", aspectRatio->toUtf8(), {}, {}});
+    parts.push_back({"resolution", "MEDIA_RESOLUTION_MEDIUM", {}, {}});
+    if (imageBytes) {
+        const QString fileName =
+            QStringLiteral("image_%1.png").arg(QDateTime::currentMSecsSinceEpoch());
+        parts.push_back({"imageFile", *imageBytes, fileName, "image/png"});
+    }
+    return parts;
+}
+
+// Writes the whole answer to its own log before it is read.
+void logRawComponentAnswer(const HttpResponse& response)
+{
+    try {
+        const Json body = Json::parse(std::string_view(response.body.constData(),
+                                                       static_cast<std::size_t>(response.body.size())));
+        qCDebug(lcRawComponentResponse).noquote().nospace() << QString::fromStdString(body.value().dump(2));
+    } catch (const std::exception& error) {
+        qCWarning(lcRawComponentResponse).noquote().nospace()
+            << "Could not JSON-encode raw response: " << error.what() << "; data=" << response.body;
+    }
+}
+
+}  // namespace
+
+std::string toString(GenerateSimpleCodeLanguage language) { return enumText(language); }
+std::string toString(AICodeGenerationMode mode) { return enumText(mode); }
+
+AICodeGenerationResponse AICodeGenerationResponse::fromJson(simdjson::dom::element e)
+{
+    return model::readModel<AICodeGenerationResponse>(e);
+}
+Json AICodeGenerationResponse::toJson() const { return Json(model::writeModel(*this)); }
+std::string AICodeGenerationResponse::toString() const { return model::textForm(*this); }
+std::size_t AICodeGenerationResponse::hash() const { return model::hashModel(*this); }
+
+AICustomComponentResponse AICustomComponentResponse::fromJson(simdjson::dom::element e)
+{
+    return model::readModel<AICustomComponentResponse>(e);
+}
+Json AICustomComponentResponse::toJson() const { return Json(model::writeModel(*this)); }
+std::string AICustomComponentResponse::toString() const { return model::textForm(*this); }
+std::size_t AICustomComponentResponse::hash() const { return model::hashModel(*this); }
+
+std::optional<OrderedMap<JsonMap>> AICustomComponentResponse::slotsSchemaFromJson(simdjson::dom::element value)
+{
+    simdjson::dom::object members;
+    if (value.get_object().get(members))
+        return std::nullopt;
+    std::vector<OrderedMap<JsonMap>::Entry> entries;
+    for (simdjson::dom::key_value_pair member : members) {
+        if (!member.value.is_object())
+            throw JsonReadError("slotsSchema." + std::string(member.key) + ": expected an object");
+        entries.emplace_back(std::string(member.key), JsonMap::fromObjectElement(member.value));
+    }
+    return OrderedMap<JsonMap>(std::move(entries));
+}
+
+std::optional<OrderedMap<List<JsonMap>>> AICustomComponentResponse::slotsFromJson(simdjson::dom::element value)
+{
+    simdjson::dom::object members;
+    if (value.get_object().get(members))
+        return std::nullopt;
+    std::vector<OrderedMap<List<JsonMap>>::Entry> entries;
+    for (simdjson::dom::key_value_pair member : members) {
+        std::vector<JsonMap> items;
+        simdjson::dom::array list;
+        if (!member.value.get_array().get(list)) {
+            for (simdjson::dom::element item : list) {
+                if (!item.is_object())
+                    throw JsonReadError("slots." + std::string(member.key) + ": expected objects");
+                items.push_back(JsonMap::fromObjectElement(item));
+            }
+        }
+        entries.emplace_back(std::string(member.key), List<JsonMap>(std::move(items)));
+    }
+    return OrderedMap<List<JsonMap>>(std::move(entries));
+}
+
+std::optional<JsonMap> AICustomComponentResponse::slotsLayoutFromJson(simdjson::dom::element value)
+{
+    if (!value.is_object())
+        return std::nullopt;
+    return JsonMap::fromObjectElement(value);
+}
+
+QCoro::Task<AICodeGenerationResponse> Actions::generateSimpleCode(QString input, GenerateSimpleCodeLanguage language,
+                                                                  AICodeGenerationMode mode, QString storeId)
+{
+    using R = AICodeGenerationResponse;
+    try {
+        if (storeId.isEmpty())
+            throw ArgumentError("Store ID cannot be empty");
+        if (blank(input))
+            throw ArgumentError("Input description cannot be empty");
+        OrderedJson body = simpleCodeBody(input, language, mode, storeId);
+        QString path = QStringLiteral("/actions/generateSimpleCode");
+        const HttpResponse response = co_await m_client.post(std::move(path),
+                                                             Json(std::move(body)));
+        R result = withParsedJson(response.body, [](simdjson::dom::element root) { return R::fromJson(root); });
+        qCDebug(lcActions).nospace() << "AI Code Generation Response: success=" << result.success
+                           << ", hasData=" << result.hasData();
+        co_return result;
+    } catch (const HttpException& error) {
+        co_return networkFailure<R>("Network error during AI code generation: ", error);
+    } catch (const RequestCancelled& error) {
+        co_return networkFailure<R>("Network error during AI code generation: ", error);
+    } catch (const std::exception& error) {
+        co_return otherFailure<R>("Error generating simple code: ", "Failed to generate code", error);
+    }
+}
+
+QCoro::Task<AICustomComponentResponse> Actions::generateCustomComponentCode(CustomComponentCodeRequest request,
+                                                                            std::optional<CancelToken> cancelToken)
+{
+    using R = AICustomComponentResponse;
+    try {
+        if (request.storeId.isEmpty())
+            throw ArgumentError("Store ID cannot be empty");
+        if (blank(request.input))
+            throw ArgumentError("Input description cannot be empty");
+        OrderedJson body = customComponentBody(request);
+        QString path = QStringLiteral("/actions/generateCustomComponentCode");
+        const HttpResponse response = co_await m_client.post(
+            std::move(path), Json(std::move(body)), std::move(cancelToken));
+        logRawComponentAnswer(response);
+        co_return withParsedJson(response.body, [](simdjson::dom::element root) { return R::fromJson(root); });
+    } catch (const RequestCancelled&) {
+        throw;
+    } catch (const HttpException& error) {
+        co_return networkFailure<R>("Network error during AI custom component generation: ", error);
+    } catch (const std::exception& error) {
+        co_return otherFailure<R>("Error generating custom component: ", "Failed to generate custom component",
+                                  error);
+    }
+}
+
+QCoro::Task<ImageLandingPageResult> Actions::generateImageLandingPage(ImageLandingPageRequest request)
+{
+    using R = ImageLandingPageResult;
+    constexpr const char* networkLog = "Network error during image landing page generation: ";
+    try {
+        if (blank(request.text) && request.attachments.empty())
+            throw ArgumentError("Text cannot be empty");
+        OrderedJson body = imageLandingPageBody(request);
+        QString path = QStringLiteral("/actions/generateImageLandingPage");
+        const HttpResponse response = co_await m_client.post(std::move(path),
+                                                             Json(std::move(body)));
+        co_return readAnswer(response, [](const AnswerFields& f) {
+            return R{.success = f.flag("success"),
+                     .message = f.textOr("message", "Unknown response"),
+                     .error = f.text("error"),
+                     .id = f.text("id"),
+                     .imageUrl = f.text("imageUrl"),
+                     .metadata = f.object("metadata")};
+        });
+    } catch (const HttpException& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const RequestCancelled& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const std::exception& error) {
+        qCWarning(lcActions).noquote().nospace() << "Error generating image landing page: " << error.what();
+        std::string text = kUnexpectedError;
+        if (dynamic_cast<const ArgumentError*>(&error))
+            text = *error.what() ? error.what() : "Invalid argument";
+        co_return failure<R>("Failed to generate image landing page", std::move(text));
+    }
+}
+
+QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<QByteArray> imageBytes,
+                                                                  QString prompt, QString storeId,
+                                                                  std::optional<QString> aspectRatio)
+{
+    using R = SimpleImageResult;
+    constexpr const char* networkLog = "Network error during AI image generation: ";
+    try {
+        if (storeId.isEmpty())
+            throw ArgumentError("Store ID cannot be empty");
+        if (blank(prompt) && !imageBytes)
+            throw ArgumentError("Either prompt or image bytes must be provided");
+        HttpRequest httpRequest;
+        httpRequest.method = "POST";
+        httpRequest.path = QStringLiteral("/actions/editOrGenerateSimpleImage");
+        httpRequest.multipart = simpleImageForm(imageBytes, prompt, storeId, aspectRatio);
+        const HttpResponse response = co_await m_client.send(std::move(httpRequest));
+        co_return readAnswer(response, [](const AnswerFields& f) {
+            return R{.success = f.flag("success"),
+                     .message = f.textOr("message", "Unknown response"),
+                     .error = f.text("error"),
+                     .imageUrl = f.text("imageUrl"),
+                     .imagePath = f.text("imagePath"),
+                     .metadata = f.object("metadata")};
+        });
+    } catch (const HttpException& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const RequestCancelled& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const std::exception& error) {
+        co_return otherFailure<R>("Error generating/editing image: ", "Failed to generate/edit image", error);
+    }
+}
+
+QCoro::Task<VoiceoverResult> Actions::generateVoiceover(VoiceoverRequest request)
+{
+    using R = VoiceoverResult;
+    constexpr const char* networkLog = "Network error during voiceover generation: ";
+    try {
+        OrderedJson body = voiceoverBody(request);
+        QString path = QStringLiteral("/actions/generateVoiceover");
+        const HttpResponse response = co_await m_client.post(std::move(path),
+                                                             Json(std::move(body)));
+        co_return readAnswer(response, [](const AnswerFields& f) {
+            return R{.success = f.flag("success"),
+                     .message = f.textOr("message", "Unknown response"),
+                     .error = f.text("error"),
+                     .audioUrl = f.text("audioUrl"),
+                     .audioPath = f.text("audioPath"),
+                     .metadata = f.object("metadata")};
+        });
+    } catch (const HttpException& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const RequestCancelled& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const std::exception& error) {
+        co_return otherFailure<R>("Error generating voiceover: ", "Failed to generate voiceover", error);
+    }
+}
+
+QCoro::Task<ProductAiResult> Actions::updateProductUsingAi(ProductAiRequest request)
+{
+    const std::string mode = productMode(request.productId);
+    const auto httpFailure = [&](const Json& answer, const std::exception& error) {
+        const Json body = jsonObjectMap(answer);
+        ProductAiResult result;
+        result.message = "AI product request failed";
+        result.error = jsonText(body["error"]);
+        if (!result.error)
+            result.error = jsonText(body["message"]);
+        if (!result.error)
+            result.error = error.what();
+        result.mode = mode;
+        if (answer.isObject())
+            result.raw = answer.dump();
+        result.validationErrors = objectOrNone(body["validationErrors"]);
+        return result;
+    };
+    try {
+        if (request.storeId.isEmpty())
+            throw ArgumentError("storeId required");
+        if (blank(request.input))
+            throw ArgumentError("input required");
+        OrderedJson payload = productAiBody(request);
+        QString path = QStringLiteral("/actions/updateProductUsingAi");
+        const HttpResponse response = co_await m_client.post(std::move(path),
+                                                             Json(std::move(payload)));
+        const Json body = jsonObjectMap(response.json());
+        ProductAiResult result;
+        result.success = jsonBool(body["success"]);
+        result.mode = jsonText(body["mode"]).value_or(mode);
+        result.product = objectOrNone(body["product"]);
+        result.validationErrors = objectOrNone(body["validationErrors"]);
+        result.message = jsonText(body["message"]).value_or("");
+        result.error = jsonText(body["error"]);
+        result.raw = jsonText(body["raw"]);
+        co_return result;
+    } catch (const HttpException& error) {
+        co_return httpFailure(error.body(), error);
+    } catch (const RequestCancelled& error) {
+        co_return httpFailure(Json(), error);
+    } catch (const std::exception& error) {
+        qCWarning(lcActions).noquote().nospace() << "Error in updateProductUsingAi: " << error.what();
+        ProductAiResult result = failure<ProductAiResult>("Unexpected error", kUnexpectedError);
+        result.mode = mode;
+        co_return result;
+    }
+}
+
+QCoro::Task<AiLandingPageJobStart> Actions::generateAiLandingPage(AiLandingPageRequest request)
+{
+    using R = AiLandingPageJobStart;
+    try {
+        if (request.storeId.isEmpty() || request.productId.isEmpty())
+            throw ArgumentError("Store ID and product ID are required");
+        OrderedJson body = aiLandingPageBody(request);
+        QString path = QStringLiteral("/actions/generateAiLandingPage");
+        const HttpResponse response = co_await m_client.post(std::move(path),
+                                                             Json(std::move(body)));
+        co_return readAnswer(response, [](const AnswerFields& f) {
+            return R{.success = f.flag("success"),
+                     .message = f.textOr("message", "Started"),
+                     .error = f.text("error"),
+                     .jobId = f.text("jobId")};
+        });
+    } catch (const HttpException& error) {
+        co_return failure<R>("Network error", *error.what() ? error.what() : "Failed to connect to the server.");
+    } catch (const RequestCancelled& error) {
+        co_return failure<R>("Network error", error.what());
+    } catch (const std::exception& error) {
+        const bool argument = dynamic_cast<const ArgumentError*>(&error) != nullptr;
+        co_return failure<R>("Failed to start AI landing page generation",
+                             argument ? error.what() : "An unexpected error occurred.");
+    }
+}
+
+QCoro::Task<AiLandingPageJobState> Actions::getAiLandingPageJobStatus(QString jobId)
+{
+    using R = AiLandingPageJobState;
+    const auto failed = [](std::string status, std::string error) {
+        return R{.success = false, .status = std::move(status), .error = std::move(error)};
+    };
+    if (jobId.isEmpty())
+        co_return failed("failed", "jobId is required");
+    try {
+        QueryPairs query;
+        query.emplace_back(QStringLiteral("jobId"), jobId);
+        QString path = QStringLiteral("/actions/getAiLandingPageJobStatus");
+        const HttpResponse response =
+            co_await m_client.get(std::move(path), std::move(query));
+        co_return readAnswer(response, [](const AnswerFields& f) {
+            return R{.success = f.flag("success"),
+                     .status = f.textOr("status", "pending"),
+                     .error = f.text("error"),
+                     .landingPageId = f.text("landingPageId")};
+        });
+    } catch (const HttpException& error) {
+        co_return failed(transient(error) ? "pending" : "failed",
+                         *error.what() ? error.what() : "Failed to connect to the server.");
+    } catch (const RequestCancelled& error) {
+        co_return failed("pending", error.what());
+    } catch (const std::exception&) {
+        co_return failed("failed", "An unexpected error occurred.");
+    }
+}
+
+QCoro::Task<LogoResult> Actions::generateLogo(LogoRequest request)
+{
+    using R = LogoResult;
+    constexpr const char* networkLog = "Network error during logo generation: ";
+    try {
+        if (request.colors.empty())
+            throw ArgumentError("generateLogo requires colors or both color1 and color2");
+        OrderedJson body = logoBody(request);
+        QString path = QStringLiteral("/actions/generateLogo");
+        const HttpResponse response = co_await m_client.post(std::move(path),
+                                                             Json(std::move(body)));
+        co_return readAnswer(response, [](const AnswerFields& f) {
+            return R{.success = f.flag("success"),
+                     .message = f.textOr("message", "Unknown response"),
+                     .error = f.text("error"),
+                     .id = f.text("id"),
+                     .metadata = f.object("metadata")};
+        });
+    } catch (const HttpException& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const RequestCancelled& error) {
+        co_return networkFailure<R>(networkLog, error);
+    } catch (const std::exception& error) {
+        co_return otherFailure<R>("Error generating logo: ", "Failed to generate logo", error);
+    }
+}
+
+}  // namespace selvo
