@@ -26,6 +26,7 @@
 #include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo/store_templates/store_templates_repository.h"
+#include "selvo/stores/store_repository.h"
 #include "selvo/template_components/template_components_repository.h"
 #include "selvo/transfers/transfer_repository.h"
 #include "selvo/users/user_repository.h"
@@ -37,6 +38,7 @@ struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
     ImageGenerationsRepository imageGenerations{client};
     Analytics analytics{client};
+    StoreRepository stores{client};
     OrderRepository orders{client};
     ConfigRepository configs{client};
     FeedbackRepository feedbacks{client};
@@ -74,6 +76,7 @@ Selvo::Selvo()
     : m_owned(std::make_unique<Owned>())
     , client(m_owned->client)
     , users("users")
+    , stores(m_owned->stores)
     , products(m_owned->products)
     , productLandingPages(m_owned->productLandingPages)
     , productLandingPageTemplates(m_owned->productLandingPageTemplates)

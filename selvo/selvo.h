@@ -35,6 +35,7 @@ class ShippingMethodRepository;
 class ShippingPriceRepository;
 class StateRepository;
 class StorageService;
+class StoreRepository;
 class StoreTemplatesRepository;
 class TemplateComponentsRepository;
 class TransferRepository;
@@ -68,6 +69,7 @@ public:
 
     HttpClient& client;
     Late<UserRepository> users;
+    StoreRepository& stores;
     ProductRepository& products;
     ProductLandingPageRepository& productLandingPages;
     ProductLandingPageTemplateRepository& productLandingPageTemplates;

@@ -1,5 +1,6 @@
 #include "selvo/ai/ai_calculator_config.h"
 
+#include "selvo/config/ai_models_config.h"
 #include "selvo/core/model/model_impl.h"
 
 #include <vector>
@@ -38,8 +39,8 @@ OrderedMap<double> AiCalculatorConfig::resolutionCostsFromJson(simdjson::dom::el
 ResolvedAiModelsBilling AiCalculatorConfig::billingFromJson(simdjson::dom::element value)
 {
     if (!value.is_object())
-        return {};
-    return ResolvedAiModelsBilling::fromBillingJson(value);
+        return mergeAiModelsBilling(std::nullopt);
+    return mergeAiModelsBilling(AIModelsBilling::fromJson(value, "billing"));
 }
 
 }  // namespace selvo

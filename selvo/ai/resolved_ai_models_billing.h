@@ -2,11 +2,11 @@
 
 #include "selvo/core/model/model.h"
 
-namespace simdjson::dom {
-class element;
-}
+#include <optional>
 
 namespace selvo {
+
+struct AIModelsBilling;
 
 // The voice-over token estimate with every value resolved.
 struct ResolvedTtsTokenEstimate final {
@@ -72,15 +72,13 @@ struct ResolvedAiModelsBilling final {
         v("landingPageImageFixedChargeUsd", &ResolvedAiModelsBilling::landingPageImageFixedChargeUsd);
     }
 
-    // Reads a remote billing object and resolves it against the defaults. Each
-    // section ("retailMarkup", "referenceAttachmentSurcharge", "imageGeneration",
-    // "textGeneration", "voiceGeneration", "landingPageImage") must be an object
-    // or absent; a present value always wins, zero and negative ones included;
-    // token counts are truncated; "ttsTokenEstimate" counts only as an object.
-    [[nodiscard]] static ResolvedAiModelsBilling fromBillingJson(simdjson::dom::element billing);
     [[nodiscard]] std::string toString() const;
     [[nodiscard]] std::size_t hash() const;
     bool operator==(const ResolvedAiModelsBilling&) const = default;
 };
+
+// Every value of the remote billing where it is present, zero and negative values
+// included, and the built-in default otherwise; no billing gives all defaults.
+[[nodiscard]] ResolvedAiModelsBilling mergeAiModelsBilling(const std::optional<AIModelsBilling>& billing);
 
 }  // namespace selvo

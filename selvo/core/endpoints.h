@@ -15,4 +15,15 @@ inline constexpr std::string_view kStorageBaseUrl = "http://127.0.0.1:3333/stora
 
 static_assert(!kStorageBaseUrl.empty() && kStorageBaseUrl.back() == '/', "the storage base must end with /");
 
+// The host under which every store has its subdomain ("<slug>." + this). Set at
+// build time with -DSELVO_STOREFRONT_DOMAIN="..."; no scheme, no slash.
+#ifdef SELVO_STOREFRONT_DOMAIN
+inline constexpr std::string_view kStorefrontDomain = SELVO_STOREFRONT_DOMAIN;
+#else
+inline constexpr std::string_view kStorefrontDomain = "selvo.shop";
+#endif
+
+static_assert(!kStorefrontDomain.empty() && kStorefrontDomain.find('/') == std::string_view::npos,
+              "the storefront domain is a bare host");
+
 }  // namespace selvo

@@ -24,7 +24,7 @@ List<std::string> ImagePromptTemplate::tagsFromJson(simdjson::dom::element value
         std::string_view text;
         if (!item.get_string().get(text))
             tags.emplace_back(text);
-        else
+        else if (!item.is_null())  // a null element is no tag: dropped rather than read as "null"
             tags.push_back(Json::fromElement(item).dump());
     }
     return List<std::string>(std::move(tags));

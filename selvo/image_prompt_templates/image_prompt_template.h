@@ -15,7 +15,7 @@ struct ImagePromptTemplate final {
     std::string name;
     std::optional<std::string> description;
     std::string prompt;
-    List<std::string> tags;  // every element read as its text form
+    List<std::string> tags;  // every element but null read as its text form
     List<Attachment> attachments;  // elements that do not read as attachments are skipped
     std::optional<std::string> previewImageUrl;
     JsonMap propsSchema;  // the form's schema
@@ -42,7 +42,7 @@ struct ImagePromptTemplate final {
     [[nodiscard]] static ImagePromptTemplate fromJson(simdjson::dom::element element);
     [[nodiscard]] Json toJson() const;
 
-    // A list whose elements, of any kind, become text ("a", 5 -> "5", null -> "null").
+    // A list whose elements become text ("a", 5 -> "5", true -> "true"); nulls are dropped.
     [[nodiscard]] static List<std::string> tagsFromJson(simdjson::dom::element value);
     // A list whose objects are read as attachments; other elements and objects that do
     // not read as an attachment are skipped.

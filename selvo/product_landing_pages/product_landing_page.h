@@ -1,8 +1,8 @@
 #pragma once
 
 #include "selvo/core/model/model.h"
+#include "selvo/orders/lite_orders_report.h"
 #include "selvo/product_landing_pages/product_landing_page_template.h"
-#include "selvo/products/held_records.h"
 #include "selvo/products/product.h"
 
 namespace selvo {
@@ -28,7 +28,7 @@ struct ProductLandingPage final {
     // The embedded store as its JSON object ("templateId" filled from "template_id"),
     // or null.
     Json store;
-    Json lor;  // the lite orders report's object, or null
+    std::optional<LiteOrdersReport> lor;
 
     template <class V>
     static constexpr void fields(V& v)
@@ -48,7 +48,7 @@ struct ProductLandingPage final {
         v("product", &ProductLandingPage::product, model::readWith<&ProductLandingPage::productFromJson>);
         v("store", &ProductLandingPage::store, model::readWith<&ProductLandingPage::storeFromJson>,
             model::idOnly("Store"));
-        v("lor", &ProductLandingPage::lor, model::readWith<&heldLiteOrdersReport>);
+        v("lor", &ProductLandingPage::lor, model::readWith<&Product::liteOrdersReportFromJson>);
     }
 
     [[nodiscard]] static ProductLandingPage fromJson(simdjson::dom::element element);

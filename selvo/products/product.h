@@ -1,8 +1,9 @@
 #pragma once
 
+#include "selvo/categories/category.h"
+#include "selvo/categories/embadded_category.h"
 #include "selvo/core/model/model.h"
-#include "selvo/products/embadded_category.h"
-#include "selvo/products/held_records.h"
+#include "selvo/orders/lite_orders_report.h"
 #include "selvo/products/integrations_data.h"
 #include "selvo/products/product_addon.h"
 #include "selvo/products/product_enums.h"
@@ -28,7 +29,7 @@ struct Product final {
     std::optional<std::string> shippingPriceId;
     std::optional<std::string> categoryId;
     std::optional<EmbaddedCategory> category;
-    Json categoryRelation;  // the category resource's object, when the server includes it
+    std::optional<Category> categoryRelation;  // the category resource, when the server includes it
     std::optional<std::string> title;
     std::optional<std::string> description;
     std::optional<std::string> body;  // the long description
@@ -51,7 +52,7 @@ struct Product final {
     std::optional<DateTime> verifiedAt;
     std::optional<DateTime> blockedAt;
     JsonMap metadata;
-    Json lor;  // the lite orders report's object, or null; any other value reads as null
+    std::optional<LiteOrdersReport> lor;  // read from an object; any other value gives null
 
     template <class V>
     static constexpr void fields(V& v)
@@ -69,7 +70,7 @@ struct Product final {
         v("shippingPriceId", &Product::shippingPriceId);
         v("categoryId", &Product::categoryId);
         v("category", &Product::category);
-        v("categoryRelation", &Product::categoryRelation, model::readWith<&heldCategory>, model::idOnly("Category"));
+        v("categoryRelation", &Product::categoryRelation);
         v("title", &Product::title);
         v("description", &Product::description);
         v("body", &Product::body);
@@ -92,7 +93,7 @@ struct Product final {
         v("verifiedAt", &Product::verifiedAt);
         v("blockedAt", &Product::blockedAt);
         v("metadata", &Product::metadata);
-        v("lor", &Product::lor, model::readWith<&heldLiteOrdersReport>);
+        v("lor", &Product::lor, model::readWith<&Product::liteOrdersReportFromJson>);
     }
 
     [[nodiscard]] static Product fromJson(simdjson::dom::element element);
@@ -100,6 +101,10 @@ struct Product final {
     [[nodiscard]] std::string toString() const;
     [[nodiscard]] std::size_t hash() const;
     bool operator==(const Product&) const = default;
+
+    // The tolerant reader of an embedded orders report (also a landing page's): an
+    // object is read as the report, any other value gives none. Never fails.
+    [[nodiscard]] static std::optional<LiteOrdersReport> liteOrdersReportFromJson(simdjson::dom::element value);
 };
 
 }  // namespace selvo

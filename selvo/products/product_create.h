@@ -1,7 +1,7 @@
 #pragma once
 
+#include "selvo/categories/embadded_category.h"
 #include "selvo/core/model/model.h"
-#include "selvo/products/embadded_category.h"
 #include "selvo/products/integrations_data.h"
 #include "selvo/products/product_addon.h"
 #include "selvo/products/product_enums.h"

@@ -46,7 +46,8 @@ List<std::string> textList(simdjson::dom::element value)
     std::vector<std::string> out;
     out.reserve(items.size());
     for (simdjson::dom::element item : items)
-        out.push_back(textOf(item));  // null elements are kept, as "null"
+        if (!item.is_null())  // a null element is no text: dropped rather than read as "null"
+            out.push_back(textOf(item));
     return List<std::string>(std::move(out));
 }
 

@@ -18,7 +18,7 @@ class element;
 namespace selvo::lenient {
 
 // A list gives the text form of each element: text as it is, numbers in decimal,
-// null as "null", other values as JSON text. Anything else gives an empty list.
+// null elements dropped, other values as JSON text. Anything else gives an empty list.
 [[nodiscard]] List<std::string> textList(simdjson::dom::element value);
 // An object as it is; anything else gives an empty object.
 [[nodiscard]] JsonMap object(simdjson::dom::element value);

@@ -47,7 +47,7 @@ TEST(ImagePromptTemplateTest, LenientReadingOfTagsAttachmentsAndSnakeCaseKeys)
         "props_schema": {"color": {"type": "string"}},
         "props": {"color": "red"}
     })"));
-    EXPECT_EQ(ipt.tags.vector(), (std::vector<std::string>{"a", "5", "null", "true", "2.5"}));
+    EXPECT_EQ(ipt.tags.vector(), (std::vector<std::string>{"a", "5", "true", "2.5"}));
     ASSERT_EQ(ipt.attachments.size(), 2u);
     EXPECT_EQ(ipt.attachments[0], (Attachment{.kind = AttachmentKind::store, .value = "abc"}));
     EXPECT_EQ(ipt.attachments[1].prompt, "style");

@@ -69,6 +69,7 @@ TEST(ProductLandingPageTest, FullPageSurvivesAWriteAndReadBack)
     EXPECT_EQ(page.pageTemplate->imageUrl, "u/t1.png");
     EXPECT_EQ(page.product->price, Number(2500));
     EXPECT_EQ(page.store["templateId"].dump(), R"("st9")");
+    EXPECT_EQ(page.lor->totalOrders, 4);
     EXPECT_EQ(keysOf(page.toJson()["template"]),
         (std::vector<std::string>{
             "id", "createdAt", "updatedAt", "name", "description", "imageUrl", "schema", "defaults"}));
@@ -89,7 +90,7 @@ TEST(ProductLandingPageTest, EmbeddedRecordsAreReadTolerantlyButStrictlyWhenObje
         EXPECT_FALSE(page.product) << value;
         EXPECT_FALSE(page.pageTemplate) << value;
         EXPECT_TRUE(page.store.isNull()) << value;
-        EXPECT_TRUE(page.lor.isNull()) << value;
+        EXPECT_FALSE(page.lor) << value;
     }
     const auto both = parseModel<ProductLandingPage>(
         minimalWith(R"({"store":{"id":"s1","templateId":"own","template_id":"legacy"}})"));

@@ -79,7 +79,8 @@ TEST(ProductTest, FullProductSurvivesAWriteAndReadBack)
         "decoration": {"badge": "new", "colors": [1, 2.5]}, "photoUrl": "u/main.png", "media": ["u/1.png", "u/2.png"],
         "shippingMethodId": "m1", "shippingPriceId": "sp1", "categoryId": "c1",
         "category": {"name": "Shirts", "ondarkPhotoUrl": "u/dark.png"},
-        "categoryRelation": {"id": "c1", "name": "Shirts", "storeId": "s1"},
+        "categoryRelation": {"id": "c1", "createdAt": "2024-01-01T00:00:00Z", "updatedAt": "2024-01-01T00:00:00Z",
+                             "storeId": "s1", "name": "Shirts", "children": []},
         "title": "T", "description": "D", "body": "# B", "sku": "SKU-1", "barcode": "123",
         "price": 2500.5, "cost": 1000, "discount": 100, "stock": 7, "sold": 3, "views": 10, "likes": 2,
         "variant": {"name": "Color", "view": "list", "required": true, "options": [
@@ -152,6 +153,7 @@ TEST(ProductTest, MalformedProductsFailTheWholeRead)
              R"({"verifiedAt":"2024-13-01"})",
              R"({"category":{"description":"no name"}})",
              R"({"categoryRelation":"c1"})",
+             R"({"categoryRelation":{"id":"c1"}})",
              R"({"variant":[]})",
              R"({"variant":{"view":"grid"}})",
              R"({"variant":{"options":[{"child":"L2"}]}})",
@@ -170,11 +172,13 @@ TEST(ProductTest, MalformedProductsFailTheWholeRead)
 TEST(ProductTest, OrdersReportIsReadTolerantly)
 {
     for (const char* lor : {R"("n/a")", "[]", "5", "null"})
-        EXPECT_TRUE(parseModel<Product>(minimalWith((std::string(R"({"lor":)") + lor + "}").c_str())).lor.isNull())
-            << lor;
-    const Product withReport = parseModel<Product>(minimalWith(R"({"lor":{"totalOrders":7}})"));
-    EXPECT_EQ(withReport.lor["totalOrders"].dump(), "7");
-    EXPECT_EQ(withReport.toJson()["lor"].dump(), R"({"totalOrders":7})");
+        EXPECT_FALSE(parseModel<Product>(minimalWith((std::string(R"({"lor":)") + lor + "}").c_str())).lor) << lor;
+    const Product withReport = parseModel<Product>(minimalWith(R"({"lor":{"total_orders":"7","rows":[[1,2]]}})"));
+    ASSERT_TRUE(withReport.lor);
+    EXPECT_EQ(withReport.lor->totalOrders, 7);
+    EXPECT_EQ(withReport.toJson()["lor"].dump(),
+        R"({"lastSync":"","lastItemDate":"","totalOrders":7,"data":[{"completed":1,"cancelled":2,"rest":0}]})");
+    EXPECT_EQ(modelFromJson<Product>(withReport.toJson()), withReport);
 }
 
 TEST(ProductTest, VariantLevelsAndOptionsTakeTheirDefaults)
@@ -218,15 +222,15 @@ TEST(ProductTest, VariantTreeRefusesInputNestedTooDeep)
         (void)parseModel<Product>(minimalWith(("{\"variant\":" + nestedVariant(1000) + "}").c_str())), JsonReadError);
 }
 
-TEST(ProductTest, TextFormNamesFieldsAndShowsTheCategoryResourceById)
+TEST(ProductTest, TextFormNamesEveryField)
 {
-    const Product product = parseModel<Product>(
-        minimalWith(R"({"categoryRelation":{"id":"c1","name":"Shirts","metadata":{"secret":"x"}}})"));
+    const Product product = parseModel<Product>(minimalWith(R"({"category":{"name":"Shirts"}})"));
     const std::string text = product.toString();
     EXPECT_EQ(text.rfind("Product(id: p1, createdAt: 2024-01-02 03:04:05.000Z, updatedAt: ", 0), 0u) << text;
-    EXPECT_NE(text.find("categoryRelation: Category(id: c1)"), std::string::npos) << text;
+    EXPECT_NE(text.find("category: EmbaddedCategory(name: Shirts, "), std::string::npos) << text;
     EXPECT_NE(text.find("status: ProductStatus.draft, type: ProductType.physical"), std::string::npos) << text;
     EXPECT_NE(text.find("offers: null"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("metadata: {}, lor: null)")) << text;
 }
 
 }  // namespace selvo

@@ -74,7 +74,7 @@ TEST(StoreTemplateTest, SnakeCaseKeysAreReadAndCamelCaseKeysWritten)
 
 TEST(StoreTemplateTest, LenientValuesTakeTheirDefaults)
 {
-    EXPECT_EQ(templateWith(R"({"tags":[1,"a",null]})").tags, (List<std::string>{"1", "a", "null"}));
+    EXPECT_EQ(templateWith(R"({"tags":[1,"a",null]})").tags, (List<std::string>{"1", "a"}));
     EXPECT_TRUE(templateWith(R"({"tags":"a"})").tags.empty());
     EXPECT_TRUE(templateWith(R"({"schema":[]})").schema.empty());
     EXPECT_TRUE(templateWith("{}").data.empty());

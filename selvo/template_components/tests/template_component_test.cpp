@@ -99,10 +99,10 @@ TEST(TemplateComponentTest, LenientValuesTakeTheirDefaults)
     EXPECT_TRUE(plain.tags.empty() && plain.screenshots.empty() && plain.propsSchema.empty());
     EXPECT_FALSE(plain.slotsSchema || plain.slotsDefault || plain.slotsLayout || plain.updatedAt || plain.deletedAt);
 
-    // Null list elements are kept as the text "null", not dropped.
+    // Null list elements are dropped, never turned into the text "null".
     EXPECT_EQ(componentWith(R"({"tags":[1,"a",null,2.5,true,-3]})").tags,
-              (List<std::string>{"1", "a", "null", "2.5", "true", "-3"}));
-    EXPECT_EQ(componentWith(R"({"screenshots":[null]})").toJson()["screenshots"].dump(), R"(["null"])");
+              (List<std::string>{"1", "a", "2.5", "true", "-3"}));
+    EXPECT_EQ(componentWith(R"({"screenshots":[null]})").toJson()["screenshots"].dump(), "[]");
     EXPECT_TRUE(componentWith(R"({"tags":"a"})").tags.empty());
     EXPECT_TRUE(componentWith(R"({"tags":{"a":1}})").tags.empty());
     EXPECT_TRUE(componentWith(R"({"propsSchema":[]})").propsSchema.empty());

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "selvo/core/validation_exception.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace selvo::ui {
+
+// What a form shows after a failed submit: the server's validation error as it
+// came (an HTTP 422 answer with violations is read as one), or, for any other
+// failure, a validation error holding the single generic message.
+[[nodiscard]] SelvoValidationException validationErrorFrom(std::exception_ptr error, const QString& genericMessage);
+
+[[nodiscard]] QStringList messagesOf(const SelvoValidationException& error);
+
+}  // namespace selvo::ui

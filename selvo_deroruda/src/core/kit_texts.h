@@ -1,0 +1,33 @@
+#pragma once
+
+#include "selvo_deroruda/i18n/app_locale.h"
+
+#include <QString>
+
+namespace selvo::i18n {
+class Translations;
+}
+
+namespace selvo::ui {
+
+// The interface languages; Arabic is the base language and reads right to left.
+using Language = i18n::AppLocale;
+
+[[nodiscard]] bool isRightToLeftLanguage(Language language);
+
+// The texts the kit itself shows, read from the translation tree's
+// `app.general` and `g` groups in one place.
+struct KitTexts {
+    QString confirm;             // app.general
+    QString cancel;              // app.general
+    QString save;                // app.general
+    QString copy;                // app.general
+    QString copiedSuccessfully;  // app.general
+    QString close;               // g
+    QString active;              // g
+    QString somethingWentWrong;  // g
+};
+
+[[nodiscard]] KitTexts kitTexts(const i18n::Translations& translations);
+
+}  // namespace selvo::ui

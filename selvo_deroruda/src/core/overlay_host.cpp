@@ -1,0 +1,135 @@
+#include "selvo_deroruda/src/core/overlay_host.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QTimer>
+
+namespace selvo::ui {
+
+namespace {
+constexpr const char* kHostProperty = "selvo_overlay_host";
+}
+
+bool isPlacedInWindow(const QWidget* widget)
+{
+    return !qobject_cast<const OverlayEntry*>(widget->window());
+}
+
+OverlayEntry::OverlayEntry(QWidget* parent) : QWidget(parent) {}
+
+void OverlayEntry::layoutIn(const QRect& windowRect)
+{
+    setGeometry(windowRect);
+}
+
+OverlayHost::OverlayHost(QWidget* window) : QObject(window), m_window(window)
+{
+    window->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    window->installEventFilter(this);
+}
+
+OverlayHost* OverlayHost::of(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    QWidget* window = widget->window();
+    if (auto* existing = qobject_cast<OverlayHost*>(window->property(kHostProperty).value<QObject*>()))
+        return existing;
+    return new OverlayHost(window);
+}
+
+OverlayHost* OverlayHost::rootOf(QWidget* widget)
+{
+    if (RootScope* scope = RootScope::of(widget); scope && scope->rootView())
+        return of(scope->rootView());
+    return of(widget);
+}
+
+void OverlayHost::insert(OverlayEntry* entry)
+{
+    entry->m_host = this;
+    entry->setParent(m_window);
+    m_entries.append(entry);
+    entry->layoutIn(m_window->rect());
+    entry->show();
+    restack();
+    emit entriesChanged();
+}
+
+void OverlayHost::remove(OverlayEntry* entry)
+{
+    if (!entry)
+        return;
+    const bool had = m_entries.removeAll(entry) > 0;
+    entry->hide();
+    entry->deleteLater();
+    if (had)
+        emit entriesChanged();
+}
+
+QList<OverlayEntry*> OverlayHost::entries() const
+{
+    QList<OverlayEntry*> out;
+    for (const auto& e : m_entries)
+        if (e)
+            out.append(e);
+    return out;
+}
+
+QList<Route*> OverlayHost::routes() const
+{
+    QList<Route*> out;
+    for (const auto& e : m_entries)
+        if (auto* r = qobject_cast<Route*>(e.data()); r && !r->isCompleted())
+            out.append(r);
+    return out;
+}
+
+Route* OverlayHost::topRoute() const
+{
+    const auto all = routes();
+    return all.isEmpty() ? nullptr : all.last();
+}
+
+void OverlayHost::restack()
+{
+    for (const auto& e : m_entries)
+        if (e)
+            e->raise();
+}
+
+void OverlayHost::relayout()
+{
+    for (const auto& e : m_entries)
+        if (e)
+            e->layoutIn(m_window->rect());
+}
+
+bool OverlayHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            relayout();
+            break;
+        case QEvent::ChildAdded:
+            // Content added later must not cover the overlay.
+            if (!m_restackQueued) {
+                m_restackQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_restackQueued = false;
+                    restack();
+                });
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QColor>
+#include <QPainterPath>
+#include <QRectF>
+#include <Qt>
+
+class QPainter;
+class QWidget;
+
+namespace selvo::ui {
+
+// Right to left in one place: a rectangle laid out for left-to-right, placed
+// for the widget's direction.
+[[nodiscard]] QRectF mirrored(const QRectF& rect, const QRectF& outer, Qt::LayoutDirection direction);
+[[nodiscard]] bool isRtl(const QWidget* widget);
+
+// The kit's rounded rectangle (plain circular corners).
+[[nodiscard]] QPainterPath roundedRect(const QRectF& rect, double radius);
+// A continuous-curvature rounded rectangle (superellipse corners).
+[[nodiscard]] QPainterPath squircle(const QRectF& rect, double radius);
+
+// A soft drop shadow under `shape`, `elevation` deep.
+void paintShadow(QPainter& painter, const QPainterPath& shape, double elevation, const QColor& color);
+
+// A box blur of an image region, for frosted surfaces and glows.
+[[nodiscard]] QImage blurred(const QImage& image, double sigma);
+
+}  // namespace selvo::ui

@@ -1,0 +1,174 @@
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace selvo::ui {
+
+namespace {
+constexpr const char* kScopeProperty = "selvo_root_scope";
+}
+
+Navigator::Navigator(OverlayHost* host, QObject* parent) : QObject(parent), m_host(host) {}
+
+OverlayHost* Navigator::overlay() const
+{
+    return qobject_cast<OverlayHost*>(m_host.data());
+}
+
+bool Navigator::canPop() const
+{
+    return overlay() && overlay()->topRoute();
+}
+
+bool Navigator::maybePop()
+{
+    Route* top = overlay() ? overlay()->topRoute() : nullptr;
+    if (!top)
+        return false;
+    top->dismiss();
+    return true;
+}
+
+RootScope::RootScope(QObject* parent, i18n::TranslationProvider* translations)
+    : QObject(parent),
+      m_translations(translations ? translations : new i18n::TranslationProvider(this)),
+      m_theme(getTheme(Brightness::light, QColor::fromRgba(kAppSeed)))
+{
+    connect(m_translations, &i18n::TranslationProvider::changed, this, &RootScope::onLanguageChanged);
+}
+
+RootScope::~RootScope()
+{
+    if (m_rootView)
+        m_rootView->setProperty(kScopeProperty, QVariant());
+}
+
+void RootScope::install(QWidget* window)
+{
+    m_rootView = window;
+    if (!m_translations) {  // the previous root view took it along
+        m_translations = new i18n::TranslationProvider(this);
+        connect(m_translations, &i18n::TranslationProvider::changed, this, &RootScope::onLanguageChanged);
+    }
+    if (m_translations->parent() == this)
+        m_translations->setParent(window);
+    window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    delete m_navigator;
+    m_navigator = new Navigator(OverlayHost::of(window), this);
+    applyTo(window);
+}
+
+RootScope* RootScope::of(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent()) {
+        if (auto* scope = qobject_cast<RootScope*>(o->property(kScopeProperty).value<QObject*>()))
+            return scope;
+    }
+    return nullptr;
+}
+
+const Theme& RootScope::themeOf(const QObject* object)
+{
+    if (RootScope* scope = of(object))
+        return scope->theme();
+    static const Theme fallback = getTheme(Brightness::light, QColor::fromRgba(kAppSeed));
+    return fallback;
+}
+
+KitTexts RootScope::textsOf(const QObject* object)
+{
+    if (RootScope* scope = of(object))
+        return scope->texts();
+    static i18n::TranslationRoots fallback;
+    return kitTexts(fallback.rootOrArabic(Language::ar));
+}
+
+Language RootScope::language() const
+{
+    return m_translations ? m_translations->locale() : Language::ar;
+}
+
+KitTexts RootScope::texts() const
+{
+    if (m_translations)
+        return kitTexts(m_translations->current());
+    return textsOf(nullptr);
+}
+
+Clock* RootScope::clockOf(const QObject* object)
+{
+    if (RootScope* scope = of(object))
+        return scope->clock();
+    return Clock::system();
+}
+
+QCoro::Task<> RootScope::setLanguage(Language language)
+{
+    if (!m_translations)
+        co_return;
+    co_await m_translations->setLocale(language);
+}
+
+void RootScope::onLanguageChanged()
+{
+    if (m_rootView) {
+        applyTo(m_rootView);
+        broadcastLanguageChange(m_rootView);
+    }
+    emit languageChanged(language());
+}
+
+void RootScope::setBrightness(Brightness brightness)
+{
+    if (brightness == m_brightness)
+        return;
+    m_brightness = brightness;
+    m_theme = getTheme(brightness, QColor::fromRgba(kAppSeed));
+    if (m_rootView)
+        applyTo(m_rootView);
+    emit themeChanged();
+}
+
+OverlayHost* RootScope::overlay() const
+{
+    return m_navigator ? m_navigator->overlay() : nullptr;
+}
+
+SnackBarQueue* RootScope::snackBars()
+{
+    if (!m_snackBars)
+        m_snackBars = new SnackBarQueue(this);
+    return m_snackBars;
+}
+
+void RootScope::applyTo(QWidget* window) const
+{
+    // Widgets polished by the style sheet take the application's palette, not
+    // their parent's: the root view's theme is the application's.
+    if (window == m_rootView && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::setPalette(m_theme.palette());
+        QApplication::setFont(m_theme.text.bodyMedium.font());
+    }
+    window->setLayoutDirection(isRightToLeftLanguage(language()) ? Qt::RightToLeft : Qt::LeftToRight);
+    window->setPalette(m_theme.palette());
+    window->setFont(m_theme.text.bodyMedium.font());
+    window->setStyleSheet(m_theme.styleSheet());
+    window->setAutoFillBackground(true);
+}
+
+void broadcastLanguageChange(QWidget* root)
+{
+    QEvent event(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(root, &event);
+    for (QWidget* child : root->findChildren<QWidget*>())
+        QCoreApplication::sendEvent(child, &event);
+}
+
+}  // namespace selvo::ui

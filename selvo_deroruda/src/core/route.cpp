@@ -1,0 +1,233 @@
+#include "selvo_deroruda/src/core/route.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace selvo::ui {
+
+void RouteCompletion::complete(std::optional<std::any> result)
+{
+    if (done)
+        return;
+    done = true;
+    value = std::move(result);
+    const bool hasValue = value.has_value();
+    for (auto& listener : std::exchange(listeners, {}))
+        listener(hasValue);
+    for (auto handle : std::exchange(waiters, {})) {
+        if (auto* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+}
+
+Route::Route(Options options, QWidget* content) : m_options(std::move(options)), m_content(content)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    content->setParent(this);
+}
+
+Route::~Route()
+{
+    m_completion->complete(std::nullopt);
+}
+
+void Route::open(OverlayHost* host)
+{
+    Clock* clock = RootScope::clockOf(host->window());
+    m_transition = new Animation(clock, m_options.enter, m_options.curve, this);
+    connect(m_transition, &Animation::changed, this, [this] {
+        if (OverlayHost* h = OverlayEntry::host())
+            layoutIn(h->window()->rect());
+        update();
+    });
+    connect(m_transition, &Animation::dismissed, this, [this] {
+        if (OverlayHost* h = OverlayEntry::host())
+            h->remove(this);
+    });
+    host->insert(this);
+    m_content->show();
+    setFocus(Qt::OtherFocusReason);
+    m_transition->forward();
+}
+
+void Route::close(std::any value)
+{
+    finish(std::move(value));
+}
+
+void Route::dismiss()
+{
+    finish(std::nullopt);
+}
+
+void Route::onCompleted(std::function<void(bool)> listener)
+{
+    if (m_completion->done)
+        listener(m_completion->value.has_value());
+    else
+        m_completion->listeners.push_back(std::move(listener));
+}
+
+void Route::finish(std::optional<std::any> result)
+{
+    if (m_completion->done)
+        return;
+    m_completion->complete(std::move(result));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (!m_transition) {
+        deleteLater();
+        return;
+    }
+    m_transition->setDuration(m_options.exit);
+    m_transition->reverse();
+}
+
+Route* Route::of(const QWidget* widget)
+{
+    for (const QObject* o = widget; o; o = o->parent())
+        if (auto* route = qobject_cast<Route*>(const_cast<QObject*>(o)))
+            return route;
+    return nullptr;
+}
+
+void Route::layoutIn(const QRect& windowRect)
+{
+    setGeometry(windowRect);
+    layoutContent(rect(), m_transition ? m_transition->value() : 0);
+}
+
+void Route::relayout()
+{
+    if (OverlayHost* h = host())
+        layoutIn(h->window()->rect());
+}
+
+void Route::paintEvent(QPaintEvent*)
+{
+    if (m_options.barrierColor.alpha() == 0)
+        return;
+    QPainter p(this);
+    QColor c = m_options.barrierColor;
+    c.setAlphaF(float(c.alphaF() * (m_transition ? std::clamp(m_transition->raw(), 0.0, 1.0) : 0.0)));
+    p.fillRect(rect(), c);
+}
+
+void Route::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_content->geometry().contains(event->position().toPoint()) && m_options.barrierDismissible)
+        dismiss();
+    event->accept();
+}
+
+void Route::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        dismiss();
+        event->accept();
+        return;
+    }
+    OverlayEntry::keyPressEvent(event);
+}
+
+// --- dialog ---
+
+DialogRoute::DialogRoute(Options options, QWidget* content, QMargins insets)
+    : Route(std::move(options), content), m_insets(insets)
+{
+}
+
+void DialogRoute::layoutContent(const QRect& windowRect, double t)
+{
+    QWidget* c = content();
+    const QRect avail = windowRect.marginsRemoved(m_insets);
+    const QSize hint = c->sizeHint().expandedTo(c->minimumSizeHint());
+    int w = std::min(std::max(hint.width(), 280), std::min(avail.width(), c->maximumWidth()));
+    int h = c->hasHeightForWidth() ? c->heightForWidth(w) : hint.height();
+    h = std::min(std::max(h, 1), std::min(avail.height(), c->maximumHeight()));
+    QRect target(0, 0, w, h);
+    target.moveCenter(windowRect.center() + QPoint(0, int((1 - t) * 12)));
+    c->setGeometry(target);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(c->graphicsEffect());
+    if (t < 1) {
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(c);
+            c->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(t);
+    } else if (effect) {
+        c->setGraphicsEffect(nullptr);
+    }
+}
+
+// --- bottom sheet ---
+
+SheetRoute::SheetRoute(Options options, QWidget* content, double maxHeightRatio)
+    : Route(std::move(options), content), m_maxHeightRatio(maxHeightRatio)
+{
+    content->installEventFilter(this);
+}
+
+void SheetRoute::layoutContent(const QRect& windowRect, double t)
+{
+    QWidget* c = content();
+    const int w = windowRect.width();
+    int h = c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height();
+    h = std::min(std::max(h, 1), int(windowRect.height() * m_maxHeightRatio));
+    const int y = windowRect.bottom() + 1 - int(h * t) + int(m_drag);
+    c->setGeometry(windowRect.left(), y, w, h);
+}
+
+bool SheetRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content() && !isCompleted()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_pressY = static_cast<QMouseEvent*>(event)->globalPosition().y();
+            return true;
+        case QEvent::MouseMove:
+            if (m_pressY) {
+                m_drag = std::max(0.0, static_cast<QMouseEvent*>(event)->globalPosition().y() - *m_pressY);
+                layoutIn(rect());
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_pressY) {
+                m_pressY.reset();
+                const bool far = m_drag > content()->height() / 3.0;
+                m_drag = 0;
+                if (far)
+                    dismiss();
+                else
+                    layoutIn(rect());
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return Route::eventFilter(watched, event);
+}
+
+// --- side panel ---
+
+DrawerRoute::DrawerRoute(Options options, QWidget* content) : Route(std::move(options), content) {}
+
+void DrawerRoute::layoutContent(const QRect& windowRect, double t)
+{
+    QWidget* c = content();
+    const int w = std::min(std::max(c->sizeHint().width(), c->minimumWidth()), windowRect.width());
+    const int offset = int((1 - t) * w);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int x = rtl ? windowRect.left() - offset : windowRect.right() + 1 - w + offset;
+    c->setGeometry(x, windowRect.top(), w, windowRect.height());
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+
+#include <any>
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace selvo::ui {
+
+// How a route ended: with a value, or with nothing (barrier, Escape, close).
+struct RouteCompletion {
+    bool done = false;
+    std::optional<std::any> value;
+    std::vector<std::coroutine_handle<>> waiters;
+    std::vector<std::function<void(bool hasValue)>> listeners;
+
+    void complete(std::optional<std::any> result);
+};
+
+// Awaits the end of a route: `co_await route->result<T>()` gives the value it
+// closed with, or nothing. Waiters resume from the event loop, never inside
+// the close call, so the route may already be gone.
+template <typename T>
+class RouteResult {
+public:
+    explicit RouteResult(std::shared_ptr<RouteCompletion> state) : m_state(std::move(state)) {}
+    [[nodiscard]] bool await_ready() const noexcept { return m_state->done; }
+    void await_suspend(std::coroutine_handle<> handle) { m_state->waiters.push_back(handle); }
+    std::optional<T> await_resume() const
+    {
+        if (!m_state->value)
+            return std::nullopt;
+        if (const T* v = std::any_cast<T>(&*m_state->value))
+            return *v;
+        return std::nullopt;
+    }
+
+private:
+    std::shared_ptr<RouteCompletion> m_state;
+};
+
+// A modal entry of the overlay: a barrier over the window and one content
+// widget, with an enter and an exit transition. It completes exactly once.
+class Route : public OverlayEntry {
+    Q_OBJECT
+public:
+    struct Options {
+        QColor barrierColor = QColor(0, 0, 0, 138);  // black at 54 %
+        bool barrierDismissible = true;
+        milliseconds enter{150};
+        milliseconds exit{150};
+        Curve curve = Curve::easeOutCubic;
+    };
+
+    Route(Options options, QWidget* content);
+    ~Route() override;
+
+    // Inserts the route into `host` and runs its enter transition.
+    void open(OverlayHost* host);
+    // Ends the route with a value (exits, then leaves the overlay).
+    void close(std::any value);
+    // Ends the route with nothing.
+    void dismiss();
+
+    [[nodiscard]] bool isCompleted() const { return m_completion->done; }
+    [[nodiscard]] QWidget* content() const { return m_content; }
+    [[nodiscard]] double transition() const { return m_transition->value(); }
+    [[nodiscard]] const Options& options() const { return m_options; }
+
+    template <typename T>
+    [[nodiscard]] RouteResult<T> result() const
+    {
+        return RouteResult<T>(m_completion);
+    }
+    // Called once when the route completes.
+    void onCompleted(std::function<void(bool hasValue)> listener);
+
+    // The route that `widget` sits in, if any.
+    static Route* of(const QWidget* widget);
+
+    void layoutIn(const QRect& windowRect) override;
+    // Lays the content out again after its size hint changed.
+    void relayout();
+
+protected:
+    // Places the content for the window at transition value t (0..1).
+    virtual void layoutContent(const QRect& windowRect, double t) = 0;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void finish(std::optional<std::any> result);
+
+    Options m_options;
+    QWidget* m_content;
+    Animation* m_transition = nullptr;
+    std::shared_ptr<RouteCompletion> m_completion = std::make_shared<RouteCompletion>();
+};
+
+// A centred dialog: fades and grows in.
+class DialogRoute final : public Route {
+    Q_OBJECT
+public:
+    DialogRoute(Options options, QWidget* content, QMargins insets = QMargins(40, 24, 40, 24));
+
+protected:
+    void layoutContent(const QRect& windowRect, double t) override;
+
+private:
+    QMargins m_insets;
+};
+
+// A bottom sheet: slides up; a downward drag on it dismisses it.
+class SheetRoute final : public Route {
+    Q_OBJECT
+public:
+    SheetRoute(Options options, QWidget* content, double maxHeightRatio = 1.0);
+
+protected:
+    void layoutContent(const QRect& windowRect, double t) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    double m_maxHeightRatio;
+    double m_drag = 0;
+    std::optional<double> m_pressY;
+};
+
+// A side panel at the end edge of the window (the left edge right to left),
+// full height, sliding in from beyond that edge.
+class DrawerRoute final : public Route {
+    Q_OBJECT
+public:
+    DrawerRoute(Options options, QWidget* content);
+
+protected:
+    void layoutContent(const QRect& windowRect, double t) override;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,115 @@
+#include "selvo_deroruda/src/core/theme.h"
+
+#include <QPalette>
+
+namespace selvo::ui {
+
+namespace {
+
+QString css(const QColor& c)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+}  // namespace
+
+QPalette Theme::palette() const
+{
+    const ColorScheme& c = colors;
+    QPalette p;
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, scaffoldBackground);
+        p.setColor(group, QPalette::WindowText, c.onSurface);
+        p.setColor(group, QPalette::Base, cardColor);
+        p.setColor(group, QPalette::AlternateBase, c.surfaceContainerLow);
+        p.setColor(group, QPalette::Text, c.onSurface);
+        p.setColor(group, QPalette::Button, c.surfaceContainerHigh);
+        p.setColor(group, QPalette::ButtonText, c.onSurface);
+        p.setColor(group, QPalette::BrightText, c.error);
+        p.setColor(group, QPalette::Highlight, c.primary);
+        p.setColor(group, QPalette::HighlightedText, c.onPrimary);
+        p.setColor(group, QPalette::ToolTipBase, c.inverseSurface);
+        p.setColor(group, QPalette::ToolTipText, c.onInverseSurface);
+        p.setColor(group, QPalette::PlaceholderText, c.onSurfaceVariant);
+        p.setColor(group, QPalette::Link, c.primary);
+        p.setColor(group, QPalette::Light, c.surfaceBright);
+        p.setColor(group, QPalette::Midlight, c.surfaceContainer);
+        p.setColor(group, QPalette::Mid, c.outline);
+        p.setColor(group, QPalette::Dark, c.outlineVariant);
+        p.setColor(group, QPalette::Shadow, c.shadow);
+    }
+    const QColor disabled = withOpacity(c.onSurface, 0.38);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Text, disabled);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Window, scaffoldBackground);
+    p.setColor(QPalette::Disabled, QPalette::Base, cardColor);
+    p.setColor(QPalette::Disabled, QPalette::Button, c.surfaceContainer);
+    return p;
+}
+
+// Stock widgets take the kit's shapes and colours from this sheet; buttons pick
+// their style with the dynamic property "variant" (filled, tonal, outlined, text).
+QString Theme::styleSheet() const
+{
+    const ColorScheme& c = colors;
+    const QString disabledFill = css(withOpacity(c.onSurface, 0.12));
+    const QString disabledText = css(withOpacity(c.onSurface, 0.38));
+    QString s;
+    s += QStringLiteral(
+             "QPushButton { min-height: 40px; padding: 0px 16px; border-radius: 20px; border: none;"
+             " background: %1; color: %2; }\n"
+             "QPushButton:hover { background: %3; }\n"
+             "QPushButton:disabled { background: %4; color: %5; }\n")
+             .arg(css(c.secondaryContainer), css(c.onSecondaryContainer),
+                  css(lerp(c.secondaryContainer, c.onSecondaryContainer, 0.08)), disabledFill, disabledText);
+    s += QStringLiteral(
+             "QPushButton[variant=\"filled\"] { background: %1; color: %2; }\n"
+             "QPushButton[variant=\"filled\"]:hover { background: %3; }\n"
+             "QPushButton[variant=\"filled\"]:disabled { background: %4; color: %5; }\n")
+             .arg(css(c.primary), css(c.onPrimary), css(lerp(c.primary, c.onPrimary, 0.08)), disabledFill,
+                  disabledText);
+    s += QStringLiteral(
+             "QPushButton[variant=\"tonal\"] { background: %1; color: %2; }\n"
+             "QPushButton[variant=\"tonal\"]:disabled { background: %3; color: %4; }\n")
+             .arg(css(c.secondaryContainer), css(c.onSecondaryContainer), disabledFill, disabledText);
+    s += QStringLiteral(
+             "QPushButton[variant=\"outlined\"] { background: %1; color: %2; border: 1px solid %3; }\n"
+             "QPushButton[variant=\"outlined\"]:hover { background: %4; }\n"
+             "QPushButton[variant=\"outlined\"]:disabled { background: transparent; color: %5; }\n")
+             .arg(css(withAlpha(c.surface, 100)), css(c.primary), css(withOpacity(c.outlineVariant, 0.5)),
+                  css(withOpacity(c.primary, 0.08)), disabledText);
+    s += QStringLiteral(
+             "QPushButton[variant=\"text\"] { background: transparent; color: %1; padding: 0px 12px; }\n"
+             "QPushButton[variant=\"text\"]:hover { background: %2; }\n"
+             "QPushButton[variant=\"text\"]:disabled { background: transparent; color: %3; }\n")
+             .arg(css(c.primary), css(withOpacity(c.primary, 0.08)), disabledText);
+    s += QStringLiteral(
+             "QToolButton { min-width: 38px; min-height: 38px; max-width: 38px; max-height: 38px;"
+             " border-radius: 19px; border: none; background: transparent; padding: 0px; }\n"
+             "QToolButton:hover { background: %1; }\n")
+             .arg(css(withOpacity(c.onSurface, 0.08)));
+    s += QStringLiteral(
+             "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox { background: %1; color: %2;"
+             " border: 1px solid %3; border-radius: 14px; padding: 8px 12px; }\n"
+             "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 2px solid %4; }\n"
+             "QLineEdit:disabled { border: 1px solid %5; }\n"
+             "QLineEdit[invalid=\"true\"] { border: 1px solid %6; }\n")
+             .arg(css(withOpacity(c.outlineVariant, 0.12)), css(c.onSurface), css(withOpacity(c.outlineVariant, 0.5)),
+                  css(seed.isValid() ? seed : c.primary), css(withOpacity(c.outlineVariant, 0.3)), css(c.error));
+    s += QStringLiteral(
+             "QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }\n"
+             "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0px; }\n"
+             "QScrollBar::handle { background: %1; border-radius: 4px; min-height: 24px; min-width: 24px; }\n"
+             "QScrollBar::handle:hover { background: %2; }\n"
+             "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }\n"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
+             .arg(css(withAlpha(c.tertiary, 50)), css(c.primary));
+    s += QStringLiteral(
+             "QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; border-radius: 4px; }\n"
+             "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }\n")
+             .arg(css(c.inverseSurface), css(c.onInverseSurface));
+    return s;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,248 @@
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/alert_card.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/form_panel.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include "selvo/core/http_types.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <coroutine>
+
+namespace selvo::ui::testing {
+namespace {
+
+// A submit action the test finishes by hand: each call waits for the next
+// finish() and then returns a value or throws.
+struct ManualSubmit {
+    int calls = 0;
+    std::vector<std::coroutine_handle<>> waiting;
+    std::function<std::any()> outcome = [] { return std::any(QStringLiteral("saved")); };
+
+    struct Gate {
+        ManualSubmit* owner;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { owner->waiting.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+    SubmitAction action()
+    {
+        return [this]() -> QCoro::Task<std::any> {
+            ++calls;
+            co_await Gate{this};
+            co_return outcome();
+        };
+    }
+    void finish()
+    {
+        auto handles = std::exchange(waiting, {});
+        for (auto h : handles)
+            h.resume();
+    }
+};
+
+HttpException unprocessable(const char* body)
+{
+    HttpResponse response;
+    response.statusCode = 422;
+    response.body = body;
+    return HttpException(HttpException::Kind::BadResponse, "422", response);
+}
+
+class Forms : public KitFixture {
+public:
+    FormDialog* openDialog(ManualSubmit& submit, FormDialog::Options options = {})
+    {
+        auto* fields = new QLineEdit;
+        fields->setObjectName(QStringLiteral("nameField"));
+        options.fields = fields;
+        if (options.title.isEmpty())
+            options.title = QStringLiteral("Edit the store");
+        options.onSubmit = submit.action();
+        auto* dialog = new FormDialog(options);
+        route = openFormDialog(window.get(), dialog);
+        advance(300);
+        return dialog;
+    }
+    [[nodiscard]] QString alertText() const
+    {
+        auto* card = find<AlertCard>("formErrorCard");
+        return card && card->isVisible() ? card->title() : QString();
+    }
+    Route* route = nullptr;
+};
+
+TEST_F(Forms, submitPressedTwiceRunsOnceAndClosesWithTheValue)
+{
+    ManualSubmit submit;
+    openDialog(submit);
+    std::optional<std::optional<QString>> result;
+    auto waiter = [](Route* r, auto& out) -> QCoro::Task<> { out = co_await r->result<QString>(); }(route, result);
+    auto* button = find<BusyButton>("formDialogSubmit");
+    click(button);
+    click(button);
+    EXPECT_EQ(submit.calls, 1);
+    EXPECT_TRUE(button->isBusy());
+    submit.finish();
+    advance(300);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, QStringLiteral("saved"));
+}
+
+TEST_F(Forms, failuresShowTheServerMessagesOrTheSingleGenericOne)
+{
+    struct Case {
+        const char* name;
+        Language language;
+        std::function<std::any()> outcome;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"422", Language::en,
+         [] () -> std::any { throw unprocessable(R"({"errors":[{"message":"Name is required","field":"name"},{"message":"Slug is taken"}]})"); },
+         QStringLiteral("Name is required\nSlug is taken")},
+        {"validation error", Language::en,
+         [] () -> std::any { throw SelvoValidationException({{"Phone is invalid", "regex", "phone"}}); },
+         QStringLiteral("Phone is invalid")},
+        {"500", Language::en,
+         [] () -> std::any { HttpResponse r; r.statusCode = 500; throw HttpException(HttpException::Kind::BadResponse, "500", r); },
+         QStringLiteral("Something went wrong, please try again.")},
+        {"422 without messages", Language::fr,
+         [] () -> std::any { throw unprocessable(R"({"message":"nope"})"); },
+         QStringLiteral("Une erreur s'est produite, veuillez réessayer.")},
+        {"transport", Language::ar,
+         [] () -> std::any { throw HttpException(HttpException::Kind::Transport, "down"); },
+         QStringLiteral("حدث خطأ ما، يرجى المحاولة مرة أخرى.")},
+        {"any other", Language::en, [] () -> std::any { throw std::runtime_error("boom"); },
+         QStringLiteral("Something went wrong, please try again.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(900, 700, c.language);
+        ManualSubmit submit;
+        submit.outcome = c.outcome;
+        std::optional<SelvoValidationException> seen;
+        FormDialog::Options options;
+        options.onErrors = [&](const std::optional<SelvoValidationException>& e) { seen = e; };
+        FormDialog* dialog = openDialog(submit, options);
+        click(find<QPushButton>("formDialogSubmit"));
+        submit.finish();
+        settle();
+        EXPECT_EQ(dialog->status(), FutureStatus::error);
+        EXPECT_EQ(alertText(), c.shown);
+        ASSERT_TRUE(seen.has_value());
+        if (std::string(c.name) == "422") {
+            EXPECT_EQ(seen->getFieldMessage("name"), std::optional<std::string>("Name is required"));
+        }
+        EXPECT_FALSE(find<BusyButton>("formDialogSubmit")->isBusy());
+        EXPECT_NE(topRoute(), nullptr);
+        if (c.language == Language::ar)
+            shot(QStringLiteral("form_dialog_error_ar_light"));
+    }
+}
+
+TEST_F(Forms, theDialogKeepsTheOldMessagesDuringARetryWhileThePanelClearsThem)
+{
+    ManualSubmit submit;
+    submit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"first"}]})"); };
+    openDialog(submit);
+    click(find<QPushButton>("formDialogSubmit"));
+    submit.finish();
+    settle();
+    submit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"second"}]})"); };
+    click(find<QPushButton>("formDialogSubmit"));
+    EXPECT_EQ(alertText(), QStringLiteral("first"));
+    submit.finish();
+    settle();
+    EXPECT_EQ(alertText(), QStringLiteral("second"));
+    route->dismiss();
+    advance(300);
+
+    ManualSubmit panelSubmit;
+    panelSubmit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"first"}]})"); };
+    FormPanel::Options po;
+    po.title = QStringLiteral("Shipping");
+    po.onSubmit = panelSubmit.action();
+    auto* panel = new FormPanel(po);
+    openPanel(window.get(), panel);
+    advance(400);
+    click(find<QPushButton>("formPanelSubmit"));
+    panelSubmit.finish();
+    settle();
+    EXPECT_EQ(alertText(), QStringLiteral("first"));
+    click(find<QPushButton>("formPanelSubmit"));
+    EXPECT_EQ(alertText(), QString());
+    panelSubmit.outcome = [] { return std::any(); };
+    panelSubmit.finish();
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+}
+
+TEST_F(Forms, invalidFieldsNeverReachTheAction)
+{
+    ManualSubmit submit;
+    FormDialog::Options options;
+    options.validate = [] { return false; };
+    openDialog(submit, options);
+    click(find<QPushButton>("formDialogSubmit"));
+    EXPECT_EQ(submit.calls, 0);
+}
+
+TEST_F(Forms, withoutPopOnSuccessTheDialogStaysBusyUntilTheCallerCloses)
+{
+    ManualSubmit submit;
+    FormDialog::Options options;
+    options.popOnSuccess = false;
+    FormDialog* dialog = openDialog(submit, options);
+    click(find<QPushButton>("formDialogSubmit"));
+    submit.finish();
+    advance(300);
+    EXPECT_NE(topRoute(), nullptr);
+    EXPECT_EQ(dialog->status(), FutureStatus::inProgress);
+    EXPECT_TRUE(find<BusyButton>("formDialogSubmit")->isBusy());
+}
+
+TEST_F(Forms, narrowWindowsGetTheFullScreenFormWhenAsked)
+{
+    for (auto [width, full] : {std::pair{599, true}, std::pair{600, false}}) {
+        SCOPED_TRACE(width);
+        open(width, 800);
+        ManualSubmit submit;
+        FormDialog::Options options;
+        options.fullscreenOnMobile = true;
+        options.showCancelButton = true;
+        FormDialog* dialog = openDialog(submit, options);
+        EXPECT_EQ(dialog->isFullscreen(), full);
+        if (full) {
+            EXPECT_EQ(dialog->geometry(), window->rect());
+        } else {
+            EXPECT_LE(dialog->width(), 500);
+            EXPECT_LE(dialog->height(), 600);
+        }
+    }
+    shot(QStringLiteral("form_dialog_en_light"));
+}
+
+TEST_F(Forms, formPanelLaysOutByItsOwnDesktopRule)
+{
+    for (auto [w, h, desktop] : {std::tuple{650, 800, false}, std::tuple{800, 900, true}}) {
+        open(w, h);
+        FormPanel::Options po;
+        po.title = QStringLiteral("Shipping");
+        auto* panel = new FormPanel(po);
+        openPanel(window.get(), panel);
+        advance(400);
+        EXPECT_EQ(panel->isDesktop(), desktop);
+        EXPECT_EQ(find<ButtomSheetHandler>("bottomSheetHandle") != nullptr, !desktop);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,145 @@
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+class SnackBars : public KitFixture {
+protected:
+    [[nodiscard]] AnimatedSnackBar* current() const { return scope->snackBars()->current(); }
+    [[nodiscard]] QString currentText() const
+    {
+        if (!current())
+            return {};
+        QStringList texts;
+        for (QLabel* l : current()->findChildren<QLabel*>())
+            texts << l->text();
+        return texts.join(QLatin1Char('|'));
+    }
+    [[nodiscard]] int barsOnScreen() const
+    {
+        return int(window->findChildren<AnimatedSnackBar*>().size());
+    }
+};
+
+TEST_F(SnackBars, showOneAfterAnotherEachForItsFullDuration)
+{
+    showSuccessSnackBar(window.get(), QStringLiteral("first"));
+    showErrorSnackBar(window.get(), QStringLiteral("second"));
+    EXPECT_EQ(currentText(), QStringLiteral("first"));
+    advance(2999);
+    EXPECT_EQ(currentText(), QStringLiteral("first"));
+    EXPECT_FALSE(current()->isExiting());
+    advance(1);
+    EXPECT_TRUE(current()->isExiting());
+    advance(199);  // still leaving: the second waits
+    EXPECT_EQ(currentText(), QStringLiteral("first"));
+    EXPECT_EQ(barsOnScreen(), 1);
+    advance(1);
+    EXPECT_EQ(currentText(), QStringLiteral("second"));
+    EXPECT_EQ(barsOnScreen(), 1);
+    advance(10000 + 200);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+    EXPECT_EQ(barsOnScreen(), 0);
+}
+
+TEST_F(SnackBars, successAfterLoadingWaitsThirtySecondsOrTheCloseIcon)
+{
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showSuccessSnackBar(window.get(), QStringLiteral("saved"));
+    advance(29999);
+    EXPECT_EQ(currentText(), QStringLiteral("loading"));
+    advance(201);
+    EXPECT_EQ(currentText(), QStringLiteral("saved"));
+
+    advance(3200);
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showSuccessSnackBar(window.get(), QStringLiteral("saved"));
+    advance(1000);
+    click(current()->findChild<QToolButton*>(QStringLiteral("snackBarClose")));
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("saved"));
+}
+
+TEST_F(SnackBars, anActionReplacesTheCloseIconAndRunsOnceThenDismisses)
+{
+    int pressed = 0;
+    showInfoSnackBar(window.get(), QStringLiteral("undo?"), SnackBarAction{QStringLiteral("Undo"), [&] { ++pressed; }});
+    advance(250);
+    EXPECT_EQ(current()->findChild<QToolButton*>(QStringLiteral("snackBarClose")), nullptr);
+    auto* action = current()->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(action, nullptr);
+    click(action);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(current()->isExiting());
+    advance(200);
+    EXPECT_EQ(current(), nullptr);
+    advance(5000);  // the bar's own timer finds it gone
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(SnackBars, closeIconPressedTwiceDismissesOnce)
+{
+    showSnackBar(window.get(), QStringLiteral("a"));
+    showSnackBar(window.get(), QStringLiteral("b"));
+    showSnackBar(window.get(), QStringLiteral("c"));
+    advance(100);
+    auto* close = current()->findChild<QToolButton*>(QStringLiteral("snackBarClose"));
+    click(close);
+    click(close);
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("b"));
+    EXPECT_EQ(scope->snackBars()->size(), 2u);
+}
+
+TEST_F(SnackBars, closingTheRunsWindowDoesNotStallTheQueue)
+{
+    showSnackBar(window.get(), QStringLiteral("lost with its window"));
+    showSnackBar(window.get(), QStringLiteral("waiting"));
+    advance(100);
+    window.reset();
+    settle();
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+    window = std::make_unique<QWidget>();
+    window->resize(800, 600);
+    scope->install(window.get());
+    window->show();
+    showSnackBar(window.get(), QStringLiteral("new"));
+    advance(100);
+    EXPECT_EQ(currentText(), QStringLiteral("waiting"));
+    advance(3200);
+    EXPECT_EQ(currentText(), QStringLiteral("new"));
+}
+
+TEST_F(SnackBars, widthFollowsTheViewWidth)
+{
+    for (auto [view, bar] : {std::pair{599, 567}, std::pair{600, 400}, std::pair{1200, 400}}) {
+        SCOPED_TRACE(view);
+        open(view, 500);
+        showSnackBar(window.get(), QStringLiteral("w"));
+        advance(250);
+        EXPECT_EQ(current()->barRect().width(), bar);
+        EXPECT_EQ(current()->barRect().left(), (view - bar) / 2);
+        advance(3000);
+    }
+}
+
+TEST_F(SnackBars, textOnTheBarTakesTheContrastColour)
+{
+    EXPECT_EQ(getContrastColor(QColor(Qt::white)), QColor(0, 0, 0, 222));
+    EXPECT_EQ(getContrastColor(QColor(0x202020)), QColor(Qt::white));
+    showErrorSnackBar(window.get(), QStringLiteral("bad"));
+    advance(250);
+    EXPECT_EQ(current()->item().backgroundColor, scope->theme().colors.error);
+    EXPECT_EQ(current()->item().duration, milliseconds(10000));
+    shot(QStringLiteral("snack_error_en_light"));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,252 @@
+#include "selvo_deroruda/widgets/form_dialog.h"
+
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/widgets/alert_card.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+QFrame* divider(const Theme& theme)
+{
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4);")
+                            .arg(theme.colors.outline.red())
+                            .arg(theme.colors.outline.green())
+                            .arg(theme.colors.outline.blue())
+                            .arg(int(theme.colors.outline.alpha() * 0.1)));
+    return line;
+}
+
+}  // namespace
+
+FormDialog::FormDialog(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("formDialog"));
+    if (!m_options.fields)
+        m_options.fields = new QWidget;
+    m_options.fields->setParent(this);
+}
+
+bool FormDialog::event(QEvent* e)
+{
+    if (e->type() == QEvent::Polish && !m_built && isPlacedInWindow(this))
+        build();
+    return QWidget::event(e);
+}
+
+void FormDialog::build()
+{
+    m_built = true;
+    const Theme& theme = RootScope::themeOf(this);
+    const KitTexts& texts = RootScope::textsOf(this);
+    const bool narrow = window()->width() < 600;
+    m_fullscreen = m_options.asDialog && narrow && m_options.fullscreenOnMobile;
+
+    // Body: the alert card, then the fields, scrolling.
+    auto* bodyWidget = new QWidget;
+    auto* body = new QVBoxLayout(bodyWidget);
+    body->setContentsMargins(m_options.asDialog ? 20 : 0, 16, m_options.asDialog ? 20 : 0, 16);
+    body->setSpacing(narrow ? 8 : 6);
+    m_alert = new AlertCard(AlertCard::Options{icons::error(), theme.colors.error});
+    m_alert->setObjectName(QStringLiteral("formErrorCard"));
+    m_alert->hide();
+    body->addWidget(m_alert);
+    body->addWidget(m_options.fields);
+    body->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("formBody"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(bodyWidget);
+
+    // Buttons.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    if (m_options.showCancelButton) {
+        auto* cancel = new QPushButton(texts.cancel);
+        cancel->setObjectName(QStringLiteral("formDialogCancel"));
+        cancel->setProperty("variant", QStringLiteral("text"));
+        connect(cancel, &QPushButton::clicked, this, [this] { closeRoute(std::nullopt); });
+        buttons->addWidget(cancel);
+    }
+    m_submit = new BusyButton(m_options.submitLabel.isEmpty() ? texts.save : m_options.submitLabel, icons::save());
+    m_submit->setObjectName(QStringLiteral("formDialogSubmit"));
+    m_submit->setProperty("variant", QStringLiteral("tonal"));
+    connect(m_submit, &QPushButton::clicked, this, &FormDialog::submit);
+    buttons->addWidget(m_submit);
+
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(0);
+    auto closeButton = [&](const QString& tooltip) {
+        auto* close = new QToolButton;
+        close->setObjectName(QStringLiteral("formDialogClose"));
+        close->setToolTip(tooltip);
+        close->setIcon(glyphIcon(icons::close(), theme.colors.onSurface, 20));
+        close->setIconSize(QSize(20, 20));
+        connect(close, &QToolButton::clicked, this, [this] { closeRoute(std::nullopt); });
+        return close;
+    };
+    auto titleLabel = [&] {
+        auto* label = new QLabel(m_options.title);
+        label->setObjectName(QStringLiteral("formDialogTitle"));
+        label->setFont(theme.text.titleMedium.withWeight(600).withSize(15).font());
+        return label;
+    };
+    if (!m_options.asDialog) {
+        column->setContentsMargins(0, 0, 0, 0);
+        if (!m_options.title.isEmpty())
+            column->addWidget(titleLabel());
+        column->addWidget(scroll, 1);
+        column->addLayout(buttons);
+    } else if (m_fullscreen) {
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new QHBoxLayout;
+        bar->setContentsMargins(8, 8, 16, 8);
+        bar->addWidget(closeButton(texts.cancel));
+        bar->addWidget(titleLabel(), 1);
+        column->addLayout(bar);
+        column->addWidget(scroll, 1);
+        column->addWidget(divider(theme));
+        buttons->setContentsMargins(16, 12, 16, 12);
+        column->addLayout(buttons);
+    } else {
+        column->setContentsMargins(0, 0, 0, 0);
+        if (!m_options.title.isEmpty()) {
+            auto* header = new QHBoxLayout;
+            header->setContentsMargins(20, 14, 12, 14);
+            header->addWidget(titleLabel(), 1);
+            header->addWidget(closeButton(texts.cancel));
+            column->addLayout(header);
+            column->addWidget(divider(theme));
+        }
+        column->addWidget(scroll, 1);
+        column->addWidget(divider(theme));
+        buttons->setContentsMargins(20, 12, 20, 12);
+        column->addLayout(buttons);
+        setMaximumSize(500, 600);
+    }
+}
+
+QSize FormDialog::sizeHint() const
+{
+    if (!m_built && isPlacedInWindow(this))
+        const_cast<FormDialog*>(this)->build();
+    if (m_fullscreen)
+        return window()->size();
+    QSize s = QWidget::sizeHint();
+    // The scrolling body reports a small hint; ask for what its content needs.
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("formBody")); scroll && scroll->widget()) {
+        const int chrome = s.height() - scroll->sizeHint().height();
+        s.setHeight(chrome + scroll->widget()->sizeHint().height() + 2);
+    }
+    s.setWidth(std::max(s.width(), 460));
+    return s.boundedTo(m_options.asDialog ? QSize(500, 600) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+void FormDialog::paintEvent(QPaintEvent*)
+{
+    if (!m_options.asDialog)
+        return;
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_fullscreen) {
+        p.fillRect(rect(), theme.colors.surface);
+        return;
+    }
+    const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 28);
+    p.fillPath(shape, theme.colors.surface);
+    p.setPen(QPen(withOpacity(theme.colors.outline, theme.colors.outline.alphaF() * 0.2), 1));
+    p.drawPath(shape);
+}
+
+void FormDialog::submit()
+{
+    if (m_options.validate && !m_options.validate())
+        return;
+    if (m_status == FutureStatus::inProgress)
+        return;
+    runSubmit();
+}
+
+QCoro::Task<> FormDialog::runSubmit()
+{
+    m_status = FutureStatus::inProgress;
+    render();
+    // The action and the guard live in this frame: the dialog may be closed
+    // and destroyed while the action is still running.
+    QPointer<FormDialog> guard(this);
+    SubmitAction action = m_options.onSubmit;
+    const QString generic = RootScope::textsOf(this).somethingWentWrong;
+    std::any value;
+    std::exception_ptr failure;
+    try {
+        if (action)
+            value = co_await action();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (!failure) {
+        if (m_options.popOnSuccess && Route::of(this))
+            closeRoute(std::move(value));
+        co_return;
+    }
+    m_error = validationErrorFrom(failure, generic);
+    m_status = FutureStatus::error;
+    render();
+}
+
+void FormDialog::render()
+{
+    if (!m_built)
+        return;
+    m_submit->setBusy(m_status == FutureStatus::inProgress);
+    if (m_error) {
+        m_alert->setTitle(messagesOf(*m_error).join(QLatin1Char('\n')));
+        m_alert->show();
+    } else {
+        m_alert->hide();
+    }
+    if (m_options.onErrors)
+        m_options.onErrors(m_error);
+    if (Route* route = Route::of(this); route && !m_fullscreen)
+        route->relayout();
+}
+
+void FormDialog::closeRoute(std::optional<std::any> value)
+{
+    if (Route* route = Route::of(this)) {
+        if (value)
+            route->close(std::move(*value));
+        else
+            route->dismiss();
+    }
+}
+
+Route* openFormDialog(QWidget* context, FormDialog* dialog)
+{
+    OverlayHost* host = OverlayHost::rootOf(context);
+    const bool fullscreen = dialog->fullscreenIn(host->window()->width());
+    auto* route = new DialogRoute(Route::Options{}, dialog, fullscreen ? QMargins() : QMargins(40, 24, 40, 24));
+    route->setObjectName(QStringLiteral("formDialogRoute"));
+    route->open(host);
+    return route;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "selvo_deroruda/src/core/form_errors.h"
+#include "selvo_deroruda/src/core/route.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <any>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace selvo::ui {
+
+class AlertCard;
+class BusyButton;
+
+// The status of one asynchronous action and of a fetched list.
+enum class FutureStatus { initial, inProgress, success, error };
+enum class FetchStatus { initial, loading, loaded, error };
+
+// The save action of a form; its value becomes the dialog's result.
+using SubmitAction = std::function<QCoro::Task<std::any>()>;
+
+// A form frame with an asynchronous submit: validates, runs the action once
+// at a time, shows a busy mark, and turns any failure into the messages of a
+// red alert card above the fields. Work that ends after the frame was closed
+// is dropped.
+class FormDialog final : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;                 // empty: no header
+        bool asDialog = true;
+        QWidget* fields = nullptr;     // the form's fields
+        std::function<bool()> validate;  // absent: always valid
+        // Called with the last error so fields can show their own messages.
+        std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
+        SubmitAction onSubmit;
+        QString submitLabel;           // empty: "Save"
+        bool showCancelButton = false;
+        bool popOnSuccess = true;
+        bool fullscreenOnMobile = false;
+    };
+
+    explicit FormDialog(Options options, QWidget* parent = nullptr);
+
+    void submit();
+    [[nodiscard]] FutureStatus status() const { return m_status; }
+    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_error; }
+    [[nodiscard]] bool isFullscreen() const { return m_fullscreen; }
+    [[nodiscard]] bool fullscreenIn(int windowWidth) const
+    {
+        return m_options.asDialog && m_options.fullscreenOnMobile && windowWidth < 600;
+    }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QCoro::Task<> runSubmit();
+    void build();
+    void render();
+    void closeRoute(std::optional<std::any> value);
+
+    Options m_options;
+    FutureStatus m_status = FutureStatus::initial;
+    std::optional<SelvoValidationException> m_error;
+    bool m_built = false;
+    bool m_fullscreen = false;
+    AlertCard* m_alert = nullptr;
+    BusyButton* m_submit = nullptr;
+};
+
+// Opens a form dialog on the root overlay; completes with the submit's value
+// (popOnSuccess) or nothing when it is closed otherwise.
+Route* openFormDialog(QWidget* context, FormDialog* dialog);
+template <typename T>
+QCoro::Task<std::optional<T>> showFormDialog(QWidget* context, FormDialog* dialog)
+{
+    auto result = openFormDialog(context, dialog)->template result<T>();
+    co_return co_await result;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,112 @@
+#include "selvo_deroruda/widgets/scrollable_area.h"
+
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace selvo::ui {
+
+int arrowStep(ArrowDirection direction, Qt::LayoutDirection layout)
+{
+    const bool rtl = layout == Qt::RightToLeft;
+    switch (direction) {
+    case ArrowDirection::top:
+        return -1;
+    case ArrowDirection::bottom:
+        return 1;
+    case ArrowDirection::left:
+        return rtl ? 1 : -1;
+    case ArrowDirection::right:
+        return rtl ? -1 : 1;
+    }
+    return 1;
+}
+
+ScrollableArea::ScrollableArea(Qt::Orientation axis, QWidget* child, QWidget* parent)
+    : QScrollArea(parent), m_axis(axis)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidget(child);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setAlignment(axis == Qt::Horizontal ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignTop | Qt::AlignHCenter);
+    auto makeArrow = [this](const char* name, const char* glyph) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setIcon(glyphIcon(icons::rounded(glyph), RootScope::themeOf(nullptr).colors.onSurface, 20));
+        b->setStyleSheet(QStringLiteral("QToolButton { background: palette(base); }"));
+        return b;
+    };
+    const bool horizontal = axis == Qt::Horizontal;
+    m_backward = makeArrow(horizontal ? "arrowLeft" : "arrowTop", horizontal ? "chevron_left" : "expand_less");
+    m_forward = makeArrow(horizontal ? "arrowRight" : "arrowBottom", horizontal ? "chevron_right" : "expand_more");
+    m_scroll = new Animation(RootScope::clockOf(this), milliseconds(200), Curve::easeInOut, this);
+    connect(m_scroll, &Animation::changed, this,
+            [this] { bar()->setValue(int(m_scrollFrom + (m_scrollTo - m_scrollFrom) * m_scroll->value())); });
+    connect(bar(), &QScrollBar::valueChanged, this, &ScrollableArea::refresh);
+    connect(bar(), &QScrollBar::rangeChanged, this, &ScrollableArea::refresh);
+    connect(m_backward, &QToolButton::clicked, this,
+            [this, horizontal] { press(horizontal ? ArrowDirection::left : ArrowDirection::top); });
+    connect(m_forward, &QToolButton::clicked, this,
+            [this, horizontal] { press(horizontal ? ArrowDirection::right : ArrowDirection::bottom); });
+    refresh();
+}
+
+QScrollBar* ScrollableArea::bar() const
+{
+    return m_axis == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+}
+
+QToolButton* ScrollableArea::arrow(ArrowDirection direction) const
+{
+    return direction == ArrowDirection::left || direction == ArrowDirection::top ? m_backward : m_forward;
+}
+
+bool ScrollableArea::arrowVisible(ArrowDirection direction) const
+{
+    QScrollBar* b = bar();
+    if (b->maximum() <= 0)
+        return false;
+    const int step = arrowStep(direction, layoutDirection());
+    if (step < 0 && b->value() <= b->minimum())
+        return false;
+    if (step > 0 && b->value() >= b->maximum())
+        return false;
+    return true;
+}
+
+void ScrollableArea::press(ArrowDirection direction)
+{
+    QScrollBar* b = bar();
+    m_scrollFrom = b->value();
+    m_scrollTo = std::clamp(b->value() + arrowStep(direction, layoutDirection()) * b->pageStep() / 2, b->minimum(),
+                            b->maximum());
+    m_scroll->setRaw(0);
+    m_scroll->forward();
+}
+
+void ScrollableArea::refresh()
+{
+    const bool horizontal = m_axis == Qt::Horizontal;
+    m_backward->setVisible(arrowVisible(horizontal ? ArrowDirection::left : ArrowDirection::top));
+    m_forward->setVisible(arrowVisible(horizontal ? ArrowDirection::right : ArrowDirection::bottom));
+}
+
+void ScrollableArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    const QSize s(38, 38);
+    if (m_axis == Qt::Horizontal) {
+        m_backward->setGeometry(QRect(QPoint(10, (height() - s.height()) / 2), s));
+        m_forward->setGeometry(QRect(QPoint(width() - 10 - s.width(), (height() - s.height()) / 2), s));
+    } else {
+        m_backward->setGeometry(QRect(QPoint((width() - s.width()) / 2, 10), s));
+        m_forward->setGeometry(QRect(QPoint((width() - s.width()) / 2, height() - 10 - s.height()), s));
+    }
+    refresh();
+}
+
+}  // namespace selvo::ui
