@@ -2,18 +2,30 @@
 
 #include "selvo/actions/actions.h"
 #include "selvo/analytics/analytics.h"
+#include "selvo/apps/app_repository.h"
 #include "selvo/auth/selvo_storage.h"
+#include "selvo/categories/category_repository.h"
 #include "selvo/config/config_repository.h"
 #include "selvo/core/http_client.h"
 #include "selvo/deposits/deposit_repository.h"
 #include "selvo/feedbacks/feedback_repository.h"
+#include "selvo/files/file_service.h"
+#include "selvo/files/storage_service.h"
+#include "selvo/image_generations/image_generations_repository.h"
 #include "selvo/image_prompt_templates/image_prompt_template_repository.h"
+#include "selvo/oauth/oauth_repository.h"
 #include "selvo/orders/order_repository.h"
 #include "selvo/product_landing_pages/product_landing_page_repository.h"
 #include "selvo/product_landing_pages/product_landing_page_template_repository.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/realtime/realtime.h"
+#include "selvo/reference/city_repository.h"
+#include "selvo/reference/country_repository.h"
+#include "selvo/reference/currency_repository.h"
+#include "selvo/reference/state_repository.h"
 #include "selvo/realtime/realtime_setup.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo/store_templates/store_templates_repository.h"
 #include "selvo/stores/store_repository.h"
 #include "selvo/template_components/template_components_repository.h"
@@ -26,6 +38,7 @@ namespace selvo {
 struct Selvo::Owned {
     HttpClient client{QString::fromLatin1(kDevelopmentBaseUrl)};
     Actions actions{client};
+    ImageGenerationsRepository imageGenerations{client};
     Analytics analytics{client};
     StoreRepository stores{client};
     OrderRepository orders{client};
@@ -39,6 +52,17 @@ struct Selvo::Owned {
     ProductLandingPageRepository productLandingPages{client};
     ProductLandingPageTemplateRepository productLandingPageTemplates{client};
     ImagePromptTemplateRepository imagePromptTemplates{client};
+    ShippingMethodRepository shippingMethods{client};
+    ShippingPriceRepository shippingPrices{client};
+    CategoryRepository categories{client};
+    AppRepository apps{client};
+    OAuthRepository oauth;
+    FileService files{client};
+    CurrencyRepository currencies{client};
+    CountryRepository countries{client};
+    StateRepository states{client};
+    CityRepository cities{client};
+    StorageService storage{client};
     std::unique_ptr<transmit::Transmit> hub;
 };
 
@@ -61,14 +85,27 @@ Selvo::Selvo()
     , imagePromptTemplates(m_owned->imagePromptTemplates)
     , templateComponents(m_owned->templateComponents)
     , storeTemplates(m_owned->storeTemplates)
+    , shippingMethods(m_owned->shippingMethods)
+    , shippingPrices(m_owned->shippingPrices)
     , orders(m_owned->orders)
     , feedbacks(m_owned->feedbacks)
+    , categories(m_owned->categories)
     , realtime("realtime")
     , actions(m_owned->actions)
+    , files(m_owned->files)
+    , imageGenerations(m_owned->imageGenerations)
+    , ai(m_owned->imageGenerations)
     , analytics(m_owned->analytics)
     , deposits(m_owned->deposits)
     , transfers(m_owned->transfers)
     , configs(m_owned->configs)
+    , apps(m_owned->apps)
+    , oauth(m_owned->oauth)
+    , currencies(m_owned->currencies)
+    , countries(m_owned->countries)
+    , states(m_owned->states)
+    , cities(m_owned->cities)
+    , storage(m_owned->storage)
 {
     client.setHeader("Accept", "application/json");
     client.setHeader("X-Requested-With", "XMLHttpRequest");

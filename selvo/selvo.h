@@ -13,17 +13,29 @@ namespace selvo {
 
 class Actions;
 class Analytics;
+class AppRepository;
+class CategoryRepository;
+class CityRepository;
 class ConfigRepository;
+class CountryRepository;
+class CurrencyRepository;
 class DepositRepository;
 class FeedbackRepository;
+class FileService;
 class HttpClient;
+class ImageGenerationsRepository;
 class ImagePromptTemplateRepository;
+class OAuthRepository;
 class OrderRepository;
 class ProductLandingPageRepository;
 class ProductLandingPageTemplateRepository;
 class ProductRepository;
 class Realtime;
 class SelvoStorage;
+class ShippingMethodRepository;
+class ShippingPriceRepository;
+class StateRepository;
+class StorageService;
 class StoreRepository;
 class StoreTemplatesRepository;
 class TemplateComponentsRepository;
@@ -65,14 +77,27 @@ public:
     ImagePromptTemplateRepository& imagePromptTemplates;
     TemplateComponentsRepository& templateComponents;
     StoreTemplatesRepository& storeTemplates;
+    ShippingMethodRepository& shippingMethods;
+    ShippingPriceRepository& shippingPrices;
     OrderRepository& orders;
     FeedbackRepository& feedbacks;
+    CategoryRepository& categories;
     Late<Realtime> realtime;
     Actions& actions;
+    FileService& files;
+    ImageGenerationsRepository& imageGenerations;
+    ImageGenerationsRepository& ai;  // the very same object as imageGenerations
     Analytics& analytics;
     DepositRepository& deposits;
     TransferRepository& transfers;
     ConfigRepository& configs;
+    AppRepository& apps;
+    OAuthRepository& oauth;
+    CurrencyRepository& currencies;
+    CountryRepository& countries;
+    StateRepository& states;
+    CityRepository& cities;
+    StorageService& storage;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,

@@ -1,5 +1,6 @@
 #include "selvo/product_landing_pages/product_landing_page_repository.h"
 
+#include "selvo/core/parsed_json.h"
 #include "selvo/core/repository/model_repository_impl.h"
 
 template class selvo::ModelRepository<selvo::ProductLandingPage, selvo::ProductLandingPageCreate,
@@ -10,6 +11,15 @@ namespace selvo {
 ProductLandingPageRepository::ProductLandingPageRepository(HttpClient& client)
     : ResourceRepository(client, QStringLiteral("product_landing_pages"))
 {
+}
+
+QCoro::Task<LiteOrdersReport> ProductLandingPageRepository::liteOrdersReport(QString landingPageId, QString storeId)
+{
+    QString path = QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/product_landing_pages/")
+        + pathSegment(landingPageId) + QStringLiteral("/analytics/lor");
+    const HttpResponse response = co_await client().get(std::move(path));
+    co_return withParsedJson(response.body,
+                             [](simdjson::dom::element root) { return LiteOrdersReport::fromApiResponse(root); });
 }
 
 }  // namespace selvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/repository/mixins.h"
+#include "selvo/orders/lite_orders_report.h"
 #include "selvo/product_landing_pages/product_landing_page.h"
 #include "selvo/product_landing_pages/product_landing_page_create.h"
 #include "selvo/product_landing_pages/product_landing_page_update.h"
@@ -12,6 +13,8 @@ class ProductLandingPageRepository final
     : public ResourceRepository<ProductLandingPage, ProductLandingPageCreate, ProductLandingPageUpdate> {
 public:
     explicit ProductLandingPageRepository(HttpClient& client);
+
+    QCoro::Task<LiteOrdersReport> liteOrdersReport(QString landingPageId, QString storeId);
 };
 
 }  // namespace selvo

@@ -3,6 +3,7 @@
 #include "selvo/core/repository/mixins.h"
 #include "selvo/store_templates/store_template.h"
 #include "selvo/store_templates/store_template_create.h"
+#include "selvo/store_templates/store_template_install_result.h"
 #include "selvo/store_templates/store_template_update.h"
 
 namespace selvo {
@@ -15,6 +16,10 @@ public:
         : ResourceRepository(client, QStringLiteral("store_templates"))
     {
     }
+
+    // No page: limit when given, then storeId when given.
+    QCoro::Task<ListResponse<StoreTemplate>> list(std::optional<QString> storeId = {}, std::optional<int> limit = {});
+    QCoro::Task<StoreTemplateInstallResult> install(QString templateId, QString storeId);
 };
 
 }  // namespace selvo

@@ -125,7 +125,7 @@ bool matchesFilter(const ordered_json& item, const std::string& key, const std::
 
 const std::set<std::string>& nonFilterKeys()
 {
-    static const std::set<std::string> keys{"page", "limit", "braxo", "order", "orderBy", "sort", "search", "q",
+    static const std::set<std::string> keys{"page", "limit", "braxo", "order", "orderBy", "orderDirection", "sort", "search", "q",
                                             "include", "with", "fields"};
     return keys;
 }

@@ -221,7 +221,7 @@ TEST(TemplateComponentTest, RepositoryReadsLibraryAnswersAndSendsPayloads)
     HttpClient client{QString::fromStdString(server.apiBase())};
     TemplateComponentsRepository repository{client};
 
-    const auto page = testing::runTask(repository.list());
+    const auto page = testing::runTask(repository.list(1));
     ASSERT_EQ(page.data.size(), 1u);
     EXPECT_EQ(page.data.front().storeId, "s1");
     EXPECT_EQ(page.data.front().propsSchema["title"]["type"].dump(), R"("text")");

@@ -64,7 +64,7 @@ TEST(TransferRepositoryTest, APageWithAnUnknownKindStillReads)
     TransferRepository transfers{client};
     sharedServer().script("GET", "/transfers",
                           {200, "[" + transfer(R"("deposit")") + "," + transfer(R"("cashback")") + "]"});
-    const auto page = runTask(transfers.list());
+    const auto page = runTask(transfers.list(1));
     ASSERT_EQ(page.data.size(), 2u);
     EXPECT_EQ(page.data[0].type, TransferType::deposit);
     EXPECT_EQ(page.data[1].type.wire(), "cashback");
