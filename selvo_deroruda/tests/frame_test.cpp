@@ -118,6 +118,8 @@ TEST_F(Frame, routesCompleteOnceWithValueOrNothing)
             out = co_await r->result<int>();
         }(route, seen);
         c.act(route, this);
+        if (!c.open)
+            route->close(99);  // a second end, while it leaves, changes nothing
         advance(300);
         EXPECT_EQ(topRoute() != nullptr, c.open);
         if (c.open) {
@@ -127,9 +129,6 @@ TEST_F(Frame, routesCompleteOnceWithValueOrNothing)
             EXPECT_EQ(seen, std::optional<std::optional<int>>(std::optional<int>(1)));
         } else {
             ASSERT_TRUE(seen.has_value());
-            EXPECT_EQ(*seen, c.value);
-            route->close(99);  // a second end changes nothing
-            settle();
             EXPECT_EQ(*seen, c.value);
         }
         EXPECT_TRUE(overlay()->entries().isEmpty());
