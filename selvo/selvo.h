@@ -12,9 +12,21 @@
 namespace selvo {
 
 class Analytics;
+class ConfigRepository;
+class DepositRepository;
+class FeedbackRepository;
 class HttpClient;
+class ImagePromptTemplateRepository;
 class OrderRepository;
+class ProductLandingPageRepository;
+class ProductLandingPageTemplateRepository;
+class ProductRepository;
+class Realtime;
 class SelvoStorage;
+class StoreTemplatesRepository;
+class TemplateComponentsRepository;
+class TransferRepository;
+class UserRepository;
 
 // The application-side configuration handed to init; it declares nothing.
 class SelvoConfig {
@@ -43,8 +55,20 @@ public:
     Selvo& operator=(const Selvo&) = delete;
 
     HttpClient& client;
+    Late<UserRepository> users;
+    ProductRepository& products;
+    ProductLandingPageRepository& productLandingPages;
+    ProductLandingPageTemplateRepository& productLandingPageTemplates;
+    ImagePromptTemplateRepository& imagePromptTemplates;
+    TemplateComponentsRepository& templateComponents;
+    StoreTemplatesRepository& storeTemplates;
     OrderRepository& orders;
+    FeedbackRepository& feedbacks;
+    Late<Realtime> realtime;
     Analytics& analytics;
+    DepositRepository& deposits;
+    TransferRepository& transfers;
+    ConfigRepository& configs;
 
     // Runs once: a second call fails with "Already initialized".
     QCoro::Task<> init(QString baseUrl, std::shared_ptr<SelvoConfig> config, PushTokenSource pushTokenSource,

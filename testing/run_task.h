@@ -42,3 +42,27 @@ T runTask(QCoro::Task<T>&& task)
 }
 
 }  // namespace selvo::testing
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace selvo::testing {
+
+// Runs the event loop until `condition` holds or `timeoutMs` passes; returns the condition.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+}  // namespace selvo::testing

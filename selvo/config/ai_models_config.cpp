@@ -114,7 +114,7 @@ AIModelsConfig AIModelsConfig::fromJson(simdjson::dom::element json, const std::
 {
     const ObjectReader r(json, path);
     AIModelsConfig config;
-    config.models = r.list("models", [](element e, const std::string& p) { return AIModel::fromJson(e, p); });
+    config.models = r.list("models", [](element e, const std::string& p) { (void)p; return AIModel::fromJson(e); });
     config.exchangeRate = r.optReal("exchangeRate");
     config.defaultImageCost = r.optReal("defaultImageCost");
     config.referenceImageCost = r.optReal("referenceImageCost");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selvo/config/ai_model.h"
+#include "selvo/ai/ai_model.h"
 #include "selvo/config/config_map.h"
 #include "selvo/core/json.h"
 

@@ -237,7 +237,7 @@ AppConfig AppConfig::fromJson(simdjson::dom::element json)
     if (auto value = aiSection(r, "aiModels", path))
         config.aiModels = AIModelsConfig::fromJson(*value, path);
     if (auto value = aiSection(r, "models", path))
-        config.models = ModelsCatalogConfig::fromJson(*value, path);
+        config.models = ModelsCatalogConfig::fromJson(*value);
     return config;
 }
 

@@ -2,7 +2,7 @@
 
 #include "selvo/config/ai_models_config.h"
 #include "selvo/config/config_map.h"
-#include "selvo/config/models_catalog_config.h"
+#include "selvo/ai/models_catalog_config.h"
 #include "selvo/config/payment_config.h"
 #include "selvo/core/json.h"
 

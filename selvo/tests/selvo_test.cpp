@@ -1,6 +1,9 @@
 #include "selvo/selvo.h"
 
 #include "selvo/core/http_client.h"
+#include "selvo/deposits/deposit_repository.h"
+#include "selvo/feedbacks/feedback_repository.h"
+#include "selvo/transfers/transfer_repository.h"
 
 #include "testing/run_task.h"
 #include "testing/stand_in/stand_in_server.h"
@@ -37,4 +40,13 @@ TEST(SelvoTest, RequestsBeforeInitGoToTheDevelopmentServerWithTheDefaultHeaders)
     EXPECT_EQ(sent[0].header("Accept"), "application/json");
     EXPECT_EQ(sent[0].headerCount("X-Requested-With"), 1u);
     EXPECT_EQ(sent[0].headerCount("Authorization"), 0u);
+}
+
+TEST(SelvoTest, RepositoriesHoldTheirResourcesOverTheOneClient)
+{
+    EXPECT_EQ(sv.feedbacks.resource(), "feedbacks");
+    EXPECT_EQ(sv.deposits.resource(), "deposits");
+    EXPECT_EQ(sv.transfers.resource(), "transfers");
+    for (const HttpClient* client : {&sv.feedbacks.client(), &sv.deposits.client(), &sv.transfers.client()})
+        EXPECT_EQ(client, &sv.client);
 }

@@ -301,8 +301,10 @@ struct StandInServer::Impl {
             ordered_json item = ordered_json::object();
             if (!body.contains("id") || !body["id"].is_string())
                 item["id"] = resource.substr(0, 1) + std::to_string(nextId++);
-            for (auto it = body.begin(); it != body.end(); ++it)
-                item[it.key()] = it.value();
+            for (auto it = body.begin(); it != body.end(); ++it) {
+                if (it.key() != "id" || it.value().is_string())  // a null id keeps the generated one
+                    item[it.key()] = it.value();
+            }
             const std::string now = nowIso();
             if (!item.contains("createdAt") || item["createdAt"].is_null())
                 item["createdAt"] = now;

@@ -190,7 +190,7 @@ TEST(AppConfig, CatalogueRowNeedsAnIdOrSlug)
         (void)read(document);
         FAIL() << "read a row without id";
     } catch (const JsonReadError& error) {
-        EXPECT_STREQ(error.what(), "Model catalog row requires non-empty id or slug (OpenRouter exports use slug)");
+        EXPECT_NE(std::string(error.what()).find("Model catalog row requires non-empty id or slug"), std::string::npos);
     }
     document["models"]["data"][0] = {{"id", " m2 "}, {"slug", "other"}, {"provider_slug", "acme"},
                                      {"architecture", {{"modality", "text"}}}, {"input_modalities", {"text", "image"}},

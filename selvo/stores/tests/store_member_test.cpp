@@ -1,6 +1,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/stores/member_scopes.h"
+#include "selvo/stores/store_invite.h"
 #include "selvo/stores/store_member.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,56 @@ TEST(StoreMemberTest, ScopesGrantTheirAreaAndLegacyShippingScopes)
     EXPECT_FALSE(memberHasScope(std::nullopt, "orders"));
     EXPECT_TRUE(memberScopesAreLegacyUnrestricted({}));
     EXPECT_FALSE(memberScopesAreLegacyUnrestricted({"orders"}));
+}
+
+TEST(StoreMemberTest, InvitationsReadWriteAndHideTheirToken)
+{
+    constexpr std::string_view kInvite =
+        R"({"id":"i1","storeId":"s1","email":"amina@example.com","role":"viewer","invitedBy":"u0",)"
+        R"("status":"pending","acceptedAt":null,"expiresAt":"2024-02-01T00:00:00Z","metadata":{"via":"mail"},)"
+        R"("createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z",)"
+        R"("store":{"id":"s1","name":"Shop","iconUrl":null,"logoUrl":"https://cdn/logo.png"},)"
+        R"("token":"tok-secret-123","scopes":["orders.read"]})";
+    const StoreInvite invite = parseModel<StoreInvite>(kInvite);
+    const Json out = invite.toJson();
+    EXPECT_EQ(keysOf(out), (std::vector<std::string>{"id", "storeId", "email", "role", "invitedBy", "status",
+                                                      "acceptedAt", "expiresAt", "metadata", "createdAt", "updatedAt",
+                                                      "store", "token", "scopes"}));
+    EXPECT_EQ(keysOf(out["store"]), (std::vector<std::string>{"id", "name", "iconUrl", "logoUrl"}));
+    EXPECT_EQ(out, Json::parse(std::string(kInvite)).with("expiresAt", "2024-02-01T00:00:00.000Z")
+                       .with("createdAt", "2024-01-01T00:00:00.000Z")
+                       .with("updatedAt", "2024-01-01T00:00:00.000Z"));
+    EXPECT_EQ(modelFromJson<StoreInvite>(out), invite);
+    EXPECT_EQ(modelFromJson<StoreInvite>(out).hash(), invite.hash());
+
+    const std::string text = invite.toString();
+    EXPECT_EQ(text.rfind("StoreInvite(id: i1, ", 0), 0u) << text;
+    EXPECT_NE(text.find("token: ***"), std::string::npos) << text;
+    EXPECT_EQ(text.find("tok-secret"), std::string::npos) << text;
+    EXPECT_NE(text.find("store: StoreInviteStore(id: s1, "), std::string::npos) << text;
+
+    // Scopes: absent stays null and is written as null; an empty list stays empty.
+    OrderedJson bare = *Json::parse(kInvite);
+    bare.erase("scopes");
+    const StoreInvite unscoped = parseModel<StoreInvite>(bare.dump());
+    EXPECT_FALSE(unscoped.scopes);
+    EXPECT_EQ(unscoped.toJson()["scopes"].dump(), "null");
+    bare["scopes"] = OrderedJson::array();
+    const StoreInvite empty = parseModel<StoreInvite>(bare.dump());
+    ASSERT_TRUE(empty.scopes);
+    EXPECT_EQ(empty.toJson()["scopes"].dump(), "[]");
+    EXPECT_NE(empty, unscoped);
+
+    const std::pair<const char*, OrderedJson> broken[] = {
+        {"status", "sent"},      {"status", nullptr},      {"role", "confirmer"},   {"expiresAt", "next week"},
+        {"expiresAt", nullptr},  {"updatedAt", nullptr},   {"email", nullptr},      {"invitedBy", 7},
+        {"scopes", {1}},         {"store", {{"id", "s1"}}}, {"store", "s1"},        {"token", 5},
+    };
+    for (const auto& [key, value] : broken) {
+        OrderedJson changed = *Json::parse(kInvite);
+        changed[key] = value;
+        EXPECT_THROW((void)parseModel<StoreInvite>(changed.dump()), JsonReadError) << key << " = " << value.dump();
+    }
 }
 
 }  // namespace selvo

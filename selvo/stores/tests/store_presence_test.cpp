@@ -6,6 +6,7 @@
 #include "selvo/stores/store_banner.h"
 #include "selvo/stores/store_decoration.h"
 #include "selvo/stores/store_domain.h"
+#include "selvo/stores/store_summary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -157,6 +158,32 @@ TEST(StorePresenceTest, MalformedRecordsFailToRead)
         EXPECT_NE(message.find("\"sms\""), std::string::npos) << message;
         EXPECT_NE(message.find("phone, email, facebook"), std::string::npos) << message;
     }
+}
+
+TEST(StorePresenceTest, SummaryNeedsEveryCount)
+{
+    constexpr std::string_view kSummary = R"({"orders":{"total":10,"draft":0,"pending":3.0,"review":1,)"
+                                          R"("processing":2,"accepted":1,"completed":2,"cancelled":1}})";
+    const StoreSummary summary = parseModel<StoreSummary>(kSummary);
+    EXPECT_EQ(summary.orders.pending, 3);
+    const Json out = summary.toJson();
+    EXPECT_EQ(keysOf(out["orders"]), (std::vector<std::string>{"total", "draft", "pending", "review", "processing",
+                                                               "accepted", "completed", "cancelled"}));
+    EXPECT_EQ(out["orders"]["pending"].dump(), "3");
+    EXPECT_EQ(modelFromJson<StoreSummary>(out), summary);
+    EXPECT_EQ(summary.orders.toString().rfind("StoreOrdersSummary(total: 10, draft: 0, pending: 3", 0), 0u);
+
+    for (const char* count : {"total", "draft", "pending", "review", "processing", "accepted", "completed",
+                              "cancelled"}) {
+        OrderedJson missing = *Json::parse(kSummary);
+        missing["orders"].erase(count);
+        EXPECT_THROW((void)parseModel<StoreSummary>(missing.dump()), JsonReadError) << count;
+        OrderedJson wrong = *Json::parse(kSummary);
+        wrong["orders"][count] = "3";
+        EXPECT_THROW((void)parseModel<StoreSummary>(wrong.dump()), JsonReadError) << count;
+    }
+    EXPECT_THROW((void)parseModel<StoreSummary>("{}"), JsonReadError);
+    EXPECT_THROW((void)parseModel<StoreSummary>(R"({"orders":[]})"), JsonReadError);
 }
 
 }  // namespace selvo

@@ -1,0 +1,167 @@
+#include "selvo/core/errors.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/core/model/update_body.h"
+#include "selvo/product_landing_pages/product_landing_page.h"
+#include "selvo/product_landing_pages/product_landing_page_create.h"
+#include "selvo/product_landing_pages/product_landing_page_template_create.h"
+#include "selvo/product_landing_pages/product_landing_page_template_update.h"
+#include "selvo/product_landing_pages/product_landing_page_update.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace selvo {
+
+namespace {
+
+constexpr std::string_view kMinimal
+    = R"({"id":"lp1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","name":"Summer",)"
+      R"("defaults":{"pages":{}},"productId":"p1","storeId":"s1"})";
+
+constexpr const char* kTemplate
+    = R"({"id":"t1","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z","name":"Bold",)"
+      R"("description":"One picture","imageUrl":"u/t1.png","defaults":{"props":{}}})";
+
+constexpr const char* kProduct
+    = R"({"id":"p1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","slug":"p-1",)"
+      R"("name":"Shirt","media":[],"storeId":"s1","price":2500})";
+
+std::string minimalWith(const std::string& changes)
+{
+    OrderedJson page = *Json::parse(kMinimal);
+    const Json parsed = Json::parse(changes);
+    for (const auto& [key, value] : parsed->items())
+        page[key] = value;
+    return page.dump();
+}
+
+std::vector<std::string> keysOf(const Json& object)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object->items())
+        keys.push_back(key);
+    return keys;
+}
+
+}  // namespace
+
+TEST(ProductLandingPageTest, MinimalPageWritesEveryFieldInTableOrder)
+{
+    const auto page = parseModel<ProductLandingPage>(kMinimal);
+    EXPECT_FALSE(page.schema);
+    EXPECT_EQ(page.toJson().dump(),
+        R"({"id":"lp1","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-01-02T03:04:05.000Z",)"
+        R"("name":"Summer","description":null,"templateId":null,"schema":null,"defaults":{"pages":{}},)"
+        R"("productId":"p1","storeId":"s1","template":null,"product":null,"store":null,"lor":null})");
+    EXPECT_EQ(modelFromJson<ProductLandingPage>(page.toJson()), page);
+    EXPECT_TRUE(parseModel<ProductLandingPage>(minimalWith(R"({"defaults":{}})")).defaults.empty());
+}
+
+TEST(ProductLandingPageTest, FullPageSurvivesAWriteAndReadBack)
+{
+    const auto page = parseModel<ProductLandingPage>(
+        minimalWith(std::string(R"({"description":"d","templateId":"t1","schema":{"v":2},"template":)") + kTemplate
+            + R"(,"product":)" + kProduct + R"(,"store":{"id":"s1","name":"Shop","template_id":"st9"},)"
+            + R"("lor":{"totalOrders":4}})"));
+    EXPECT_EQ(page.pageTemplate->imageUrl, "u/t1.png");
+    EXPECT_EQ(page.product->price, Number(2500));
+    EXPECT_EQ(page.store["templateId"].dump(), R"("st9")");
+    EXPECT_EQ(keysOf(page.toJson()["template"]),
+        (std::vector<std::string>{
+            "id", "createdAt", "updatedAt", "name", "description", "imageUrl", "schema", "defaults"}));
+    const auto again = modelFromJson<ProductLandingPage>(page.toJson());
+    EXPECT_EQ(again, page);
+    EXPECT_EQ(again.hash(), page.hash());
+
+    const auto renamed = page.copyWith([](ProductLandingPage& p) { p.name = "Winter"; });
+    EXPECT_EQ(renamed.name, "Winter");
+    EXPECT_EQ(renamed.product, page.product);
+}
+
+TEST(ProductLandingPageTest, EmbeddedRecordsAreReadTolerantlyButStrictlyWhenObjects)
+{
+    for (const char* value : {R"("p1")", "[]", "1", "null"}) {
+        const auto page = parseModel<ProductLandingPage>(minimalWith(std::string(R"({"product":)") + value
+            + R"(,"template":)" + value + R"(,"store":)" + value + R"(,"lor":)" + value + "}"));
+        EXPECT_FALSE(page.product) << value;
+        EXPECT_FALSE(page.pageTemplate) << value;
+        EXPECT_TRUE(page.store.isNull()) << value;
+        EXPECT_TRUE(page.lor.isNull()) << value;
+    }
+    const auto both = parseModel<ProductLandingPage>(
+        minimalWith(R"({"store":{"id":"s1","templateId":"own","template_id":"legacy"}})"));
+    EXPECT_EQ(both.store["templateId"].dump(), R"("own")");
+
+    OrderedJson noPrice = *Json::parse(kProduct);
+    noPrice.erase("price");
+    OrderedJson noImage = *Json::parse(kTemplate);
+    noImage.erase("imageUrl");
+    OrderedJson nullDescription = *Json::parse(kTemplate);
+    nullDescription["description"] = nullptr;
+    const std::string cases[] = {
+        minimalWith(R"({"product":)" + noPrice.dump() + "}"),
+        minimalWith(R"({"template":)" + noImage.dump() + "}"),
+        minimalWith(R"({"template":)" + nullDescription.dump() + "}"),
+        minimalWith(R"({"defaults":null})"),
+        minimalWith(R"({"defaults":[]})"),
+        minimalWith(R"({"schema":"v2"})"),
+        minimalWith(R"({"productId":null})"),
+        minimalWith(R"({"name":7})"),
+    };
+    for (const auto& text : cases)
+        EXPECT_THROW((void)parseModel<ProductLandingPage>(text), JsonReadError) << text;
+    EXPECT_THROW((void)parseModel<ProductLandingPageTemplate>(noImage.dump()), JsonReadError);
+    EXPECT_THROW((void)parseModel<ProductLandingPageTemplate>(nullDescription.dump()), JsonReadError);
+}
+
+TEST(ProductLandingPageTest, TextFormShowsTheStoreByItsId)
+{
+    const auto page
+        = parseModel<ProductLandingPage>(minimalWith(R"({"store":{"id":"s1","apiKey":"sk-live-1","name":"Shop"}})"));
+    const std::string text = page.toString();
+    EXPECT_EQ(text.rfind("ProductLandingPage(id: lp1, ", 0), 0u) << text;
+    EXPECT_NE(text.find("store: Store(id: s1)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("sk-live"), std::string::npos) << text;
+}
+
+TEST(ProductLandingPagePayloadsTest, CreateAndUpdateBodies)
+{
+    const JsonMap document{{"pages", Json::object()}};
+    const ProductLandingPageCreate create{.name = "Summer", .defaults = document, .productId = "p1", .storeId = "s1"};
+    EXPECT_EQ(create.toJson().dump(),
+        R"({"name":"Summer","description":null,"templateId":null,"schema":null,"defaults":{"pages":{}},)"
+        R"("productId":"p1","storeId":"s1"})");
+
+    const ProductLandingPageUpdate full{.name = "n",
+        .description = "d",
+        .templateId = "t",
+        .schema = JsonMap{},
+        .defaults = JsonMap{},
+        .setToNull = {"x"},
+        .productId = "p",
+        .storeId = "s"};
+    EXPECT_EQ(keysOf(full.toJson()),
+        (std::vector<std::string>{"name", "description", "templateId", "schema", "defaults", "productId", "storeId"}));
+
+    struct Case {
+        ProductLandingPageUpdate update;
+        const char* body;
+    } cases[] = {
+        {{.name = "Winter"}, R"({"name":"Winter"})"},
+        {{.defaults = document}, R"({"defaults":{"pages":{}}})"},
+        {{.name = "W", .defaults = document}, R"({"name":"W","defaults":{"pages":{}}})"},
+        {{.setToNull = {"description", "templateId"}}, R"({"description":null,"templateId":null})"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toUpdateJson(c.update).dump(), c.body) << c.update;
+
+    EXPECT_EQ(ProductLandingPageTemplateCreate{.name = "Bold"}.toJson().dump(),
+        R"({"name":"Bold","description":null,"imageUrl":null,"schema":null,"defaults":{}})");
+    EXPECT_EQ(
+        toUpdateJson(ProductLandingPageTemplateUpdate{.imageUrl = "u/x.png"}).dump(), R"({"imageUrl":"u/x.png"})");
+}
+
+}  // namespace selvo
