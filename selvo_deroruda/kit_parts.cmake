@@ -2,6 +2,8 @@
 # selvo_ui_kit and its tests to selvo_ui_kit_tests with target_sources.
 foreach(part
     src/core/preferences
+    src/core/places
+    src/core/utilities
     widgets/filters)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/CMakeLists.txt)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/${part})
