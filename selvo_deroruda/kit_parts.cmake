@@ -4,7 +4,8 @@ foreach(part
     src/core/preferences
     src/core/places
     src/core/utilities
-    widgets/filters)
+    widgets/filters
+    widgets/language)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/CMakeLists.txt)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/${part})
   endif()
