@@ -5,7 +5,8 @@ foreach(part
     src/core/places
     src/core/utilities
     widgets/filters
-    widgets/language)
+    widgets/language
+    widgets/date_range)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/CMakeLists.txt)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/${part})
   endif()
