@@ -6,7 +6,8 @@ foreach(part
     src/core/utilities
     widgets/filters
     widgets/language
-    widgets/date_range)
+    widgets/date_range
+    widgets/menu)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/CMakeLists.txt)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/${part})
   endif()
