@@ -1,0 +1,31 @@
+#include "selvo_deroruda/widgets/filters/filter_builder_state.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_filter_builder.h"
+
+namespace selvo::ui {
+
+FilterBuilderState::FilterBuilderState(const std::optional<FilterGroup>& initialGroup, QString initialName)
+    : m_root(initialGroup.value_or(FilterGroup{}))
+    , m_name(std::move(initialName))
+{
+}
+
+std::optional<QString> FilterBuilderState::validate(const i18n::Translations& texts) const
+{
+    if (m_name.trimmed().isEmpty())
+        return texts.filterBuilder().filterNameIsRequired();
+    if (!m_root.hasValidConditions())
+        return texts.filterBuilder().atLeastOneConditionIsRequired();
+    return std::nullopt;
+}
+
+std::optional<FilterBuilderResult> FilterBuilderState::getResult() const
+{
+    std::optional<braxo::ApiQuery> query = buildQuery(m_root);
+    if (!query)
+        return std::nullopt;
+    return FilterBuilderResult{.name = m_name.trimmed(), .query = std::move(*query)};
+}
+
+}  // namespace selvo::ui

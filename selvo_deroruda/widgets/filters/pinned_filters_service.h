@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace selvo::ui {
+
+class PreferencesStore;
+
+// Pinned filter keys and pinned saved-filter ids, shared by every filter bar.
+// Each set is kept in pin order and stored as a JSON array of texts.
+struct PinnedFilters final {
+    QStringList pinnedFilters;
+    QStringList pinnedSavedFilters;
+    bool operator==(const PinnedFilters&) const = default;
+};
+
+namespace pinned_filters {
+
+inline constexpr char filtersKey[] = "orders_pinned_filters";
+inline constexpr char savedFiltersKey[] = "orders_pinned_saved_filters";
+
+// Unreadable values (no store, not JSON, not a list) give an empty set and a
+// log line; the text form of a number is its decimal text.
+[[nodiscard]] QStringList loadPinnedFilters(const PreferencesStore* store);
+[[nodiscard]] QStringList loadPinnedSavedFilters(const PreferencesStore* store);
+[[nodiscard]] PinnedFilters loadAll(const PreferencesStore* store);
+
+// Failures are logged; nothing is thrown.
+void savePinnedFilters(PreferencesStore* store, const QStringList& keys);
+void savePinnedSavedFilters(PreferencesStore* store, const QStringList& ids);
+void saveAll(PreferencesStore* store, const PinnedFilters& pinned);
+
+// Adds the value at the end when absent, else removes it.
+void toggle(QStringList& set, const QString& value);
+
+}  // namespace pinned_filters
+}  // namespace selvo::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace selvo::ui {
+
+// Opens and closes one overlay menu; owned by the screen that made it.
+class MenuController final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    [[nodiscard]] bool isOpen() const { return m_open; }
+    void open();
+    void close();
+    void toggle();
+
+signals:
+    void changed();
+
+private:
+    bool m_open = false;
+};
+
+enum class MenuAlignment { bottomLeft, bottomRight, topLeft, topRight, bottomCentre, topCentre, centreLeft, centreRight, centre };
+
+// A point of a rectangle in unit coordinates: (0,0) top-left, (1,1) bottom-right.
+struct MenuPoint final {
+    double x = 0.5;
+    double y = 0.5;
+    bool operator==(const MenuPoint&) const = default;
+};
+
+struct MenuAnchoring final {
+    MenuPoint anchorPoint;  // on the anchor
+    MenuPoint menuPoint;    // on the panel, placed on the anchor point
+    bool operator==(const MenuAnchoring&) const = default;
+};
+
+// The anchoring of an alignment, mirrored for right-to-left text.
+[[nodiscard]] MenuAnchoring menuAnchoring(MenuAlignment alignment, Qt::LayoutDirection direction);
+
+// The panel's rectangle: its natural size limited to 90 % of the width and 80 %
+// of the height of `screen`, its menu point on the anchor point of `anchor`.
+// It is not moved or flipped near the edges.
+[[nodiscard]] QRect menuGeometry(const QRect& anchor, QSize natural, const QSize& screen, MenuAlignment alignment,
+                                 Qt::LayoutDirection direction);
+
+}  // namespace selvo::ui

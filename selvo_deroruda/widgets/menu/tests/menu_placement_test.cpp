@@ -1,0 +1,54 @@
+#include "selvo_deroruda/widgets/menu/menu_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+namespace selvo::ui {
+namespace {
+
+TEST(MenuPlacement, PanelRectangles)
+{
+    const QRect anchor(100, 50, 40, 20);  // right edge at x = 140, bottom at y = 70
+    const QSize screen(1000, 800);
+    struct Case {
+        MenuAlignment alignment;
+        Qt::LayoutDirection direction;
+        QSize natural;
+        QRect expected;
+    } cases[] = {
+        {MenuAlignment::bottomLeft, Qt::LeftToRight, {200, 100}, {100, 70, 200, 100}},
+        // right to left: hangs under the anchor's right edge, grows from its top-right corner
+        {MenuAlignment::bottomLeft, Qt::RightToLeft, {200, 100}, {-60, 70, 200, 100}},
+        {MenuAlignment::bottomRight, Qt::LeftToRight, {200, 100}, {-60, 70, 200, 100}},
+        {MenuAlignment::bottomRight, Qt::RightToLeft, {200, 100}, {100, 70, 200, 100}},
+        {MenuAlignment::topLeft, Qt::LeftToRight, {200, 100}, {100, -50, 200, 100}},
+        {MenuAlignment::bottomCentre, Qt::RightToLeft, {200, 100}, {20, 70, 200, 100}},
+        // limited to 90 % by 80 % of the screen, not moved
+        {MenuAlignment::bottomLeft, Qt::LeftToRight, {2000, 2000}, {100, 70, 900, 640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.alignment) * 10 + int(c.direction));
+        EXPECT_EQ(menuGeometry(anchor, c.natural, screen, c.alignment, c.direction), c.expected);
+    }
+    EXPECT_EQ(menuAnchoring(MenuAlignment::bottomLeft, Qt::RightToLeft),
+              (MenuAnchoring{{1, 1}, {1, 0}}));
+}
+
+TEST(MenuPlacement, ControllerNotifiesOnlyOnChange)
+{
+    MenuController controller;
+    QSignalSpy changes(&controller, &MenuController::changed);
+    controller.close();
+    EXPECT_EQ(changes.count(), 0);
+    controller.open();
+    controller.open();
+    EXPECT_TRUE(controller.isOpen());
+    EXPECT_EQ(changes.count(), 1);
+    controller.toggle();
+    EXPECT_FALSE(controller.isOpen());
+    EXPECT_EQ(changes.count(), 2);
+}
+
+}  // namespace
+}  // namespace selvo::ui
