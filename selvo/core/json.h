@@ -58,6 +58,8 @@ public:
 
     // Member lookup on objects; null when absent or when this is not an object.
     [[nodiscard]] Json operator[](std::string_view key) const;
+    // A literal index would turn into a null key text: index lists with at().
+    Json operator[](int) const = delete;
     [[nodiscard]] Json at(std::size_t index) const;
     [[nodiscard]] bool contains(std::string_view key) const;
     [[nodiscard]] std::size_t size() const;
