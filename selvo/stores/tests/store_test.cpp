@@ -86,9 +86,11 @@ TEST(StoreTest, FullStoreWritesEveryFieldInTableOrderAndReadsBackEqual)
     const Store store = parseModel<Store>(kFull);
     const Json out = store.toJson();
     EXPECT_EQ(keysOf(out), kStoreKeys);
-    for (const auto& key : kStoreKeys)
-        if (key != "lor" && key != "template")
+    for (const auto& key : kStoreKeys) {
+        if (key != "lor" && key != "template") {
             EXPECT_FALSE(out[key].isNull()) << key;
+        }
+    }
     EXPECT_EQ(out["defaultShippingRates"].dump(), R"([[400,600.5],null,[null,800]])");
     EXPECT_EQ(out["integrations"].dump(),
               R"({"metadata":{},"metaPixel":{"id":"default","pixels":[{"name":"إسم البكسل","id":"p1","key":null}],)"
