@@ -7,7 +7,8 @@ foreach(part
     widgets/filters
     widgets/language
     widgets/date_range
-    widgets/menu)
+    widgets/menu
+    widgets/pickers)
   if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/CMakeLists.txt)
     add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/${part})
   endif()
