@@ -16,6 +16,7 @@ Q_LOGGING_CATEGORY(lcActions, "selvo.actions")
 Q_LOGGING_CATEGORY(lcRawComponentResponse, "selvo.generateCustomComponentCode.rawResponse")
 
 using actions_detail::AnswerFields;
+using actions_detail::readAnswer;
 
 namespace {
 
@@ -76,14 +77,52 @@ template <class R>
 R otherFailure(const char* logLine, const char* message, const std::exception& error)
 {
     qCWarning(lcActions).noquote().nospace() << logLine << error.what();
-    const bool argument = dynamic_cast<const ArgumentError*>(&error) != nullptr;
-    return failure<R>(message, argument ? error.what() : kUnexpectedError);
+    std::string text = kUnexpectedError;
+    if (dynamic_cast<const ArgumentError*>(&error))
+        text = *error.what() ? error.what() : "Invalid argument";
+    return failure<R>(message, std::move(text));
 }
 
-template <class Read>
-auto readAnswer(const HttpResponse& response, Read&& read)
+// The texts with which an action reports its failures.
+struct FailureTexts {
+    const char* networkLog;  // a refused, cut-off or cancelled request
+    const char* otherLog;    // a failed check or an unreadable answer
+    const char* message;     // the result's message for the latter
+};
+
+enum class Cancel { fails, throws };
+
+// Runs an action's body (its checks, request and reading) and turns what it
+// throws into the action's failure result.
+template <class R, class Body>
+QCoro::Task<R> runAction(FailureTexts texts, Body body, Cancel cancel = Cancel::fails)
 {
-    return withParsedJson(response.body, [&](simdjson::dom::element root) { return read(AnswerFields(root)); });
+    try {
+        co_return co_await body();
+    } catch (const HttpException& error) {
+        co_return networkFailure<R>(texts.networkLog, error);
+    } catch (const RequestCancelled& error) {
+        if (cancel == Cancel::throws)
+            throw;
+        co_return networkFailure<R>(texts.networkLog, error);
+    } catch (const std::exception& error) {
+        co_return otherFailure<R>(texts.otherLog, texts.message, error);
+    }
+}
+
+// Posts the body and reads the members of the answer object.
+template <class Read>
+auto postForAnswer(HttpClient& client, QString path, OrderedJson body, Read read)
+    -> QCoro::Task<std::invoke_result_t<Read&, const AnswerFields&>>
+{
+    const HttpResponse response = co_await client.post(std::move(path), Json(std::move(body)));
+    co_return readAnswer(response.body, read);
+}
+
+template <class R>
+R readModelAnswer(const HttpResponse& response)
+{
+    return withParsedJson(response.body, [](simdjson::dom::element root) { return R::fromJson(root); });
 }
 
 // Any JSON object with text keys; anything else an empty object.
@@ -348,65 +387,53 @@ QCoro::Task<AICodeGenerationResponse> Actions::generateSimpleCode(QString input,
                                                                   AICodeGenerationMode mode, QString storeId)
 {
     using R = AICodeGenerationResponse;
-    try {
+    auto body = [this, input, language, mode, storeId]() -> QCoro::Task<R> {
         if (storeId.isEmpty())
             throw ArgumentError("Store ID cannot be empty");
         if (blank(input))
             throw ArgumentError("Input description cannot be empty");
-        OrderedJson body = simpleCodeBody(input, language, mode, storeId);
+        OrderedJson payload = simpleCodeBody(input, language, mode, storeId);
         QString path = QStringLiteral("/actions/generateSimpleCode");
-        const HttpResponse response = co_await m_client.post(std::move(path),
-                                                             Json(std::move(body)));
-        R result = withParsedJson(response.body, [](simdjson::dom::element root) { return R::fromJson(root); });
+        const HttpResponse response = co_await m_client.post(std::move(path), Json(std::move(payload)));
+        R result = readModelAnswer<R>(response);
         qCDebug(lcActions).nospace() << "AI Code Generation Response: success=" << result.success
                            << ", hasData=" << result.hasData();
         co_return result;
-    } catch (const HttpException& error) {
-        co_return networkFailure<R>("Network error during AI code generation: ", error);
-    } catch (const RequestCancelled& error) {
-        co_return networkFailure<R>("Network error during AI code generation: ", error);
-    } catch (const std::exception& error) {
-        co_return otherFailure<R>("Error generating simple code: ", "Failed to generate code", error);
-    }
+    };
+    return runAction<R>({"Network error during AI code generation: ", "Error generating simple code: ",
+                         "Failed to generate code"},
+                        std::move(body));
 }
 
 QCoro::Task<AICustomComponentResponse> Actions::generateCustomComponentCode(CustomComponentCodeRequest request,
                                                                             std::optional<CancelToken> cancelToken)
 {
     using R = AICustomComponentResponse;
-    try {
+    auto body = [this, request = std::move(request), cancelToken = std::move(cancelToken)]() -> QCoro::Task<R> {
         if (request.storeId.isEmpty())
             throw ArgumentError("Store ID cannot be empty");
         if (blank(request.input))
             throw ArgumentError("Input description cannot be empty");
-        OrderedJson body = customComponentBody(request);
+        OrderedJson payload = customComponentBody(request);
         QString path = QStringLiteral("/actions/generateCustomComponentCode");
-        const HttpResponse response = co_await m_client.post(
-            std::move(path), Json(std::move(body)), std::move(cancelToken));
+        const HttpResponse response = co_await m_client.post(std::move(path), Json(std::move(payload)), cancelToken);
         logRawComponentAnswer(response);
-        co_return withParsedJson(response.body, [](simdjson::dom::element root) { return R::fromJson(root); });
-    } catch (const RequestCancelled&) {
-        throw;
-    } catch (const HttpException& error) {
-        co_return networkFailure<R>("Network error during AI custom component generation: ", error);
-    } catch (const std::exception& error) {
-        co_return otherFailure<R>("Error generating custom component: ", "Failed to generate custom component",
-                                  error);
-    }
+        co_return readModelAnswer<R>(response);
+    };
+    return runAction<R>({"Network error during AI custom component generation: ",
+                         "Error generating custom component: ", "Failed to generate custom component"},
+                        std::move(body), Cancel::throws);
 }
 
 QCoro::Task<ImageLandingPageResult> Actions::generateImageLandingPage(ImageLandingPageRequest request)
 {
     using R = ImageLandingPageResult;
-    constexpr const char* networkLog = "Network error during image landing page generation: ";
-    try {
+    auto body = [this, request = std::move(request)]() -> QCoro::Task<R> {
         if (blank(request.text) && request.attachments.empty())
             throw ArgumentError("Text cannot be empty");
-        OrderedJson body = imageLandingPageBody(request);
         QString path = QStringLiteral("/actions/generateImageLandingPage");
-        const HttpResponse response = co_await m_client.post(std::move(path),
-                                                             Json(std::move(body)));
-        co_return readAnswer(response, [](const AnswerFields& f) {
+        co_return co_await postForAnswer(m_client, std::move(path), imageLandingPageBody(request),
+                                         [](const AnswerFields& f) {
             return R{.success = f.flag("success"),
                      .message = f.textOr("message", "Unknown response"),
                      .error = f.text("error"),
@@ -414,17 +441,10 @@ QCoro::Task<ImageLandingPageResult> Actions::generateImageLandingPage(ImageLandi
                      .imageUrl = f.text("imageUrl"),
                      .metadata = f.object("metadata")};
         });
-    } catch (const HttpException& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const RequestCancelled& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const std::exception& error) {
-        qCWarning(lcActions).noquote().nospace() << "Error generating image landing page: " << error.what();
-        std::string text = kUnexpectedError;
-        if (dynamic_cast<const ArgumentError*>(&error))
-            text = *error.what() ? error.what() : "Invalid argument";
-        co_return failure<R>("Failed to generate image landing page", std::move(text));
-    }
+    };
+    return runAction<R>({"Network error during image landing page generation: ",
+                         "Error generating image landing page: ", "Failed to generate image landing page"},
+                        std::move(body));
 }
 
 QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<QByteArray> imageBytes,
@@ -432,8 +452,7 @@ QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<
                                                                   std::optional<QString> aspectRatio)
 {
     using R = SimpleImageResult;
-    constexpr const char* networkLog = "Network error during AI image generation: ";
-    try {
+    auto body = [this, imageBytes, prompt, storeId, aspectRatio]() -> QCoro::Task<R> {
         if (storeId.isEmpty())
             throw ArgumentError("Store ID cannot be empty");
         if (blank(prompt) && !imageBytes)
@@ -443,7 +462,7 @@ QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<
         httpRequest.path = QStringLiteral("/actions/editOrGenerateSimpleImage");
         httpRequest.multipart = simpleImageForm(imageBytes, prompt, storeId, aspectRatio);
         const HttpResponse response = co_await m_client.send(std::move(httpRequest));
-        co_return readAnswer(response, [](const AnswerFields& f) {
+        co_return readAnswer(response.body, [](const AnswerFields& f) {
             return R{.success = f.flag("success"),
                      .message = f.textOr("message", "Unknown response"),
                      .error = f.text("error"),
@@ -451,25 +470,19 @@ QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<
                      .imagePath = f.text("imagePath"),
                      .metadata = f.object("metadata")};
         });
-    } catch (const HttpException& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const RequestCancelled& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const std::exception& error) {
-        co_return otherFailure<R>("Error generating/editing image: ", "Failed to generate/edit image", error);
-    }
+    };
+    return runAction<R>({"Network error during AI image generation: ", "Error generating/editing image: ",
+                         "Failed to generate/edit image"},
+                        std::move(body));
 }
 
 QCoro::Task<VoiceoverResult> Actions::generateVoiceover(VoiceoverRequest request)
 {
     using R = VoiceoverResult;
-    constexpr const char* networkLog = "Network error during voiceover generation: ";
-    try {
-        OrderedJson body = voiceoverBody(request);
+    auto body = [this, request = std::move(request)]() -> QCoro::Task<R> {
         QString path = QStringLiteral("/actions/generateVoiceover");
-        const HttpResponse response = co_await m_client.post(std::move(path),
-                                                             Json(std::move(body)));
-        co_return readAnswer(response, [](const AnswerFields& f) {
+        co_return co_await postForAnswer(m_client, std::move(path), voiceoverBody(request),
+                                         [](const AnswerFields& f) {
             return R{.success = f.flag("success"),
                      .message = f.textOr("message", "Unknown response"),
                      .error = f.text("error"),
@@ -477,13 +490,10 @@ QCoro::Task<VoiceoverResult> Actions::generateVoiceover(VoiceoverRequest request
                      .audioPath = f.text("audioPath"),
                      .metadata = f.object("metadata")};
         });
-    } catch (const HttpException& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const RequestCancelled& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const std::exception& error) {
-        co_return otherFailure<R>("Error generating voiceover: ", "Failed to generate voiceover", error);
-    }
+    };
+    return runAction<R>({"Network error during voiceover generation: ", "Error generating voiceover: ",
+                         "Failed to generate voiceover"},
+                        std::move(body));
 }
 
 QCoro::Task<ProductAiResult> Actions::updateProductUsingAi(ProductAiRequest request)
@@ -541,11 +551,9 @@ QCoro::Task<AiLandingPageJobStart> Actions::generateAiLandingPage(AiLandingPageR
     try {
         if (request.storeId.isEmpty() || request.productId.isEmpty())
             throw ArgumentError("Store ID and product ID are required");
-        OrderedJson body = aiLandingPageBody(request);
         QString path = QStringLiteral("/actions/generateAiLandingPage");
-        const HttpResponse response = co_await m_client.post(std::move(path),
-                                                             Json(std::move(body)));
-        co_return readAnswer(response, [](const AnswerFields& f) {
+        co_return co_await postForAnswer(m_client, std::move(path), aiLandingPageBody(request),
+                                         [](const AnswerFields& f) {
             return R{.success = f.flag("success"),
                      .message = f.textOr("message", "Started"),
                      .error = f.text("error"),
@@ -576,7 +584,7 @@ QCoro::Task<AiLandingPageJobState> Actions::getAiLandingPageJobStatus(QString jo
         QString path = QStringLiteral("/actions/getAiLandingPageJobStatus");
         const HttpResponse response =
             co_await m_client.get(std::move(path), std::move(query));
-        co_return readAnswer(response, [](const AnswerFields& f) {
+        co_return readAnswer(response.body, [](const AnswerFields& f) {
             return R{.success = f.flag("success"),
                      .status = f.textOr("status", "pending"),
                      .error = f.text("error"),
@@ -595,28 +603,21 @@ QCoro::Task<AiLandingPageJobState> Actions::getAiLandingPageJobStatus(QString jo
 QCoro::Task<LogoResult> Actions::generateLogo(LogoRequest request)
 {
     using R = LogoResult;
-    constexpr const char* networkLog = "Network error during logo generation: ";
-    try {
+    auto body = [this, request = std::move(request)]() -> QCoro::Task<R> {
         if (request.colors.empty())
             throw ArgumentError("generateLogo requires colors or both color1 and color2");
-        OrderedJson body = logoBody(request);
         QString path = QStringLiteral("/actions/generateLogo");
-        const HttpResponse response = co_await m_client.post(std::move(path),
-                                                             Json(std::move(body)));
-        co_return readAnswer(response, [](const AnswerFields& f) {
+        co_return co_await postForAnswer(m_client, std::move(path), logoBody(request), [](const AnswerFields& f) {
             return R{.success = f.flag("success"),
                      .message = f.textOr("message", "Unknown response"),
                      .error = f.text("error"),
                      .id = f.text("id"),
                      .metadata = f.object("metadata")};
         });
-    } catch (const HttpException& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const RequestCancelled& error) {
-        co_return networkFailure<R>(networkLog, error);
-    } catch (const std::exception& error) {
-        co_return otherFailure<R>("Error generating logo: ", "Failed to generate logo", error);
-    }
+    };
+    return runAction<R>({"Network error during logo generation: ", "Error generating logo: ",
+                         "Failed to generate logo"},
+                        std::move(body));
 }
 
 }  // namespace selvo

@@ -67,19 +67,31 @@ auto courierAnswer(const HttpResponse& response, Read&& read)
     QByteArray body = response.body.trimmed();
     if (body.isEmpty() || body == "null")
         body = "{}";
-    return withParsedJson(body, [&](simdjson::dom::element root) { return read(AnswerFields(root)); });
+    return actions_detail::readAnswer(body, read);
+}
+
+// Awaits the call; a failure is logged and rethrown.
+template <class T>
+QCoro::Task<T> logFailure(QCoro::Task<T> call, const char* logLine)
+{
+    try {
+        co_return co_await std::move(call);
+    } catch (const std::exception& error) {
+        qCWarning(lcActions).noquote().nospace() << logLine << error.what();
+        throw;
+    }
+}
+
+QCoro::Task<Json> postForObject(HttpClient& client, QString path, OrderedJson body)
+{
+    const HttpResponse response = co_await client.post(std::move(path), Json(std::move(body)));
+    co_return objectAnswer(response);
 }
 
 // Posts and returns the answer object; a failure is logged and rethrown.
 QCoro::Task<Json> postLogged(HttpClient& client, QString path, OrderedJson body, const char* logLine)
 {
-    try {
-        const HttpResponse response = co_await client.post(std::move(path), Json(std::move(body)));
-        co_return objectAnswer(response);
-    } catch (const std::exception& error) {
-        qCWarning(lcActions).noquote().nospace() << logLine << error.what();
-        throw;
-    }
+    return logFailure(postForObject(client, std::move(path), std::move(body)), logLine);
 }
 
 QCoro::Task<std::vector<Json>> getObjectList(HttpClient& client, QString path, QString key, QString value)
@@ -225,13 +237,8 @@ QCoro::Task<> Actions::syncEcotrackOrders(QString by, std::vector<std::pair<QStr
         statuses[key.toStdString()] = status.toStdString();
     body["data"] = std::move(statuses);
     body["by"] = by.toStdString();
-    try {
-        QString path = QStringLiteral("/actions/syncEcotrackOrders");
-        co_await m_client.post(std::move(path), Json(std::move(body)));
-    } catch (const std::exception& error) {
-        qCWarning(lcActions).noquote().nospace() << "Error syncing Ecotrack orders: " << error.what();
-        throw;
-    }
+    QString path = QStringLiteral("/actions/syncEcotrackOrders");
+    co_await logFailure(m_client.post(std::move(path), Json(std::move(body))), "Error syncing Ecotrack orders: ");
 }
 
 QCoro::Task<EcotrackLoginTokenResult> Actions::createTokenForEcotrackByEmailAndPassword(QString baseUrl,

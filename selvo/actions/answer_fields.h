@@ -4,6 +4,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
+#include "selvo/core/parsed_json.h"
 
 #include <simdjson.h>
 
@@ -78,5 +79,12 @@ private:
 
     simdjson::dom::object m_object;
 };
+
+// Parses the answer and reads the members of its object with `read`.
+template <class Read>
+auto readAnswer(const QByteArray& body, Read&& read)
+{
+    return withParsedJson(body, [&](simdjson::dom::element root) { return read(AnswerFields(root)); });
+}
 
 }  // namespace selvo::actions_detail
