@@ -2,7 +2,6 @@
 
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 
 #include <QEvent>
@@ -32,7 +31,22 @@ QFrame* divider(const Theme& theme)
 
 }  // namespace
 
-FormDialog::FormDialog(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+FormDialog::FormDialog(Options options, QWidget* parent)
+    : QWidget(parent),
+      m_options(std::move(options)),
+      m_form(this, {.validate = m_options.validate,
+                    .onErrors = m_options.onErrors,
+                    .onSubmit = m_options.onSubmit,
+                    .onSuccess =
+                        [this](std::any value) {
+                            if (m_options.popOnSuccess && Route::of(this))
+                                closeRoute(std::move(value));
+                        },
+                    .onRendered =
+                        [this] {
+                            if (Route* route = Route::of(this); route && !m_fullscreen)
+                                route->relayout();
+                        }})
 {
     setObjectName(QStringLiteral("formDialog"));
     if (!m_options.fields)
@@ -60,10 +74,7 @@ void FormDialog::build()
     auto* body = new QVBoxLayout(bodyWidget);
     body->setContentsMargins(m_options.asDialog ? 20 : 0, 16, m_options.asDialog ? 20 : 0, 16);
     body->setSpacing(narrow ? 8 : 6);
-    m_alert = new AlertCard(AlertCard::Options{icons::error(), theme.colors.error});
-    m_alert->setObjectName(QStringLiteral("formErrorCard"));
-    m_alert->hide();
-    body->addWidget(m_alert);
+    body->addWidget(m_form.makeAlert(theme));
     body->addWidget(m_options.fields);
     body->addStretch(1);
     auto* scroll = new QScrollArea;
@@ -83,11 +94,12 @@ void FormDialog::build()
         connect(cancel, &QPushButton::clicked, this, [this] { closeRoute(std::nullopt); });
         buttons->addWidget(cancel);
     }
-    m_submit = new BusyButton(m_options.submitLabel.isEmpty() ? texts.save : m_options.submitLabel, icons::save());
-    m_submit->setObjectName(QStringLiteral("formDialogSubmit"));
-    m_submit->setProperty("variant", QStringLiteral("tonal"));
-    connect(m_submit, &QPushButton::clicked, this, &FormDialog::submit);
-    buttons->addWidget(m_submit);
+    auto* submit = new BusyButton(m_options.submitLabel.isEmpty() ? texts.save : m_options.submitLabel, icons::save());
+    submit->setObjectName(QStringLiteral("formDialogSubmit"));
+    submit->setProperty("variant", QStringLiteral("tonal"));
+    connect(submit, &QPushButton::clicked, this, &FormDialog::submit);
+    buttons->addWidget(submit);
+    m_form.setButton(submit);
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
@@ -172,61 +184,6 @@ void FormDialog::paintEvent(QPaintEvent*)
     p.fillPath(shape, theme.colors.surface);
     p.setPen(QPen(withOpacity(theme.colors.outline, theme.colors.outline.alphaF() * 0.2), 1));
     p.drawPath(shape);
-}
-
-void FormDialog::submit()
-{
-    if (m_options.validate && !m_options.validate())
-        return;
-    if (m_status == FutureStatus::inProgress)
-        return;
-    runSubmit();
-}
-
-QCoro::Task<> FormDialog::runSubmit()
-{
-    m_status = FutureStatus::inProgress;
-    render();
-    // The action and the guard live in this frame: the dialog may be closed
-    // and destroyed while the action is still running.
-    QPointer<FormDialog> guard(this);
-    SubmitAction action = m_options.onSubmit;
-    const QString generic = RootScope::textsOf(this).somethingWentWrong;
-    std::any value;
-    std::exception_ptr failure;
-    try {
-        if (action)
-            value = co_await action();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return;
-    if (!failure) {
-        if (m_options.popOnSuccess && Route::of(this))
-            closeRoute(std::move(value));
-        co_return;
-    }
-    m_error = validationErrorFrom(failure, generic);
-    m_status = FutureStatus::error;
-    render();
-}
-
-void FormDialog::render()
-{
-    if (!m_built)
-        return;
-    m_submit->setBusy(m_status == FutureStatus::inProgress);
-    if (m_error) {
-        m_alert->setTitle(messagesOf(*m_error).join(QLatin1Char('\n')));
-        m_alert->show();
-    } else {
-        m_alert->hide();
-    }
-    if (m_options.onErrors)
-        m_options.onErrors(m_error);
-    if (Route* route = Route::of(this); route && !m_fullscreen)
-        route->relayout();
 }
 
 void FormDialog::closeRoute(std::optional<std::any> value)

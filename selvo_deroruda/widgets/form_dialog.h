@@ -1,31 +1,16 @@
 #pragma once
 
-#include "selvo_deroruda/src/core/form_errors.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/widgets/form_submit.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <any>
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
-
 namespace selvo::ui {
-
-class AlertCard;
-class BusyButton;
-
-// The status of one asynchronous action and of a fetched list.
-enum class FutureStatus { initial, inProgress, success, error };
-enum class FetchStatus { initial, loading, loaded, error };
-
-// The save action of a form; its value becomes the dialog's result.
-using SubmitAction = std::function<QCoro::Task<std::any>()>;
 
 // A form frame with an asynchronous submit: validates, runs the action once
 // at a time, shows a busy mark, and turns any failure into the messages of a
@@ -50,9 +35,9 @@ public:
 
     explicit FormDialog(Options options, QWidget* parent = nullptr);
 
-    void submit();
-    [[nodiscard]] FutureStatus status() const { return m_status; }
-    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_error; }
+    void submit() { m_form.submit(); }
+    [[nodiscard]] FutureStatus status() const { return m_form.status(); }
+    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_form.error(); }
     [[nodiscard]] bool isFullscreen() const { return m_fullscreen; }
     [[nodiscard]] bool fullscreenIn(int windowWidth) const
     {
@@ -66,18 +51,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<> runSubmit();
     void build();
-    void render();
     void closeRoute(std::optional<std::any> value);
 
     Options m_options;
-    FutureStatus m_status = FutureStatus::initial;
-    std::optional<SelvoValidationException> m_error;
+    FormSubmit m_form;
     bool m_built = false;
     bool m_fullscreen = false;
-    AlertCard* m_alert = nullptr;
-    BusyButton* m_submit = nullptr;
 };
 
 // Opens a form dialog on the root overlay; completes with the submit's value

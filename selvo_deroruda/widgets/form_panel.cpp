@@ -2,7 +2,6 @@
 
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/panel.h"
 
@@ -36,7 +35,17 @@ protected:
 
 }  // namespace
 
-FormPanel::FormPanel(Options options) : m_options(std::move(options))
+FormPanel::FormPanel(Options options)
+    : m_options(std::move(options)),
+      m_form(this, {.validate = m_options.validate,
+                    .onErrors = m_options.onErrors,
+                    .onSubmit = m_options.onSubmit,
+                    .clearErrorOnRetry = true,
+                    .onSuccess =
+                        [this](std::any) {
+                            if (Route* r = Route::of(this))
+                                r->dismiss();
+                        }})
 {
     setObjectName(QStringLiteral("formPanel"));
     if (!m_options.fields)
@@ -78,10 +87,7 @@ void FormPanel::build()
     auto* body = new QVBoxLayout(bodyWidget);
     body->setContentsMargins(20, 16, 20, 16);
     body->setSpacing(12);
-    m_alert = new AlertCard(AlertCard::Options{icons::error(), theme.colors.error});
-    m_alert->setObjectName(QStringLiteral("formErrorCard"));
-    m_alert->hide();
-    body->addWidget(m_alert);
+    body->addWidget(m_form.makeAlert(theme));
     body->addWidget(m_options.fields);
     body->addStretch(1);
     auto* scroll = new QScrollArea;
@@ -101,11 +107,12 @@ void FormPanel::build()
             r->dismiss();
     });
     footer->addWidget(cancel);
-    m_submit = new BusyButton(texts.save, icons::save());
-    m_submit->setObjectName(QStringLiteral("formPanelSubmit"));
-    m_submit->setProperty("variant", QStringLiteral("tonal"));
-    connect(m_submit, &QPushButton::clicked, this, &FormPanel::submit);
-    footer->addWidget(m_submit);
+    auto* submit = new BusyButton(texts.save, icons::save());
+    submit->setObjectName(QStringLiteral("formPanelSubmit"));
+    submit->setProperty("variant", QStringLiteral("tonal"));
+    connect(submit, &QPushButton::clicked, this, &FormPanel::submit);
+    footer->addWidget(submit);
+    m_form.setButton(submit);
     column->addLayout(footer);
 
     if (desktop) {
@@ -162,56 +169,5 @@ int FormPanel::heightForWidth(int width) const
 }
 
 void FormPanel::paintEvent(QPaintEvent*) {}
-
-void FormPanel::submit()
-{
-    if (m_options.validate && !m_options.validate())
-        return;
-    if (m_status == FutureStatus::inProgress)
-        return;
-    runSubmit();
-}
-
-QCoro::Task<> FormPanel::runSubmit()
-{
-    m_status = FutureStatus::inProgress;
-    m_error.reset();
-    render();
-    QPointer<FormPanel> guard(this);
-    SubmitAction action = m_options.onSubmit;
-    const QString generic = RootScope::textsOf(this).somethingWentWrong;
-    std::exception_ptr failure;
-    try {
-        if (action)
-            co_await action();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return;
-    if (!failure) {
-        if (Route* r = Route::of(this))
-            r->dismiss();
-        co_return;
-    }
-    m_error = validationErrorFrom(failure, generic);
-    m_status = FutureStatus::error;
-    render();
-}
-
-void FormPanel::render()
-{
-    if (!m_built)
-        return;
-    m_submit->setBusy(m_status == FutureStatus::inProgress);
-    if (m_error) {
-        m_alert->setTitle(messagesOf(*m_error).join(QLatin1Char('\n')));
-        m_alert->show();
-    } else {
-        m_alert->hide();
-    }
-    if (m_options.onErrors)
-        m_options.onErrors(m_error);
-}
 
 }  // namespace selvo::ui

@@ -19,9 +19,9 @@ public:
     };
     explicit FormPanel(Options options);
 
-    void submit();
-    [[nodiscard]] FutureStatus status() const { return m_status; }
-    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_error; }
+    void submit() { m_form.submit(); }
+    [[nodiscard]] FutureStatus status() const { return m_form.status(); }
+    [[nodiscard]] const std::optional<SelvoValidationException>& error() const { return m_form.error(); }
     // Desktop: window wider than 700, or wider than high.
     [[nodiscard]] bool isDesktop() const;
 
@@ -34,17 +34,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QCoro::Task<> runSubmit();
     void build();
-    void render();
 
     Options m_options;
-    FutureStatus m_status = FutureStatus::initial;
-    std::optional<SelvoValidationException> m_error;
+    FormSubmit m_form;
     bool m_built = false;
     QWidget* m_frame = nullptr;
-    AlertCard* m_alert = nullptr;
-    BusyButton* m_submit = nullptr;
 };
 
 }  // namespace selvo::ui

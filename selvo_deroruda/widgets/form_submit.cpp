@@ -1,0 +1,76 @@
+#include "selvo_deroruda/widgets/form_submit.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/widgets/alert_card.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+
+namespace selvo::ui {
+
+FormSubmit::FormSubmit(QWidget* owner, Options options) : m_owner(owner), m_options(std::move(options)) {}
+
+QWidget* FormSubmit::makeAlert(const Theme& theme)
+{
+    m_alert = new AlertCard(AlertCard::Options{icons::error(), theme.colors.error});
+    m_alert->setObjectName(QStringLiteral("formErrorCard"));
+    m_alert->hide();
+    return m_alert;
+}
+
+void FormSubmit::submit()
+{
+    if (m_options.validate && !m_options.validate())
+        return;
+    if (m_status == FutureStatus::inProgress)
+        return;
+    run();
+}
+
+QCoro::Task<> FormSubmit::run()
+{
+    m_status = FutureStatus::inProgress;
+    if (m_options.clearErrorOnRetry)
+        m_error.reset();
+    render();
+    // The action and the guard live in this frame: the owner may be closed
+    // and destroyed while the action is still running.
+    QPointer<QWidget> guard(m_owner);
+    SubmitAction action = m_options.onSubmit;
+    const QString generic = RootScope::textsOf(m_owner).somethingWentWrong;
+    std::any value;
+    std::exception_ptr failure;
+    try {
+        if (action)
+            value = co_await action();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return;
+    if (!failure) {
+        if (m_options.onSuccess)
+            m_options.onSuccess(std::move(value));
+        co_return;
+    }
+    m_error = validationErrorFrom(failure, generic);
+    m_status = FutureStatus::error;
+    render();
+}
+
+void FormSubmit::render()
+{
+    if (!m_alert || !m_button)
+        return;
+    m_button->setBusy(m_status == FutureStatus::inProgress);
+    if (m_error) {
+        m_alert->setTitle(messagesOf(*m_error).join(QLatin1Char('\n')));
+        m_alert->show();
+    } else {
+        m_alert->hide();
+    }
+    if (m_options.onErrors)
+        m_options.onErrors(m_error);
+    if (m_options.onRendered)
+        m_options.onRendered();
+}
+
+}  // namespace selvo::ui
