@@ -74,17 +74,6 @@ void appendText(std::string& out, const T& value)
     }
 }
 
-template <class T>
-bool isNullValue(const T& value)
-{
-    if constexpr (IsOptional<T>::value || IsBox<T>::value)
-        return !value;
-    else if constexpr (std::is_same_v<T, Json>)
-        return value.isNull();
-    else
-        return false;
-}
-
 template <class M>
 struct TextVisitor {
     const M& value;
@@ -102,9 +91,9 @@ struct TextVisitor {
             out += ": ";
             const T& field = value.*member;
             if constexpr (hasPolicy<Redacted, Ps...>) {
-                out += isNullValue(field) ? std::string_view("null") : kRedacted;
+                out += isNullMember(field) ? std::string_view("null") : kRedacted;
             } else if constexpr (hasPolicy<IdOnly, Ps...>) {
-                if (isNullValue(field)) {
+                if (isNullMember(field)) {
                     out += "null";
                 } else if constexpr (std::is_same_v<T, Json>) {
                     out += idOnlyText(policyOf<IdOnly>(policies...).typeName, field);

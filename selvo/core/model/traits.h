@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo/core/json.h"
 #include "selvo/core/model/box.h"
 #include "selvo/core/model/list.h"
 #include "selvo/core/model/ordered_map.h"
@@ -42,6 +43,18 @@ template <class T>
 concept HasToString = requires(const T& value) {
     { value.toString() } -> std::convertible_to<std::string>;
 };
+
+// Whether a member holds nothing: an empty optional or box, or a JSON null.
+template <class T>
+bool isNullMember(const T& value)
+{
+    if constexpr (IsOptional<T>::value || IsBox<T>::value)
+        return !value;
+    else if constexpr (std::is_same_v<T, Json>)
+        return value.isNull();
+    else
+        return false;
+}
 
 template <class T>
 concept HasHashMember = requires(const T& value) {

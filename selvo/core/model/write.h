@@ -74,17 +74,6 @@ OrderedJson toOrderedJson(const T& value)
     }
 }
 
-template <class T>
-bool isNullMember(const T& value)
-{
-    if constexpr (IsOptional<T>::value || IsBox<T>::value)
-        return !value;
-    else if constexpr (std::is_same_v<T, Json>)
-        return value.isNull();
-    else
-        return false;
-}
-
 template <class M>
 struct WriteVisitor {
     const M& value;
