@@ -1,5 +1,6 @@
 #include "selvo/files/file_object.h"
 
+#include "selvo/core/ascii_text.h"
 #include "selvo/core/endpoints.h"
 #include "selvo/core/model/model_impl.h"
 
@@ -10,19 +11,6 @@
 #include <utility>
 
 namespace selvo {
-
-namespace {
-
-std::string lowerAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
 
 FileObject FileObject::fromJson(simdjson::dom::element element) { return model::readModel<FileObject>(element); }
 Json FileObject::toJson() const { return Json(model::writeModel(*this)); }

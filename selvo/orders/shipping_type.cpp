@@ -1,27 +1,16 @@
 #include "selvo/orders/shipping_type.h"
 
+#include "selvo/core/ascii_text.h"
+
 #include <simdjson.h>
 
 #include <string>
 
 namespace selvo {
 
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-}  // namespace
-
 ShippingType shippingTypeFromText(std::string_view text)
 {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = lowerAscii(trimmedAscii(text));
     if (lower == "home")
         return ShippingType::home;
     for (std::string_view pickup : {"pickup", "desk", "stopdesk", "stop_desk", "relay", "pickup-point", "pickup_point"})

@@ -1,5 +1,6 @@
 #include "selvo/template_components/template_component_policy.h"
 
+#include "selvo/core/ascii_text.h"
 #include "selvo/core/model/read.h"
 
 #include <simdjson.h>
@@ -8,23 +9,10 @@
 
 namespace selvo {
 
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-}  // namespace
-
 TemplateComponentPolicy templateComponentPolicyFromWire(std::string_view text)
 {
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return enumFromWire<TemplateComponentPolicy>(lower).value_or(TemplateComponentPolicy::private_);
+    return enumFromWire<TemplateComponentPolicy>(lowerAscii(trimmedAscii(text)))
+        .value_or(TemplateComponentPolicy::private_);
 }
 
 TemplateComponentPolicy templateComponentPolicyFromJson(simdjson::dom::element value)
