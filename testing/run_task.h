@@ -5,9 +5,47 @@
 #include <QEventLoop>
 
 #include <exception>
+#include <functional>
 #include <optional>
 
 namespace selvo::testing {
+
+// What a started task ended with: its value or what it threw.
+template <typename T>
+struct TaskOutcome {
+    bool done = false;
+    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
+    std::exception_ptr error;
+    std::function<void()> onDone;
+
+    // The value, rethrowing what the task threw; call once it is done.
+    T take()
+    {
+        if (error)
+            std::rethrow_exception(error);
+        if constexpr (!std::is_void_v<T>)
+            return std::move(*result);
+    }
+};
+
+// Awaits `task` and records how it ended in `outcome`, which must outlive it.
+template <typename T>
+QCoro::Task<> awaitInto(QCoro::Task<T> task, TaskOutcome<T>* outcome)
+{
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            outcome->result.emplace(true);
+        } else {
+            outcome->result.emplace(co_await std::move(task));
+        }
+    } catch (...) {
+        outcome->error = std::current_exception();
+    }
+    outcome->done = true;
+    if (outcome->onDone)
+        outcome->onDone();
+}
 
 // Runs a coroutine to completion on a nested Qt event loop and returns its value,
 // rethrowing what it threw.
@@ -15,30 +53,12 @@ template <typename T>
 T runTask(QCoro::Task<T>&& task)
 {
     QEventLoop loop;
-    bool done = false;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    std::exception_ptr error;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result.emplace(true);
-            } else {
-                result.emplace(co_await std::move(task));
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
+    TaskOutcome<T> outcome;
+    outcome.onDone = [&loop] { loop.quit(); };
+    auto running = awaitInto(std::move(task), &outcome);
+    if (!outcome.done)
         loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return outcome.take();
 }
 
 }  // namespace selvo::testing

@@ -40,33 +40,15 @@ void captureLog(QtMsgType, const QMessageLogContext&, const QString& message) { 
 template <typename T>
 T drive(QCoro::Task<T>&& task, transmit::ManualClock& clock)
 {
-    bool done = false;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    std::exception_ptr error;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(task);
-                result.emplace(true);
-            } else {
-                result.emplace(co_await std::move(task));
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-    };
-    auto running = runner();
-    for (int i = 0; i < 400 && !done; ++i) {
+    selvo::testing::TaskOutcome<T> outcome;
+    auto running = selvo::testing::awaitInto(std::move(task), &outcome);
+    for (int i = 0; i < 400 && !outcome.done; ++i) {
         clock.advance(50ms);
         QTest::qWait(5);
     }
-    if (!done)
+    if (!outcome.done)
         throw std::runtime_error("task did not finish");
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
+    return outcome.take();
 }
 
 class RealtimeTest : public ::testing::Test {
