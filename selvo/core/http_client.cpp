@@ -12,6 +12,16 @@ namespace selvo {
 
 namespace {
 
+HttpRequest jsonRequest(const char* method, QString path, Json body, std::optional<CancelToken> token)
+{
+    HttpRequest request;
+    request.method = method;
+    request.path = std::move(path);
+    request.json = std::move(body);
+    request.cancelToken = std::move(token);
+    return request;
+}
+
 QString queryText(const OrderedJson& value)
 {
     if (value.is_string())
@@ -260,22 +270,12 @@ QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryPairs query, std::o
 
 QCoro::Task<HttpResponse> HttpClient::post(QString path, Json body, std::optional<CancelToken> token)
 {
-    HttpRequest request;
-    request.method = "POST";
-    request.path = std::move(path);
-    request.json = std::move(body);
-    request.cancelToken = std::move(token);
-    co_return co_await send(std::move(request));
+    return send(jsonRequest("POST", std::move(path), std::move(body), std::move(token)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::put(QString path, Json body, std::optional<CancelToken> token)
 {
-    HttpRequest request;
-    request.method = "PUT";
-    request.path = std::move(path);
-    request.json = std::move(body);
-    request.cancelToken = std::move(token);
-    co_return co_await send(std::move(request));
+    return send(jsonRequest("PUT", std::move(path), std::move(body), std::move(token)));
 }
 
 QCoro::Task<HttpResponse> HttpClient::del(QString path, std::optional<CancelToken> token)
