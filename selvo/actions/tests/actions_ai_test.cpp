@@ -3,6 +3,7 @@
 #include "selvo/core/http_client.h"
 #include "selvo/actions/tests/log_capture.h"
 
+#include "testing/json_keys.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -14,6 +15,7 @@
 using namespace selvo;
 using selvo::testing::Answer;
 using selvo::testing::LogCapture;
+using selvo::testing::keysOf;
 using selvo::testing::runTask;
 using selvo::testing::sharedServer;
 
@@ -25,14 +27,6 @@ protected:
     HttpClient client{QString::fromStdString(sharedServer().apiBase())};
     Actions actions{client};
 };
-
-std::vector<std::string> keysOf(const nlohmann::ordered_json& object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
 
 using Keys = std::vector<std::string>;
 

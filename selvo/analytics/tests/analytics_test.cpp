@@ -3,6 +3,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
 
+#include "testing/json_keys.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 using namespace selvo;
+using selvo::testing::keysOf;
 using selvo::testing::runTask;
 using selvo::testing::sharedServer;
 
@@ -23,14 +25,6 @@ protected:
     DateTime from = DateTime::utc(2024, 3, 1);
     DateTime to = DateTime::utc(2024, 3, 31, 23, 59, 59);
 };
-
-std::vector<std::string> keysOf(const nlohmann::ordered_json& object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include "selvo/integrations/zimou_express_delivery_integration.h"
 #include "selvo/integrations/zrexpress_delivery_integration.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,13 +24,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 // Reads a record, writes it, reads the written form back: the two records must be
 // equal (hash included). Returns the written object and the text form.

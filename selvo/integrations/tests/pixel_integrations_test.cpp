@@ -3,6 +3,8 @@
 #include "selvo/integrations/meta_pixel_integration.h"
 #include "selvo/integrations/tiktok_pixel_integration.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,13 +16,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 constexpr std::string_view kFullMeta = R"({
     "id": "main",

@@ -4,6 +4,8 @@
 #include "selvo/integrations/google_sheets_column.h"
 #include "selvo/integrations/pixel_events.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,17 +14,7 @@
 
 namespace selvo {
 
-namespace {
-
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
-
-}  // namespace
+using selvo::testing::keysOf;
 
 TEST(CustomFieldTest, MinimalFieldTakesDefaultsAndWritesAllKeys)
 {

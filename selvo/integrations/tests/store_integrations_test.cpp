@@ -2,6 +2,8 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/integrations/store_integrations.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,13 +26,7 @@ StoreIntegrations fromStore(std::string_view text)
     return StoreIntegrations::fromStoreJson(lease.parse(text));
 }
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 // Every member connected; credentials begin with "SECRET".
 constexpr std::string_view kFull = R"({

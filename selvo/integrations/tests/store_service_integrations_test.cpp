@@ -11,6 +11,8 @@
 #include "selvo/integrations/security_integration.h"
 #include "selvo/integrations/webhooks_integration.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,13 +24,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 template <class T>
 T readBack(const T& record)

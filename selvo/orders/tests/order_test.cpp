@@ -3,6 +3,8 @@
 #include "selvo/orders/custom_order_tag.h"
 #include "selvo/orders/order.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -32,13 +34,7 @@ std::string minimalWithout(const std::string& key)
     return order.dump();
 }
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "selvo/product_landing_pages/landing_page_defaults.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,13 +17,7 @@ const OrderedJson& components(const JsonMap& document)
     return document->at("pages").at("landing_page").at("sections").at("main").at("components");
 }
 
-std::vector<std::string> keysOf(const OrderedJson& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 std::vector<std::string> typesOf(const OrderedJson& list)
 {

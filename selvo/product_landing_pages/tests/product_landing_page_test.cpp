@@ -7,6 +7,8 @@
 #include "selvo/product_landing_pages/product_landing_page_template_update.h"
 #include "selvo/product_landing_pages/product_landing_page_update.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -38,13 +40,7 @@ std::string minimalWith(const std::string& changes)
     return page.dump();
 }
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 }  // namespace
 

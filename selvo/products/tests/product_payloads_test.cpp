@@ -2,6 +2,8 @@
 #include "selvo/products/product_create.h"
 #include "selvo/products/product_update.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -10,17 +12,7 @@
 
 namespace selvo {
 
-namespace {
-
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
-
-}  // namespace
+using selvo::testing::keysOf;
 
 TEST(ProductPayloadsTest, CreateWritesAllKeysWithNulls)
 {

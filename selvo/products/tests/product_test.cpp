@@ -2,6 +2,8 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -32,13 +34,7 @@ std::string minimalWithout(const std::string& key)
     return product.dump();
 }
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 // A variant tree `levels` levels deep: every level has one option whose child is the next level.
 std::string nestedVariant(int levels, const char* leafOptionType = "text")

@@ -8,6 +8,7 @@
 #include "selvo/store_templates/store_template_update.h"
 #include "selvo/store_templates/store_templates_repository.h"
 
+#include "testing/json_keys.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -21,13 +22,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 constexpr std::string_view kSnake = R"({
     "id": "t1", "store_id": "s1", "user_id": "u1", "title": "Modern", "subtitle": null, "body": "All pages",

@@ -2,6 +2,8 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/stores/store_configs.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,13 +14,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 constexpr std::string_view kFull = R"({
     "currencies": [{"code": "DZD", "symbol": "DA", "precision": 2, "rate": 1},

@@ -4,6 +4,8 @@
 #include "selvo/stores/store_invite.h"
 #include "selvo/stores/store_member.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,13 +16,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 StoreMember memberWith(std::vector<std::string> scopes)
 {

@@ -8,6 +8,8 @@
 #include "selvo/stores/store_domain.h"
 #include "selvo/stores/store_summary.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,13 +21,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 // Reads `text` as M, writes it, checks the key list and that the written object
 // reads back into an equal record.

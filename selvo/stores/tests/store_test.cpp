@@ -6,6 +6,8 @@
 #include "selvo/stores/store_create.h"
 #include "selvo/stores/store_update.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -36,13 +38,7 @@ std::string minimalWithout(const std::string& key)
     return store.dump();
 }
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 const std::vector<std::string> kStoreKeys = {
     "id",          "createdAt",  "updatedAt",  "slug",         "banner",          "action",

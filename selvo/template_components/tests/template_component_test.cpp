@@ -7,6 +7,7 @@
 #include "selvo/template_components/template_component_update.h"
 #include "selvo/template_components/template_components_repository.h"
 
+#include "testing/json_keys.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
 
@@ -20,13 +21,7 @@ namespace selvo {
 
 namespace {
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 const std::vector<std::string> kWrittenKeys = {
     "id",          "storeId",     "userId",       "title",        "subtitle",    "body",      "category",

@@ -5,6 +5,8 @@
 #include "selvo/users/user_update.h"
 #include "selvo/users/user_update_me.h"
 
+#include "testing/json_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -34,13 +36,7 @@ std::string userWithout(const std::string& key)
     return user.dump();
 }
 
-std::vector<std::string> keysOf(const Json& object)
-{
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : object->items())
-        keys.push_back(key);
-    return keys;
-}
+using selvo::testing::keysOf;
 
 }  // namespace
 
