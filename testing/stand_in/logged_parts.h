@@ -40,6 +40,15 @@ inline std::vector<LoggedPart> loggedParts(const std::string& body)
     return parts;
 }
 
+// The first part named `name`, or an empty part when none is.
+inline LoggedPart loggedPart(const std::string& body, const std::string& name)
+{
+    for (auto& part : loggedParts(body))
+        if (part.name == name)
+            return part;
+    return {};
+}
+
 inline std::vector<std::string> loggedPartNames(const std::string& body)
 {
     std::vector<std::string> names;

@@ -27,14 +27,6 @@ class FileServiceTest : public ::testing::Test {
 protected:
     void SetUp() override { sharedServer().reset(); }
 
-    static testing::LoggedPart part(const std::string& body, const std::string& name)
-    {
-        for (auto& part : testing::loggedParts(body))
-            if (part.name == name)
-                return part;
-        return {};
-    }
-
     HttpClient client{QString::fromStdString(sharedServer().apiBase())};
     FileService files{client};
     StorageService storage{client};
@@ -117,8 +109,8 @@ TEST_F(FileServiceTest, UploadSendsOnlyTheGivenFieldsAndReportsProgress)
         const auto sent = sharedServer().requests("POST", "/services/files");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(testing::loggedPartNames(sent[0].body), c.parts);
-        EXPECT_EQ(part(sent[0].body, "file").fileName, "a.png");
-        EXPECT_EQ(part(sent[0].body, "file").data, "abc");
+        EXPECT_EQ(testing::loggedPart(sent[0].body, "file").fileName, "a.png");
+        EXPECT_EQ(testing::loggedPart(sent[0].body, "file").data, "abc");
         EXPECT_GT(lastTotal, 0);
         EXPECT_EQ(lastSent, lastTotal);
     }
@@ -138,9 +130,9 @@ TEST_F(FileServiceTest, StorageUploadTypesWavFilesAsAudio)
         const auto sent = sharedServer().requests("POST", "/services/storage/upload");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(testing::loggedPartNames(sent[0].body), (std::vector<std::string>{"file", "folder"}));
-        EXPECT_EQ(part(sent[0].body, "file").contentType, c.audio ? "audio/wav" : "") << c.name;
-        EXPECT_EQ(part(sent[0].body, "file").fileName, c.name);
-        EXPECT_EQ(part(sent[0].body, "folder").data, "stores");
+        EXPECT_EQ(testing::loggedPart(sent[0].body, "file").contentType, c.audio ? "audio/wav" : "") << c.name;
+        EXPECT_EQ(testing::loggedPart(sent[0].body, "file").fileName, c.name);
+        EXPECT_EQ(testing::loggedPart(sent[0].body, "folder").data, "stores");
     }
 }
 
@@ -153,7 +145,7 @@ TEST_F(FileServiceTest, UploadBytesSendsTheFolderOnlyWhenGiven)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(testing::loggedPartNames(sent[0].body), (std::vector<std::string>{"file"}));
     EXPECT_EQ(testing::loggedPartNames(sent[1].body), (std::vector<std::string>{"file", "folder"}));
-    EXPECT_EQ(part(sent[1].body, "folder").data, "feedback_screenshots");
+    EXPECT_EQ(testing::loggedPart(sent[1].body, "folder").data, "feedback_screenshots");
 }
 
 TEST_F(FileServiceTest, FailuresAndBadAnswersReachTheCaller)

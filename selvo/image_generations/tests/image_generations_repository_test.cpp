@@ -22,14 +22,6 @@ class ImageGenerationsTest : public ::testing::Test {
 protected:
     void SetUp() override { sharedServer().reset(); }
 
-    static testing::LoggedPart part(const std::string& body, const std::string& name)
-    {
-        for (auto& part : testing::loggedParts(body))
-            if (part.name == name)
-                return part;
-        return {};
-    }
-
     HttpClient client{QString::fromStdString(sharedServer().apiBase())};
     ImageGenerationsRepository repository{client};
 };
@@ -135,14 +127,14 @@ TEST_F(ImageGenerationsTest, GenerationFormKeepsOrderAndDropsBlankTexts)
     const auto sent = sharedServer().requests("POST", "/image_generations/generate");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(testing::loggedPartNames(sent[0].body), (std::vector<std::string>{"aspectRatio", "resolution", "googleSearch"}));
-    EXPECT_EQ(part(sent[0].body, "googleSearch").data, "false");
+    EXPECT_EQ(testing::loggedPart(sent[0].body, "googleSearch").data, "false");
     EXPECT_EQ(testing::loggedPartNames(sent[1].body),
               (std::vector<std::string>{"id", "storeId", "prompt", "aspectRatio", "imageSize", "resolution", "attachments",
                                         "model", "googleSearch", "imageSearch", "background", "quality",
                                         "outputFormat", "imageFile"}));
-    EXPECT_EQ(part(sent[1].body, "prompt").data, "a cat");
-    EXPECT_EQ(part(sent[1].body, "attachments").data, R"([{"type":"url","value":"https://x"}])");
-    const auto file = part(sent[1].body, "imageFile");
+    EXPECT_EQ(testing::loggedPart(sent[1].body, "prompt").data, "a cat");
+    EXPECT_EQ(testing::loggedPart(sent[1].body, "attachments").data, R"([{"type":"url","value":"https://x"}])");
+    const auto file = testing::loggedPart(sent[1].body, "imageFile");
     EXPECT_TRUE(file.fileName.starts_with("image_") && file.fileName.ends_with(".png")) << file.fileName;
     EXPECT_EQ(file.contentType, "image/png");
     EXPECT_EQ(file.data, "png");
