@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/widgets/flow_layout.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <QHBoxLayout>
@@ -17,26 +18,6 @@ namespace {
 
 constexpr QRgb kOrange = 0xFFFF9800;
 constexpr QRgb kGreen = 0xFF4CAF50;
-
-class GlyphView final : public QWidget {
-public:
-    GlyphView(Glyph glyph, QColor color, int size) : m_glyph(std::move(glyph)), m_color(color), m_size(size)
-    {
-        setFixedSize(size, size);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        paintGlyph(p, rect(), m_glyph, m_color, m_size, isRightToLeft());
-    }
-
-private:
-    Glyph m_glyph;
-    QColor m_color;
-    int m_size;
-};
 
 QLabel* messageLabel(const QString& text)
 {
