@@ -11,6 +11,7 @@ const Curve Curve::easeOut{0, 0, 0.58, 1};
 const Curve Curve::easeInOut{0.42, 0, 0.58, 1};
 const Curve Curve::easeOutCubic{0.215, 0.61, 0.355, 1};
 const Curve Curve::easeInOutCubic{0.645, 0.045, 0.355, 1};
+const Curve Curve::easeOutBack{0.175, 0.885, 0.32, 1.275};
 
 double Curve::operator()(double t) const
 {

@@ -8,7 +8,8 @@
 
 namespace selvo::ui {
 
-// Easing curves as cubic Béziers through (0,0) and (1,1).
+// Easing curves as cubic Béziers through (0,0) and (1,1); a control point
+// above 1 overshoots (easeOutBack).
 class Curve final {
 public:
     constexpr Curve(double x1, double y1, double x2, double y2) : m_x1(x1), m_y1(y1), m_x2(x2), m_y2(y2) {}
@@ -20,6 +21,7 @@ public:
     static const Curve easeInOut;
     static const Curve easeOutCubic;
     static const Curve easeInOutCubic;
+    static const Curve easeOutBack;
 
 private:
     double m_x1, m_y1, m_x2, m_y2;

@@ -1,0 +1,287 @@
+#include "selvo_deroruda/widgets/menu/menu.h"
+
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+namespace {
+
+using testing::KitFixture;
+
+// Content of a fixed natural size, painted in one colour, with a button inside.
+class Box final : public QWidget {
+public:
+    Box(QSize size, QColor color) : m_size(size), m_color(color)
+    {
+        auto* button = new QPushButton(QStringLiteral("Inside"), this);
+        button->setObjectName(QStringLiteral("inside"));
+        button->setGeometry(10, 10, 80, 30);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return m_size; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QSize m_size;
+    QColor m_color;
+};
+
+class MenuTest : public KitFixture {
+public:
+    // A bottom-left menu whose anchor covers (300, 100, 120, 40) of the window.
+    Menu* makeMenu(MenuController* controller, QWidget* content = nullptr, QWidget* parent = nullptr)
+    {
+        auto* anchor = new QPushButton(QStringLiteral("Date"));
+        anchor->setObjectName(QStringLiteral("anchor"));
+        if (!content)
+            content = new Box(QSize(200, 150), Qt::red);
+        auto* menu = new Menu(anchor, content, controller, parent ? parent : window.get());
+        menu->setGeometry(300, 100, 120, 40);
+        menu->show();
+        settle();
+        return menu;
+    }
+
+    [[nodiscard]] QWidget* panel() const { return find<QWidget>(QStringLiteral("menuPanel")); }
+
+    // Clicks the topmost widget at `p` of the window, as the window system would.
+    void clickAt(QPoint p) const
+    {
+        QWidget* target = window->childAt(p);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), p));
+        settle();
+    }
+    void pressOutside() const { clickAt(QPoint(20, 500)); }
+};
+
+TEST_F(MenuTest, PressOutsideClosesWithTheReverseRunAndPressesInsideDoNot)
+{
+    MenuController controller;
+    Menu* menu = makeMenu(&controller);
+    menu->setContentBuilder([](QWidget*, QWidget* content) {
+        auto* wrapper = new QWidget;
+        wrapper->setObjectName(QStringLiteral("wrapper"));
+        auto* box = new QVBoxLayout(wrapper);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(content);
+        return wrapper;
+    });
+    QPointer<QWidget> content = menu->content();
+    controller.open();
+    advance(200);
+    ASSERT_EQ(menu->state(), Menu::State::open);
+    ASSERT_NE(find<QWidget>(QStringLiteral("wrapper")), nullptr);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->cursor().shape(), Qt::ArrowCursor);
+
+    click(find<QPushButton>(QStringLiteral("inside")));
+    clickAt(QPoint(490, 280));  // the content's own background
+    EXPECT_TRUE(controller.isOpen());
+    EXPECT_EQ(menu->state(), Menu::State::open);
+
+    pressOutside();
+    EXPECT_FALSE(controller.isOpen());
+    EXPECT_EQ(menu->state(), Menu::State::closing);
+    advance(150);
+    EXPECT_TRUE(overlay()->entries().contains(menu->overlayEntry()));
+    advance(60);
+    EXPECT_EQ(menu->state(), Menu::State::closed);
+    EXPECT_TRUE(overlay()->entries().isEmpty());
+    EXPECT_EQ(panel(), nullptr);
+
+    // The content survives the entry and its wrapper and shows again on the next opening.
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->parentWidget(), menu);
+    controller.open();
+    advance(200);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_TRUE(panel()->isAncestorOf(content));
+    EXPECT_TRUE(content->isVisible());
+}
+
+TEST_F(MenuTest, StatesFollowOnlyRealChangesAndReopeningCancelsAClose)
+{
+    MenuController controller;
+    Menu* menu = makeMenu(&controller);
+    QSignalSpy changes(&controller, &MenuController::changed);
+
+    controller.close();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(menu->state(), Menu::State::closed);
+
+    controller.open();
+    EXPECT_EQ(menu->state(), Menu::State::opening);
+    OverlayEntry* entry = menu->overlayEntry();
+    advance(100);
+    controller.open();  // neither notifies nor restarts the run
+    EXPECT_EQ(changes.count(), 1);
+    advance(100);
+    EXPECT_EQ(menu->state(), Menu::State::open);
+
+    controller.close();
+    advance(50);
+    controller.close();
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(menu->state(), Menu::State::closing);
+
+    controller.open();  // while closing: runs forward again from where it is
+    EXPECT_EQ(menu->state(), Menu::State::opening);
+    EXPECT_EQ(menu->overlayEntry(), entry);
+    advance(50);
+    EXPECT_EQ(menu->state(), Menu::State::open);
+    advance(500);
+    EXPECT_EQ(overlay()->entries(), QList<OverlayEntry*>{entry});
+
+    pressOutside();
+    advance(200);
+    EXPECT_FALSE(controller.isOpen());
+    EXPECT_TRUE(overlay()->entries().isEmpty());
+}
+
+TEST_F(MenuTest, BottomLeftHangsFromTheLeadingEdgeAndGrowsFromItsCorner)
+{
+    struct Case {
+        Language language;
+        QRect panel;
+        QPoint grownCorner;  // painted early in the run
+        QPoint farCorner;    // not yet painted
+    } cases[] = {
+        {Language::en, {300, 140, 200, 150}, {305, 145}, {495, 285}},
+        // right to left: under the anchor's right edge (x = 420), from the panel's top-right
+        {Language::ar, {220, 140, 200, 150}, {415, 145}, {225, 285}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.language));
+        open(800, 600, c.language);
+        MenuController controller;
+        makeMenu(&controller);
+        controller.open();
+        advance(40);
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_EQ(panel()->geometry(), c.panel);
+
+        const QImage image = window->grab().toImage();
+        const QColor background = image.pixelColor(700, 550);
+        EXPECT_NE(image.pixelColor(c.grownCorner), background);
+        EXPECT_EQ(image.pixelColor(c.farCorner), background);
+
+        advance(160);
+        const QImage done = window->grab().toImage();
+        EXPECT_EQ(done.pixelColor(c.farCorner), QColor(Qt::red));
+        window.reset();
+    }
+}
+
+TEST_F(MenuTest, FollowsTheAnchorAndTheWindowAndHidesWithTheAnchor)
+{
+    MenuController controller;
+    Menu* menu = makeMenu(&controller);
+    controller.open();
+    advance(200);
+
+    menu->move(50, 60);
+    settle();
+    EXPECT_EQ(panel()->geometry(), QRect(50, 100, 200, 150));
+
+    window->resize(300, 150);  // 80 % of the height: 120
+    settle();
+    EXPECT_EQ(panel()->geometry(), QRect(50, 100, 200, 120));
+
+    menu->hide();
+    settle();
+    EXPECT_FALSE(panel()->isVisible());
+    menu->show();
+    settle();
+    EXPECT_TRUE(panel()->isVisible());
+}
+
+TEST_F(MenuTest, GoingAwayLeavesNoPanel)
+{
+    enum class Gone { menuWhileOpen, menuWhileClosing, screen };
+    for (Gone gone : {Gone::menuWhileOpen, Gone::menuWhileClosing, Gone::screen}) {
+        SCOPED_TRACE(int(gone));
+        MenuController controller;
+        QPointer<QWidget> screen = new QWidget(window.get());
+        screen->setGeometry(window->rect());
+        screen->show();
+        Menu* menu = makeMenu(&controller, nullptr, screen);
+        QPointer<QWidget> content = menu->content();
+        controller.open();
+        advance(200);
+        if (gone == Gone::menuWhileClosing) {
+            controller.close();
+            advance(50);
+        }
+        if (gone == Gone::screen)
+            delete screen;
+        else
+            delete menu;
+        EXPECT_TRUE(overlay()->entries().isEmpty());
+        advance(300);
+        EXPECT_EQ(panel(), nullptr);
+        EXPECT_FALSE(content);
+        delete screen;
+    }
+}
+
+TEST_F(MenuTest, ReplacedControllerTakesOverAndTheOldOneNoLongerCounts)
+{
+    MenuController first;
+    MenuController second;
+    Menu* menu = makeMenu(&first);
+    QSignalSpy replaced(menu, &Menu::controllerChanged);
+    first.open();
+    advance(200);
+
+    menu->setController(&second);  // takes the new controller's state: closed
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(Menu::controllerOf(menu->child()), &second);
+    advance(200);
+    EXPECT_EQ(menu->state(), Menu::State::closed);
+
+    first.close();
+    first.open();
+    advance(200);
+    EXPECT_EQ(menu->state(), Menu::State::closed);
+
+    second.open();
+    advance(200);
+    EXPECT_EQ(menu->state(), Menu::State::open);
+    EXPECT_EQ(Menu::controllerOf(find<QPushButton>(QStringLiteral("inside"))), &second);
+    pressOutside();
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_TRUE(first.isOpen());
+}
+
+TEST_F(MenuTest, Screenshots)
+{
+    for (Language language : {Language::en, Language::ar}) {
+        open(800, 600, language);
+        auto* card = new SelvoCard;
+        for (const char* text : {"Today", "This Week", "This Month", "Custom range"}) {
+            auto* item = new QPushButton(QString::fromLatin1(text));
+            item->setProperty("variant", QStringLiteral("text"));
+            card->contentLayout()->addWidget(item);
+        }
+        card->setMinimumWidth(240);
+        MenuController controller;
+        makeMenu(&controller, card);
+        const QString name = language == Language::ar ? QStringLiteral("menu_ar") : QStringLiteral("menu_en");
+        controller.open();
+        advance(60);
+        shot(name + QStringLiteral("_opening"));
+        advance(140);
+        shot(name);
+        window.reset();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
