@@ -9,6 +9,7 @@ namespace selvo::ui {
 // A focusable painted widget that tracks hovering and runs a function when
 // clicked or activated with Space or Enter.
 class TapTarget : public QWidget {
+    Q_OBJECT
 public:
     explicit TapTarget(std::function<void()> onTap, QWidget* parent = nullptr);
 
