@@ -194,7 +194,6 @@ void FilterConditionWidget::openFieldMenu()
             QAction* action = menu->addAction(glyphIcon(field.icon, tint, 18), field.label);
             action->setObjectName(QStringLiteral("fieldOption_") + field.key);
             connect(action, &QAction::triggered, this, [this, key = field.key] {
-                // Look the field up again: the menu outlives nothing, but stay safe.
                 if (const FilterFieldConfig* f = m_config->getField(key.toStdString()))
                     chooseField(*f);
             });
