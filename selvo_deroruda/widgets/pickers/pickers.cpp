@@ -81,7 +81,10 @@ QCoro::Task<std::optional<QTime>> showTimePicker(QWidget* context, QTime initial
     const QTime start = initial.isValid() ? initial : QTime::currentTime();
     edit->setTime(QTime(start.hour(), start.minute()));
     QFont font = edit->font();
-    font.setPointSizeF(font.pointSizeF() * 2);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * 2);
+    else
+        font.setPointSizeF(font.pointSizeF() * 2);
     edit->setFont(font);
     edit->setMinimumWidth(180);
     DialogRoute* route = openPickerRoute<QTime>(
