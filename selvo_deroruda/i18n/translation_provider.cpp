@@ -3,6 +3,9 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
 #include <QPointer>
 
 #include <stdexcept>
@@ -34,6 +37,7 @@ Qt::LayoutDirection TranslationProvider::layoutDirection() const
 QCoro::Task<> TranslationProvider::setLocale(AppLocale locale)
 {
     const quint64 request = ++m_request;
+    m_followDevice = false;
     if (locale == m_locale)
         co_return;
     QPointer<TranslationProvider> guard(this);
@@ -43,6 +47,24 @@ QCoro::Task<> TranslationProvider::setLocale(AppLocale locale)
         co_return;
     m_locale = locale;
     emit changed();
+}
+
+QCoro::Task<> TranslationProvider::useDeviceLocale()
+{
+    QCoro::Task<> switching = setLocale(matchingLocale(QLocale::system()));
+    m_followDevice = true;
+    if (!m_watchingDevice && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+        m_watchingDevice = true;
+    }
+    co_await std::move(switching);
+}
+
+bool TranslationProvider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_followDevice && watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange)
+        useDeviceLocale();
+    return QObject::eventFilter(watched, event);
 }
 
 TranslationProvider& TranslationProvider::of(const QObject* object)

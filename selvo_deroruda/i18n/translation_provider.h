@@ -36,7 +36,14 @@ public:
     // previous root stays current meanwhile. A newer call supersedes one still
     // loading. When the load fails the locale stays as it was and the error is
     // thrown.
+    // Also stops following the device's language.
     QCoro::Task<> setLocale(AppLocale locale);
+
+    // Switches to the supported locale of the device's language (Arabic when
+    // none matches) and switches again whenever the application is told that
+    // the device's locale changed, until setLocale() is called.
+    QCoro::Task<> useDeviceLocale();
+    [[nodiscard]] bool followsDeviceLocale() const { return m_followDevice; }
 
     // The provider nearest above `object`; a view without one is a programming
     // error (throws std::logic_error).
@@ -45,10 +52,15 @@ public:
 signals:
     void changed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::shared_ptr<TranslationRoots> m_roots;
     AppLocale m_locale = AppLocale::ar;
     quint64 m_request = 0;
+    bool m_followDevice = false;
+    bool m_watchingDevice = false;
 };
 
 // The current root of the provider above `view`: what a view builds its texts

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <coroutine>
@@ -184,6 +185,44 @@ TEST(TranslationProviderTest, ViewsFindTheProviderAboveThem)
     QObject orphan;
     EXPECT_THROW((void)TranslationProvider::of(&orphan), std::logic_error);
     EXPECT_THROW((void)translationsOf(&orphan), std::logic_error);
+}
+
+TEST(AppLocaleTest, CodesTextFormsAndDeviceMatching)
+{
+    EXPECT_EQ(toString(AppLocale::fr), QStringLiteral("AppLocale.fr"));
+    EXPECT_EQ(supportedQLocales(),
+              (QList<QLocale>{QLocale(QLocale::Arabic), QLocale(QLocale::English), QLocale(QLocale::French)}));
+
+    const struct {
+        const char* code;
+        const char* canonical;
+    } codes[] = {{"ar", "ar"}, {"FR", "fr"}, {"iw", "he"}, {"in", "id"}, {"xx", "xx"}, {"fil", "fil"}};
+    for (const auto& c : codes)
+        EXPECT_EQ(canonicalLanguageCode(QString::fromLatin1(c.code)), QString::fromLatin1(c.canonical)) << c.code;
+
+    const struct {
+        QLocale device;
+        AppLocale match;
+    } devices[] = {{QLocale(QLocale::Arabic, QLocale::Algeria), AppLocale::ar},
+                   {QLocale(QLocale::French, QLocale::Canada), AppLocale::fr},
+                   {QLocale(QLocale::English, QLocale::UnitedStates), AppLocale::en},
+                   {QLocale(QLocale::German, QLocale::Germany), AppLocale::ar},
+                   {QLocale::c(), AppLocale::ar}};
+    for (const auto& d : devices)
+        EXPECT_EQ(matchingLocale(d.device), d.match) << d.device.name().toStdString();
+}
+
+TEST(TranslationProviderTest, FollowsTheDeviceUntilALocaleIsSet)
+{
+    TranslationProvider provider;
+    runTask(provider.useDeviceLocale());
+    EXPECT_TRUE(provider.followsDeviceLocale());
+    EXPECT_EQ(provider.locale(), matchingLocale(QLocale::system()));
+    runTask(provider.setLocale(AppLocale::fr));
+    EXPECT_FALSE(provider.followsDeviceLocale());
+    QEvent changed(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &changed);
+    EXPECT_EQ(provider.locale(), AppLocale::fr);
 }
 
 }  // namespace

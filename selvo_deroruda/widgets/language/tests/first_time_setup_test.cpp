@@ -1,70 +1,230 @@
 #include "selvo_deroruda/widgets/language/first_time_setup.h"
 
-#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/language/language_chooser_parts.h"
+#include "selvo_deroruda/widgets/language/tests/fake_locale_controller.h"
+#include "selvo_deroruda/widgets/language/typing_greeting.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QVBoxLayout>
 
 namespace selvo::ui {
 namespace {
 
-class FirstTimeSetupTest : public ::testing::Test {
+using testing::FakeLocaleController;
+
+class FirstTimeSetupTest : public testing::KitFixture {
 protected:
-    FirstTimeSetupWrapper* open(PreferencesStore* prefs)
+    void SetUp() override
     {
-        window = std::make_unique<QWidget>();
+        open(800, 600, Language::ar);
+        locale = new FakeLocaleController(scope.get(), QStringLiteral("ar"));
+    }
+
+    FirstTimeSetupWrapper* wrap(PreferencesStore* prefs)
+    {
+        delete wrapper;
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("appContent"));
-        LanguageSwitch switchLanguage = [this](Language language) { return provider.setLocale(language); };
-        auto* wrapper = new FirstTimeSetupWrapper(content, prefs, switchLanguage, window.get());
-        window->show();
+        wrapper = new FirstTimeSetupWrapper(content, prefs, window.get());
+        wrapper->setGeometry(window->rect());
+        wrapper->show();
         return wrapper;
     }
+    [[nodiscard]] QString page() const { return wrapper->currentPage()->objectName(); }
+
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("prefs.json"));
-    i18n::TranslationProvider provider;
-    std::unique_ptr<QWidget> window;
+    FakeLocaleController* locale = nullptr;
+    QPointer<FirstTimeSetupWrapper> wrapper;
 };
 
-TEST_F(FirstTimeSetupTest, FirstStartChoosesThenLaterStartsGoStraightOn)
+TEST_F(FirstTimeSetupTest, FirstStartChoosesFrenchThenLaterStartsGoStraightOn)
 {
     PreferencesStore prefs(path);
-    auto* wrapper = open(&prefs);
+    wrap(&prefs);
     EXPECT_TRUE(wrapper->isLoading());
-    EXPECT_EQ(wrapper->currentPage()->objectName(), QStringLiteral("firstTimeSetupLoading"));
-    QCoreApplication::processEvents();
-    ASSERT_EQ(wrapper->currentPage()->objectName(), QStringLiteral("firstTimeLanguageDialog"));
+    EXPECT_EQ(page(), QStringLiteral("firstTimeSetupLoading"));
+    settle();
+    ASSERT_EQ(page(), QStringLiteral("firstTimeLanguageDialog"));
+    advance(740 + 600);  // the entrance done, the first greeting half typed
+    shot(QStringLiteral("first_run_chooser_ar"));
+    auto* greeting = find<TypingGreetingWidget>(QStringLiteral("typingGreeting"));
+    EXPECT_EQ(greeting->phase(), GreetingPhase::hold);  // on the scope's clock
 
-    auto* french = wrapper->findChild<QPushButton*>(QStringLiteral("languageOption_fr"));
-    ASSERT_TRUE(french && french->isVisible());
-    french->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return wrapper->currentPage()->objectName() == QStringLiteral("appContent"); }));
-    EXPECT_EQ(provider.locale(), Language::fr);
+    click(find<QWidget>(QStringLiteral("languageOption_fr")));
+    EXPECT_EQ(locale->requests, QStringList{QStringLiteral("fr")});
     EXPECT_EQ(PreferencesStore(path).getBool(QString::fromLatin1(hasSeenLanguageSelectionKey)), true);
+    EXPECT_EQ(page(), QStringLiteral("appContent"));
+    settle();
+    EXPECT_EQ(scope->language(), Language::fr);
 
-    auto* later = open(&prefs);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(later->currentPage()->objectName(), QStringLiteral("appContent"));
-    EXPECT_FALSE(later->findChild<QWidget*>(QStringLiteral("firstTimeLanguageDialog")));
+    // The chooser fades out, then the application fades in.
+    FadeThroughCover* cover = wrapper->transition();
+    ASSERT_NE(cover, nullptr);
+    advance(52);
+    EXPECT_GT(cover->outgoingOpacity(), 0.3);
+    EXPECT_EQ(cover->incomingOpacity(), 0);
+    advance(200);
+    EXPECT_EQ(cover->outgoingOpacity(), 0);
+    EXPECT_GT(cover->incomingOpacity(), 0.5);
+    EXPECT_LT(cover->incomingOpacity(), 1);
+    advance(100);
+    EXPECT_EQ(wrapper->transition(), nullptr);
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("firstTimeLanguageDialog")));
+
+    wrap(&prefs);
+    EXPECT_EQ(page(), QStringLiteral("firstTimeSetupLoading"));
+    settle();
+    EXPECT_EQ(page(), QStringLiteral("appContent"));
+    EXPECT_EQ(wrapper->transition(), nullptr);
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("firstTimeLanguageDialog")));
 }
 
-TEST_F(FirstTimeSetupTest, FailedWriteKeepsTheChooser)
+TEST_F(FirstTimeSetupTest, FailedWriteKeepsTheChooserAfterTheEventWasSent)
 {
     QFile blocker(dir.filePath(QStringLiteral("blocked")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     PreferencesStore prefs(dir.filePath(QStringLiteral("blocked/prefs.json")));
-    auto* wrapper = open(&prefs);
-    QCoreApplication::processEvents();
-    wrapper->findChild<QPushButton*>(QStringLiteral("languageOption_en"))->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return provider.locale() == Language::en; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(wrapper->currentPage()->objectName(), QStringLiteral("firstTimeLanguageDialog"));
+    wrap(&prefs);
+    settle();
+    click(find<QWidget>(QStringLiteral("languageOption_en")));
+    EXPECT_EQ(locale->requests, QStringList{QStringLiteral("en")});
+    EXPECT_EQ(page(), QStringLiteral("firstTimeLanguageDialog"));
+    EXPECT_EQ(wrapper->transition(), nullptr);
+    click(find<QWidget>(QStringLiteral("languageOption_fr")));  // still usable
+    EXPECT_EQ(locale->requests.size(), 2);
+}
+
+TEST_F(FirstTimeSetupTest, EntranceEasesTheHeaderAndStaggersTheCards)
+{
+    const double easedHalf = Curve::easeOutCubic(0.5);
+    const struct {
+        double ms;
+        double header, card0, card1, card2;
+    } cases[] = {
+        {0, 0, 0, 0, 0},
+        {340, easedHalf, 0, 0, 0},
+        {360, Curve::easeOutCubic(360.0 / 680), 0, 0, 0},
+        {480, Curve::easeOutCubic(480.0 / 680), easedHalf, Curve::easeOutCubic(50.0 / 240), 0},
+        {600, Curve::easeOutCubic(600.0 / 680), 1, Curve::easeOutCubic(170.0 / 240), Curve::easeOutCubic(100.0 / 240)},
+        {680, 1, 1, 1, Curve::easeOutCubic(180.0 / 240)},
+        {740, 1, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const double t = c.ms / 740;
+        EXPECT_NEAR(FirstTimeLanguageDialog::headerEntrance(t), c.header, 1e-9) << c.ms;
+        EXPECT_NEAR(FirstTimeLanguageDialog::cardEntrance(0, t), c.card0, 1e-9) << c.ms;
+        EXPECT_NEAR(FirstTimeLanguageDialog::cardEntrance(1, t), c.card1, 1e-9) << c.ms;
+        EXPECT_NEAR(FirstTimeLanguageDialog::cardEntrance(2, t), c.card2, 1e-9) << c.ms;
+    }
+
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    PreferencesStore prefs(path);
+    wrap(&prefs);
+    settle();
+    auto* dialog = find<FirstTimeLanguageDialog>(QStringLiteral("firstTimeLanguageDialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto* card = find<QWidget>(QStringLiteral("languageOption_en"));
+    auto* slot = qobject_cast<SlideUpCard*>(
+        dialog->findChildren<SlideUpCard*>().at(1));
+    ASSERT_EQ(slot->card(), card);
+    EXPECT_EQ(card->geometry(), slot->geometry().translated(0, slot->height()));  // one card height below
+    advance(550);
+    EXPECT_GT(slot->progress(), 0);
+    EXPECT_LT(card->y(), slot->y() + slot->height());
+    EXPECT_GT(card->y(), slot->y());
+    advance(200);
+    EXPECT_EQ(dialog->entranceProgress(), 1);
+    EXPECT_EQ(card->geometry(), slot->geometry());
+    EXPECT_EQ(card->graphicsEffect(), nullptr);
+    advance(1500);
+    shot(QStringLiteral("first_run_chooser_fr"));
+}
+
+class TypingGreetingTest : public testing::KitFixture {
+protected:
+    TypingGreetingWidget* make(const QStringList& greetings)
+    {
+        auto* greeting = new TypingGreetingWidget(greetings, std::nullopt, window.get());
+        greeting->setGeometry(0, 0, 400, 60);
+        greeting->show();
+        return greeting;
+    }
+};
+
+TEST_F(TypingGreetingTest, TypesEachGreetingHoldsFadesAndWrapsAround)
+{
+    const QStringList& greetings = FirstTimeLanguageDialog::greetings();
+    ASSERT_EQ(greetings.size(), 15);
+    EXPECT_EQ(greetings.at(13), greetings.at(10));
+    EXPECT_EQ(greetings.at(14), greetings.at(11));
+    TypingGreetingWidget* greeting = make(greetings);
+
+    // "مرحباً": six UTF-16 units, the last a combining mark.
+    EXPECT_EQ(greeting->phase(), GreetingPhase::fadeIn);
+    EXPECT_EQ(greeting->shownText(), greetings.at(0));
+    EXPECT_EQ(greeting->textOpacity(), 0);
+    advance(150);
+    EXPECT_NEAR(greeting->textOpacity(), 0.5, 0.06);
+    advance(150);
+    EXPECT_EQ(greeting->phase(), GreetingPhase::typing);
+    EXPECT_EQ(greeting->shownText(), QString());
+    EXPECT_EQ(greeting->textOpacity(), 1);
+    advance(120 * 5);
+    EXPECT_EQ(greeting->shownText(), greetings.at(0).left(5));
+    advance(120);
+    EXPECT_EQ(greeting->shownText(), greetings.at(0));
+    EXPECT_EQ(greeting->phase(), GreetingPhase::typing);
+    advance(120);  // the confirming tick
+    EXPECT_EQ(greeting->phase(), GreetingPhase::hold);
+    advance(799);
+    EXPECT_EQ(greeting->phase(), GreetingPhase::hold);
+    advance(1);
+    EXPECT_EQ(greeting->phase(), GreetingPhase::fadeOut);
+    advance(200);
+    EXPECT_NEAR(greeting->textOpacity(), 0.5, 0.05);
+    advance(200);
+    EXPECT_EQ(greeting->index(), 1);
+    EXPECT_EQ(greeting->phase(), GreetingPhase::fadeIn);
+
+    // Every other greeting in turn, then the first again.
+    for (int i = 1; i < 15; ++i) {
+        ASSERT_EQ(greeting->index(), i);
+        advance(300 + (greetings.at(i).size() + 1) * 120 + 800 + 400);
+    }
+    EXPECT_EQ(greeting->index(), 0);
+    EXPECT_EQ(greeting->phase(), GreetingPhase::fadeIn);
+}
+
+TEST_F(TypingGreetingTest, CursorBlinksWhileTypingAndHoldingOnTheTextsTrailingSide)
+{
+    TypingGreetingWidget* greeting = make({QStringLiteral("Hello world, a long one")});
+    advance(250);
+    EXPECT_FALSE(greeting->cursorShown());  // fading in: no cursor
+    const struct {
+        int atMs;
+        bool shown;
+    } blink[] = {{400, true}, {790, true}, {900, false}, {1300, false}, {1400, true}};
+    int now = 250;
+    for (const auto& b : blink) {
+        advance(b.atMs - now);
+        now = b.atMs;
+        ASSERT_EQ(greeting->phase(), GreetingPhase::typing) << b.atMs;
+        EXPECT_EQ(greeting->cursorShown(), b.shown) << b.atMs;
+    }
+    EXPECT_GT(greeting->cursorRect().left(), greeting->textRect().right());
+    shot(QStringLiteral("typing_greeting_ltr"));
+    greeting->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_LT(greeting->cursorRect().right(), greeting->textRect().left());
+    EXPECT_NEAR(greeting->textRect().left() - greeting->cursorRect().right(), 6, 1e-9);
+    EXPECT_NEAR(greeting->cursorRect().width(), 0.65 * 24, 1e-9);
 }
 
 }  // namespace
