@@ -502,6 +502,8 @@ TEST_F(SmartFilterBarMenuTest, NarrowWindowsTightenTheRow)
         EXPECT_EQ(bar->menuButton()->button()->glyphSize(), c.funnel);
         auto* chip = find<SavedFilterChip>(QStringLiteral("savedFilterChip_s1"));
         EXPECT_EQ(chip->label()->font().pixelSize(), c.chipFont);
+        if (c.narrow)
+            shot(QStringLiteral("smart_filter_bar_narrow"));
     }
 }
 
