@@ -6,10 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <stdexcept>
 
-namespace selvo::ui::pinned_filters {
+namespace selvo::ui {
+
+Q_LOGGING_CATEGORY(lcFilterBar, "selvo.ui.filters")
+
+namespace pinned_filters {
 
 namespace {
 
@@ -32,7 +37,7 @@ QStringList load(const PreferencesStore* store, const char* key, const char* wha
         }
         return result;
     } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("❌ Failed to load %1: ").arg(QLatin1String(what))
+        qCWarning(lcFilterBar).noquote() << QStringLiteral("❌ Failed to load %1: ").arg(QLatin1String(what))
                                     + QString::fromUtf8(error.what());
         return {};
     }
@@ -48,7 +53,7 @@ void save(PreferencesStore* store, const char* key, const char* what, const QStr
             list.push_back(value.toStdString());
         store->setString(QString::fromLatin1(key), QString::fromStdString(list.dump()));
     } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("❌ Failed to save %1: ").arg(QLatin1String(what))
+        qCWarning(lcFilterBar).noquote() << QStringLiteral("❌ Failed to save %1: ").arg(QLatin1String(what))
                                     + QString::fromUtf8(error.what());
     }
 }
@@ -95,4 +100,5 @@ void toggle(QStringList& set, const QString& value)
         set.append(value);
 }
 
-}  // namespace selvo::ui::pinned_filters
+}  // namespace pinned_filters
+}  // namespace selvo::ui

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
 namespace selvo::ui {
+
+// Log lines of the filter bar and its pinned sets.
+Q_DECLARE_LOGGING_CATEGORY(lcFilterBar)
 
 class PreferencesStore;
 

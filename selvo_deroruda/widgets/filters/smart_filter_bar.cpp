@@ -1,11 +1,15 @@
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
 
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/widgets/filters/delete_confirmation_dialog.h"
+#include "selvo_deroruda/widgets/filters/filter_bar_parts.h"
+#include "selvo_deroruda/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
-#include <QToolButton>
+#include <QMenu>
+#include <QVBoxLayout>
 
 namespace selvo::ui {
 
@@ -19,6 +23,18 @@ QString FilterConfigProvider::getIcon(const QString& key) const
 {
     const auto it = configs.find(key);
     return it == configs.end() || it->icon.isEmpty() ? QStringLiteral("filter_list") : it->icon;
+}
+
+QStringList FilterStateHelper::getActiveFilterKeys(const Json& filters, const QStringList& keys,
+                                                   const IsFilterActive& isFilterActive)
+{
+    QStringList active;
+    if (!isFilterActive)
+        return active;
+    for (const QString& key : keys)
+        if (isFilterActive(key, filters))
+            active.append(key);
+    return active;
 }
 
 QStringList visibleFilterKeys(const QStringList& available, const QStringList& active, const QStringList& pinned)
@@ -46,38 +62,35 @@ SmartFilterBar::SmartFilterBar(SmartFilterBarHost host, PreferencesStore* store,
     , m_store(store)
 {
     setObjectName(QStringLiteral("smartFilterBar"));
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(2);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_layout = new FilterBarLayout(this);
+    column->addWidget(m_layout);
+    m_layout->hide();
 
-    m_selectAll = new QCheckBox(this);
-    m_selectAll->setObjectName(QStringLiteral("selectAllCheckbox"));
-    connect(m_selectAll, &QCheckBox::clicked, this, [this](bool checked) {
-        if (m_host.onSelectionChanged)
-            m_host.onSelectionChanged(checked);
-        if (m_host.onStateChanged)
-            m_host.onStateChanged();
-    });
-    m_menuButton = new QToolButton(this);
-    m_menuButton->setObjectName(QStringLiteral("filterMenuButton"));
-    m_menuButton->setToolTip(QStringLiteral("الفلاتر"));
-    m_row->addWidget(m_selectAll);
-    m_row->addWidget(m_menuButton);
-    m_row->addStretch(1);
-    m_selectAll->hide();
-    m_menuButton->hide();
+    m_selectAll = new SelectAllCheckbox(this);
+    connect(m_selectAll, &SelectAllCheckbox::changedTo, this, &SmartFilterBar::selectAllChanged);
+    m_menuButton = new FilterMenuButton([this](QMenu* menu) { buildMenuChildren(menu); }, QStringLiteral("الفلاتر"),
+                                        this);
+    m_layout->setChildren({{m_selectAll}, {m_menuButton}});
+
+    m_filters = currentFilters();
+    m_activeFilterKeys =
+        FilterStateHelper::getActiveFilterKeys(m_filters, m_host.availableFilters, m_host.isFilterActive);
 
     // The pinned sets are read on a later turn of the event loop; a bar closed
     // before then never reads them.
     QMetaObject::invokeMethod(this, &SmartFilterBar::finishLoading, Qt::QueuedConnection);
 }
 
+SmartFilterBar::~SmartFilterBar() = default;
+
 void SmartFilterBar::finishLoading()
 {
     m_pinned = pinned_filters::loadAll(m_store.data());
     m_loading = false;
-    m_selectAll->show();
-    m_menuButton->show();
+    m_narrow = window()->width() < kWideFrom;
+    m_layout->show();
     rebuild();
     updateGeometry();
     emit loaded();
@@ -93,77 +106,205 @@ QSize SmartFilterBar::minimumSizeHint() const
     return m_loading ? QSize(0, 0) : QWidget::minimumSizeHint();
 }
 
+void SmartFilterBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    updateNarrow();
+}
+
+bool SmartFilterBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        updateNarrow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SmartFilterBar::updateNarrow()
+{
+    const bool narrow = window()->width() < kWideFrom;
+    if (narrow == m_narrow)
+        return;
+    m_narrow = narrow;
+    if (!m_loading)
+        rebuild();
+}
+
+Json SmartFilterBar::currentFilters() const
+{
+    return m_host.filters ? m_host.filters() : Json();
+}
+
+std::optional<QString> SmartFilterBar::activeSavedFilterId() const
+{
+    return m_host.getActiveSavedFilterId ? m_host.getActiveSavedFilterId(currentFilters()) : std::nullopt;
+}
+
+QList<SavedFilterEntry> SmartFilterBar::savedFilters() const
+{
+    return m_host.savedFilters ? m_host.savedFilters() : QList<SavedFilterEntry>{};
+}
+
+void SmartFilterBar::stateChanged() const
+{
+    if (m_host.onStateChanged)
+        m_host.onStateChanged();
+}
+
 void SmartFilterBar::refresh()
 {
+    const Json filters = currentFilters();
+    if (!(filters == m_filters)) {
+        m_filters = filters;
+        m_activeFilterKeys =
+            FilterStateHelper::getActiveFilterKeys(m_filters, m_host.availableFilters, m_host.isFilterActive);
+    }
     if (!m_loading)
         rebuild();
 }
 
 void SmartFilterBar::rebuild()
 {
-    for (QWidget* chip : std::as_const(m_chips))
-        delete chip;
+    // A chip may be the one whose click led here: let it finish first.
+    for (QWidget* chip : std::as_const(m_chips)) {
+        chip->hide();
+        chip->setParent(nullptr);
+        chip->deleteLater();
+    }
     m_chips.clear();
 
-    const int count = m_host.itemCount ? m_host.itemCount() : 0;
-    const int selected = m_host.selectedCount ? m_host.selectedCount() : 0;
-    m_selectAll->setChecked(count > 0 && selected == count);
+    syncSelectAll();
+    m_menuButton->setNarrow(m_narrow);
+    m_layout->setNarrow(m_narrow);
 
-    const QStringList active = m_host.activeFilterKeys ? m_host.activeFilterKeys() : QStringList{};
-    int at = m_row->indexOf(m_menuButton) + 1;
+    QList<FilterBarLayout::Child> children{{m_selectAll}, {m_menuButton}};
+    const QStringList active =
+        FilterStateHelper::getActiveFilterKeys(currentFilters(), m_host.availableFilters, m_host.isFilterActive);
     for (const QString& key : visibleFilterKeys(m_host.availableFilters, active, m_pinned.pinnedFilters)) {
         QWidget* chip = m_host.buildFilterChip ? m_host.buildFilterChip(key, this) : nullptr;
-        if (!chip) {
-            auto* label = new QLabel(m_host.provider.getDisplayName(key), this);
-            chip = label;
-        }
+        if (!chip)
+            chip = new QLabel(m_host.filterConfigProvider.getDisplayName(key), this);
         if (chip->objectName().isEmpty())
             chip->setObjectName(QStringLiteral("filterChip_") + key);
-        m_row->insertWidget(at++, chip);
+        children.append({chip, true});
         m_chips.append(chip);
     }
 
-    const std::optional<QString> activeId =
-        m_host.activeSavedFilterId ? m_host.activeSavedFilterId() : std::nullopt;
-    const QList<SavedFilterEntry> saved = m_host.savedFilters ? m_host.savedFilters() : QList<SavedFilterEntry>{};
-    for (const SavedFilterEntry& filter : visibleSavedFilters(saved, activeId, m_pinned.pinnedSavedFilters)) {
-        auto* chip = new QToolButton(this);
-        chip->setObjectName(QStringLiteral("savedFilterChip_") + filter.id);
-        chip->setText(filter.name);
-        chip->setCheckable(true);
-        chip->setChecked(filter.id == activeId);
-        connect(chip, &QToolButton::clicked, this, [this, filter] { activateSavedFilter(filter); });
-        m_row->insertWidget(at++, chip);
+    const std::optional<QString> activeId = activeSavedFilterId();
+    for (const SavedFilterEntry& filter : visibleSavedFilters(savedFilters(), activeId, m_pinned.pinnedSavedFilters)) {
+        QWidget* chip = buildSavedFilterChip(filter, filter.id == activeId);
+        children.append({chip});
         m_chips.append(chip);
     }
+    m_layout->setChildren(std::move(children));
+    updateGeometry();
+}
+
+QWidget* SmartFilterBar::buildSavedFilterChip(const SavedFilterEntry& filter, bool active)
+{
+    auto* chip = new SavedFilterChip(filter.name, active, m_narrow, this);
+    chip->setObjectName(QStringLiteral("savedFilterChip_") + filter.id);
+    connect(chip, &SavedFilterChip::tapped, this, [this, filter] { activateSavedFilter(filter); });
+    connect(chip, &SavedFilterChip::closeClicked, this, [this, filter, active] {
+        if (active)
+            activateSavedFilter(filter);
+        else if (m_pinned.pinnedSavedFilters.contains(filter.id))
+            toggleSavedFilterPin(filter.id);
+    });
+    return chip;
+}
+
+void SmartFilterBar::selectAllChanged(bool ticked)
+{
+    if (m_host.onSelectionChanged)
+        m_host.onSelectionChanged(ticked);
+    stateChanged();
+    // The box shows the host's selection, not the click.
+    syncSelectAll();
+}
+
+void SmartFilterBar::syncSelectAll()
+{
+    const std::optional<int> count = m_host.itemCount ? m_host.itemCount() : std::nullopt;
+    const int selected = m_host.selectedCount ? m_host.selectedCount() : 0;
+    m_selectAll->setState(count && *count > 0 && selected == *count, count);
+}
+
+void SmartFilterBar::savePinnedFilters()
+{
+    pinned_filters::saveAll(m_store.data(), m_pinned);
 }
 
 void SmartFilterBar::togglePin(const QString& key)
 {
     pinned_filters::toggle(m_pinned.pinnedFilters, key);
-    pinned_filters::saveAll(m_store.data(), m_pinned);
+    savePinnedFilters();
     rebuild();
-    if (m_host.onStateChanged)
-        m_host.onStateChanged();
+    syncMenuPins();
 }
 
 void SmartFilterBar::toggleSavedFilterPin(const QString& id)
 {
     pinned_filters::toggle(m_pinned.pinnedSavedFilters, id);
-    pinned_filters::saveAll(m_store.data(), m_pinned);
+    savePinnedFilters();
     rebuild();
-    if (m_host.onStateChanged)
-        m_host.onStateChanged();
+    syncMenuPins();
 }
 
 void SmartFilterBar::activateSavedFilter(const SavedFilterEntry& filter)
 {
-    const std::optional<QString> activeId =
-        m_host.activeSavedFilterId ? m_host.activeSavedFilterId() : std::nullopt;
+    const bool isActive = activeSavedFilterId() == filter.id;
     if (m_host.onSavedFilterToggled)
-        m_host.onSavedFilterToggled(filter, activeId != filter.id);
-    if (m_host.onStateChanged)
-        m_host.onStateChanged();
+        m_host.onSavedFilterToggled(filter, !isActive);
+    stateChanged();
+}
+
+QCoro::Task<> SmartFilterBar::createSavedFilter()
+{
+    QPointer<SmartFilterBar> self(this);
+    // Kept here so the host's editor lives as long as it runs.
+    auto editor = m_host.onCreateSavedFilter;
+    if (!editor)
+        co_return;
+    auto editing = editor(this, std::nullopt);
+    const std::optional<SavedFilterEntry> created = co_await std::move(editing);
+    if (!self || !created)
+        co_return;
+    QList<SavedFilterEntry> list = savedFilters();
+    list.append(*created);
+    if (m_host.onSavedFiltersChanged)
+        m_host.onSavedFiltersChanged(std::move(list));
+    stateChanged();
+}
+
+QCoro::Task<> SmartFilterBar::showDeleteConfirmation(SavedFilterEntry filter)
+{
+    QPointer<SmartFilterBar> self(this);
+    const QString message = QStringLiteral("هل تريد حذف الفلتر \"%1\"؟").arg(filter.name);
+    auto asking = DeleteConfirmationDialog::show(this, message);
+    const std::optional<bool> answer = co_await std::move(asking);
+    if (self && answer == true)
+        deleteSavedFilter(filter);
+}
+
+void SmartFilterBar::deleteSavedFilter(const SavedFilterEntry& filter)
+{
+    const bool wasActive = activeSavedFilterId() == filter.id;
+    QList<SavedFilterEntry> rest = savedFilters();
+    rest.removeIf([&](const SavedFilterEntry& s) { return s.id == filter.id; });
+    if (m_host.onSavedFiltersChanged)
+        m_host.onSavedFiltersChanged(std::move(rest));
+    if (m_pinned.pinnedSavedFilters.removeAll(filter.id) > 0) {
+        savePinnedFilters();
+        rebuild();
+    }
+    if (wasActive)
+        stateChanged();
 }
 
 }  // namespace selvo::ui

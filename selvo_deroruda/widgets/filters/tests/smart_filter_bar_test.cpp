@@ -77,8 +77,8 @@ TEST_F(SmartFilterBarTest, DrawsNothingUntilLoadedThenShowsActiveAndPinnedChips)
     QList<std::pair<QString, bool>> toggled;
     SmartFilterBarHost host;
     host.availableFilters = {QStringLiteral("date"), QStringLiteral("tag"), QStringLiteral("status")};
-    host.activeFilterKeys = [] { return QStringList{QStringLiteral("status")}; };
-    host.activeSavedFilterId = [] { return std::optional<QString>(QStringLiteral("s1")); };
+    host.isFilterActive = [](const QString& key, const Json&) { return key == QLatin1String("status"); };
+    host.getActiveSavedFilterId = [](const Json&) { return std::optional<QString>(QStringLiteral("s1")); };
     host.savedFilters = [] {
         return QList<SavedFilterEntry>{{QStringLiteral("s1"), QStringLiteral("One")},
                                        {QStringLiteral("s2"), QStringLiteral("Two")},
@@ -97,15 +97,16 @@ TEST_F(SmartFilterBarTest, DrawsNothingUntilLoadedThenShowsActiveAndPinnedChips)
     ASSERT_FALSE(bar->isLoading());
     EXPECT_GT(bar->sizeHint().width(), 0);
     QStringList chips;
-    for (QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    QWidget* row = bar->findChild<QWidget*>(QStringLiteral("filterBarRow"));
+    for (QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (child->objectName().contains(QStringLiteral("Chip_")))
             chips.append(child->objectName());
     // offered pinned or active keys in offered order; "gone" is not offered
     EXPECT_EQ(chips, (QStringList{QStringLiteral("filterChip_tag"), QStringLiteral("filterChip_status"),
                                   QStringLiteral("savedFilterChip_s1"), QStringLiteral("savedFilterChip_s2")}));
 
-    QTest::mouseClick(bar->findChild<QToolButton*>(QStringLiteral("savedFilterChip_s1")), Qt::LeftButton);
-    QTest::mouseClick(bar->findChild<QToolButton*>(QStringLiteral("savedFilterChip_s2")), Qt::LeftButton);
+    QTest::mouseClick(bar->findChild<QWidget*>(QStringLiteral("savedFilterChip_s1")), Qt::LeftButton);
+    QTest::mouseClick(bar->findChild<QWidget*>(QStringLiteral("savedFilterChip_s2")), Qt::LeftButton);
     EXPECT_EQ(toggled, (QList<std::pair<QString, bool>>{{QStringLiteral("s1"), false}, {QStringLiteral("s2"), true}}));
 
     bar->togglePin(QStringLiteral("tag"));

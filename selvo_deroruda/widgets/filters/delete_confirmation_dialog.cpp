@@ -1,0 +1,42 @@
+#include "selvo_deroruda/widgets/filters/delete_confirmation_dialog.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace selvo::ui {
+
+QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, QString message)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    auto* text = new QLabel(message);
+    text->setObjectName(QStringLiteral("dialogMessage"));
+    text->setWordWrap(true);
+    auto* cancel = new QPushButton(cancelText);
+    cancel->setObjectName(QStringLiteral("deleteDialogCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = new QPushButton(confirmText);
+    confirm->setObjectName(QStringLiteral("deleteDialogConfirm"));
+    confirm->setProperty("variant", QStringLiteral("text"));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));
+    Route* route = showIconDialog(
+        context, makeTitleRow(filter_icons::trash(), title, theme.colors.error, QStringLiteral("dialogTitle")), text,
+        {cancel, confirm});
+    route->setObjectName(QStringLiteral("deleteFilterDialog"));
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] {
+        if (!route->isCompleted())
+            route->close(false);
+    });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route] {
+        if (!route->isCompleted())
+            route->close(true);
+    });
+    auto answer = route->result<bool>();
+    co_return co_await answer;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace selvo::ui {
+
+// Asks before a saved filter is deleted.
+class DeleteConfirmationDialog final {
+public:
+    static inline const QString title = QStringLiteral("حذف الفلتر");
+    static inline const QString cancelText = QStringLiteral("إلغاء");
+    static inline const QString confirmText = QStringLiteral("حذف");
+
+    // Opens the dialog over the nearest overlay: true for delete, false for
+    // cancel, nothing when dismissed.
+    static QCoro::Task<std::optional<bool>> show(QWidget* context, QString message);
+};
+
+}  // namespace selvo::ui
