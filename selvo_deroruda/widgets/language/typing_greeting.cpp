@@ -149,9 +149,8 @@ QRectF TypingGreetingWidget::textRect() const
     const double rowWidth = textWidth + kCursorGap + kCursorMargin + cursorWidth;
     const double boxHeight = 1.6 * fs;
     const QRectF row((width() - rowWidth) / 2, (height() - boxHeight) / 2, rowWidth, boxHeight);
-    // Left to right: text, then cursor; mirrored, the cursor comes first.
-    const QRectF text(row.left(), row.center().y() - 0.6 * fs, textWidth, 1.2 * fs);
-    return mirrored(text, row, layoutDirection());
+    // The text leads the row in both directions; see cursorRect().
+    return {row.left(), row.center().y() - 0.6 * fs, textWidth, 1.2 * fs};
 }
 
 QRectF TypingGreetingWidget::cursorRect() const
@@ -159,8 +158,11 @@ QRectF TypingGreetingWidget::cursorRect() const
     const double fs = fontSize();
     const QRectF text = textRect();
     const double cursorWidth = 0.65 * fs;
-    const double gap = kCursorGap + kCursorMargin;
-    const double x = layoutDirection() == Qt::RightToLeft ? text.left() - gap - cursorWidth : text.right() + gap;
+    // Left to right the space sits between text and cursor. Right to left the
+    // cursor comes first in a mirrored row, so it lands right of the text again,
+    // touching it, with the space on its far side.
+    const double gap = layoutDirection() == Qt::RightToLeft ? 0 : kCursorGap + kCursorMargin;
+    const double x = text.right() + gap;
     return {x, text.center().y() - 0.6 * fs, cursorWidth, 1.2 * fs};
 }
 

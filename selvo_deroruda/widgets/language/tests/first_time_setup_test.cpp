@@ -203,7 +203,7 @@ TEST_F(TypingGreetingTest, TypesEachGreetingHoldsFadesAndWrapsAround)
     EXPECT_EQ(greeting->phase(), GreetingPhase::fadeIn);
 }
 
-TEST_F(TypingGreetingTest, CursorBlinksWhileTypingAndHoldingOnTheTextsTrailingSide)
+TEST_F(TypingGreetingTest, CursorBlinksWhileTypingAndHoldingRightOfTheText)
 {
     TypingGreetingWidget* greeting = make({QStringLiteral("Hello world, a long one")});
     advance(250);
@@ -219,11 +219,14 @@ TEST_F(TypingGreetingTest, CursorBlinksWhileTypingAndHoldingOnTheTextsTrailingSi
         ASSERT_EQ(greeting->phase(), GreetingPhase::typing) << b.atMs;
         EXPECT_EQ(greeting->cursorShown(), b.shown) << b.atMs;
     }
-    EXPECT_GT(greeting->cursorRect().left(), greeting->textRect().right());
+    const QRectF ltrText = greeting->textRect();
+    EXPECT_NEAR(greeting->cursorRect().left() - ltrText.right(), 6, 1e-9);
     shot(QStringLiteral("typing_greeting_ltr"));
+    // Right to left the cursor still sits on the text's right, touching it,
+    // and the 6 px of space move to the cursor's far side; the row stays put.
     greeting->setLayoutDirection(Qt::RightToLeft);
-    EXPECT_LT(greeting->cursorRect().right(), greeting->textRect().left());
-    EXPECT_NEAR(greeting->textRect().left() - greeting->cursorRect().right(), 6, 1e-9);
+    EXPECT_EQ(greeting->textRect(), ltrText);
+    EXPECT_NEAR(greeting->cursorRect().left(), ltrText.right(), 1e-9);
     EXPECT_NEAR(greeting->cursorRect().width(), 0.65 * 24, 1e-9);
 }
 
