@@ -17,7 +17,8 @@ struct AppliedDateRange final {
 
 // Opens the date range picker in a draggable modal bottom sheet over the root
 // overlay. The first report closes the sheet (options.onApply, when set, is
-// called before); nothing when the sheet is dismissed.
+// called before); nothing when the sheet is dismissed
+// or `context` is deleted.
 QCoro::Task<std::optional<AppliedDateRange>> showDateRangePickerSheet(QWidget* context,
                                                                       DateRangePickerContent::Options options);
 

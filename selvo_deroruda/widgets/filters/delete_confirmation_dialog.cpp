@@ -27,6 +27,11 @@ QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context
         context, makeTitleRow(filter_icons::trash(), title, theme.colors.error, QStringLiteral("dialogTitle")), text,
         {cancel, confirm});
     route->setObjectName(QStringLiteral("deleteFilterDialog"));
+    // It goes with the widget it was opened for.
+    QObject::connect(context, &QObject::destroyed, route, [route] {
+        if (!route->isCompleted())
+            route->dismiss();
+    });
     QObject::connect(cancel, &QPushButton::clicked, route, [route] {
         if (!route->isCompleted())
             route->close(false);

@@ -17,7 +17,7 @@ public:
     static inline const QString confirmText = QStringLiteral("حذف");
 
     // Opens the dialog over the nearest overlay: true for delete, false for
-    // cancel, nothing when dismissed.
+    // cancel, nothing when dismissed or when `context` is deleted.
     static QCoro::Task<std::optional<bool>> show(QWidget* context, QString message);
 };
 

@@ -118,9 +118,11 @@ QWidget* dateTimeInput(const ValueInputHost& host, QWidget* parent)
     const QString caption = dateTimeCaption(value, host.language, fallback);
     button->setText(caption);
     button->setPlaceholder(!parseIsoDateTime(value));
+    // The pickers hang on the row's value slot: the button is redrawn with the
+    // row, the slot lives as long as the row.
     auto picked = host.picked;
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, value, picked] {
-        pickDateTime(QPointer<QWidget>(button), value, picked);
+    QObject::connect(button, &QAbstractButton::clicked, button, [parent, value, picked] {
+        pickDateTime(QPointer<QWidget>(parent), value, picked);
     });
     return button;
 }

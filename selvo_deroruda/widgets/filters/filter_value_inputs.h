@@ -31,6 +31,7 @@ struct ValueInputHost {
 };
 
 // The input for the condition's field and operation, or none (isNull / isNotNull).
+// `parent` is the row's slot for it, kept while inputs are redrawn.
 [[nodiscard]] QWidget* buildValueInput(const ValueInputHost& host, QWidget* parent);
 
 // Keeps only 0-9, "." and "-".

@@ -47,6 +47,11 @@ DialogRoute* openPickerRoute(QWidget* context, QWidget* body, std::function<T()>
         if (!route->isCompleted())
             route->close(value());
     });
+    // It goes with the widget it was opened for.
+    QObject::connect(context, &QObject::destroyed, route, [route] {
+        if (!route->isCompleted())
+            route->dismiss();
+    });
     route->open(OverlayHost::of(context));
     return route;
 }

@@ -348,6 +348,21 @@ TEST_F(DatePickerSheetTest, FirstReportClosesTheSheet)
     EXPECT_FALSE((*cleared.result)->range);
 }
 
+TEST_F(DatePickerSheetTest, TheSheetClosesWithTheWidgetItWasOpenedFor)
+{
+    auto* owner = new QWidget(window.get());
+    owner->show();
+    PendingChoice pending;
+    openSheet(owner, pending);
+    advance(300);
+    ASSERT_NE(find<DatePickerSheet>(QStringLiteral("datePickerSheet")), nullptr);
+    delete owner;
+    advance(300);
+    ASSERT_TRUE(pending.result);
+    EXPECT_FALSE(*pending.result);
+    EXPECT_EQ(find<DatePickerSheet>(QStringLiteral("datePickerSheet")), nullptr);
+}
+
 // With SCREENSHOT_DIR set, pictures of the sheet for a person to look at.
 TEST_F(DatePickerSheetTest, Screenshots)
 {

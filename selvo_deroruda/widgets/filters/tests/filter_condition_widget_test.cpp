@@ -283,6 +283,26 @@ TEST_F(ConditionEditorTest, DatePickerThenTimePickerStoreALocalIsoText)
     EXPECT_EQ(condition.value, Json("2026-03-09T17:05:00.000"));
 }
 
+TEST_F(ConditionEditorTest, APickSurvivesTheRowRedrawingItsInput)
+{
+    // The row redraws its value input (here on a language switch) while the
+    // time picker is open; the chosen moment still reaches the condition.
+    FilterCondition condition{.field = "created_at", .operation = QueryOperation::GreaterThan};
+    auto* row = mount(condition);
+    click(row->findChild<QAbstractButton*>(QStringLiteral("conditionDateButton")));
+    find<QCalendarWidget>(QStringLiteral("datePickerCalendar"))->setSelectedDate(QDate(2026, 3, 9));
+    click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+    advance(400);
+    selvo::testing::runTask(scope->setLanguage(Language::fr));
+    settle();
+    auto* time = find<QTimeEdit>(QStringLiteral("timePickerEdit"));
+    ASSERT_NE(time, nullptr);
+    time->setTime(QTime(8, 30));
+    click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+    advance(400);
+    EXPECT_EQ(condition.value, Json("2026-03-09T08:30:00.000"));
+}
+
 TEST_F(ConditionEditorTest, SwitchWritesTrueOrFalse)
 {
     FilterCondition condition{.field = "paid", .operation = QueryOperation::Equals, .value = Json("TRUE")};

@@ -418,6 +418,27 @@ TEST_F(SmartFilterBarMenuTest, DeletingASavedFilterAsksFirst)
     }
 }
 
+TEST_F(SmartFilterBarMenuTest, TheDeleteDialogClosesWithItsBar)
+{
+    FakeHost host;
+    host.savedFilters = {saved("s1", "VIP")};
+    QWidget* page = new QWidget(window.get());
+    page->setLayout(new QVBoxLayout);
+    page->layout()->addItem(new QSpacerItem(0, 0));
+    page->show();
+    SmartFilterBar* bar = makeBar(host, {}, page);
+    QMenu* menu = openMenu(bar);
+    click(rowPart<FilterIconButton>(menu, QStringLiteral("savedFilterMenuItem_s1"),
+                                    QStringLiteral("deleteSavedFilterButton")));
+    ASSERT_TRUE(topRoute());
+    host.bar = nullptr;
+    delete page;
+    advance(400);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("deleteDialogConfirm")), nullptr);
+    EXPECT_TRUE(host.savedFiltersChanges.isEmpty());
+}
+
 TEST_F(SmartFilterBarMenuTest, ActiveKeysFollowOnlyAChangedFiltersValue)
 {
     FakeHost host;

@@ -63,5 +63,32 @@ TEST_F(PickersTest, TimePickerDropsSeconds)
     EXPECT_EQ(*pending.result, QTime(17, 5));
 }
 
+TEST_F(PickersTest, APickerClosesWithTheWidgetItWasOpenedFor)
+{
+    for (const bool date : {true, false}) {
+        SCOPED_TRACE(date ? "date" : "time");
+        auto* owner = new QWidget(window.get());
+        owner->show();
+        bool answered = false;
+        bool gotValue = true;
+        auto run = [&]() -> QCoro::Task<> {
+            if (date)
+                gotValue = (co_await showDatePicker(owner, QDate(2026, 3, 4), QDate(2020, 1, 1), QDate(2027, 1, 1)))
+                               .has_value();
+            else
+                gotValue = (co_await showTimePicker(owner, QTime(9, 41))).has_value();
+            answered = true;
+        };
+        QCoro::Task<> task = run();
+        settle();
+        ASSERT_TRUE(topRoute());
+        delete owner;
+        advance(400);
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(gotValue);
+        EXPECT_EQ(topRoute(), nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui
