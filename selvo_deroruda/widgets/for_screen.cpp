@@ -1,5 +1,7 @@
 #include "selvo_deroruda/widgets/for_screen.h"
 
+#include "selvo_deroruda/src/core/window_resize_watch.h"
+
 #include <QEvent>
 #include <QResizeEvent>
 
@@ -26,6 +28,8 @@ ForScreen::ForScreen(QWidget* sm, QWidget* md, QWidget* lg, ForScreenWidthOf wid
             v->setParent(this);
             v->hide();
         }
+    if (m_widthOf == ForScreenWidthOf::mediaQuery)
+        new WindowResizeWatch(this, [this] { choose(); });
 }
 
 void ForScreen::choose()
@@ -60,20 +64,8 @@ void ForScreen::resizeEvent(QResizeEvent* event)
 void ForScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_widthOf == ForScreenWidthOf::mediaQuery && m_watchedWindow != window()) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        m_watchedWindow->installEventFilter(this);
-    }
-    choose();
-}
-
-bool ForScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+    if (m_widthOf == ForScreenWidthOf::layoutBuilder)
         choose();
-    return QWidget::eventFilter(watched, event);
 }
 
 QSize ForScreen::sizeHint() const

@@ -48,7 +48,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     [[nodiscard]] QSize sizeHint() const override;
 
 private:
@@ -56,7 +55,6 @@ private:
     std::array<QPointer<QWidget>, 3> m_views;
     ForScreenWidthOf m_widthOf;
     QPointer<QWidget> m_current;
-    QPointer<QWidget> m_watchedWindow;
 };
 
 }  // namespace selvo::ui

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/filters/filter_condition_widget.h"
 
+#include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_filter_builder.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -53,6 +54,11 @@ FilterConditionWidget::FilterConditionWidget(FilterCondition* condition, const F
     , m_text(textOf(*condition))
 {
     setObjectName(QStringLiteral("filterConditionRow"));
+    new WindowResizeWatch(this, [this] {
+        QWidget* top = window();
+        if ((!top || top == this || top->width() >= kWideFrom) != m_wide)
+            arrange();
+    });
     const Theme& theme = RootScope::themeOf(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -302,28 +308,6 @@ void FilterConditionWidget::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         render();
-}
-
-void FilterConditionWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (window() != m_watchedWindow) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        m_watchedWindow->installEventFilter(this);
-    }
-    arrange();
-}
-
-bool FilterConditionWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
-        const bool wide = m_watchedWindow->width() >= kWideFrom;
-        if (wide != m_wide)
-            arrange();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace selvo::ui

@@ -37,8 +37,6 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] const FilterFieldConfig* selectedField() const;
@@ -59,7 +57,6 @@ private:
     const FilterBuilderConfig* m_config;
     QString m_text;
     bool m_wide = true;
-    QPointer<QWidget> m_watchedWindow;
 
     QGridLayout* m_grid = nullptr;
     DropdownButton* m_fieldButton = nullptr;

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
 
+#include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/widgets/filters/delete_confirmation_dialog.h"
 #include "selvo_deroruda/widgets/filters/filter_bar_parts.h"
@@ -62,6 +63,7 @@ SmartFilterBar::SmartFilterBar(SmartFilterBarHost host, PreferencesStore* store,
     , m_store(store)
 {
     setObjectName(QStringLiteral("smartFilterBar"));
+    new WindowResizeWatch(this, [this] { updateNarrow(); });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_layout = new FilterBarLayout(this);
@@ -104,25 +106,6 @@ QSize SmartFilterBar::sizeHint() const
 QSize SmartFilterBar::minimumSizeHint() const
 {
     return m_loading ? QSize(0, 0) : QWidget::minimumSizeHint();
-}
-
-void SmartFilterBar::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_watchedWindow != window()) {
-        if (m_watchedWindow)
-            m_watchedWindow->removeEventFilter(this);
-        m_watchedWindow = window();
-        m_watchedWindow->installEventFilter(this);
-    }
-    updateNarrow();
-}
-
-bool SmartFilterBar::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
-        updateNarrow();
-    return QWidget::eventFilter(watched, event);
 }
 
 void SmartFilterBar::updateNarrow()

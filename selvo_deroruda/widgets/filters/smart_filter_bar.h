@@ -119,8 +119,6 @@ signals:
     void loaded();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void finishLoading();
@@ -152,7 +150,6 @@ private:
     SelectAllCheckbox* m_selectAll = nullptr;
     FilterMenuButton* m_menuButton = nullptr;
     QList<QWidget*> m_chips;
-    QPointer<QWidget> m_watchedWindow;
 };
 
 }  // namespace selvo::ui
