@@ -98,10 +98,9 @@ void FilterBuilderDialog::submit()
 {
     if (!m_builder)
         return;
-    const i18n::Translations& texts = builderTranslations(this);
     try {
-        if (const std::optional<QString> problem = m_builder->state().validate(texts)) {
-            setError(*problem == texts.filterBuilder().filterNameIsRequired() ? ErrorKind::name : ErrorKind::condition);
+        if (const std::optional<FilterBuilderProblem> problem = m_builder->state().problem()) {
+            setError(*problem == FilterBuilderProblem::nameRequired ? ErrorKind::name : ErrorKind::condition);
         } else {
             setError(ErrorKind::none);
             setBusy(true);

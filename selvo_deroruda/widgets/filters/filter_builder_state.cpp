@@ -11,13 +11,22 @@ FilterBuilderState::FilterBuilderState(const std::optional<FilterGroup>& initial
 {
 }
 
-std::optional<QString> FilterBuilderState::validate(const i18n::Translations& texts) const
+std::optional<FilterBuilderProblem> FilterBuilderState::problem() const
 {
     if (m_name.trimmed().isEmpty())
-        return texts.filterBuilder().filterNameIsRequired();
+        return FilterBuilderProblem::nameRequired;
     if (!m_root.hasValidConditions())
-        return texts.filterBuilder().atLeastOneConditionIsRequired();
+        return FilterBuilderProblem::conditionRequired;
     return std::nullopt;
+}
+
+std::optional<QString> FilterBuilderState::validate(const i18n::Translations& texts) const
+{
+    const std::optional<FilterBuilderProblem> found = problem();
+    if (!found)
+        return std::nullopt;
+    return *found == FilterBuilderProblem::nameRequired ? texts.filterBuilder().filterNameIsRequired()
+                                                         : texts.filterBuilder().atLeastOneConditionIsRequired();
 }
 
 std::optional<FilterBuilderResult> FilterBuilderState::getResult() const

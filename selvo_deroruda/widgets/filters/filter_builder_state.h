@@ -12,6 +12,9 @@ class Translations;
 
 namespace selvo::ui {
 
+// Why the builder cannot be saved yet, in the order it is checked.
+enum class FilterBuilderProblem { nameRequired, conditionRequired };
+
 struct FilterBuilderResult final {
     QString name;  // trimmed
     braxo::ApiQuery query;
@@ -28,6 +31,7 @@ public:
     [[nodiscard]] const QString& name() const { return m_name; }
     void setName(QString name) { m_name = std::move(name); }
 
+    [[nodiscard]] std::optional<FilterBuilderProblem> problem() const;
     // The first problem in the translated texts of `texts`, or none.
     [[nodiscard]] std::optional<QString> validate(const i18n::Translations& texts) const;
     // None when nothing in the root is valid.
