@@ -52,7 +52,7 @@ TEST_F(FirstTimeSetupTest, FirstStartChoosesFrenchThenLaterStartsGoStraightOn)
     EXPECT_EQ(page(), QStringLiteral("firstTimeSetupLoading"));
     settle();
     ASSERT_EQ(page(), QStringLiteral("firstTimeLanguageDialog"));
-    advance(740 + 600);  // the entrance done, the first greeting half typed
+    advance(740 + 600);  // the entrance done, the first greeting typed and held
     shot(QStringLiteral("first_run_chooser_ar"));
     auto* greeting = find<TypingGreetingWidget>(QStringLiteral("typingGreeting"));
     EXPECT_EQ(greeting->phase(), GreetingPhase::hold);  // on the scope's clock
