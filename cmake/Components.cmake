@@ -1,6 +1,98 @@
+# Build-time budget: every component compiles in unity batches over one of two
+# shared precompiled headers, so the header cost is paid a few times per build
+# rather than once per source file.
+#
+# - Unity batches: SELVO_UNITY_BATCH sources per translation unit. A name in an
+#   anonymous namespace or a file-level `static` must be unique within its
+#   target (batches change as files are added).
+# - Shared precompiled headers (cmake/pch/): `core` (the standard library,
+#   QObject, QString, QByteArray, QList, QCoroTask) and `gui` (core plus
+#   QWidget and QPainter). A target reuses one of them; heavy headers
+#   (nlohmann/json.hpp, simdjson.h, httplib.h, gtest) are included by the units
+#   that use them, never precompiled for a whole target.
+option(SELVO_UNITY_BUILD "Compile each component in unity batches" ON)
+set(SELVO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
+option(SELVO_SHARED_PCH "Reuse the shared precompiled headers" ON)
+
+# -Wsubobject-linkage fires on anonymous-namespace types once a unit is included
+# into a unity batch (GCC then treats it as a header).
+set(SELVO_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND SELVO_WARNINGS -Wno-subobject-linkage)
+endif()
+
+# The hosts that build the shared headers. Test executables compile as
+# position-independent code like the libraries (see selvo_use_pch), so one
+# header of each kind serves both.
+function(selvo_pch_host kind)
+  set(host selvo_pch_${kind})
+  if(NOT SELVO_SHARED_PCH OR TARGET ${host})
+    return()
+  endif()
+  set(stub ${CMAKE_BINARY_DIR}/_pch/${kind}.cpp)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "// Builds the shared precompiled header `${kind}`.\n")
+  endif()
+  add_library(${host} OBJECT ${stub})
+  set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_compile_options(${host} PRIVATE ${SELVO_WARNINGS})
+  if(kind STREQUAL "gui")
+    target_link_libraries(${host} PRIVATE Qt6::Widgets QCoro6::Core)
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/gui.h)
+  else()
+    target_link_libraries(${host} PRIVATE Qt6::Core QCoro6::Core)
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/core.h)
+  endif()
+endfunction()
+
+# selvo_pch_kind(<out> <gui?> <headers...>): `gui` when the target is a widget
+# one (GUI test, or a PCH list naming a widget or painting header), `core` when
+# it names any Qt header, empty for the targets without Qt (no shared header).
+function(selvo_pch_kind out gui)
+  set(kind "")
+  foreach(h ${ARGN})
+    if(h MATCHES "^<Q")
+      set(kind core)
+    endif()
+  endforeach()
+  if(gui OR (ARGN MATCHES "<(QWidget|QPainter|QtWidgets|QtGui|QApplication)"))
+    set(kind gui)
+  endif()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+function(selvo_use_pch target kind)
+  if(NOT SELVO_SHARED_PCH OR NOT kind)
+    return()
+  endif()
+  selvo_pch_host(${kind})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    # -fPIE would make the library-built header unusable (GCC checks it).
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIC)
+  endif()
+  # The header's own include paths, so a unit still compiles if it is rejected.
+  if(kind STREQUAL "gui")
+    target_link_libraries(${target} PRIVATE Qt6::Widgets QCoro6::Core)
+  else()
+    target_link_libraries(${target} PRIVATE Qt6::Core QCoro6::Core)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM selvo_pch_${kind})
+endfunction()
+
+function(selvo_unity target)
+  set_target_properties(${target} PROPERTIES
+    UNITY_BUILD ${SELVO_UNITY_BUILD}
+    UNITY_BUILD_MODE BATCH
+    UNITY_BUILD_BATCH_SIZE ${SELVO_UNITY_BATCH})
+endfunction()
+
 # add_component(NAME <target> [STATIC|SHARED] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [PCH ...])
 # One target per component folder; the folder's parent is the include root, so
-# headers are included as "selvo/core/json.h".
+# headers are included as "selvo/core/json.h". PCH only chooses the shared
+# header: naming a widget or painting header gives `gui`, any other Qt header
+# `core`, none or only non-Qt headers no precompiled header.
 function(add_component)
   cmake_parse_arguments(C "STATIC;SHARED" "NAME" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PCH" ${ARGN})
   set(kind STATIC)
@@ -10,15 +102,16 @@ function(add_component)
   add_library(${C_NAME} ${kind} ${C_SOURCES})
   target_include_directories(${C_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${C_NAME} PUBLIC ${C_DEPENDS} PRIVATE ${C_PRIVATE_DEPENDS})
-  target_compile_options(${C_NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-  if(C_PCH)
-    target_precompile_headers(${C_NAME} PRIVATE ${C_PCH})
-  endif()
+  target_compile_options(${C_NAME} PRIVATE ${SELVO_WARNINGS})
+  selvo_unity(${C_NAME})
+  selvo_pch_kind(pch OFF ${C_PCH})
+  selvo_use_pch(${C_NAME} "${pch}")
 endfunction()
 
 # add_component_test(NAME <exe> [GUI] SOURCES ... DEPENDS ... [PCH ...])
 # One GoogleTest executable per component, with the shared Qt-aware test main;
-# GUI tests get a QApplication on the offscreen platform instead.
+# GUI tests get a QApplication on the offscreen platform instead. The test
+# sources compile in unity batches over the `core` header (`gui` for GUI tests).
 function(add_component_test)
   if(NOT SELVO_BUILD_TESTS)
     return()
@@ -30,11 +123,10 @@ function(add_component_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} ${test_main})
-  target_compile_options(${T_NAME} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
-  if(NOT T_PCH)
-    set(T_PCH <gtest/gtest.h> <QObject> <QString> <QByteArray> <QCoreApplication>)
-  endif()
-  target_precompile_headers(${T_NAME} PRIVATE ${T_PCH})
+  target_compile_options(${T_NAME} PRIVATE ${SELVO_WARNINGS})
+  selvo_unity(${T_NAME})
+  selvo_pch_kind(pch "${T_GUI}" <QObject> ${T_PCH})
+  selvo_use_pch(${T_NAME} "${pch}")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"

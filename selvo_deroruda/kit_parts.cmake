@@ -1,15 +1,12 @@
-# Kit folders added beside the kit's own sources: each adds its files to
-# selvo_ui_kit and its tests to selvo_ui_kit_tests with target_sources.
-foreach(part
-    src/core/preferences
-    src/core/places
-    src/core/utilities
-    widgets/filters
-    widgets/language
-    widgets/date_range
-    widgets/menu
-    widgets/pickers)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${part}/CMakeLists.txt)
-    add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/${part})
-  endif()
+# Kit folders added beside the kit's own sources: every folder under src/core/
+# and widgets/ that has a CMakeLists.txt adds its files to selvo_ui_kit and its
+# tests to selvo_ui_kit_tests with target_sources. A new folder needs no entry
+# here (the glob re-runs CMake when one appears).
+file(GLOB kit_part_lists CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_LIST_DIR}/src/core/*/CMakeLists.txt
+  ${CMAKE_CURRENT_LIST_DIR}/widgets/*/CMakeLists.txt)
+list(SORT kit_part_lists)
+foreach(part_list ${kit_part_lists})
+  get_filename_component(part ${part_list} DIRECTORY)
+  add_subdirectory(${part})
 endforeach()

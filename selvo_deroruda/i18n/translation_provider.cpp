@@ -67,9 +67,25 @@ bool TranslationProvider::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+ParentResolver g_parentResolver = nullptr;
+}  // namespace
+
+void setParentResolver(ParentResolver resolver)
+{
+    g_parentResolver = resolver;
+}
+
+const QObject* logicalParent(const QObject* object)
+{
+    if (const QObject* parent = object->parent())
+        return parent;
+    return g_parentResolver ? g_parentResolver(object) : nullptr;
+}
+
 TranslationProvider& TranslationProvider::of(const QObject* object)
 {
-    for (const QObject* o = object; o; o = o->parent()) {
+    for (const QObject* o = object; o; o = logicalParent(o)) {
         if (auto* provider = qobject_cast<TranslationProvider*>(const_cast<QObject*>(o)))
             return *provider;
         if (auto* provider = o->findChild<TranslationProvider*>(QString(), Qt::FindDirectChildrenOnly))

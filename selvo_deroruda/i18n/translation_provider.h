@@ -63,6 +63,13 @@ private:
     bool m_watchingDevice = false;
 };
 
+// The object a lookup continues from: the parent, or for a parentless
+// widget embedded elsewhere (a zoomed canvas in a graphics scene) what the
+// installed resolver names. The kit installs one; the default is parent().
+using ParentResolver = const QObject* (*)(const QObject* object);
+void setParentResolver(ParentResolver resolver);
+[[nodiscard]] const QObject* logicalParent(const QObject* object);
+
 // The current root of the provider above `view`: what a view builds its texts
 // from (connect to the provider's changed() to build again).
 [[nodiscard]] const Translations& translationsOf(const QObject* view);

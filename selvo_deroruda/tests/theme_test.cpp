@@ -1,5 +1,9 @@
+#include "selvo_deroruda/src/core/font_resource.h"
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/material_color.h"
 #include "selvo_deroruda/src/core/theme.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,19 @@ TEST(Theme, isPureAndHasTheTextStylesOfTheKit)
     EXPECT_EQ(a.text.bodySmall.size, 12);
     EXPECT_EQ(a.text.bodySmall.weight, 300);
     EXPECT_EQ(a.baseFamily, QStringLiteral("Noto Sans Arabic"));
+}
+
+// The fonts come from a resource file mounted at run time: once it is found,
+// the text and icon families must be registered from it.
+TEST(Theme, bundledFontsAreMountedFromTheResourceFile)
+{
+    ensureFontsLoaded();
+    const QString file = registerFontResource();
+    if (file.isEmpty())
+        GTEST_SKIP() << "the bundled fonts were not fetched; the kit uses the system's";
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/material-symbols-rounded.woff2")));
+    EXPECT_TRUE(iconFontsAvailable());
+    EXPECT_EQ(textFamily(), QStringLiteral("IBM Plex Sans Arabic"));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace selvo::testing {
 using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
+void installStoresRoutes(StandInServer& server);
 
 namespace {
 
@@ -542,6 +543,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Delete(".*", handler);
     server.Options(".*", handler);
     installSessionRoutes(*this);
+    installStoresRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

@@ -1,9 +1,13 @@
 // The session calls of the stand-in server: sign-in with the accounts of the
-// "__accounts" resource ({email, password, userId}), tokens kept in memory.
+// "__accounts" resource ({email, password, userId}), one-time codes of the
+// "__auth_codes" resource ({id, code, userId}), the browser start of social
+// sign-in, passkey ceremonies answered with fixed options; tokens kept in memory.
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <random>
@@ -58,6 +62,30 @@ Answer invalid(int status, const std::string& message, const std::string& field 
     if (!field.empty())
         violation["field"] = field;
     return Answer::json(status, {{"errors", ordered_json::array({violation})}});
+}
+
+// Percent-encodes everything but unreserved characters, so the text is safe in
+// a query and in HTML alike.
+std::string queryEncode(const std::string& text)
+{
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> queryValue(const LoggedRequest& request, const std::string& key)
+{
+    const auto values = request.queryValues(key);
+    return values.empty() ? std::nullopt : std::optional<std::string>(values.front());
 }
 
 }  // namespace
@@ -138,6 +166,79 @@ void installSessionRoutes(StandInServer& server)
     });
     server.builtinRoute("GET", "/passkeys", [](const LoggedRequest&) -> std::optional<Answer> {
         return Answer::json(200, {{"passkeys", ordered_json::array()}});
+    });
+
+    // One-time auth codes: inspect reads the user, consume signs in once.
+    auto codeItem = [s](const LoggedRequest& request) -> std::optional<ordered_json> {
+        const ordered_json body = request.json();
+        const auto code = body.value("authCode", "");
+        for (const auto& item : s->items("__auth_codes"))
+            if (!code.empty() && item.value("code", "") == code && !item.value("consumed", false))
+                return item;
+        return std::nullopt;
+    };
+    const auto codeNotFound = Answer::json(404, {{"message", "Auth code not found or expired"}});
+    server.builtinRoute("POST", "/users/auth/code/inspect", [s, codeItem, codeNotFound](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto item = codeItem(request);
+        const auto user = item ? s->find("users", item->value("userId", "")) : std::nullopt;
+        if (!user)
+            return codeNotFound;
+        return Answer::json(200, {{"user", *user}});
+    });
+    server.builtinRoute("POST", "/users/auth/code/consume", [s, codeItem, codeNotFound, signedIn](const LoggedRequest& request) -> std::optional<Answer> {
+        auto item = codeItem(request);
+        if (!item || !s->find("users", item->value("userId", "")))
+            return codeNotFound;
+        (*item)["consumed"] = true;
+        s->put("__auth_codes", *item);
+        return signedIn(item->value("userId", ""));
+    });
+
+    // The browser start of a social sign-in: consent is immediate and the
+    // browser goes back to the app's scheme with the demo code and the state
+    // it was given.
+    server.builtinRoute("GET", "/social/[a-z]+/redirect", [](const LoggedRequest& request) -> std::optional<Answer> {
+        std::string scheme = queryValue(request, "callbackScheme").value_or("selvo");
+        if (scheme.empty() || !std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) { return std::islower(c); }))
+            return Answer::json(422, {{"errors", ordered_json::array({{{"message", "Invalid callback scheme"}, {"field", "callbackScheme"}}})}});
+        std::string target = scheme + "://auth?code=demo";
+        if (const auto state = queryValue(request, "state"))
+            target += "&state=" + queryEncode(*state);
+        Answer answer;
+        answer.status = 302;
+        answer.contentType = "text/html";
+        answer.body = "<!doctype html><meta http-equiv=\"refresh\" content=\"0;url=" + target + "\"><a href=\"" + target
+                    + "\">" + target + "</a>";
+        return answer;
+    });
+
+    // Passkeys: fixed options; finishing signs in the first account (or answers
+    // the signed-in user for a registration). Tests script failures over these.
+    server.builtinRoute("POST", "/passkeys/register/start", [](const LoggedRequest&) -> std::optional<Answer> {
+        return Answer::json(200, {{"challenge", "Y2hhbGxlbmdlLXJlZw"},
+                                  {"rp", {{"id", "127.0.0.1"}, {"name", "Selvo"}}},
+                                  {"user", {{"id", "dTE"}, {"name", "demo@selvo.dz"}, {"displayName", "Amina Demo"}}},
+                                  {"pubKeyCredParams", ordered_json::array({{{"alg", -7}, {"type", "public-key"}}})},
+                                  {"timeout", 60000},
+                                  {"attestation", "none"}});
+    });
+    server.builtinRoute("POST", "/passkeys/register/finish", [currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = currentUser(request);
+        if (!user)
+            return Answer::json(401, {{"message", "Unauthorized access"}});
+        return Answer::json(200, {{"user", *user}, {"token", tokenJson(bearerOf(request))}});
+    });
+    server.builtinRoute("POST", "/passkeys/authenticate/start", [](const LoggedRequest&) -> std::optional<Answer> {
+        return Answer::json(200, {{"challenge", "Y2hhbGxlbmdlLWF1dGg"},
+                                  {"rpId", "127.0.0.1"},
+                                  {"timeout", 60000},
+                                  {"userVerification", "preferred"}});
+    });
+    server.builtinRoute("POST", "/passkeys/authenticate/finish", [s, signedIn](const LoggedRequest&) -> std::optional<Answer> {
+        const auto accounts = s->items("__accounts");
+        if (accounts.empty())
+            return Answer::json(400, {{"error", "Unknown credential"}});
+        return signedIn(accounts[0].value("userId", ""));
     });
 }
 

@@ -16,7 +16,7 @@ using selvo::testing::sharedServer;
 
 namespace {
 
-constexpr const char* kDeposit = R"({"id":"d1","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z",)"
+constexpr const char* kDepositAnswer = R"({"id":"d1","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z",)"
                                  R"("userId":"u1","amount":5000,"currency":"DZD"})";
 
 class WalletOperationsTest : public ::testing::Test {
@@ -32,7 +32,7 @@ protected:
 
 TEST_F(WalletOperationsTest, SendPostsTheDepositAndReadsTheCreatedOne)
 {
-    sharedServer().script("POST", "/deposits/send", {200, kDeposit});
+    sharedServer().script("POST", "/deposits/send", {200, kDepositAnswer});
     int created = 0;
     auto listener = deposits.modelCreateStream().listen([&](const Deposit&) { ++created; });
     const Deposit deposit = runTask(deposits.send({.userId = "u1", .amount = 5000, .currency = "DZD", .attachment = "proof.png"}));
@@ -52,7 +52,7 @@ TEST_F(WalletOperationsTest, SendPostsTheDepositAndReadsTheCreatedOne)
 TEST_F(WalletOperationsTest, SatimCreateReturnsThePaymentPage)
 {
     sharedServer().script("POST", "/deposits/satim/create",
-                          {200, std::string(R"({"success":true,"deposit":)") + kDeposit
+                          {200, std::string(R"({"success":true,"deposit":)") + kDepositAnswer
                                     + R"(,"satim":{"orderId":"o1","formUrl":"https://pay/o1","errorCode":"0"}})"});
     const auto answer = runTask(deposits.satimCreate({.amount = 5000, .currency = "DZD", .depositId = "d1", .language = "AR"}));
     EXPECT_TRUE(answer.success);

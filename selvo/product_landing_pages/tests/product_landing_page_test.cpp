@@ -19,7 +19,7 @@ namespace selvo {
 
 namespace {
 
-constexpr std::string_view kMinimal
+constexpr std::string_view kMinimalPage
     = R"({"id":"lp1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","name":"Summer",)"
       R"("defaults":{"pages":{}},"productId":"p1","storeId":"s1"})";
 
@@ -31,9 +31,9 @@ constexpr const char* kProduct
     = R"({"id":"p1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","slug":"p-1",)"
       R"("name":"Shirt","media":[],"storeId":"s1","price":2500})";
 
-std::string minimalWith(const std::string& changes)
+std::string pageWith(const std::string& changes)
 {
-    OrderedJson page = *Json::parse(kMinimal);
+    OrderedJson page = *Json::parse(kMinimalPage);
     const Json parsed = Json::parse(changes);
     for (const auto& [key, value] : parsed->items())
         page[key] = value;
@@ -46,20 +46,20 @@ using selvo::testing::keysOf;
 
 TEST(ProductLandingPageTest, MinimalPageWritesEveryFieldInTableOrder)
 {
-    const auto page = parseModel<ProductLandingPage>(kMinimal);
+    const auto page = parseModel<ProductLandingPage>(kMinimalPage);
     EXPECT_FALSE(page.schema);
     EXPECT_EQ(page.toJson().dump(),
         R"({"id":"lp1","createdAt":"2024-01-02T03:04:05.000Z","updatedAt":"2024-01-02T03:04:05.000Z",)"
         R"("name":"Summer","description":null,"templateId":null,"schema":null,"defaults":{"pages":{}},)"
         R"("productId":"p1","storeId":"s1","template":null,"product":null,"store":null,"lor":null})");
     EXPECT_EQ(modelFromJson<ProductLandingPage>(page.toJson()), page);
-    EXPECT_TRUE(parseModel<ProductLandingPage>(minimalWith(R"({"defaults":{}})")).defaults.empty());
+    EXPECT_TRUE(parseModel<ProductLandingPage>(pageWith(R"({"defaults":{}})")).defaults.empty());
 }
 
 TEST(ProductLandingPageTest, FullPageSurvivesAWriteAndReadBack)
 {
     const auto page = parseModel<ProductLandingPage>(
-        minimalWith(std::string(R"({"description":"d","templateId":"t1","schema":{"v":2},"template":)") + kTemplate
+        pageWith(std::string(R"({"description":"d","templateId":"t1","schema":{"v":2},"template":)") + kTemplate
             + R"(,"product":)" + kProduct + R"(,"store":{"id":"s1","name":"Shop","template_id":"st9"},)"
             + R"("lor":{"totalOrders":4}})"));
     EXPECT_EQ(page.pageTemplate->imageUrl, "u/t1.png");
@@ -81,7 +81,7 @@ TEST(ProductLandingPageTest, FullPageSurvivesAWriteAndReadBack)
 TEST(ProductLandingPageTest, EmbeddedRecordsAreReadTolerantlyButStrictlyWhenObjects)
 {
     for (const char* value : {R"("p1")", "[]", "1", "null"}) {
-        const auto page = parseModel<ProductLandingPage>(minimalWith(std::string(R"({"product":)") + value
+        const auto page = parseModel<ProductLandingPage>(pageWith(std::string(R"({"product":)") + value
             + R"(,"template":)" + value + R"(,"store":)" + value + R"(,"lor":)" + value + "}"));
         EXPECT_FALSE(page.product) << value;
         EXPECT_FALSE(page.pageTemplate) << value;
@@ -89,7 +89,7 @@ TEST(ProductLandingPageTest, EmbeddedRecordsAreReadTolerantlyButStrictlyWhenObje
         EXPECT_FALSE(page.lor) << value;
     }
     const auto both = parseModel<ProductLandingPage>(
-        minimalWith(R"({"store":{"id":"s1","templateId":"own","template_id":"legacy"}})"));
+        pageWith(R"({"store":{"id":"s1","templateId":"own","template_id":"legacy"}})"));
     EXPECT_EQ(both.store["templateId"].dump(), R"("own")");
 
     OrderedJson noPrice = *Json::parse(kProduct);
@@ -99,14 +99,14 @@ TEST(ProductLandingPageTest, EmbeddedRecordsAreReadTolerantlyButStrictlyWhenObje
     OrderedJson nullDescription = *Json::parse(kTemplate);
     nullDescription["description"] = nullptr;
     const std::string cases[] = {
-        minimalWith(R"({"product":)" + noPrice.dump() + "}"),
-        minimalWith(R"({"template":)" + noImage.dump() + "}"),
-        minimalWith(R"({"template":)" + nullDescription.dump() + "}"),
-        minimalWith(R"({"defaults":null})"),
-        minimalWith(R"({"defaults":[]})"),
-        minimalWith(R"({"schema":"v2"})"),
-        minimalWith(R"({"productId":null})"),
-        minimalWith(R"({"name":7})"),
+        pageWith(R"({"product":)" + noPrice.dump() + "}"),
+        pageWith(R"({"template":)" + noImage.dump() + "}"),
+        pageWith(R"({"template":)" + nullDescription.dump() + "}"),
+        pageWith(R"({"defaults":null})"),
+        pageWith(R"({"defaults":[]})"),
+        pageWith(R"({"schema":"v2"})"),
+        pageWith(R"({"productId":null})"),
+        pageWith(R"({"name":7})"),
     };
     for (const auto& text : cases)
         EXPECT_THROW((void)parseModel<ProductLandingPage>(text), JsonReadError) << text;
@@ -117,7 +117,7 @@ TEST(ProductLandingPageTest, EmbeddedRecordsAreReadTolerantlyButStrictlyWhenObje
 TEST(ProductLandingPageTest, TextFormShowsTheStoreByItsId)
 {
     const auto page
-        = parseModel<ProductLandingPage>(minimalWith(R"({"store":{"id":"s1","apiKey":"sk-live-1","name":"Shop"}})"));
+        = parseModel<ProductLandingPage>(pageWith(R"({"store":{"id":"s1","apiKey":"sk-live-1","name":"Shop"}})"));
     const std::string text = page.toString();
     EXPECT_EQ(text.rfind("ProductLandingPage(id: lp1, ", 0), 0u) << text;
     EXPECT_NE(text.find("store: Store(id: s1)"), std::string::npos) << text;

@@ -17,15 +17,15 @@ using selvo::testing::sharedServer;
 
 namespace {
 
-constexpr const char* kFrame = R"({"sales":{},"revenue":{},"profit":{},"views":{},"states":{}})";
-constexpr const char* kTimes = R"({"today":0,"yesterday":0,"week":0,"month":0})";
+constexpr const char* kCatalogueFrame = R"({"sales":{},"revenue":{},"profit":{},"views":{},"states":{}})";
+constexpr const char* kCatalogueTimes = R"({"today":0,"yesterday":0,"week":0,"month":0})";
 constexpr const char* kStates = R"({"today":{},"yesterday":{},"week":{},"month":{}})";
 
-std::string report()
+std::string catalogueReport()
 {
-    return std::string(R"({"today":)") + kFrame + R"(,"yesterday":)" + kFrame + R"(,"week":)" + kFrame + R"(,"month":)"
-        + kFrame + R"(,"totals":{"views":)" + kTimes + R"(,"sales":)" + kTimes + R"(,"revenue":)" + kTimes
-        + R"(,"profit":)" + kTimes + R"(,"states":)" + kStates + "}}";
+    return std::string(R"({"today":)") + kCatalogueFrame + R"(,"yesterday":)" + kCatalogueFrame + R"(,"week":)" + kCatalogueFrame + R"(,"month":)"
+        + kCatalogueFrame + R"(,"totals":{"views":)" + kCatalogueTimes + R"(,"sales":)" + kCatalogueTimes + R"(,"revenue":)" + kCatalogueTimes
+        + R"(,"profit":)" + kCatalogueTimes + R"(,"states":)" + kStates + "}}";
 }
 
 class CatalogueOperationsTest : public ::testing::Test {
@@ -63,7 +63,7 @@ TEST_F(CatalogueOperationsTest, ProductListSendsTheStoreOverParams)
 
 TEST_F(CatalogueOperationsTest, ReportsAreReadFromTheirStorePaths)
 {
-    sharedServer().script("GET", "/stores/s1/products/p1/report", {200, report()});
+    sharedServer().script("GET", "/stores/s1/products/p1/report", {200, catalogueReport()});
     sharedServer().script("GET", "/stores/s1/products/p1/analytics/lor",
                           {200, R"({"data":{"lor":{"totalOrders":"12","data":[[5,2,5]]}}})"});
     sharedServer().script("GET", "/stores/s1/product_landing_pages/l1/analytics/lor", {200, R"({"lor":null})"});

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kPrice = R"({"id":"p1","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z",)"
                                R"("name":"Standard","storeId":"s1"})";
-constexpr const char* kMethod = R"({"id":"m1","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z",)"
+constexpr const char* kMethodAnswer = R"({"id":"m1","createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-01-01T00:00:00Z",)"
                                 R"("name":"Express","storeId":"s1","status":"published","policy":"public"})";
 
 class ShippingRepositoriesTest : public ::testing::Test {
@@ -46,7 +46,7 @@ TEST_F(ShippingRepositoriesTest, PriceFindPublishesNothingEvenWithAListener)
 TEST_F(ShippingRepositoriesTest, ListsAlwaysCarryTheStore)
 {
     sharedServer().script("GET", "/shipping_prices", {200, std::string("[") + kPrice + "]"});
-    sharedServer().script("GET", "/shipping_methods", {200, std::string("[") + kMethod + "]"});
+    sharedServer().script("GET", "/shipping_methods", {200, std::string("[") + kMethodAnswer + "]"});
 
     EXPECT_EQ(runTask(prices.list(QStringLiteral("s1"))).data.size(), 1u);
     runTask(prices.list(QStringLiteral("s1"), Json::object({{"store_id", "s2"}, {"status", "published"}})));

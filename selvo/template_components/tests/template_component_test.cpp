@@ -49,11 +49,11 @@ constexpr std::string_view kSnake = R"({
     "created_at": "2024-01-02T03:04:05Z", "updated_at": "2024-02-02T03:04:05Z", "deleted_at": "2024-03-02T03:04:05Z"
 })";
 
-constexpr std::string_view kMinimal = R"({"id":"c1","storeId":"s1","userId":"u1","title":"Hero"})";
+constexpr std::string_view kMinimalComponent = R"({"id":"c1","storeId":"s1","userId":"u1","title":"Hero"})";
 
 TemplateComponent componentWith(const char* changes)
 {
-    OrderedJson object = *Json::parse(kMinimal);
+    OrderedJson object = *Json::parse(kMinimalComponent);
     const Json parsed = Json::parse(changes);
     for (const auto& [key, value] : parsed->items())
         object[key] = value;
@@ -86,7 +86,7 @@ TEST(TemplateComponentTest, SnakeCaseKeysReadLikeCamelCaseAndAreWrittenCamelCase
 
 TEST(TemplateComponentTest, LenientValuesTakeTheirDefaults)
 {
-    const TemplateComponent plain = parseModel<TemplateComponent>(kMinimal);
+    const TemplateComponent plain = parseModel<TemplateComponent>(kMinimalComponent);
     EXPECT_EQ(plain.code, "");
     EXPECT_EQ(plain.version, 1);
     EXPECT_EQ(plain.price, Number(0));

@@ -17,7 +17,7 @@ using selvo::testing::sharedServer;
 namespace {
 
 constexpr const char* kComponent = R"({"id":"c2","storeId":"s1","userId":"u1","title":"Hero","parentId":"c1"})";
-constexpr const char* kTemplate = R"({"id":"t1","storeId":"s0","userId":"u0","title":"Shop"})";
+constexpr const char* kTemplateAnswer = R"({"id":"t1","storeId":"s0","userId":"u0","title":"Shop"})";
 
 class TemplateOperationsTest : public ::testing::Test {
 protected:
@@ -65,7 +65,7 @@ TEST_F(TemplateOperationsTest, ForkAndInstallPostTheStore)
 {
     sharedServer().script("POST", "/template_components/c1/fork", {200, kComponent});
     sharedServer().script("POST", "/store_templates/t1/install",
-                          {200, std::string(R"({"storeTemplate":)") + kTemplate + R"(,"store":{"id":"s1"}})"});
+                          {200, std::string(R"({"storeTemplate":)") + kTemplateAnswer + R"(,"store":{"id":"s1"}})"});
 
     const TemplateComponent fork = runTask(components.fork(QStringLiteral("c1"), QStringLiteral("s1")));
     EXPECT_EQ(fork.id, "c2");
@@ -81,7 +81,7 @@ TEST_F(TemplateOperationsTest, ForkAndInstallPostTheStore)
 
 TEST_F(TemplateOperationsTest, StoreTemplateListsSendNoPage)
 {
-    sharedServer().script("GET", "/store_templates", {200, std::string("[") + kTemplate + "]"});
+    sharedServer().script("GET", "/store_templates", {200, std::string("[") + kTemplateAnswer + "]"});
     EXPECT_EQ(runTask(templates.list()).data.size(), 1u);
     runTask(templates.list(QStringLiteral("s1"), 12));
     const auto sent = sharedServer().requests("GET", "/store_templates");

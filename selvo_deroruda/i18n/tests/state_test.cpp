@@ -10,7 +10,7 @@
 namespace selvo::i18n {
 namespace {
 
-const Translations& root(AppLocale locale)
+const Translations& stateRoot(AppLocale locale)
 {
     static const std::unique_ptr<Translations> roots[] = {
         Translations::create(TranslationTable::parse(embeddedTable(AppLocale::ar), AppLocale::ar)),
@@ -29,9 +29,9 @@ qsizetype communeCount(const QList<QStringList>& cities)
 
 TEST(StateTest, HoldsTheWilayasAndTheirCommunes)
 {
-    const TranslationsStateAr& en = root(AppLocale::en).state();
-    const TranslationsStateAr& fr = root(AppLocale::fr).state();
-    const TranslationsStateAr& ar = root(AppLocale::ar).state();
+    const TranslationsStateAr& en = stateRoot(AppLocale::en).state();
+    const TranslationsStateAr& fr = stateRoot(AppLocale::fr).state();
+    const TranslationsStateAr& ar = stateRoot(AppLocale::ar).state();
     EXPECT_EQ(en.names().size(), 58);
     EXPECT_EQ(en.names(), fr.names());
     EXPECT_EQ(ar.names().size(), 58);
@@ -100,14 +100,14 @@ TEST(StateTest, LooksUpStoredPlaces)
     for (const CommuneCase& c : cases) {
         const QString w = QString::fromLatin1(c.wilaya);
         const QString k = QString::fromLatin1(c.commune);
-        EXPECT_EQ(communeName(root(AppLocale::en).state(), w, k), c.en) << c.wilaya << "/" << c.commune;
-        EXPECT_EQ(communeName(root(AppLocale::fr).state(), w, k), c.en) << c.wilaya << "/" << c.commune;
-        EXPECT_EQ(communeName(root(AppLocale::ar).state(), w, k), c.ar) << c.wilaya << "/" << c.commune;
+        EXPECT_EQ(communeName(stateRoot(AppLocale::en).state(), w, k), c.en) << c.wilaya << "/" << c.commune;
+        EXPECT_EQ(communeName(stateRoot(AppLocale::fr).state(), w, k), c.en) << c.wilaya << "/" << c.commune;
+        EXPECT_EQ(communeName(stateRoot(AppLocale::ar).state(), w, k), c.ar) << c.wilaya << "/" << c.commune;
     }
 
-    const TranslationsStateAr& ar = root(AppLocale::ar).state();
+    const TranslationsStateAr& ar = stateRoot(AppLocale::ar).state();
     EXPECT_EQ(wilayaName(ar, u"16"), "الجزائر");
-    EXPECT_EQ(wilayaName(root(AppLocale::fr).state(), u" 16 "), "Alger");
+    EXPECT_EQ(wilayaName(stateRoot(AppLocale::fr).state(), u" 16 "), "Alger");
     EXPECT_EQ(wilayaName(ar, u"50"), "برج بادية مختار");
     EXPECT_EQ(wilayaName(ar, u"59"), "59");
     EXPECT_EQ(wilayaName(ar, u"0"), "0");

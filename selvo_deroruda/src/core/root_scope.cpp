@@ -67,7 +67,7 @@ void RootScope::install(QWidget* window)
 
 RootScope* RootScope::of(const QObject* object)
 {
-    for (const QObject* o = object; o; o = o->parent()) {
+    for (const QObject* o = object; o; o = i18n::logicalParent(o)) {
         if (auto* scope = qobject_cast<RootScope*>(o->property(kScopeProperty).value<QObject*>()))
             return scope;
     }

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/theme.h"
 
+#include "selvo_deroruda/src/core/font_resource.h"
 #include "selvo_deroruda/src/core/material_color.h"
 
 #include <QDirIterator>
@@ -42,6 +43,7 @@ TextStyle style(int weight, double size)
 void ensureFontsLoaded()
 {
     static const bool loaded = [] {
+        registerFontResource();
         QDirIterator it(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             QFontDatabase::addApplicationFont(it.next());

@@ -10,8 +10,8 @@ namespace selvo::ui {
 namespace {
 
 constexpr int rowHeight = 40;
-constexpr int padding = 16;
-constexpr int iconSize = 18;
+constexpr int presetPadding = 16;
+constexpr int presetIconSize = 18;
 constexpr int checkSize = 16;
 
 }  // namespace
@@ -47,7 +47,7 @@ void PresetButton::setSelected(bool selected)
 QSize PresetButton::sizeHint() const
 {
     const QFontMetrics fm(RootScope::themeOf(this).text.labelLarge.font());
-    return {2 * padding + iconSize + 12 + fm.horizontalAdvance(datePresetLabel(m_options.preset)) + 8 + checkSize,
+    return {2 * presetPadding + presetIconSize + 12 + fm.horizontalAdvance(datePresetLabel(m_options.preset)) + 8 + checkSize,
             rowHeight};
 }
 
@@ -73,17 +73,17 @@ void PresetButton::paintEvent(QPaintEvent*)
     p.setPen(QPen(selected ? c.primary : (hasFocus() ? c.primary : c.outline), 1));
     p.drawPath(shape);
 
-    const double top = (height() - iconSize) / 2.0;
-    paintGlyph(p, mirrored(QRectF(padding, top, iconSize, iconSize), outer, dir), datePresetIcon(m_options.preset), fg,
-               iconSize, rtl);
-    const double labelX = padding + iconSize + 12;
-    const double labelEnd = width() - padding - (selected ? checkSize + 8 : 0);
+    const double top = (height() - presetIconSize) / 2.0;
+    paintGlyph(p, mirrored(QRectF(presetPadding, top, presetIconSize, presetIconSize), outer, dir), datePresetIcon(m_options.preset), fg,
+               presetIconSize, rtl);
+    const double labelX = presetPadding + presetIconSize + 12;
+    const double labelEnd = width() - presetPadding - (selected ? checkSize + 8 : 0);
     p.setFont(theme.text.labelLarge.font());
     p.setPen(fg);
     p.drawText(mirrored(QRectF(labelX, 0, std::max(0.0, labelEnd - labelX), height()), outer, dir),
                Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, datePresetLabel(m_options.preset));
     if (selected) {
-        const QRectF check(width() - padding - checkSize, (height() - checkSize) / 2.0, checkSize, checkSize);
+        const QRectF check(width() - presetPadding - checkSize, (height() - checkSize) / 2.0, checkSize, checkSize);
         paintGlyph(p, mirrored(check, outer, dir), icons::check(), fg, checkSize, rtl);
     }
 }

@@ -68,12 +68,12 @@ struct Sample final {
     bool operator==(const Sample&) const = default;
 };
 
-Sample read(std::string_view text) { return parseModel<Sample>(text); }
+Sample readSample(std::string_view text) { return parseModel<Sample>(text); }
 
 std::string readError(std::string_view text)
 {
     try {
-        (void)read(text);
+        (void)readSample(text);
     } catch (const JsonReadError& error) {
         return error.what();
     }
@@ -84,7 +84,7 @@ std::string readError(std::string_view text)
 
 TEST(ModelToolkitTest, WritesEveryFieldInOrderWithExplicitNullsAndDefaults)
 {
-    const Sample s = read(R"({"name":"a"})");
+    const Sample s = readSample(R"({"name":"a"})");
     EXPECT_EQ(s.toJson().dump(),
               R"({"name":"a","note":null,"count":0,"ratio":0.0,"amount":0,"extra":null,"tags":[],"labels":null,)"
               R"("meta":{},"any":null,"shade":"light","accent":null,"seenAt":null,"weights":{},"legacy":"","secret":null})");
@@ -92,7 +92,7 @@ TEST(ModelToolkitTest, WritesEveryFieldInOrderWithExplicitNullsAndDefaults)
 
 TEST(ModelToolkitTest, NumbersFollowTheirMemberType)
 {
-    const Sample s = read(
+    const Sample s = readSample(
         R"({"name":"a","count":7.9,"ratio":1500.0,"amount":4294967295,"extra":7.5,"weights":{"u1":30.7,"u2":-3.9}})");
     EXPECT_EQ(s.count, 7);
     EXPECT_EQ(s.weights.at("u1"), 30);
@@ -101,26 +101,26 @@ TEST(ModelToolkitTest, NumbersFollowTheirMemberType)
     EXPECT_EQ(out["ratio"].dump(), "1500.0");
     EXPECT_EQ(out["amount"].dump(), "4294967295");
     EXPECT_EQ(out["extra"].dump(), "7.5");
-    EXPECT_EQ(read(R"({"name":"a","count":-3.9})").count, -3);
-    EXPECT_EQ(read(R"({"name":"a","amount":7})").toJson()["amount"].dump(), "7");
-    EXPECT_EQ(read(R"({"name":"a","count":1e300})").count, INT64_MAX);
+    EXPECT_EQ(readSample(R"({"name":"a","count":-3.9})").count, -3);
+    EXPECT_EQ(readSample(R"({"name":"a","amount":7})").toJson()["amount"].dump(), "7");
+    EXPECT_EQ(readSample(R"({"name":"a","count":1e300})").count, INT64_MAX);
 
     // A number compares by value: 1 and 1.0 are equal and hash alike.
-    EXPECT_EQ(read(R"({"name":"a","amount":1})"), read(R"({"name":"a","amount":1.0})"));
-    EXPECT_EQ(read(R"({"name":"a","amount":1})").hash(), read(R"({"name":"a","amount":1.0})").hash());
-    EXPECT_NE(read(R"({"name":"a","amount":1})"), read(R"({"name":"a","amount":1.5})"));
+    EXPECT_EQ(readSample(R"({"name":"a","amount":1})"), readSample(R"({"name":"a","amount":1.0})"));
+    EXPECT_EQ(readSample(R"({"name":"a","amount":1})").hash(), readSample(R"({"name":"a","amount":1.0})").hash());
+    EXPECT_NE(readSample(R"({"name":"a","amount":1})"), readSample(R"({"name":"a","amount":1.5})"));
 }
 
 TEST(ModelToolkitTest, AbsentAndNullReadAlikeButEmptyIsKept)
 {
     for (const char* text : {R"({"name":"a"})", R"({"name":"a","tags":null,"labels":null,"meta":null,"shade":null})"}) {
-        const Sample s = read(text);
+        const Sample s = readSample(text);
         EXPECT_TRUE(s.tags.empty()) << text;
         EXPECT_FALSE(s.labels.has_value()) << text;
         EXPECT_TRUE(s.meta.empty()) << text;
         EXPECT_EQ(s.shade, Shade::light) << text;
     }
-    const Sample s = read(R"({"name":"a","labels":[],"meta":{}})");
+    const Sample s = readSample(R"({"name":"a","labels":[],"meta":{}})");
     ASSERT_TRUE(s.labels.has_value());
     EXPECT_EQ(s.toJson()["labels"].dump(), "[]");
     EXPECT_EQ(s.toJson()["meta"].dump(), "{}");
@@ -152,24 +152,24 @@ TEST(ModelToolkitTest, ReadFailuresNameTheFieldAndTheProblem)
 
 TEST(ModelToolkitTest, EnumsUseTheirWireStringsAndAlternativeKeysFillIn)
 {
-    const Sample s = read(R"({"name":"a","shade":"deep_dark","legacy_name":"old"})");
+    const Sample s = readSample(R"({"name":"a","shade":"deep_dark","legacy_name":"old"})");
     EXPECT_EQ(s.shade, Shade::deepDark);
     EXPECT_EQ(s.legacy, "old");
     EXPECT_EQ(s.toJson()["shade"].dump(), R"("deep_dark")");
-    EXPECT_EQ(read(R"({"name":"a","legacy":"new","legacy_name":"old"})").legacy, "new");
-    EXPECT_EQ(read(R"({"name":"a","legacy":null,"legacy_name":"old"})").legacy, "old");
+    EXPECT_EQ(readSample(R"({"name":"a","legacy":"new","legacy_name":"old"})").legacy, "new");
+    EXPECT_EQ(readSample(R"({"name":"a","legacy":null,"legacy_name":"old"})").legacy, "old");
 }
 
 TEST(ModelToolkitTest, EqualityIsDeepMapsIgnoreOrderListsDoNot)
 {
-    const Sample a = read(R"({"name":"a","meta":{"a":1,"b":[1,{"c":2}]},"weights":{"x":1,"y":2}})");
-    const Sample b = read(R"({"name":"a","meta":{"b":[1.0,{"c":2}],"a":1.0},"weights":{"y":2,"x":1}})");
+    const Sample a = readSample(R"({"name":"a","meta":{"a":1,"b":[1,{"c":2}]},"weights":{"x":1,"y":2}})");
+    const Sample b = readSample(R"({"name":"a","meta":{"b":[1.0,{"c":2}],"a":1.0},"weights":{"y":2,"x":1}})");
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.hash(), b.hash());
     EXPECT_EQ(std::hash<Sample>{}(a), std::hash<Sample>{}(b));
-    EXPECT_NE(read(R"({"name":"a","tags":["1","2"]})"), read(R"({"name":"a","tags":["2","1"]})"));
-    EXPECT_NE(read(R"({"name":"a","any":[1,2]})"), read(R"({"name":"a","any":[2,1]})"));
-    EXPECT_NE(read(R"({"name":"a","labels":[]})"), read(R"({"name":"a"})"));
+    EXPECT_NE(readSample(R"({"name":"a","tags":["1","2"]})"), readSample(R"({"name":"a","tags":["2","1"]})"));
+    EXPECT_NE(readSample(R"({"name":"a","any":[1,2]})"), readSample(R"({"name":"a","any":[2,1]})"));
+    EXPECT_NE(readSample(R"({"name":"a","labels":[]})"), readSample(R"({"name":"a"})"));
 
     const DateTime utc = DateTime::utc(2024, 1, 2, 3, 4, 5);
     const DateTime local = DateTime::local(2024, 1, 2, 3, 4, 5);
@@ -179,7 +179,7 @@ TEST(ModelToolkitTest, EqualityIsDeepMapsIgnoreOrderListsDoNot)
 
 TEST(ModelToolkitTest, TextFormListsFieldsAndHidesRedactedValues)
 {
-    Sample s = read(R"({"name":"a","seenAt":"2024-01-02T03:04:05Z","tags":["x","y"],"weights":{"k":1},"secret":"hunter2"})");
+    Sample s = readSample(R"({"name":"a","seenAt":"2024-01-02T03:04:05Z","tags":["x","y"],"weights":{"k":1},"secret":"hunter2"})");
     std::ostringstream stream;
     stream << s;
     EXPECT_EQ(stream.str(),
@@ -190,7 +190,7 @@ TEST(ModelToolkitTest, TextFormListsFieldsAndHidesRedactedValues)
 
 TEST(ModelToolkitTest, CopyWithChangesOnlyWhatItIsGiven)
 {
-    const Sample original = read(R"({"name":"a","note":"n","tags":["x"]})");
+    const Sample original = readSample(R"({"name":"a","note":"n","tags":["x"]})");
     const Sample changed = copyWith(original, [](Sample& s) {
         s.note = std::nullopt;
         s.count = 3;
@@ -213,12 +213,12 @@ TEST(ModelToolkitTest, HeldMapsKeepNumbersAndTextExactly)
 {
     const char* meta = R"({"z":1500.0,"a":1500,"big":18446744073709551615,"neg":-7,"e":1e-7,"s":"\u0627\n\"q\"",)"
                        R"("n":null,"list":[{},[],true]})";
-    const Sample s = read(std::string(R"({"name":"a","meta":)") + meta + "}");
+    const Sample s = readSample(std::string(R"({"name":"a","meta":)") + meta + "}");
     EXPECT_EQ(s.meta.dump(), Json::parse(meta).dump());
     EXPECT_EQ(s.meta["z"].dump(), "1500.0");
     const Sample copy = s;
     EXPECT_EQ(&copy.meta.json(), &s.meta.json());  // built once, shared by copies
-    EXPECT_EQ(s, read(std::string(R"({"name":"a","meta":)") + meta + "}"));
+    EXPECT_EQ(s, readSample(std::string(R"({"name":"a","meta":)") + meta + "}"));
     EXPECT_NE(s.meta, JsonMap());
     EXPECT_EQ(s.meta, JsonMap(Json::parse(meta)));
 }

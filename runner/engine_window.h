@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+namespace selvo::runner {
+
+// The main window: a plain top-level window that the application fills. It
+// stays hidden until the application has drawn its first frame.
+class EngineWindow final : public QWidget {
+    Q_OBJECT
+public:
+    EngineWindow();
+    // Places the window at `origin` with `size`, in logical pixels.
+    void open(const QString& title, QPoint origin, QSize size);
+};
+
+}  // namespace selvo::runner

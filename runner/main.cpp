@@ -1,0 +1,81 @@
+// The host program: opens the main window, loads the application library from
+// data/ beside it and runs the event loop until the window closes.
+#include "runner/desktop_entry.h"
+#include "runner/engine_window.h"
+#include "runner/entry_arguments.h"
+#include "runner/single_instance.h"
+#include "selvo_deroruda/src/app/engine_host.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLibrary>
+
+#include <cstdio>
+
+namespace {
+
+struct HostState {
+    selvo::runner::EngineWindow* window = nullptr;
+    QElapsedTimer sinceStart;
+    bool trace = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    HostState state;
+    state.sinceStart.start();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("selvo"));
+    QApplication::setOrganizationName(QStringLiteral("selvo"));
+    state.trace = qEnvironmentVariableIsSet("SELVO_STARTUP_TRACE");
+
+    const QList<QByteArray> arguments = selvo::runner::entryArguments(QApplication::arguments());
+    QStringList links;
+    for (const QByteArray& argument : arguments)
+        if (argument.contains(':'))
+            links << QString::fromUtf8(argument);
+
+    selvo::runner::SingleInstance instance(selvo::runner::SingleInstance::defaultName());
+    if (!qEnvironmentVariableIsSet("SELVO_MULTI_INSTANCE") && instance.handOver(links))
+        return 0;  // the running program took the links
+    instance.listen();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        selvo::runner::registerLinkScheme(QApplication::applicationFilePath());
+
+    selvo::runner::EngineWindow window;
+    state.window = &window;
+    window.open(QStringLiteral("selvo"), QPoint(10, 10), QSize(1280, 720));
+
+    QLibrary library(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
+    auto entry = reinterpret_cast<SelvoAppMain>(library.resolve("selvo_app_main"));
+    if (!entry) {
+        std::fprintf(stderr, "selvo: cannot load the application: %s\n", qPrintable(library.errorString()));
+        return 1;
+    }
+
+    std::vector<const char*> argv8;
+    for (const QByteArray& argument : arguments)
+        argv8.push_back(argument.constData());
+    SelvoEngineHost host{int(argv8.size()), argv8.data(), &window, &state,
+                         [](void* context) {
+                             auto* s = static_cast<HostState*>(context);
+                             s->window->show();
+                             if (s->trace)
+                                 std::printf("[runner] first frame after %lld ms\n", s->sinceStart.elapsed());
+                             std::fflush(stdout);
+                         },
+                         [](void*, int code) { QCoreApplication::exit(code); },
+                         nullptr, nullptr};
+    if (entry(&host) != 0)
+        return 1;
+    QObject::connect(&instance, &selvo::runner::SingleInstance::linkReceived, &window, [&host, &window](const QString& link) {
+        if (host.deliverLink)
+            host.deliverLink(host.appContext, link.toUtf8().constData());
+        window.raise();
+        window.activateWindow();
+    });
+    return application.exec();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace selvo::runner {
+
+// One running program per user: the first start listens on a local socket;
+// a later start hands its links (its entry arguments) to it and ends.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(QString name, QObject* parent = nullptr);
+
+    // True when another instance took `links`; the caller then exits.
+    bool handOver(const QStringList& links, int timeoutMs = 1000);
+    // Starts listening; false when the socket cannot be claimed.
+    bool listen();
+
+    // The socket name of the current user.
+    [[nodiscard]] static QString defaultName();
+
+signals:
+    void linkReceived(const QString& link);
+
+private:
+    QString m_name;
+    QLocalServer m_server;
+};
+
+}  // namespace selvo::runner

@@ -1,0 +1,145 @@
+#include "selvo_deroruda/services/file_credential_store.h"
+
+#include "selvo_deroruda/services/storage_log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+bool ownerOnly(QFileDevice::Permissions permissions)
+{
+    return !(permissions & kOthers) && (permissions & QFileDevice::ReadOwner) && (permissions & QFileDevice::WriteOwner);
+}
+
+[[noreturn]] void failFile(const QString& what)
+{
+    throw CredentialStoreError(what.toStdString());
+}
+
+}  // namespace
+
+FileCredentialStore::FileCredentialStore(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+QString FileCredentialStore::filePathIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("credentials.json"));
+}
+
+void FileCredentialStore::load()
+{
+    if (m_loaded)
+        return;
+    QFile file(m_filePath);
+    if (!file.exists()) {
+        m_loaded = true;
+        return;
+    }
+    if (!ownerOnly(file.permissions())) {
+        if (!file.setPermissions(kOwnerOnly))
+            failFile(QStringLiteral("Cannot restrict %1 to its owner: %2").arg(m_filePath, file.errorString()));
+        qCWarning(lcStorage).noquote() << "Credentials file" << m_filePath << "was readable by others; set to 0600";
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        failFile(QStringLiteral("Cannot read %1: %2").arg(m_filePath, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    std::map<QString, QString> values;
+    const auto parsed = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (parsed.is_object()) {
+        for (const auto& [key, item] : parsed.items()) {
+            if (item.is_string())
+                values.emplace(QString::fromStdString(key), QString::fromStdString(item.get<std::string>()));
+        }
+    } else {
+        // Nothing of it can be trusted; the next write replaces it.
+        qCWarning(lcStorage).noquote() << "Credentials file" << m_filePath
+                                       << "does not hold a JSON object; starting without a saved session";
+    }
+    m_values = std::move(values);
+    m_loaded = true;
+}
+
+void FileCredentialStore::write(const std::map<QString, QString>& values) const
+{
+    const QFileInfo info(m_filePath);
+    if (!QDir().mkpath(info.absolutePath()))
+        failFile(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
+
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values)
+        object[key.toStdString()] = value.toStdString();
+    const std::string text = object.dump();
+
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        failFile(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+    // The temporary file is narrowed before it holds anything.
+    if (!file.setPermissions(kOwnerOnly)) {
+        file.cancelWriting();
+        failFile(QStringLiteral("Cannot restrict %1 to its owner: %2").arg(m_filePath, file.errorString()));
+    }
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+        failFile(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+    }
+    if (!file.commit())
+        failFile(QStringLiteral("Cannot write %1: %2").arg(m_filePath, file.errorString()));
+
+    QFile written(m_filePath);
+    if (!ownerOnly(written.permissions()) && !(written.setPermissions(kOwnerOnly) && ownerOnly(written.permissions())))
+        failFile(QStringLiteral("%1 could not be restricted to its owner").arg(m_filePath));
+}
+
+QCoro::Task<std::optional<QString>> FileCredentialStore::get(QString key)
+{
+    load();
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        co_return std::nullopt;
+    co_return std::optional<QString>(it->second);
+}
+
+QCoro::Task<> FileCredentialStore::set(QString key, QString value)
+{
+    load();
+    auto next = m_values;
+    next[key] = std::move(value);
+    write(next);
+    m_values = std::move(next);
+    co_return;
+}
+
+QCoro::Task<> FileCredentialStore::remove(QString key)
+{
+    load();
+    if (!m_values.contains(key))
+        co_return;
+    auto next = m_values;
+    next.erase(key);
+    write(next);
+    m_values = std::move(next);
+}
+
+QCoro::Task<> FileCredentialStore::probe()
+{
+    load();
+    write(m_values);
+    co_return;
+}
+
+}  // namespace selvo::ui

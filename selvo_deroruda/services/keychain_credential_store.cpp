@@ -1,0 +1,149 @@
+#include "selvo_deroruda/services/keychain_credential_store.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QCoroSignal>
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#define SELVO_KEYCHAIN_OVER_DBUS 1
+#endif
+
+namespace selvo::ui {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kProbeKey = QStringLiteral("selvo.storage.probe");
+
+struct JobOutcome {
+    bool finished = false;
+    QKeychain::Error error = QKeychain::NoError;
+    QString errorString;
+    QString text;
+};
+
+// Runs the job to its end (or the timeout) and hands back what it reported.
+// The coroutine resumes inside the job's finished signal, so the job is only
+// ever deleted later; one that times out deletes itself when it finishes.
+QCoro::Task<JobOutcome> runJob(QKeychain::Job* job, std::chrono::milliseconds timeout)
+{
+    job->setAutoDelete(false);
+    auto finished = qCoro(job, &QKeychain::Job::finished, timeout);
+    job->start();
+    const auto result = co_await std::move(finished);
+    JobOutcome outcome;
+    if (!result) {
+        job->setAutoDelete(true);
+        co_return outcome;
+    }
+    outcome.finished = true;
+    outcome.error = job->error();
+    outcome.errorString = job->errorString();
+    if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(job); read && outcome.error == QKeychain::NoError)
+        outcome.text = read->textData();
+    job->deleteLater();
+    co_return outcome;
+}
+
+[[noreturn]] void failKeychain(const QString& what, const JobOutcome& outcome)
+{
+    const QString text = QStringLiteral("Keychain %1 failed: %2").arg(what, outcome.errorString);
+    if (outcome.error == QKeychain::NoBackendAvailable || outcome.error == QKeychain::NotImplemented)
+        throw CredentialStoreUnavailable(text.toStdString());
+    throw CredentialStoreError(text.toStdString());
+}
+
+}  // namespace
+
+KeychainCredentialStore::KeychainCredentialStore()
+    : KeychainCredentialStore(Options{})
+{
+}
+
+KeychainCredentialStore::KeychainCredentialStore(Options options)
+    : m_options(std::move(options))
+{
+    if (!m_options.serviceReachable)
+        m_options.serviceReachable = &KeychainCredentialStore::secretServiceReachable;
+}
+
+bool KeychainCredentialStore::secretServiceReachable(QString* why)
+{
+#ifdef SELVO_KEYCHAIN_OVER_DBUS
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        if (why)
+            *why = QStringLiteral("no D-Bus session bus");
+        return false;
+    }
+    const QDBusConnectionInterface* iface = bus.interface();
+    if (!iface) {
+        if (why)
+            *why = QStringLiteral("the session bus answers no queries");
+        return false;
+    }
+    QStringList names = iface->registeredServiceNames().value();
+    names += iface->activatableServiceNames().value();
+    for (const QString& name : names) {
+        if (name == QLatin1String("org.freedesktop.secrets") || name.startsWith(QLatin1String("org.kde.kwalletd")))
+            return true;
+    }
+    if (why)
+        *why = QStringLiteral("no secret service on the session bus");
+    return false;
+#else
+    Q_UNUSED(why);
+    return true;
+#endif
+}
+
+QCoro::Task<std::optional<QString>> KeychainCredentialStore::get(QString key)
+{
+    auto* job = new QKeychain::ReadPasswordJob(m_options.service);
+    job->setKey(key);
+    const JobOutcome outcome = co_await runJob(job, -1ms);
+    if (outcome.finished && outcome.error == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (!outcome.finished || outcome.error != QKeychain::NoError)
+        failKeychain(QStringLiteral("read of %1").arg(key), outcome);
+    co_return std::optional<QString>(outcome.text);
+}
+
+QCoro::Task<> KeychainCredentialStore::set(QString key, QString value)
+{
+    auto* job = new QKeychain::WritePasswordJob(m_options.service);
+    job->setKey(key);
+    job->setTextData(value);
+    const JobOutcome outcome = co_await runJob(job, -1ms);
+    if (!outcome.finished || outcome.error != QKeychain::NoError)
+        failKeychain(QStringLiteral("write of %1").arg(key), outcome);
+}
+
+QCoro::Task<> KeychainCredentialStore::remove(QString key)
+{
+    auto* job = new QKeychain::DeletePasswordJob(m_options.service);
+    job->setKey(key);
+    const JobOutcome outcome = co_await runJob(job, -1ms);
+    if (outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound))
+        co_return;
+    failKeychain(QStringLiteral("delete of %1").arg(key), outcome);
+}
+
+QCoro::Task<> KeychainCredentialStore::probe()
+{
+    QString why;
+    if (!m_options.serviceReachable(&why))
+        throw CredentialStoreUnavailable(QStringLiteral("No keychain service: %1").arg(why).toStdString());
+    auto* job = new QKeychain::ReadPasswordJob(m_options.service);
+    job->setKey(kProbeKey);
+    const JobOutcome outcome = co_await runJob(job, m_options.probeTimeout);
+    if (!outcome.finished)
+        throw CredentialStoreError("The keychain did not answer in time");
+    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        failKeychain(QStringLiteral("probe"), outcome);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "selvo_deroruda/services/credential_store.h"
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+namespace selvo::ui {
+
+// Credentials in the platform's keychain (the secret service on Linux desktops),
+// one entry per key under the service name.
+class KeychainCredentialStore final : public CredentialStore {
+public:
+    struct Options {
+        QString service = QStringLiteral("selvo");
+        // How long the start-up probe waits for the keychain to answer.
+        std::chrono::milliseconds probeTimeout{5000};
+        // Whether a keychain service can be reached at all; the default asks
+        // the session bus for a secret service. Without one the keychain
+        // library only reports an unspecific error.
+        std::function<bool(QString* why)> serviceReachable;
+    };
+
+    KeychainCredentialStore();
+    explicit KeychainCredentialStore(Options options);
+
+    QCoro::Task<std::optional<QString>> get(QString key) override;
+    QCoro::Task<> set(QString key, QString value) override;
+    QCoro::Task<> remove(QString key) override;
+    // Reads a probe entry.
+    QCoro::Task<> probe() override;
+
+    // The default reachability check.
+    [[nodiscard]] static bool secretServiceReachable(QString* why);
+
+private:
+    Options m_options;
+};
+
+}  // namespace selvo::ui

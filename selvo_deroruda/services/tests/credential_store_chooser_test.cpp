@@ -1,0 +1,129 @@
+#include "selvo_deroruda/services/credential_store_chooser.h"
+
+#include "selvo_deroruda/services/file_credential_store.h"
+#include "selvo_deroruda/services/keychain_credential_store.h"
+#include "selvo_deroruda/services/tests/fake_credential_store.h"
+#include "selvo_deroruda/services/tests/log_capture.h"
+#include "testing/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+namespace selvo::ui {
+namespace {
+
+using selvo::testing::runTask;
+using testing::FakeCredentialStore;
+using testing::LogCapture;
+using Answer = FakeCredentialStore::ProbeAnswer;
+
+struct ChooserCase {
+    const char* name;
+    std::optional<Answer> keychain;  // none: no keychain backend at all
+    Answer file;
+    CredentialBackendKind chosen;
+    bool fileProbed;
+    int warnings;
+};
+
+class ChooserTest : public ::testing::TestWithParam<ChooserCase> {};
+
+TEST_P(ChooserTest, ProbesInOrderAndFallsBack)
+{
+    const ChooserCase& c = GetParam();
+    std::shared_ptr<FakeCredentialStore> keychain;
+    if (c.keychain) {
+        keychain = std::make_shared<FakeCredentialStore>();
+        keychain->probeAnswer = *c.keychain;
+    }
+    auto file = std::make_shared<FakeCredentialStore>();
+    file->probeAnswer = c.file;
+
+    LogCapture log;
+    const ChosenCredentialStore chosen = runTask(chooseCredentialStore({keychain, file}));
+
+    EXPECT_EQ(chosen.kind, c.chosen) << backendName(chosen.kind).toStdString();
+    ASSERT_TRUE(chosen.store);
+    if (c.chosen == CredentialBackendKind::Keychain) {
+        EXPECT_EQ(chosen.store, keychain);
+    }
+    if (c.chosen == CredentialBackendKind::File) {
+        EXPECT_EQ(chosen.store, file);
+    }
+    if (c.chosen == CredentialBackendKind::Memory) {
+        EXPECT_NE(chosen.store, keychain);
+        EXPECT_NE(chosen.store, file);
+        // The memory store works for this run.
+        runTask(chosen.store->set(QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_EQ(runTask(chosen.store->get(QStringLiteral("k"))), QStringLiteral("v"));
+    }
+    if (keychain) {
+        EXPECT_EQ(keychain->calls, QStringList{QStringLiteral("probe")});
+    }
+    EXPECT_EQ(file->calls.contains(QStringLiteral("probe")), c.fileProbed);
+    EXPECT_EQ(log.warnings().size(), c.warnings) << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, ChooserTest,
+    ::testing::Values(
+        ChooserCase{"KeychainWorks", Answer::Usable, Answer::Usable, CredentialBackendKind::Keychain, false, 0},
+        ChooserCase{"NoKeyringService", Answer::Unavailable, Answer::Usable, CredentialBackendKind::File, true, 0},
+        ChooserCase{"NoKeychainBackend", std::nullopt, Answer::Usable, CredentialBackendKind::File, true, 0},
+        ChooserCase{"KeychainFails", Answer::Failed, Answer::Usable, CredentialBackendKind::Memory, false, 1},
+        ChooserCase{"FileCannotBeWritten", Answer::Unavailable, Answer::Failed, CredentialBackendKind::Memory, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// This machine, like CI, has no session bus: the real keychain must report
+// itself missing (the keychain library alone gives only "Unknown error") so
+// the session lands in the owner-only file.
+TEST(PlatformBackendsTest, WithoutASessionBusTheSessionGoesToTheOwnerOnlyFile)
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/selvo-test-bus");
+    QString why;
+    ASSERT_FALSE(KeychainCredentialStore::secretServiceReachable(&why));
+    EXPECT_FALSE(why.isEmpty());
+
+    KeychainCredentialStore keychain;
+    EXPECT_THROW(runTask(keychain.probe()), CredentialStoreUnavailable);
+
+    QTemporaryDir dir;
+    LogCapture log;
+    const ChosenCredentialStore chosen = runTask(chooseCredentialStore(CredentialBackends::platform(dir.path())));
+    EXPECT_EQ(chosen.kind, CredentialBackendKind::File);
+    EXPECT_TRUE(log.warnings().isEmpty()) << log.lines().join(QLatin1Char('\n')).toStdString();
+    const QString path = FileCredentialStore::filePathIn(dir.path());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(PlatformBackendsTest, AKeychainThatTheBusOffersButThatFailsIsNotUsed)
+{
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/selvo-test-bus");
+    KeychainCredentialStore::Options options;
+    options.serviceReachable = [](QString*) { return true; };
+    options.probeTimeout = std::chrono::milliseconds(3000);
+    auto keychain = std::make_shared<KeychainCredentialStore>(options);
+    auto file = std::make_shared<FakeCredentialStore>();
+
+    // Here the keychain library cannot reach anything, so its probe fails
+    // rather than reporting a missing service: memory, not the file.
+    LogCapture log;
+    const ChosenCredentialStore chosen = runTask(chooseCredentialStore({keychain, file}));
+    EXPECT_EQ(chosen.kind, CredentialBackendKind::Memory);
+    EXPECT_TRUE(file->calls.isEmpty());
+    EXPECT_EQ(log.warnings().size(), 1);
+
+    // Its operations fail as errors of the store, after the job has ended.
+    EXPECT_THROW(runTask(keychain->get(QStringLiteral("k"))), CredentialStoreError);
+    EXPECT_THROW(runTask(keychain->set(QStringLiteral("k"), QStringLiteral("v"))), CredentialStoreError);
+    EXPECT_THROW(runTask(keychain->remove(QStringLiteral("k"))), CredentialStoreError);
+}
+
+}  // namespace
+}  // namespace selvo::ui

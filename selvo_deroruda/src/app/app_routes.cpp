@@ -1,0 +1,157 @@
+#include "selvo_deroruda/src/app/app_routes.h"
+
+#include "selvo_deroruda/src/app/auth_code_view.h"
+#include "selvo_deroruda/src/app/store_frame.h"
+#include "selvo_deroruda/src/app/screens.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+using SyncGuard = std::optional<QString> (*)(const GuardContext&, const RouterState&);
+
+Redirect guarded(GuardContext context, SyncGuard guard)
+{
+    return [context = std::move(context), guard](const RouterState& state) -> QCoro::Task<std::optional<QString>> {
+        co_return guard(context, state);
+    };
+}
+
+ScreenBuilder placeholder(QString screenName)
+{
+    return [screenName = std::move(screenName)](const RouterState& state, QWidget* parent) {
+        return createPlaceholderScreen(screenName, state, parent);
+    };
+}
+
+// A store page: signed-in guard, optional screen group, a placeholder until
+// its screen is built.
+RouteDef page(const GuardContext& context, QString path, QString screenName, QString group = {},
+              std::vector<RouteDef> children = {})
+{
+    return RouteDef{.path = std::move(path),
+                    .build = placeholder(std::move(screenName)),
+                    .redirect = guarded(context, signedInGuard),
+                    .group = std::move(group),
+                    .routes = std::move(children)};
+}
+
+
+std::vector<RouteDef> storeChildren(const GuardContext& c)
+{
+    std::vector<RouteDef> settings;
+    for (const auto& [path, name] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"images", "ImagesSettingsView"},
+             {"location", "LocationSettingsView"},
+             {"domain", "DomainSettingsView"},
+             {"subdomain", "SubdomainSettingsView"},
+             {"colors", "ColorsSettingsView"},
+             {"branches", "BranchesSettingsView"},
+             {"contacts", "ContactsSettingsView"},
+             {"shipping", "ShippingSettingsView"},
+             {"currencies", "CurrenciesSettingsPage"},
+             {"countries", "CountriesSettingsPage"},
+             {"languages", "LanguagesSettingsPage"},
+             {"custom-labels", "CustomLabelsSettingsView"},
+             {"custom-statuses", "CustomStatusesSettingsView"},
+             {"categories", "CategoriesSettingsView"},
+             {"members", "MembersSettingsView"},
+             {"api-keys", "ApiKeysSettingsView"},
+             {"delete", "DeleteStoreSettingsView"},
+             {"abandoned-carts", "AbandonedCartsSettingsView"},
+         })
+        settings.push_back(page(c, path, name));
+    return {
+        page(c, "products", "MerchantStoreProductsView", {},
+             {page(c, "create", "ProductsCreateOrEditView"),
+              page(c, ":productId", "ProductsCreateOrEditView", {}, {page(c, "report", "ProductReportView")})}),
+        page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
+             {page(c, "create/wizard", "ProductLandingPageWizardView"), page(c, ":pageId", "ProductLandingPageEditorScreen")}),
+        page(c, "orders", "OrdersPage", {}, {page(c, "create", "UpdateOrderPage"), page(c, ":orderId", "UpdateOrderPage")}),
+        page(c, "leaderboard", "LeaderboardView", "store_routes"),
+        page(c, "analytics", "AnalyticsView", "store_routes"),
+        page(c, "pos", "POSView", "pos_routes"),
+        page(c, "template", "TemplateEditorView", "store_routes"),
+        page(c, "templates", "TemplatesView", "store_routes"),
+        page(c, "shipping_rates", "ShippingSettingsView", "settings_routes"),
+        page(c, "shipping_methods", "ShippingMethodsListPage", "shipping_routes",
+             {page(c, "create", "ShippingMethodsFindPage"), page(c, ":shippingMethodId", "ShippingMethodsFindPage")}),
+        page(c, "shipping-prices/:shippingPriceId", "ShippingPriceCreateView", "shipping_routes"),
+        page(c, "integrations", "IntegrationsPage", "integration_routes",
+             {page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
+              page(c, "security", "SecurityIntegrationSettingsView"), page(c, "webhooks", "WebhooksSettingsView")}),
+        page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
+        page(c, "media", "MediaBrowserView", "media_routes"),
+        page(c, "tools/import", "ImportToolsPage", "tools_routes",
+             {page(c, "woocommerce", "WooCommerceImportPage"), page(c, "foorweb", "FoorwebImportPage"),
+              page(c, "storeino", "StoreinoImportPage"), page(c, "youcan", "YouCanImportPage"),
+              page(c, "lightfunnels", "LightfunnelsImportPage")}),
+        page(c, "statistics", "StatisticsView", "statistics_routes"),
+        page(c, "import/youcan", "YouCanImportPage", "tools_routes"),
+        page(c, "import/lightfunnels", "LightfunnelsImportPage", "tools_routes"),
+    };
+}
+
+}  // namespace
+
+QWidget* createPlaceholderScreen(const QString& screenName, const RouterState& state, QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("placeholder-") + screenName);
+    auto* column = new QVBoxLayout(page);
+    column->addStretch();
+    auto* name = new QLabel(screenName, page);
+    name->setObjectName(QStringLiteral("placeholderName"));
+    name->setAlignment(Qt::AlignCenter);
+    QFont font = name->font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    name->setFont(font);
+    auto* where = new QLabel(state.fullPath, page);
+    where->setAlignment(Qt::AlignCenter);
+    where->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(name);
+    column->addWidget(where);
+    column->addStretch();
+    return page;
+}
+
+std::vector<RouteDef> appRoutes(GuardContext c)
+{
+    RouteDef storeRoute{.path = ":storeId",
+                        .build = screens::storeOverview(),
+                        .redirect = guarded(c, storeAccessGuard),
+                        .routes = storeChildren(c)};
+    RouteDef frame{.redirect = [](const RouterState& state) -> QCoro::Task<std::optional<QString>> {
+                       co_return storeFrameRedirect(state);
+                   },
+                   .frame = [](const RouterState& state, QWidget* parent) { return createStoreFrame(state.param(QStringLiteral("storeId")), parent); },
+                   .frameKey = [](const RouterState& state) { return state.param(QStringLiteral("storeId")); },
+                   .routes = {std::move(storeRoute)}};
+
+    std::vector<RouteDef> routes;
+    routes.push_back({.path = "/", .redirect = guarded(c, rootRedirect)});
+    routes.push_back({.path = "/auth/code", .build = [](const RouterState& state, QWidget* parent) {
+                          return createAuthCodeAutoLoginView(state.query(QStringLiteral("auth_code")).value_or(QString()),
+                                                             state.query(QStringLiteral("redirect")), parent);
+                      }});
+    routes.push_back({.path = "/join", .build = screens::inviteAcceptance(), .redirect = guarded(c, joinGuard)});
+    routes.push_back({.path = "/stores",
+                      .build = screens::storesHome(),
+                      .redirect = guarded(c, signedInGuard),
+                      .routes = {std::move(frame)}});
+    routes.push_back(page(c, "/partner", "PartnerPortalView", "partner_routes"));
+    routes.push_back(page(c, "/tools/imageGen", "ImageGenView", "tools_routes"));
+    routes.push_back(page(c, "/tools/imageGen/gallery", "ImageGenerationsGalleryView", "tools_routes"));
+    routes.push_back(page(c, "/tools/voiceGen", "VoiceGenView", "tools_routes"));
+    routes.push_back(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"));
+    routes.push_back(page(c, "/tools/imageLandingPageGen", "ImageLandingPageGenView", "tools_routes"));
+    routes.push_back({.path = "/auth", .build = screens::auth(), .redirect = guarded(c, guestGuard)});
+    routes.push_back(page(c, "/profile", "ProfileView", "profile_routes"));
+    return routes;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,251 @@
+#include "selvo_deroruda/src/app/application.h"
+
+#include "selvo/core/endpoints.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/services/shared_preferences_selvo_storage.h"
+#include "selvo_deroruda/src/app/app_routes.h"
+#include "selvo_deroruda/src/app/build_config.h"
+#include "selvo_deroruda/src/app/main_log.h"
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/zoom_canvas.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/platform/app_links.h"
+#include "selvo_deroruda/src/core/platform/push_messaging.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/router/router.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/app_overlays.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace selvo::ui {
+
+Q_LOGGING_CATEGORY(lcConfig, "selvo.config")
+
+namespace {
+
+// The application's client configuration: it declares nothing.
+class DerorudaSelvoConfig final : public SelvoConfig {};
+
+QtMessageHandler g_previousHandler = nullptr;
+
+void errorSink(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        mainLogError(message, context.function ? std::optional<QString>(QString::fromUtf8(context.function)) : std::nullopt);
+    if (g_previousHandler)
+        g_previousHandler(type, context, withoutSecrets(message));
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString::fromUtf8("unknown error");
+    }
+}
+
+// Draws the first frame of the window offscreen, then tells the host.
+void afterFirstFrame(QWidget* view, std::function<void()> then)
+{
+    QMetaObject::invokeMethod(
+        view,
+        [view, then = std::move(then)] {
+            view->ensurePolished();
+            if (QLayout* layout = view->layout())
+                layout->activate();
+            then();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void installErrorSinks()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    g_previousHandler = qInstallMessageHandler(errorSink);
+}
+
+QString getSelvoApiBaseUrl()
+{
+    return QString::fromUtf8(build::apiOrigin) + QString::fromUtf8("/v1");
+}
+
+std::optional<QUrl> Application::startLink(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
+            return url;
+    }
+    return std::nullopt;
+}
+
+Application::Application(SelvoEngineHost* host, Options options, QObject* parent)
+    : QObject(parent), m_host(host), m_options(std::move(options))
+{
+    for (int i = 0; host && i < host->argc; ++i)
+        m_arguments << QString::fromUtf8(host->argv[i]);
+}
+
+Application::~Application()
+{
+    if (m_rootView)
+        delete m_rootView;
+}
+
+QCoro::Task<> Application::start()
+{
+    QPointer<Application> guard(this);
+    try {
+        co_await body();
+    } catch (...) {
+        mainLogError(describe(std::current_exception()));
+        if (guard && !m_rootView && m_host && m_host->failed)
+            m_host->failed(m_host->hostContext, 1);
+    }
+}
+
+QCoro::Task<> Application::body()
+{
+    QPointer<Application> guard(this);
+    mainLog(1, QString::fromUtf8("main() entered"));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw std::runtime_error("the host program has not started the widget toolkit");
+    mainLog(2, QString::fromUtf8("QApplication::instance() done"));
+    mainLog(3, QString::fromUtf8("before printWelcomeMessage()"));
+    mainLog(4, QString::fromUtf8("after printWelcomeMessage()"));
+    mainLog(5, QString::fromUtf8("before usePathUrlStrategy()"));
+    mainLog(6, QString::fromUtf8("after usePathUrlStrategy()"));
+
+    ZoomCanvas::installParentResolver();
+    m_scope = new RootScope(this);
+    auto* push = m_scope->addHolder<PushMessaging>(new DesktopPushMessaging);
+    mainLog(7, QString::fromUtf8("before initFirebaseServices()"));
+    try {
+        co_await push->setForegroundPresentationOptions(true, true, true);
+    } catch (...) {
+        mainLogError(QString::fromUtf8("initFirebaseServices failed: ") + describe(std::current_exception()));
+    }
+    if (!guard)
+        co_return;
+    mainLog(8, QString::fromUtf8("after initFirebaseServices()"));
+
+    mainLog(9, QString::fromUtf8("before LocaleSettings"));
+    m_scope->translations()->useDeviceLocale();
+    m_scope->setLanguage(Language::ar);
+    mainLog(10, QString::fromUtf8("after LocaleSettings"));
+
+    mainLog(11, QString::fromUtf8("before PreferencesStore::open()"));
+    m_preferences = new PreferencesStore(
+        m_options.preferencesFile.isEmpty() ? PreferencesStore::defaultFilePath() : m_options.preferencesFile, this);
+    if (!m_preferences->openError().isEmpty())
+        mainLogError(m_preferences->openError());
+    m_scope->addHolder(m_preferences);
+    mainLog(12, QString::fromUtf8("after PreferencesStore::open()"));
+
+    mainLog(13, QString::fromUtf8("before sv.init()"));
+    auto storage = co_await SharedPreferencesSelvoStorage::open(m_preferences);
+    if (!guard)
+        co_return;
+    const QString baseUrl = m_options.apiBaseUrl.isEmpty() ? getSelvoApiBaseUrl() : m_options.apiBaseUrl;
+    qCInfo(lcConfig).noquote() << "api" << baseUrl << "storefront" << build::storefrontDomain << "storage"
+                               << QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())) << "templates" << build::templateHost << "webApp"
+                               << build::webAppHost;
+    auto pushTokenSource = [push = QPointer<PushMessaging>(push)]() -> QCoro::Task<std::optional<QString>> {
+        if (!push)
+            co_return std::nullopt;
+        co_return co_await push->getToken();
+    };
+    try {
+        co_await sv.init(baseUrl, std::make_shared<DerorudaSelvoConfig>(), pushTokenSource, storage);
+    } catch (...) {
+        // Its last step, the remote configuration, failed: start without one.
+        mainLogError(describe(std::current_exception()));
+    }
+    if (!guard)
+        co_return;
+    mainLog(14, QString::fromUtf8("after sv.init()"));
+    mainLog(21, QString::fromUtf8("schedule initSelvoMetaSdk()"));
+    mainLog(15, QString::fromUtf8("before unawaited initializeDateFormatting()"));
+    // Qt carries the date formats of every locale: nothing to load.
+    mainLog(16, QString::fromUtf8("after unawaited initializeDateFormatting() (scheduled)"));
+    mainLog(20, QString::fromUtf8("before mountRootView()"));
+    mount();
+}
+
+void Application::mount()
+{
+    QWidget* window = m_host ? m_host->view : nullptr;
+    if (!window)
+        throw std::runtime_error("the host program gave no window");
+    m_scope->install(window);
+
+    auto* links = m_scope->addHolder(new AppLinks);
+    links->setInitialLink(startLink(m_arguments));
+    if (m_host) {
+        m_host->appContext = links;
+        m_host->deliverLink = [](void* context, const char* url) {
+            static_cast<AppLinks*>(context)->deliver(QUrl(QString::fromUtf8(url)));
+        };
+    }
+    m_scope->addHolder<UrlLauncher>(new DesktopUrlLauncher);
+
+    auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));
+    auto* stores = m_scope->addHolder(new ReraviriStoresBloc);
+    auto* settings = new SettingsBloc(i18n::languageCode(m_scope->language()), m_scope, m_preferences);
+
+    GuardContext guards{
+        [auth = QPointer<AuthBloc>(auth)]() -> const AuthResponse* {
+            return auth && auth->state()->response() ? &*auth->state()->response() : nullptr;
+        },
+        [stores = QPointer<ReraviriStoresBloc>(stores)]() -> const Store* {
+            return stores && stores->state().store ? &*stores->state().store : nullptr;
+        }};
+    m_router = new Router(Router::Options{.routes = appRoutes(guards), .topLevelRedirect = authCodeRedirectForUri}, this);
+    m_scope->addHolder<Navigation>(m_router);
+    connect(auth, &AuthBloc::currentUserChanged, m_router, &Router::refresh);
+    // The store-access check also runs once the stores holder reaches the store.
+    auto lastStore = std::make_shared<std::optional<std::string>>();
+    connect(stores, &ReraviriStoresBloc::stateChanged, m_router, [router = m_router, lastStore](const ReraviriStoresState& state) {
+        std::optional<std::string> id = state.store ? std::optional(state.store->id) : std::nullopt;
+        if (id == *lastStore)
+            return;
+        *lastStore = id;
+        router->refresh();
+    });
+
+    auto* layout = window->layout() ? window->layout() : new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_rootView = new RootView(m_scope, m_router, settings, m_preferences, QString::fromUtf8(build::webAppHost), window);
+    layout->addWidget(m_rootView);
+    mountAppOverlays(m_scope);
+    m_router->go(QString::fromUtf8("/"));
+
+    afterFirstFrame(window, [host = m_host] {
+        // initSelvoMetaSdk: nothing to start on this desktop.
+        if (host && host->firstFrame)
+            host->firstFrame(host->hostContext);
+    });
+}
+
+}  // namespace selvo::ui

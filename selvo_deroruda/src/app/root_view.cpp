@@ -1,0 +1,162 @@
+#include "selvo_deroruda/src/app/root_view.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/app/blur_feature.h"
+#include "selvo_deroruda/src/app/main_log.h"
+#include "selvo_deroruda/src/app/zoom_canvas.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/app_links.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/router/location.h"
+#include "selvo_deroruda/src/router/router.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/language/first_time_setup.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+std::optional<QString> deepLinkLocation(const QUrl& link, const QString& webAppHost)
+{
+    if (!link.isValid() || webAppHost.isEmpty() || link.host().compare(webAppHost, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString path = link.path(QUrl::FullyDecoded);
+    static const QRegularExpression invite(QStringLiteral("^/stores/([^/]+)/invites/([^/]+)$"));
+    static const QRegularExpression storeInvite(QStringLiteral("^/store-invites/([^/]+)/([^/]+)$"));
+    for (const QRegularExpression* pattern : {&invite, &storeInvite}) {
+        const auto match = pattern->match(path);
+        if (!match.hasMatch())
+            continue;
+        QueryPairs query{{QStringLiteral("storeId"), match.captured(1)}, {QStringLiteral("inviteId"), match.captured(2)}};
+        const QUrlQuery linkQuery(link);
+        if (linkQuery.hasQueryItem(QStringLiteral("token")))
+            query.append({QStringLiteral("token"), linkQuery.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)});
+        return withQuery(QStringLiteral("/join"), query);
+    }
+    QString location = path.isEmpty() ? QStringLiteral("/") : path;
+    const QString query = link.query(QUrl::FullyEncoded);
+    if (!query.isEmpty())
+        location += QLatin1Char('?') + query;
+    return location;
+}
+
+namespace {
+
+// The lock panel over the blurred screens: icon, message and "Confirm".
+class LockPanel final : public QWidget {
+public:
+    explicit LockPanel(std::function<void()> onConfirm)
+    {
+        setObjectName(QStringLiteral("lockPanel"));
+        auto* column = new QVBoxLayout(this);
+        column->setSpacing(16);
+        column->addWidget(new GlyphView(icons::rounded("lock"), RootScope::themeOf(this).colors.primary, 100, this), 0,
+                          Qt::AlignHCenter);
+        m_message = new QLabel(this);
+        m_message->setAlignment(Qt::AlignCenter);
+        m_message->setWordWrap(true);
+        column->addWidget(m_message);
+        m_confirm = new QPushButton(this);
+        m_confirm->setObjectName(QStringLiteral("lockConfirm"));
+        m_confirm->setProperty("variant", QStringLiteral("filled"));
+        connect(m_confirm, &QPushButton::clicked, this, std::move(onConfirm));
+        column->addWidget(m_confirm, 0, Qt::AlignHCenter);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::ParentChange) && RootScope::of(this)) {
+            const auto& general = i18n::translationsOf(this).app().general();
+            m_message->setText(general.weUseLocalAuthenticationToHide());
+            m_confirm->setText(general.confirm());
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    QLabel* m_message;
+    QPushButton* m_confirm;
+};
+
+}  // namespace
+
+RootView::RootView(RootScope* scope, Router* router, SettingsBloc* settings, PreferencesStore* preferences,
+                   QString webAppHost, QWidget* parent)
+    : QWidget(parent), m_scope(scope), m_router(router), m_webAppHost(std::move(webAppHost))
+{
+    setObjectName(QStringLiteral("rootViewContent"));
+    mainLog(21, QStringLiteral("App.initState()"));
+    auto* routed = router->createView(nullptr);
+    m_blur = new BlurFeature(routed, new LockPanel([this] { handleLocalAuth(); }));
+    auto* firstRun = new FirstTimeSetupWrapper(m_blur, preferences);
+    m_canvas = new ZoomCanvas(firstRun, this);
+
+    if (auto* links = scope->holder<AppLinks>()) {
+        connect(links, &AppLinks::linkReceived, this, &RootView::navigateToDeepLink);
+        if (const auto initial = links->initialLink()) {
+            const QUrl link = *initial;
+            QMetaObject::invokeMethod(this, [this, link] { navigateToDeepLink(link); }, Qt::QueuedConnection);
+        }
+    }
+    if (settings) {
+        connect(settings, &SettingsBloc::stateChanged, this, &RootView::apply);
+        apply(settings->state());
+    }
+    retitle();
+}
+
+void RootView::apply(const SettingsState& state)
+{
+    mainLog(22, QStringLiteral("App.build()"));
+    if (m_scope)
+        m_scope->setBrightness(SettingsBloc::brightnessOf(state.themeMode));
+    m_canvas->setZoom(state.zoom);
+}
+
+void RootView::navigateToDeepLink(const QUrl& link)
+{
+    if (const auto location = deepLinkLocation(link, m_webAppHost); location && m_router)
+        m_router->go(*location);
+}
+
+void RootView::handleLocalAuth()
+{
+    // This desktop offers no biometric or device-credential check, so there is
+    // nothing to ask: the screens stay unlocked.
+    m_unlocked = true;
+    m_blur->setBlurred(!m_unlocked);
+}
+
+void RootView::retitle()
+{
+    if (!RootScope::of(this))
+        return;
+    if (QWidget* w = window())
+        w->setWindowTitle(i18n::translationsOf(this).app().title());
+}
+
+void RootView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_canvas->setGeometry(rect());
+}
+
+void RootView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retitle();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "selvo_deroruda/src/router/route_def.h"
+
+// The builders of the screens the route table shows, one place to plug a
+// finished screen into its route.
+namespace selvo::ui::screens {
+
+[[nodiscard]] ScreenBuilder auth();
+[[nodiscard]] ScreenBuilder storesHome();
+[[nodiscard]] ScreenBuilder inviteAcceptance();
+[[nodiscard]] ScreenBuilder storeOverview();
+
+}  // namespace selvo::ui::screens

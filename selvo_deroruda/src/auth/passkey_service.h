@@ -1,0 +1,60 @@
+#pragma once
+
+#include "selvo/auth/auth_response.h"
+#include "selvo/core/json.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace selvo {
+class HttpClient;
+}
+
+namespace selvo::ui {
+
+class PasskeyAuthenticator;
+
+// A failure of a ceremony, with the text the dialogs show.
+class PasskeyServiceError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The two passkey ceremonies between the merchant API's /passkeys calls and
+// the platform's authenticator. Keeps nothing between calls.
+class PasskeyService final {
+public:
+    PasskeyService(HttpClient& client, PasskeyAuthenticator& authenticator);
+
+    // False also when the authenticator fails to answer.
+    QCoro::Task<bool> isSupported();
+
+    QCoro::Task<Json> startRegistration(std::optional<QString> deviceName);
+    QCoro::Task<AuthResponse> registerPasskey(std::optional<QString> deviceName);
+    QCoro::Task<Json> startAuthentication();
+    QCoro::Task<AuthResponse> authenticate();
+
+private:
+    HttpClient& m_client;
+    PasskeyAuthenticator& m_authenticator;
+};
+
+// The texts the dialogs show for a failure.
+[[nodiscard]] QString passkeyRegistrationFailureText(const std::exception& failure);
+[[nodiscard]] QString passkeyAuthenticationFailureText(const std::exception& failure);
+
+// Registers this device for the signed-in merchant (the profile screen's
+// action): support check, a blocking progress dialog, then a snack bar. The
+// answer's session is not kept: the signed-in session keeps its token.
+QCoro::Task<std::optional<AuthResponse>> showPasskeyRegistrationDialog(QWidget* context);
+// Runs a passkey sign-in and gives the server's answer; failures are shown
+// here. The caller signs in with the answer's token and reports the success
+// once that sign-in has produced the session.
+QCoro::Task<std::optional<AuthResponse>> showPasskeyAuthenticationDialog(QWidget* context);
+
+}  // namespace selvo::ui

@@ -1,0 +1,19 @@
+#include "selvo_deroruda/src/core/platform/push_messaging.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+
+namespace selvo::ui {
+
+QCoro::Task<> PushMessaging::setForegroundPresentationOptions(bool, bool, bool) { co_return; }
+
+PushMessaging* PushMessaging::of(const QObject* object)
+{
+    auto* scope = RootScope::of(object);
+    return scope ? scope->holder<PushMessaging>() : nullptr;
+}
+
+QCoro::Task<std::optional<QString>> DesktopPushMessaging::getToken() { co_return std::nullopt; }
+
+QCoro::Task<> DesktopPushMessaging::deleteToken() { co_return; }
+
+}  // namespace selvo::ui

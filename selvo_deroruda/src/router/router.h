@@ -1,0 +1,104 @@
+#pragma once
+
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/router/route_def.h"
+#include "selvo_deroruda/src/router/screen_groups.h"
+
+#include <QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace selvo::ui {
+
+class Clock;
+class RouterView;
+
+// The application's one client-side router: a table of routes turned into
+// screens inside a RouterView. Every navigation passes the top-level redirect,
+// then the redirect of each route on the matched path from the outermost in
+// (loading a route's screen group before its redirect), again after each
+// redirect, at most `redirectLimit` redirects in a row. A newer navigation
+// supersedes one still resolving.
+class Router final : public Navigation {
+    Q_OBJECT
+public:
+    using TopLevelRedirect = std::function<std::optional<QString>(const RouterLocation&)>;
+    using Printer = ScreenGroups::Printer;
+
+    struct Options {
+        std::vector<RouteDef> routes;
+        TopLevelRedirect topLevelRedirect;
+        int redirectLimit = 5;
+        bool transitions = true;  // the 300 ms slide and fade of every page
+    };
+
+    explicit Router(Options options, QObject* parent = nullptr);
+    ~Router() override;
+
+    // The widget the screens are shown in (made once, owned by `parent`).
+    RouterView* createView(QWidget* parent);
+    [[nodiscard]] RouterView* view() const;
+
+    void go(const QString& location, std::any extra = {}) override;
+    void push(const QString& location, std::any extra = {}) override;
+    void pop() override;
+    [[nodiscard]] bool canPop() const override;
+    void refresh() override;
+    [[nodiscard]] QString location() const override;
+
+    [[nodiscard]] ScreenGroups& groups() { return m_groups; }
+    void setClock(Clock* clock);
+    // Where the "[router] " lines go (standard output by default).
+    void setPrinter(Printer print) { m_print = std::move(print); }
+
+    // The innermost screen shown, and the frame around it when there is one.
+    [[nodiscard]] QWidget* currentScreen() const;
+    [[nodiscard]] RouterFrame* currentFrame() const;
+    [[nodiscard]] const RouterState* currentState() const;
+    [[nodiscard]] bool isResolving() const { return m_resolving > 0; }
+
+signals:
+    // A navigation ended on an error page (no route, too many redirects, a
+    // failed guard or screen group).
+    void navigationFailed(const QString& location, const QString& message);
+
+private:
+    enum class Mode { go, push, refresh };
+    struct Resolved;
+    struct Page;
+
+    QCoro::Task<> navigate(QString location, std::any extra, Mode mode);
+    QCoro::Task<Resolved> resolve(QString location, std::any extra);
+    void show(Resolved resolved, Mode mode);
+    void showError(const QString& location, const QString& message, Mode mode);
+    [[nodiscard]] Clock* clock() const;
+
+    Options m_options;
+    ScreenGroups m_groups;
+    QPointer<RouterView> m_view;
+    Clock* m_clock = nullptr;
+    Printer m_print;
+    std::vector<std::unique_ptr<Page>> m_stack;
+    quint64 m_generation = 0;
+    int m_resolving = 0;
+};
+
+// Shows the router's pages: each fills the view; a new one slides up from 0.3
+// of the height while it fades in over 300 ms (ease-out), then the page it
+// covers goes (or hides, when pushed over).
+class RouterView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RouterView(QWidget* parent = nullptr);
+    void present(QWidget* page, QWidget* replaced, bool keepReplaced, bool animate, Clock* clock);
+    void reveal(QWidget* page, QWidget* removed);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "selvo/stores/store.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QAbstractButton;
+class QToolButton;
+
+namespace selvo::ui {
+
+class Menu;
+class MenuController;
+class ProfileMenuPanel;
+
+// "3.5M" from 1,000,000 on (one decimal), else the whole amount ("999999").
+[[nodiscard]] QString walletAmountText(double balance);
+
+// The wallet pill of the app bars: the signed-in user's balance under
+// "Wallet"; takes no space without the remote feature "wallet". A tap opens
+// the wallet sheet.
+class WalletBadge final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WalletBadge(QWidget* parent = nullptr);
+    [[nodiscard]] QString amountText() const;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    [[nodiscard]] double balance() const;
+    bool m_connected = false;
+};
+
+// The avatar button with the account menu: language, theme with the zoom row,
+// profile, feedback and sign-out. Needs AuthBloc and SettingsBloc in the scope.
+class ProfileIconButton final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProfileIconButton(QWidget* parent = nullptr);
+    ~ProfileIconButton() override;
+
+    [[nodiscard]] MenuController* menuController() const { return m_controller; }
+    [[nodiscard]] bool isMenuOpen() const;
+    [[nodiscard]] QSize sizeHint() const override { return {52, 52}; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    MenuController* m_controller;
+    Menu* m_menu = nullptr;
+    bool m_connected = false;
+};
+
+// The end of the dashboard's app bar: the wallet badge and the profile button.
+class AppBarActions final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppBarActions(QWidget* parent = nullptr);
+};
+
+// The start of the dashboard's app bar: below 500 window width the current
+// store's tile (the store switcher's place), from 500 on the "Open My Store"
+// button that opens the store's public address.
+class StoreHeader final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StoreHeader(Store store, QWidget* parent = nullptr);
+    void setStore(Store store);
+    [[nodiscard]] bool isCompact() const { return m_compact; }
+
+private:
+    void layoutForWidth();
+    Store m_store;
+    bool m_compact = false;
+    QWidget* m_tile;
+    QAbstractButton* m_open;
+};
+
+// The banner of the store overview: nothing in this desktop build.
+class AppDownloadBanner final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppDownloadBanner(QWidget* parent = nullptr);
+    [[nodiscard]] QSize sizeHint() const override { return {0, 0}; }
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "selvo_deroruda/src/stores/stores_settings.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace selvo::ui {
+
+class FlappyBirdGame;
+
+// The wide stores home's picture panel, clipped to a rounded card: the
+// photograph covering it and blurred sideways by the game's speed, the game
+// over it, and the photograph's credit line.
+class BackgroundPanel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit BackgroundPanel(HomePhoto photo, QWidget* parent = nullptr);
+
+    // 0..15; the photograph's horizontal sigma is five times it.
+    void setBlur(double blur);
+    [[nodiscard]] double blur() const { return m_blur; }
+    [[nodiscard]] const HomePhoto& photo() const { return m_photo; }
+    [[nodiscard]] FlappyBirdGame* game() const { return m_game; }
+    // How often the blurred picture was made (it is kept while blur and size stay).
+    [[nodiscard]] int blurRuns() const { return m_blurRuns; }
+    // The card inside the panel's own margins.
+    [[nodiscard]] QRect cardRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ensurePicture();
+
+    HomePhoto m_photo;
+    double m_blur = 0;
+    FlappyBirdGame* m_game;
+    QImage m_picture;  // the photograph covering the panel, blurred
+    QSize m_pictureSize;
+    double m_pictureBlur = -1;
+    bool m_pictureLoaded = false;
+    int m_blurRuns = 0;
+};
+
+}  // namespace selvo::ui

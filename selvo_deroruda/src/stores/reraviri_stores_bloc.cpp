@@ -1,0 +1,508 @@
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/http_types.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/core/stream.h"
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/stores/stores_log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+Q_LOGGING_CATEGORY(lcStores, "selvo.stores")
+
+namespace {
+
+namespace ev = reraviri_stores_event;
+
+const QString kLoadFailed = QStringLiteral("Failed to load stores. Please try again.");
+const QString kFindFailed = QStringLiteral("Failed to load store. Please try again.");
+const QString kRefreshFailed = QStringLiteral("Failed to refresh store. Please try again.");
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        return QString::fromStdString(e.toString());
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+}  // namespace
+
+std::optional<SelvoValidationException> validationOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        return e;
+    } catch (const HttpException& e) {
+        // Reads pass a 422 answer on as it came: its body is the validation error.
+        if (e.statusCode() == 422 && e.body().isObject() && e.body()["errors"].isArray()) {
+            try {
+                return SelvoValidationException::fromJson(e.body());
+            } catch (const std::exception&) {
+            }
+        }
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+Json withLor()
+{
+    return Json::object({{"with", Json::array({Json("lor")})}});
+}
+
+Json withTemplate()
+{
+    return Json::object({{"with[]", Json("template")}});
+}
+
+// Every entry with the store's id replaced, order kept; appended when none has
+// it and `append` holds.
+std::vector<Store> replaced(std::vector<Store> stores, const Store& store, bool append)
+{
+    bool found = false;
+    for (auto& entry : stores) {
+        if (entry.id == store.id) {
+            entry = store;
+            found = true;
+        }
+    }
+    if (!found && append)
+        stores.push_back(store);
+    return stores;
+}
+
+// "templateId" takes "template_id" when it is absent or null.
+Json normalizedStoreJson(const Json& data)
+{
+    if (data["templateId"].isNull() && !data["template_id"].isNull())
+        return data.with("templateId", data["template_id"]);
+    return data;
+}
+
+}  // namespace
+
+std::optional<std::string> signedInUserId()
+{
+    if (!sv.users.isSet())
+        return std::nullopt;
+    const auto& session = sv.users->auth();
+    if (!session)
+        return std::nullopt;
+    return session->user.id;
+}
+
+QString failureMessage(const std::exception_ptr& error, const QString& fallback)
+{
+    if (const auto validation = validationOf(error)) {
+        QStringList messages;
+        for (const auto& message : validation->messages())
+            messages << QString::fromStdString(message);
+        if (!messages.isEmpty())
+            return messages.join(QStringLiteral(", "));
+    }
+    return fallback;
+}
+
+ReraviriStoresBloc::ReraviriStoresBloc(QObject* parent) : QObject(parent)
+{
+    subscribeToStreams();
+}
+
+ReraviriStoresBloc::~ReraviriStoresBloc() = default;
+
+ReraviriStoresBloc* ReraviriStoresBloc::of(const QObject* object)
+{
+    const RootScope* scope = RootScope::of(object);
+    return scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+}
+
+void ReraviriStoresBloc::subscribeToStreams()
+{
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(
+        sv.stores.modelCreateStream().listen([this](const Store& store) {
+            const auto user = signedInUserId();
+            if (user && store.userId == *user)
+                handleCreate(store);
+        })));
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(sv.stores.modelUpdateStream().listen(
+        [this](const ModelUpdateEvent<StoreUpdate>& record) { handleUpdate(record.id, record.data); })));
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(
+        sv.stores.modelFindStream().listen([this](const Store& store) { handleFind(store); })));
+    m_subscriptions.push_back(std::make_unique<StreamSubscription>(
+        sv.stores.modelDeleteStream().listen([this](const QString& id) { handleDelete(id); })));
+}
+
+void ReraviriStoresBloc::close()
+{
+    for (auto& subscription : m_subscriptions)
+        subscription->cancel();
+    m_subscriptions.clear();
+}
+
+void ReraviriStoresBloc::add(ReraviriStoresEvent event)
+{
+    QMetaObject::invokeMethod(
+        this, [this, event = std::move(event)]() mutable { run(std::move(event)); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> ReraviriStoresBloc::run(ReraviriStoresEvent event)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    ++m_running;
+    const QString name = toString(event);
+    try {
+        co_await handle(std::move(event));
+    } catch (const std::exception& error) {
+        // The handler ends; what it emitted stays.
+        qCWarning(lcStores).noquote() << name + QString::fromUtf8(" failed: ") + QString::fromUtf8(error.what());
+    }
+    if (guard)
+        --m_running;
+}
+
+QCoro::Task<> ReraviriStoresBloc::handle(ReraviriStoresEvent event)
+{
+    if (std::holds_alternative<ev::Load>(event)) {
+        co_await onLoad();
+    } else if (std::holds_alternative<ev::Reload>(event)) {
+        co_await onReload();
+    } else if (std::holds_alternative<ev::Reset>(event)) {
+        emitState(ReraviriStoresState{});
+    } else if (const auto* find = std::get_if<ev::Find>(&event)) {
+        co_await onFind(find->storeId);
+    } else if (const auto* set = std::get_if<ev::Set>(&event)) {
+        onSet(set->store);
+    } else if (const auto* refresh = std::get_if<ev::Refresh>(&event)) {
+        co_await onRefresh(refresh->storeId);
+    } else if (std::holds_alternative<ev::RefreshCurrentStore>(event)) {
+        co_await onRefreshCurrentStore();
+    } else if (const auto* summary = std::get_if<ev::SetSummary>(&event)) {
+        emitState(m_state.copyWith({.summary = summary->summary}));
+    } else if (const auto* added = std::get_if<ev::AddShippingMethod>(&event)) {
+        std::vector<ShippingMethod> methods{added->shippingMethod};
+        if (m_state.shippingMethods)
+            methods.insert(methods.end(), m_state.shippingMethods->begin(), m_state.shippingMethods->end());
+        emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+    } else if (const auto* edited = std::get_if<ev::EditShippingMethod>(&event)) {
+        if (!m_state.shippingMethods)
+            co_return;
+        auto methods = *m_state.shippingMethods;
+        for (auto& method : methods)
+            if (method.id == edited->shippingMethod.id)
+                method = edited->shippingMethod;
+        emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+    } else if (const auto* removed = std::get_if<ev::RemoveShippingMethod>(&event)) {
+        if (!m_state.shippingMethods)
+            co_return;
+        auto methods = *m_state.shippingMethods;
+        const std::string id = removed->id.toStdString();
+        std::erase_if(methods, [&](const ShippingMethod& method) { return method.id == id; });
+        emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+    } else if (const auto* realtime = std::get_if<ev::HandleRealtimeEvent>(&event)) {
+        onHandleRealtimeEvent(realtime->storeId, realtime->event);
+    } else if (auto* create = std::get_if<ev::Create>(&event)) {
+        co_await onCreate(std::move(create->store));
+    } else if (auto* update = std::get_if<ev::Update>(&event)) {
+        co_await onUpdate(update->storeId, std::move(update->update));
+    }
+}
+
+QCoro::Task<> ReraviriStoresBloc::onLoad()
+{
+    if (!signedInUserId()) {
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::loaded,
+                                    .stores = std::vector<Store>{},
+                                    .pendingInvites = std::vector<StoreInvite>{},
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
+        co_return;
+    }
+    if (m_state.status == ReraviriStoresStatus::loading) {
+        qCDebug(lcStores) << "Stores already loading, skipping duplicate load request";
+        co_return;
+    }
+    if (m_state.status == ReraviriStoresStatus::loaded && !m_state.stores.empty()) {
+        qCDebug(lcStores).noquote() << QString::fromUtf8("Stores already loaded (%1 stores), skipping load request")
+                                           .arg(m_state.stores.size());
+        co_return;
+    }
+    co_await fetchStoresList();
+}
+
+QCoro::Task<> ReraviriStoresBloc::onReload()
+{
+    if (!signedInUserId()) {
+        emitState(ReraviriStoresState{.status = ReraviriStoresStatus::loaded});
+        co_return;
+    }
+    if (m_state.status == ReraviriStoresStatus::loading) {
+        qCDebug(lcStores) << "Stores already loading, skipping duplicate reload request";
+        co_return;
+    }
+    co_await fetchStoresList();
+}
+
+QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    emitState(m_state.copyWith(
+        {.status = ReraviriStoresStatus::loading, .error = std::nullopt, .errorMessage = std::nullopt}));
+    std::exception_ptr failure;
+    try {
+        std::vector<Store> stores;
+        const auto user = signedInUserId();
+        if (user && !user->empty()) {
+            const auto page = co_await sv.stores.list(QString::fromStdString(*user), withLor());
+            stores = page.data;
+        }
+        if (!guard)
+            co_return;
+        std::vector<StoreInvite> invites;
+        try {
+            StoreInvitesRepository repository = sv.stores.invites();
+            invites = co_await repository.listPendingForMe();
+        } catch (const std::exception& error) {
+            qCDebug(lcStores).noquote() << QString::fromUtf8("Pending store invites: ") + QString::fromUtf8(error.what());
+        }
+        if (!guard)
+            co_return;
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::loaded,
+                                    .stores = std::move(stores),
+                                    .pendingInvites = std::move(invites),
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error loading stores: ") + describe(failure);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::loadError,
+                                .error = validationOf(failure),
+                                .errorMessage = failureMessage(failure, kLoadFailed)}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
+{
+    const std::string id = storeId.toStdString();
+    if (m_state.store && m_state.store->id == id && m_state.status == ReraviriStoresStatus::found) {
+        qCDebug(lcStores).noquote() << QString::fromUtf8("Store %1 is already loaded, skipping API call").arg(storeId);
+        co_return;
+    }
+    // A later find overtakes this one: from then on this one emits nothing.
+    const std::uint64_t generation = ++m_findGeneration;
+    QPointer<ReraviriStoresBloc> guard(this);
+
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::initial, .summary = std::nullopt}));
+    std::optional<Store> store;
+    if (const Store* entry = m_state.storeById(id))
+        store = *entry;
+    const bool fetched = !store;
+    emitState(m_state.copyWith(
+        {.status = ReraviriStoresStatus::finding, .error = std::nullopt, .errorMessage = std::nullopt}));
+
+    std::exception_ptr failure;
+    try {
+        if (fetched) {
+            Store found = co_await sv.stores.find(storeId, withTemplate());
+            store = std::move(found);
+        }
+        if (!guard || generation != m_findGeneration)
+            co_return;
+        const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
+        if (!guard || generation != m_findGeneration)
+            co_return;
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
+                                    .stores = replaced(m_state.stores, *store, fetched),
+                                    .store = *store,
+                                    .shippingMethods = methods.data,
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard || generation != m_findGeneration)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error finding store: ") + describe(failure);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::findError,
+                                .error = validationOf(failure),
+                                .errorMessage = failureMessage(failure, kFindFailed)}));
+}
+
+void ReraviriStoresBloc::onSet(const Store& store)
+{
+    if (!store.configs)
+        qCDebug(lcStores).noquote() << QStringLiteral("store %1 has no configs").arg(QString::fromStdString(store.id));
+    emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, true), .store = store}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onRefresh(QString storeId)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    std::exception_ptr failure;
+    try {
+        const Store store = co_await sv.stores.find(storeId, withTemplate());
+        if (!guard)
+            co_return;
+        std::optional<Store> current = m_state.store;
+        if (current && current->id == store.id)
+            current = store;
+        emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, false),
+                                    .store = current,
+                                    .error = std::nullopt,
+                                    .errorMessage = std::nullopt}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error refreshing store: ") + describe(failure);
+    emitState(m_state.copyWith({.error = validationOf(failure), .errorMessage = failureMessage(failure, kRefreshFailed)}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onRefreshCurrentStore()
+{
+    if (!m_state.store) {
+        emitState(m_state.copyWith({.error = std::nullopt, .errorMessage = std::nullopt}));
+        co_return;
+    }
+    QPointer<ReraviriStoresBloc> guard(this);
+    const QString id = QString::fromStdString(m_state.store->id);
+    std::exception_ptr failure;
+    try {
+        const Store store = co_await sv.stores.find(id, withTemplate());
+        if (!guard)
+            co_return;
+        emitState(m_state.copyWith({.store = store, .error = std::nullopt, .errorMessage = std::nullopt}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    qCDebug(lcStores).noquote() << QString::fromUtf8("Error refreshing store: ") + describe(failure);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::loadError,
+                                .error = validationOf(failure),
+                                .errorMessage = failureMessage(failure, kRefreshFailed)}));
+}
+
+void ReraviriStoresBloc::onHandleRealtimeEvent(const QString& storeId, const RealtimeCrudEvent& event)
+{
+    switch (event.event) {
+    case RealtimeCrudEvents::created:
+        if (!event.data.isObject())
+            throw JsonReadError("a created store must be a JSON object");
+        handleCreate(modelFromJson<Store>(normalizedStoreJson(event.data)));
+        break;
+    case RealtimeCrudEvents::updated:
+        if (!event.data.isObject())
+            throw JsonReadError("a store update must be a JSON object");
+        handleUpdate(storeId, modelFromJson<StoreUpdate>(event.data));
+        break;
+    case RealtimeCrudEvents::deleted:
+        handleDelete(storeId);
+        break;
+    }
+}
+
+QCoro::Task<> ReraviriStoresBloc::onCreate(StoreCreate store)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::creating, .error = std::nullopt}));
+    std::exception_ptr failure;
+    try {
+        co_await sv.stores.create(std::move(store));
+        if (guard)
+            emitState(m_state.copyWith({.status = ReraviriStoresStatus::created}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    if (auto validation = validationOf(failure))
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::createError, .error = std::move(*validation)}));
+    else
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::createError}));
+}
+
+QCoro::Task<> ReraviriStoresBloc::onUpdate(QString storeId, StoreUpdate update)
+{
+    QPointer<ReraviriStoresBloc> guard(this);
+    emitState(m_state.copyWith({.status = ReraviriStoresStatus::updating, .error = std::nullopt}));
+    std::exception_ptr failure;
+    try {
+        co_await sv.stores.update(std::move(update), storeId);
+        if (guard)
+            emitState(m_state.copyWith({.status = ReraviriStoresStatus::updated}));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure || !guard)
+        co_return;
+    if (auto validation = validationOf(failure))
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::updateError, .error = std::move(*validation)}));
+    else
+        emitState(m_state.copyWith({.status = ReraviriStoresStatus::updateError}));
+}
+
+void ReraviriStoresBloc::handleCreate(const Store& store)
+{
+    if (!m_state.storeById(store.id))
+        add(ev::Set{store});
+}
+
+void ReraviriStoresBloc::handleFind(const Store& store)
+{
+    if (m_state.storeById(store.id))
+        add(ev::Set{store});
+}
+
+void ReraviriStoresBloc::handleUpdate(const QString& storeId, const StoreUpdate& update)
+{
+    const Store* entry = m_state.storeById(storeId.toStdString());
+    if (!entry)
+        return;
+    add(ev::Set{overlayStoreUpdate(*entry, update)});
+}
+
+void ReraviriStoresBloc::handleDelete(const QString& storeId)
+{
+    const std::string id = storeId.toStdString();
+    if (m_state.store && m_state.store->id == id) {
+        for (const auto& entry : m_state.stores) {
+            if (entry.id != id) {
+                add(ev::Set{entry});
+                return;
+            }
+        }
+        return;
+    }
+    if (m_state.store)
+        add(ev::Set{*m_state.store});
+}
+
+void ReraviriStoresBloc::emitState(ReraviriStoresState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+}  // namespace selvo::ui

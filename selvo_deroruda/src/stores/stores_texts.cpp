@@ -1,0 +1,52 @@
+#include "selvo_deroruda/src/stores/stores_texts.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include <QLabel>
+
+namespace selvo::ui {
+
+const i18n::Translations& storesTexts(const QObject* object)
+{
+    if (const RootScope* scope = RootScope::of(object); scope && scope->translations())
+        return scope->translations()->current();
+    static const i18n::TranslationRoots fallback;
+    return fallback.arabic();
+}
+
+QString requiredFieldMessage(const QObject* object)
+{
+    const RootScope* scope = RootScope::of(object);
+    switch (scope ? scope->language() : Language::ar) {
+    case Language::en:
+        return QStringLiteral("This field cannot be empty.");
+    case Language::fr:
+        return QStringLiteral("Ce champ ne peut pas être vide.");
+    case Language::ar:
+        break;
+    }
+    return QStringLiteral("هذا الحقل يجب ملؤه.");
+}
+
+QString firstMessageOr(const std::exception_ptr& error, const QString& fallback)
+{
+    if (const auto validation = validationOf(error)) {
+        const auto messages = validation->messages();
+        if (!messages.empty())
+            return QString::fromStdString(messages.front());
+    }
+    return fallback;
+}
+
+void setLabelColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+}  // namespace selvo::ui

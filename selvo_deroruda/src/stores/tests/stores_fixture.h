@@ -1,0 +1,126 @@
+#pragma once
+
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/tests/stores_test_env.h"
+#include "selvo_deroruda/tests/kit_fixture.h"
+
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <any>
+#include <vector>
+
+namespace selvo::ui::testing {
+
+// The router's place in tests: records where screens go.
+class RecordingNavigation final : public Navigation {
+public:
+    using Navigation::Navigation;
+    void go(const QString& location, std::any = {}) override
+    {
+        gone.push_back(location);
+        m_location = location;
+        emit locationChanged(location);
+    }
+    void push(const QString& location, std::any = {}) override { pushed.push_back(location); }
+    void pop() override { ++pops; }
+    [[nodiscard]] bool canPop() const override { return poppable; }
+    void refresh() override {}
+    [[nodiscard]] QString location() const override { return m_location; }
+    void setLocation(const QString& location) { m_location = location; }
+
+    std::vector<QString> gone;
+    std::vector<QString> pushed;
+    int pops = 0;
+    bool poppable = false;
+
+private:
+    QString m_location = QStringLiteral("/stores");
+};
+
+// A root view with the app-wide holders of the stores screens: settings,
+// auth, stores, a recording navigation and URL launcher; the demo user is
+// signed in unless a test signs out first.
+class StoresFixture : public KitFixture {
+public:
+    void SetUp() override
+    {
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+        StoresTestEnv::server().clearLog();
+        openScreen(1280, 800);
+    }
+    void TearDown() override
+    {
+        screen = nullptr;
+        KitFixture::TearDown();
+        StoresTestEnv::signOut();
+        settle();
+    }
+
+    // A new root view with fresh holders.
+    void openScreen(int width, int height, Language language = Language::en, Brightness brightness = Brightness::light)
+    {
+        screen = nullptr;
+        open(width, height, language, brightness);
+        prefs = new PreferencesStore(dir.filePath(QStringLiteral("preferences.json")));
+        scope->addHolder(prefs);
+        settings = new SettingsBloc(codeOf(language), scope.get(), prefs);
+        auth = scope->addHolder(new AuthBloc(nullptr));
+        stores = scope->addHolder(new ReraviriStoresBloc());
+        navigation = new RecordingNavigation;
+        scope->addHolder<Navigation>(navigation);
+        launcher = new RecordingUrlLauncher;
+        scope->addHolder<UrlLauncher>(launcher);
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        settle();
+    }
+
+    // Shows `widget` as the whole page of the root view.
+    template <typename W>
+    W* show(W* widget)
+    {
+        delete screen.data();
+        screen = widget;
+        window->layout()->addWidget(widget);
+        widget->show();
+        settle();
+        return widget;
+    }
+
+    void resizeWindow(int width, int height)
+    {
+        window->resize(width, height);
+        settle();
+    }
+
+    // Runs the event loop until `condition` holds (requests to the server
+    // answer on its own thread).
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+    {
+        return selvo::testing::waitUntil(condition, timeoutMs);
+    }
+
+    static QString codeOf(Language language)
+    {
+        return language == Language::ar ? QStringLiteral("ar") : language == Language::fr ? QStringLiteral("fr")
+                                                                                            : QStringLiteral("en");
+    }
+
+    QTemporaryDir dir;
+    PreferencesStore* prefs = nullptr;
+    SettingsBloc* settings = nullptr;
+    AuthBloc* auth = nullptr;
+    ReraviriStoresBloc* stores = nullptr;
+    RecordingNavigation* navigation = nullptr;
+    RecordingUrlLauncher* launcher = nullptr;
+    QPointer<QWidget> screen;
+};
+
+}  // namespace selvo::ui::testing

@@ -1,0 +1,295 @@
+// The stores calls of the stand-in server: a user's stores (owned or joined)
+// with their orders reports, store creation for the signed-in user, the
+// invitations of the "__store_invites" resource with get, accept and decline,
+// and the demo pictures of the "__pictures" resource ({id, contentType,
+// base64}) under /__pictures/<id>.
+#include "testing/stand_in/stand_in_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <regex>
+
+namespace selvo::testing {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+Answer invalid(int status, const std::string& message, const std::string& field = {})
+{
+    ordered_json violation = {{"message", message}};
+    if (!field.empty())
+        violation["field"] = field;
+    return Answer::json(status, {{"errors", ordered_json::array({violation})}});
+}
+
+Answer unauthorized()
+{
+    return Answer::json(401, {{"message", "Unauthorized access"}});
+}
+
+Answer notFound()
+{
+    return Answer::json(404, {{"message", "Resource not found"}});
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string nowIso()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
+    return buffer;
+}
+
+// The signed-in user of a request, asked of the server's own session call.
+std::optional<ordered_json> userOf(const StandInServer& server, const LoggedRequest& request)
+{
+    const std::string authorization = request.header("Authorization");
+    if (authorization.empty())
+        return std::nullopt;
+    httplib::Client self(server.origin());
+    self.set_keep_alive(false);
+    const auto answer = self.Get("/api/v1/users/auth", {{"Authorization", authorization}});
+    if (!answer || answer->status != 200)
+        return std::nullopt;
+    const ordered_json body = ordered_json::parse(answer->body, nullptr, false);
+    if (!body.is_object() || !body.contains("user") || !body["user"].is_object())
+        return std::nullopt;
+    return body["user"];
+}
+
+bool isMember(const ordered_json& store, const std::string& userId)
+{
+    const auto members = store.find("members");
+    return members != store.end() && members->is_object() && members->contains(userId);
+}
+
+ordered_json inviteStore(const StandInServer& server, const std::string& storeId)
+{
+    const auto store = server.find("stores", storeId);
+    if (!store)
+        return nullptr;
+    return {{"id", storeId},
+            {"name", store->value("name", "")},
+            {"iconUrl", store->contains("iconUrl") ? (*store)["iconUrl"] : ordered_json()},
+            {"logoUrl", store->contains("logoUrl") ? (*store)["logoUrl"] : ordered_json()}};
+}
+
+// The invitation as the API answers it: with the summary of its store.
+ordered_json withStore(const StandInServer& server, ordered_json invite)
+{
+    if (!invite.contains("store") || invite["store"].is_null())
+        invite["store"] = inviteStore(server, invite.value("storeId", ""));
+    return invite;
+}
+
+std::optional<ordered_json> findInvite(const StandInServer& server, const std::string& storeId,
+                                       const std::string& inviteId)
+{
+    const auto invite = server.find("__store_invites", inviteId);
+    if (!invite || invite->value("storeId", "") != storeId)
+        return std::nullopt;
+    return invite;
+}
+
+std::string pathPart(const LoggedRequest& request, int index)
+{
+    // "/api/v1/stores/<storeId>/invites/<inviteId>/accept"
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    const std::string& path = request.path;
+    while (start < path.size()) {
+        auto end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(httplib::detail::decode_url(path.substr(start, end - start), false));
+        start = end + 1;
+    }
+    return index < int(parts.size()) ? parts[std::size_t(index)] : std::string();
+}
+
+std::vector<unsigned char> base64Decode(const std::string& text)
+{
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::vector<unsigned char> out;
+    int value = 0;
+    int bits = -8;
+    for (const unsigned char c : text) {
+        const auto index = alphabet.find(char(c));
+        if (index == std::string::npos)
+            continue;  // padding and line breaks
+        value = (value << 6) + int(index);
+        bits += 6;
+        if (bits >= 0) {
+            out.push_back(static_cast<unsigned char>((value >> bits) & 0xFF));
+            bits -= 8;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void installStoresRoutes(StandInServer& server)
+{
+    StandInServer* s = &server;
+
+    // The stores a user owns or belongs to; the orders report only with with=lor.
+    server.builtinRoute("GET", "/stores", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto users = request.queryValues("user_id");
+        if (users.empty())
+            return std::nullopt;  // the generic list
+        const auto with = request.queryValues("with");
+        const bool lor = std::find(with.begin(), with.end(), "lor") != with.end();
+        ordered_json data = ordered_json::array();
+        for (auto store : s->items("stores")) {
+            if (store.value("userId", "") != users.front() && !isMember(store, users.front()))
+                continue;
+            if (!lor)
+                store.erase("lor");
+            data.push_back(store);
+        }
+        return Answer::json(200, {{"data", data},
+                                  {"meta", {{"total", data.size()}, {"perPage", data.size()}, {"currentPage", 1}, {"lastPage", 1}}}});
+    });
+
+    // A new store of the signed-in user; the slug is its subdomain and unique.
+    // Without a session header the generic create answers.
+    server.builtinRoute("POST", "/stores", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        if (request.header("Authorization").empty())
+            return std::nullopt;
+        const auto user = userOf(*s, request);
+        if (!user)
+            return unauthorized();
+        ordered_json body = request.json();
+        if (!body.is_object())
+            return Answer::json(400, {{"message", "Body must be a JSON object"}});
+        if (trimmed(body.value("name", "")).empty())
+            return invalid(422, "The name field must be defined", "name");
+        const std::string slug = body.value("slug", "");
+        if (!std::regex_match(slug, std::regex("^[a-z]+[a-z0-9-]*$")))
+            return invalid(422, "The slug format is invalid", "slug");
+        for (const auto& store : s->items("stores"))
+            if (store.value("slug", "") == slug)
+                return invalid(422, "The slug has already been taken", "slug");
+        ordered_json store = ordered_json::object();
+        store["id"] = "s" + std::to_string(s->items("stores").size() + 100);
+        for (auto it = body.begin(); it != body.end(); ++it)
+            if (it.key() != "id")
+                store[it.key()] = it.value();
+        store["userId"] = user->value("id", "");
+        store["members"] = ordered_json::object();
+        store["createdAt"] = nowIso();
+        store["updatedAt"] = nowIso();
+        s->put("stores", store);
+        return Answer::json(200, store);
+    });
+
+    // The pending invitations addressed to the signed-in user's e-mail address.
+    server.builtinRoute("GET", "/me/store-invites", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = userOf(*s, request);
+        if (!user)
+            return unauthorized();
+        const std::string email = lower(trimmed(user->value("email", "")));
+        ordered_json invites = ordered_json::array();
+        for (const auto& invite : s->items("__store_invites"))
+            if (invite.value("status", "") == "pending" && lower(trimmed(invite.value("email", ""))) == email)
+                invites.push_back(withStore(*s, invite));
+        return Answer::json(200, invites);
+    });
+
+    server.builtinRoute("GET", "/stores/[^/]+/invites/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto invite = findInvite(*s, pathPart(request, 3), pathPart(request, 5));
+        if (!invite)
+            return notFound();
+        return Answer::json(200, withStore(*s, *invite));
+    });
+
+    // Accepting needs the invitation's token; the user joins the store's members.
+    server.builtinRoute("POST", "/stores/[^/]+/invites/[^/]+/accept", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = userOf(*s, request);
+        if (!user)
+            return unauthorized();
+        auto invite = findInvite(*s, pathPart(request, 3), pathPart(request, 5));
+        if (!invite)
+            return notFound();
+        const ordered_json body = request.json();
+        const std::string token = body.is_object() ? body.value("token", "") : std::string();
+        if (token.empty() || token != invite->value("token", ""))
+            return invalid(422, "The invitation token is invalid", "token");
+        if (invite->value("status", "") != "pending")
+            return invalid(422, "This invitation is no longer pending");
+        if (invite->value("expiresAt", "") < nowIso())
+            return invalid(422, "This invitation has expired");
+        auto store = s->find("stores", invite->value("storeId", ""));
+        if (!store)
+            return notFound();
+        const std::string userId = user->value("id", "");
+        const ordered_json member = {{"userId", userId},
+                                     {"name", user->value("name", user->value("email", ""))},
+                                     {"role", invite->value("role", "viewer")},
+                                     {"acceptedAt", nowIso()},
+                                     {"expiredAt", nullptr},
+                                     {"createdAt", nowIso()},
+                                     {"active", true},
+                                     {"metadata", ordered_json::object()},
+                                     {"scopes", invite->contains("scopes") && (*invite)["scopes"].is_array()
+                                                    ? (*invite)["scopes"]
+                                                    : ordered_json::array()}};
+        if (!store->contains("members") || !(*store)["members"].is_object())
+            (*store)["members"] = ordered_json::object();
+        (*store)["members"][userId] = member;
+        s->put("stores", *store);
+        (*invite)["status"] = "accepted";
+        (*invite)["acceptedAt"] = nowIso();
+        s->put("__store_invites", *invite);
+        return Answer::json(200, member);
+    });
+
+    // A declined invitation leaves the pending list (marked revoked).
+    server.builtinRoute("POST", "/stores/[^/]+/invites/[^/]+/decline", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        if (!userOf(*s, request))
+            return unauthorized();
+        auto invite = findInvite(*s, pathPart(request, 3), pathPart(request, 5));
+        if (!invite)
+            return notFound();
+        (*invite)["status"] = "revoked";
+        s->put("__store_invites", *invite);
+        return Answer::json(200, ordered_json::object());
+    });
+
+    server.builtinRoute("GET", "/__pictures/.+", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const std::string id = request.path.substr(std::string("/api/v1/__pictures/").size());
+        const auto picture = s->find("__pictures", httplib::detail::decode_url(id, false));
+        if (!picture)
+            return notFound();
+        const auto bytes = base64Decode(picture->value("base64", ""));
+        Answer answer;
+        answer.body.assign(bytes.begin(), bytes.end());
+        answer.contentType = picture->value("contentType", "application/octet-stream");
+        return answer;
+    });
+}
+
+}  // namespace selvo::testing
