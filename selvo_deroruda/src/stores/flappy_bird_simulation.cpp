@@ -29,6 +29,23 @@ double blastStrength(double distance)
     return std::max(std::clamp(1.0 - std::pow(d / 250.0, 1.2), 0.0, 1.0), 0.2);
 }
 
+// Updates every object on a copy held in registers and keeps it with one
+// store when it stays: updating in place and then moving the object made each
+// move wait for the stores just made to the same place.
+template <typename T, typename Update>
+void updateAndPrune(std::vector<T>& items, Update update)
+{
+    std::size_t kept = 0;
+    const std::size_t count = items.size();
+    T* data = items.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        T item = data[i];
+        if (!update(item))
+            data[kept++] = item;
+    }
+    items.resize(kept);
+}
+
 }  // namespace
 
 FlappyBirdSimulation::FlappyBirdSimulation(Random random) : m_random(random ? std::move(random) : systemRandomSource()) {}
@@ -116,7 +133,7 @@ void FlappyBirdSimulation::updateTrail()
     w.trail.push_back({w.distance, w.birdX, w.birdY * w.height, 1.0, 0});
     if (full)
         w.trail.erase(w.trail.begin());
-    std::erase_if(w.trail, [&](TrailPoint& point) {
+    updateAndPrune(w.trail, [&](TrailPoint& point) {
         ++point.age;
         point.life -= 0.02;
         return point.life <= 0 || (w.birdX - (w.distance - point.distance)) * w.width < -50;
@@ -127,7 +144,7 @@ void FlappyBirdSimulation::moveAndPrune()
 {
     auto& w = m_world;
     const double speed = w.speed;
-    std::erase_if(w.coins, [&](Coin& c) {
+    updateAndPrune(w.coins, [&](Coin& c) {
         c.y += c.vy;
         c.x += c.vx - speed;
         c.vx *= 0.97;
@@ -136,7 +153,7 @@ void FlappyBirdSimulation::moveAndPrune()
             return c.x < -0.1 || c.y < -0.1 || c.y > 1.1;
         return ++c.collectedTicks > 10;
     });
-    std::erase_if(w.bombs, [&](Bomb& b) {
+    updateAndPrune(w.bombs, [&](Bomb& b) {
         b.x -= speed;
         b.rotation += b.spin;
         b.pulse += 0.1;
@@ -155,7 +172,7 @@ void FlappyBirdSimulation::moveAndPrune()
         }
     }
     std::erase_if(w.airDefenses, [](const AirDefense& a) { return a.x < -0.1; });
-    std::erase_if(w.rockets, [](Rocket& r) {
+    updateAndPrune(w.rockets, [](Rocket& r) {
         if (r.exploded)
             return ++r.explodedTicks > 10;
         r.vy += 0.0005;
@@ -164,14 +181,33 @@ void FlappyBirdSimulation::moveAndPrune()
         r.rotation = std::atan2(r.vy, r.vx) + kSimPi / 2;
         return r.x < -0.1 || r.x > 1.1 || r.y < -0.1 || r.y > 1.1;
     });
-    std::erase_if(w.particles, [](Particle& p) {
-        p.x += p.vx;
-        p.y += p.vy;
-        p.vy += 0.024;
-        p.life -= 1;
-        p.size *= 0.98;
-        return p.life <= 0 || p.size <= 0;
-    });
+    // The particles are many: moved field by field, never as whole records
+    // just written, which would stall each copy.
+    std::size_t kept = 0;
+    Particle* particles = w.particles.data();
+    for (std::size_t i = 0, n = w.particles.size(); i < n; ++i) {
+        const Particle& p = particles[i];
+        const double x = p.x + p.vx;
+        const double y = p.y + p.vy;
+        const double vy = p.vy + 0.024;
+        const int life = p.life - 1;
+        const double size = p.size * 0.98;
+        if (life <= 0 || size <= 0)
+            continue;
+        Particle& q = particles[kept++];
+        const double vx = p.vx;
+        const int maxLife = p.maxLife;
+        const QRgb color = p.color;
+        q.x = x;
+        q.y = y;
+        q.vx = vx;
+        q.vy = vy;
+        q.size = size;
+        q.life = life;
+        q.maxLife = maxLife;
+        q.color = color;
+    }
+    w.particles.resize(kept);
 }
 
 void FlappyBirdSimulation::spawn()

@@ -186,6 +186,7 @@ void ProfileMenuPanel::connectSettings()
     if (auto* scope = RootScope::of(this)) {
         if (auto* settings = scope->holder<SettingsBloc>()) {
             connect(settings, &SettingsBloc::stateChanged, this, [this] { refresh(); });
+            connect(scope, &RootScope::themeChanged, this, [this] { refresh(); });
             m_connected = true;
         }
     }

@@ -41,8 +41,9 @@ struct Describe {
     }
     Str operator()(const reraviri_stores_event::HandleRealtimeEvent& e) const
     {
+        // The kind only: a store's data can carry integration credentials.
         return QStringLiteral("handleRealtimeEvent(storeId: %1, event: %2)")
-            .arg(e.storeId, QString::fromStdString(e.event.toJson().dump()));
+            .arg(e.storeId, QString::fromUtf8(toWire(e.event.event).data(), qsizetype(toWire(e.event.event).size())));
     }
     Str operator()(const reraviri_stores_event::Create& e) const
     {

@@ -87,6 +87,7 @@ void ThemeToggleButton::refresh()
     auto* settings = settingsOf(this);
     if (settings && !m_connected) {
         connect(settings, &SettingsBloc::stateChanged, this, [this] { refresh(); });
+        connect(RootScope::of(this), &RootScope::themeChanged, this, [this] { refresh(); });
         m_connected = true;
     }
     const ThemeMode mode = settings ? settings->state().themeMode : ThemeMode::system;
@@ -252,6 +253,10 @@ void RightUtilityBar::changeEvent(QEvent* event)
 void RightUtilityBar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (auto* scope = RootScope::of(this); scope && !m_connected) {
+        connect(scope, &RootScope::themeChanged, this, [this] { refresh(); });
+        m_connected = true;
+    }
     refresh();
 }
 

@@ -65,6 +65,7 @@ protected:
 private:
     void refresh();
     QToolButton* m_notifications;
+    bool m_connected = false;
 };
 
 }  // namespace selvo::ui

@@ -25,7 +25,7 @@ using Op = braxo::QueryOperation;
 
 namespace {
 
-constexpr QRgb kOrange = 0xFFFF9800;
+constexpr QRgb kConditionOrange = 0xFFFF9800;
 constexpr int kWideFrom = 500;
 
 QString joined(const std::vector<Json>& values)
@@ -90,7 +90,7 @@ FilterConditionWidget::FilterConditionWidget(FilterCondition* condition, const F
     auto* hintRow = new QHBoxLayout(m_hint);
     hintRow->setContentsMargins(4, 0, 4, 0);
     hintRow->setSpacing(6);
-    const QColor orange = QColor::fromRgba(kOrange);
+    const QColor orange = QColor::fromRgba(kConditionOrange);
     hintRow->addWidget(new GlyphView(icons::infoOutline(), orange, 16, m_hint));
     m_hintText = new QLabel(m_hint);
     m_hintText->setObjectName(QStringLiteral("conditionHintText"));

@@ -11,7 +11,7 @@ namespace selvo::ui {
 
 namespace {
 
-QString css(const QColor& c)
+QString menuCss(const QColor& c)
 {
     return c.name(QColor::HexArgb);
 }
@@ -29,8 +29,8 @@ void styleMenu(QMenu* menu, const QWidget* context)
                               "QMenu::item { padding: 8px 20px; }\n"
                               "QMenu::item:selected { background: %4; }\n"
                               "QMenu::separator { height: 1px; background: %3; margin: 4px 12px; }\n")
-                              .arg(css(c.surfaceContainer), css(c.onSurface), css(c.outlineVariant),
-                                   css(withOpacity(c.onSurface, 0.08)));
+                              .arg(menuCss(c.surfaceContainer), menuCss(c.onSurface), menuCss(c.outlineVariant),
+                                   menuCss(withOpacity(c.onSurface, 0.08)));
     menu->setStyleSheet(menu->styleSheet() + rules);
     for (QAction* action : menu->actions())
         if (action->menu())

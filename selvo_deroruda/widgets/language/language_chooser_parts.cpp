@@ -17,8 +17,8 @@ namespace selvo::ui {
 namespace {
 
 constexpr int kCardHeight = 72;
-constexpr double kFlagSize = 24;
-constexpr double kPadding = 16;
+constexpr double kChooserFlagSize = 24;
+constexpr double kChooserPadding = 16;
 constexpr double kLeadingWidth = 40;
 
 SelvoCard::Options optionCardOptions(std::function<void()> onTap)
@@ -68,18 +68,18 @@ void LanguageOptionCard::paintEvent(QPaintEvent* event)
 
     const Qt::LayoutDirection dir = layoutDirection();
     p.setLayoutDirection(dir);  // leading alignment follows the widget
-    const QRectF flagBox = mirrored(QRectF(kPadding, 0, kLeadingWidth, height()), outer, dir);
-    p.setFont(flagFont(kFlagSize));
+    const QRectF flagBox = mirrored(QRectF(kChooserPadding, 0, kLeadingWidth, height()), outer, dir);
+    p.setFont(flagFont(kChooserFlagSize));
     p.setPen(theme.colors.onSurface);
     p.drawText(flagBox, Qt::AlignCenter, m_flag);
 
     const double trailing = 24;
-    const QRectF arrowBox = mirrored(QRectF(width() - kPadding - trailing, 0, trailing, height()), outer, dir);
+    const QRectF arrowBox = mirrored(QRectF(width() - kChooserPadding - trailing, 0, trailing, height()), outer, dir);
     paintGlyph(p, arrowBox, icons::rounded("arrow_forward_ios", true), theme.colors.onSurfaceVariant, 16,
                dir == Qt::RightToLeft);
 
-    const double textX = kPadding + kLeadingWidth + kPadding;
-    const double textWidth = width() - textX - kPadding - trailing - kPadding;
+    const double textX = kChooserPadding + kLeadingWidth + kChooserPadding;
+    const double textWidth = width() - textX - kChooserPadding - trailing - kChooserPadding;
     const QFont title = theme.text.titleMedium.withWeight(600).font();
     const QFont subtitle = theme.text.bodySmall.font();
     const QFontMetricsF titleMetrics(title);

@@ -10,7 +10,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QImage>
+
 #include <chrono>
+#include <fstream>
+#include <sstream>
 
 namespace selvo::ui::testing {
 namespace {
@@ -361,6 +365,28 @@ TEST_F(StoresBlocTest, RealtimeEventsOfTheStoreChannel)
     states.clear();
     runAndSettle(ev::HandleRealtimeEvent{QStringLiteral("s1"), RealtimeCrudEvent{RealtimeCrudEvents::deleted, Json()}});
     EXPECT_EQ(currentId(), "s1");
+}
+
+TEST(StoresSeedTest, TheDemoStoresAndInvitationsRead)
+{
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(SELVO_SEED_DIR) + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return ordered_json::parse(text.str());
+    };
+    const auto stores = read("stores.json");
+    ASSERT_GE(stores.size(), 3u);
+    for (const auto& store : stores)
+        EXPECT_NO_THROW((void)parseModel<Store>(store.dump())) << store.dump();
+    for (const auto& invite : read("__store_invites.json"))
+        EXPECT_NO_THROW((void)parseModel<StoreInvite>(invite.dump())) << invite.dump();
+    for (const auto& method : read("shipping_methods.json"))
+        EXPECT_NO_THROW((void)parseModel<ShippingMethod>(method.dump())) << method.dump();
+    for (const auto& picture : read("__pictures.json")) {
+        const QImage image = QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(picture.value("base64", ""))));
+        EXPECT_FALSE(image.isNull()) << picture.value("id", "");
+    }
 }
 
 TEST(ReraviriStoresStateTest, TextFormsAndJsonKeys)
