@@ -122,6 +122,8 @@ namespace {
 // SCREENSHOT_DIR; signing in leads to the stores home in each.
 TEST_F(AppFixture, SignInAndStoresHomeInEveryLanguage)
 {
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "writes screenshots only";
     auto* settings = application->scope()->holder<SettingsBloc>();
     ASSERT_NE(settings, nullptr);
     for (const char* code : {"ar", "fr", "en"}) {
