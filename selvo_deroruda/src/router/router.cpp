@@ -275,15 +275,9 @@ void Router::show(Resolved resolved, Mode mode)
         page->widget = top->widget;
         page->screen = screen ? screen : new QWidget;
         page->frame->showPage(page->screen, resolved.state);
-        if (mode == Mode::go) {
-            for (auto& old : m_stack)
-                if (old->widget && old->widget != page->widget)
-                    old->widget->deleteLater();
-            m_stack.clear();
-        }
-        m_stack.push_back(std::move(page));
-        qCInfo(lcRouter).noquote() << "shown" << redactedLocation(m_stack.back()->location);
-        emit locationChanged(m_stack.back()->location);
+        if (mode == Mode::go)
+            dropPages(page->widget, nullptr);
+        pushPage(std::move(page));
         return;
     }
     if (frameDef && screenInFrame) {
@@ -302,12 +296,22 @@ void Router::show(Resolved resolved, Mode mode)
         const bool keep = mode == Mode::push;
         m_view->present(page->widget, replaced, keep, m_options.transitions && replaced, clock());
     }
-    if (mode == Mode::go) {
-        for (auto& old : m_stack)
-            if (old->widget && old->widget != replaced && old->widget != page->widget)
-                old->widget->deleteLater();
-        m_stack.clear();
-    }
+    if (mode == Mode::go)
+        dropPages(replaced, page->widget);
+    pushPage(std::move(page));
+}
+
+void Router::dropPages(QWidget* keep, QWidget* alsoKeep)
+{
+    // The view deletes the page it replaced once its transition ends.
+    for (auto& old : m_stack)
+        if (old->widget && old->widget != keep && old->widget != alsoKeep)
+            old->widget->deleteLater();
+    m_stack.clear();
+}
+
+void Router::pushPage(std::unique_ptr<Page> page)
+{
     m_stack.push_back(std::move(page));
     qCInfo(lcRouter).noquote() << "shown" << redactedLocation(m_stack.back()->location);
     emit locationChanged(m_stack.back()->location);
@@ -328,12 +332,8 @@ void Router::showError(const QString& location, const QString& message, Mode mod
     QWidget* replaced = top ? top->widget.data() : nullptr;
     if (m_view)
         m_view->present(page->widget, replaced, mode == Mode::push, false, clock());
-    if (mode != Mode::push) {
-        for (auto& old : m_stack)
-            if (old->widget && old->widget != replaced)
-                old->widget->deleteLater();
-        m_stack.clear();
-    }
+    if (mode != Mode::push)
+        dropPages(replaced, nullptr);
     m_stack.push_back(std::move(page));
     emit navigationFailed(redactedLocation(location), message);
     emit locationChanged(location);

@@ -75,6 +75,9 @@ private:
     QCoro::Task<Resolved> resolve(QString location, std::any extra);
     void show(Resolved resolved, Mode mode);
     void showError(const QString& location, const QString& message, Mode mode);
+    // Ends every page but the widgets kept (the one being replaced or shown).
+    void dropPages(QWidget* keep, QWidget* alsoKeep);
+    void pushPage(std::unique_ptr<Page> page);
     [[nodiscard]] Clock* clock() const;
 
     Options m_options;
