@@ -26,4 +26,13 @@ inline constexpr std::string_view kStorefrontDomain = "selvo.shop";
 static_assert(!kStorefrontDomain.empty() && kStorefrontDomain.find('/') == std::string_view::npos,
               "the storefront domain is a bare host");
 
+// The base address of the Noest courier's public API (no trailing slash). Set at
+// build time with -DSELVO_NOEST_API_BASE_URL="https://..."; the default is the
+// stand-in server on loopback. Noest is reached only over https elsewhere.
+#ifdef SELVO_NOEST_API_BASE_URL
+inline constexpr std::string_view kNoestApiBaseUrl = SELVO_NOEST_API_BASE_URL;
+#else
+inline constexpr std::string_view kNoestApiBaseUrl = "http://127.0.0.1:3333";
+#endif
+
 }  // namespace selvo

@@ -249,7 +249,10 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         throw RequestCancelled();
     if (timedOut)
         throw HttpException(HttpException::Kind::Timeout, "Request timed out");
-    if (status.isValid()) {
+    // A connection that ends inside the answer (headers sent, body cut) is a
+    // transport failure, whatever status the headers carried.
+    const bool connectionLost = error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+    if (status.isValid() && !connectionLost) {
         if (response.statusCode >= 200 && response.statusCode <= 299)
             co_return response;
         throw HttpException(HttpException::Kind::BadResponse,
@@ -285,6 +288,11 @@ QCoro::Task<HttpResponse> HttpClient::del(QString path, std::optional<CancelToke
     request.path = std::move(path);
     request.cancelToken = std::move(token);
     co_return co_await send(std::move(request));
+}
+
+QCoro::Task<HttpResponse> HttpClient::del(QString path, Json body, std::optional<CancelToken> token)
+{
+    return send(jsonRequest("DELETE", std::move(path), std::move(body), std::move(token)));
 }
 
 }  // namespace selvo

@@ -34,6 +34,8 @@ public:
     QCoro::Task<HttpResponse> post(QString path, Json body, std::optional<CancelToken> token = {});
     QCoro::Task<HttpResponse> put(QString path, Json body, std::optional<CancelToken> token = {});
     QCoro::Task<HttpResponse> del(QString path, std::optional<CancelToken> token = {});
+    // DELETE with a JSON body (some courier cancels name their parcels in the body).
+    QCoro::Task<HttpResponse> del(QString path, Json body, std::optional<CancelToken> token = {});
 
     [[nodiscard]] QNetworkAccessManager* network();
 

@@ -21,6 +21,7 @@ using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
+void installCouriersRoutes(StandInServer& server);
 
 namespace {
 
@@ -195,6 +196,7 @@ struct StandInServer::Impl {
     std::vector<Scripted> scripts;
     std::vector<Route> routes;
     std::vector<Route> builtinRoutes;
+    std::vector<Route> outsideRoutes;
     std::vector<LoggedRequest> log;
     std::map<std::string, std::set<std::string>> subscriptions;  // uid -> channels
     std::vector<std::shared_ptr<Stream>> streams;
@@ -263,6 +265,13 @@ struct StandInServer::Impl {
     static void write(httplib::Response& res, const Answer& answer)
     {
         res.status = answer.status;
+        if (answer.dropConnection) {
+            // Promises a body and ends the connection before writing it.
+            res.set_content_provider(
+                answer.body.size() + 64, answer.contentType.c_str(),
+                [](size_t, size_t, httplib::DataSink&) { return false; });
+            return;
+        }
         res.set_content(answer.body, answer.contentType.c_str());
     }
 
@@ -423,6 +432,18 @@ struct StandInServer::Impl {
         if (apiPath.rfind(kApi, 0) == 0)
             apiPath = apiPath.substr(std::char_traits<char>::length(kApi));
         else {
+            const std::string decoded = percentDecode(apiPath, false);
+            std::vector<Route> outside = outsideRoutes;
+            lock.unlock();
+            for (const auto& route : outside) {
+                if (route.method == request.method && std::regex_match(decoded, route.pattern)) {
+                    if (auto answer = route.handler(request)) {
+                        std::this_thread::sleep_for(answer->delay);
+                        write(res, *answer);
+                        return;
+                    }
+                }
+            }
             write(res, Answer::json(404, {{"message", "Not under the API"}}));
             return;
         }
@@ -544,6 +565,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Options(".*", handler);
     installSessionRoutes(*this);
     installStoresRoutes(*this);
+    installCouriersRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
@@ -645,6 +667,12 @@ void StandInServer::builtinRoute(const std::string& method, const std::string& p
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->builtinRoutes.push_back({method, std::regex(pathPattern), std::move(handler)});
+}
+
+void StandInServer::outsideRoute(const std::string& method, const std::string& pathPattern, Handler handler)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->outsideRoutes.push_back({method, std::regex(pathPattern), std::move(handler)});
 }
 
 void StandInServer::put(const std::string& resource, const ordered_json& item)

@@ -43,6 +43,7 @@ struct Answer {
     std::string body;
     std::string contentType = "application/json";
     std::chrono::milliseconds delay{0};
+    bool dropConnection = false;  // send the headers, then cut the connection inside the body
 
     static Answer json(int status, const nlohmann::ordered_json& body);
 };
@@ -84,6 +85,9 @@ public:
     void route(const std::string& method, const std::string& pathPattern, Handler handler);
     // Like route, but kept across reset(); the server's own calls (session) use it.
     void builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler);
+    // A kept handler for a path outside /api/v1 (outside services such as a
+    // courier's own API); the pattern matches the decoded full path.
+    void outsideRoute(const std::string& method, const std::string& pathPattern, Handler handler);
 
     // Inserts or replaces (by "id") one item of a resource.
     void put(const std::string& resource, const nlohmann::ordered_json& item);

@@ -35,6 +35,13 @@ struct ReadWith {};
 template <auto Fn>
 inline constexpr ReadWith<Fn> readWith{};
 
+// Text form names the field so instead of by its JSON key (requests whose JSON keys
+// are a courier's own words).
+struct TextName {
+    std::string_view name;
+};
+constexpr TextName textName(std::string_view name) { return {name}; }
+
 // Text form shows "***" instead of the value (credentials, personal data).
 struct Redacted {};
 inline constexpr Redacted redacted{};

@@ -87,7 +87,10 @@ struct TextVisitor {
             if (!first)
                 out += ", ";
             first = false;
-            out += key;
+            if constexpr (hasPolicy<TextName, Ps...>)
+                out += policyOf<TextName>(policies...).name;
+            else
+                out += key;
             out += ": ";
             const T& field = value.*member;
             if constexpr (hasPolicy<Redacted, Ps...>) {

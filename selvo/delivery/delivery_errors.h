@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace selvo {
+
+// A courier call made in a state that does not allow it: an order already with
+// the courier, a missing tracking id, a missing store id.
+class DeliveryStateError final : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Bad arguments of a courier call (empty or unequal bulk lists).
+class DeliveryArgumentError final : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The courier said no: nothing was created. Derived errors carry the courier's
+// own wording; the hand-over guard clears its journal entry for them.
+class DeliveryRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Yalidine's refusal, with the order it concerns when known.
+class YalidineApiException final : public DeliveryRefusal {
+public:
+    explicit YalidineApiException(std::string message, std::optional<std::string> orderId = std::nullopt);
+
+    [[nodiscard]] const std::string& message() const { return m_message; }
+    [[nodiscard]] const std::optional<std::string>& orderId() const { return m_orderId; }
+    // "YalidineApiException: <message>[ (order: <id>)]"
+    [[nodiscard]] std::string toString() const;
+
+private:
+    std::string m_message;
+    std::optional<std::string> m_orderId;
+};
+
+// A plain courier failure with a fixed message (Noest "Error!: ...", bulk sends).
+class DeliveryError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What became of a hand-over that did not end as "sent and recorded".
+enum class HandoverOutcome {
+    sent,             // created at the courier and recorded on the order
+    refused,          // the courier said no; nothing recorded
+    sentNotRecorded,  // created at the courier, the order update failed: a retry records
+    unknown,          // no readable answer: a parcel may exist; never resent on its own
+    inProgress,       // the order is being handed over in this process right now
+};
+
+[[nodiscard]] const char* handoverOutcomeName(HandoverOutcome outcome);
+
+// A hand-over that ended "sent but not recorded", "outcome unknown" or that
+// met an order already being handed over.
+class HandoverException final : public std::runtime_error {
+public:
+    HandoverException(HandoverOutcome outcome, std::string orderId, std::string message,
+                      std::optional<std::string> tracking = std::nullopt);
+
+    [[nodiscard]] HandoverOutcome outcome() const { return m_outcome; }
+    [[nodiscard]] const std::string& orderId() const { return m_orderId; }
+    // The courier's parcel identifier, when the courier gave one.
+    [[nodiscard]] const std::optional<std::string>& tracking() const { return m_tracking; }
+
+private:
+    HandoverOutcome m_outcome;
+    std::string m_orderId;
+    std::optional<std::string> m_tracking;
+};
+
+}  // namespace selvo

@@ -1,0 +1,90 @@
+#include "selvo/delivery/delivery_service.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/orders/order_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo {
+
+namespace {
+
+std::string signedInUserIdForDelivery()
+{
+    const auto& auth = sv.users->auth();
+    if (!auth)
+        throw SelvoError("No signed-in user: the hand-over cannot be recorded");
+    return auth->user.id;
+}
+
+JsonMap metadataWithEntry(const Order& order, const Json& delivery, const std::string& message,
+                          const std::string& code, const std::string& userId)
+{
+    const Json history = order.metadata["history"];
+    if (!history.isNull() && !history.isArray())
+        throw JsonReadError("Order.metadata.history: expected a list");
+    OrderedJson entry = OrderedJson::object();
+    entry["status"] = std::string(wireString(order.status));
+    entry["deliveryStatus"] = std::string(wireString(order.deliveryStatus));
+    entry["paymentStatus"] = std::string(wireString(order.paymentStatus));
+    entry["createdAt"] = DateTime::nowLocal().toIso8601();
+    entry["message"] = message;
+    entry["code"] = code;
+    entry["userId"] = userId;
+    OrderedJson entries = OrderedJson::array();
+    entries.push_back(std::move(entry));
+    if (history.isArray())
+        for (const auto& item : *history)
+            entries.push_back(item);
+    return order.metadata.with("delivery", delivery).with("history", Json(std::move(entries)));
+}
+
+}  // namespace
+
+DeliveryTimeouts& deliveryTimeouts()
+{
+    static DeliveryTimeouts timeouts;
+    return timeouts;
+}
+
+OrderUpdate attachUpdate(const Order& order, std::string_view service, const Json& payload, const std::string& userId)
+{
+    const std::string name(service);
+    const Json delivery = Json::object({{"status", "pending"}, {"service", name}, {"payload", payload}});
+    return OrderUpdate{
+        .storeId = order.storeId,
+        .deliveryStatus = DeliveryStatus::pending,
+        .metadata = metadataWithEntry(order, delivery, "order sent to delivery service " + name,
+                                      "order.attach:" + name, userId),
+    };
+}
+
+OrderUpdate detachUpdate(const Order& order, std::string_view service, const std::string& userId)
+{
+    const std::string name(service);
+    return OrderUpdate{
+        .storeId = order.storeId,
+        .metadata = metadataWithEntry(order, Json(), "order detached from delivery service " + name,
+                                      "order.detach:" + name, userId),
+    };
+}
+
+QCoro::Task<> DeliveryServiceBase::attach(Order order, Json payload)
+{
+    OrderUpdate update = attachUpdate(order, name(), payload, signedInUserIdForDelivery());
+    const QString id = QString::fromStdString(order.id);
+    co_await sv.orders.update(std::move(update), id);
+}
+
+QCoro::Task<> DeliveryServiceBase::detach(Order order) { co_await detachRecord(std::move(order)); }
+
+QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
+{
+    OrderUpdate update = detachUpdate(order, name(), signedInUserIdForDelivery());
+    const QString id = QString::fromStdString(order.id);
+    co_await sv.orders.update(std::move(update), id);
+}
+
+}  // namespace selvo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "selvo/core/json.h"
+#include "selvo/orders/order.h"
+#include "selvo/orders/order_update.h"
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+namespace selvo {
+
+class HttpClient;
+
+// The time-outs of courier calls. A single send waits `single`; a bulk send
+// `bulkBase` plus `perParcel` for each parcel it carries. Tests shorten them.
+struct DeliveryTimeouts final {
+    std::chrono::milliseconds single{30000};
+    std::chrono::milliseconds bulkBase{30000};
+    std::chrono::milliseconds perParcel{1000};
+
+    [[nodiscard]] std::chrono::milliseconds bulk(std::size_t parcels) const
+    {
+        return bulkBase + perParcel * static_cast<long>(parcels);
+    }
+};
+[[nodiscard]] DeliveryTimeouts& deliveryTimeouts();
+
+// The order update that records a hand-over to `service` (delivery pending, the
+// delivery object, a history entry first) or removes it (delivery null). A history
+// that is present but not a list is a JsonReadError.
+[[nodiscard]] OrderUpdate attachUpdate(const Order& order, std::string_view service, const Json& payload,
+                                       const std::string& userId);
+[[nodiscard]] OrderUpdate detachUpdate(const Order& order, std::string_view service, const std::string& userId);
+
+// The part every courier service shares: its wire key and the recording of a
+// hand-over on the order (attach) and its removal (detach).
+class DeliveryServiceBase {
+public:
+    explicit DeliveryServiceBase(HttpClient& client) : m_client(client) {}
+    virtual ~DeliveryServiceBase() = default;
+
+    [[nodiscard]] virtual std::string_view name() const = 0;
+
+    // One PUT /orders/<id> recording the hand-over; fails before any request when
+    // nobody is signed in.
+    QCoro::Task<> attach(Order order, Json payload);
+    // One PUT /orders/<id> removing the link; the delivery status stays.
+    virtual QCoro::Task<> detach(Order order);
+
+    [[nodiscard]] HttpClient& client() const { return m_client; }
+
+protected:
+    QCoro::Task<> detachRecord(Order order);
+
+private:
+    HttpClient& m_client;
+};
+
+template <class T>
+class DeliveryService : public DeliveryServiceBase {
+public:
+    DeliveryService(T integration, HttpClient& client)
+        : DeliveryServiceBase(client), m_integration(std::move(integration))
+    {
+    }
+    [[nodiscard]] const T& integration() const { return m_integration; }
+
+private:
+    T m_integration;
+};
+
+}  // namespace selvo

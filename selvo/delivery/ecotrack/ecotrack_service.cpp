@@ -1,0 +1,229 @@
+#include "selvo/delivery/ecotrack/ecotrack_service.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/order_delivery.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo {
+
+using namespace delivery_detail;
+
+namespace {
+
+std::string ecotrackAlreadySent(const Order& order, const std::string& tracking)
+{
+    return "Order " + order.id + " is already sent to Ecotrack (tracking: " + tracking + ")";
+}
+
+std::optional<std::string> ecotrackHeldBy(const Order& order)
+{
+    auto tracking = ecotrackTrackingId(order);
+    return hasText(tracking) ? tracking : std::nullopt;
+}
+
+std::optional<std::string> ecotrackRowTracking(const Json& row)
+{
+    auto tracking = textMember(row, "tracking");
+    return hasText(tracking) ? tracking : std::nullopt;
+}
+
+}  // namespace
+
+Json ecotrackRequestBody(const EcotrackOrderCreateRequest& request)
+{
+    const EcotrackOrderCreateRequest cleaned =
+        request.copyWith([](EcotrackOrderCreateRequest& r) { r.produit = removeEmojis(r.produit); });
+    OrderedJson body = *cleaned.toJson();
+    body.erase("api_token");
+    return Json(std::move(body));
+}
+
+EcotrackDeliveryService::EcotrackDeliveryService(EcotrackDeliveryIntegration integration, HttpClient& client,
+                                                 std::string storeId)
+    : DeliveryService(std::move(integration), client), m_storeId(std::move(storeId))
+{
+}
+
+QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, EcotrackOrderCreateRequest request,
+                                                              bool confirmUnknown)
+{
+    SingleHandover steps;
+    steps.courier = "ecotrack";
+    steps.order = std::move(order);
+    steps.confirmUnknown = confirmUnknown;
+    steps.heldBy = ecotrackHeldBy;
+    steps.alreadySentMessage = ecotrackAlreadySent;
+    steps.post = [this, body = ecotrackRequestBody(request)](const Order&) -> QCoro::Task<Json> {
+        const QString path = courierPath(m_storeId, "ecotrack", "send");
+        Json answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
+        if (!answer.isObject())
+            throw DeliveryError("Unexpected response format from Ecotrack");
+        co_return answer;
+    };
+    steps.parcelIdOf = ecotrackRowTracking;
+    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> {
+        Order scored = fresh;
+        if (fresh.customerPhone && !fresh.customerPhone->empty()) {
+            const std::string phone = *fresh.customerPhone;
+            const QString storeId = QString::fromStdString(m_storeId);
+            std::vector<std::string> phones{phone};
+            const auto scores = co_await getScoring(std::move(phones), storeId);
+            EcotrackScore score;
+            for (const auto& [key, value] : scores)
+                if (key == phone)
+                    score = value;
+            const std::int64_t total = score.delivered + score.failed;
+            if (total > 0) {
+                const double share = static_cast<double>(score.delivered) / static_cast<double>(total);
+                scored.metadata = fresh.metadata.with("riskOfReturnScoreInEcotrack", share)
+                                      .with("totalPreviousOrdersInEcotrack", total);
+                qCDebug(deliveryLog) << "Ecotrack return score of order" << QString::fromStdString(fresh.id) << share;
+            }
+        } else {
+            qCDebug(deliveryLog) << "Ecotrack scoring skipped: order" << QString::fromStdString(fresh.id)
+                                 << "has no phone";
+        }
+        co_await attach(scored, answer);
+    };
+    const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
+    co_return EcotrackSendResult{textMember(done.answer, "tracking").value_or("")};
+}
+
+QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(
+    std::vector<Order> orders, std::vector<EcotrackOrderCreateRequest> requests, bool confirmUnknown)
+{
+    checkBulkArguments(orders.size(), requests.size());
+    BulkHandover steps;
+    steps.courier = "ecotrack";
+    steps.orders = std::move(orders);
+    steps.confirmUnknown = confirmUnknown;
+    steps.heldBy = ecotrackHeldBy;
+    steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
+        return Json::object({{"reference", fresh.id},
+                             {"reason", "already_sent"},
+                             {"message", "هذا الطلب مرسل مسبقاً إلى Ecotrack"},
+                             {"tracking", tracking}});
+    };
+    steps.post = [this, requests = std::move(requests)](const std::vector<std::size_t>& positions,
+                                                        const std::vector<Order>& fresh) -> QCoro::Task<BulkAnswer> {
+        OrderedJson list = OrderedJson::array();
+        for (const auto i : positions) {
+            OrderedJson body = *ecotrackRequestBody(requests[i]);
+            body["reference"] = fresh[i].id;
+            list.push_back(std::move(body));
+        }
+        const OrderedJson body = {{"orders", std::move(list)}};
+        const QString path = courierPath(m_storeId, "ecotrack", "sendMany");
+        const auto timeout = deliveryTimeouts().bulk(positions.size());
+        const Json bodyJson(body);
+        const Json answer = co_await postCourierJson(client(), path, bodyJson, timeout);
+        if (!answer.isObject())
+            throw DeliveryError("Failed to send orders to Ecotrack: the answer is not an object");
+        const DeliveryBulkSendApiResult rows = DeliveryBulkSendApiResult::fromHttpBody(answer);
+        co_return BulkAnswer{rows.created, rows.failed, rows.skipped};
+    };
+    steps.referenceOf = [](const Json& row) { return textMember(row, "reference"); };
+    steps.parcelIdOf = ecotrackRowTracking;
+    steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> { co_await attach(fresh, row); };
+    BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
+    co_return DeliveryBulkSendApiResult{std::move(done.created), std::move(done.failed), std::move(done.skipped),
+                                        std::move(done.unknown), std::move(done.notRecorded)};
+}
+
+QCoro::Task<std::vector<std::pair<std::string, EcotrackScore>>>
+EcotrackDeliveryService::getScoring(std::vector<std::string> phones, QString storeId)
+{
+    if (phones.size() > 50)
+        phones.resize(50);
+    std::vector<std::pair<std::string, EcotrackScore>> scores;
+    const OrderedJson body = {{"phones", phones}};
+    const QString path = courierPath(storeId.toStdString(), "ecotrack", "scoring");
+    Json answer;
+    bool failed = false;
+    try {
+        const Json bodyJson(body);
+        answer = co_await postCourierJson(client(), path, bodyJson, deliveryTimeouts().single);
+    } catch (...) {
+        qCDebug(deliveryLog) << "Ecotrack scoring failed:"
+                             << QString::fromStdString(describeDeliveryError(std::current_exception()));
+        failed = true;
+    }
+    if (failed)
+        co_return scores;
+    try {
+        const Json result = answer["result"];
+        if (result.isObject()) {
+            for (const auto& phone : phones) {
+                const Json entry = result[phone];
+                if (entry.isNull())
+                    continue;
+                auto count = [&](const char* key) -> std::int64_t {
+                    const Json value = entry[key];
+                    if (value.isNull())
+                        return 0;
+                    if (!value->is_number_integer())
+                        throw JsonReadError("expected an integer");
+                    return value->get<std::int64_t>();
+                };
+                scores.emplace_back(phone, EcotrackScore{count("delivered"), count("failed")});
+            }
+        }
+    } catch (const std::exception&) {
+        qCDebug(deliveryLog) << "Ecotrack scoring answer unreadable";
+        scores.clear();
+    }
+    co_return scores;
+}
+
+QCoro::Task<Json> EcotrackDeliveryService::deleteManyOrders(std::vector<std::string> trackings)
+{
+    std::vector<std::string> kept;
+    for (auto tracking : trackings) {
+        const auto first = tracking.find_first_not_of(" \t\r\n");
+        if (first == std::string::npos)
+            continue;
+        kept.push_back(tracking.substr(first, tracking.find_last_not_of(" \t\r\n") - first + 1));
+    }
+    if (kept.empty()) {
+        const OrderedJson zero = {{"results", OrderedJson::array()},
+                                  {"summary", {{"total", 0}, {"succeeded", 0}, {"failed", 0}}}};
+        co_return Json(zero);
+    }
+    if (m_storeId.empty())
+        throw DeliveryStateError("EcotrackDeliveryService.storeId is required for deleteManyOrders");
+    const OrderedJson body = {{"trackings", kept}};
+    const QString path = courierPath(m_storeId, "ecotrack", "orders/deleteMany");
+    const Json bodyJson(body);
+    co_return co_await postCourierJson(client(), path, bodyJson, std::nullopt);
+}
+
+QCoro::Task<> EcotrackDeliveryService::detach(Order order)
+{
+    const auto tracking = ecotrackTrackingId(order);
+    if (!hasText(tracking))
+        throw DeliveryStateError("Order " + order.id + " has no Ecotrack tracking id");
+    const QString path =
+        courierPath(m_storeId, "ecotrack", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString());
+    co_await client().del(path);
+    co_await detachRecord(std::move(order));
+}
+
+QCoro::Task<QUrl> EcotrackDeliveryService::downloadLabelUri(Order order)
+{
+    const auto tracking = ecotrackTrackingId(order);
+    if (!hasText(tracking))
+        throw DeliveryStateError("Order " + order.id + " has no Ecotrack tracking id");
+    const QString path = courierPath(
+        m_storeId, "ecotrack", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString() + "/label");
+    const HttpResponse response = co_await client().get(path);
+    const auto url = textMember(response.json(), "url");
+    if (!url)
+        throw JsonReadError("Ecotrack label: expected a text url");
+    co_return QUrl(QString::fromStdString(*url));
+}
+
+}  // namespace selvo

@@ -1,0 +1,136 @@
+#include "selvo/delivery/noest/noest_service.h"
+
+#include "selvo/core/endpoints.h"
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/order_delivery.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo {
+
+using namespace delivery_detail;
+
+namespace {
+
+std::optional<std::string> noestHeldBy(const Order& order)
+{
+    auto tracking = noestTrackingId(order);
+    return hasText(tracking) ? tracking : std::nullopt;
+}
+
+std::string noestAlreadySent(const Order& order, const std::string& tracking)
+{
+    return "Order " + order.id + " is already sent to Noest (tracking: " + tracking + ")";
+}
+
+// "Error!: " + the answer's message when its "success" is not true.
+void throwUnlessNoestSuccess(const Json& answer)
+{
+    if (answer["success"].isBool() && answer["success"]->get<bool>())
+        return;
+    const Json message = answer["message"];
+    throw DeliveryRefusal("Error!: " + (message.isString() ? message->get<std::string>() : message.dump()));
+}
+
+QCoro::Task<Json> postNoest(HttpClient& client, const char* path, Json body)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QString::fromLatin1(path);
+    request.json = std::move(body);
+    request.timeout = deliveryTimeouts().single;
+    const HttpResponse response = co_await client.send(std::move(request));
+    co_return response.json();
+}
+
+}  // namespace
+
+std::unique_ptr<HttpClient> makeNoestClient(QString baseUrl)
+{
+    if (baseUrl.isEmpty())
+        baseUrl = QString::fromUtf8(kNoestApiBaseUrl.data(), qsizetype(kNoestApiBaseUrl.size()));
+    while (baseUrl.endsWith(QLatin1Char('/')))
+        baseUrl.chop(1);
+    auto client = std::make_unique<HttpClient>(baseUrl);
+    client->setHeader("Accept", "application/json");
+    return client;
+}
+
+bool isAllowedNoestBase(const QString& baseUrl)
+{
+    const QUrl url(baseUrl);
+    if (url.scheme() == QLatin1String("https"))
+        return !url.host().isEmpty();
+    const QString host = url.host();
+    return url.scheme() == QLatin1String("http")
+           && (host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1"));
+}
+
+void NoestDeliveryService::requireSecureBase() const
+{
+    if (!isAllowedNoestBase(client().baseUrl()))
+        throw DeliveryStateError("Noest is reached only over https");
+}
+
+QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrderCreateRequest request,
+                                                           bool confirmUnknown)
+{
+    requireSecureBase();
+    OrderedJson body = *request.toJson();
+    body["api_token"] = integration().token;
+    body["user_guid"] = integration().guid;
+    SingleHandover steps;
+    steps.courier = "noest";
+    steps.order = std::move(order);
+    steps.confirmUnknown = confirmUnknown;
+    steps.heldBy = noestHeldBy;
+    steps.alreadySentMessage = noestAlreadySent;
+    steps.post = [this, body = Json(std::move(body))](const Order&) -> QCoro::Task<Json> {
+        const Json answer = co_await postNoest(client(), "/api/public/create/order", body);
+        if (!answer.isObject())
+            throw DeliveryError("Noest: unexpected response format");
+        throwUnlessNoestSuccess(answer);
+        co_return answer;
+    };
+    steps.parcelIdOf = [](const Json& answer) {
+        auto tracking = textMember(answer, "tracking");
+        return hasText(tracking) ? tracking : std::nullopt;
+    };
+    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> { co_await attach(fresh, answer); };
+    const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
+    co_return NoestOrderResponse{textMember(done.answer, "tracking").value_or("")};
+}
+
+QCoro::Task<> NoestDeliveryService::remove(Order order)
+{
+    const auto tracking = noestTrackingId(order);
+    if (!hasText(tracking))
+        throw DeliveryStateError("Order has no Noest tracking ID");
+    requireSecureBase();
+    const Json body = Json::object(
+        {{"api_token", integration().token}, {"user_guid", integration().guid}, {"tracking", *tracking}});
+    const Json answer = co_await postNoest(client(), "/api/public/delete/order", body);
+    throwUnlessNoestSuccess(answer);
+}
+
+QCoro::Task<> NoestDeliveryService::detach(Order order)
+{
+    co_await remove(order);
+    co_await detachRecord(std::move(order));
+}
+
+QUrl NoestDeliveryService::getLabelUri(const Order& order) const
+{
+    const auto tracking = noestTrackingId(order);
+    if (!hasText(tracking))
+        throw DeliveryStateError("Order has no Noest tracking ID");
+    requireSecureBase();
+    return QUrl(client().baseUrl() + QStringLiteral("/api/public/get/order/label?api_token=")
+                + QString::fromStdString(integration().token) + QStringLiteral("&tracking=")
+                + QString::fromStdString(*tracking));
+}
+
+}  // namespace selvo

@@ -1,0 +1,57 @@
+#include "selvo/delivery/procolis/procolis_service.h"
+
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/order_delivery.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo {
+
+using namespace delivery_detail;
+
+namespace {
+
+std::optional<std::string> procolisHeldBy(const Order& order)
+{
+    const auto data = procolisData(order);
+    if (!data)
+        return std::nullopt;
+    return procolisTracking((*data)["payload"]);
+}
+
+}  // namespace
+
+std::optional<std::string> procolisTracking(const Json& answer)
+{
+    const Json colis = answer["Colis"];
+    if (!colis.isArray() || colis.size() == 0 || !colis.at(0).isObject())
+        return std::nullopt;
+    return textMember(colis.at(0), "Tracking").value_or("");
+}
+
+QCoro::Task<std::optional<std::string>> ProcolisDeliveryService::send(Order order, bool confirmUnknown)
+{
+    SingleHandover steps;
+    steps.courier = "procolis";
+    steps.order = std::move(order);
+    steps.confirmUnknown = confirmUnknown;
+    steps.heldBy = procolisHeldBy;
+    steps.alreadySentMessage = [](const Order& o, const std::string& tracking) {
+        return "Order " + o.id + " is already sent to Procolis (tracking: " + tracking + ")";
+    };
+    steps.post = [this](const Order& fresh) -> QCoro::Task<Json> {
+        const Json body = Json::object(
+            {{"key", integration().key}, {"token", integration().token}, {"orderId", fresh.id}});
+        const QString path = courierPath(fresh.storeId, "procolis", "send");
+        const Json answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
+        co_return answer.isObject() ? answer : Json();
+    };
+    steps.parcelIdOf = procolisTracking;
+    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> { co_await attach(fresh, answer); };
+    const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
+    auto tracking = procolisTracking(done.answer);
+    co_return hasText(tracking) ? tracking : std::nullopt;
+}
+
+}  // namespace selvo

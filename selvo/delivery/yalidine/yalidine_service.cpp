@@ -1,0 +1,263 @@
+#include "selvo/delivery/yalidine/yalidine_service.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_bulk_result.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/order_delivery.h"
+
+#include <nlohmann/json.hpp>
+
+namespace selvo {
+
+using namespace delivery_detail;
+
+namespace {
+
+OrderedJson optionalTextJson(const std::optional<std::string>& text)
+{
+    return text ? OrderedJson(*text) : OrderedJson();
+}
+
+bool isWholeDecimal(const std::string& text)
+{
+    return !text.empty() && text.size() < 19
+           && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Validation error: " + every message under "errors", lists flattened.
+std::string yalidineValidationMessage(const Json& errors)
+{
+    std::string joined;
+    auto add = [&](const OrderedJson& value) {
+        if (!joined.empty())
+            joined += ", ";
+        joined += value.is_string() ? value.get<std::string>() : value.dump();
+    };
+    if (errors.isObject() || errors.isArray()) {
+        for (const auto& value : *errors) {
+            if (value.is_array())
+                for (const auto& item : value)
+                    add(item);
+            else
+                add(value);
+        }
+    } else {
+        add(*errors);
+    }
+    return "Validation error: " + joined;
+}
+
+std::string yalidineAlreadySent(const Order& order, const std::string& tracking)
+{
+    return "Order " + order.id + " is already sent to Yalidine (tracking: " + tracking + ")";
+}
+
+std::optional<std::string> yalidineHeldBy(const Order& order)
+{
+    auto tracking = yalidineTrackingId(order);
+    return hasText(tracking) ? tracking : std::nullopt;
+}
+
+// The result object of a single send's answer; a refusal throws, an answer that
+// names no result is not a refusal (the parcel may exist).
+Json yalidineResultOf(const Json& body, const std::string& orderId)
+{
+    if (!body.isObject())
+        throw DeliveryError("Invalid response format from Yalidine API");
+    Json result;
+    if (body.contains("success")) {
+        if (body["success"].isBool() && !body["success"]->get<bool>())
+            throw YalidineApiException(textMember(body, "error").value_or("Failed to create parcel"), orderId);
+        result = body;
+    } else if (body[orderId].isObject()) {
+        result = body[orderId];
+    } else if (body.size() > 0 && body->begin()->is_object()) {
+        result = Json(*body->begin());
+    } else {
+        throw DeliveryError("Invalid response format from Yalidine API");
+    }
+    if (result["success"].isBool() && !result["success"]->get<bool>())
+        throw YalidineApiException(textMember(result, "message").value_or("Failed to create parcel"), orderId);
+    return result;
+}
+
+}  // namespace
+
+Json yalidineParcelBody(const YalidineOrderCreateRequest& r)
+{
+    OrderedJson body = {{"order_id", r.orderId},
+                        {"from_wilaya_name", r.fromWilayaName},
+                        {"firstname", r.firstName.empty() ? std::string("unknown") : r.firstName},
+                        {"familyname", "unknown"},
+                        {"contact_phone", r.contactPhone},
+                        {"address", r.address},
+                        {"to_commune_name", r.toCommuneName},
+                        {"to_wilaya_name", r.toWilayaName},
+                        {"product_list", r.productList},
+                        {"price", r.price},
+                        {"do_insurance", r.doInsurance},
+                        {"declared_value", r.declaredValue},
+                        {"height", r.height},
+                        {"width", r.width},
+                        {"length", r.length},
+                        {"weight", r.weight},
+                        {"freeshipping", r.freeShipping},
+                        {"is_stopdesk", r.isStopDesk},
+                        {"has_exchange", r.hasExchange},
+                        {"product_to_collect", optionalTextJson(r.productToCollect)},
+                        {"stateCode", optionalTextJson(r.stateCode)}};
+    if (r.cityCode)
+        body["cityCode"] = *r.cityCode;
+    if (r.isStopDesk && r.stopDeskId && isWholeDecimal(*r.stopDeskId))
+        body["stopdesk_id"] = std::stoll(*r.stopDeskId);
+    return Json(std::move(body));
+}
+
+QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, YalidineOrderCreateRequest request,
+                                                              bool confirmUnknown)
+{
+    SingleHandover steps;
+    steps.courier = "yalidine";
+    steps.order = std::move(order);
+    steps.confirmUnknown = confirmUnknown;
+    steps.heldBy = yalidineHeldBy;
+    steps.alreadySentMessage = yalidineAlreadySent;
+    steps.post = [this, request](const Order& fresh) -> QCoro::Task<Json> {
+        const QString path = courierPath(fresh.storeId, "yalidine", "send");
+        const Json body = Json::array({yalidineParcelBody(request)});
+        Json answer;
+        std::optional<HttpException> refused;
+        try {
+            answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
+        } catch (const HttpException& error) {
+            if (error.statusCode() != 422 || error.body().isNull())
+                throw;
+            refused = error;
+        }
+        if (refused) {
+            const Json errorBody = refused->body();
+            if (!errorBody.contains("errors"))
+                throw YalidineApiException(
+                    errorBody.isObject() ? textMember(errorBody, "message").value_or("Validation error")
+                                         : std::string("Validation error"),
+                    request.orderId);
+            throw YalidineApiException(yalidineValidationMessage(errorBody["errors"]), request.orderId);
+        }
+        co_return yalidineResultOf(answer, request.orderId);
+    };
+    steps.parcelIdOf = [](const Json& result) {
+        auto tracking = textMember(result, "tracking");
+        return hasText(tracking) ? tracking : std::nullopt;
+    };
+    steps.record = [this](const Order& fresh, const Json& result) -> QCoro::Task<> {
+        co_await attach(fresh, result);
+    };
+    const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
+    co_return YalidineSendResult{textMember(done.answer, "label"), textMember(done.answer, "tracking")};
+}
+
+QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Order> orders,
+                                                                  std::vector<YalidineOrderCreateRequest> requests,
+                                                                  bool confirmUnknown)
+{
+    checkBulkArguments(orders.size(), requests.size());
+    const std::size_t total = orders.size();
+    const std::string storeId = orders.front().storeId;
+    auto summaryRows = std::make_shared<Json>();  // the answer's own summary, when it sent one
+    BulkHandover steps;
+    steps.courier = "yalidine";
+    steps.orders = std::move(orders);
+    steps.confirmUnknown = confirmUnknown;
+    steps.heldBy = yalidineHeldBy;
+    steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
+        return Json::object({{"order_id", fresh.id},
+                             {"reason", "already_sent"},
+                             {"message", yalidineAlreadySent(fresh, tracking)},
+                             {"tracking", tracking}});
+    };
+    steps.post = [this, storeId, summaryRows, requests = std::move(requests)](
+                     const std::vector<std::size_t>& positions, const std::vector<Order>&) -> QCoro::Task<BulkAnswer> {
+        OrderedJson parcels = OrderedJson::array();
+        for (const auto i : positions)
+            parcels.push_back(*yalidineParcelBody(requests[i]));
+        const OrderedJson body = {{"parcels", std::move(parcels)}};
+        const QString path = courierPath(storeId, "yalidine", "sendMany");
+        const auto timeout = deliveryTimeouts().bulk(positions.size());
+        Json answer;
+        std::optional<HttpException> refused;
+        try {
+            const Json bodyJson(body);
+            answer = co_await postCourierJson(client(), path, bodyJson, timeout);
+        } catch (const HttpException& error) {
+            if (error.statusCode() != 422 || error.body().isNull())
+                throw;
+            refused = error;
+        }
+        if (refused) {
+            const Json errorBody = refused->body();
+            throw YalidineApiException(errorBody.isObject() ? textMember(errorBody, "message").value_or("Bulk validation error")
+                                                            : std::string("Bulk validation error"));
+        }
+        if (!answer.isObject())
+            throw DeliveryError("Invalid response format from Yalidine API");
+        const Json data = answer["data"].isObject() ? answer["data"] : Json::object();
+        *summaryRows = answer["summary"];
+        co_return BulkAnswer{deliveryObjectRows(data, "created"), deliveryObjectRows(data, "failed"), {}};
+    };
+    steps.referenceOf = [](const Json& row) { return textMember(row, "order_id"); };
+    steps.parcelIdOf = [](const Json& row) {
+        auto tracking = textMember(row, "tracking");
+        return hasText(tracking) ? tracking : std::nullopt;
+    };
+    steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> { co_await attach(fresh, row); };
+    const BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
+
+    YalidineBulkResult result;
+    std::size_t createdRows = done.created.size();
+    for (const auto& row : done.created) {
+        const auto orderId = textMember(row, "order_id");
+        if (!orderId)
+            continue;
+        const Json importId = row["import_id"];
+        result.created.push_back(YalidineCreatedParcel{
+            .importId = importId.isNumber() ? std::optional(importId->get<std::int64_t>()) : std::nullopt,
+            .label = textMember(row, "label"),
+            .orderId = *orderId,
+            .tracking = textMember(row, "tracking"),
+        });
+    }
+    for (const auto& row : done.failed)
+        result.failed.push_back(YalidineFailedParcel{
+            textMember(row, "error").value_or(textMember(row, "message").value_or("Unknown error")),
+            textMember(row, "order_id").value_or(textMember(row, "reference").value_or(""))});
+    const Json summary = summaryRows->isObject() ? *summaryRows : Json::object();
+    auto count = [&](const char* key, std::size_t fallback) {
+        const Json value = summary[key];
+        return value.isNumber() ? value->get<std::int64_t>() : static_cast<std::int64_t>(fallback);
+    };
+    result.summary = YalidineBulkSummary{count("created", summary.isNull() || summary.size() == 0 ? createdRows : result.created.size()),
+                                         count("failed", result.failed.size()), count("total", total)};
+    result.skipped = done.skipped;
+    result.unknown = done.unknown;
+    result.notRecorded = done.notRecorded;
+    co_return result;
+}
+
+QCoro::Task<> YalidineDeliveryService::detach(Order order)
+{
+    const auto tracking = yalidineTrackingId(order);
+    if (hasText(tracking)) {
+        const QString path = courierPath(order.storeId, "yalidine", "orders/" + pathSegment(QString::fromStdString(*tracking)).toStdString());
+        try {
+            co_await client().del(path);
+        } catch (const HttpException& error) {
+            qCWarning(deliveryLog) << "Error deleting parcel from Yalidine: status" << error.statusCode().value_or(0);
+            throw;
+        }
+    }
+    co_await detachRecord(std::move(order));
+}
+
+}  // namespace selvo

@@ -1,0 +1,206 @@
+// The couriers' endpoints of the stand-in server, for every store:
+// /stores/<id>/integrations/<courier>/... below the API, and Noest's own public
+// API outside it (/api/public/...). Parcels go into the courier book, which
+// answers in each courier's shape and takes the behaviours scripted by tests.
+#include "testing/courier_book.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <regex>
+
+namespace selvo::testing {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+struct CourierShape {
+    std::string name;
+    std::string referenceKey;  // the order id inside one parcel body
+    std::string bulkKey;       // the list of parcels of a bulk body
+    std::function<ordered_json(const std::string& tracking, const std::string& reference)> single;
+    std::function<ordered_json(const std::string& tracking, const std::string& reference)> createdRow;
+    bool wrapsBulkInData = true;
+};
+
+const std::vector<CourierShape>& courierShapes()
+{
+    static const std::vector<CourierShape> shapes = {
+        {"ecotrack", "reference", "orders",
+         [](const std::string& t, const std::string&) { return ordered_json{{"success", true}, {"tracking", t}}; },
+         [](const std::string& t, const std::string& r) { return ordered_json{{"reference", r}, {"tracking", t}}; }},
+        {"yalidine", "order_id", "parcels",
+         [](const std::string& t, const std::string& r) {
+             return ordered_json{{r, {{"success", true}, {"order_id", r}, {"tracking", t},
+                                      {"label", "http://127.0.0.1/labels/" + t + ".pdf"}}}};
+         },
+         [](const std::string& t, const std::string& r) {
+             return ordered_json{{"order_id", r}, {"tracking", t}, {"label", "http://127.0.0.1/labels/" + t + ".pdf"},
+                                 {"import_id", 7}};
+         }},
+        {"zrexpress", "externalId", "parcels",
+         [](const std::string& t, const std::string&) { return ordered_json{{"id", t}, {"trackingNumber", "T-" + t}}; },
+         [](const std::string& t, const std::string& r) {
+             return ordered_json{{"reference", r}, {"externalId", r}, {"parcelId", t}, {"trackingNumber", "T-" + t}};
+         }},
+        {"maystroDelivery", "externalId", "parcels",
+         [](const std::string& t, const std::string&) { return ordered_json{{"id", t}, {"trackingNumber", "T-" + t}}; },
+         [](const std::string& t, const std::string& r) {
+             return ordered_json{{"externalId", r}, {"orderId", t}, {"trackingNumber", "T-" + t}};
+         }},
+        {"mdmExpress", "externalId", "parcels",
+         [](const std::string& t, const std::string& r) { return ordered_json{{"trackingId", t}, {"orderId", r}}; },
+         [](const std::string& t, const std::string& r) { return ordered_json{{"reference", r}, {"trackingId", t}}; }},
+        {"procolis", "orderId", "",
+         [](const std::string& t, const std::string&) { return ordered_json{{"Colis", {{{"Tracking", t}}}}}; },
+         nullptr},
+    };
+    return shapes;
+}
+
+std::string memberText(const ordered_json& object, const std::string& key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The scripted behaviour or the book's own; `make` builds the book's answer and
+// creates the parcels when the behaviour allows it.
+Answer courierAnswer(const std::string& courier, const std::string& operation,
+                     const std::function<ordered_json(const CourierScript&)>& make)
+{
+    const CourierScript script = courierBook().nextScript(courier, operation).value_or(CourierScript{});
+    ordered_json body;
+    if (script.status >= 200 && script.status <= 299 && script.create)
+        body = make(script);
+    if (script.body)
+        body = *script.body;
+    Answer answer = Answer::json(script.status, body);
+    answer.delay = script.delay;
+    answer.dropConnection = script.dropConnection;
+    return answer;
+}
+
+Answer courierSend(const CourierShape& shape, const std::string& storeId, const LoggedRequest& request)
+{
+    ordered_json body = request.json();
+    if (body.is_array() && !body.empty())
+        body = body[0];
+    const std::string reference = memberText(body, shape.referenceKey);
+    return courierAnswer(shape.name, "send", [&](const CourierScript&) {
+        return shape.single(courierBook().create(shape.name, storeId, reference), reference);
+    });
+}
+
+Answer courierSendMany(const CourierShape& shape, const std::string& storeId, const LoggedRequest& request)
+{
+    const ordered_json body = request.json();
+    return courierAnswer(shape.name, "sendMany", [&](const CourierScript& script) {
+        ordered_json created = ordered_json::array();
+        if (body.is_object() && body.contains(shape.bulkKey) && body[shape.bulkKey].is_array())
+            for (const auto& parcel : body[shape.bulkKey]) {
+                const std::string reference = memberText(parcel, shape.referenceKey);
+                const std::string tracking = courierBook().create(shape.name, storeId, reference);
+                if (!script.omit.count(reference))
+                    created.push_back(shape.createdRow(tracking, reference));
+            }
+        ordered_json data = {{"created", created}, {"failed", ordered_json::array()}, {"skipped", ordered_json::array()}};
+        if (shape.name == "yalidine")
+            return ordered_json{{"data", {{"created", created}, {"failed", ordered_json::array()}}}};
+        return ordered_json{{"data", std::move(data)}};
+    });
+}
+
+Answer courierOther(const CourierShape& shape, const std::string& tail, const LoggedRequest& request)
+{
+    const ordered_json body = request.json();
+    if (request.method == "DELETE") {
+        std::vector<std::string> trackings;
+        if (tail.rfind("orders/", 0) == 0)
+            trackings.push_back(tail.substr(7));
+        else if (body.is_object() && body.contains("parcelIds") && body["parcelIds"].is_array())
+            for (const auto& id : body["parcelIds"])
+                if (id.is_string())
+                    trackings.push_back(id.get<std::string>());
+        return courierAnswer(shape.name, "delete", [&](const CourierScript&) {
+            for (const auto& tracking : trackings)
+                courierBook().cancel(shape.name, tracking);
+            return ordered_json{{"success", true}};
+        });
+    }
+    if (tail == "scoring") {
+        return courierAnswer(shape.name, "scoring", [&](const CourierScript&) {
+            ordered_json result = ordered_json::object();
+            if (body.contains("phones") && body["phones"].is_array())
+                for (const auto& phone : body["phones"])
+                    if (phone.is_string())
+                        if (auto score = courierBook().score(phone.get<std::string>()))
+                            result[phone.get<std::string>()] = {{"delivered", score->first}, {"failed", score->second}};
+            return ordered_json{{"result", result}};
+        });
+    }
+    if (tail == "labels" || tail == "labelIndividual") {
+        return courierAnswer(shape.name, tail, [&](const CourierScript&) {
+            ordered_json files = ordered_json::array();
+            for (const auto& t : body.value("trackingNumbers", ordered_json::array()))
+                files.push_back({{"trackingNumber", t}, {"fileUrl", "http://127.0.0.1/labels/" + t.get<std::string>()}});
+            if (tail == "labels")
+                return ordered_json{{"fileUrl", "http://127.0.0.1/labels/all.pdf"}, {"failedTrackingNumbers", nullptr}};
+            return ordered_json{{"parcelLabelFiles", files}, {"failedTrackingNumbers", ordered_json::array()}};
+        });
+    }
+    // Account calls (statistics, finance, fees, orders pages, sync) answer what a
+    // test scripted, else an empty success.
+    return courierAnswer(shape.name, tail, [](const CourierScript&) { return ordered_json{{"success", true}}; });
+}
+
+Answer noestAnswer(const std::string& operation, const LoggedRequest& request)
+{
+    const ordered_json body = request.json();
+    if (!body.is_object() || memberText(body, "api_token").empty() || memberText(body, "user_guid").empty())
+        return Answer::json(200, {{"success", false}, {"message", "Identifiants invalides"}});
+    if (operation == "create")
+        return courierAnswer("noest", "send", [&](const CourierScript&) {
+            return ordered_json{{"success", true},
+                                {"tracking", courierBook().create("noest", "", memberText(body, "reference"))}};
+        });
+    return courierAnswer("noest", "delete", [&](const CourierScript&) {
+        return ordered_json{{"success", courierBook().cancel("noest", memberText(body, "tracking"))}};
+    });
+}
+
+}  // namespace
+
+void installCouriersRoutes(StandInServer& server)
+{
+    for (const auto& shape : courierShapes()) {
+        const std::string pattern = "/stores/([^/]+)/integrations/" + shape.name + "/(.+)";
+        for (const char* method : {"GET", "POST", "DELETE"}) {
+            server.builtinRoute(method, pattern, [shape](const LoggedRequest& request) -> std::optional<Answer> {
+                std::smatch match;
+                const std::string path = request.path.substr(std::string("/api/v1").size());
+                static const std::regex pathPattern("/stores/([^/]+)/integrations/[^/]+/(.+)");
+                if (!std::regex_match(path, match, pathPattern))
+                    return std::nullopt;
+                const std::string storeId = match[1].str();
+                const std::string tail = match[2].str();
+                if (request.method == "POST" && tail == "send")
+                    return courierSend(shape, storeId, request);
+                if (request.method == "POST" && tail == "sendMany" && shape.createdRow)
+                    return courierSendMany(shape, storeId, request);
+                return courierOther(shape, tail, request);
+            });
+        }
+    }
+    server.outsideRoute("POST", "/api/public/create/order",
+                        [](const LoggedRequest& request) { return std::optional(noestAnswer("create", request)); });
+    server.outsideRoute("POST", "/api/public/delete/order",
+                        [](const LoggedRequest& request) { return std::optional(noestAnswer("delete", request)); });
+    server.outsideRoute("GET", "/api/public/get/order/label", [](const LoggedRequest&) {
+        return std::optional(Answer{200, "%PDF-1.4 label", "application/pdf"});
+    });
+}
+
+}  // namespace selvo::testing
