@@ -1,0 +1,232 @@
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/ecotrack/ecotrack_service.h"
+#include "selvo/delivery/noest/noest_service.h"
+#include "selvo/delivery/order_delivery.h"
+#include "selvo/delivery/procolis/procolis_service.h"
+#include "selvo/delivery/tests/delivery_test_env.h"
+#include "selvo/delivery/yalidine/yalidine_service.h"
+#include "selvo/delivery/zrexpress/zrexpress_service.h"
+#include "selvo/selvo.h"
+#include "testing/courier_book.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
+
+#include <gtest/gtest.h>
+
+using namespace selvo;
+using namespace selvo::testing;
+using nlohmann::ordered_json;
+
+namespace {
+
+EcotrackOrderCreateRequest ecotrackRequest()
+{
+    return EcotrackOrderCreateRequest{.reference = "o3",
+                                      .nomClient = "Amina Benali",
+                                      .telephone = "0555123456",
+                                      .adresse = "12 rue des Oliviers",
+                                      .commune = "Alger Centre",
+                                      .codeWilaya = 16,
+                                      .montant = 2400,
+                                      .produit = "Robe \xF0\x9F\x91\x97  rouge",
+                                      .quantite = "1",
+                                      .boutique = "Demo"};
+}
+
+std::vector<std::string> keysOf(const ordered_json& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+}  // namespace
+
+TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate)
+{
+    DeliveryTestEnv::reset();
+    courierBook().setScore("0555123456", 3, 1);
+    const Order order = DeliveryTestEnv::seedOrder("o3");
+    EcotrackDeliveryService service({}, sv.client, "s1");
+    const auto result = runTask(service.send(order, ecotrackRequest()));
+    EXPECT_EQ(result.tracking, "ECO1");
+
+    const auto requests = sharedServer().requests();
+    std::vector<std::string> calls;
+    for (const auto& r : requests)
+        calls.push_back(r.method + " " + r.path);
+    EXPECT_EQ(calls, (std::vector<std::string>{"GET /api/v1/orders/o3", "POST /api/v1/stores/s1/integrations/ecotrack/send",
+                                               "POST /api/v1/stores/s1/integrations/ecotrack/scoring",
+                                               "PUT /api/v1/orders/o3"}));
+    const std::string sent = requests[1].body;
+    const ordered_json body = requests[1].json();
+    EXPECT_EQ(body.size(), 20u);
+    EXPECT_FALSE(body.contains("api_token"));
+    EXPECT_NE(sent.find("\"montant\":2400.0"), std::string::npos);
+    EXPECT_EQ(body["produit"], "Robe rouge");
+    const ordered_json put = requests[3].json();
+    EXPECT_EQ(put["metadata"]["riskOfReturnScoreInEcotrack"], 0.75);
+    EXPECT_EQ(put["metadata"]["totalPreviousOrdersInEcotrack"], 4);
+    EXPECT_EQ(put["metadata"]["delivery"]["payload"]["tracking"], "ECO1");
+
+    // An order holding a tracking fails before any request.
+    const Order held = DeliveryTestEnv::seedOrder(
+        "o4", {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"payload", {{"tracking", "E3"}}}}}}}});
+    sharedServer().clearLog();
+    try {
+        runTask(service.send(held.copyWith([](Order& o) { o.id = "o3"; }), ecotrackRequest()));
+        FAIL();
+    } catch (const DeliveryStateError& e) {
+        EXPECT_STREQ(e.what(), "Order o3 is already sent to Ecotrack (tracking: E3)");
+    }
+    EXPECT_TRUE(sharedServer().requests().empty());
+}
+
+TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSuccess)
+{
+    DeliveryTestEnv::reset();
+    const Order eco = DeliveryTestEnv::seedOrder(
+        "o1", {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"payload", {{"tracking", "E1"}}}}}}}});
+    runTask(EcotrackDeliveryService({}, sv.client, "s1").detach(eco));
+    const auto calls = sharedServer().requests();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].method + " " + calls[0].path, "DELETE /api/v1/stores/s1/integrations/ecotrack/orders/E1");
+    EXPECT_EQ(calls[1].method + " " + calls[1].path, "PUT /api/v1/orders/o1");
+
+    const Order zr = DeliveryTestEnv::seedOrder(
+        "o2", {{"metadata", {{"delivery", {{"service", "zrexpress"}, {"payload", {{"parcelId", "Z9"}}}}}}}});
+    CourierScript refused;
+    refused.status = 500;
+    refused.body = ordered_json{{"message", "down"}};
+    courierBook().script("zrexpress", "delete", refused);
+    sharedServer().clearLog();
+    EXPECT_THROW(runTask(ZrexpressDeliveryService({}, sv.client, "s1").detach(zr)), HttpException);
+    const auto deletes = sharedServer().requests("DELETE", "/stores/s1/integrations/zrexpress/orders");
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].json().dump(), R"({"parcelIds":["Z9"]})");
+    EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o2").empty());
+    EXPECT_EQ(zrexpressParcelId(DeliveryTestEnv::serverOrder("o2")), "Z9");
+
+    // Yalidine the same way.
+    const Order yal = DeliveryTestEnv::seedOrder(
+        "o3", {{"metadata", {{"delivery", {{"service", "yalidine"}, {"payload", {{"tracking", "Y1"}}}}}}}});
+    courierBook().script("yalidine", "delete", refused);
+    EXPECT_THROW(runTask(YalidineDeliveryService({}, sv.client).detach(yal)), HttpException);
+    EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o3").empty());
+}
+
+TEST(CourierServicesTest, NoestGoesToItsOwnApiWithTheAccountAndChecksEveryAnswer)
+{
+    DeliveryTestEnv::reset();
+    const Order order = DeliveryTestEnv::seedOrder("o1");
+    auto client = makeNoestClient(QString::fromStdString(sharedServer().origin()));
+    NoestDeliveryIntegration account{.guid = "GUID-SENTINEL", .token = "TOKEN-SENTINEL"};
+    NoestDeliveryService service(account, *client);
+    const NoestOrderCreateRequest request{.reference = "o1", .client = "Amina", .phone = "0555123456",
+                                          .adresse = "rue", .wilayaId = 16, .commune = "Alger", .montant = 2400,
+                                          .produit = "Robe"};
+    const auto sent = runTask(service.send(order, request));
+    EXPECT_EQ(sent.tracking, "NST1");
+    LoggedRequest create;
+    for (const auto& r : sharedServer().requests())
+        if (r.path == "/api/public/create/order")
+            create = r;
+    const ordered_json body = create.json();
+    EXPECT_EQ(body.size(), 19u);
+    EXPECT_EQ(keysOf(body).back(), "user_guid");
+    EXPECT_TRUE(body["phone_2"].is_null());
+    EXPECT_TRUE(body["can_open"].is_null());
+    EXPECT_EQ(create.headerCount("Authorization"), 0u);
+    EXPECT_EQ(noestTrackingId(DeliveryTestEnv::serverOrder("o1")), "NST1");
+
+    // A refusal: nothing recorded.
+    const Order other = DeliveryTestEnv::seedOrder("o2");
+    CourierScript refused;
+    refused.body = ordered_json{{"success", false}, {"message", "Wilaya invalide"}};
+    courierBook().script("noest", "send", refused);
+    try {
+        runTask(service.send(other, request.copyWith([](auto& r) { r.reference = "o2"; })));
+        FAIL();
+    } catch (const DeliveryRefusal& e) {
+        EXPECT_STREQ(e.what(), "Error!: Wilaya invalide");
+    }
+    EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o2").empty());
+
+    // A delete that Noest refuses keeps the link.
+    CourierScript notDeleted;
+    notDeleted.body = ordered_json{{"success", false}, {"message", "Colis introuvable"}};
+    notDeleted.create = false;
+    courierBook().script("noest", "delete", notDeleted);
+    EXPECT_THROW(runTask(service.detach(DeliveryTestEnv::serverOrder("o1"))), DeliveryRefusal);
+    EXPECT_EQ(noestTrackingId(DeliveryTestEnv::serverOrder("o1")), "NST1");
+    runTask(service.detach(DeliveryTestEnv::serverOrder("o1")));
+    EXPECT_FALSE(noestTrackingId(DeliveryTestEnv::serverOrder("o1")));
+
+    // Only https, or the local host.
+    EXPECT_TRUE(isAllowedNoestBase("https://noest.example"));
+    EXPECT_TRUE(isAllowedNoestBase("http://127.0.0.1:4000"));
+    EXPECT_FALSE(isAllowedNoestBase("http://noest.example"));
+    auto plain = makeNoestClient("http://noest.example");
+    EXPECT_THROW(runTask(NoestDeliveryService(account, *plain).send(other, request)), DeliveryStateError);
+}
+
+TEST(CourierServicesTest, ProcolisWithoutAFirstParcelIsSentButNotRecorded)
+{
+    DeliveryTestEnv::reset();
+    const Order order = DeliveryTestEnv::seedOrder("o1");
+    ProcolisDeliveryService service({.key = "K", .token = "T"}, sv.client);
+    CourierScript empty;
+    empty.body = ordered_json{{"Colis", ordered_json::array()}};
+    courierBook().script("procolis", "send", empty);
+    try {
+        runTask(service.send(order));
+        FAIL();
+    } catch (const HandoverException& e) {
+        EXPECT_EQ(e.outcome(), HandoverOutcome::sentNotRecorded);
+    }
+    const Order other = DeliveryTestEnv::seedOrder("o2");
+    EXPECT_EQ(runTask(service.send(other)), "PRC2");
+    EXPECT_EQ(sharedServer().requests("POST", "/stores/s1/integrations/procolis/send").back().json().dump(),
+              R"({"key":"K","token":"T","orderId":"o2"})");
+}
+
+TEST(CourierServicesTest, NoLogLineCarriesCredentialsNamesOrPhones)
+{
+    DeliveryTestEnv::reset();
+    DeliveryTestEnv::clearLog();
+    const std::string phone = "0777SENTINEL";
+    const Order order = DeliveryTestEnv::seedOrder(
+        "o1", {{"customerName", "NAME-SENTINEL"}, {"customerPhone", phone}});
+    courierBook().setScore(phone, 1, 1);
+    EcotrackDeliveryService ecotrack({.baseUrl = "https://eco.example", .token = "TOKEN-SENTINEL"}, sv.client, "s1");
+    auto request = ecotrackRequest();
+    request.nomClient = "NAME-SENTINEL";
+    request.telephone = phone;
+    runTask(ecotrack.send(order, request));
+    // Failures log too: a refused and a timed-out bulk send.
+    const Order second = DeliveryTestEnv::seedOrder("o2", {{"customerName", "NAME-SENTINEL"}, {"customerPhone", phone}});
+    CourierScript refused;
+    refused.status = 422;
+    refused.body = ordered_json{{"errors", {{"parcels.0.customer.phone.number1", {"bad " + phone}}}}};
+    courierBook().script("zrexpress", "sendMany", refused);
+    const ParcelSendRequest parcel{.externalId = "o2", .customer = {.name = "NAME-SENTINEL", .phone = {.number1 = phone}},
+                                   .deliveryAddress = {.street = "rue"}, .amount = 1, .stateCode = "16"};
+    ZrexpressDeliveryService zr({}, sv.client, "s1");
+    (void)runTask(zr.sendMany({second}, {parcel}));
+    CourierScript late;
+    late.delay = std::chrono::milliseconds(900);
+    courierBook().script("zrexpress", "sendMany", late);
+    (void)runTask(zr.sendMany({second}, {parcel}));
+    auto noestClient = makeNoestClient(QString::fromStdString(sharedServer().origin()));
+    NoestDeliveryService noest({.guid = "GUID-SENTINEL", .token = "TOKEN-SENTINEL"}, *noestClient);
+    (void)noest.getLabelUri(DeliveryTestEnv::seedOrder(
+        "o3", {{"metadata", {{"delivery", {{"service", "noest"}, {"payload", {{"tracking", "N1"}}}}}}}}));
+
+    const auto lines = DeliveryTestEnv::logLines();
+    EXPECT_FALSE(lines.empty());
+    for (const auto& line : lines)
+        for (const char* sentinel : {"TOKEN-SENTINEL", "GUID-SENTINEL", "NAME-SENTINEL", "0777SENTINEL", "api_token"})
+            EXPECT_EQ(line.find(sentinel), std::string::npos) << line;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "selvo/delivery/handover_journal.h"
+#include "selvo/orders/order.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace selvo::testing {
+
+// The SDK signed in against the shared stand-in server, the courier book empty, a
+// fresh hand-over guard over an in-memory journal and short courier time-outs.
+struct DeliveryTestEnv {
+    static std::shared_ptr<InMemoryHandoverJournalStorage> reset();
+    // Puts an order of store s1 on the server and answers it as read back.
+    static Order seedOrder(const std::string& id, const nlohmann::ordered_json& changes = {});
+    static Order serverOrder(const std::string& id);
+    static std::vector<std::string> logLines();
+    static void clearLog();
+};
+
+}  // namespace selvo::testing
