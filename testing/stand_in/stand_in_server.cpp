@@ -531,6 +531,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
 {
     auto& server = m_impl->server;
     server.set_keep_alive_timeout(1);
+    server.set_tcp_nodelay(true);  // answers are written in two parts: no Nagle wait between them
     server.set_read_timeout(5, 0);
     server.set_payload_max_length(64 * 1024 * 1024);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { m_impl->handle(req, res, req.body); };

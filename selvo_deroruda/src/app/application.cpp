@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/app/application.h"
 
+#include "selvo_deroruda/src/app/handover_journal_file.h"
+
 #include "selvo/core/endpoints.h"
+#include "selvo/delivery/handover_guard.h"
 #include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo/users/user_repository.h"
@@ -163,6 +166,9 @@ QCoro::Task<> Application::body()
     m_scope->addHolder(m_preferences);
     mainLog(12, QString::fromUtf8("after PreferencesStore::open()"));
 
+    // Courier hand-overs in flight survive an abrupt end in a journal beside the preferences.
+    installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<HandoverJournalFile>(
+        QFileInfo(m_preferences->filePath()).absolutePath() + QStringLiteral("/handover_journal.json"))));
     mainLog(13, QString::fromUtf8("before sv.init()"));
     auto storage = co_await SharedPreferencesSelvoStorage::open(m_preferences);
     if (!guard)
