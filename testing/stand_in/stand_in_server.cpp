@@ -21,6 +21,7 @@ using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
+void installFilesRoutes(StandInServer& server);
 
 namespace {
 
@@ -422,7 +423,7 @@ struct StandInServer::Impl {
         std::string apiPath = request.path;
         if (apiPath.rfind(kApi, 0) == 0)
             apiPath = apiPath.substr(std::char_traits<char>::length(kApi));
-        else {
+        else if (apiPath.rfind("/storage/", 0) != 0) {  // stored files are served beside the API
             write(res, Answer::json(404, {{"message", "Not under the API"}}));
             return;
         }
@@ -544,6 +545,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Options(".*", handler);
     installSessionRoutes(*this);
     installStoresRoutes(*this);
+    installFilesRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
