@@ -86,7 +86,11 @@ QCoro::Task<> MediaBrowserController::loadFiles()
     const std::optional<QString> path = listingPath(m_currentPath);
     const bool flat = m_flatMode;
     try {
-        FileListResponse page = flat ? co_await sv.files.objects(path) : co_await sv.files.list(path);
+        FileListResponse page;
+        if (flat)
+            page = co_await sv.files.objects(path);
+        else
+            page = co_await sv.files.list(path);
         if (!guard || generation != m_generation)
             co_return;
         std::vector<FileObject> entries;
@@ -124,7 +128,11 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
     const std::optional<QString> token = m_paginationToken;
     const bool flat = m_flatMode;
     try {
-        FileListResponse page = flat ? co_await sv.files.objects(path, token) : co_await sv.files.list(path, token);
+        FileListResponse page;
+        if (flat)
+            page = co_await sv.files.objects(path, token);
+        else
+            page = co_await sv.files.list(path, token);
         if (!guard || generation != m_generation)
             co_return;
         if (flat) {
