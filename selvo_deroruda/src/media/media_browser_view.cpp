@@ -308,6 +308,8 @@ void MediaBrowserView::renderHeader()
         button->setStyleSheet(QStringLiteral("QToolButton { color: %1; font-weight: 600; padding: 4px 6px; }")
                                   .arg((current ? theme.colors.onSurface : theme.colors.primary).name()));
         connect(button, &QToolButton::clicked, m_controller, std::move(go));
+        button->ensurePolished();
+        button->setMinimumWidth(button->sizeHint().width() + 12);  // the bold text is wider than the hint
         m_crumbRow->addWidget(button);
         return button;
     };
@@ -315,6 +317,7 @@ void MediaBrowserView::renderHeader()
                               [this] { m_controller->navigateToPath({}); });
     root->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     root->setIcon(glyphIcon(icons::rounded("home"), pieces.isEmpty() ? theme.colors.onSurface : theme.colors.primary, 18));
+    root->setMinimumWidth(root->sizeHint().width() + 12);
     for (int i = 0; i < pieces.size(); ++i) {
         m_crumbRow->addWidget(glyphLabel(m_crumbs, icons::rounded("chevron_right", true), theme.colors.onSurfaceVariant, 20));
         const QString target = pieces.mid(0, i + 1).join(QLatin1Char('/'));
@@ -358,7 +361,8 @@ void MediaBrowserView::renderUploadCard()
         m_uploadRows->addWidget(block);
     }
     m_uploadCard->adjustSize();
-    m_uploadCard->move(width() - m_uploadCard->width() - 16, height() - m_uploadCard->height() - 16);
+    const int bottom = m_selectionBar->isVisible() ? m_selectionBar->y() : height();  // above the selection bar
+    m_uploadCard->move(width() - m_uploadCard->width() - 16, bottom - m_uploadCard->height() - 16);
     m_uploadCard->raise();
 }
 

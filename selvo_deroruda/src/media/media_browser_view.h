@@ -78,7 +78,7 @@ private:
     QVBoxLayout* m_uploadRows;
     QLabel* m_uploadTitle;
     QToolButton* m_uploadCancel;
-    QString m_crumbsFor;
+    QString m_crumbsFor = QStringLiteral("\x01");  // the path the crumbs were built for
 };
 
 }  // namespace selvo::ui

@@ -213,7 +213,7 @@ void paintListRow(QPainter& p, const QRect& row, const FileObject& entry, const 
     p.setBrush(Qt::NoBrush);
     p.drawPath(boxShape);
     if (look.selectionPosition > 0) {
-        const QRectF dot = mirrored(QRectF(box.right() - 18 + 5, box.top() - 4, 18, 18), row, direction);
+        const QRectF dot(box.right() - 18 + 5, box.top() - 4, 18, 18);  // the box is already placed for the direction
         p.setPen(QPen(c.surface, 2));
         p.setBrush(c.primary);
         p.drawEllipse(dot);
