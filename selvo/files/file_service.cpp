@@ -63,7 +63,7 @@ QCoro::Task<FileMetadata> FileService::metadata(QString path)
 
 QCoro::Task<FileObject> FileService::upload(SelvoUploadFile file, QString folder, std::optional<int> width,
                                             std::optional<int> height, std::optional<int> quality,
-                                            UploadProgress onProgress)
+                                            UploadProgress onProgress, std::optional<CancelToken> cancelToken)
 {
     HttpRequest request;
     request.method = "POST";
@@ -74,6 +74,7 @@ QCoro::Task<FileObject> FileService::upload(SelvoUploadFile file, QString folder
     addNumberField(request.multipart, "height", height);
     addNumberField(request.multipart, "quality", quality);
     request.onSendProgress = std::move(onProgress);
+    request.cancelToken = std::move(cancelToken);
     const HttpResponse response = co_await m_client->send(std::move(request));
     co_return readAnswerObject<FileObject>(response.body, "FileObject");
 }

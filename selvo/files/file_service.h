@@ -4,6 +4,7 @@
 #include "selvo/files/file_metadata.h"
 #include "selvo/files/file_object.h"
 #include "selvo/files/selvo_upload_file.h"
+#include "selvo/core/cancel_token.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -29,7 +30,7 @@ public:
     // width, height and quality ask the server to resize or re-encode an image.
     QCoro::Task<FileObject> upload(SelvoUploadFile file, QString folder, std::optional<int> width = {},
                                    std::optional<int> height = {}, std::optional<int> quality = {},
-                                   UploadProgress onProgress = {});
+                                   UploadProgress onProgress = {}, std::optional<CancelToken> cancelToken = {});
     QCoro::Task<> remove(QString path);
     QCoro::Task<> deleteMany(std::vector<QString> paths);
 

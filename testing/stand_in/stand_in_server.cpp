@@ -22,6 +22,7 @@ using nlohmann::ordered_json;
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
 void installCouriersRoutes(StandInServer& server);
+void installFilesRoutes(StandInServer& server);
 
 namespace {
 
@@ -431,7 +432,7 @@ struct StandInServer::Impl {
         std::string apiPath = request.path;
         if (apiPath.rfind(kApi, 0) == 0)
             apiPath = apiPath.substr(std::char_traits<char>::length(kApi));
-        else {
+        else if (apiPath.rfind("/storage/", 0) != 0) {  // stored files are served beside the API
             const std::string decoded = percentDecode(apiPath, false);
             std::vector<Route> outside = outsideRoutes;
             lock.unlock();
@@ -567,6 +568,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installSessionRoutes(*this);
     installStoresRoutes(*this);
     installCouriersRoutes(*this);
+    installFilesRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

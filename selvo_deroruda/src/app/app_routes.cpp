@@ -40,6 +40,12 @@ RouteDef page(const GuardContext& context, QString path, QString screenName, QSt
 }
 
 
+RouteDef withScreen(RouteDef route, ScreenBuilder build)
+{
+    route.build = std::move(build);
+    return route;
+}
+
 std::vector<RouteDef> storeChildren(const GuardContext& c)
 {
     std::vector<RouteDef> settings;
@@ -84,7 +90,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
              {page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
               page(c, "security", "SecurityIntegrationSettingsView"), page(c, "webhooks", "WebhooksSettingsView")}),
         page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
-        page(c, "media", "MediaBrowserView", "media_routes"),
+        withScreen(page(c, "media", "MediaBrowserView", "media_routes"), screens::mediaBrowser()),
         page(c, "tools/import", "ImportToolsPage", "tools_routes",
              {page(c, "woocommerce", "WooCommerceImportPage"), page(c, "foorweb", "FoorwebImportPage"),
               page(c, "storeino", "StoreinoImportPage"), page(c, "youcan", "YouCanImportPage"),

@@ -16,6 +16,9 @@
 #include "selvo_deroruda/src/app/zoom_canvas.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/platform/app_links.h"
+#include "selvo_deroruda/src/core/platform/file_chooser.h"
+#include "selvo_deroruda/src/core/platform/file_saver.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/platform/push_messaging.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
@@ -215,6 +218,9 @@ void Application::mount()
         };
     }
     m_scope->addHolder<UrlLauncher>(new DesktopUrlLauncher);
+    m_scope->addHolder<FileChooser>(new DesktopFileChooser);
+    m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
+    m_scope->addHolder(new FileSaver);
 
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));
     auto* stores = m_scope->addHolder(new ReraviriStoresBloc);

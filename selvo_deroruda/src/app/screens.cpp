@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
+#include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 namespace selvo::ui::screens {
@@ -34,6 +35,11 @@ ScreenBuilder storeOverview()
     return [](const RouterState& state, QWidget* parent) {
         return createPlaceholderScreen(QStringLiteral("StoreOverview"), state, parent);
     };
+}
+
+ScreenBuilder mediaBrowser()
+{
+    return [](const RouterState&, QWidget* parent) { return createMediaLibraryScreen(parent); };
 }
 
 }  // namespace selvo::ui::screens

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace selvo::ui {
+
+// One file the user chose: its base name, size, content (none when it could
+// not be read) and local path.
+struct ChosenFile {
+    QString name;
+    qint64 size = 0;
+    std::optional<QByteArray> bytes;
+    QString path;
+};
+
+// What the chooser offers: any file, images, videos, or exactly `extensions`.
+struct FileChooserOptions {
+    enum class Kind { any, images, videos, custom };
+    Kind kind = Kind::any;
+    QStringList extensions;  // lower case, without the dot; used for custom
+    bool multiple = false;
+    bool operator==(const FileChooserOptions&) const = default;
+};
+
+// The name filter a desktop dialog shows for the options (both cases of each
+// extension, since the filters match case-sensitively here).
+[[nodiscard]] QString fileChooserNameFilter(const FileChooserOptions& options);
+
+// Chooses local files. Registered in the root scope as holder<FileChooser>();
+// the desktop one is a non-modal file dialog, tests use FakeFileChooser.
+class FileChooser : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Nothing when the user cancelled.
+    virtual QCoro::Task<std::optional<std::vector<ChosenFile>>> choose(QWidget* context,
+                                                                       FileChooserOptions options) = 0;
+
+    // The chooser of the scope above `object`; a desktop chooser when there is none.
+    [[nodiscard]] static FileChooser* of(const QObject* object);
+};
+
+class DesktopFileChooser final : public FileChooser {
+    Q_OBJECT
+public:
+    using FileChooser::FileChooser;
+    QCoro::Task<std::optional<std::vector<ChosenFile>>> choose(QWidget* context, FileChooserOptions options) override;
+};
+
+// Reads a local file into a ChosenFile (bytes none when it cannot be read).
+[[nodiscard]] ChosenFile readChosenFile(const QString& path);
+
+// Answers from a queue; an empty queue answers "cancelled". Records every call.
+class FakeFileChooser final : public FileChooser {
+    Q_OBJECT
+public:
+    using FileChooser::FileChooser;
+    QCoro::Task<std::optional<std::vector<ChosenFile>>> choose(QWidget* context, FileChooserOptions options) override;
+
+    std::deque<std::optional<std::vector<ChosenFile>>> answers;
+    std::vector<FileChooserOptions> calls;
+    bool failNext = false;  // the next call throws, as a broken platform chooser would
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <optional>
+
+class QWidget;
+
+namespace selvo::ui {
+
+// Opens a stored picture in the image editor and reports the finished picture
+// as PNG bytes (nothing when the user closed the editor). Registered in the
+// root scope as holder<ImageEditor>(); until the editor itself is built the
+// scope holds none and `of()` gives UnavailableImageEditor, which fails.
+class ImageEditor : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        std::optional<QString> aiAspectRatio;
+        QString storeId;
+    };
+    using QObject::QObject;
+    virtual QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) = 0;
+
+    [[nodiscard]] static ImageEditor* of(const QObject* object);
+};
+
+class UnavailableImageEditor final : public ImageEditor {
+    Q_OBJECT
+public:
+    using ImageEditor::ImageEditor;
+    QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
+};
+
+// Answers from a queue (nothing when empty) and records the addresses opened.
+class FakeImageEditor final : public ImageEditor {
+    Q_OBJECT
+public:
+    using ImageEditor::ImageEditor;
+    QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
+
+    std::deque<std::optional<QByteArray>> answers;
+    QStringList opened;
+};
+
+}  // namespace selvo::ui

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "selvo/files/file_object.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <optional>
+
+namespace selvo::ui {
+
+class ImageCache;
+class MediaBrowserController;
+struct Theme;
+
+// What one cell of the browser shows: an entry, the "more coming" cell, or a
+// first-load placeholder.
+enum class MediaCellKind { entry, loading, placeholder };
+
+// The browser's entries as rows: the controller's files, then a loading cell
+// while a further page or reload runs; placeholders while the first page loads.
+class MediaEntriesModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int kKindRole = Qt::UserRole + 1;
+
+    explicit MediaEntriesModel(MediaBrowserController* controller, QObject* parent = nullptr);
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] const FileObject* entryAt(int row) const;
+    void setGridView(bool grid);
+    // Re-reads the controller: a reset only when the list changed in shape.
+    void refresh();
+
+private:
+    MediaBrowserController* m_controller;
+    bool m_grid = true;
+    int m_rows = 0;
+    std::vector<std::string> m_paths;
+};
+
+// How a tile or row is drawn, shared by the view and the benchmark.
+struct MediaCellLook {
+    bool grid = true;
+    bool hovered = false;
+    int selectionPosition = 0;  // 1-based, 0 when not selected
+    bool selectable = true;
+    double shimmer = 0;         // placeholder shimmer phase, 0..1
+    bool rtl = false;
+};
+void paintMediaCell(QPainter& painter, const QRect& rect, MediaCellKind kind, const FileObject* entry,
+                    const MediaCellLook& look, const Theme& theme, ImageCache* images);
+// The hit areas of a grid tile.
+[[nodiscard]] QRect mediaTileBadgeRect(const QRect& tile, bool rtl);
+[[nodiscard]] QRect mediaTileMenuRect(const QRect& tile, bool rtl);
+[[nodiscard]] QRect mediaRowMenuRect(const QRect& row, bool rtl);
+
+// The painted grid or list of the browser. Taps, long presses and menu
+// clicks come out as callbacks; layout follows the window's width.
+class MediaEntriesView final : public QListView {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        std::function<void(const FileObject&)> tap;
+        std::function<void(const FileObject&)> longPress;
+        std::function<void(const FileObject&, QPoint globalPos)> menu;
+    };
+    MediaEntriesView(MediaBrowserController* controller, Callbacks callbacks, QWidget* parent = nullptr);
+
+    void setGridView(bool grid);
+    [[nodiscard]] bool isGridView() const { return m_grid; }
+    [[nodiscard]] int columns() const { return m_columns; }
+    [[nodiscard]] MediaEntriesModel* entries() const { return m_model; }
+    // Recomputes the tile size from the window width.
+    void relayout();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    MediaBrowserController* m_controller;
+    Callbacks m_callbacks;
+    MediaEntriesModel* m_model;
+    bool m_grid = true;
+    int m_columns = 3;
+    std::optional<std::chrono::milliseconds> m_pressedAt;
+    QPersistentModelIndex m_pressed;
+};
+
+}  // namespace selvo::ui

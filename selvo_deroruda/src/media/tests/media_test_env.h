@@ -1,0 +1,59 @@
+#pragma once
+
+#include "selvo/auth/selvo_storage.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/shared_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace selvo::ui::testing {
+
+// sv against the shared stand-in server, seeded with the demo data and signed in.
+inline selvo::testing::StandInServer& resetMediaServer(const nlohmann::ordered_json& files = nullptr)
+{
+    static bool initialised = false;
+    auto& server = selvo::testing::sharedServer();
+    server.reset();
+    server.loadSeedFolder(SELVO_SEED_DIR);
+    if (!initialised) {
+        initialised = true;
+        selvo::testing::runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
+                                        std::make_shared<InMemorySelvoStorage>()));
+    }
+    if (!files.is_null()) {
+        // Replaces the demo files by the test's own.
+        for (const auto& item : server.items("__files")) {
+            auto gone = item;
+            gone["deleted"] = true;
+            server.put("__files", gone);
+        }
+        for (const auto& item : files)
+            server.put("__files", item);
+    }
+    server.clearLog();
+    return server;
+}
+
+// Runs the event loop until `done` holds or 5 s passed.
+inline bool waitUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+inline nlohmann::ordered_json storedFile(const std::string& path, int size = 10)
+{
+    return {{"id", path}, {"path", path}, {"size", size}, {"text", std::string(std::size_t(size), 'x')}};
+}
+
+}  // namespace selvo::ui::testing
