@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
+#include "selvo_deroruda/src/orders/orders_page.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 namespace selvo::ui::screens {
@@ -33,6 +34,13 @@ ScreenBuilder storeOverview()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createPlaceholderScreen(QStringLiteral("StoreOverview"), state, parent);
+    };
+}
+
+ScreenBuilder ordersPage()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createOrdersPage(state.param(QStringLiteral("storeId")), parent);
     };
 }
 

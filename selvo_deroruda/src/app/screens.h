@@ -10,5 +10,6 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder storesHome();
 [[nodiscard]] ScreenBuilder inviteAcceptance();
 [[nodiscard]] ScreenBuilder storeOverview();
+[[nodiscard]] ScreenBuilder ordersPage();
 
 }  // namespace selvo::ui::screens
