@@ -21,6 +21,7 @@ using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
+void installOrdersRoutes(StandInServer& server);
 
 namespace {
 
@@ -544,6 +545,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Options(".*", handler);
     installSessionRoutes(*this);
     installStoresRoutes(*this);
+    installOrdersRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
