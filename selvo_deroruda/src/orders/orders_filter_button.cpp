@@ -61,6 +61,12 @@ OrdersViewFilterButton::OrdersViewFilterButton(Options options, QWidget* parent)
     column->addWidget(m_menu);
 }
 
+OrdersViewFilterButton::~OrdersViewFilterButton()
+{
+    // The menu hands its panel back while this widget is still whole.
+    delete m_menu;
+}
+
 QSize OrdersViewFilterButton::sizeHint() const
 {
     return m_menu->sizeHint();

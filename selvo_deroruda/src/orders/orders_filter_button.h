@@ -27,6 +27,7 @@ public:
         std::function<QWidget*(MenuController* controller)> activeBuilder;
     };
     explicit OrdersViewFilterButton(Options options, QWidget* parent = nullptr);
+    ~OrdersViewFilterButton() override;
 
     [[nodiscard]] MenuController* controller() const { return m_controller; }
     [[nodiscard]] FilterIconButton* iconButton() const { return m_iconButton; }
