@@ -172,6 +172,8 @@ QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context
         auto* dialog = new FormDialog(std::move(o));
         dialog->setObjectName(QStringLiteral("savedFilterDialog"));
         auto showing = showFormDialog<SavedFilter>(context, dialog);
+        // Built before it was placed: its texts follow the window's language now.
+        broadcastLanguageChange(dialog);
         co_return co_await std::move(showing);
     }
 
@@ -194,6 +196,7 @@ QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context
     auto* route = new SheetRoute(Route::Options{}, sheet, 0.95);
     route->setObjectName(QStringLiteral("savedFilterSheetRoute"));
     route->open(OverlayHost::rootOf(context));
+    broadcastLanguageChange(sheet);
     auto result = route->result<SavedFilter>();
     co_return co_await std::move(result);
 }
