@@ -23,6 +23,7 @@ void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
 void installCouriersRoutes(StandInServer& server);
 void installFilesRoutes(StandInServer& server);
+void installOrdersRoutes(StandInServer& server);
 
 namespace {
 
@@ -569,6 +570,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installStoresRoutes(*this);
     installCouriersRoutes(*this);
     installFilesRoutes(*this);
+    installOrdersRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

@@ -39,12 +39,12 @@ RouteDef page(const GuardContext& context, QString path, QString screenName, QSt
                     .routes = std::move(children)};
 }
 
-
 RouteDef withScreen(RouteDef route, ScreenBuilder build)
 {
     route.build = std::move(build);
     return route;
 }
+
 
 std::vector<RouteDef> storeChildren(const GuardContext& c)
 {
@@ -76,7 +76,8 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
               page(c, ":productId", "ProductsCreateOrEditView", {}, {page(c, "report", "ProductReportView")})}),
         page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
              {page(c, "create/wizard", "ProductLandingPageWizardView"), page(c, ":pageId", "ProductLandingPageEditorScreen")}),
-        page(c, "orders", "OrdersPage", {}, {page(c, "create", "UpdateOrderPage"), page(c, ":orderId", "UpdateOrderPage")}),
+        withScreen(page(c, "orders", "OrdersPage", {}, {page(c, "create", "UpdateOrderPage"), page(c, ":orderId", "UpdateOrderPage")}),
+                   screens::ordersPage()),
         page(c, "leaderboard", "LeaderboardView", "store_routes"),
         page(c, "analytics", "AnalyticsView", "store_routes"),
         page(c, "pos", "POSView", "pos_routes"),

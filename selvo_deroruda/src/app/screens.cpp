@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
+#include "selvo_deroruda/src/orders/orders_page.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 namespace selvo::ui::screens {
@@ -40,6 +41,13 @@ ScreenBuilder storeOverview()
 ScreenBuilder mediaBrowser()
 {
     return [](const RouterState&, QWidget* parent) { return createMediaLibraryScreen(parent); };
+}
+
+ScreenBuilder ordersPage()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createOrdersPage(state.param(QStringLiteral("storeId")), parent);
+    };
 }
 
 }  // namespace selvo::ui::screens

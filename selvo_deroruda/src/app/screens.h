@@ -11,5 +11,6 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder inviteAcceptance();
 [[nodiscard]] ScreenBuilder storeOverview();
 [[nodiscard]] ScreenBuilder mediaBrowser();
+[[nodiscard]] ScreenBuilder ordersPage();
 
 }  // namespace selvo::ui::screens

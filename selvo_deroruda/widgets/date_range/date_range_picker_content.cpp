@@ -72,9 +72,16 @@ QHBoxLayout* buttonRow(DateTimeButton* day, DateTimeButton* time)
     return row;
 }
 
-QString dayText(const std::optional<QDate>& day)
+QString dayText(const std::optional<QDate>& day, const QString& unset)
 {
-    return day ? day->toString(QStringLiteral("yyyy/MM/dd")) : QStringLiteral("Select Date");
+    return day ? day->toString(QStringLiteral("yyyy/MM/dd")) : unset;
+}
+
+DateRangePickerContent::Options::Texts kitRangeTexts()
+{
+    return {QStringLiteral("From - Date"), QStringLiteral("To - Date"), QStringLiteral("Time"),
+            QStringLiteral("Select Date"), QStringLiteral("Quick Options"), QStringLiteral("Clear"),
+            QStringLiteral("Apply"), {}};
 }
 
 }  // namespace
@@ -127,12 +134,19 @@ DateRangePickerContent::DateRangePickerContent(Options options, QWidget* parent)
     m_title->setFont(RootScope::themeOf(nullptr).text.titleSmall.withWeight(700).font());
     column->addWidget(m_title);
     column->addSpacing(8);
-    for (int i = 0; i < datePresetCount; ++i) {
+    const int presetCount = m_options.presets.empty() ? datePresetCount : int(m_options.presets.size());
+    for (int i = 0; i < presetCount; ++i) {
         if (i > 0)
             column->addSpacing(4);
-        auto* preset = new PresetButton({static_cast<DatePreset>(i), false, [this, i] { selectPreset(i); }});
+        PresetButton::Options presetOptions{static_cast<DatePreset>(std::min(i, datePresetCount - 1)), false,
+                                            [this, i] { selectPreset(i); }};
+        if (!m_options.presets.empty()) {
+            presetOptions.icon = m_options.presets[i].icon;
+            presetOptions.label = QString();
+        }
+        auto* preset = new PresetButton(std::move(presetOptions));
         preset->setObjectName(QStringLiteral("presetButton%1").arg(i));
-        m_presetButtons[i] = preset;
+        m_presetButtons.push_back(preset);
         column->addWidget(preset);
     }
     column->addStretch(1);
@@ -203,7 +217,8 @@ QDateTime DateRangePickerContent::now() const
 
 void DateRangePickerContent::selectPreset(int index)
 {
-    const DateTimeRange range = datePresetRange(static_cast<DatePreset>(index), now());
+    const DateTimeRange range = m_options.presets.empty() ? datePresetRange(static_cast<DatePreset>(index), now())
+                                                          : m_options.presets[index].range(now());
     m_selectedPresetIndex = index;
     m_startDate = range.start.date();
     m_endDate = range.end.date();
@@ -260,10 +275,10 @@ void DateRangePickerContent::clearRange()
         m_options.onApply(std::nullopt);
 }
 
-QString DateRangePickerContent::timeText(const std::optional<QTime>& time) const
+QString DateRangePickerContent::timeText(const std::optional<QTime>& time, const QString& unset) const
 {
     if (!time)
-        return QStringLiteral("Time");
+        return unset;
     const RootScope* scope = RootScope::of(this);
     const QLocale locale = scope ? QLocale(i18n::languageCode(scope->language())) : QLocale();
     return locale.toString(*time, QLocale::ShortFormat);
@@ -271,12 +286,23 @@ QString DateRangePickerContent::timeText(const std::optional<QTime>& time) const
 
 void DateRangePickerContent::render()
 {
-    m_startDateButton->setValue(dayText(m_startDate));
-    m_endDateButton->setValue(dayText(m_endDate));
-    m_startTimeButton->setValue(timeText(m_startTime));
-    m_endTimeButton->setValue(timeText(m_endTime));
-    for (int i = 0; i < datePresetCount; ++i)
+    const Options::Texts t = m_options.texts ? m_options.texts(this) : kitRangeTexts();
+    m_startDateButton->setLabel(t.fromDate);
+    m_endDateButton->setLabel(t.toDate);
+    m_startTimeButton->setLabel(t.time);
+    m_endTimeButton->setLabel(t.time);
+    m_title->setText(t.quickOptions);
+    m_clear->setText(t.clear);
+    m_apply->setText(t.apply);
+    m_startDateButton->setValue(dayText(m_startDate, t.chooseDate));
+    m_endDateButton->setValue(dayText(m_endDate, t.chooseDate));
+    m_startTimeButton->setValue(timeText(m_startTime, t.time));
+    m_endTimeButton->setValue(timeText(m_endTime, t.time));
+    for (int i = 0; i < int(m_presetButtons.size()); ++i) {
         m_presetButtons[i]->setSelected(i == m_selectedPresetIndex);
+        if (i < int(t.presetLabels.size()))
+            m_presetButtons[i]->setLabel(t.presetLabels[i]);
+    }
     // A label aligns by its text's direction; the English title keeps to the start edge.
     m_title->setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }

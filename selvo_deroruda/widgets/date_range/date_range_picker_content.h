@@ -1,14 +1,15 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/widgets/date_range/date_presets.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -19,8 +20,8 @@ namespace selvo::ui {
 class DateTimeButton;
 class PresetButton;
 
-// Chooses a range for a list filter: seven quick presets, or a start and an
-// end day with optional times. Reports through onApply and never closes
+// Chooses a range for a list filter: quick presets (the kit's seven or the
+// host's own), or a start and an end day with optional times. Reports through onApply and never closes
 // itself; at most 600 high, the part above the footer scrolls.
 class DateRangePickerContent final : public QWidget {
     Q_OBJECT
@@ -33,6 +34,20 @@ public:
         std::function<void(std::optional<DateTimeRange>)> onApply;
         // The present local date-time; empty: the wall clock.
         std::function<QDateTime()> now;
+
+        // A host's own quick options in place of the kit's seven.
+        struct Preset {
+            Glyph icon;
+            std::function<DateTimeRange(const QDateTime& now)> range;
+        };
+        std::vector<Preset> presets;
+        // A host's own texts, read whenever the view renders (after it is
+        // placed and on every language change); empty: fixed English.
+        struct Texts {
+            QString fromDate, toDate, time, chooseDate, quickOptions, clear, apply;
+            std::vector<QString> presetLabels;  // one per preset
+        };
+        std::function<Texts(const QWidget* view)> texts;
     };
     explicit DateRangePickerContent(Options options, QWidget* parent = nullptr);
 
@@ -55,7 +70,7 @@ private:
     void clearRange();
     void render();
     void applyTheme();
-    [[nodiscard]] QString timeText(const std::optional<QTime>& time) const;
+    [[nodiscard]] QString timeText(const std::optional<QTime>& time, const QString& unset) const;
 
     Options m_options;
     std::optional<QDate> m_startDate;
@@ -72,7 +87,7 @@ private:
     DateTimeButton* m_startTimeButton = nullptr;
     DateTimeButton* m_endDateButton = nullptr;
     DateTimeButton* m_endTimeButton = nullptr;
-    std::array<PresetButton*, datePresetCount> m_presetButtons{};
+    std::vector<PresetButton*> m_presetButtons;
     QPushButton* m_clear = nullptr;
     QPushButton* m_apply = nullptr;
 };

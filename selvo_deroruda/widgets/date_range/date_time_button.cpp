@@ -28,6 +28,15 @@ DateTimeButton::DateTimeButton(Options options, QWidget* parent)
     setAccessibleName(m_options.label);
 }
 
+void DateTimeButton::setLabel(const QString& label)
+{
+    if (label == m_options.label)
+        return;
+    m_options.label = label;
+    setAccessibleName(label);
+    update();
+}
+
 void DateTimeButton::setValue(const QString& value)
 {
     if (value == m_options.value)

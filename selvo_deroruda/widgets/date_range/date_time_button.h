@@ -21,6 +21,7 @@ public:
     explicit DateTimeButton(Options options, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
+    void setLabel(const QString& label);
     [[nodiscard]] QString label() const { return m_options.label; }
     [[nodiscard]] QString value() const { return m_options.value; }
 

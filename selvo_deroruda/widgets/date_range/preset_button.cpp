@@ -33,7 +33,22 @@ Glyph datePresetIcon(DatePreset preset)
 PresetButton::PresetButton(Options options, QWidget* parent)
     : TapTarget(options.onTap, parent), m_options(std::move(options))
 {
-    setAccessibleName(datePresetLabel(m_options.preset));
+    setAccessibleName(label());
+}
+
+QString PresetButton::label() const
+{
+    return m_options.label.value_or(datePresetLabel(m_options.preset));
+}
+
+void PresetButton::setLabel(const QString& label)
+{
+    if (m_options.label == label)
+        return;
+    m_options.label = label;
+    setAccessibleName(label);
+    updateGeometry();
+    update();
 }
 
 void PresetButton::setSelected(bool selected)
@@ -47,7 +62,7 @@ void PresetButton::setSelected(bool selected)
 QSize PresetButton::sizeHint() const
 {
     const QFontMetrics fm(RootScope::themeOf(this).text.labelLarge.font());
-    return {2 * presetPadding + presetIconSize + 12 + fm.horizontalAdvance(datePresetLabel(m_options.preset)) + 8 + checkSize,
+    return {2 * presetPadding + presetIconSize + 12 + fm.horizontalAdvance(label()) + 8 + checkSize,
             rowHeight};
 }
 
@@ -74,14 +89,14 @@ void PresetButton::paintEvent(QPaintEvent*)
     p.drawPath(shape);
 
     const double top = (height() - presetIconSize) / 2.0;
-    paintGlyph(p, mirrored(QRectF(presetPadding, top, presetIconSize, presetIconSize), outer, dir), datePresetIcon(m_options.preset), fg,
+    paintGlyph(p, mirrored(QRectF(presetPadding, top, presetIconSize, presetIconSize), outer, dir), m_options.icon.value_or(datePresetIcon(m_options.preset)), fg,
                presetIconSize, rtl);
     const double labelX = presetPadding + presetIconSize + 12;
     const double labelEnd = width() - presetPadding - (selected ? checkSize + 8 : 0);
     p.setFont(theme.text.labelLarge.font());
     p.setPen(fg);
     p.drawText(mirrored(QRectF(labelX, 0, std::max(0.0, labelEnd - labelX), height()), outer, dir),
-               Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, datePresetLabel(m_options.preset));
+               Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, label());
     if (selected) {
         const QRectF check(width() - presetPadding - checkSize, (height() - checkSize) / 2.0, checkSize, checkSize);
         paintGlyph(p, mirrored(check, outer, dir), icons::check(), fg, checkSize, rtl);

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/widgets/date_range/tap_target.h"
 
 #include <functional>
+#include <optional>
 
 namespace selvo::ui {
 
@@ -19,10 +20,15 @@ public:
         DatePreset preset = DatePreset::today;
         bool selected = false;
         std::function<void()> onTap;
+        // A host's own preset: its label and icon in place of the kit's.
+        std::optional<QString> label;
+        std::optional<Glyph> icon;
     };
     explicit PresetButton(Options options, QWidget* parent = nullptr);
 
     void setSelected(bool selected);
+    void setLabel(const QString& label);
+    [[nodiscard]] QString label() const;
     [[nodiscard]] bool isSelected() const { return m_options.selected; }
     [[nodiscard]] DatePreset preset() const { return m_options.preset; }
 

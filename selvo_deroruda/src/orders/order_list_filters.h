@@ -1,0 +1,74 @@
+#pragma once
+
+#include "selvo/orders/custom_order_tag.h"
+#include "selvo/orders/order.h"
+#include "selvo/orders/order_status.h"
+#include "selvo/products/product.h"
+#include "selvo/stores/store_member.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui {
+
+// The delivery company an order was handed to, as the orders list filters it.
+enum class DeliveryServiceFilter { yalidine, ecotrack, procolis, noest, orderdz };
+
+// A held order: lists share their orders, so merging a page or editing one
+// order copies pointers, not orders.
+using OrderRef = std::shared_ptr<const Order>;
+using OrderRefs = std::vector<OrderRef>;
+
+// The filters of a store's orders list (not the SDK's request filters, which
+// have the same name in namespace selvo). Every field absent means no filter.
+struct OrderListFilters final {
+    std::optional<std::string> search;
+    std::optional<OrderStatus> status;
+    std::optional<DeliveryStatus> deliveryStatus;
+    std::optional<PaymentStatus> paymentStatus;
+    std::optional<std::string> customStatus;
+    std::optional<DateTime> createdAfter;   // local wall-clock time
+    std::optional<DateTime> createdBefore;
+    std::optional<std::string> shippingState;
+    std::optional<std::string> shippingCity;
+    std::optional<CustomOrderTag> tag;
+    std::optional<std::vector<std::string>> tags;
+    std::optional<StoreMember> member;  // the confirmer filter
+    std::optional<Product> product;
+    std::optional<DeliveryServiceFilter> deliveryService;
+    std::optional<std::string> source;
+    std::optional<std::vector<std::string>> sources;
+
+    bool operator==(const OrderListFilters&) const = default;
+    [[nodiscard]] std::size_t hash() const;
+
+    // The query of the list request, keys in a fixed order, each only when set:
+    // q, status, deliveryStatus, paymentStatus, customStatus, createdAfter,
+    // createdBefore (UTC ISO-8601), shippingState, shippingCity, tags,
+    // products, confirmer, deliveryService, source.
+    [[nodiscard]] Json toQueryParams() const;
+    // Every field, for comparing filter values by value (the filter bar's snapshot).
+    [[nodiscard]] Json snapshot() const;
+    // The orders that pass every set filter, in their order.
+    [[nodiscard]] OrderRefs applyTo(const OrderRefs& orders) const;
+    [[nodiscard]] bool hasActiveFilters() const;
+
+    [[nodiscard]] OrderListFilters clearDates() const;
+    [[nodiscard]] OrderListFilters clearCustomerState() const;
+    [[nodiscard]] OrderListFilters clearTag() const;
+    [[nodiscard]] OrderListFilters clearMember() const;
+    [[nodiscard]] OrderListFilters clearProduct() const;
+    [[nodiscard]] OrderListFilters clearDeliveryService() const;
+    [[nodiscard]] OrderListFilters clearSource() const;
+};
+
+[[nodiscard]] std::string_view wireName(DeliveryServiceFilter service);
+
+// The free-text search of applyTo: `needle` already lower-cased.
+[[nodiscard]] bool searchInOrder(const Order& order, std::string_view needle);
+// Lower-cases ASCII and the common Latin and Arabic-free letters (UTF-8 aware).
+[[nodiscard]] std::string lowerText(std::string_view text);
+
+}  // namespace selvo::ui

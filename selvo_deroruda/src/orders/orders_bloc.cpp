@@ -1,0 +1,196 @@
+#include "selvo_deroruda/src/orders/orders_bloc.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/selvo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace selvo::ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOrdersBloc, "selvo.ui.orders")
+
+std::optional<QString> textParam(const Json& params, std::string_view key)
+{
+    const Json value = params[key];
+    if (!value.isString())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::vector<QString> textListParam(const Json& params, std::string_view key)
+{
+    std::vector<QString> out;
+    const Json value = params[key];
+    if (value.isArray())
+        for (const auto& item : *value)
+            if (item.is_string())
+                out.push_back(QString::fromStdString(item.get<std::string>()));
+    return out;
+}
+
+OrderRefs sharedOrders(std::vector<Order> orders)
+{
+    OrderRefs out;
+    out.reserve(orders.size());
+    for (Order& order : orders)
+        out.push_back(std::make_shared<const Order>(std::move(order)));
+    return out;
+}
+
+}  // namespace
+
+OrdersBloc::OrdersBloc(QObject* parent)
+    : OrdersBloc(
+          [](int page, Json extra, selvo::OrderListFilters filters) {
+              return sv.orders.list(page, std::nullopt, std::move(extra), std::move(filters));
+          },
+          [](OrderUpdate update, QString orderId) { return sv.orders.update(std::move(update), std::move(orderId)); },
+          parent)
+{
+}
+
+OrdersBloc::OrdersBloc(ListOrders list, UpdateOrder update, QObject* parent)
+    : QObject(parent), m_list(std::move(list)), m_update(std::move(update))
+{
+}
+
+OrdersBloc::~OrdersBloc() = default;
+
+void OrdersBloc::add(OrdersEvent event)
+{
+    QMetaObject::invokeMethod(
+        this, [this, event = std::move(event)]() mutable { run(std::move(event)); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> OrdersBloc::run(OrdersEvent event)
+{
+    if (std::holds_alternative<orders_event::Started>(event)) {
+        emitState(OrdersState{});
+    } else if (auto* load = std::get_if<orders_event::Load>(&event)) {
+        co_await onLoad(std::move(*load));
+    } else if (auto* update = std::get_if<orders_event::Update>(&event)) {
+        co_await onUpdate(std::move(*update));
+    } else if (auto* added = std::get_if<orders_event::Add>(&event)) {
+        if (auto list = upsertOrder(m_state.orders, std::make_shared<const Order>(std::move(added->order)))) {
+            OrdersState next = m_state;
+            next.orders = std::move(list);
+            emitState(std::move(next));
+        }
+    } else if (auto* edited = std::get_if<orders_event::Edit>(&event)) {
+        if (auto list = upsertOrder(m_state.orders, std::make_shared<const Order>(std::move(edited->order)))) {
+            OrdersState next = m_state;
+            next.orders = std::move(list);
+            emitState(std::move(next));
+        }
+    } else if (auto* removed = std::get_if<orders_event::Delete>(&event)) {
+        OrdersState next = m_state;
+        next.orders = removeOrder(m_state.orders, removed->orderId);
+        emitState(std::move(next));
+    }
+}
+
+OrdersBloc::ListRequest OrdersBloc::listRequestFor(const orders_event::Load& load)
+{
+    const Json params = loadParams(load);
+    selvo::OrderListFilters f;
+    f.storeId = QString::fromStdString(load.storeId);
+    f.q = textParam(params, "q");
+    if (auto statuses = buildStatusList(params["status"]))
+        f.status = *statuses;
+    f.tags = textListParam(params, "tags");
+    f.confirmer = textParam(params, "confirmer");
+    f.products = textListParam(params, "products");
+    f.createdAfter = parseDateTimeValue(params["createdAfter"]);
+    f.createdBefore = parseDateTimeValue(params["createdBefore"]);
+    f.shippingState = textParam(params, "shippingState");
+    f.shippingCity = textParam(params, "shippingCity");
+    if (load.filters.deliveryService)
+        f.deliveryService = QString::fromUtf8(wireName(*load.filters.deliveryService).data());
+    f.deliveryStatus = load.filters.deliveryStatus;
+    f.paymentStatus = load.filters.paymentStatus;
+
+    OrderedJson extra = OrderedJson::object();
+    const Json source = params["source"];
+    if (source.isString())
+        f.source = QString::fromStdString(source->get<std::string>());
+    else if (source.isArray())
+        extra["source"] = *source;  // a list travels as the key repeated
+    extra["orderBy[column]"] = *params["orderBy[column]"];
+    extra["orderBy[direction]"] = *params["orderBy[direction]"];
+    if (params.contains("customStatus"))
+        extra["customStatus"] = *params["customStatus"];
+    return ListRequest{std::move(f), Json(std::move(extra))};
+}
+
+QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
+{
+    const std::uint64_t generation = ++m_loadGeneration;
+    QPointer<OrdersBloc> self(this);
+    OrdersState busy = m_state;
+    busy.status = FetchStatus::loading;
+    emitState(std::move(busy));
+
+    bool failed = false;
+    try {
+        ListRequest request = listRequestFor(load);
+        const std::optional<DateTime> lowerBound = request.filters.createdAfter;
+        auto call = m_list(static_cast<int>(load.page), std::move(request.extraParams), std::move(request.filters));
+        ListResponse<Order> answer = co_await std::move(call);
+        if (!self || generation != m_loadGeneration)
+            co_return;  // overtaken: a newer load owns the list
+        const PageInfo info = pageInfoOf(answer.currentPage, answer.perPage, answer.total);
+        OrderRefs merged = mergeOrdersPage(m_state.orders, sharedOrders(std::move(answer.data)), load.page);
+        emitState(OrdersState::loaded(std::move(merged), info.page, info.total, lowerBound, info.hasMore));
+    } catch (const std::exception& error) {
+        failed = true;
+        qCWarning(lcOrdersBloc).noquote() << "Orders load failed:" << error.what();
+    }
+    if (failed && self && generation == m_loadGeneration)
+        emitState(OrdersState::failedLoad());
+}
+
+QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
+{
+    QPointer<OrdersBloc> self(this);
+    OrdersState busy = m_state;
+    busy.status = FetchStatus::loading;
+    emitState(std::move(busy));
+
+    std::optional<SelvoValidationException> rejection;
+    try {
+        auto call = m_update(std::move(update.order), QString::fromStdString(update.orderId));
+        Order stored = co_await std::move(call);
+        if (!self)
+            co_return;
+        OrdersState next = m_state;
+        next.orders = replaceOrder(m_state.orders, std::make_shared<const Order>(std::move(stored)));
+        next.status = FetchStatus::loaded;
+        emitState(std::move(next));
+        co_return;
+    } catch (const SelvoValidationException& error) {
+        rejection = error;
+    } catch (const std::exception& error) {
+        rejection = SelvoValidationException({SelvoViolation{.message = error.what()}});
+    }
+    if (!self)
+        co_return;
+    OrdersState next = m_state;
+    next.status = FetchStatus::error;
+    next.exception = std::move(rejection);
+    emitState(std::move(next));
+}
+
+void OrdersBloc::emitState(OrdersState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "braxo/api_query.h"
+#include "selvo/core/json.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui {
+
+// A named advanced filter: a query tree kept as JSON ({"filtering": group}).
+// The orders, products and resource lists store lists of it as JSON text in
+// the preferences, so its JSON form is a stored format.
+struct SavedFilter final {
+    std::string id;
+    std::string name;
+    Json queryJson;  // an object
+
+    bool operator==(const SavedFilter&) const = default;
+    [[nodiscard]] std::size_t hash() const;
+    [[nodiscard]] std::string toString() const;
+
+    // Needs "id" and "name" texts and a "queryJson" object; throws
+    // selvo::JsonReadError otherwise.
+    [[nodiscard]] static SavedFilter fromJson(const Json& json);
+    [[nodiscard]] Json toJson() const;
+    // The filter of a query tree; a new id unless one is given (an edit keeps its id).
+    [[nodiscard]] static SavedFilter fromApiQuery(std::string name, const braxo::ApiQuery& query,
+                                                  std::optional<std::string> id = std::nullopt);
+};
+
+// One group as stored: "condition", then "filters" and "groups" when not empty.
+[[nodiscard]] Json filteringToJson(const braxo::ApiQueryFilteringGroup& group);
+
+// A collision-resistant id: 24 lower-case letters and digits, a letter first,
+// from the system's secure random source hashed with SHA3-512.
+[[nodiscard]] std::string createCuid2();
+[[nodiscard]] bool isCuid2(std::string_view id);
+
+// A stored list: one JSON array text. Reading throws selvo::JsonReadError when
+// the text or any entry is malformed.
+[[nodiscard]] std::vector<SavedFilter> savedFiltersFromText(std::string_view text);
+[[nodiscard]] std::string savedFiltersToText(const std::vector<SavedFilter>& filters);
+
+inline constexpr const char* kOrdersSavedFiltersKey = "orders_saved_filters";
+inline constexpr const char* kProductsSavedFiltersKey = "products_saved_filters";
+inline constexpr const char* kResourceSavedFiltersKey = "resource_saved_filters";
+
+}  // namespace selvo::ui

@@ -1,0 +1,205 @@
+// The orders holder against the stand-in server, and the filter bar, its
+// menus, the date range panel and the saved-filter dialog on screen.
+#include "selvo/core/model/parse.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/orders/orders_bloc.h"
+#include "selvo_deroruda/src/orders/orders_filter_bar.h"
+#include "selvo_deroruda/src/orders/orders_page.h"
+#include "selvo_deroruda/src/orders/saved_filter_dialog.h"
+#include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QMenu>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::Pairs;
+using selvo::testing::StandInServer;
+
+class OrdersTest : public StoresFixture {
+public:
+    StandInServer& server() { return StoresTestEnv::server(); }
+    bool runLoad(OrdersBloc& bloc, orders_event::Load load)
+    {
+        bool done = false;
+        auto task = [&]() -> QCoro::Task<> {
+            co_await bloc.run(std::move(load));
+            done = true;
+        };
+        auto running = task();
+        return waitFor([&] { return done; });
+    }
+};
+
+
+
+TEST_F(OrdersTest, ALoadSendsTheFiltersWithTheDefaultOrderAndNoLimit)
+{
+    OrdersBloc bloc;
+    OrderListFilters f{.status = OrderStatus::processing, .paymentStatus = PaymentStatus::paid, .customStatus = "Rappel"};
+    ASSERT_TRUE(runLoad(bloc, {"s2", f, 1, std::nullopt}));
+    const auto requests = server().requests("GET", "/orders");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, (Pairs{{"page", "1"}, {"store_id", "s2"}, {"status", "processing"}, {"paymentStatus", "paid"},
+                                        {"orderBy[column]", "created_at"}, {"orderBy[direction]", "desc"},
+                                        {"customStatus", "Rappel"}}));
+    EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
+}
+
+TEST_F(OrdersTest, TheStandInSortsBoundsAndFilters)
+{
+    OrdersBloc bloc;
+    ASSERT_TRUE(runLoad(bloc, {"s4", {.customStatus = "Rappel", .createdAfter = DateTime::utc(2026, 1, 1)}, 1, std::nullopt}));
+    const auto& s = bloc.state();
+    ASSERT_TRUE(s.orders && !s.orders->empty());
+    for (std::size_t i = 0; i < s.orders->size(); ++i) {
+        EXPECT_EQ((*s.orders)[i]->customStatus, "Rappel");
+        EXPECT_GT((*s.orders)[i]->createdAt, DateTime::utc(2026, 1, 1));
+        if (i > 0)
+            EXPECT_GE((*s.orders)[i - 1]->createdAt, (*s.orders)[i]->createdAt);
+    }
+    ASSERT_TRUE(runLoad(bloc, {"s4", {.deliveryService = DeliveryServiceFilter::ecotrack}, 1, std::string("o10")}));
+    for (const auto& o : *bloc.state().orders)
+        EXPECT_NE(o->id.find("o10"), std::string::npos);
+}
+
+TEST_F(OrdersTest, AnOvertakenLoadIsDropped)
+{
+    OrdersBloc bloc;
+    Answer slow = Answer::json(200, {{"data", ordered_json::array()}, {"meta", {{"total", 0}, {"perPage", 20}, {"currentPage", 1}}}});
+    slow.delay = std::chrono::milliseconds(500);
+    server().script("GET", "/orders", slow, 1);
+    bloc.add(orders_event::Load{"s4", {}, 1, std::nullopt});
+    waitFor([&] { return server().requests("GET", "/orders").size() == 1; });
+    ASSERT_TRUE(runLoad(bloc, {"s4", {.status = OrderStatus::completed}, 1, std::nullopt}));
+    const auto newer = bloc.state();
+    ASSERT_TRUE(newer.orders && !newer.orders->empty());
+    QTest::qWait(700);  // the slow empty answer arrives and is dropped
+    EXPECT_EQ(bloc.state(), newer);
+}
+
+TEST_F(OrdersTest, UpdateFailuresKeepTheListWithTheirViolations)
+{
+    OrdersBloc bloc;
+    ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
+    const std::size_t held = bloc.state().orders->size();
+    const std::string id = (*bloc.state().orders)[0]->id;
+    struct Case {
+        Answer answer;
+        std::string message;
+    } cases[] = {
+        {Answer::json(422, {{"errors", ordered_json::array({{{"message", "bad status"}, {"field", "status"}}})}}), "bad status"},
+        {Answer::json(500, {{"message", "down"}}), ""},
+    };
+    for (auto& c : cases) {
+        server().script("PUT", "/orders/" + id, c.answer, 1);
+        bool done = false;
+        OrdersEvent update = orders_event::Update{id, OrderUpdate{}};
+        auto task = [&]() -> QCoro::Task<> {
+            co_await bloc.run(std::move(update));
+            done = true;
+        };
+        auto running = task();
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        const auto& s = bloc.state();
+        EXPECT_EQ(s.status, FetchStatus::error);
+        EXPECT_EQ(s.orders->size(), held);
+        ASSERT_TRUE(s.exception);
+        ASSERT_EQ(s.exception->errors().size(), 1u);
+        if (!c.message.empty())
+            EXPECT_EQ(s.exception->errors()[0].message, c.message);
+        else
+            EXPECT_FALSE(s.exception->errors()[0].message.empty());
+    }
+}
+
+class OrdersScreensTest : public OrdersTest {
+public:
+    void openOrders(Language language)
+    {
+        openScreen(1100, 760, language);
+        const auto json = server().find("stores", "s4");
+        stores->add(reraviri_stores_event::Set{parseModel<Store>(json->dump())});
+        waitFor([&] { return stores->state().store.has_value(); });
+        auto* page = createOrdersPage(QStringLiteral("s4"), window.get());
+        show(page);
+        waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });
+        QTest::qWait(200);
+        settle();
+    }
+};
+
+TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLanguage)
+{
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        server().clearLog();
+        openOrders(language);
+        const QString suffix = QString::fromLatin1(code);
+        auto* bar = window->findChild<OrdersSmartFilterBar*>();
+        ASSERT_NE(bar, nullptr);
+        shot(QStringLiteral("orders_filter_bar_") + suffix);
+
+        // A status choice through the menu reaches the server.
+        QList<QAction*> statusMenu = bar->choiceMenu(QStringLiteral("status"), bar);
+        ASSERT_EQ(statusMenu.size(), 7);
+        QMenu status;
+        status.addActions(statusMenu);
+        status.adjustSize();
+        selvo::testing::saveScreenshot(&status, QStringLiteral("orders_status_menu_") + suffix);
+        server().clearLog();
+        statusMenu[5]->trigger();
+        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
+        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("status"), std::vector<std::string>{"completed"});
+        settle();
+
+        QMenu custom;
+        custom.addActions(bar->choiceMenu(QStringLiteral("customStatus"), bar));
+        custom.adjustSize();
+        selvo::testing::saveScreenshot(&custom, QStringLiteral("orders_custom_status_menu_") + suffix);
+        EXPECT_EQ(custom.actions().size(), 3);  // the disabled one is left out
+
+        auto* menuButton = bar->bar()->menuButton();
+        menuButton->openMenu();
+        settle();
+        selvo::testing::saveScreenshot(menuButton->menu(), QStringLiteral("orders_filter_menu_") + suffix);
+        menuButton->closeMenu();
+
+        // The date chip opens the date range panel.
+        bar->bar()->togglePin(QStringLiteral("date"));
+        settle();
+        auto* dateChip = window->findChild<QWidget*>(QStringLiteral("filterChip_date"));
+        ASSERT_NE(dateChip, nullptr);
+        auto* icon = dateChip->findChild<QAbstractButton*>(QStringLiteral("filterIconButton"));
+        ASSERT_NE(icon, nullptr);
+        click(icon);
+        advance(400);
+        shot(QStringLiteral("orders_date_range_") + suffix);
+        auto* today = window->findChild<QWidget*>(QStringLiteral("presetButton0"));
+        ASSERT_NE(today, nullptr);
+        server().clearLog();
+        click(today);
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
+        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("created_after").size(), 1u);
+        bar->bar()->togglePin(QStringLiteral("date"));
+
+        auto showing = SavedFilterDialog::show(window.get(), {}, std::nullopt);
+        advance(400);
+        shot(QStringLiteral("orders_saved_filter_dialog_") + suffix);
+        ASSERT_NE(topRoute(), nullptr);
+        topRoute()->dismiss();
+        advance(400);
+        EXPECT_FALSE(selvo::testing::runTask(std::move(showing)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
