@@ -21,6 +21,7 @@ using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
+void installCatalogueRoutes(StandInServer& server);
 
 namespace {
 
@@ -195,6 +196,7 @@ struct StandInServer::Impl {
     std::vector<Scripted> scripts;
     std::vector<Route> routes;
     std::vector<Route> builtinRoutes;
+    std::map<std::string, std::vector<std::string>> searchFields;  // kept across reset
     std::vector<LoggedRequest> log;
     std::map<std::string, std::set<std::string>> subscriptions;  // uid -> channels
     std::vector<std::shared_ptr<Stream>> streams;
@@ -340,6 +342,26 @@ struct StandInServer::Impl {
         return notFound;
     }
 
+    // `q` matches, ignoring ASCII case, a part of one of the resource's search fields.
+    bool matchesSearch(const std::string& resource, const ordered_json& item, const Pairs& query) const
+    {
+        const auto fields = searchFields.find(resource);
+        const auto q = std::find_if(query.begin(), query.end(), [](const auto& pair) { return pair.first == "q"; });
+        if (fields == searchFields.end() || q == query.end() || q->second.empty())
+            return true;
+        auto lowered = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            return text;
+        };
+        const std::string wanted = lowered(q->second);
+        for (const auto& field : fields->second) {
+            const auto it = item.find(field);
+            if (it != item.end() && it->is_string() && lowered(it->get<std::string>()).find(wanted) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     Answer list(const std::string& resource, const std::vector<ordered_json>& items, const Pairs& query)
     {
         std::map<std::string, std::vector<std::string>> filters;
@@ -358,6 +380,8 @@ struct StandInServer::Impl {
             bool ok = true;
             for (const auto& [key, values] : filters)
                 ok = ok && matchesFilter(item, key, values);
+            if (ok && !matchesSearch(resource, item, query))
+                ok = false;
             if (ok)
                 matched.push_back(item);
         }
@@ -544,6 +568,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Options(".*", handler);
     installSessionRoutes(*this);
     installStoresRoutes(*this);
+    installCatalogueRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
@@ -639,6 +664,12 @@ void StandInServer::route(const std::string& method, const std::string& pathPatt
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->routes.push_back({method, std::regex(pathPattern), std::move(handler)});
+}
+
+void StandInServer::setSearchFields(const std::string& resource, std::vector<std::string> fields)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->searchFields[resource] = std::move(fields);
 }
 
 void StandInServer::builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler)

@@ -88,8 +88,9 @@ int paintMapLabels(QPainter& painter, const MapScene& scene, double labelMinScal
         const double estimatedWidth = text.size() * kLabelCharWidth;
         const QRectF textBox(anchor.x() - estimatedWidth / 2 + 4, anchor.y() - 6 + 2,
                              metrics.horizontalAdvance(text) + 1, metrics.height());
-        painter.setPen(QColor(0, 0, 0, 110));
-        for (const QPointF shift : {QPointF(-0.6, 0), QPointF(0.6, 0), QPointF(0, -0.6), QPointF(0, 1), QPointF(0, 1.6)})
+        // The two soft black shadows, at (0, 0) and (0, 1).
+        painter.setPen(QColor(0, 0, 0, 220));
+        for (const QPointF shift : {QPointF(0, 0), QPointF(0, 1)})
             painter.drawText(textBox.translated(shift), text, option);
         painter.setPen(Qt::white);
         painter.drawText(textBox, text, option);

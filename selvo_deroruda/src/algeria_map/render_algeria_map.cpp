@@ -71,7 +71,7 @@ StateStyle themeStyle(QWidget* context, bool hovered, bool selected)
         fill = theme.colors.primary;
         fill.setAlphaF(0.3);
     }
-    return {.fillColor = fill, .borderColor = theme.colors.outline, .borderWidth = 1, .shadow = std::nullopt};
+    return {.fillColor = fill, .borderColor = theme.colors.surface, .borderWidth = 1.2, .shadow = std::nullopt};
 }
 
 }  // namespace

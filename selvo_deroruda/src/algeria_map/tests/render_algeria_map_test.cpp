@@ -196,3 +196,45 @@ TEST_F(RenderAlgeriaMapTest, DegenerateBoundsAndNoRoom)
 
 }  // namespace
 }  // namespace selvo::ui
+
+namespace selvo::ui {
+namespace {
+
+// The shipped map: plain, hovered, selected and labelled, in the three
+// languages (only when screenshots are asked for).
+TEST_F(RenderAlgeriaMapTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP();
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        const QString suffix = language == Language::ar ? QStringLiteral("_ar")
+                               : language == Language::fr ? QStringLiteral("_fr")
+                                                          : QStringLiteral("_en");
+        for (const bool labelled : {false, true}) {
+            open(1280, 720, language);
+            auto* layout = new QVBoxLayout(window.get());
+            layout->setContentsMargins(0, 0, 0, 0);
+            map = new RenderAlgeriaMap({.showLabels = labelled, .labelMinScale = 2}, window.get());
+            layout->addWidget(map);
+            settle();
+            const auto oran = map->findStateByCode(QStringLiteral("31"));
+            const auto algiers = map->findStateByCode(QStringLiteral("16"));
+            ASSERT_TRUE(oran && algiers);
+            if (labelled) {
+                map->setViewTransform(MapTransform::translation({-700, -60}) * MapTransform::scaling(2.6));
+                shot(QStringLiteral("map_labelled") + suffix);
+                continue;
+            }
+            shot(QStringLiteral("map_plain") + suffix);
+            const QPointF inOran = map->toView(projectState(*oran, map->mapSize(), boundsOf(*map->states())).bounds.center());
+            QTest::mouseMove(map, inOran.toPoint());
+            shot(QStringLiteral("map_hovered") + suffix);
+            map->animateToState(*algiers);
+            advance(450);
+            shot(QStringLiteral("map_selected") + suffix);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
