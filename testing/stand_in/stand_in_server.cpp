@@ -24,6 +24,7 @@ void installStoresRoutes(StandInServer& server);
 void installCouriersRoutes(StandInServer& server);
 void installFilesRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
+void installCatalogueRoutes(StandInServer& server);
 
 namespace {
 
@@ -199,6 +200,7 @@ struct StandInServer::Impl {
     std::vector<Route> routes;
     std::vector<Route> builtinRoutes;
     std::vector<Route> outsideRoutes;
+    std::map<std::string, std::vector<std::string>> searchFields;  // kept across reset
     std::vector<LoggedRequest> log;
     std::map<std::string, std::set<std::string>> subscriptions;  // uid -> channels
     std::vector<std::shared_ptr<Stream>> streams;
@@ -351,6 +353,26 @@ struct StandInServer::Impl {
         return notFound;
     }
 
+    // `q` matches, ignoring ASCII case, a part of one of the resource's search fields.
+    bool matchesSearch(const std::string& resource, const ordered_json& item, const Pairs& query) const
+    {
+        const auto fields = searchFields.find(resource);
+        const auto q = std::find_if(query.begin(), query.end(), [](const auto& pair) { return pair.first == "q"; });
+        if (fields == searchFields.end() || q == query.end() || q->second.empty())
+            return true;
+        auto lowered = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            return text;
+        };
+        const std::string wanted = lowered(q->second);
+        for (const auto& field : fields->second) {
+            const auto it = item.find(field);
+            if (it != item.end() && it->is_string() && lowered(it->get<std::string>()).find(wanted) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
     Answer list(const std::string& resource, const std::vector<ordered_json>& items, const Pairs& query)
     {
         std::map<std::string, std::vector<std::string>> filters;
@@ -369,6 +391,8 @@ struct StandInServer::Impl {
             bool ok = true;
             for (const auto& [key, values] : filters)
                 ok = ok && matchesFilter(item, key, values);
+            if (ok && !matchesSearch(resource, item, query))
+                ok = false;
             if (ok)
                 matched.push_back(item);
         }
@@ -571,6 +595,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installCouriersRoutes(*this);
     installFilesRoutes(*this);
     installOrdersRoutes(*this);
+    installCatalogueRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
@@ -666,6 +691,12 @@ void StandInServer::route(const std::string& method, const std::string& pathPatt
 {
     std::lock_guard lock(m_impl->mutex);
     m_impl->routes.push_back({method, std::regex(pathPattern), std::move(handler)});
+}
+
+void StandInServer::setSearchFields(const std::string& resource, std::vector<std::string> fields)
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->searchFields[resource] = std::move(fields);
 }
 
 void StandInServer::builtinRoute(const std::string& method, const std::string& pathPattern, Handler handler)

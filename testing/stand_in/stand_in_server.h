@@ -74,6 +74,8 @@ public:
     [[nodiscard]] nlohmann::ordered_json items(const std::string& resource) const;
     // Lists answer with {data, meta} unless a resource is set to answer bare arrays.
     void setBareList(const std::string& resource, bool bare);
+    // Lists of `resource` honour `q`: a part of one of these text fields, ignoring case (kept across reset).
+    void setSearchFields(const std::string& resource, std::vector<std::string> fields);
 
     // --- scripting ---
     // Answers method + path (below /api/v1, without query, e.g. "/orders/o1") with

@@ -14,6 +14,10 @@ TEST(AlgeriaPlaces, StatesByCode)
         {"16", QStringLiteral("الجزائر")}, {"7", QStringLiteral("بسكرة")}, {"07", QStringLiteral("بسكرة")},
         {"58", QStringLiteral("المنيعة")}, {"0", std::nullopt},             {"59", std::nullopt},
         {"", std::nullopt},                {"abc", std::nullopt},           {"-3", std::nullopt},
+        // The lookups' own table: the leading space of 02 and 06, and names the
+        // translation list writes otherwise.
+        {"2", QStringLiteral(" الشلف")},   {"06", QStringLiteral(" بجاية")},  {"33", QStringLiteral("إليزي")},
+        {"44", QStringLiteral("عين الدفلة")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -35,6 +39,8 @@ TEST(AlgeriaPlaces, AllStatesInBothScripts)
     EXPECT_EQ(arabic.front(), (StateRecord{QStringLiteral("01"), QStringLiteral("أدرار")}));
     EXPECT_EQ(latin.front(), (StateRecord{QStringLiteral("01"), QStringLiteral("Adrar")}));
     EXPECT_EQ(latin.back(), (StateRecord{QStringLiteral("58"), QStringLiteral("El menia")}));
+    EXPECT_EQ(arabic[1].name, QStringLiteral(" الشلف"));
+    EXPECT_EQ(arabic[5].name, QStringLiteral(" بجاية"));
 }
 
 TEST(AlgeriaPlaces, Communes)

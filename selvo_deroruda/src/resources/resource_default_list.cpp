@@ -1,0 +1,133 @@
+#include "selvo_deroruda/src/resources/resource_default_list.h"
+
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/resources/resource_controller_base.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+
+#include <QAbstractListModel>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr int kLoadingRole = Qt::UserRole + 1;
+constexpr int kIdRole = Qt::UserRole + 2;
+
+class ResourceRowsModel final : public QAbstractListModel {
+public:
+    ResourceRowsModel(ResourceControllerBase* controller, QObject* parent)
+        : QAbstractListModel(parent), m_controller(controller)
+    {
+    }
+    void reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override
+    {
+        if (parent.isValid() || !m_controller)
+            return 0;
+        const int items = static_cast<int>(m_controller->itemCount().value_or(0));
+        return items + (m_controller->hasMore() ? 1 : 0);
+    }
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!m_controller || !index.isValid())
+            return {};
+        const auto row = static_cast<std::size_t>(index.row());
+        const bool loading = row >= m_controller->itemCount().value_or(0);
+        if (role == kLoadingRole)
+            return loading;
+        if (loading)
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_controller->itemTitle(row);
+        if (role == kIdRole)
+            return m_controller->itemId(row);
+        return {};
+    }
+
+private:
+    QPointer<ResourceControllerBase> m_controller;
+};
+
+class ResourceRowDelegate final : public QStyledItemDelegate {
+public:
+    ResourceRowDelegate(ResourceControllerBase* controller, QWidget* view)
+        : QStyledItemDelegate(view), m_controller(controller), m_view(view)
+    {
+    }
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, 64}; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Theme& theme = RootScope::themeOf(m_view);
+        const QRectF row = option.rect;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (index.data(kLoadingRole).toBool()) {
+            const QRectF box(row.center().x() - 12, row.center().y() - 12, 24, 24);
+            SelvoLogo logo;
+            logo.color = theme.colors.primary;
+            paintSelvoLogo(*painter, box, logo);
+            painter->restore();
+            // Showing the last row asks for the next page (once: the controller is busy meanwhile).
+            if (m_controller)
+                QMetaObject::invokeMethod(m_controller, [c = m_controller] { if (c) c->startLoadMore(); },
+                                          Qt::QueuedConnection);
+            return;
+        }
+        const Qt::LayoutDirection direction = option.direction;
+        const QRectF inner = row.adjusted(16, 8, -16, -8);
+        const QRectF chevron = mirrored(QRectF(inner.right() - 24, inner.top(), 24, inner.height()), inner, direction);
+        const QRectF text = mirrored(QRectF(inner.left(), inner.top(), inner.width() - 32, inner.height()), inner, direction);
+        const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        painter->setFont(theme.text.bodyLarge.font());
+        painter->setPen(theme.colors.onSurface);
+        const QRectF title(text.left(), text.top(), text.width(), text.height() / 2);
+        painter->drawText(title, align,
+                          painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, int(title.width())));
+        painter->setFont(theme.text.bodySmall.font());
+        painter->setPen(theme.colors.onSurfaceVariant);
+        painter->drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2), align,
+                          QStringLiteral("ID: ") + index.data(kIdRole).toString());
+        paintGlyph(*painter, chevron, icons::rounded("chevron_right", true), theme.colors.onSurfaceVariant, 20,
+                   direction == Qt::RightToLeft);
+        painter->restore();
+    }
+
+private:
+    QPointer<ResourceControllerBase> m_controller;
+    QWidget* m_view;
+};
+
+}  // namespace
+
+ResourceDefaultList::ResourceDefaultList(ResourceControllerBase* controller, QWidget* parent) : QListView(parent)
+{
+    setObjectName(QStringLiteral("resourceDefaultList"));
+    setModel(new ResourceRowsModel(controller, this));
+    setItemDelegate(new ResourceRowDelegate(controller, this));
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    viewport()->setAutoFillBackground(false);
+}
+
+void ResourceDefaultList::reload()
+{
+    static_cast<ResourceRowsModel*>(model())->reload();
+}
+
+int ResourceDefaultList::rowCount() const
+{
+    return model()->rowCount();
+}
+
+}  // namespace selvo::ui

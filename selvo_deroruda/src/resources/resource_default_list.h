@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QListView>
+
+namespace selvo::ui {
+
+class ResourceControllerBase;
+
+// The plain paging list: one painted row per item (its text form, "ID: " and
+// the id, a chevron) and, while more pages exist, a last row whose painting
+// asks for the next page.
+class ResourceDefaultList final : public QListView {
+    Q_OBJECT
+public:
+    ResourceDefaultList(ResourceControllerBase* controller, QWidget* parent = nullptr);
+    // Re-reads the rows after the controller changed.
+    void reload();
+    [[nodiscard]] int rowCount() const;
+};
+
+}  // namespace selvo::ui
