@@ -21,6 +21,7 @@ using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
+void installStorageRoutes(StandInServer& server);
 
 namespace {
 
@@ -422,6 +423,8 @@ struct StandInServer::Impl {
         std::string apiPath = request.path;
         if (apiPath.rfind(kApi, 0) == 0)
             apiPath = apiPath.substr(std::char_traits<char>::length(kApi));
+        else if (apiPath.rfind("/storage/", 0) == 0)  // the storage host (stand_in_storage.cpp)
+            apiPath = "/__storage" + apiPath.substr(8);
         else {
             write(res, Answer::json(404, {{"message", "Not under the API"}}));
             return;
@@ -544,6 +547,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Options(".*", handler);
     installSessionRoutes(*this);
     installStoresRoutes(*this);
+    installStorageRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
