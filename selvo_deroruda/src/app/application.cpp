@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -210,6 +211,7 @@ void Application::mount()
     }
     m_scope->addHolder<UrlLauncher>(new DesktopUrlLauncher);
 
+    ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));
     auto* stores = m_scope->addHolder(new ReraviriStoresBloc);
     auto* settings = new SettingsBloc(i18n::languageCode(m_scope->language()), m_scope, m_preferences);
