@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
@@ -147,8 +148,11 @@ QCoro::Task<> Application::body()
     } catch (...) {
         mainLogError(QString::fromUtf8("initFirebaseServices failed: ") + describe(std::current_exception()));
     }
+    const QString pushWebAppHost = QString::fromUtf8(build::webAppHost);
+    FirebaseNotifications* notifications = co_await initFirebaseServices(m_scope, pushWebAppHost);
     if (!guard)
         co_return;
+    m_notifications = notifications;
     mainLog(8, QString::fromUtf8("after initFirebaseServices()"));
 
     mainLog(9, QString::fromUtf8("before LocaleSettings"));
@@ -242,6 +246,8 @@ void Application::mount()
     layout->addWidget(m_rootView);
     mountAppOverlays(m_scope);
     m_router->go(QString::fromUtf8("/"));
+    if (m_notifications)
+        m_notifications->routePending();  // the message that launched the application
 
     afterFirstFrame(window, [host = m_host] {
         // initSelvoMetaSdk: nothing to start on this desktop.
