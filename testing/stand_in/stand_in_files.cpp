@@ -287,7 +287,7 @@ void installFilesRoutes(StandInServer& server)
         const std::string path = httplib::detail::decode_url(request.path.substr(std::string("/storage/").size()), false);
         const auto item = s->find("__files", path);
         if (!item || item->value("deleted", false))
-            return Answer::json(404, {{"message", "Resource not found"}});
+            return std::nullopt;  // the storage host's own files (stand_in_storage.cpp), else 404
         Answer answer;
         answer.body = contentOf(*s, *item);
         answer.contentType = item->value("contentType", contentTypeFor(path));

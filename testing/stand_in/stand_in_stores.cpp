@@ -4,6 +4,7 @@
 // and the demo pictures of the "__pictures" resource ({id, contentType,
 // base64}) under /__pictures/<id>.
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_base64.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -129,6 +130,8 @@ std::string pathPart(const LoggedRequest& request, int index)
     return index < int(parts.size()) ? parts[std::size_t(index)] : std::string();
 }
 
+}  // namespace
+
 std::vector<unsigned char> base64Decode(const std::string& text)
 {
     static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -148,8 +151,6 @@ std::vector<unsigned char> base64Decode(const std::string& text)
     }
     return out;
 }
-
-}  // namespace
 
 void installStoresRoutes(StandInServer& server)
 {

@@ -23,6 +23,8 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/push/push_routing.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -152,8 +154,11 @@ QCoro::Task<> Application::body()
     } catch (...) {
         mainLogError(QString::fromUtf8("initFirebaseServices failed: ") + describe(std::current_exception()));
     }
+    const QString pushWebAppHost = QString::fromUtf8(build::webAppHost);
+    FirebaseNotifications* notifications = co_await initFirebaseServices(m_scope, pushWebAppHost);
     if (!guard)
         co_return;
+    m_notifications = notifications;
     mainLog(8, QString::fromUtf8("after initFirebaseServices()"));
 
     mainLog(9, QString::fromUtf8("before LocaleSettings"));
@@ -222,6 +227,7 @@ void Application::mount()
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
 
+    ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));
     auto* stores = m_scope->addHolder(new ReraviriStoresBloc);
     auto* settings = new SettingsBloc(i18n::languageCode(m_scope->language()), m_scope, m_preferences);
@@ -252,6 +258,8 @@ void Application::mount()
     layout->addWidget(m_rootView);
     mountAppOverlays(m_scope);
     m_router->go(QString::fromUtf8("/"));
+    if (m_notifications)
+        m_notifications->routePending();  // the message that launched the application
 
     afterFirstFrame(window, [host = m_host] {
         // initSelvoMetaSdk: nothing to start on this desktop.

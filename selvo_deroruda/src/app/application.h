@@ -13,6 +13,7 @@
 namespace selvo::ui {
 
 class AppLinks;
+class FirebaseNotifications;
 class PreferencesStore;
 class RootScope;
 class RootView;
@@ -57,6 +58,7 @@ private:
     PreferencesStore* m_preferences = nullptr;
     Router* m_router = nullptr;
     QPointer<RootView> m_rootView;
+    QPointer<FirebaseNotifications> m_notifications;
 };
 
 // Routes toolkit errors (critical and fatal messages) to the error report.

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/app_links.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/router/location.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
@@ -28,26 +29,7 @@ namespace selvo::ui {
 
 std::optional<QString> deepLinkLocation(const QUrl& link, const QString& webAppHost)
 {
-    if (!link.isValid() || webAppHost.isEmpty() || link.host().compare(webAppHost, Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    const QString path = link.path(QUrl::FullyDecoded);
-    static const QRegularExpression invite(QStringLiteral("^/stores/([^/]+)/invites/([^/]+)$"));
-    static const QRegularExpression storeInvite(QStringLiteral("^/store-invites/([^/]+)/([^/]+)$"));
-    for (const QRegularExpression* pattern : {&invite, &storeInvite}) {
-        const auto match = pattern->match(path);
-        if (!match.hasMatch())
-            continue;
-        QueryPairs query{{QStringLiteral("storeId"), match.captured(1)}, {QStringLiteral("inviteId"), match.captured(2)}};
-        const QUrlQuery linkQuery(link);
-        if (linkQuery.hasQueryItem(QStringLiteral("token")))
-            query.append({QStringLiteral("token"), linkQuery.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)});
-        return withQuery(QStringLiteral("/join"), query);
-    }
-    QString location = path.isEmpty() ? QStringLiteral("/") : path;
-    const QString query = link.query(QUrl::FullyEncoded);
-    if (!query.isEmpty())
-        location += QLatin1Char('?') + query;
-    return location;
+    return webAppLinkLocation(link, webAppHost);
 }
 
 namespace {

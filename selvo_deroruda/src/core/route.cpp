@@ -128,7 +128,8 @@ void Route::mousePressEvent(QMouseEvent* event)
 void Route::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        dismiss();
+        if (m_options.escapeDismisses)
+            dismiss();
         event->accept();
         return;
     }

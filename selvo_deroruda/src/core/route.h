@@ -53,6 +53,7 @@ public:
     struct Options {
         QColor barrierColor = QColor(0, 0, 0, 138);  // black at 54 %
         bool barrierDismissible = true;
+        bool escapeDismisses = true;  // Escape and back end the route
         milliseconds enter{150};
         milliseconds exit{150};
         Curve curve = Curve::easeOutCubic;

@@ -5,6 +5,9 @@
 namespace selvo::ui {
 
 QCoro::Task<> PushMessaging::setForegroundPresentationOptions(bool, bool, bool) { co_return; }
+QCoro::Task<> PushMessaging::initialize() { co_return; }
+QCoro::Task<> PushMessaging::requestPermission() { co_return; }
+QCoro::Task<std::optional<PushMessage>> PushMessaging::takeInitialMessage() { co_return std::nullopt; }
 
 PushMessaging* PushMessaging::of(const QObject* object)
 {
@@ -15,5 +18,15 @@ PushMessaging* PushMessaging::of(const QObject* object)
 QCoro::Task<std::optional<QString>> DesktopPushMessaging::getToken() { co_return std::nullopt; }
 
 QCoro::Task<> DesktopPushMessaging::deleteToken() { co_return; }
+
+}  // namespace selvo::ui
+
+namespace selvo::ui {
+
+QCoro::Task<std::optional<PushMessage>> DesktopPushMessaging::takeInitialMessage()
+{
+    std::optional<PushMessage> message = std::exchange(m_initial, std::nullopt);
+    co_return message;
+}
 
 }  // namespace selvo::ui
