@@ -60,7 +60,7 @@ void EventSourceIO::onReadyRead()
     std::vector<MessageEvent> events;
     try {
         events = m_parser.feed(chunk);
-    } catch (const MalformedUtf8&) {
+    } catch (const MalformedStream&) {
         // Events completed before the bad bytes in this chunk are dropped with it.
         lose();
         return;

@@ -63,6 +63,8 @@ std::vector<MessageEvent> SseParser::feed(QByteArrayView bytes)
             endLine(out);
             m_skipLineFeed = true;
         } else {
+            if (m_line.size() >= kMaxEventBytes)
+                throw OversizedEvent();
             m_line.append(c);
         }
     }
@@ -103,6 +105,8 @@ void SseParser::parseLine(QStringView line, std::vector<MessageEvent>& out)
             value = value.mid(1);
     }
     if (name == u"data") {
+        if (m_data.size() + value.size() >= kMaxEventBytes)
+            throw OversizedEvent();
         if (!m_data.isEmpty())
             m_data.append(u'\n');
         m_data.append(value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,12 @@ class JsonReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Bounds of what a reader holds: an answer or document longer than this, or
+// nested deeper, is refused with JsonReadError instead of exhausting memory or
+// the stack. Real answers stay far below both.
+inline constexpr std::size_t kMaxJsonBytes = std::size_t{256} << 20;
+inline constexpr int kMaxJsonDepth = 1024;
 
 // Reading a member of the root client that init has not set yet.
 class UninitializedError final : public std::logic_error {

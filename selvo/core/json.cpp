@@ -135,8 +135,16 @@ Json Json::array(std::initializer_list<Json> items)
 
 Json Json::parse(std::string_view text)
 {
+    if (text.size() > kMaxJsonBytes)
+        throw JsonReadError("Malformed JSON: document too large (" + std::to_string(text.size()) + " bytes)");
+    // Nesting is bounded so that no reader or writer of the value recurses without limit.
+    const auto boundDepth = [](int depth, nlohmann::ordered_json::parse_event_t, OrderedJson&) {
+        if (depth > kMaxJsonDepth)
+            throw JsonReadError("Malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth));
+        return true;
+    };
     try {
-        return Json(OrderedJson::parse(text.begin(), text.end()));
+        return Json(OrderedJson::parse(text.begin(), text.end(), boundDepth));
     } catch (const nlohmann::json::exception& error) {
         throw JsonReadError(std::string("Malformed JSON: ") + error.what());
     }

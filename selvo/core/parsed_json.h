@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,11 @@ namespace selvo {
 template <typename Use>
 auto withParsedJson(std::string_view text, Use&& use)
 {
-    simdjson::dom::parser parser;
+    if (text.size() > kMaxJsonBytes)
+        throw JsonReadError("Answer too large: " + std::to_string(text.size()) + " bytes");
+    simdjson::dom::parser parser(kMaxJsonBytes);
+    if (parser.allocate(std::max<std::size_t>(text.size(), 1), static_cast<std::size_t>(kMaxJsonDepth)) != simdjson::SUCCESS)
+        throw JsonReadError("Answer too large to read");
     simdjson::dom::element root;
     const auto error = parser.parse(text.data(), text.size()).get(root);
     if (error != simdjson::SUCCESS)

@@ -1,5 +1,6 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
+#include "selvo/core/parsed_json.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -58,4 +59,28 @@ TEST(JsonTest, CopiesWithChangesLeaveTheOriginal)
     EXPECT_EQ(base.dump(), R"({"a":1,"b":2})");
     EXPECT_EQ(changed.dump(), R"({"a":"x","b":2,"c":null})");
     EXPECT_TRUE(base["missing"].isNull());
+}
+
+TEST(JsonTest, DocumentsBeyondTheBoundsAreRefusedAsReadErrors)
+{
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto simdjsonDepth = [](const std::string& text) {
+        return selvo::withParsedJson(text, [](simdjson::dom::element) { return 0; });
+    };
+
+    // At the bound both readers still read; one level more is refused.
+    EXPECT_NO_THROW((void)Json::parse(nested(selvo::kMaxJsonDepth)));
+    EXPECT_THROW((void)Json::parse(nested(selvo::kMaxJsonDepth + 1)), selvo::JsonReadError);
+    EXPECT_NO_THROW((void)simdjsonDepth(nested(selvo::kMaxJsonDepth)));
+    EXPECT_THROW((void)simdjsonDepth(nested(selvo::kMaxJsonDepth + 1)), selvo::JsonReadError);
+
+    // A 100 MB answer of nested arrays is refused, not read into memory or recursed through.
+    const std::string huge = nested(50u << 20);
+    EXPECT_THROW((void)simdjsonDepth(huge), selvo::JsonReadError);
+    EXPECT_THROW((void)Json::parse(huge), selvo::JsonReadError);
+
+    // Longer than any answer: refused before parsing.
+    const std::string tooLong(selvo::kMaxJsonBytes + 1, ' ');
+    EXPECT_THROW((void)simdjsonDepth(tooLong), selvo::JsonReadError);
+    EXPECT_THROW((void)Json::parse(tooLong), selvo::JsonReadError);
 }

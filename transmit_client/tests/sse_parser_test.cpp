@@ -67,6 +67,36 @@ TEST(SseParser, RejectsMalformedUtf8)
     }
 }
 
+TEST(SseParser, RefusesALineOrAnEventBeyondTheBound)
+{
+    // One line that never ends, fed in chunks as the network gives it.
+    SseParser endless;
+    const QByteArray chunk(1 << 20, 'x');
+    EXPECT_THROW(
+        {
+            for (int i = 0; i <= kMaxEventBytes / chunk.size(); ++i)
+                (void)endless.feed(chunk);
+        },
+        OversizedEvent);
+
+    // Many short data lines that join into one oversized event.
+    SseParser joined;
+    const QByteArray line = "data: " + QByteArray(1 << 16, 'y') + "\n";
+    EXPECT_THROW(
+        {
+            for (int i = 0; i <= kMaxEventBytes / (1 << 16); ++i)
+                (void)joined.feed(line);
+        },
+        OversizedEvent);
+
+    // Right under the bound, the event still arrives whole.
+    SseParser fits;
+    const QByteArray large = "data: " + QByteArray(kMaxEventBytes - 16, 'z') + "\n\n";
+    const auto events = fits.feed(large);
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].data->size(), kMaxEventBytes - 16);
+}
+
 TEST(WhiteSpace, TrimsTheWholeSetAndNothingElse)
 {
     const char16_t spaces[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005,
