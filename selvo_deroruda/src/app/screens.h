@@ -10,5 +10,7 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder storesHome();
 [[nodiscard]] ScreenBuilder inviteAcceptance();
 [[nodiscard]] ScreenBuilder storeOverview();
+// The store dashboard frame around every "/stores/<id>/…" page.
+[[nodiscard]] FrameBuilder storeDashboard();
 
 }  // namespace selvo::ui::screens
