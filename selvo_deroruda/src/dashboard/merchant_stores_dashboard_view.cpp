@@ -262,14 +262,9 @@ void MerchantStoresDashboardView::initOnboarding()
     if (m_onboardingTriggered || !isOwnStoreFound())
         return;
     m_onboardingTriggered = true;
-    QPointer<MerchantStoresDashboardView> guard(this);
-    QMetaObject::invokeMethod(
-        this,
-        [guard] {
-            if (guard)
-                guard->m_onboarding = StoreOnboardingHelper::openIfNeeded(guard, guard->m_options.onboardingFeature);
-        },
-        Qt::QueuedConnection);
+    // Decided now, while the state is this store's found one: a list load that
+    // lands a moment later must not hide the wizard.
+    m_onboarding = StoreOnboardingHelper::openIfNeeded(this, m_options.onboardingFeature);
 }
 
 void MerchantStoresDashboardView::showPage(QWidget* page, const RouterState& state)

@@ -50,6 +50,8 @@ public:
     [[nodiscard]] int sidebarTargetWidth() const { return m_sidebarWidth; }
     [[nodiscard]] double backgroundBlur() const { return m_backgroundBlur; }
     [[nodiscard]] DashboardBackground* background() const { return m_background; }
+    // Whether the store channel is open and followed.
+    [[nodiscard]] bool isListening() const { return m_listener != nullptr; }
     // The onboarding panel this frame opened, while it is open.
     [[nodiscard]] Route* onboardingRoute() const { return m_onboarding; }
 
