@@ -357,7 +357,9 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
             }
         return false;
     }));
-    ASSERT_TRUE(waitUntil([&] { return frame->isListening(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return frame->isListening() && storesBloc().state().status == ReraviriStoresStatus::found;
+    }));
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", {{"name", "Nour Plus"}}}});
     ASSERT_TRUE(waitUntil([] {
         auto* anchor = visible<NavigationSidebarItem>("storeSwitcherAnchor");
