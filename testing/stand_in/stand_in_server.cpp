@@ -444,6 +444,14 @@ struct StandInServer::Impl {
             if (auto answer = scripted(request, request.path)) {
                 lock.unlock();
                 std::this_thread::sleep_for(answer->delay);
+                // A delayed success still registers the channel once it answers.
+                if (answer->status < 300) {
+                    std::lock_guard relock(mutex);
+                    if (request.path == "/__transmit/subscribe")
+                        subscriptions[uid].insert(channel);
+                    else
+                        subscriptions[uid].erase(channel);
+                }
                 write(res, *answer);
                 return;
             }

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/app/app_routes.h"
 
 #include "selvo_deroruda/src/app/auth_code_view.h"
-#include "selvo_deroruda/src/app/store_frame.h"
 #include "selvo_deroruda/src/app/screens.h"
 
 #include <QLabel>
@@ -135,7 +134,7 @@ std::vector<RouteDef> appRoutes(GuardContext c)
     RouteDef frame{.redirect = [](const RouterState& state) -> QCoro::Task<std::optional<QString>> {
                        co_return storeFrameRedirect(state);
                    },
-                   .frame = [](const RouterState& state, QWidget* parent) { return createStoreFrame(state.param(QStringLiteral("storeId")), parent); },
+                   .frame = screens::storeDashboard(),
                    .frameKey = [](const RouterState& state) { return state.param(QStringLiteral("storeId")); },
                    .routes = {std::move(storeRoute)}};
 

@@ -1,9 +1,12 @@
 #include "selvo_deroruda/src/app/screens.h"
 
 #include "selvo_deroruda/src/app/app_routes.h"
+#include "selvo/config/config_repository.h"
+#include "selvo/selvo.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/orders/orders_page.h"
+#include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 namespace selvo::ui::screens {
@@ -47,6 +50,41 @@ ScreenBuilder ordersPage()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createOrdersPage(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+namespace {
+
+// The remote feature "onboarding" of the loaded configuration (none before it
+// has loaded, or without the entry).
+std::optional<OnboardingFeature> onboardingFeatureFromConfig()
+{
+    if (!sv.isInitialized())
+        return std::nullopt;
+    const auto config = sv.configs.cached();
+    const FeatureConfig* entry = config ? findIn(config->features, "onboarding") : nullptr;
+    if (!entry)
+        return std::nullopt;
+    OnboardingFeature feature{.active = entry->active};
+    if (const auto& steps = entry->onboarding)
+        feature.switches = OnboardingFeature::Switches{.enableBranding = steps->enableBranding,
+                                                       .enableLang = steps->enableLang,
+                                                       .enableCountry = steps->enableCountry,
+                                                       .enableCurrency = steps->enableCurrency,
+                                                       .enableMembers = steps->enableMembers};
+    return feature;
+}
+
+}  // namespace
+
+FrameBuilder storeDashboard()
+{
+    return [](const RouterState& state, QWidget* parent) -> RouterFrame* {
+        auto* frame = new MerchantStoresDashboardView(state.param(QStringLiteral("storeId")),
+                                                      DashboardOptions{.onboardingFeature = onboardingFeatureFromConfig},
+                                                      parent);
+        frame->hide();
+        return frame;
     };
 }
 

@@ -344,7 +344,19 @@ StoreHeader::StoreHeader(Store store, QWidget* parent)
 void StoreHeader::setStore(Store store)
 {
     m_store = std::move(store);
-    static_cast<StoreTile*>(m_tile)->setStore(m_store);
+    if (m_ownTile)
+        static_cast<StoreTile*>(m_tile)->setStore(m_store);
+    layoutForWidth();
+}
+
+void StoreHeader::setCompactWidget(QWidget* widget)
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    widget->setParent(this);
+    row->replaceWidget(m_tile, widget);
+    delete m_tile;
+    m_tile = widget;
+    m_ownTile = false;
     layoutForWidth();
 }
 

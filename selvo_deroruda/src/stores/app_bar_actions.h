@@ -78,12 +78,16 @@ class StoreHeader final : public QWidget {
 public:
     explicit StoreHeader(Store store, QWidget* parent = nullptr);
     void setStore(Store store);
+    // Shows `widget` (the dashboard's store switcher) in the tile's place on
+    // compact windows; the header takes it.
+    void setCompactWidget(QWidget* widget);
     [[nodiscard]] bool isCompact() const { return m_compact; }
 
 private:
     void layoutForWidth();
     Store m_store;
     bool m_compact = false;
+    bool m_ownTile = true;
     QWidget* m_tile;
     QAbstractButton* m_open;
 };

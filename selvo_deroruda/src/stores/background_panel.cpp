@@ -4,7 +4,6 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/stores/flappy_bird_game.h"
-#include "selvo_deroruda/src/stores/horizontal_blur.h"
 #include "selvo_deroruda/src/stores/network_image.h"
 
 #include <QPainter>
@@ -20,7 +19,7 @@ BackgroundPanel::BackgroundPanel(HomePhoto photo, QWidget* parent)
     setObjectName(QStringLiteral("backgroundPanel"));
     setMinimumWidth(1);
     NetworkImageCache::instance().load(m_photo.url, this, [this] {
-        m_pictureBlur = -1;
+        m_cover.invalidate();
         update();
     });
 }
@@ -54,21 +53,7 @@ void BackgroundPanel::resizeEvent(QResizeEvent* event)
 void BackgroundPanel::ensurePicture()
 {
     const QSize size = (QSizeF(cardRect().size()) * devicePixelRatioF()).toSize();
-    if (size.isEmpty())
-        return;
-    if (size == m_pictureSize && m_blur == m_pictureBlur)
-        return;
-    const auto photo = NetworkImageCache::instance().image(m_photo.url);
-    if (!photo)
-        return;
-    QImage cover = photo->scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    cover = cover.copy((cover.width() - size.width()) / 2, (cover.height() - size.height()) / 2, size.width(),
-                       size.height());
-    m_picture = horizontalBlur(cover, m_blur * 5 * devicePixelRatioF());
-    m_picture.setDevicePixelRatio(devicePixelRatioF());
-    m_pictureSize = size;
-    m_pictureBlur = m_blur;
-    ++m_blurRuns;
+    m_picture = m_cover.picture(m_photo.url, size, m_blur * 5 * devicePixelRatioF(), devicePixelRatioF());
 }
 
 void BackgroundPanel::paintEvent(QPaintEvent*)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/stores/background_blur.h"
 #include "selvo_deroruda/src/stores/stores_settings.h"
 
 #include <QImage>
@@ -23,7 +24,7 @@ public:
     [[nodiscard]] const HomePhoto& photo() const { return m_photo; }
     [[nodiscard]] FlappyBirdGame* game() const { return m_game; }
     // How often the blurred picture was made (it is kept while blur and size stay).
-    [[nodiscard]] int blurRuns() const { return m_blurRuns; }
+    [[nodiscard]] int blurRuns() const { return m_cover.runs(); }
     // The card inside the panel's own margins.
     [[nodiscard]] QRect cardRect() const;
 
@@ -37,11 +38,8 @@ private:
     HomePhoto m_photo;
     double m_blur = 0;
     FlappyBirdGame* m_game;
+    BlurredCover m_cover;
     QImage m_picture;  // the photograph covering the panel, blurred
-    QSize m_pictureSize;
-    double m_pictureBlur = -1;
-    bool m_pictureLoaded = false;
-    int m_blurRuns = 0;
 };
 
 }  // namespace selvo::ui

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/stores/app_bar_actions.h"
+#include "selvo_deroruda/src/stores/background_blur.h"
 #include "selvo_deroruda/src/stores/background_panel.h"
 #include "selvo_deroruda/src/stores/create_store_dialog.h"
 #include "selvo_deroruda/src/stores/flappy_bird_game.h"
@@ -197,7 +198,10 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     row->addWidget(barBox);
     page->addWidget(m_body, 1);
 
-    connect(&FlappyBirdGame::speedNotifier(), &SpeedNotifier::changed, this, &ReraviriStores::onGameSpeedChanged);
+    new GameSpeedBlur(this, [this](double blur) {
+        m_backgroundBlur = blur;
+        m_panel->setBlur(blur);
+    });
     new WindowResizeWatch(this, [this] {
         layoutForWidth();
         maybeLoadStores();
@@ -335,15 +339,6 @@ void ReraviriStores::onStoresState(const ReraviriStoresState& state)
             Qt::QueuedConnection);
     }
     render();
-}
-
-void ReraviriStores::onGameSpeedChanged(double speed)
-{
-    const double target = backgroundBlurForSpeed(speed);
-    if (std::abs(target - m_backgroundBlur) <= 0.01)
-        return;
-    m_backgroundBlur = target;
-    m_panel->setBlur(target);
 }
 
 void ReraviriStores::layoutForWidth()

@@ -62,7 +62,6 @@ private:
     void maybeLoadStores();
     void onAuthState();
     void onStoresState(const ReraviriStoresState& state);
-    void onGameSpeedChanged(double speed);
     void layoutForWidth();
     void render();
     void renderInvites();

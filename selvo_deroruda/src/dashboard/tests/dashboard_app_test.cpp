@@ -1,0 +1,529 @@
+// The dashboard in the running application against the stand-in server.
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/dashboard/image_slot.h"
+#include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/dashboard/navigation_item.h"
+#include "selvo_deroruda/src/dashboard/onboarding_steps.h"
+#include "selvo_deroruda/src/dashboard/store_error_state.h"
+#include "selvo_deroruda/src/dashboard/store_onboarding_helper.h"
+#include "selvo_deroruda/src/dashboard/store_onboarding_view.h"
+#include "selvo_deroruda/src/dashboard/store_switcher.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/menu/menu_placement.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+#include "testing/run_task.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::waitUntil;
+
+AuthBloc& authBloc()
+{
+    return *AppFixture::application->scope()->holder<AuthBloc>();
+}
+
+ReraviriStoresBloc& storesBloc()
+{
+    return *AppFixture::application->scope()->holder<ReraviriStoresBloc>();
+}
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+void useLanguage(const char* code)
+{
+    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] {
+        return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code));
+    }));
+}
+
+void signInAs(const char* email, const char* password)
+{
+    useLanguage("en");
+    if (authBloc().state()->signedIn()) {
+        authBloc().add(AuthSignout{});
+        ASSERT_TRUE(waitUntil([] { return !authBloc().state()->signedIn(); }));
+    }
+    authBloc().add(AuthSignin{email, password});
+    ASSERT_TRUE(waitUntil([] { return authBloc().state()->signedIn(); }));
+}
+
+MerchantStoresDashboardView* frameOf(const QString& storeId)
+{
+    auto* frame = qobject_cast<MerchantStoresDashboardView*>(AppFixture::application->router()->currentFrame());
+    return frame && frame->storeId() == storeId ? frame : nullptr;
+}
+
+// Goes to a store page in a new frame (by way of the stores home).
+MerchantStoresDashboardView* openStore(const QString& location, const QString& storeId,
+                                       const QString& via = QStringLiteral("/stores"))
+{
+    auto& router = *AppFixture::application->router();
+    if (router.currentFrame()) {
+        router.go(via);
+        waitUntil([&] { return router.location() == via; });
+        pause(400);  // the old frame goes once the page transition ends
+    }
+    router.go(location);
+    MerchantStoresDashboardView* frame = nullptr;
+    waitUntil([&] { return (frame = frameOf(storeId)) != nullptr; }, 5000);
+    return frame;
+}
+
+template <typename T>
+T* visible(const QString& name)
+{
+    for (T* widget : AppFixture::window->findChildren<T*>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+StoreOnboardingView* wizard()
+{
+    for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
+        if (view->isVisible() && Route::of(view) && !Route::of(view)->isCompleted())
+            return view;
+    return nullptr;
+}
+
+void closeWizards()
+{
+    for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
+        if (Route* route = Route::of(view); route && !route->isCompleted())
+            route->dismiss();
+    pause(300);
+}
+
+void resizeTo(int width)
+{
+    AppFixture::window->resize(width, 720);
+    pause(250);
+}
+
+void click(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void tap(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+ordered_json storeRecord(const std::string& id)
+{
+    return *AppFixture::server->find("stores", id);
+}
+
+// A store the signed-in demo user u1 belongs to with `role` and `scopes`.
+void putMemberStore(const std::string& id, const std::string& role, const ordered_json& scopes)
+{
+    ordered_json member = {{"userId", "u1"}, {"name", "Amina Demo"}, {"role", role}, {"createdAt", "2024-01-01T00:00:00Z"}};
+    if (!scopes.is_null())
+        member["scopes"] = scopes;
+    AppFixture::server->put("stores", {{"id", id}, {"name", "Store " + id}, {"slug", "store" + id}, {"userId", "u2"},
+                                       {"createdAt", "2024-01-02T09:00:00.000Z"}, {"updatedAt", "2024-06-01T09:00:00.000Z"},
+                                       {"metadata", ordered_json::object()}, {"members", {{"u1", member}}}});
+}
+
+void setS1(const std::function<void(ordered_json&)>& change)
+{
+    ordered_json s1 = storeRecord("s1");
+    change(s1);
+    AppFixture::server->put("stores", s1);
+    selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Refresh{"s1"}));
+}
+
+std::vector<selvo::testing::LoggedRequest> putsOf(const std::string& id)
+{
+    return AppFixture::server->requests("PUT", "/stores/" + id);
+}
+
+}  // namespace
+
+TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) { s["metadata"] = ordered_json::object(); s["logoUrl"] = "https://cdn.example/logo-1.png"; });
+    server->clearLog();
+    auto* frame = openStore("/stores/s1/orders", "s1");
+    ASSERT_NE(frame, nullptr);
+    StoreOnboardingView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
+    EXPECT_EQ(view->currentStep(), OnboardingStep::branding);
+    EXPECT_EQ(view->counterText(), "1/7");
+    EXPECT_EQ(visible<QPushButton>("onboardingBack"), nullptr);
+    EXPECT_EQ(frame->onboardingRoute()->options().barrierDismissible, false);
+
+    // Branding: removing sends the null logo; the panel's original URL again sends nothing.
+    auto* slot = view->findChild<ImageSlot*>();
+    ASSERT_NE(slot, nullptr);
+    slot->reportRemoved();
+    ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 1; }));
+    EXPECT_EQ(putsOf("s1")[0].body, R"({"logoUrl":null})");
+    slot->reportUploaded("https://cdn.example/logo-2.png");
+    ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 2; }));
+    EXPECT_EQ(putsOf("s1")[1].json(), ordered_json({{"logoUrl", "https://cdn.example/logo-2.png"}}));
+    slot->reportUploaded("https://cdn.example/logo-1.png");
+    pause(300);
+    EXPECT_EQ(putsOf("s1").size(), 2u);
+
+    // Through the steps; the delivery step lists the eight cards in order.
+    for (int step = 2; step <= 6; ++step) {
+        click(visible<QPushButton>("onboardingNext"));
+        ASSERT_TRUE(waitUntil([&] { return view->counterText() == QString("%1/7").arg(step); }));
+    }
+    EXPECT_EQ(view->currentStep(), OnboardingStep::deliveryService);
+    ASSERT_TRUE(waitUntil([&] { return view->content() && view->content()->isVisible(); }));
+    QStringList cards;
+    for (auto* label : view->content()->findChildren<QLabel*>())
+        if (label->objectName().startsWith("placeholder-"))
+            cards << label->objectName().mid(12);
+    EXPECT_EQ(cards, (QStringList{"EcotrackIntegrationCard", "EcomanagerIntegrationCard", "ZimouIntegrationCard",
+                                  "ZrexpressIntegrationCard", "MaystroDeliveryIntegrationCard", "YalidineIntegrationCard",
+                                  "ProcolisIntegrationCard", "NoestIntegrationCard"}));
+
+    // The server gains a key after the panel opened: "Done" keeps it.
+    ordered_json s1 = storeRecord("s1");
+    s1["metadata"]["templateData"] = {{"pages", ordered_json::array({"home"})}};
+    server->put("stores", s1);
+    server->clearLog();
+    click(visible<QPushButton>("onboardingDone"));
+    ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 1; }));
+    EXPECT_EQ(server->requests("GET", "/stores/s1").size(), 1u);  // read again before writing
+    const ordered_json body = putsOf("s1")[0].json();
+    EXPECT_EQ(body, ordered_json({{"metadata", {{"templateData", {{"pages", {"home"}}}}, {"onboardingPassed", true}}}}));
+    EXPECT_EQ(view->counterText(), "7/7");
+
+    // "Add Pixels" closes the panel, then pushes the integrations.
+    auto* pixels = view->findChild<QuickActionCard*>("quickActionAddPixels");
+    ASSERT_NE(pixels, nullptr);
+    pixels->trigger();
+    ASSERT_TRUE(landsOn("/stores/s1/integrations"));
+    EXPECT_TRUE(waitUntil([] { return wizard() == nullptr; }));
+
+    // The mark holds: the next visit opens no wizard.
+    ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
+    pause(600);
+    EXPECT_EQ(wizard(), nullptr);
+}
+
+TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    // The mark as text does not count.
+    setS1([](ordered_json& s) { s["metadata"] = {{"onboardingPassed", "true"}, {"tags", {"vip"}}}; });
+    ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
+    StoreOnboardingView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
+
+    // Skip closes the panel even when the write fails, and shows nothing.
+    server->clearLog();
+    server->script("PUT", "/stores/s1", selvo::testing::Answer::json(500, {{"message", "down"}}), 1);
+    click(visible<QPushButton>("onboardingSkip"));
+    ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
+    ASSERT_EQ(putsOf("s1").size(), 1u);
+    EXPECT_EQ(putsOf("s1")[0].json()["metadata"],
+              ordered_json({{"onboardingPassed", "true"}, {"tags", {"vip"}}, {"onboardingSkipped", true}}));
+
+    // A working skip writes the mark.
+    ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
+    click(visible<QPushButton>("onboardingSkip"));
+    ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
+    EXPECT_EQ(storeRecord("s1")["metadata"]["onboardingSkipped"], true);
+
+    // A member never gets it (s2: u1 is an editor there, no marks).
+    ASSERT_NE(openStore("/stores/s2", "s2"), nullptr);
+    pause(800);
+    EXPECT_EQ(wizard(), nullptr);
+
+    // Switches from the feature seam: branding and country off open on the language step at 1/5.
+    OnboardingFeatureSource source = [] {
+        return std::optional<OnboardingFeature>(OnboardingFeature{
+            .active = true, .switches = OnboardingFeature::Switches{.enableBranding = false, .enableCountry = false}});
+    };
+    Route* route = openStoreOnboardingPanel(window.get(), *storesBloc().state().store, source);
+    ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }));
+    EXPECT_EQ(view->currentStep(), OnboardingStep::language);
+    EXPECT_EQ(view->counterText(), "1/5");
+    click(visible<QPushButton>("onboardingNext"));
+    EXPECT_EQ(view->currentStep(), OnboardingStep::currency);
+    route->dismiss();
+    pause(300);
+
+    // Reset clears both marks and keeps the rest.
+    const Store s1 = [] {
+        selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Refresh{"s1"}));
+        return *storesBloc().state().storeById("s1");
+    }();
+    selvo::testing::runTask(StoreOnboardingHelper::resetOnboarding(s1));
+    EXPECT_EQ(storeRecord("s1")["metadata"], ordered_json({{"tags", {"vip"}}}));
+}
+
+TEST_F(AppFixture, DashboardLayoutFindAndChannel)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) { s["metadata"] = {{"onboardingPassed", true}}; });
+    resizeTo(1280);
+    auto* frame = openStore("/stores/s1/orders", "s1");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("dashboardContent") != nullptr; }));
+
+    struct Case {
+        int width;
+        int sidebar;  // 0: none
+        bool bottomBar;
+        bool switcherInHeader;
+    } cases[] = {{499, 0, true, true}, {500, 68, false, false}, {959, 68, false, false}, {960, 250, false, false}};
+    for (const auto& c : cases) {
+        resizeTo(c.width);
+        auto* sidebar = window->findChild<QWidget*>("sidebarBox");
+        EXPECT_EQ(sidebar->isVisible() ? sidebar->width() : 0, c.sidebar) << c.width;
+        EXPECT_EQ(visible<QWidget>("storeBottomNavigationBar") != nullptr, c.bottomBar) << c.width;
+        auto* header = window->findChild<QWidget*>("storeHeader");
+        ASSERT_NE(header, nullptr);
+        EXPECT_EQ(header->findChild<StoreSwitcher*>()->isVisible(), c.switcherInHeader) << c.width;
+        EXPECT_EQ(header->findChild<QPushButton*>("openMyStoreButton")->isVisible(), !c.switcherInHeader) << c.width;
+    }
+
+    // Collapsing at 1280 narrows to 68 with titled squares; at 800 the header leaves.
+    resizeTo(1280);
+    click(visible<QWidget>("sidebarCollapseButton"));
+    ASSERT_TRUE(waitUntil([] { return window->findChild<QWidget*>("sidebarBox")->width() == 68; }));
+    EXPECT_TRUE(frame->isSidebarCollapsed());
+    auto* orders = visible<NavigationSidebarItem>("sidebarEntry-orders");
+    ASSERT_NE(orders, nullptr);
+    EXPECT_EQ(orders->mode(), NavigationSidebarItemMode::squareWithTitle);
+    EXPECT_EQ(orders->selected(), std::optional<bool>(true));
+    tap(visible<NavigationSidebarItem>("sidebarHeader"));  // collapsed, the header expands
+    ASSERT_TRUE(waitUntil([] { return window->findChild<QWidget*>("sidebarBox")->width() == 250; }));
+    EXPECT_FALSE(frame->isSidebarCollapsed());
+    resizeTo(800);
+    tap(visible<NavigationSidebarItem>("sidebarHeader"));
+    ASSERT_TRUE(landsOn("/stores"));
+    resizeTo(1280);
+
+    // The current found store sends no find; another store shows the logo until found.
+    frame = openStore("/stores/s1/orders", "s1");
+    ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::found; }));
+    server->clearLog();
+    frame = openStore("/stores/s1/orders", "s1", "/profile");  // leaves the store, not the found state
+    ASSERT_NE(frame, nullptr);
+    pause(300);
+    EXPECT_TRUE(server->requests("GET", "/stores/s1").empty());
+    EXPECT_TRUE(server->requests("GET", "/shipping_methods").empty());
+    server->script("GET", "/shipping_methods", selvo::testing::Answer{200, R"({"data":[],"meta":{}})", "application/json",
+                                                                      std::chrono::milliseconds(700)}, 1);
+    frame = openStore("/stores/s2", "s2");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("dashboardLoading") != nullptr; }));
+    EXPECT_EQ(visible<QWidget>("dashboardContent"), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("dashboardContent") != nullptr; }));
+    EXPECT_EQ(visible<QWidget>("dashboardLoading"), nullptr);
+
+    // The channel: a rename reaches the switcher; closing the frame unsubscribes.
+    server->clearLog();
+    frame = openStore("/stores/s1/orders", "s1");
+    ASSERT_TRUE(waitUntil([] {
+        for (const auto& call : server->hubCalls())
+            if (call.action == "subscribe" && call.channel == "stores/s1") {
+                const auto channels = server->channelsOf(call.uid);
+                return std::count(channels.begin(), channels.end(), "stores/s1") == 1;
+            }
+        return false;
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        return frame->isListening() && storesBloc().state().status == ReraviriStoresStatus::found;
+    }));
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", {{"name", "Nour Plus"}}}});
+    ASSERT_TRUE(waitUntil([] {
+        auto* anchor = visible<NavigationSidebarItem>("storeSwitcherAnchor");
+        return anchor && anchor->title() == "Nour Plus";
+    }));
+    application->router()->go("/stores");
+    ASSERT_TRUE(waitUntil([] {
+        const auto calls = server->hubCalls();
+        return !calls.empty() && calls.back().action == "unsubscribe" && calls.back().channel == "stores/s1";
+    }));
+
+    // A frame closed while its subscribe is still answering leaves once it has been answered.
+    pause(400);
+    server->clearLog();
+    server->script("POST", "/__transmit/subscribe",
+                   selvo::testing::Answer{204, "", "text/plain", std::chrono::milliseconds(800)}, 1);
+    application->router()->go("/stores/s1");
+    ASSERT_TRUE(waitUntil([] { return !server->hubCalls().empty(); }));
+    application->router()->go("/stores");
+    ASSERT_TRUE(waitUntil([] {
+        const auto calls = server->hubCalls();
+        return calls.size() == 2 && calls.back().action == "unsubscribe";
+    }, 5000));
+    const auto channels = server->channelsOf(server->hubCalls().front().uid);
+    EXPECT_EQ(std::count(channels.begin(), channels.end(), "stores/s1"), 0);
+}
+
+TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) { s["metadata"] = {{"onboardingPassed", true}}; s["name"] = "Boutique Nour"; });
+    resizeTo(1280);
+    ASSERT_NE(openStore("/stores/s1/orders/create", "s1"), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<NavigationSidebarItem>("sidebarEntry-orders") != nullptr; }));
+    EXPECT_EQ(visible<NavigationSidebarItem>("sidebarEntry-orders")->selected(), std::optional<bool>(true));
+    EXPECT_EQ(visible<NavigationSidebarItem>("sidebarEntry-products")->selected(), std::optional<bool>(false));
+
+    // The switcher: same section in the other store; the link copied.
+    application->router()->go("/stores/s1/shipping_rates");
+    ASSERT_TRUE(landsOn("/stores/s1/shipping_rates"));
+    auto* switcher = visible<StoreSwitcher>("storeSwitcher");
+    ASSERT_NE(switcher, nullptr);
+    switcher->menuController()->open();
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>("switcherCopyLink") != nullptr; }));
+    click(visible<QPushButton>("switcherCopyLink"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://nour.selvo.shop");
+    EXPECT_TRUE(waitUntil([] {
+        for (auto* label : window->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == "Store link copied")
+                return true;
+        return false;
+    }));
+    switcher->menuController()->open();
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("switcherStore-s2") != nullptr; }));
+    tap(visible<QWidget>("switcherStore-s2"));
+    ASSERT_TRUE(landsOn("/stores/s2/shipping_rates"));
+
+    // Compact: More is marked on Templates, not on Leaderboard; the create sheet pushes.
+    resizeTo(499);
+    ASSERT_NE(openStore("/stores/s1/templates", "s1"), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<NavigationSidebarItem>("bottomEntry-more") != nullptr; }));
+    EXPECT_EQ(visible<NavigationSidebarItem>("bottomEntry-more")->selected(), std::optional<bool>(true));
+    EXPECT_EQ(visible<NavigationSidebarItem>("bottomEntry-leaderboard"), nullptr);
+    application->router()->go("/stores/s1/leaderboard");
+    ASSERT_TRUE(landsOn("/stores/s1/leaderboard"));
+    pause(200);
+    EXPECT_EQ(visible<NavigationSidebarItem>("bottomEntry-more")->selected(), std::optional<bool>(false));
+    tap(visible<NavigationSidebarItem>("bottomEntry-create"));
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("createEntry-category") != nullptr; }));
+    tap(visible<QWidget>("createEntry-category"));
+    ASSERT_TRUE(landsOn("/stores/s1/settings/categories"));
+    EXPECT_TRUE(waitUntil([] { return visible<QWidget>("createSheet") == nullptr; }));
+
+    // A member with "orders" alone: no bottom bar, Orders alone in the sidebar.
+    putMemberStore("s7", "viewer", {"orders"});
+    ASSERT_NE(openStore("/stores/s7/orders", "s7"), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("dashboardContent") != nullptr; }));
+    pause(200);
+    EXPECT_EQ(visible<QWidget>("storeBottomNavigationBar"), nullptr);
+    resizeTo(1280);
+    QStringList entries;
+    for (auto* item : window->findChildren<NavigationSidebarItem*>())
+        if (item->isVisible() && item->objectName().startsWith("sidebarEntry-"))
+            entries << item->objectName().mid(13);
+    EXPECT_EQ(entries, QStringList{"orders"});
+
+    // A member without scopes sees every section (Leaderboard needs the confirmer role).
+    putMemberStore("s8", "viewer", nullptr);
+    resizeTo(499);
+    ASSERT_NE(openStore("/stores/s8", "s8"), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<NavigationSidebarItem>("bottomEntry-more") != nullptr; }));
+    tap(visible<NavigationSidebarItem>("bottomEntry-more"));
+    ASSERT_TRUE(waitUntil([] { return visible<QWidget>("moreSheet") != nullptr; }));
+    QStringList more;
+    for (auto* item : visible<QWidget>("moreSheet")->findChildren<NavigationSidebarItem*>())
+        more << item->objectName().mid(10);
+    EXPECT_EQ(more, (QStringList{"productLandingPages", "analytics", "templates", "shipping_rates", "integrations", "settings"}));
+    tap(visible<NavigationSidebarItem>("moreEntry-settings"));
+    ASSERT_TRUE(landsOn("/stores/s8/settings"));
+    resizeTo(1280);
+}
+
+TEST_F(AppFixture, DashboardRedirectsAndErrors)
+{
+    // A confirmer without scopes is held to the orders.
+    signInAs("confirmer@selvo.dz", "confirm1234");
+    resizeTo(1280);
+    application->router()->go("/stores/s5/settings");
+    ASSERT_TRUE(landsOn("/stores/s5/orders", 8000));
+    pause(500);
+    EXPECT_EQ(wizard(), nullptr);
+    // Someone who is neither owner nor member leaves the store.
+    application->router()->go("/stores/s3");
+    ASSERT_TRUE(landsOn("/stores", 8000));
+
+    // A failed find: the "Error" snack bar once, the error view, and Retry finds again.
+    signInAs("demo@selvo.dz", "demo1234");
+    ASSERT_TRUE(landsOn("/stores"));
+    pause(500);  // the home's reset and load after the sign-in
+    ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::loaded; }));
+    QStringList snacks;
+    auto* queue = application->scope()->snackBars();
+    auto connection = QObject::connect(queue, &SnackBarQueue::currentChanged, [&] {
+        if (QWidget* bar = queue->current())
+            for (auto* label : bar->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    snacks << label->text();
+    });
+    server->clearLog();
+    application->router()->go("/stores/s404/orders");
+    ASSERT_TRUE(waitUntil([] { return visible<StoreErrorState>("storeErrorState") != nullptr; }, 5000));
+    EXPECT_EQ(visible<QLabel>("storeErrorMessage")->text(), "Failed to load store. Please try again.");
+    pause(400);
+    EXPECT_EQ(snacks, QStringList{"Error"});
+    EXPECT_EQ(server->requests("GET", "/stores/s404").size(), 1u);
+    click(visible<QPushButton>("storeErrorRetry"));
+    ASSERT_TRUE(waitUntil([] { return server->requests("GET", "/stores/s404").size() == 2; }));
+    QObject::disconnect(connection);
+
+    // Without a message the view says so in its own words.
+    StoreErrorState bare("s404", std::nullopt, window.get());
+    EXPECT_EQ(bare.findChild<QLabel*>("storeErrorMessage")->text(), "Failed to load store");
+
+    // The switcher's menu shows "Loading..." alone while the list is empty.
+    application->router()->go("/stores");
+    ASSERT_TRUE(landsOn("/stores"));
+    selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Find{"s1"}));
+    authBloc().add(AuthSignout{});
+    ASSERT_TRUE(waitUntil([] { return !authBloc().state()->signedIn(); }));
+    selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Load{}));
+    ASSERT_TRUE(storesBloc().state().store.has_value());
+    ASSERT_TRUE(storesBloc().state().stores.empty());
+    auto* host = new QWidget(window.get());
+    host->setGeometry(20, 20, 260, 80);
+    auto* lone = new StoreSwitcher(NavigationSidebarItemMode::full, host);
+    lone->setGeometry(0, 0, 250, 56);
+    host->show();
+    host->raise();
+    lone->menuController()->open();
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>("switcherLoading") != nullptr; }));
+    EXPECT_EQ(visible<QLabel>("switcherLoading")->text(), "Loading...");
+    EXPECT_EQ(visible<QWidget>("switcherCurrentStore"), nullptr);
+    lone->menuController()->close();
+    delete host;
+}
+
+}  // namespace selvo::ui::testing

@@ -1,0 +1,111 @@
+// Pictures of the dashboard for SCREENSHOT_DIR: three widths, the sheets, the
+// switcher menu, the error view and every wizard step, in ar, fr and en.
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/dashboard/navigation_item.h"
+#include "selvo_deroruda/src/dashboard/store_onboarding_helper.h"
+#include "selvo_deroruda/src/dashboard/store_onboarding_view.h"
+#include "selvo_deroruda/src/dashboard/store_switcher.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "testing/screenshot.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+void wait(int ms)
+{
+    selvo::testing::waitUntil([] { return false; }, ms);
+}
+
+QWidget* shown(const QString& name)
+{
+    for (auto* w : AppFixture::window->findChildren<QWidget*>(name))
+        if (w->isVisible())
+            return w;
+    return nullptr;
+}
+
+void shot(const QString& name)
+{
+    wait(350);
+    selvo::testing::saveScreenshot(AppFixture::window.get(), name);
+}
+
+}  // namespace
+
+TEST_F(AppFixture, ZzDashboardScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "writes screenshots only";
+    auto* scope = application->scope();
+    auto& auth = *scope->holder<AuthBloc>();
+    auto& stores = *scope->holder<ReraviriStoresBloc>();
+    if (!auth.state()->signedIn()) {
+        auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return auth.state()->signedIn(); }));
+    }
+    for (const char* code : {"ar", "fr", "en"}) {
+        const QString lang = QString::fromLatin1(code);
+        scope->holder<SettingsBloc>()->add(settings_event::SetLocale{lang});
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return scope->language() == *i18n::localeFromCode(lang); }));
+        for (int width : {499, 800, 1280}) {
+            window->resize(width, 720);
+            application->router()->go("/stores/s1/orders");
+            ASSERT_TRUE(landsOn("/stores/s1/orders"));
+            selvo::testing::waitUntil([] { return shown("dashboardContent") != nullptr; });
+            shot(QStringLiteral("dashboard_%1_%2").arg(width).arg(lang));
+        }
+        window->resize(1280, 720);
+        wait(200);
+        if (auto* switcher = qobject_cast<StoreSwitcher*>(shown("storeSwitcher"))) {
+            switcher->menuController()->open();
+            shot(QStringLiteral("switcher_menu_%1").arg(lang));
+            switcher->menuController()->close();
+        }
+        window->resize(499, 720);
+        wait(300);
+        if (auto* more = qobject_cast<NavigationSidebarItem*>(shown("bottomEntry-more"))) {
+            more->trigger();
+            shot(QStringLiteral("sheet_more_%1").arg(lang));
+            if (Route* top = Route::of(shown("moreSheet")))
+                top->dismiss();
+        }
+        wait(300);
+        if (auto* create = qobject_cast<NavigationSidebarItem*>(shown("bottomEntry-create"))) {
+            create->trigger();
+            shot(QStringLiteral("sheet_create_%1").arg(lang));
+            if (Route* top = Route::of(shown("createSheet")))
+                top->dismiss();
+        }
+        window->resize(1280, 720);
+        wait(300);
+        // Every wizard step.
+        Route* route = openStoreOnboardingPanel(window.get(), *stores.state().store, {});
+        for (int step = 0; step < 7; ++step) {
+            shot(QStringLiteral("wizard_%1_%2").arg(step + 1).arg(lang));
+            StoreOnboardingView* view = window->findChild<StoreOnboardingView*>();
+            for (auto* v : window->findChildren<StoreOnboardingView*>())
+                if (v->isVisible())
+                    view = v;
+            if (view && step < 6)
+                view->content() ? (void)QMetaObject::invokeMethod(view, [view] { view->next(); }) : (void)0;
+        }
+        route->dismiss();
+        wait(300);
+        application->router()->go("/stores/s404");
+        selvo::testing::waitUntil([] { return shown("storeErrorState") != nullptr; }, 5000);
+        shot(QStringLiteral("error_view_%1").arg(lang));
+        wait(600);
+    }
+}
+
+}  // namespace selvo::ui::testing
