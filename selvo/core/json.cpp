@@ -139,7 +139,7 @@ Json Json::parse(std::string_view text)
         throw JsonReadError("Malformed JSON: document too large (" + std::to_string(text.size()) + " bytes)");
     // Nesting is bounded so that no reader or writer of the value recurses without limit.
     const auto boundDepth = [](int depth, nlohmann::ordered_json::parse_event_t, OrderedJson&) {
-        if (depth > kMaxJsonDepth)
+        if (depth >= kMaxJsonDepth)
             throw JsonReadError("Malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth));
         return true;
     };

@@ -128,7 +128,7 @@ TEST_F(SelfUpdaterTest, CoordinatorReportsMissingUpdatesHashListsAndTimeouts)
         EXPECT_EQ(coordinator.lastError(), QString::fromLatin1(DesktopUpdateCoordinator::kNoRemoteUpdate));
     }
     {
-        env.server().script("GET", "/__storage/deroruda/builds/windows-310/hashes.json", selvo::testing::Answer::json(404, {}), 1);
+        env.server().script("GET", "/storage/deroruda/builds/windows-310/hashes.json", selvo::testing::Answer::json(404, {}), 1);
         DesktopUpdateCoordinator coordinator(env.options(), &clock);
         runTask(coordinator.checkForRemoteUpdate());
         ASSERT_TRUE(coordinator.lastError());
@@ -139,7 +139,7 @@ TEST_F(SelfUpdaterTest, CoordinatorReportsMissingUpdatesHashListsAndTimeouts)
         runTask(coordinator.checkForRemoteUpdate());
         ASSERT_TRUE(coordinator.hasRemoteUpdate());
         selvo::testing::Answer slow{200, "program 310, a little longer", "application/octet-stream", std::chrono::milliseconds(400)};
-        env.server().script("GET", "/__storage/deroruda/builds/windows-310/selvo.exe", slow, 1);
+        env.server().script("GET", "/storage/deroruda/builds/windows-310/selvo.exe", slow, 1);
         selvo::testing::TaskOutcome<void> outcome;
         auto running = selvo::testing::awaitInto(coordinator.startDownload(), &outcome);
         ASSERT_TRUE(selvo::testing::waitUntil([&] { return !env.server().requests().empty(); }));

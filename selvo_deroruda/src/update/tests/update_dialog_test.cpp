@@ -112,7 +112,7 @@ TEST_F(UpdateDialogTest, FailuresShowTheErrorAndTheWebsite)
     } cases[] = {
         {[](UpdateEnv& e) { e.server().put("__storage", {{"id", "deroruda/builds/windows-310/data/app.dll"}, {"text", "library 31X"}}); },
          "The file data/app.dll does not match its hash"},
-        {[](UpdateEnv& e) { e.server().script("GET", "/__storage/deroruda/builds/windows-310/hashes.json", selvo::testing::Answer::json(500, {}), 1); },
+        {[](UpdateEnv& e) { e.server().script("GET", "/storage/deroruda/builds/windows-310/hashes.json", selvo::testing::Answer::json(500, {}), 1); },
          "Could not download the update package. Try the website."},
         {[](UpdateEnv& e) { e.publish({{{"shortVersion", 303}, {"url", UpdateEnv::folderUrl()}, {"platform", "windows"}}}); },
          "Could not download the update package. Try the website."},
@@ -152,7 +152,7 @@ TEST_F(UpdateDialogTest, Screenshots)
         shot(QStringLiteral("update-mandatory-") + code);
         // The library arrives at once, the program (with other bytes) only after the picture.
         selvo::testing::Answer slow{200, "program 310, a little LONGER", "application/octet-stream", std::chrono::milliseconds(1500)};
-        env.server().script("GET", "/__storage/deroruda/builds/windows-310/selvo.exe", slow, 1);
+        env.server().script("GET", "/storage/deroruda/builds/windows-310/selvo.exe", slow, 1);
         click(button("updateMain"));
         ASSERT_TRUE(selvo::testing::waitUntil([&] { return dialog()->coordinator() && dialog()->coordinator()->downloadProgress() > 0; }, 5000));
         settle();
