@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/platform/app_links.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/push/push_routing.h"
+#include "selvo_deroruda/src/remote_config/config_handler.h"
 #include "selvo_deroruda/src/router/location.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
@@ -82,7 +83,15 @@ RootView::RootView(RootScope* scope, Router* router, SettingsBloc* settings, Pre
     auto* routed = router->createView(nullptr);
     m_blur = new BlurFeature(routed, new LockPanel([this] { handleLocalAuth(); }));
     auto* firstRun = new FirstTimeSetupWrapper(m_blur, preferences);
-    m_canvas = new ZoomCanvas(firstRun, this);
+    ConfigHandlerOptions popups;
+    popups.preferences = preferences;
+    popups.currentPlace = [router = QPointer<Router>(router)]() -> std::optional<PopupPlace> {
+        const RouterState* state = router ? router->currentState() : nullptr;
+        if (!state)
+            return std::nullopt;
+        return PopupPlace{state->location(), state->pathParameters};
+    };
+    m_canvas = new ZoomCanvas(new ConfigHandler(firstRun, std::move(popups)), this);
 
     if (auto* links = scope->holder<AppLinks>()) {
         connect(links, &AppLinks::linkReceived, this, &RootView::navigateToDeepLink);
