@@ -150,6 +150,14 @@ void PopupDialog::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+void PopupDialog::showEvent(QShowEvent* event)
+{
+    // Built before it had a window: the texts are read once it shows.
+    if (RootScope::of(this))
+        retranslate();
+    QWidget::showEvent(event);
+}
+
 void PopupDialog::retranslate()
 {
     const Theme& theme = RootScope::themeOf(this);

@@ -49,12 +49,16 @@ protected:
     void SetUp() override
     {
         KitFixture::SetUp();
+        addHolders();
+        prefs = std::make_unique<PreferencesStore>(folder.filePath(QStringLiteral("preferences.json")));
+    }
+    void addHolders()
+    {
         launcher = new RecordingUrlLauncher;
         scope->addHolder<UrlLauncher>(launcher);
         navigation = new testing::RecordingNavigation;
         scope->addHolder<Navigation>(navigation);
         provider = scope->addHolder<ConfigProvider>(new ConfigProvider);
-        prefs = std::make_unique<PreferencesStore>(folder.filePath(QStringLiteral("preferences.json")));
     }
     void TearDown() override
     {
@@ -227,6 +231,29 @@ TEST_F(ConfigHandlerTest, TheStoredHistoryDecidesWhatShows)
     emit navigation->locationChanged(QStringLiteral("/stores/s3/orders"));
     advance(1000);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(ConfigHandlerTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "screenshots only when SCREENSHOT_DIR is set";
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        const char* code = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+        handler = nullptr;  // goes with the window
+        open(1000, 700, language);
+        addHolders();
+        auto* page = new QWidget(window.get());
+        page->setStyleSheet(QStringLiteral("background: #eef3ee;"));
+        page->setGeometry(window->rect());
+        page->show();
+        const std::string url = popupPictureUrl(code, QColor(0x2e7d32));
+        publish({popupJson(url, "always", "route", "/stores/:storeId/products")});
+        mount();
+        ASSERT_NE(dialog(), nullptr);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return dialog()->picture() == PopupDialog::Picture::shown; }, 3000));
+        advance(200);  // past the enter transition
+        shot(QStringLiteral("popup-") + QString::fromLatin1(code));
+    }
 }
 
 }  // namespace
