@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/remote_config/popup_dialog.h"
 #include "selvo_deroruda/src/remote_config/popup_rules.h"
 
+#include <QCoroTask>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QUrl>
@@ -64,10 +65,78 @@ void ConfigHandler::attach()
         return;
     m_attached = true;
     if (auto* provider = ConfigProvider::of(this))
-        connect(provider, &ConfigProvider::configChanged, this, &ConfigHandler::scheduleCheck);
+        connect(provider, &ConfigProvider::configChanged, this, &ConfigHandler::onConfigChanged);
     if (auto* navigation = Navigation::of(this))
         connect(navigation, &Navigation::locationChanged, this, &ConfigHandler::scheduleCheck);
+    onConfigChanged();
+}
+
+void ConfigHandler::onConfigChanged()
+{
+    checkForUpdate();
     scheduleCheck();
+}
+
+void ConfigHandler::checkForUpdate()
+{
+    if (m_updateDialogShown || m_updateCheckRunning || !m_options.buildNumber || !m_options.probeUpdate ||
+        !m_options.showUpdate)
+        return;
+    auto* provider = ConfigProvider::of(this);
+    if (!provider || !provider->config())
+        return;
+    bool numeric = false;
+    const qint64 build = m_options.buildNumber->toLongLong(&numeric);
+    const bool mandatory = (numeric ? build : 0) < provider->config()->update.force.value_or(0);
+    m_updateCheckRunning = true;
+    RootScope::clockOf(this)->singleShot(milliseconds(0), this, [this, mandatory] { runUpdateProbe(mandatory); });
+}
+
+QCoro::Task<void> ConfigHandler::runUpdateProbe(bool mandatory)
+{
+    if (m_updateDialogShown) {
+        m_updateCheckRunning = false;
+        co_return;
+    }
+    QPointer<ConfigHandler> self(this);
+    bool found = false;
+    QString failure;
+    try {
+        found = co_await m_options.probeUpdate();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isNull()) {
+        qCDebug(lcConfigHandler).noquote() << "Desktop manifest probe failed: " + failure;
+        m_updateCheckRunning = false;
+        co_return;
+    }
+    if (found && !m_updateDialogShown) {
+        // The check stays marked as running: one offer per run.
+        tryShowUpdateDialog(mandatory);
+        co_return;
+    }
+    m_updateCheckRunning = false;
+}
+
+void ConfigHandler::tryShowUpdateDialog(bool mandatory)
+{
+    if (m_updateDialogShown)
+        return;
+    OverlayHost* host = navigator();
+    auto* provider = ConfigProvider::of(this);
+    if (!host || !provider || !provider->config()) {
+        RootScope::clockOf(this)->singleShot(kPopupShowRetryDelay, this, [this, mandatory] { tryShowUpdateDialog(mandatory); });
+        return;
+    }
+    m_updateDialogShown = true;
+    QPointer<ConfigHandler> self(this);
+    m_options.showUpdate(host->window(), provider->config()->update, mandatory, [self] {
+        if (self)
+            self->m_updateDialogShown = false;
+    });
 }
 
 void ConfigHandler::changeEvent(QEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
@@ -13,7 +14,10 @@
 
 namespace selvo {
 struct PopupConfig;
-}
+struct UpdateConfig;
+}  // namespace selvo
+
+
 
 namespace selvo::ui {
 
@@ -37,6 +41,14 @@ struct ConfigHandlerOptions final {
     std::function<OverlayHost*()> navigator;
     // The local wall clock (the pop-up history is kept in it).
     std::function<QDateTime()> now;
+
+    // The desktop update check; it runs only when all three are set.
+    std::optional<QString> buildNumber;
+    // Whether a newer build is published; may throw.
+    std::function<QCoro::Task<bool>()> probeUpdate;
+    // Opens the update dialog on `context`; `onDismissed` runs when it closes.
+    std::function<void(QWidget* context, const UpdateConfig& update, bool mandatory, std::function<void()> onDismissed)>
+        showUpdate;
 };
 
 // Wraps the first-run wrapper for the life of the window and shows the
@@ -60,6 +72,12 @@ public:
     // The pop-up on screen, if any.
     [[nodiscard]] Route* popupRoute() const;
 
+    [[nodiscard]] bool updateDialogShown() const { return m_updateDialogShown; }
+    [[nodiscard]] bool updateCheckRunning() const { return m_updateCheckRunning; }
+
+    // Starts the desktop update check unless a dialog is up or a check runs.
+    void checkForUpdate();
+
     // Schedules one pop-up check for after the current frame (several calls
     // before it runs make one check).
     void scheduleCheck();
@@ -71,6 +89,9 @@ protected:
 
 private:
     void attach();
+    void onConfigChanged();
+    QCoro::Task<void> runUpdateProbe(bool mandatory);
+    void tryShowUpdateDialog(bool mandatory);
     void loadPopupHistory();
     void checkAndShowPopups();
     void retryCheck();
@@ -89,6 +110,8 @@ private:
     bool m_checkPending = false;
     bool m_showing = false;  // a selection is on its way or on screen
     bool m_checkMissed = false;  // a check was asked for meanwhile
+    bool m_updateDialogShown = false;
+    bool m_updateCheckRunning = false;
     int m_retryCount = 0;
     QSet<QString> m_shownThisRun;
     QHash<QString, QDateTime> m_lastShown;

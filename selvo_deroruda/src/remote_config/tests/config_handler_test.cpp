@@ -66,19 +66,22 @@ protected:
         KitFixture::TearDown();
     }
 
-    void publish(const std::vector<nlohmann::json>& popups)
+    void publish(const std::vector<nlohmann::json>& popups, nlohmann::json update = {{"min", 1}, {"whatsnew", ""}})
     {
-        const nlohmann::json config = {{"update", {{"min", 1}, {"whatsnew", ""}}}, {"popups", popups},
+        const nlohmann::json config = {{"update", update}, {"popups", popups},
                                        {"features", nlohmann::json::object()}, {"currencies", nlohmann::json::array()},
                                        {"languages", nlohmann::json::array()}};
         provider->publish(std::make_shared<const AppConfig>(AppConfig::parse(config.dump())));
     }
     // A handler in the window, on /stores/s3/products; `ready` says whether
     // its overlay is there.
-    ConfigHandler* mount(std::function<bool()> ready = [] { return true; })
+    ConfigHandler* mount(std::function<bool()> ready = [] { return true; },
+                         std::function<void(ConfigHandlerOptions&)> more = {})
     {
         delete handler;
         ConfigHandlerOptions options;
+        if (more)
+            more(options);
         options.preferences = prefs.get();
         options.currentPlace = [] {
             return std::optional<PopupPlace>(
@@ -231,6 +234,76 @@ TEST_F(ConfigHandlerTest, TheStoredHistoryDecidesWhatShows)
     emit navigation->locationChanged(QStringLiteral("/stores/s3/orders"));
     advance(1000);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(ConfigHandlerTest, TheUpdateProbeOffersOneDialogPerRun)
+{
+    struct Offer {
+        bool mandatory;
+        std::string whatsnew;
+    };
+    int probes = 0;
+    bool found = true;
+    bool fails = false;
+    std::vector<Offer> offers;
+    std::function<void()> dismiss;
+    const auto wire = [&](const char* build) {
+        return [&, build](ConfigHandlerOptions& options) {
+            options.buildNumber = QString::fromLatin1(build);
+            options.probeUpdate = [&]() -> QCoro::Task<bool> {
+                ++probes;
+                if (fails)
+                    throw std::runtime_error("manifest unreachable");
+                co_return found;
+            };
+            options.showUpdate = [&](QWidget*, const UpdateConfig& update, bool mandatory, std::function<void()> onDismissed) {
+                offers.push_back({mandatory, update.whatsnew});
+                dismiss = std::move(onDismissed);
+            };
+        };
+    };
+    const nlohmann::json forced = {{"min", 1}, {"force", 310}, {"whatsnew", "**New**"}};
+    const nlohmann::json optional = {{"min", 1}, {"whatsnew", ""}};
+
+    publish({}, forced);
+    mount([] { return true; }, wire("303"));
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_TRUE(offers[0].mandatory);
+    EXPECT_EQ(offers[0].whatsnew, "**New**");
+
+    // Optional ("Later" dismisses it): no probe runs again in this run.
+    offers.clear();
+    probes = 0;
+    publish({}, optional);
+    mount([] { return true; }, wire("303"));
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_FALSE(offers[0].mandatory);
+    dismiss();
+    EXPECT_FALSE(handler->updateDialogShown());
+    publish({}, forced);
+    advance(1000);
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(offers.size(), 1u);
+
+    // A build that is not a number counts as 0; nothing published: no dialog,
+    // and the next configuration probes again. A failing probe does too.
+    offers.clear();
+    probes = 0;
+    found = false;
+    publish({}, forced);
+    mount([] { return true; }, wire("dev"));
+    EXPECT_TRUE(offers.empty());
+    fails = true;
+    publish({}, optional);
+    advance(0);
+    EXPECT_EQ(probes, 2);
+    EXPECT_FALSE(handler->updateCheckRunning());
+    fails = false;
+    found = true;
+    publish({}, forced);
+    advance(0);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_TRUE(offers[0].mandatory);
 }
 
 TEST_F(ConfigHandlerTest, Screenshots)
