@@ -1,22 +1,29 @@
 #include "selvo_deroruda/src/app/root_view.h"
 
+#include "selvo/config/app_config.h"
+#include "selvo/core/endpoints.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/app/blur_feature.h"
+#include "selvo_deroruda/src/app/build_config.h"
 #include "selvo_deroruda/src/app/main_log.h"
 #include "selvo_deroruda/src/app/zoom_canvas.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/app_links.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/push/push_routing.h"
+#include "selvo_deroruda/src/remote_config/config_handler.h"
 #include "selvo_deroruda/src/router/location.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/update/desktop_update_coordinator.h"
+#include "selvo_deroruda/src/update/update_dialog.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/language/first_time_setup.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +40,42 @@ std::optional<QString> deepLinkLocation(const QUrl& link, const QString& webAppH
 }
 
 namespace {
+
+// The self-updater of this program: the manifest under the storage host,
+// files only from that host.
+SelfUpdaterOptions rootDesktopUpdaterOptions()
+{
+    const QUrl storage(QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())));
+    SelfUpdaterOptions options;
+    options.manifestUrl = storage.resolved(QUrl(QStringLiteral("deroruda/app-archive.json")));
+    options.allowedOrigin = storage.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    options.platform = runningUpdatePlatform();
+    options.installedBuild = QString::fromUtf8(build::buildNumber).toLongLong();
+    options.programFolder = QCoreApplication::applicationDirPath();
+    return options;
+}
+
+// Wires the handler's update check to the coordinator and the dialog.
+void wireDesktopUpdate(ConfigHandlerOptions& options, RootScope* scope)
+{
+    options.buildNumber = QString::fromUtf8(build::buildNumber);
+    options.probeUpdate = [scope = QPointer<RootScope>(scope)]() -> QCoro::Task<bool> {
+        auto* coordinator = new DesktopUpdateCoordinator(rootDesktopUpdaterOptions(), RootScope::clockOf(scope));
+        co_await coordinator->checkForRemoteUpdate();
+        const bool found = coordinator->hasRemoteUpdate();
+        coordinator->dispose();
+        co_return found;
+    };
+    options.showUpdate = [](QWidget* context, const UpdateConfig& update, bool mandatory, std::function<void()> onDismissed) {
+        UpdateDialogOptions dialog;
+        dialog.whatsnew = QString::fromStdString(update.whatsnew);
+        dialog.mandatory = mandatory;
+        dialog.updater = rootDesktopUpdaterOptions();
+        dialog.webFallback = QUrl(QString::fromUtf8(build::webAppHomeUrl));
+        dialog.onDismissed = std::move(onDismissed);
+        showMerchantDesktopUpdateDialog(context, std::move(dialog));
+    };
+}
 
 // The lock panel over the blurred screens: icon, message and "Confirm".
 class LockPanel final : public QWidget {
@@ -82,7 +125,16 @@ RootView::RootView(RootScope* scope, Router* router, SettingsBloc* settings, Pre
     auto* routed = router->createView(nullptr);
     m_blur = new BlurFeature(routed, new LockPanel([this] { handleLocalAuth(); }));
     auto* firstRun = new FirstTimeSetupWrapper(m_blur, preferences);
-    m_canvas = new ZoomCanvas(firstRun, this);
+    ConfigHandlerOptions popups;
+    popups.preferences = preferences;
+    popups.currentPlace = [router = QPointer<Router>(router)]() -> std::optional<PopupPlace> {
+        const RouterState* state = router ? router->currentState() : nullptr;
+        if (!state)
+            return std::nullopt;
+        return PopupPlace{state->location(), state->pathParameters};
+    };
+    wireDesktopUpdate(popups, scope);
+    m_canvas = new ZoomCanvas(new ConfigHandler(firstRun, std::move(popups)), this);
 
     if (auto* links = scope->holder<AppLinks>()) {
         connect(links, &AppLinks::linkReceived, this, &RootView::navigateToDeepLink);

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/push/push_routing.h"
+#include "selvo_deroruda/tests/recording_navigation.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,7 @@ namespace {
 
 const QString kHost = QStringLiteral("app.selvo.dz");
 
-class RecordingPushNavigation final : public Navigation {
-public:
-    void go(const QString& location, std::any) override { visited.push_back(location); }
-    void push(const QString& location, std::any) override { visited.push_back(location); }
-    void pop() override {}
-    [[nodiscard]] bool canPop() const override { return false; }
-    void refresh() override {}
-    [[nodiscard]] QString location() const override { return visited.empty() ? QString() : visited.back(); }
-    std::vector<QString> visited;
-};
+using RecordingPushNavigation = testing::RecordingNavigation;
 
 PushMessage messageWith(std::initializer_list<std::pair<const char*, const char*>> data)
 {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "selvo_deroruda/src/core/platform/navigation.h"
+
+#include <vector>
+
+namespace selvo::ui::testing {
+
+// A Navigation that records where it was sent; its location is the last one.
+class RecordingNavigation final : public Navigation {
+public:
+    void go(const QString& location, std::any) override { visited.push_back(location); }
+    void push(const QString& location, std::any) override { visited.push_back(location); }
+    void pop() override {}
+    [[nodiscard]] bool canPop() const override { return false; }
+    void refresh() override {}
+    [[nodiscard]] QString location() const override { return visited.empty() ? QString() : visited.back(); }
+    std::vector<QString> visited;
+};
+
+}  // namespace selvo::ui::testing
