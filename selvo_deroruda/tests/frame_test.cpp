@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace selvo::ui::testing {
@@ -51,6 +52,36 @@ TEST_F(Frame, languageSetsDirectionAndReachesEveryWidget)
     selvo::testing::runTask(scope->setLanguage(Language::fr));
     EXPECT_EQ(deep->layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(scope->texts().cancel, QStringLiteral("Annuler"));
+}
+
+TEST_F(Frame, aLanguageChangeThatRebuildsContentSkipsTheDeletedWidgets)
+{
+    // A view that rebuilds its rows on a language change, deleting widgets the
+    // broadcast has already listed.
+    struct Rebuilding : QWidget {
+        using QWidget::QWidget;
+        QWidget* rows = nullptr;
+        void rebuild()
+        {
+            delete rows;
+            rows = new QWidget(this);
+            for (int i = 0; i < 3; ++i)
+                new QLabel(QStringLiteral("row"), rows);
+        }
+        void changeEvent(QEvent* e) override
+        {
+            if (e->type() == QEvent::LanguageChange)
+                rebuild();
+            QWidget::changeEvent(e);
+        }
+    };
+    auto* view = new Rebuilding(window.get());
+    view->rebuild();
+    QPointer<QWidget> oldRows = view->rows;
+    selvo::testing::runTask(scope->setLanguage(Language::en));
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    EXPECT_TRUE(oldRows.isNull());
+    EXPECT_EQ(view->rows->findChildren<QLabel*>().size(), 3);
 }
 
 TEST_F(Frame, manualClockFiresDueTimersInTimeOrderAndDropsDeadContexts)

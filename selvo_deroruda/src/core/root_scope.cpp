@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 
 namespace selvo::ui {
 
@@ -165,10 +166,16 @@ void RootScope::applyTo(QWidget* window) const
 
 void broadcastLanguageChange(QWidget* root)
 {
+    // A handler may rebuild its content and delete widgets further down the list:
+    // those are skipped rather than sent to.
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget* child : root->findChildren<QWidget*>())
+        widgets.append(child);
     QEvent event(QEvent::LanguageChange);
     QCoreApplication::sendEvent(root, &event);
-    for (QWidget* child : root->findChildren<QWidget*>())
-        QCoreApplication::sendEvent(child, &event);
+    for (const QPointer<QWidget>& child : widgets)
+        if (child)
+            QCoreApplication::sendEvent(child.data(), &event);
 }
 
 }  // namespace selvo::ui
