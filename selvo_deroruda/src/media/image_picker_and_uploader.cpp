@@ -4,12 +4,15 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/core/platform/image_editor.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/media/upload_zone.h"
 #include "selvo_deroruda/src/media/uploader_cards.h"
 #include "selvo_deroruda/src/media/uploader_cubit.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 
@@ -27,6 +30,7 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImageFieldOptions options, QWidge
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    makeDropZone();
     // The owner's image: shown at once, before anything listens.
     if (m_options.initialUrl && !m_options.initialUrl->isEmpty())
         m_cubit->setUploaded({*m_options.initialUrl});
@@ -35,6 +39,47 @@ ImagePickerAndUploader::ImagePickerAndUploader(ImageFieldOptions options, QWidge
 }
 
 ImagePickerAndUploader::~ImagePickerAndUploader() = default;
+
+void ImagePickerAndUploader::makeDropZone()
+{
+    m_cards = new QWidget;
+    auto* cardsLayout = new QVBoxLayout(m_cards);
+    cardsLayout->setContentsMargins(0, 0, 0, 0);
+    UploadZoneOptions zone;
+    zone.autoUpload = true;
+    zone.allowedMimeTypes = {QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/gif"),
+                             QStringLiteral("image/webp")};
+    zone.width = m_options.maxWidth;
+    zone.height = m_options.maxHeight;
+    zone.compress = m_options.allowCompression;
+    zone.quality = m_options.quality;
+    zone.folder = m_options.folder.value_or(QStringLiteral("uploads"));
+    m_zone = new UploadZone(m_cards, zone, this);
+    m_zone->overlayBuilder = [this](QWidget* parent, bool dragging) -> QWidget* {
+        auto* box = new QLabel(parent);
+        if (!dragging)
+            return box;
+        const auto& colors = RootScope::themeOf(this).colors;
+        QColor tint = colors.primaryContainer.isValid() ? colors.primaryContainer : colors.primary;
+        tint.setAlphaF(0.5f);
+        box->setAlignment(Qt::AlignCenter);
+        box->setWordWrap(true);
+        box->setText(storesTexts(this).app().media().browser().dragAndDropFilesHere());
+        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(tint.name(QColor::HexArgb)));
+        return box;
+    };
+    QPointer<ImagePickerAndUploader> guard(this);
+    m_zone->onUploaded = [guard](QStringList urls) -> QCoro::Task<> {
+        if (guard && !urls.isEmpty()) {
+            guard->m_edit.reset();
+            guard->m_cubit->setUploaded({urls.first()});
+        }
+        co_return;
+    };
+    connect(m_zone, &UploadZone::uploadFailed, this,
+            [this](const QString& message) { showErrorSnackBar(this, message); });
+    layout()->addWidget(m_zone);
+}
 
 void ImagePickerAndUploader::setMediaPicker(MediaPickFunction picker)
 {
@@ -50,20 +95,20 @@ void ImagePickerAndUploader::showCard()
     auto pick = [this] { chooseImage(); };
     QWidget* card = nullptr;
     if (std::holds_alternative<UploaderInitialState>(state)) {
-        card = buildIdleCard(this, pick, aspect);
+        card = buildIdleCard(m_cards, pick, aspect);
     } else if (const auto* uploading = std::get_if<UploaderUploadingState>(&state)) {
-        card = buildUploadingCard(this, [this] { cancelUpload(); }, *uploading, aspect);
+        card = buildUploadingCard(m_cards, [this] { cancelUpload(); }, *uploading, aspect);
     } else if (const auto* uploaded = std::get_if<UploaderUploadedState>(&state)) {
         auto remove = [this] {
             m_edit.reset();
             m_cubit->remove();
         };
-        card = buildUploadedCard(this, m_options.maxHeight, m_options.maxWidth, remove, [this] { editImage(); },
+        card = buildUploadedCard(m_cards, m_options.maxHeight, m_options.maxWidth, remove, [this] { editImage(); },
                                  pick, *uploaded);
     } else {
-        card = buildErrorCard(this, [this] { dismissError(); }, pick, std::get<UploaderErrorState>(state), aspect);
+        card = buildErrorCard(m_cards, [this] { dismissError(); }, pick, std::get<UploaderErrorState>(state), aspect);
     }
-    layout()->addWidget(card);
+    m_cards->layout()->addWidget(card);
     card->show();
     m_card = card;
 }

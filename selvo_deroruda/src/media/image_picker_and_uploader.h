@@ -14,6 +14,7 @@
 namespace selvo::ui {
 
 class UploaderCubit;
+class UploadZone;
 
 struct ImageFieldOptions {
     std::optional<QString> initialUrl;  // the image the owner already has
@@ -63,6 +64,7 @@ public:
 
     [[nodiscard]] UploaderCubit* cubit() const { return m_cubit; }
     [[nodiscard]] QWidget* card() const { return m_card; }
+    [[nodiscard]] UploadZone* dropZone() const { return m_zone; }
 
     // The user's actions, as the cards call them.
     void chooseImage();
@@ -79,9 +81,12 @@ private:
     void onStateChanged();
     void cancelUpload();
     void dismissError();
+    void makeDropZone();
 
     ImageFieldOptions m_options;
     UploaderCubit* m_cubit = nullptr;
+    UploadZone* m_zone = nullptr;
+    QWidget* m_cards = nullptr;  // holds the current card, inside the drop zone
     QPointer<QWidget> m_card;
     MediaPickFunction m_picker;
     struct EditRun;
