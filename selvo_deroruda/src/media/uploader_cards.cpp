@@ -71,7 +71,7 @@ private:
 
 const char* kGlassStyle = "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 rgba(255,255,255,115),"
                           " stop:1 rgba(255,255,255,51)); border: 1px solid rgba(255,255,255,89);"
-                          " border-radius: 10px; color: white; padding: 4px 10px;";
+                          " border-radius: 10px; color: white; padding: 4px 10px; min-height: 22px; max-height: 22px;";
 
 QPushButton* glassButton(const QString& text, std::function<void()> onTap, QWidget* parent)
 {
@@ -94,7 +94,8 @@ QToolButton* glassIconButton(const Glyph& glyph, const QString& tooltip, std::fu
     button->setIconSize({20, 20});
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
-    button->setStyleSheet(QString::fromLatin1(kGlassStyle) + QStringLiteral(" padding: 6px;"));
+    button->setStyleSheet(QString::fromLatin1(kGlassStyle) +
+                          QStringLiteral(" padding: 6px; min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px;"));
     button->setFixedSize(32, 32);
     button->setCursor(Qt::PointingHandCursor);
     QObject::connect(button, &QToolButton::clicked, parent, [onTap = std::move(onTap)] {
