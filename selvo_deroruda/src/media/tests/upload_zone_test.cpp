@@ -3,9 +3,12 @@
 #include "selvo_deroruda/src/media/tests/media_test_env.h"
 #include "selvo_deroruda/src/media/upload_zone.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/stand_in/logged_parts.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -200,6 +203,25 @@ TEST_F(UploadZoneTest, AnImageDroppedOnTheFieldBecomesItsImage)
     EXPECT_EQ(partData(sent[0], "quality"), "80");
     EXPECT_TRUE(uploadedSpy.at(0).at(0).toString().endsWith(QStringLiteral(".png")));
     EXPECT_EQ(field->card()->objectName(), QStringLiteral("uploader-uploaded-") + uploadedSpy.at(0).at(0).toString());
+
+    // A failed drop upload leaves the image and shows the failure.
+    server->script("POST", "/services/files", selvo::testing::Answer::json(500, {{"message", "disk full"}}), 1);
+    const QString before = field->card()->objectName();
+    selvo::testing::runTask(field->dropZone()->drop(data));
+    settle();
+    EXPECT_EQ(uploadedSpy.count(), 1);
+    EXPECT_EQ(field->card()->objectName(), before);
+    // The error bar follows the first drop's success bar.
+    auto shownText = [&] {
+        QStringList texts;
+        if (auto* bar = scope->snackBars()->current())
+            for (QLabel* label : bar->findChildren<QLabel*>())
+                texts << label->text();
+        return texts.join(u'|');
+    };
+    for (int i = 0; i < 20 && !shownText().contains(QStringLiteral("500")); ++i)
+        advance(500);
+    EXPECT_TRUE(shownText().contains(QStringLiteral("500"))) << shownText().toStdString();
 }
 
 }  // namespace
