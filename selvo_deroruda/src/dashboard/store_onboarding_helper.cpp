@@ -17,6 +17,7 @@ Route* openStoreOnboardingPanel(QWidget* context, Store store, OnboardingFeature
                                                        .mode = PanelMode::automatic,
                                                        .width = 520,
                                                        .showCloseButton = false,
+                                                       .solid = true,
                                                    });
     content->setObjectName(QStringLiteral("onboardingPanel"));
     return openPanel(context, content, PanelOptions{.mode = PanelMode::automatic, .barrierDismissible = false});

@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QBuffer>
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -49,6 +52,18 @@ inline bool waitUntil(const std::function<bool()>& done)
     while (!done() && timer.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
+}
+
+// A tiny PNG picture of one colour.
+inline QByteArray smallPngBytes(QColor color = Qt::red)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 inline nlohmann::ordered_json storedFile(const std::string& path, int size = 10)

@@ -17,21 +17,10 @@
 namespace selvo::ui::testing {
 namespace {
 
-QByteArray pngBytes()
-{
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(ImageUpload, BytesTravelAsImageTypeWithoutFolder)
 {
     auto& server = resetMediaServer();
-    const auto url = selvo::testing::runTask(uploadImageByteToServer(pngBytes(), CancelToken()));
+    const auto url = selvo::testing::runTask(uploadImageByteToServer(smallPngBytes(), CancelToken()));
     ASSERT_TRUE(url);
     EXPECT_TRUE(url->endsWith(QStringLiteral("/storage/image.png"))) << url->toStdString();
     const auto requests = server.requests("POST", "/services/storage/upload");
@@ -55,7 +44,7 @@ TEST(UploaderCubit, CancelIgnoresTheAbortedUploadAndTheNextOneSucceeds)
     UploaderCubit cubit;
     std::vector<UploaderState> states;
     QObject::connect(&cubit, &UploaderCubit::stateChanged, [&](const UploaderState& s) { states.push_back(s); });
-    auto running = cubit.uploadImageByte(pngBytes());
+    auto running = cubit.uploadImageByte(smallPngBytes());
     EXPECT_TRUE(cubit.isUploading());
     // Cancelled once the request has reached the server, so its late failure arrives.
     ASSERT_TRUE(waitUntil([&] { return !server.requests("POST", "/services/storage/upload").empty(); }));
@@ -64,7 +53,7 @@ TEST(UploaderCubit, CancelIgnoresTheAbortedUploadAndTheNextOneSucceeds)
     selvo::testing::runTask(std::move(running));
     EXPECT_TRUE(std::holds_alternative<UploaderInitialState>(cubit.state()));
 
-    selvo::testing::runTask(cubit.uploadImageByte(pngBytes()));
+    selvo::testing::runTask(cubit.uploadImageByte(smallPngBytes()));
     ASSERT_TRUE(std::holds_alternative<UploaderUploadedState>(cubit.state()));
     EXPECT_EQ(std::get<UploaderUploadedState>(cubit.state()).revision, 1);
 
@@ -86,7 +75,7 @@ TEST(UploaderCubit, RestoreBringsBackThePreviousImageWithoutANewRevision)
     UploaderCubit cubit;
     cubit.setUploaded({QStringLiteral("http://x/old.png")});
     const UploaderState previous = cubit.state();
-    auto running = cubit.uploadImageByte(pngBytes());
+    auto running = cubit.uploadImageByte(smallPngBytes());
     ASSERT_TRUE(waitUntil([&] { return !server.requests("POST", "/services/storage/upload").empty(); }));
     cubit.restore(previous);
     selvo::testing::runTask(std::move(running));

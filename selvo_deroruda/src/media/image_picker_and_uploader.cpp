@@ -1,0 +1,252 @@
+#include "selvo_deroruda/src/media/image_picker_and_uploader.h"
+
+#include "selvo/files/file_object.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/core/platform/image_editor.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/media/upload_zone.h"
+#include "selvo_deroruda/src/media/uploader_cards.h"
+#include "selvo_deroruda/src/media/uploader_cubit.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/stores_texts.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcImageField, "selvo.media.imageField")
+
+namespace selvo::ui {
+
+// The uploaded state an edit started from, kept while its upload runs or failed.
+struct ImagePickerAndUploader::EditRun {
+    UploaderState previous;
+};
+
+ImagePickerAndUploader::ImagePickerAndUploader(ImageFieldOptions options, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_cubit(new UploaderCubit(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    makeDropZone();
+    // The owner's image: shown at once, before anything listens.
+    if (m_options.initialUrl && !m_options.initialUrl->isEmpty())
+        m_cubit->setUploaded({*m_options.initialUrl});
+    connect(m_cubit, &UploaderCubit::stateChanged, this, &ImagePickerAndUploader::onStateChanged);
+    showCard();
+}
+
+ImagePickerAndUploader::~ImagePickerAndUploader() = default;
+
+void ImagePickerAndUploader::makeDropZone()
+{
+    m_cards = new QWidget;
+    auto* cardsLayout = new QVBoxLayout(m_cards);
+    cardsLayout->setContentsMargins(0, 0, 0, 0);
+    UploadZoneOptions zone;
+    zone.autoUpload = true;
+    zone.allowedMimeTypes = {QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/gif"),
+                             QStringLiteral("image/webp")};
+    zone.width = m_options.maxWidth;
+    zone.height = m_options.maxHeight;
+    zone.compress = m_options.allowCompression;
+    zone.quality = m_options.quality;
+    zone.folder = m_options.folder.value_or(QStringLiteral("uploads"));
+    m_zone = new UploadZone(m_cards, zone, this);
+    m_zone->overlayBuilder = [this](QWidget* parent, bool dragging) -> QWidget* {
+        auto* box = new QLabel(parent);
+        if (!dragging)
+            return box;
+        const auto& colors = RootScope::themeOf(this).colors;
+        QColor tint = colors.primaryContainer.isValid() ? colors.primaryContainer : colors.primary;
+        tint.setAlphaF(0.5f);
+        box->setAlignment(Qt::AlignCenter);
+        box->setWordWrap(true);
+        box->setText(storesTexts(this).app().media().browser().dragAndDropFilesHere());
+        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(tint.name(QColor::HexArgb)));
+        return box;
+    };
+    QPointer<ImagePickerAndUploader> guard(this);
+    m_zone->onUploaded = [guard](QStringList urls) -> QCoro::Task<> {
+        if (guard && !urls.isEmpty()) {
+            guard->m_edit.reset();
+            guard->m_cubit->setUploaded({urls.first()});
+        }
+        co_return;
+    };
+    connect(m_zone, &UploadZone::uploadFailed, this,
+            [this](const QString& message) { showErrorSnackBar(this, message); });
+    layout()->addWidget(m_zone);
+}
+
+void ImagePickerAndUploader::setMediaPicker(MediaPickFunction picker)
+{
+    m_picker = std::move(picker);
+}
+
+void ImagePickerAndUploader::showCard()
+{
+    if (m_card)
+        m_card->deleteLater();
+    const double aspect = m_options.aspectRatio > 0 ? m_options.aspectRatio : 1.0;
+    const UploaderState& state = m_cubit->state();
+    auto pick = [this] { chooseImage(); };
+    QWidget* card = nullptr;
+    if (std::holds_alternative<UploaderInitialState>(state)) {
+        card = buildIdleCard(m_cards, pick, aspect);
+    } else if (const auto* uploading = std::get_if<UploaderUploadingState>(&state)) {
+        card = buildUploadingCard(m_cards, [this] { cancelUpload(); }, *uploading, aspect);
+    } else if (const auto* uploaded = std::get_if<UploaderUploadedState>(&state)) {
+        auto remove = [this] {
+            m_edit.reset();
+            m_cubit->remove();
+        };
+        card = buildUploadedCard(m_cards, m_options.maxHeight, m_options.maxWidth, remove, [this] { editImage(); },
+                                 pick, *uploaded);
+    } else {
+        card = buildErrorCard(m_cards, [this] { dismissError(); }, pick, std::get<UploaderErrorState>(state), aspect);
+    }
+    m_cards->layout()->addWidget(card);
+    card->show();
+    m_card = card;
+}
+
+void ImagePickerAndUploader::onStateChanged()
+{
+    showCard();
+    if (m_quiet)
+        return;
+    const UploaderState& state = m_cubit->state();
+    if (const auto* stored = std::get_if<UploaderUploadedState>(&state)) {
+        m_edit.reset();
+        if (!stored->urls.isEmpty())
+            emit uploaded(stored->urls.first());
+        showSuccessSnackBar(this, QStringLiteral("تم الرفع بنجاح"));
+    } else if (const auto* error = std::get_if<UploaderErrorState>(&state)) {
+        showErrorSnackBar(this, error->message);
+    } else if (std::holds_alternative<UploaderInitialState>(state)) {
+        emit removed();
+        showWarningSnackBar(this, QStringLiteral("تم الغاء الرفع"));
+    }
+}
+
+void ImagePickerAndUploader::cancelUpload()
+{
+    if (!m_edit) {
+        m_cubit->cancel();
+        return;
+    }
+    // Giving up an edit keeps the picture it started from.
+    const auto edit = std::move(m_edit);
+    m_quiet = true;
+    m_cubit->restore(edit->previous);
+    m_quiet = false;
+}
+
+void ImagePickerAndUploader::dismissError()
+{
+    if (m_edit)
+        cancelUpload();
+    else
+        m_cubit->remove();
+}
+
+void ImagePickerAndUploader::chooseImage()
+{
+    selectFromLibrary();
+}
+
+void ImagePickerAndUploader::editImage()
+{
+    const auto* uploaded = std::get_if<UploaderUploadedState>(&m_cubit->state());
+    if (uploaded && !uploaded->urls.isEmpty())
+        openEditor(uploaded->urls.first());
+}
+
+QCoro::Task<> ImagePickerAndUploader::selectFromLibrary()
+{
+    QPointer<ImagePickerAndUploader> guard(this);
+    if (!m_picker) {
+        // No media picker here: a local image stored through the storage upload.
+        if (!m_cubit->isUploading()) {
+            m_edit.reset();
+            co_await m_cubit->upload(this);
+        }
+        co_return;
+    }
+    const QString folder = m_options.folder.value_or(QStringLiteral("uploads"));
+    MediaPickRequest request;
+    request.folder = folder;
+    request.initialPath = folder;
+    if (m_options.aspectRatio != 0)
+        request.aspectRatio = m_options.aspectRatio;
+    if (m_options.maxWidth)
+        request.maxWidth = double(*m_options.maxWidth);
+    if (m_options.maxHeight)
+        request.maxHeight = double(*m_options.maxHeight);
+    request.allowCompression = m_options.allowCompression;
+    request.allowedFileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                QStringLiteral("gif"), QStringLiteral("webp")};
+    const MediaPickFunction picker = m_picker;
+    std::optional<std::vector<PickedStoredFile>> chosen;
+    std::optional<QString> failure;
+    try {
+        chosen = co_await picker(this, std::move(request));
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!guard)
+        co_return;
+    if (failure) {
+        qCWarning(lcImageField) << "Media picker failed:" << *failure;
+        showErrorSnackBar(this, QStringLiteral("تعذر اختيار الصورة: ") + *failure);
+        co_return;
+    }
+    if (!chosen || chosen->empty())
+        co_return;
+    FileObject file;
+    file.name = chosen->front().name.toStdString();
+    file.path = chosen->front().path.toStdString();
+    if (!file.isImage()) {
+        showWarningSnackBar(this, QStringLiteral("الملف المحدد ليس صورة"));
+        co_return;
+    }
+    m_edit.reset();
+    m_cubit->setUploaded({QString::fromStdString(file.url())});
+}
+
+QCoro::Task<> ImagePickerAndUploader::openEditor(QString url)
+{
+    QPointer<ImagePickerAndUploader> guard(this);
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+    if (!stores || !stores->state().store) {
+        showErrorSnackBar(this, storesTexts(this).app().media().browser().storeNotFound());
+        co_return;
+    }
+    ImageEditor::Options options;
+    options.aiAspectRatio = m_options.aiAspectRatio;
+    options.storeId = QString::fromStdString(stores->state().store->id);
+    const UploaderState before = m_cubit->state();
+    std::optional<QByteArray> edited;
+    std::optional<QString> failure;
+    try {
+        edited = co_await ImageEditor::of(this)->edit(this, url, options);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!guard)
+        co_return;
+    if (failure) {
+        qCWarning(lcImageField) << "Image editor failed:" << *failure;
+        showErrorSnackBar(this, *failure);
+        co_return;
+    }
+    if (!edited || m_cubit->isUploading())
+        co_return;
+    m_edit = std::make_unique<EditRun>(EditRun{before});
+    co_await m_cubit->uploadImageByte(std::move(*edited));
+}
+
+}  // namespace selvo::ui
