@@ -66,8 +66,11 @@ TEST(MediaBrowserController, ASupersededListingIsDropped)
                                                 {{"name", "docs/x.pdf"}, {"path", "docs/x.pdf"}}})}});
     slow.delay = std::chrono::milliseconds(500);
     server.script("GET", "/services/files", slow, 1);
+    const auto listed = server.requests("GET", "/services/files").size();
     controller.toggleMode();  // the slow root listing
     ASSERT_TRUE(controller.isLoading());
+    // The slow answer must go to the root listing, not to the one of docs/.
+    ASSERT_TRUE(waitUntil([&] { return server.requests("GET", "/services/files").size() > listed; }));
     FileObject docs;
     docs.name = "docs/";
     docs.path = "docs/";

@@ -89,8 +89,12 @@ TEST_F(PickersTest, ProductPickerListsTheFirstPageAndSearches)
 
     click(find<QToolButton>(QStringLiteral("resourceSearchButton")));
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("resourceSearchField")), QStringLiteral("ro"));
-    ASSERT_TRUE(waitFor([&] { return productRequests().size() == 3u && pickerList() && pickerList()->count() == 3; }));
-    EXPECT_EQ(productRequests()[2].queryValues("q"), std::vector<std::string>{"ro"});
+    // A slow machine may let the pause after "r" send its own search first: the
+    // last search is the one that counts.
+    const auto lastSearch = [&] { return productRequests().back().queryValues("q"); };
+    ASSERT_TRUE(waitFor([&] {
+        return lastSearch() == std::vector<std::string>{"ro"} && pickerList() && pickerList()->count() == 3;
+    }));
 
     choose(1);  // "Caftan brodé", "Robe kabyle", "Rose des sables"
     ASSERT_TRUE(result && *result);
