@@ -1,5 +1,5 @@
 // The filter tree reader (saved and pinned filters): any document is read or
-// refused with JsonReadError; a tree read writes back to one that reads equal.
+// refused with JsonReadError; what a tree writes reads back to the same tree.
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
 #include "selvo_deroruda/widgets/filters/filter_model.h"
@@ -16,7 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)selvo::ui::buildQuery(group);
         for (const auto& condition : group.filters)
             (void)condition.toString();
-        if (!(selvo::ui::FilterGroup::fromJson(group.toJson()) == group))
+        // A list operation ignores a `value` read beside its `values`, so the
+        // written form, not the first read, is what must come back.
+        const selvo::Json written = group.toJson();
+        if (!(selvo::ui::FilterGroup::fromJson(written).toJson() == written))
             std::abort();
     } catch (const selvo::JsonReadError&) {
     }

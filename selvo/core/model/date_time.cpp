@@ -186,6 +186,10 @@ std::optional<DateTime> DateTime::tryParse(std::string_view text)
     int year = 0;
     c.digits(static_cast<int>(yearDigits), year);
     year *= sign;
+    // Six digits reach past what the microsecond count holds: dates stay within
+    // ±275760 years, the range of the platform's own clients.
+    if (year > 275760 || year < -275760)
+        return std::nullopt;
     int month = 0;
     int day = 0;
     c.take('-');

@@ -43,9 +43,12 @@ TEST(DateTimeTest, ParsesIsoTextAndWritesItBack)
 TEST(DateTimeTest, RejectsTextThatIsNotADateTime)
 {
     for (const char* text : {"", "yesterday", "2024-1-02", "2024-13-01", "2023-02-29", "2024-01-02T25:00:00Z",
-                             "2024-01-02T03:04:05Zjunk", "2024-01-02T03:04:05.Z", "2024-01-02T03:", "12345678901"})
+                             "2024-01-02T03:04:05Zjunk", "2024-01-02T03:04:05.Z", "2024-01-02T03:", "12345678901",
+                             // years a microsecond count cannot hold (found by fuzzing: an overflow)
+                             "404048-01-02T03:04:05Z", "-999999-01-01"})
         EXPECT_FALSE(DateTime::tryParse(text).has_value()) << text;
     EXPECT_THROW((void)DateTime::parse("nope"), selvo::JsonReadError);
+    EXPECT_TRUE(DateTime::tryParse("+275760-09-13T00:00:00Z").has_value());
 }
 
 TEST(DateTimeTest, FieldsTextFormAndConversions)
