@@ -91,7 +91,10 @@ TEST_F(PickersTest, ProductPickerListsTheFirstPageAndSearches)
     QTest::keyClicks(find<QLineEdit>(QStringLiteral("resourceSearchField")), QStringLiteral("ro"));
     // A slow machine may let the pause after "r" send its own search first: the
     // last search is the one that counts.
-    const auto lastSearch = [&] { return productRequests().back().queryValues("q"); };
+    const auto lastSearch = [&] {
+        const auto requests = productRequests();
+        return requests.empty() ? std::vector<std::string>{} : requests.back().queryValues("q");
+    };
     ASSERT_TRUE(waitFor([&] {
         return lastSearch() == std::vector<std::string>{"ro"} && pickerList() && pickerList()->count() == 3;
     }));
