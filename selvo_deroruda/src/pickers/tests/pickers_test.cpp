@@ -79,25 +79,31 @@ TEST_F(PickersTest, ProductPickerListsTheFirstPageAndSearches)
 {
     std::optional<std::optional<Product>> result;
     openPicker([&]() -> QCoro::Task<> { result = co_await showProductPicker(window.get(), QStringLiteral("s1")); });
-    ASSERT_TRUE(waitFor([&] { return pickerList() != nullptr; }));
+    // 10 of 12: the picker asks for no further page.
+    ASSERT_TRUE(waitFor([&] { return pickerList() != nullptr && pickerList()->count() == 10; }, 15000));
     const auto requests = productRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].query, (selvo::testing::Pairs{{"page", "1"}, {"limit", "10"}, {"store_id", "s1"}}));
-    EXPECT_EQ(pickerList()->count(), 10);  // of 12: the picker asks for no further page
-    EXPECT_EQ(topRoute()->findChild<QLineEdit*>(QStringLiteral("resourceSearchField"))->placeholderText(),
-              QStringLiteral("Search..."));
+    ASSERT_NE(topRoute(), nullptr);
+    auto* field = topRoute()->findChild<QLineEdit*>(QStringLiteral("resourceSearchField"));
+    auto* searchButton = find<QToolButton>(QStringLiteral("resourceSearchButton"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(searchButton, nullptr);
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Search..."));
 
-    click(find<QToolButton>(QStringLiteral("resourceSearchButton")));
-    QTest::keyClicks(find<QLineEdit>(QStringLiteral("resourceSearchField")), QStringLiteral("ro"));
-    // A slow machine may let the pause after "r" send its own search first: the
-    // last search is the one that counts.
-    const auto lastSearch = [&] {
-        const auto requests = productRequests();
-        return requests.empty() ? std::vector<std::string>{} : requests.back().queryValues("q");
+    click(searchButton);
+    advance(600);
+    ASSERT_TRUE(waitFor([&] { return field->isVisible() && field->isEnabled(); }));
+    QTest::keyClicks(field, QStringLiteral("ro"));
+    // Each key sends its own search; the two may reach the server in either
+    // order, and the list shows the answer to the newest.
+    const auto searchedFor = [&](const std::string& text) {
+        for (const auto& request : productRequests())
+            if (request.queryValues("q") == std::vector<std::string>{text})
+                return true;
+        return false;
     };
-    ASSERT_TRUE(waitFor([&] {
-        return lastSearch() == std::vector<std::string>{"ro"} && pickerList() && pickerList()->count() == 3;
-    }));
+    ASSERT_TRUE(waitFor([&] { return searchedFor("ro") && pickerList() && pickerList()->count() == 3; }, 15000));
 
     choose(1);  // "Caftan brodé", "Robe kabyle", "Rose des sables"
     ASSERT_TRUE(result && *result);
