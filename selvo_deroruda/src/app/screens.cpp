@@ -1,13 +1,15 @@
 #include "selvo_deroruda/src/app/screens.h"
 
 #include "selvo_deroruda/src/app/app_routes.h"
-#include "selvo/config/config_repository.h"
-#include "selvo/selvo.h"
+#include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/orders/orders_page.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
+
+#include <QPointer>
 
 namespace selvo::ui::screens {
 
@@ -55,24 +57,24 @@ ScreenBuilder ordersPage()
 
 namespace {
 
-// The remote feature "onboarding" of the loaded configuration (none before it
-// has loaded, or without the entry).
-std::optional<OnboardingFeature> onboardingFeatureFromConfig()
+// The remote feature "onboarding" of the scope's configuration (none before
+// it has loaded, outside a scope, or without the entry). Read on every call.
+OnboardingFeatureSource onboardingFeatureOf(QWidget* context)
 {
-    if (!sv.isInitialized())
-        return std::nullopt;
-    const auto config = sv.configs.cached();
-    const FeatureConfig* entry = config ? findIn(config->features, "onboarding") : nullptr;
-    if (!entry)
-        return std::nullopt;
-    OnboardingFeature feature{.active = entry->active};
-    if (const auto& steps = entry->onboarding)
-        feature.switches = OnboardingFeature::Switches{.enableBranding = steps->enableBranding,
-                                                       .enableLang = steps->enableLang,
-                                                       .enableCountry = steps->enableCountry,
-                                                       .enableCurrency = steps->enableCurrency,
-                                                       .enableMembers = steps->enableMembers};
-    return feature;
+    return [context = QPointer<QWidget>(context)]() -> std::optional<OnboardingFeature> {
+        const ConfigProvider* provider = context ? ConfigProvider::of(context) : nullptr;
+        const FeatureConfig* entry = provider ? provider->feature("onboarding") : nullptr;
+        if (!entry)
+            return std::nullopt;
+        OnboardingFeature feature{.active = entry->active};
+        if (const auto& steps = entry->onboarding)
+            feature.switches = OnboardingFeature::Switches{.enableBranding = steps->enableBranding,
+                                                           .enableLang = steps->enableLang,
+                                                           .enableCountry = steps->enableCountry,
+                                                           .enableCurrency = steps->enableCurrency,
+                                                           .enableMembers = steps->enableMembers};
+        return feature;
+    };
 }
 
 }  // namespace
@@ -81,7 +83,7 @@ FrameBuilder storeDashboard()
 {
     return [](const RouterState& state, QWidget* parent) -> RouterFrame* {
         auto* frame = new MerchantStoresDashboardView(state.param(QStringLiteral("storeId")),
-                                                      DashboardOptions{.onboardingFeature = onboardingFeatureFromConfig},
+                                                      DashboardOptions{.onboardingFeature = onboardingFeatureOf(parent)},
                                                       parent);
         frame->hide();
         return frame;

@@ -302,6 +302,11 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
     } cases[] = {{499, 0, true, true}, {500, 68, false, false}, {959, 68, false, false}, {960, 250, false, false}};
     for (const auto& c : cases) {
         resizeTo(c.width);
+        // The layout is rebuilt after the resize settles; a loaded machine needs longer.
+        waitUntil([&] {
+            return (visible<QWidget>("storeBottomNavigationBar") != nullptr) == c.bottomBar &&
+                   window->findChild<QWidget*>("storeHeader") != nullptr;
+        });
         auto* sidebar = window->findChild<QWidget*>("sidebarBox");
         EXPECT_EQ(sidebar->isVisible() ? sidebar->width() : 0, c.sidebar) << c.width;
         EXPECT_EQ(visible<QWidget>("storeBottomNavigationBar") != nullptr, c.bottomBar) << c.width;
@@ -324,6 +329,7 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
     ASSERT_TRUE(waitUntil([] { return window->findChild<QWidget*>("sidebarBox")->width() == 250; }));
     EXPECT_FALSE(frame->isSidebarCollapsed());
     resizeTo(800);
+    waitUntil([] { return window->findChild<QWidget*>("sidebarBox")->width() == 68; });
     tap(visible<NavigationSidebarItem>("sidebarHeader"));
     ASSERT_TRUE(landsOn("/stores"));
     resizeTo(1280);
