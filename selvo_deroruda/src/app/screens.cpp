@@ -58,7 +58,8 @@ ScreenBuilder orderPage()
 {
     return [](const RouterState& state, QWidget* parent) {
         const QString id = state.param(QStringLiteral("orderId"));
-        return createUpdateOrderPage(id.isEmpty() ? std::nullopt : std::optional<QString>(id), parent);
+        return createUpdateOrderPage(state.param(QStringLiteral("storeId")),
+                                     id.isEmpty() ? std::nullopt : std::optional<QString>(id), parent);
     };
 }
 

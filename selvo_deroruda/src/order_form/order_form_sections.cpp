@@ -9,11 +9,14 @@
 #include "selvo_deroruda/src/order_form/order_form_state.h"
 #include "selvo_deroruda/src/order_form/order_form_texts.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -37,6 +40,22 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+};
+
+// One line of text cut with an ellipsis at whatever width it gets.
+class ElidedLine final : public QLabel {
+public:
+    ElidedLine() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setFont(font());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), shown);
+    }
 };
 
 template <class M>
@@ -404,10 +423,8 @@ OrderSectionCard::OrderSectionCard(const QString& name, Glyph icon, bool open, Q
     font.setBold(true);
     m_title->setFont(font);
     texts->addWidget(m_title);
-    m_summary = new QLabel;
+    m_summary = new ElidedLine;
     m_summary->setObjectName(name + QStringLiteral("Summary"));
-    m_summary->setMinimumWidth(10);
-    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(m_summary);
     row->addLayout(texts, 1);
     m_extraSlot = new QWidget;
@@ -441,8 +458,7 @@ void OrderSectionCard::setSummary(const QString& summary, const QString& emptyTe
     m_summary->setFont(font);
     const QString text = summary.isEmpty() ? emptyText : summary;
     m_summary->setToolTip(text);
-    m_summary->setText(m_summary->fontMetrics().elidedText(text, Qt::ElideRight, std::max(60, m_summary->width())));
-    m_summary->setProperty("fullText", text);
+    m_summary->setText(text);
 }
 
 void OrderSectionCard::setHeaderExtra(QWidget* extra)
@@ -474,9 +490,9 @@ QWidget* createShippingBody(OrderFormState& state, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     const auto& t = orderFormTexts(parent);
+    column->addWidget(shippingLabel(t.app().orders().fields().shippingAddress().label()));
     auto* address = new QLineEdit(state.values().shippingAddress);
     address->setObjectName(QStringLiteral("shippingAddress"));
-    address->setPlaceholderText(t.app().orders().fields().shippingAddress().label());
     QObject::connect(address, &QLineEdit::textEdited, body,
                      [&state](const QString& text) { state.edit([&](OrderFormValues& v) { v.shippingAddress = text; }); });
     column->addWidget(address);

@@ -62,7 +62,9 @@ OrderFormState::OrderFormState(Options options, QObject* parent)
 {
     if (!m_options.clock)
         m_options.clock = Clock::system();
-    if (m_store)
+    if (!m_options.storeId.isEmpty())
+        m_storeId = m_options.storeId;
+    else if (m_store)
         m_storeId = QString::fromStdString(m_store->id);
     else if (m_order)
         m_storeId = QString::fromStdString(m_order->storeId);
@@ -80,6 +82,14 @@ void OrderFormState::start()
         triggerRecalculate();
     QPointer<OrderFormState> guard(this);
     QTimer::singleShot(0, this, [this] { afterFirstFrame(); });
+}
+
+void OrderFormState::setStore(Store store)
+{
+    m_store = std::move(store);
+    if (m_storeId.isEmpty())
+        m_storeId = QString::fromStdString(m_store->id);
+    emit changed();
 }
 
 void OrderFormState::edit(const std::function<void(OrderFormValues&)>& change)

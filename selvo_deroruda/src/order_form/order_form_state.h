@@ -48,6 +48,7 @@ public:
     struct Options {
         std::optional<Order> order;          // none: a new order
         std::optional<Store> store;          // the current store when the form opened
+        QString storeId;                     // empty: the store's id
         Clock* clock = nullptr;              // the 500 ms countdown; system clock when none
         std::function<QString()> serverConnectionError;  // the text in the interface language
         std::function<void(const Order&, bool created)> onSaved;  // the orders list, when reachable
@@ -59,6 +60,8 @@ public:
     // The set-up: the recalculation of an order with lines and a state now,
     // the shipping tables and the country rule on the next turn.
     void start();
+    // The store, when it became current only after the form was made; before start().
+    void setStore(Store store);
 
     [[nodiscard]] const OrderFormValues& values() const { return m_values; }
     // Changes values and redraws; no request starts from here.

@@ -12,6 +12,8 @@
 #include "selvo_deroruda/widgets/icon_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

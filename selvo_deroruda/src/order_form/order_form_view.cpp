@@ -121,9 +121,13 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(Options options, QWidget* paren
     setObjectName(QStringLiteral("orderForm"));
     RootScope* scope = RootScope::of(parent);
     QPointer<CreateOrUpdateOrderForm> self(this);
+    // The form starts once the store of its route is the current one.
+    std::optional<Store> store = currentStoreOf(parent);
+    const bool storeReady = store && (m_options.storeId.isEmpty() || QString::fromStdString(store->id) == m_options.storeId);
     OrderFormState::Options stateOptions{
         .order = m_options.order,
-        .store = currentStoreOf(parent),
+        .store = storeReady ? store : std::nullopt,
+        .storeId = m_options.storeId,
         .clock = scope ? scope->clock() : nullptr,
         .serverConnectionError = [self] {
             return self ? orderFormTexts(self).createOrUpdateOrderForm().errors().serverConnectionError() : QString();
@@ -147,7 +151,19 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(Options options, QWidget* paren
     connect(m_state, &OrderFormState::changed, this, &CreateOrUpdateOrderForm::render);
     connect(m_state, &OrderFormState::validateRequested, this, [this] { validateOpenSections(); });
     render();
-    m_state->start();
+    if (storeReady || !scope || !scope->holder<ReraviriStoresBloc>()) {
+        m_state->start();
+        return;
+    }
+    auto* stores = scope->holder<ReraviriStoresBloc>();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(stores, &ReraviriStoresBloc::stateChanged, this, [this, connection](const ReraviriStoresState& s) {
+        if (!s.store || QString::fromStdString(s.store->id) != m_options.storeId)
+            return;
+        disconnect(*connection);
+        m_state->setStore(*s.store);
+        m_state->start();
+    });
 }
 
 CreateOrUpdateOrderForm::~CreateOrUpdateOrderForm() = default;
@@ -162,8 +178,12 @@ void CreateOrUpdateOrderForm::changeEvent(QEvent* event)
 QLineEdit* CreateOrUpdateOrderForm::addTextField(QVBoxLayout* into, const QString& name, const char* glyph,
                                                  QLabel** errorLabel, std::function<void(const QString&)> onChanged)
 {
+    auto* caption = new QLabel;
+    caption->setObjectName(name + QStringLiteral("Caption"));
+    into->addWidget(caption);
     auto* field = new QLineEdit;
     field->setObjectName(name);
+    field->setMinimumHeight(36);
     field->addAction(glyphIcon(icons::rounded(glyph), RootScope::themeOf(this).colors.onSurfaceVariant, 18),
                      QLineEdit::LeadingPosition);
     into->addWidget(field);
@@ -330,11 +350,6 @@ void CreateOrUpdateOrderForm::build()
         body->setContentsMargins(0, 8, 0, 0);
         m_customFieldsBody = createCustomFieldsBody(*m_state, card->body());
         body->addWidget(m_customFieldsBody);
-        const auto fields = m_state->customFieldsInForce();
-        bool anyValue = false;
-        for (const auto& field : fields)
-            anyValue = anyValue || m_state->values().customFields.contains(field.id);
-        card->setOpen(anyValue);
     }
 
     // History.
@@ -426,7 +441,16 @@ void CreateOrUpdateOrderForm::render()
     if (auto* add = m_sections[QStringLiteral("items")]->findChild<QPushButton*>(QStringLiteral("addItemButton")))
         add->setText(t.app().general().add());
     auto* custom = m_sections[QStringLiteral("customFields")];
-    custom->setVisible(!m_state->customFieldsInForce().empty());
+    const auto definitions = m_state->customFieldsInForce();
+    custom->setVisible(!definitions.empty());
+    if (!definitions.empty() && !m_customFieldsOpenDecided) {
+        // Open at first when the order holds a value for one of them.
+        m_customFieldsOpenDecided = true;
+        bool anyValue = false;
+        for (const auto& field : definitions)
+            anyValue = anyValue || m_state->values().customFields.contains(field.id);
+        custom->setOpen(anyValue);
+    }
     custom->setTitle(t.createOrUpdateOrderForm().customFields().customFields());
     custom->setSummary(customFieldsSummary(*m_state, this), t.createOrUpdateOrderForm().customFields().noFilledFields());
     m_sections[QStringLiteral("history")]->setTitle(t.app().general().history());
@@ -469,11 +493,15 @@ void CreateOrUpdateOrderForm::renderTexts()
 void CreateOrUpdateOrderForm::renderCustomer()
 {
     const auto& t = orderFormTexts(this);
-    m_name->setPlaceholderText(t.app().orders().fields().customerName().label());
-    m_phone->setPlaceholderText(t.app().orders().fields().customerPhone().label());
-    m_email->setPlaceholderText(t.createOrUpdateOrderForm().customerEmail().customerEmail());
-    m_customerNote->setPlaceholderText(t.app().orders().fields().customerNote().label());
-    m_note->setPlaceholderText(QStringLiteral("ملاحظة العمل"));
+    const auto caption = [this](QLineEdit* field, const QString& text) {
+        if (auto* label = m_content->findChild<QLabel*>(field->objectName() + QStringLiteral("Caption")))
+            label->setText(text);
+    };
+    caption(m_name, t.app().orders().fields().customerName().label());
+    caption(m_phone, t.app().orders().fields().customerPhone().label());
+    caption(m_email, t.createOrUpdateOrderForm().customerEmail().customerEmail());
+    caption(m_customerNote, t.app().orders().fields().customerNote().label());
+    caption(m_note, QStringLiteral("ملاحظة العمل"));
     m_callRow->setVisible(!m_state->values().customerPhone.isEmpty());
     m_callRow->findChild<QPushButton*>(QStringLiteral("callButton"))->setText(t.createOrUpdateOrderForm().call());
     m_callRow->findChild<QPushButton*>(QStringLiteral("messageButton"))->setText(t.createOrUpdateOrderForm().message());
@@ -673,9 +701,9 @@ void CreateOrUpdateOrderForm::openLink(const QString& scheme, const QString& fai
         showErrorSnackBar(this, failure);
 }
 
-QWidget* createOrderFormView(std::optional<Order> order, QWidget* parent)
+QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent)
 {
-    return new CreateOrUpdateOrderForm({.order = std::move(order)}, parent);
+    return new CreateOrUpdateOrderForm({.order = std::move(order), .storeId = std::move(storeId)}, parent);
 }
 
 }  // namespace selvo::ui

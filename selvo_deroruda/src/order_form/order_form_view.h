@@ -25,6 +25,7 @@ class CreateOrUpdateOrderForm final : public QWidget {
 public:
     struct Options {
         std::optional<Order> order;  // none: a new order
+        QString storeId;             // the store of the route; empty: the current store
         QWidget* leading = nullptr;  // before the title
         QWidget* action = nullptr;   // after the save icon
     };
@@ -36,7 +37,7 @@ public:
     [[nodiscard]] OrderFormState& state() const { return *m_state; }
     // Checks the fields of the open sections, then starts the save.
     void saveAction();
-    [[nodiscard]] bool validateOpenSections();
+    bool validateOpenSections();  // false when a field shows a problem
     void setSectionOpen(const QString& name, bool open);
 
 protected:
@@ -82,10 +83,11 @@ private:
     OrderItemsView* m_items = nullptr;
     QWidget* m_saveButton = nullptr;
     bool m_validated = false;
+    bool m_customFieldsOpenDecided = false;
     bool m_rendering = false;
 };
 
 // The form of a new order (none) or of `order`, for a screen.
-[[nodiscard]] QWidget* createOrderFormView(std::optional<Order> order, QWidget* parent);
+[[nodiscard]] QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent);
 
 }  // namespace selvo::ui

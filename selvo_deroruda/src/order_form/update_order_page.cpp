@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/order_form/update_order_page.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo/orders/order_repository.h"
 #include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
@@ -90,7 +91,8 @@ namespace {
 
 class UpdateOrderView final : public QWidget {
 public:
-    UpdateOrderView(std::optional<QString> orderId, QWidget* parent) : QWidget(parent), m_orderId(std::move(orderId))
+    UpdateOrderView(QString storeId, std::optional<QString> orderId, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_orderId(std::move(orderId))
     {
         setObjectName(QStringLiteral("updateOrderPage"));
         m_bloc = new UpdateOrderBloc(this);
@@ -146,7 +148,7 @@ private:
         }
         if (std::holds_alternative<UpdateOrderInitial>(state)) {
             if (m_shown != Shown::form)
-                setShown(Shown::form, createOrderFormView(std::nullopt, this));
+                setShown(Shown::form, createOrderFormView(std::nullopt, m_storeId, this));
         } else if (std::holds_alternative<UpdateOrderLoading>(state)) {
             if (m_shown != Shown::loading) {
                 auto* box = new QWidget;
@@ -159,7 +161,7 @@ private:
             }
         } else if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state)) {
             if (m_shown != Shown::form)
-                setShown(Shown::form, createOrderFormView(loaded->order, this));
+                setShown(Shown::form, createOrderFormView(loaded->order, m_storeId, this));
         } else if (const auto* error = std::get_if<UpdateOrderError>(&state)) {
             auto* text = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().errors().error(error->exception));
             text->setObjectName(QStringLiteral("orderPageError"));
@@ -219,6 +221,7 @@ private:
         setShown(Shown::warning, page);
     }
 
+    QString m_storeId;
     std::optional<QString> m_orderId;
     UpdateOrderBloc* m_bloc;
     QVBoxLayout* m_layout;
@@ -229,9 +232,9 @@ private:
 
 }  // namespace
 
-QWidget* createUpdateOrderPage(std::optional<QString> orderId, QWidget* parent)
+QWidget* createUpdateOrderPage(QString storeId, std::optional<QString> orderId, QWidget* parent)
 {
-    return new UpdateOrderView(std::move(orderId), parent);
+    return new UpdateOrderView(std::move(storeId), std::move(orderId), parent);
 }
 
 }  // namespace selvo::ui

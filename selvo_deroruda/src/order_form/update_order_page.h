@@ -62,6 +62,6 @@ private:
                                                          const std::optional<Store>& store);
 
 // The page of /stores/<id>/orders/create (no id) and /stores/<id>/orders/<orderId>.
-[[nodiscard]] QWidget* createUpdateOrderPage(std::optional<QString> orderId, QWidget* parent);
+[[nodiscard]] QWidget* createUpdateOrderPage(QString storeId, std::optional<QString> orderId, QWidget* parent);
 
 }  // namespace selvo::ui

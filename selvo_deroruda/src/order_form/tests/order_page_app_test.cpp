@@ -1,4 +1,5 @@
 // The order page in the running application against the stand-in server.
+#include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -73,8 +74,7 @@ CreateOrUpdateOrderForm* openForm(const QString& location)
 QString labelText(const QString& name)
 {
     auto* label = visible<QLabel>(name);
-    return label ? label->property("fullText").toString().isEmpty() ? label->text() : label->property("fullText").toString()
-                 : QString();
+    return label ? label->text() : QString();
 }
 
 TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
@@ -135,8 +135,9 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
         ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
         pause(300);
         const QString warning = visible<QLabel>(QStringLiteral("reviewWarningText"))->text();
-        if (QLatin1String(code) == QLatin1String("en"))
+        if (QLatin1String(code) == QLatin1String("en")) {
             EXPECT_EQ(warning, QStringLiteral("This order is under review by \"Yacine Confirmer\". Do you want to continue?"));
+        }
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("review_warning_") + QLatin1String(code));
         QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
         CreateOrUpdateOrderForm* form = nullptr;
