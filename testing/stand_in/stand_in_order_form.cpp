@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <ctime>
 
 namespace selvo::testing {
@@ -75,6 +76,25 @@ void installOrderFormRoutes(StandInServer& server)
         return Answer::json(200, {{"pricing", pricingOfOrderBody(body)}});
     });
     StandInServer* s = &server;
+    // The shipping tables of a store, narrowed to the ids listed under "in".
+    server.builtinRoute("GET", "/shipping_prices", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto ids = request.queryValues("in");
+        if (ids.empty())
+            return std::nullopt;
+        const auto stores = request.queryValues("store_id");
+        ordered_json data = ordered_json::array();
+        for (const auto& item : s->items("shipping_prices")) {
+            const std::string id = orderFormText(item, "id");
+            if (std::find(ids.begin(), ids.end(), id) == ids.end())
+                continue;
+            if (!stores.empty() && orderFormText(item, "storeId") != stores.front())
+                continue;
+            data.push_back(item);
+        }
+        const auto count = data.size();
+        return Answer::json(200, {{"data", std::move(data)},
+                                  {"meta", {{"total", count}, {"perPage", 20}, {"currentPage", 1}, {"lastPage", 1}}}});
+    });
     server.builtinRoute("POST", "/orders", [s](const LoggedRequest& request) -> std::optional<Answer> {
         ordered_json body;
         try {

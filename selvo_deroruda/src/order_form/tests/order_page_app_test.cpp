@@ -41,12 +41,25 @@ void useLanguage(const char* code)
     }));
 }
 
+void signInAs(const char* email, const char* password)
+{
+    if (authBloc().state()->signedIn()) {
+        authBloc().add(AuthSignout{});
+        ASSERT_TRUE(waitUntil([] { return !authBloc().state()->signedIn(); }));
+    }
+    authBloc().add(AuthSignin{email, password});
+    ASSERT_TRUE(waitUntil([] { return authBloc().state()->signedIn(); }));
+}
+
 void signInDemo()
 {
-    if (authBloc().state()->signedIn())
-        return;
-    authBloc().add(AuthSignin{"demo@selvo.dz", "demo1234"});
-    ASSERT_TRUE(waitUntil([] { return authBloc().state()->signedIn(); }));
+    signInAs("demo@selvo.dz", "demo1234");
+}
+
+// Store s6 (countries, custom fields, order o-review) belongs to Sofia.
+void signInSofia()
+{
+    signInAs("sofia@selvo.dz", "sofia1234");
 }
 
 template <typename T>
@@ -124,7 +137,7 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
 
 TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
 {
-    signInDemo();
+    signInSofia();
     for (const char* code : {"ar", "fr", "en"}) {
         useLanguage(code);
         auto& router = *AppFixture::application->router();
@@ -173,7 +186,7 @@ TEST_F(AppFixture, OrderPageNewFormScreenshots)
 TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
 {
     useLanguage("en");
-    signInDemo();
+    signInSofia();
     auto& router = *AppFixture::application->router();
     router.go(QStringLiteral("/stores"));
     waitUntil([&] { return router.location() == QLatin1String("/stores"); });
