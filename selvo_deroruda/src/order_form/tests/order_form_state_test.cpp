@@ -127,7 +127,8 @@ TEST_F(OrderFormStateTest, ShippingTablesOfTheLinesAreLoadedOnce)
 
 TEST_F(OrderFormStateTest, RecalculationCountdown)
 {
-    auto state = open(orderWithLines({{"p1", 2}}), store("s1"));
+    // A store with countries: no "DZ" default, so the order keeps no country.
+    auto state = open(orderWithLines({{"p1", 2}}), store("s6"));
     settle();
     clock.advance(milliseconds(499));
     settle();
