@@ -3,6 +3,8 @@
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/dashboard/store_onboarding_view.h"
 #include "selvo_deroruda/src/order_form/order_form_parts.h"
 #include "selvo_deroruda/src/order_form/order_form_state.h"
 #include "selvo_deroruda/src/order_form/order_form_view.h"
@@ -62,6 +64,15 @@ void signInSofia()
     signInAs("sofia@selvo.dz", "sofia1234");
 }
 
+// The owner's onboarding wizard may open over a store page: close it.
+void closeWizards()
+{
+    for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
+        if (Route* route = Route::of(view); route && !route->isCompleted())
+            route->dismiss();
+    pause(300);
+}
+
 template <typename T>
 T* visible(const QString& name = {})
 {
@@ -80,7 +91,8 @@ CreateOrUpdateOrderForm* openForm(const QString& location)
     router.go(location);
     CreateOrUpdateOrderForm* form = nullptr;
     waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 8000);
-    pause(300);
+    pause(600);
+    closeWizards();
     return form;
 }
 
@@ -146,7 +158,8 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
         pause(400);
         router.go(QStringLiteral("/stores/s6/orders/o-review"));
         ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
-        pause(300);
+        pause(600);
+        closeWizards();
         const QString warning = visible<QLabel>(QStringLiteral("reviewWarningText"))->text();
         if (QLatin1String(code) == QLatin1String("en")) {
             EXPECT_EQ(warning, QStringLiteral("This order is under review by \"Yacine Confirmer\". Do you want to continue?"));
@@ -193,6 +206,8 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     pause(400);
     router.go(QStringLiteral("/stores/s6/orders/o-review"));
     ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
+    pause(600);
+    closeWizards();
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
     CreateOrUpdateOrderForm* form = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
