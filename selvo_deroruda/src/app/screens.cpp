@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/orders/orders_page.h"
+#include "selvo_deroruda/src/order_form/update_order_page.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
@@ -52,6 +53,15 @@ ScreenBuilder ordersPage()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createOrdersPage(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+ScreenBuilder orderPage()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        const QString id = state.param(QStringLiteral("orderId"));
+        return createUpdateOrderPage(state.param(QStringLiteral("storeId")),
+                                     id.isEmpty() ? std::nullopt : std::optional<QString>(id), parent);
     };
 }
 

@@ -12,6 +12,8 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder storeOverview();
 [[nodiscard]] ScreenBuilder mediaBrowser();
 [[nodiscard]] ScreenBuilder ordersPage();
+// The order page: create (no :orderId) or edit.
+[[nodiscard]] ScreenBuilder orderPage();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "selvo/core/json.h"
+#include "selvo/core/model/model.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/integrations/custom_field.h"
+#include "selvo/orders/order.h"
+#include "selvo/orders/order_create.h"
+#include "selvo/orders/order_update.h"
+
+#include <QString>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace selvo {
+struct Product;
+struct Store;
+}  // namespace selvo
+
+namespace selvo::ui {
+
+// The values the order form edits, as the merchant typed them.
+struct OrderFormValues final {
+    QString customerName;
+    QString customerPhone;
+    QString customerEmail;
+    QString customerNote;
+    QString shippingAddress;
+    QString shippingCity;
+    QString shippingState;
+    QString shippingCountry;
+    QString shippingNote;
+    QString internalNote;
+    QString manualTotal;
+    OrderStatus orderStatus = OrderStatus::draft;
+    PaymentStatus paymentStatus = PaymentStatus::unpaid;
+    DeliveryStatus deliveryStatus = DeliveryStatus::pending;
+    ShippingType shippingType = ShippingType::home;
+    std::vector<OrderItem> items;
+    Json customFields = Json::object();  // field id -> value
+
+    bool operator==(const OrderFormValues&) const = default;
+};
+
+// The statuses an order had when the form took it; an update sends a status
+// only when the merchant changed it from these.
+struct OrderStatuses final {
+    OrderStatus status = OrderStatus::draft;
+    PaymentStatus paymentStatus = PaymentStatus::unpaid;
+    DeliveryStatus deliveryStatus = DeliveryStatus::pending;
+    bool operator==(const OrderStatuses&) const = default;
+};
+
+// The note the form shows: the metadata entry "note" when it is text, else a
+// non-empty internalNote of older orders, else nothing.
+[[nodiscard]] QString savedInternalNote(const Order& order);
+// 2500 for a whole number, 2500.5 otherwise; empty for none.
+[[nodiscard]] QString plainDecimalText(const std::optional<Number>& number);
+// The values of an order; a new order gets the defaults.
+[[nodiscard]] OrderFormValues valuesOf(const std::optional<Order>& order);
+
+// The final amount as typed: nothing, a number, or text that is not one.
+struct ManualTotal final {
+    enum class Kind { empty, number, invalid } kind = Kind::empty;
+    Number value;
+};
+[[nodiscard]] ManualTotal readManualTotal(const QString& text);
+
+[[nodiscard]] OrderCreate buildOrderCreate(const OrderFormValues& values, const std::string& id, const QString& storeId);
+// `fresh` is the order as the server holds it now: its metadata is the one the
+// note goes into (or is removed from), so entries written meanwhile survive.
+[[nodiscard]] OrderUpdate buildOrderUpdate(const OrderFormValues& values, const Order& fresh,
+                                           const OrderStatuses& loaded, const QString& storeId);
+
+// The server's message for a form key (see the form's error lookup).
+[[nodiscard]] std::optional<std::string> fieldMessageOf(const SelvoValidationException& error, const std::string& key);
+// The violations left once those of custom field `id` are dropped; nothing
+// when none belonged to it.
+[[nodiscard]] std::optional<std::vector<SelvoViolation>> withoutCustomFieldViolations(
+    const SelvoValidationException& error, const std::string& id);
+// "customerPhone: Bad phone, null: Unauthenticated"
+[[nodiscard]] std::string violationsText(const SelvoViolation* first, std::size_t count);
+
+// Field checks of the customer section.
+[[nodiscard]] bool isNumericText(const QString& text);  // trimmed; sign, digits, decimals
+[[nodiscard]] bool isEmailShape(const QString& text);  // tested in lower case
+
+// Summaries of the collapsed sections (plain text; empty for "no information").
+[[nodiscard]] QString joinedSummary(const QStringList& parts);
+[[nodiscard]] QString customerSummaryText(const OrderFormValues& values);
+[[nodiscard]] QString controlSummaryText(const OrderFormValues& values, const QString& noteWord);
+
+// Whole quantity and price × quantity of the lines.
+struct ItemsTotals final {
+    std::int64_t count = 0;
+    double amount = 0;
+};
+[[nodiscard]] ItemsTotals itemsTotals(const std::vector<OrderItem>& items);
+[[nodiscard]] QString twoDecimals(double value);
+
+// The age of a moment, as "<n> days" and so on; the words come from the caller.
+struct TimeAgoWords final {
+    QString days, hours, minutes, now;  // " days", " hours", " minutes", "Now"
+};
+[[nodiscard]] QString formatTimeAgo(std::int64_t nowMicros, std::int64_t atMicros, const TimeAgoWords& words);
+
+// The shipping table to load after the lines changed.
+[[nodiscard]] std::optional<QString> chooseShippingPriceId(const std::vector<QString>& ids,
+                                                           const std::optional<QString>& selected,
+                                                           const std::optional<QString>& storeDefault);
+
+// The custom fields in force: those of the first cached product that uses its
+// own, else the store's.
+[[nodiscard]] std::vector<CustomField> customFieldsInForce(const std::optional<Store>& store,
+                                                           const std::vector<OrderItem>& items,
+                                                           const std::map<std::string, Product>& products);
+[[nodiscard]] bool isFilledValue(const Json& value);
+[[nodiscard]] int filledCount(const std::vector<CustomField>& fields, const Json& values);
+
+// Built-in Algeria mode: no enabled countries, no country, or a city stored as
+// a number.
+[[nodiscard]] bool usesBuiltInGeography(const std::vector<QString>& enabledCountries, const QString& country,
+                                        const QString& city);
+[[nodiscard]] std::vector<QString> enabledCountriesOf(const std::optional<Store>& store);
+
+}  // namespace selvo::ui

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "selvo/orders/order_item.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace selvo {
+struct Product;
+}
+
+namespace selvo::ui {
+
+struct Theme;
+
+// The parts of an order line's card that answer a tap.
+enum class OrderItemCardPart { none, title, chips, increase, decrease };
+
+// Where the parts of one card go inside `rect` (mirrored right to left).
+struct OrderItemCardGeometry final {
+    QRectF picture, title, chips, increase, decrease, error;
+    double height = 0;
+};
+
+[[nodiscard]] QStringList orderItemChipTexts(const OrderItem& item);
+[[nodiscard]] QString orderItemTitle(const OrderItem& item);
+[[nodiscard]] OrderItemCardGeometry orderItemCardGeometry(const OrderItem& item, const QRectF& rect,
+                                                          bool hasError, Qt::LayoutDirection direction);
+[[nodiscard]] OrderItemCardPart orderItemCardPartAt(const OrderItemCardGeometry& geometry, const QPointF& point);
+
+// Paints one line: picture (or the items glyph), "<name> x<quantity>", the
+// edit, variant, offer and add-on chips, the error line and the quantity
+// buttons. The order form and the point of sale both paint with it.
+void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& item, const Theme& theme,
+                        const std::optional<QImage>& picture, const std::optional<QString>& error,
+                        Qt::LayoutDirection direction, OrderItemCardPart hovered = OrderItemCardPart::none);
+
+// What a card host gives its cards.
+struct OrderItemCardHost final {
+    std::function<void(const OrderItem&, int index)> onItemChanged;
+    std::function<void(const OrderItem&, int index)> onItemDeleted;
+    std::function<QCoro::Task<Product>(QString productId)> productLookup;
+    std::function<std::optional<QString>(const QString& key)> errorLookup;
+    std::function<void(const QString& productId)> openProduct;
+};
+
+// The lines of an order as painted cards with a divider after each; "Empty"
+// when there are none.
+class OrderItemsView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderItemsView(OrderItemCardHost host, QWidget* parent = nullptr);
+
+    void setItems(std::vector<OrderItem> items);
+    [[nodiscard]] const std::vector<OrderItem>& items() const { return m_items; }
+    // Runs the card action of line `index` as a tap would.
+    void tapPart(int index, OrderItemCardPart part);
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    [[nodiscard]] std::vector<OrderItemCardGeometry> geometries(int width) const;
+    [[nodiscard]] std::optional<QString> errorOf(const OrderItem& item) const;
+    void decrease(int index);
+
+    OrderItemCardHost m_host;
+    std::vector<OrderItem> m_items;
+    int m_hoverIndex = -1;
+    OrderItemCardPart m_hoverPart = OrderItemCardPart::none;
+};
+
+// The edit dialog of one line: the variant, offer and add-on selectors over a
+// working copy; Save hands the copy to `done`.
+void showOrderItemEditDialog(QWidget* context, const OrderItem& item,
+                             std::function<QCoro::Task<Product>(QString)> productLookup,
+                             std::function<void(const OrderItem&)> done);
+
+}  // namespace selvo::ui

@@ -1,0 +1,227 @@
+// The order page in the running application against the stand-in server.
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/dashboard/store_onboarding_view.h"
+#include "selvo_deroruda/src/order_form/order_form_parts.h"
+#include "selvo_deroruda/src/order_form/order_form_state.h"
+#include "selvo_deroruda/src/order_form/order_form_view.h"
+#include "selvo_deroruda/src/order_form/order_item_card.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using selvo::testing::waitUntil;
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+AuthBloc& authBloc()
+{
+    return *AppFixture::application->scope()->holder<AuthBloc>();
+}
+
+void useLanguage(const char* code)
+{
+    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] {
+        return AppFixture::application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code));
+    }));
+}
+
+void signInAs(const char* email, const char* password)
+{
+    if (authBloc().state()->signedIn()) {
+        authBloc().add(AuthSignout{});
+        ASSERT_TRUE(waitUntil([] { return !authBloc().state()->signedIn(); }));
+    }
+    authBloc().add(AuthSignin{email, password});
+    ASSERT_TRUE(waitUntil([] { return authBloc().state()->signedIn(); }));
+}
+
+void signInDemo()
+{
+    signInAs("demo@selvo.dz", "demo1234");
+}
+
+// Store s6 (countries, custom fields, order o-review) belongs to Sofia.
+void signInSofia()
+{
+    signInAs("sofia@selvo.dz", "sofia1234");
+}
+
+// The owner's onboarding wizard may open over a store page: close it.
+void closeWizards()
+{
+    for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
+        if (Route* route = Route::of(view); route && !route->isCompleted())
+            route->dismiss();
+    pause(300);
+}
+
+template <typename T>
+T* visible(const QString& name = {})
+{
+    for (T* widget : AppFixture::window->findChildren<T*>(name))
+        if (widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+CreateOrUpdateOrderForm* openForm(const QString& location)
+{
+    auto& router = *AppFixture::application->router();
+    router.go(QStringLiteral("/stores"));
+    waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+    pause(400);
+    router.go(location);
+    CreateOrUpdateOrderForm* form = nullptr;
+    waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 8000);
+    pause(600);
+    closeWizards();
+    return form;
+}
+
+QString labelText(const QString& name)
+{
+    auto* label = visible<QLabel>(name);
+    return label ? label->text() : QString();
+}
+
+TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
+{
+    useLanguage("en");
+    signInDemo();
+    server->clearLog();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->state().values().shippingCountry == QLatin1String("DZ"); }));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
+    EXPECT_EQ(labelText(QStringLiteral("controlSummary")), QStringLiteral("draft • unpaid • pending"));
+    form->setSectionOpen(QStringLiteral("history"), true);
+    pause(100);
+    EXPECT_TRUE(visible<QLabel>(QStringLiteral("noOrderHistory"))->text().contains(QStringLiteral("No order history")));
+    EXPECT_TRUE(server->requests("GET", "/countries").empty());
+    EXPECT_TRUE(server->requests("GET", "/states").empty());
+    EXPECT_TRUE(server->requests("GET", "/cities").empty());
+
+    // The customer's phone is checked while its section is open.
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    pause(50);
+    auto* phone = visible<QLineEdit>(QStringLiteral("customerPhone"));
+    ASSERT_NE(phone, nullptr);
+    QTest::keyClicks(phone, QStringLiteral("0661-22-33-44"));
+    form->saveAction();
+    pause(50);
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("customerPhoneError"))->text(), QStringLiteral("Invalid phone number"));
+    EXPECT_TRUE(server->requests("POST", "/orders").empty());
+
+    // A final amount that does not read as a number blocks the save.
+    phone->clear();
+    QTest::keyClicks(phone, QStringLiteral("0661223344"));
+    form->state().edit([](OrderFormValues& v) { v.manualTotal = QStringLiteral("1,500"); });
+    form->saveAction();
+    pause(50);
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("finalTotalError"))->text(), QStringLiteral("Value must be numeric."));
+    EXPECT_TRUE(server->requests("POST", "/orders").empty());
+
+    form->state().edit([](OrderFormValues& v) { v.manualTotal.clear(); });
+    form->saveAction();
+    ASSERT_TRUE(waitUntil([&] { return form->state().saveStatus() == SaveStatus::success; }, 5000));
+    EXPECT_EQ(server->requests("POST", "/orders").size(), 1u);
+    form->saveAction();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("PUT", "/orders/" + form->state().order()->id).empty(); }, 5000));
+}
+
+TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
+{
+    signInSofia();
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        auto& router = *AppFixture::application->router();
+        router.go(QStringLiteral("/stores"));
+        waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+        pause(400);
+        router.go(QStringLiteral("/stores/s6/orders/o-review"));
+        ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
+        pause(600);
+        closeWizards();
+        const QString warning = visible<QLabel>(QStringLiteral("reviewWarningText"))->text();
+        if (QLatin1String(code) == QLatin1String("en")) {
+            EXPECT_EQ(warning, QStringLiteral("This order is under review by \"Yacine Confirmer\". Do you want to continue?"));
+        }
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("review_warning_") + QLatin1String(code));
+        QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
+        CreateOrUpdateOrderForm* form = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+        pause(500);
+        for (const char* section : {"customer", "shipping", "items", "customFields", "history", "control"})
+            form->setSectionOpen(QString::fromLatin1(section), true);
+        pause(500);
+        if (QLatin1String(code) == QLatin1String("en")) {
+            EXPECT_EQ(labelText(QStringLiteral("itemsSummary")), QStringLiteral("4 product(s) • 4050.00 DZD"));
+            EXPECT_EQ(visible<QLabel>(QStringLiteral("itemsTotal"))->text(), QStringLiteral("Total: 4050.00"));
+        }
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("edit_form_") + QLatin1String(code));
+        if (auto* scroll = form->findChild<QWidget*>(QStringLiteral("orderFormScroll"))) {
+            scroll->resize(scroll->width(), 2400);
+            form->resize(form->width(), 2400);
+        }
+    }
+}
+
+TEST_F(AppFixture, OrderPageNewFormScreenshots)
+{
+    signInDemo();
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+        ASSERT_NE(form, nullptr);
+        pause(300);
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_") + QLatin1String(code));
+    }
+}
+
+TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
+{
+    useLanguage("en");
+    signInSofia();
+    auto& router = *AppFixture::application->router();
+    router.go(QStringLiteral("/stores"));
+    waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+    pause(400);
+    router.go(QStringLiteral("/stores/s6/orders/o-review"));
+    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
+    pause(600);
+    closeWizards();
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
+    CreateOrUpdateOrderForm* form = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    server->clearLog();
+    items->tapPart(1, OrderItemCardPart::decrease);  // the belt: quantity 1
+    ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteItemMessage")) != nullptr; }));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteItemMessage"))->text(), QStringLiteral("هل تريد حذف المنتج من السلة؟"));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("deleteItemCancel")), Qt::LeftButton);
+    pause(600);
+    EXPECT_EQ(form->state().values().items.size(), 2u);
+    EXPECT_TRUE(server->requests().empty() || server->requests("POST", "/orders/calculate").empty());
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
