@@ -213,6 +213,13 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
     auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
     ASSERT_NE(items, nullptr);
+    // The opening recalculations (after the products, then after the geography)
+    // come first: wait until the form is quiet, then only what Cancel sends counts.
+    waitUntil([] { return !server->requests("POST", "/orders/calculate").empty(); }, 3000);
+    for (std::size_t seen = 0; seen != server->requests().size();) {
+        seen = server->requests().size();
+        pause(700);
+    }
     server->clearLog();
     items->tapPart(1, OrderItemCardPart::decrease);  // the belt: quantity 1
     ASSERT_TRUE(waitUntil([] { return visible<QLabel>(QStringLiteral("deleteItemMessage")) != nullptr; }));
@@ -220,7 +227,10 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("deleteItemCancel")), Qt::LeftButton);
     pause(600);
     EXPECT_EQ(form->state().values().items.size(), 2u);
-    EXPECT_TRUE(server->requests().empty() || server->requests("POST", "/orders/calculate").empty());
+    std::string sent;
+    for (const auto& request : server->requests())
+        sent += request.method + " " + request.target + "\n";
+    EXPECT_TRUE(server->requests("POST", "/orders/calculate").empty()) << sent;
 }
 
 }  // namespace
