@@ -14,8 +14,8 @@ constexpr QChar kItemSeparator = QChar(0x1F);
 
 }  // namespace
 
-TranslationSection::TranslationSection(const Translations& root, int group)
-    : m_root(&root), m_slots(group < 0 ? nullptr : root.table().group(group))
+TranslationSection::TranslationSection(const Translations& root, int group, int firstSlot)
+    : m_root(&root), m_slots(group < 0 ? nullptr : root.table().group(group) + firstSlot)
 {
 }
 

@@ -50,8 +50,9 @@ protected:
         QString value;
     };
 
-    // group: the top-level section whose slots this section reads (-1 for a root).
-    TranslationSection(const Translations& root, int group);
+    // group: the top-level section whose slots this section reads (-1 for a
+    // root); firstSlot: the group's slot that this section's slot(0) reads.
+    TranslationSection(const Translations& root, int group, int firstSlot = 0);
 
     [[nodiscard]] const QString& slot(int index) const { return m_slots[index]; }
     // The text of a parameterised slot with every {name} of `args` filled in.

@@ -20,7 +20,7 @@ using nlohmann::ordered_json;
 
 namespace {
 
-Answer invalid(int status, const std::string& message, const std::string& field = {})
+Answer storesInvalid(int status, const std::string& message, const std::string& field = {})
 {
     ordered_json violation = {{"message", message}};
     if (!field.empty())
@@ -28,23 +28,23 @@ Answer invalid(int status, const std::string& message, const std::string& field 
     return Answer::json(status, {{"errors", ordered_json::array({violation})}});
 }
 
-Answer unauthorized()
+Answer storesUnauthorized()
 {
     return Answer::json(401, {{"message", "Unauthorized access"}});
 }
 
-Answer notFound()
+Answer storesNotFound()
 {
     return Answer::json(404, {{"message", "Resource not found"}});
 }
 
-std::string lower(std::string text)
+std::string storesLower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
-std::string trimmed(const std::string& text)
+std::string storesTrimmed(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -52,7 +52,7 @@ std::string trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string nowIso()
+std::string storesNowIso()
 {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -63,7 +63,7 @@ std::string nowIso()
 }
 
 // The signed-in user of a request, asked of the server's own session call.
-std::optional<ordered_json> userOf(const StandInServer& server, const LoggedRequest& request)
+std::optional<ordered_json> storesUserOf(const StandInServer& server, const LoggedRequest& request)
 {
     const std::string authorization = request.header("Authorization");
     if (authorization.empty())
@@ -79,13 +79,13 @@ std::optional<ordered_json> userOf(const StandInServer& server, const LoggedRequ
     return body["user"];
 }
 
-bool isMember(const ordered_json& store, const std::string& userId)
+bool storesIsMember(const ordered_json& store, const std::string& userId)
 {
     const auto members = store.find("members");
     return members != store.end() && members->is_object() && members->contains(userId);
 }
 
-ordered_json inviteStore(const StandInServer& server, const std::string& storeId)
+ordered_json storesInviteStore(const StandInServer& server, const std::string& storeId)
 {
     const auto store = server.find("stores", storeId);
     if (!store)
@@ -97,14 +97,14 @@ ordered_json inviteStore(const StandInServer& server, const std::string& storeId
 }
 
 // The invitation as the API answers it: with the summary of its store.
-ordered_json withStore(const StandInServer& server, ordered_json invite)
+ordered_json storesWithStore(const StandInServer& server, ordered_json invite)
 {
     if (!invite.contains("store") || invite["store"].is_null())
-        invite["store"] = inviteStore(server, invite.value("storeId", ""));
+        invite["store"] = storesInviteStore(server, invite.value("storeId", ""));
     return invite;
 }
 
-std::optional<ordered_json> findInvite(const StandInServer& server, const std::string& storeId,
+std::optional<ordered_json> storesFindInvite(const StandInServer& server, const std::string& storeId,
                                        const std::string& inviteId)
 {
     const auto invite = server.find("__store_invites", inviteId);
@@ -113,7 +113,7 @@ std::optional<ordered_json> findInvite(const StandInServer& server, const std::s
     return invite;
 }
 
-std::string pathPart(const LoggedRequest& request, int index)
+std::string storesPathPart(const LoggedRequest& request, int index)
 {
     // "/api/v1/stores/<storeId>/invites/<inviteId>/accept"
     std::vector<std::string> parts;
@@ -165,7 +165,7 @@ void installStoresRoutes(StandInServer& server)
         const bool lor = std::find(with.begin(), with.end(), "lor") != with.end();
         ordered_json data = ordered_json::array();
         for (auto store : s->items("stores")) {
-            if (store.value("userId", "") != users.front() && !isMember(store, users.front()))
+            if (store.value("userId", "") != users.front() && !storesIsMember(store, users.front()))
                 continue;
             if (!lor)
                 store.erase("lor");
@@ -180,20 +180,20 @@ void installStoresRoutes(StandInServer& server)
     server.builtinRoute("POST", "/stores", [s](const LoggedRequest& request) -> std::optional<Answer> {
         if (request.header("Authorization").empty())
             return std::nullopt;
-        const auto user = userOf(*s, request);
+        const auto user = storesUserOf(*s, request);
         if (!user)
-            return unauthorized();
+            return storesUnauthorized();
         ordered_json body = request.json();
         if (!body.is_object())
             return Answer::json(400, {{"message", "Body must be a JSON object"}});
-        if (trimmed(body.value("name", "")).empty())
-            return invalid(422, "The name field must be defined", "name");
+        if (storesTrimmed(body.value("name", "")).empty())
+            return storesInvalid(422, "The name field must be defined", "name");
         const std::string slug = body.value("slug", "");
         if (!std::regex_match(slug, std::regex("^[a-z]+[a-z0-9-]*$")))
-            return invalid(422, "The slug format is invalid", "slug");
+            return storesInvalid(422, "The slug format is invalid", "slug");
         for (const auto& store : s->items("stores"))
             if (store.value("slug", "") == slug)
-                return invalid(422, "The slug has already been taken", "slug");
+                return storesInvalid(422, "The slug has already been taken", "slug");
         ordered_json store = ordered_json::object();
         store["id"] = "s" + std::to_string(s->items("stores").size() + 100);
         for (auto it = body.begin(); it != body.end(); ++it)
@@ -201,58 +201,58 @@ void installStoresRoutes(StandInServer& server)
                 store[it.key()] = it.value();
         store["userId"] = user->value("id", "");
         store["members"] = ordered_json::object();
-        store["createdAt"] = nowIso();
-        store["updatedAt"] = nowIso();
+        store["createdAt"] = storesNowIso();
+        store["updatedAt"] = storesNowIso();
         s->put("stores", store);
         return Answer::json(200, store);
     });
 
     // The pending invitations addressed to the signed-in user's e-mail address.
     server.builtinRoute("GET", "/me/store-invites", [s](const LoggedRequest& request) -> std::optional<Answer> {
-        const auto user = userOf(*s, request);
+        const auto user = storesUserOf(*s, request);
         if (!user)
-            return unauthorized();
-        const std::string email = lower(trimmed(user->value("email", "")));
+            return storesUnauthorized();
+        const std::string email = storesLower(storesTrimmed(user->value("email", "")));
         ordered_json invites = ordered_json::array();
         for (const auto& invite : s->items("__store_invites"))
-            if (invite.value("status", "") == "pending" && lower(trimmed(invite.value("email", ""))) == email)
-                invites.push_back(withStore(*s, invite));
+            if (invite.value("status", "") == "pending" && storesLower(storesTrimmed(invite.value("email", ""))) == email)
+                invites.push_back(storesWithStore(*s, invite));
         return Answer::json(200, invites);
     });
 
     server.builtinRoute("GET", "/stores/[^/]+/invites/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
-        const auto invite = findInvite(*s, pathPart(request, 3), pathPart(request, 5));
+        const auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
         if (!invite)
-            return notFound();
-        return Answer::json(200, withStore(*s, *invite));
+            return storesNotFound();
+        return Answer::json(200, storesWithStore(*s, *invite));
     });
 
     // Accepting needs the invitation's token; the user joins the store's members.
     server.builtinRoute("POST", "/stores/[^/]+/invites/[^/]+/accept", [s](const LoggedRequest& request) -> std::optional<Answer> {
-        const auto user = userOf(*s, request);
+        const auto user = storesUserOf(*s, request);
         if (!user)
-            return unauthorized();
-        auto invite = findInvite(*s, pathPart(request, 3), pathPart(request, 5));
+            return storesUnauthorized();
+        auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
         if (!invite)
-            return notFound();
+            return storesNotFound();
         const ordered_json body = request.json();
         const std::string token = body.is_object() ? body.value("token", "") : std::string();
         if (token.empty() || token != invite->value("token", ""))
-            return invalid(422, "The invitation token is invalid", "token");
+            return storesInvalid(422, "The invitation token is invalid", "token");
         if (invite->value("status", "") != "pending")
-            return invalid(422, "This invitation is no longer pending");
-        if (invite->value("expiresAt", "") < nowIso())
-            return invalid(422, "This invitation has expired");
+            return storesInvalid(422, "This invitation is no longer pending");
+        if (invite->value("expiresAt", "") < storesNowIso())
+            return storesInvalid(422, "This invitation has expired");
         auto store = s->find("stores", invite->value("storeId", ""));
         if (!store)
-            return notFound();
+            return storesNotFound();
         const std::string userId = user->value("id", "");
         const ordered_json member = {{"userId", userId},
                                      {"name", user->value("name", user->value("email", ""))},
                                      {"role", invite->value("role", "viewer")},
-                                     {"acceptedAt", nowIso()},
+                                     {"acceptedAt", storesNowIso()},
                                      {"expiredAt", nullptr},
-                                     {"createdAt", nowIso()},
+                                     {"createdAt", storesNowIso()},
                                      {"active", true},
                                      {"metadata", ordered_json::object()},
                                      {"scopes", invite->contains("scopes") && (*invite)["scopes"].is_array()
@@ -263,18 +263,18 @@ void installStoresRoutes(StandInServer& server)
         (*store)["members"][userId] = member;
         s->put("stores", *store);
         (*invite)["status"] = "accepted";
-        (*invite)["acceptedAt"] = nowIso();
+        (*invite)["acceptedAt"] = storesNowIso();
         s->put("__store_invites", *invite);
         return Answer::json(200, member);
     });
 
     // A declined invitation leaves the pending list (marked revoked).
     server.builtinRoute("POST", "/stores/[^/]+/invites/[^/]+/decline", [s](const LoggedRequest& request) -> std::optional<Answer> {
-        if (!userOf(*s, request))
-            return unauthorized();
-        auto invite = findInvite(*s, pathPart(request, 3), pathPart(request, 5));
+        if (!storesUserOf(*s, request))
+            return storesUnauthorized();
+        auto invite = storesFindInvite(*s, storesPathPart(request, 3), storesPathPart(request, 5));
         if (!invite)
-            return notFound();
+            return storesNotFound();
         (*invite)["status"] = "revoked";
         s->put("__store_invites", *invite);
         return Answer::json(200, ordered_json::object());
@@ -284,7 +284,7 @@ void installStoresRoutes(StandInServer& server)
         const std::string id = request.path.substr(std::string("/api/v1/__pictures/").size());
         const auto picture = s->find("__pictures", httplib::detail::decode_url(id, false));
         if (!picture)
-            return notFound();
+            return storesNotFound();
         const auto bytes = base64Decode(picture->value("base64", ""));
         Answer answer;
         answer.body.assign(bytes.begin(), bytes.end());

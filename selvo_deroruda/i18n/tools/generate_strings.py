@@ -13,7 +13,12 @@ Writes, into --out:
 A file is rewritten only when its content changes, so a change of texts alone
 recompiles only the data files.
 
-Usage: generate_strings.py --out DIR --stamp FILE table.tsv ... (root order)
+With --list FILE it also writes the names of those files, one a line (again
+only when they change): CMake reads it to declare every generated header as an
+output of this step, and configures again when the set of headers changes.
+Without --out it writes only the list.
+
+Usage: generate_strings.py [--out DIR] [--stamp FILE] [--list FILE] table.tsv ... (root order)
 """
 import argparse
 import hashlib
@@ -63,6 +68,11 @@ class Section:
         self.path = path
         self.key = path.rsplit('.', 1)[-1]
         self.group = group
+        # Slots are read relative to `base`; a section of a split header counts
+        # from its sub-section's first slot (set by assign_slots), so rows added
+        # to one sub-section leave the other headers as they are.
+        self.base = 0
+        self.own_ctor = False   # constructor out of line (it holds the base)
         self.leaves = []
         self.children = []
 
@@ -220,7 +230,19 @@ def assign_slots(top):
         for leaf in sec.leaves:
             leaf.slot = n
             n += leaf.slot_count
+    if split_header(top):
+        for c in top.children:
+            subtree = list(walk(c))
+            first = [l.slot for s in subtree for l in s.leaves]
+            for s in subtree:
+                s.base = min(first) if first else 0
+                s.own_ctor = True
     return n
+
+
+def local(s, leaf):
+    """The leaf's slot as its section reads it."""
+    return leaf.slot - s.base
 
 
 def slot_texts(top, locale):
@@ -301,19 +323,20 @@ def header_names(top):
 
 def class_decl(s, group):
     t = s.type_name('ar')
+    ctor = ';' if s.own_ctor else f' : TranslationSection(root, {group}) {{}}'
     o = [f'class {t} : public TranslationSection {{\npublic:\n',
-         f'    explicit {t}(const Translations& root) : TranslationSection(root, {group}) {{}}\n']
+         f'    explicit {t}(const Translations& root){ctor}\n']
     if s.children or s.leaves:
         o.append('\n')
     for c in s.children:
         o.append(f'    [[nodiscard]] const {c.type_name("ar")}& {c.key}() const;\n')
     for leaf in s.leaves:
         if leaf.kind in ('plain', 'token'):
-            o.append(f'    [[nodiscard]] const QString& {leaf.key}() const {{ return slot({leaf.slot}); }}\n')
+            o.append(f'    [[nodiscard]] const QString& {leaf.key}() const {{ return slot({local(s, leaf)}); }}\n')
         elif leaf.kind in ('param', 'plural'):
             o.append(f'    [[nodiscard]] QString {leaf.key}({signature(leaf)}) const;\n')
         elif leaf.kind == 'list' and list_rows(leaf) == 1:
-            o.append(f'    [[nodiscard]] QStringList {leaf.key}() const {{ return list({leaf.slot}); }}\n')
+            o.append(f'    [[nodiscard]] QStringList {leaf.key}() const {{ return list({local(s, leaf)}); }}\n')
         else:
             o.append(f'    [[nodiscard]] QList<QStringList> {leaf.key}() const;\n')
     o.append('\nprotected:\n    [[nodiscard]] const Keys& keys() const override;\n')
@@ -361,7 +384,7 @@ def gen_section_source(top, src):
     o = [HEADER_NOTE.format(src=src)] + [f'#include "selvo_deroruda/i18n/{h}"\n' for h in header_names(top)] + ['\n',
          '#include "selvo_deroruda/i18n/strings.h"\n#include "selvo_deroruda/i18n/strings_private.h"\n\n',
          'namespace selvo::i18n {\n\n', 'namespace {\n\n', 'using LeafKey = TranslationSection::LeafKey;\n',
-         'using Keys = TranslationSection::Keys;\n\n', 'constexpr Keys kNoKeys{};\n']
+         'using Keys = TranslationSection::Keys;\n\n', f'constexpr Keys kNoKeys_{top.ident}{{}};\n']
     secs = list(walk(top))
     for s in secs:
         textual = [l for l in s.leaves if l.kind in ('plain', 'token')]
@@ -370,7 +393,7 @@ def gen_section_source(top, src):
         if textual:
             o.append(f'constexpr LeafKey kLeaves_{s.ident}[] = {{\n')
             for l in textual:
-                o.append(f'    {{u"{l.key}", {l.slot}}},\n')
+                o.append(f'    {{u"{l.key}", {local(s, l)}}},\n')
             o.append('};\n')
         if s.children:
             o.append(f'constexpr std::u16string_view kChildren_{s.ident}[] = {{\n')
@@ -404,6 +427,8 @@ def gen_section_source(top, src):
              f'    return static_cast<const {top.type_name("ar")}&>(child({top.group}));\n}}\n\n')
     for s in secs:
         t = s.type_name('ar')
+        if s.own_ctor:
+            o.append(f'{t}::{t}(const Translations& root)\n    : TranslationSection(root, {s.group}, {s.base})\n{{\n}}\n\n')
         for i, c in enumerate(s.children):
             o.append(f'const {c.type_name("ar")}& {t}::{c.key}() const\n{{\n'
                      f'    return static_cast<const {c.type_name("ar")}&>(child({i}));\n}}\n\n')
@@ -412,16 +437,16 @@ def gen_section_source(top, src):
         for leaf in s.leaves:
             if leaf.kind == 'param':
                 o.append(f'QString {t}::{leaf.key}({signature(leaf)}) const\n{{\n'
-                         f'    return format({leaf.slot}, {args_list(leaf)});\n}}\n\n')
+                         f'    return format({local(s, leaf)}, {args_list(leaf)});\n}}\n\n')
             elif leaf.kind == 'plural':
                 o.append(f'QString {t}::{leaf.key}({signature(leaf)}) const\n{{\n'
-                         f'    return plural({leaf.slot}, {leaf.params[0][0]}, {args_list(leaf, True)});\n}}\n\n')
+                         f'    return plural({local(s, leaf)}, {leaf.params[0][0]}, {args_list(leaf, True)});\n}}\n\n')
             elif leaf.kind == 'list' and list_rows(leaf) > 1:
                 o.append(f'QList<QStringList> {t}::{leaf.key}() const\n{{\n    QList<QStringList> out;\n'
                          f'    out.reserve({list_rows(leaf)});\n    for (int i = 0; i < {list_rows(leaf)}; ++i)\n'
-                         f'        out.append(list({leaf.slot} + i));\n    return out;\n}}\n\n')
+                         f'        out.append(list({local(s, leaf)} + i));\n    return out;\n}}\n\n')
         textual = any(l.kind in ('plain', 'token') for l in s.leaves)
-        keys = f'kKeys_{s.ident}' if (textual or s.children) else 'kNoKeys'
+        keys = f'kKeys_{s.ident}' if (textual or s.children) else f'kNoKeys_{top.ident}'
         o.append(f'const TranslationSection::Keys& {t}::keys() const\n{{\n    return {keys};\n}}\n\n')
     o.append('}  // namespace selvo::i18n\n')
     return ''.join(o)
@@ -526,7 +551,7 @@ def gen_data(locale, tops, counts, digest):
     o = [HEADER_NOTE.format(src='the tables'), '#include "selvo_deroruda/i18n/translation_table.h"\n\n',
          'namespace selvo::i18n::detail {\n\nnamespace {\n\n',
          '// The blob in pieces of at most 2000 bytes each, with their sizes.\n',
-         'constexpr const char* kPieces[] = {\n']
+         f'constexpr const char* kPieces_{locale}[] = {{\n']
     data = blob.encode('utf-8')
     sizes, pieces = [], []
     # Split on character boundaries so every piece is valid UTF-8.
@@ -545,12 +570,12 @@ def gen_data(locale, tops, counts, digest):
     assert sum(sizes) == len(data)
     for p in pieces:
         o.append(f'    {cpp_string(p)},\n')
-    o.append('};\nconstexpr int kSizes[] = {')
+    o.append(f'}};\nconstexpr int kSizes_{locale}[] = {{')
     o.append(', '.join(str(s) for s in sizes))
     o.append('};\n\n}  // namespace\n\n')
     o.append(f'QByteArray embeddedTable{locale.capitalize()}()\n{{\n    QByteArray blob;\n'
-             f'    blob.reserve({len(data)});\n    for (std::size_t i = 0; i < std::size(kPieces); ++i)\n'
-             '        blob.append(kPieces[i], kSizes[i]);\n    return blob;\n}\n\n'
+             f'    blob.reserve({len(data)});\n    for (std::size_t i = 0; i < std::size(kPieces_{locale}); ++i)\n'
+             f'        blob.append(kPieces_{locale}[i], kSizes_{locale}[i]);\n    return blob;\n}}\n\n'
              '}  // namespace selvo::i18n::detail\n')
     return ''.join(o)
 
@@ -646,8 +671,9 @@ def write_if_changed(path, content):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('--out', required=True)
+    ap.add_argument('--out')
     ap.add_argument('--stamp')
+    ap.add_argument('--list')
     ap.add_argument('tables', nargs='+')
     a = ap.parse_args()
     try:
@@ -655,8 +681,6 @@ def main():
     except TableError as e:
         print(f'generate_strings: {e}', file=sys.stderr)
         return 1
-    out = os.path.join(a.out, 'selvo_deroruda', 'i18n')
-    os.makedirs(out, exist_ok=True)
     counts = [assign_slots(t) for t in tops]
     digest = layout_hash(tops)
     files = {'strings.h': gen_root_header(tops), 'strings_private.h': gen_private_header(tops),
@@ -668,6 +692,12 @@ def main():
         files[f'strings_{snake(t.key)}.cpp'] = gen_section_source(t, name)
     for loc in LOCALES:
         files[f'strings_data_{loc}.cpp'] = gen_data(loc, tops, counts, digest)
+    if a.list:
+        write_if_changed(a.list, ''.join(f'{name}\n' for name in sorted(files)))
+    if not a.out:
+        return 0
+    out = os.path.join(a.out, 'selvo_deroruda', 'i18n')
+    os.makedirs(out, exist_ok=True)
     for name, content in files.items():
         write_if_changed(os.path.join(out, name), content)
     if a.stamp:
