@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -237,7 +239,9 @@ QCoro::Task<std::optional<std::vector<FileObject>>> showMediaPicker(QWidget* con
     } else {
         auto* picker = new MediaPickerDialog(std::move(folder), std::move(options),
                                              MediaPickerPresentation::bottomSheet, window);
-        auto* frame = new PickerSheetFrame(picker, media::pickerSheetBoxHeight(windowSize.height()));
+        // The handle sits above the box; together they stay inside the window.
+        const int box = std::min(media::pickerSheetBoxHeight(windowSize.height()), windowSize.height() - 24);
+        auto* frame = new PickerSheetFrame(picker, box);
         route = new SheetRoute(Route::Options{}, frame, 1.0);
         route->setObjectName(QStringLiteral("mediaPickerSheetRoute"));
     }

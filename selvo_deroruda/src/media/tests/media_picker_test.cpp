@@ -58,6 +58,22 @@ TEST(MediaPickerRules, ChooserKindFollowsTheAllowedTypes)
     EXPECT_EQ(media::dropMimeTypesFor(std::nullopt).size(), 5);
 }
 
+TEST(MediaPickerRules, SheetForAShortSideBelow600WithABoxOf80PercentAtLeast520)
+{
+    struct Case {
+        QSize window;
+        bool compact;
+        int box;
+    };
+    const Case cases[] = {{{1280, 720}, false, 576}, {{700, 500}, true, 500}, {{900, 590}, true, 520},
+                          {{600, 1000}, false, 800}, {{599, 1000}, true, 800}, {{}, false, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(media::isCompactPickerWindow(c.window), c.compact) << c.window.width() << "x" << c.window.height();
+        if (c.window.isValid())
+            EXPECT_EQ(media::pickerSheetBoxHeight(c.window.height()), c.box);
+    }
+}
+
 class MediaPicker : public KitFixture {
 public:
     void SetUp() override { prepare(1280, 720); }
@@ -129,11 +145,11 @@ TEST_F(MediaPicker, OpensAsDialogOrSheetByWindowSizeOnUploadFile)
     struct Case {
         int width, height;
         MediaPickerPresentation presentation;
-        int boxHeight;  // sheet only
+        int sheetHeight;  // sheet only: handle and box
     };
     const Case cases[] = {{1280, 720, MediaPickerPresentation::dialog, 0},
                           {700, 500, MediaPickerPresentation::bottomSheet, 500},
-                          {900, 590, MediaPickerPresentation::bottomSheet, 520},
+                          {900, 590, MediaPickerPresentation::bottomSheet, 544},
                           {600, 1000, MediaPickerPresentation::dialog, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
@@ -143,10 +159,11 @@ TEST_F(MediaPicker, OpensAsDialogOrSheetByWindowSizeOnUploadFile)
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->presentation(), c.presentation);
         EXPECT_EQ(picker->currentTab(), 1);
-        if (c.boxHeight) {
-            auto* box = find<QWidget>("mediaPickerSheetBox");
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->height(), c.boxHeight);
+        if (c.sheetHeight) {
+            auto* sheet = find<QWidget>("mediaPickerSheet");
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->height(), c.sheetHeight);
+            EXPECT_EQ(sheet->geometry().bottom(), c.height - 1);
         } else {
             EXPECT_LE(picker->width(), 800);
             EXPECT_LE(picker->height(), 600);
