@@ -8,7 +8,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
-#include "selvo_deroruda/src/dashboard/image_slot.h"
+#include "selvo_deroruda/src/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -216,7 +216,17 @@ BrandingStepContent::BrandingStepContent(Store store, QWidget* parent)
         m_logoUrl = QString::fromStdString(*m_store.logoUrl);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 24, 0, 0);
-    m_slot = new ImageSlot(m_logoUrl, this);
+    ImageFieldOptions logo;
+    logo.initialUrl = m_logoUrl;
+    logo.allowCompression = true;
+    logo.quality = 80;
+    logo.maxWidth = 300;
+    logo.maxHeight = 200;
+    logo.aspectRatio = 2.0;
+    logo.aiAspectRatio = QStringLiteral("21:9");
+    m_slot = new ImagePickerAndUploader(logo, this);
+    m_slot->setObjectName(QStringLiteral("brandingImageSlot"));
+    m_slot->setFixedWidth(300);
     layout->addWidget(m_slot, 0, Qt::AlignHCenter);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("brandingSaving"));
@@ -226,11 +236,11 @@ BrandingStepContent::BrandingStepContent(Store store, QWidget* parent)
     m_progress->hide();
     layout->addWidget(m_progress, 0, Qt::AlignHCenter);
     layout->addStretch(1);
-    connect(m_slot, &ImageSlot::uploaded, this, [this](const QString& url) {
+    connect(m_slot, &ImagePickerAndUploader::uploaded, this, [this](const QString& url) {
         m_logoUrl = url;
         saveImages();
     });
-    connect(m_slot, &ImageSlot::removed, this, [this] {
+    connect(m_slot, &ImagePickerAndUploader::removed, this, [this] {
         m_logoUrl.reset();
         saveImages();
     });

@@ -14,7 +14,7 @@ class QProgressBar;
 
 namespace selvo::ui {
 
-class ImageSlot;
+class ImagePickerAndUploader;
 
 // The step mark of the wizard's header: a 50-wide circle with a diagonal
 // gradient of the colour (15 % to 5 %) holding the glyph at 30.
@@ -61,7 +61,7 @@ class BrandingStepContent final : public QWidget {
     Q_OBJECT
 public:
     explicit BrandingStepContent(Store store, QWidget* parent = nullptr);
-    [[nodiscard]] ImageSlot* slot() const { return m_slot; }
+    [[nodiscard]] ImagePickerAndUploader* slot() const { return m_slot; }
     [[nodiscard]] bool isSaving() const { return m_saving > 0; }
 
 private:
@@ -71,7 +71,7 @@ private:
     Store m_store;
     std::optional<QString> m_logoUrl;
     int m_saving = 0;
-    ImageSlot* m_slot;
+    ImagePickerAndUploader* m_slot;
     QProgressBar* m_progress;
 };
 

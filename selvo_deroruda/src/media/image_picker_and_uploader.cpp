@@ -5,7 +5,9 @@
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/core/platform/image_editor.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/media/media_picker.h"
 #include "selvo_deroruda/src/media/upload_zone.h"
+#include "selvo_deroruda/src/media/uploader.h"
 #include "selvo_deroruda/src/media/uploader_cards.h"
 #include "selvo_deroruda/src/media/uploader_cubit.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -20,13 +22,38 @@ Q_LOGGING_CATEGORY(lcImageField, "selvo.media.imageField")
 
 namespace selvo::ui {
 
+namespace {
+
+// The field's picker: the media library's own.
+QCoro::Task<std::optional<std::vector<PickedStoredFile>>> fieldMediaPicker(QWidget* context, MediaPickRequest request)
+{
+    MediaPickerOptions options;
+    options.allowCompression = request.allowCompression;
+    options.allowMultiSelect = request.allowMultiSelect;
+    options.allowedFileTypes = request.allowedFileTypes;
+    options.aspectRatio = request.aspectRatio;
+    options.initialPath = request.initialPath;
+    options.maxHeight = request.maxHeight;
+    options.maxWidth = request.maxWidth;
+    const std::optional<std::vector<FileObject>> chosen =
+        co_await showMediaPicker(context, request.folder, std::move(options));
+    if (!chosen)
+        co_return std::nullopt;
+    std::vector<PickedStoredFile> files;
+    for (const FileObject& file : *chosen)
+        files.push_back(PickedStoredFile{QString::fromStdString(file.name), QString::fromStdString(file.path)});
+    co_return files;
+}
+
+}  // namespace
+
 // The uploaded state an edit started from, kept while its upload runs or failed.
 struct ImagePickerAndUploader::EditRun {
     UploaderState previous;
 };
 
 ImagePickerAndUploader::ImagePickerAndUploader(ImageFieldOptions options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_cubit(new UploaderCubit(this))
+    : QWidget(parent), m_options(std::move(options)), m_cubit(new UploaderCubit(this)), m_picker(fieldMediaPicker)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -88,8 +115,7 @@ void ImagePickerAndUploader::setMediaPicker(MediaPickFunction picker)
 
 void ImagePickerAndUploader::showCard()
 {
-    if (m_card)
-        m_card->deleteLater();
+    QPointer<QWidget> previous = m_card;
     const double aspect = m_options.aspectRatio > 0 ? m_options.aspectRatio : 1.0;
     const UploaderState& state = m_cubit->state();
     auto pick = [this] { chooseImage(); };
@@ -110,6 +136,7 @@ void ImagePickerAndUploader::showCard()
     }
     m_cards->layout()->addWidget(card);
     card->show();
+    crossFadeCards(previous, card, RootScope::clockOf(this));
     m_card = card;
 }
 

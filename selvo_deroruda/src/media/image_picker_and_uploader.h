@@ -58,8 +58,9 @@ public:
     explicit ImagePickerAndUploader(ImageFieldOptions options, QWidget* parent = nullptr);
     ~ImagePickerAndUploader() override;
 
-    // The media picker used by "choose" and "replace"; until one is set the
-    // field asks the file chooser and stores the image through the storage upload.
+    // The media picker used by "choose" and "replace" (the media library's by
+    // default); with none the field asks the file chooser and stores the image
+    // through the storage upload.
     void setMediaPicker(MediaPickFunction picker);
 
     [[nodiscard]] UploaderCubit* cubit() const { return m_cubit; }

@@ -18,17 +18,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMediaBrowser, "selvo.media.browser")
 
-QString failureText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 std::optional<QString> listingPath(const QString& path)
 {
     if (path.isEmpty())
@@ -109,7 +98,7 @@ QCoro::Task<> MediaBrowserController::loadFiles()
         const std::exception_ptr error = std::current_exception();
         if (!guard || generation != m_generation)
             co_return;
-        m_error = failureText(error);
+        m_error = media::failureText(error);
         qCInfo(lcMediaBrowser) << "Listing failed:" << *m_error;
     }
     m_loading = false;
@@ -149,7 +138,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
         const std::exception_ptr error = std::current_exception();
         if (!guard || generation != m_generation)
             co_return;
-        m_error = failureText(error);
+        m_error = media::failureText(error);
     }
     m_loading = false;
     emit changed();
@@ -285,7 +274,7 @@ QCoro::Task<> MediaBrowserController::uploadFiles(QWidget* context)
             const std::exception_ptr error = std::current_exception();
             if (!guard || cancel.isCancelled())
                 co_return;
-            m_error = QStringLiteral("Failed to upload ") + name + QStringLiteral(": ") + failureText(error);
+            m_error = QStringLiteral("Failed to upload ") + name + QStringLiteral(": ") + media::failureText(error);
             for (std::size_t j = i; j < ids.size(); ++j)
                 m_uploads.erase(ids[j]);
             m_uploadCancel.reset();
@@ -351,7 +340,7 @@ QCoro::Task<> MediaBrowserController::deleteEntries(std::vector<FileObject> entr
         const std::exception_ptr error = std::current_exception();
         if (guard) {
             markDeleting(paths, false);
-            m_error = failureText(error);
+            m_error = media::failureText(error);
             emit changed();
         }
         std::rethrow_exception(error);

@@ -1,8 +1,10 @@
 #include "selvo_deroruda/src/media/media_rules.h"
 
 #include <QFileInfo>
+#include <QSize>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui::media {
@@ -190,6 +192,69 @@ UploadLimits pickerUploadLimits(std::optional<double> maxWidth, std::optional<do
     if (allowCompression)
         limits.quality = 80;
     return limits;
+}
+
+FileChooserOptions pickerChooserOptions(const std::optional<QStringList>& allowedTypes, bool multiple)
+{
+    static const QSet<QString> images{"jpg", "jpeg", "png", "gif", "webp", "heic", "heif"};
+    static const QSet<QString> videos{"mp4", "mov", "avi", "mkv", "webm"};
+    FileChooserOptions options;
+    options.multiple = multiple;
+    if (!allowedTypes || allowedTypes->isEmpty())
+        return options;
+    QStringList types;
+    for (const QString& type : *allowedTypes)
+        types << type.toLower();
+    auto all = [&types](const QSet<QString>& set) {
+        return std::all_of(types.begin(), types.end(), [&set](const QString& t) { return set.contains(t); });
+    };
+    if (all(images)) {
+        options.kind = FileChooserOptions::Kind::images;
+    } else if (all(videos)) {
+        options.kind = FileChooserOptions::Kind::videos;
+    } else {
+        options.kind = FileChooserOptions::Kind::custom;
+        options.extensions = types;
+    }
+    return options;
+}
+
+QStringList dropMimeTypesFor(const std::optional<QStringList>& allowedTypes)
+{
+    struct Pair {
+        const char* extension;
+        const char* mimeType;
+    };
+    static constexpr Pair kPairs[]{{"png", "image/png"}, {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"},
+                                   {"gif", "image/gif"}, {"webp", "image/webp"}, {"webm", "video/webm"}};
+    QStringList mimeTypes;
+    for (const Pair& pair : kPairs) {
+        const QString mimeType = QLatin1String(pair.mimeType);
+        if (!mimeTypes.contains(mimeType) && isAllowedFileType(QLatin1String(pair.extension), allowedTypes))
+            mimeTypes << mimeType;
+    }
+    return mimeTypes;
+}
+
+bool isCompactPickerWindow(QSize window)
+{
+    return window.isValid() && std::min(window.width(), window.height()) < 600;
+}
+
+int pickerSheetBoxHeight(int windowHeight)
+{
+    return std::min(std::max(int(windowHeight * 0.8), 520), windowHeight);
+}
+
+QString failureText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
 }
 
 }  // namespace selvo::ui::media

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/core/platform/file_chooser.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -58,5 +60,21 @@ struct UploadLimits {
 };
 [[nodiscard]] UploadLimits pickerUploadLimits(std::optional<double> maxWidth, std::optional<double> maxHeight,
                                               bool allowCompression);
+
+// The chooser a picker opens for its allowed types: any file without types;
+// images when every type is an image type, videos when every one is a video
+// type; otherwise exactly the given extensions (a proof that may be a pdf).
+[[nodiscard]] FileChooserOptions pickerChooserOptions(const std::optional<QStringList>& allowedTypes, bool multiple);
+// The drop types (of png, jpeg, gif, webp, webm) the allowed extensions admit;
+// every one without types.
+[[nodiscard]] QStringList dropMimeTypesFor(const std::optional<QStringList>& allowedTypes);
+
+// The picker opens as a sheet when the shorter side of the window is below 600.
+[[nodiscard]] bool isCompactPickerWindow(QSize window);
+// The sheet's box: 80 % of the window height, at least 520, at most the window.
+[[nodiscard]] int pickerSheetBoxHeight(int windowHeight);
+
+// What() of a caught failure; "Unknown error" for anything else.
+[[nodiscard]] QString failureText(const std::exception_ptr& error);
 
 }  // namespace selvo::ui::media

@@ -104,6 +104,7 @@ void UploadZone::setDragging(bool dragging)
     if (m_dragging == dragging)
         return;
     m_dragging = dragging;
+    emit draggingChanged(dragging);
     delete m_overlay;
     delete m_framed;
     m_overlay = m_framed = nullptr;

@@ -55,6 +55,7 @@ public:
 
 signals:
     void uploadFailed(const QString& message);
+    void draggingChanged(bool dragging);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -4,7 +4,8 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
-#include "selvo_deroruda/src/dashboard/image_slot.h"
+#include "selvo_deroruda/src/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/media/uploader_cubit.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/dashboard/navigation_item.h"
 #include "selvo_deroruda/src/dashboard/onboarding_steps.h"
@@ -180,15 +181,15 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     EXPECT_EQ(frame->onboardingRoute()->options().barrierDismissible, false);
 
     // Branding: removing sends the null logo; the panel's original URL again sends nothing.
-    auto* slot = view->findChild<ImageSlot*>();
+    auto* slot = view->findChild<ImagePickerAndUploader*>();
     ASSERT_NE(slot, nullptr);
-    slot->reportRemoved();
+    slot->cubit()->remove();
     ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 1; }));
     EXPECT_EQ(putsOf("s1")[0].body, R"({"logoUrl":null})");
-    slot->reportUploaded("https://cdn.example/logo-2.png");
+    slot->cubit()->setUploaded({"https://cdn.example/logo-2.png"});
     ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 2; }));
     EXPECT_EQ(putsOf("s1")[1].json(), ordered_json({{"logoUrl", "https://cdn.example/logo-2.png"}}));
-    slot->reportUploaded("https://cdn.example/logo-1.png");
+    slot->cubit()->setUploaded({"https://cdn.example/logo-1.png"});
     pause(300);
     EXPECT_EQ(putsOf("s1").size(), 2u);
 

@@ -10,6 +10,8 @@
 #include "selvo_deroruda/src/dashboard/navigation_item.h"
 #include "selvo_deroruda/src/dashboard/store_onboarding_helper.h"
 #include "selvo_deroruda/src/dashboard/store_onboarding_view.h"
+#include "selvo_deroruda/src/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/media/media_picker.h"
 #include "selvo_deroruda/src/dashboard/store_switcher.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -92,6 +94,15 @@ TEST_F(AppFixture, ZzDashboardScreenshots)
         Route* route = openStoreOnboardingPanel(window.get(), *stores.state().store, {});
         for (int step = 0; step < 7; ++step) {
             shot(QStringLiteral("wizard_%1_%2").arg(step + 1).arg(lang));
+            if (auto* logo = window->findChild<ImagePickerAndUploader*>(); step == 0 && logo) {
+                // The branding step's field opens the media picker.
+                logo->chooseImage();
+                wait(400);
+                shot(QStringLiteral("wizard_1_picker_%1").arg(lang));
+                if (auto* picker = window->findChild<MediaPickerDialog*>(); picker && Route::of(picker))
+                    Route::of(picker)->dismiss();
+                wait(300);
+            }
             StoreOnboardingView* view = window->findChild<StoreOnboardingView*>();
             for (auto* v : window->findChildren<StoreOnboardingView*>())
                 if (v->isVisible())
