@@ -222,6 +222,7 @@ private:
         auto* titles = new QVBoxLayout;
         auto* title = new QLabel(QStringLiteral("إرسال إلى Ecotrack"));
         title->setObjectName(QStringLiteral("bulkTitle"));
+        title->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         QFont titleFont = title->font();
         titleFont.setPixelSize(18);
         titleFont.setBold(true);
@@ -229,6 +230,7 @@ private:
         titles->addWidget(title);
         m_subtitle = new QLabel(QString::number(m_state->size()) + QStringLiteral(" طلب"));
         m_subtitle->setObjectName(QStringLiteral("bulkSubtitle"));
+        m_subtitle->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         titles->addWidget(m_subtitle);
         header->addLayout(titles, 1);
         m_close = new QToolButton;
@@ -251,12 +253,13 @@ private:
         column->addWidget(m_progress);
         m_sendingLine = new QLabel;
         m_sendingLine->setObjectName(QStringLiteral("bulkSendingLine"));
+        m_sendingLine->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         column->addWidget(m_sendingLine);
 
         auto* counters = new QHBoxLayout;
         counters->setSpacing(8);
         m_pendingCard = new SummaryCard(QStringLiteral("countPending"), icons::rounded("schedule"),
-                                        QStringLiteral("في الانتظار"), theme.colors.outline);
+                                        QStringLiteral("في الانتظار"), theme.colors.onSurfaceVariant);
         m_successCard = new SummaryCard(QStringLiteral("countSuccess"), icons::rounded("check_circle"),
                                         QStringLiteral("تم الإرسال"), QColor(0x2E, 0x7D, 0x32));
         m_failedCard = new SummaryCard(QStringLiteral("countFailed"), icons::rounded("error"), QStringLiteral("فشل"),

@@ -72,8 +72,8 @@ public:
         m_state = new ChoiceField(QStringLiteral("code_wilaya"), true);
         m_city = new ChoiceField(QStringLiteral("commune"), true);
         m_city->setHeldValue([this] { return !m_request.commune.empty(); });
-        places->addWidget(m_state, 1);
-        places->addWidget(m_city, 1);
+        places->addWidget(m_state, 1, Qt::AlignTop);
+        places->addWidget(m_city, 1, Qt::AlignTop);
         m_amount = addText(column, "montant", {.required = true, .numeric = true}, formNumberText(m_request.montant).toStdString());
 
         connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.nomClient = t.toStdString(); });
@@ -119,8 +119,14 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::Polish || e->type() == QEvent::LanguageChange)
+        // Built before it is placed: texts and direction follow the window once shown.
+        if (e->type() == QEvent::Show || e->type() == QEvent::LanguageChange) {
+            if (window() && window() != this)
+                setLayoutDirection(window()->layoutDirection());
             retranslate();
+        } else if (e->type() == QEvent::Polish) {
+            retranslate();
+        }
         return QWidget::event(e);
     }
 
@@ -137,7 +143,7 @@ private:
     {
         auto* field = new RuledTextField(QString::fromLatin1(key), rules);
         field->setText(QString::fromStdString(value));
-        layout->addWidget(field, 1);
+        layout->addWidget(field, 1, Qt::AlignTop);
         return field;
     }
     void applyServerError(RuledTextField* field)

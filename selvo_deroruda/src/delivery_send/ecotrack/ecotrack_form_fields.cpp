@@ -213,6 +213,9 @@ ChoiceField::ChoiceField(const QString& name, bool required, QWidget* parent) : 
     m_combo = new QComboBox(this);
     m_combo->setObjectName(name);
     m_combo->setMaxVisibleItems(12);
+    // Long wilaya names must not widen the form.
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_combo->setMinimumContentsLength(6);
     column->addWidget(m_combo);
     m_message = makeMessageLabel(this);
     column->addWidget(m_message);

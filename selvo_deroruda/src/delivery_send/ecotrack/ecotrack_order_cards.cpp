@@ -96,7 +96,7 @@ int wrappedText(QPainter* painter, const QString& text, const QFont& font, doubl
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeading);
+    option.setAlignment(direction == Qt::RightToLeft ? (Qt::AlignRight | Qt::AlignAbsolute) : Qt::AlignLeft);
     layout.setTextOption(option);
     layout.beginLayout();
     int lines = 0;
@@ -277,7 +277,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->drawText(titleRow.adjusted(rtl ? totalWidth : 0, 0, rtl ? 0 : -totalWidth, 0), Qt::AlignVCenter | start,
                 QFontMetricsF(titleFont).elidedText(name, Qt::ElideRight, body.width() - totalWidth));
     p->setFont(cardFont(11));
-    p->setPen(theme.colors.outline);
+    p->setPen(theme.colors.onSurfaceVariant);
     p->drawText(QRectF(body.left(), titleRow.bottom(), body.width(), kLineHeight), Qt::AlignVCenter | start,
                 QString::fromStdString(row.order.id));
     double y = titleRow.bottom() + kLineHeight + 2;

@@ -137,17 +137,16 @@ public:
         setObjectName(QStringLiteral("ecotrackSendForm"));
         m_country = parcelCountryCode(m_order, m_store);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
+        column->setContentsMargins(16, 0, 16, 0);
         column->setSpacing(12);
-        m_errorCard = new AlertCard({.icon = icons::error(), .color = RootScope::themeOf(this).colors.error});
-        m_errorCard->setObjectName(QStringLiteral("sendErrorCard"));
         m_errorLines = new QLabel;
         m_errorLines->setObjectName(QStringLiteral("sendErrorLines"));
         m_errorLines->setWordWrap(true);
+        m_errorCard = new AlertCard(
+            {.icon = icons::error(), .color = RootScope::themeOf(this).colors.error, .subtitle = m_errorLines});
+        m_errorCard->setObjectName(QStringLiteral("sendErrorCard"));
         column->addWidget(m_errorCard);
-        column->addWidget(m_errorLines);
         m_errorCard->hide();
-        m_errorLines->hide();
 
         m_name = addText(column, "nom_client", {.required = true, .maxLength = 100}, m_request.nomClient);
         auto* phones = row(column);
@@ -162,7 +161,7 @@ public:
                 states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
             m_state->setEntries(states, m_request.codeWilaya > 0 ? QVariant(int(m_request.codeWilaya)) : QVariant());
             connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) { chooseState(v.isValid() ? v.toInt() : 0); });
-            places->addWidget(m_state, 1);
+            places->addWidget(m_state, 1, Qt::AlignTop);
         } else {
             auto* box = new QLabel(QStringLiteral("State selection for %1 not yet implemented")
                                        .arg(QString::fromStdString(m_country)));
@@ -191,7 +190,7 @@ public:
         m_communesLoading->hide();
         communeColumn->addWidget(m_city);
         communeColumn->addWidget(m_communesLoading);
-        places->addWidget(communeSlot, 1);
+        places->addWidget(communeSlot, 1, Qt::AlignTop);
 
         m_notes = new RuledTextField(QStringLiteral("remarque"), {.maxLength = 500}, true);
         m_notes->setText(QString::fromStdString(m_request.remarque.value_or("")));
@@ -271,8 +270,14 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (e->type() == QEvent::Polish || e->type() == QEvent::LanguageChange)
+        // Built before it is placed: texts and direction follow the window once shown.
+        if (e->type() == QEvent::Show || e->type() == QEvent::LanguageChange) {
+            if (window() && window() != this)
+                setLayoutDirection(window()->layoutDirection());
             retranslate();
+        } else if (e->type() == QEvent::Polish) {
+            retranslate();
+        }
         return QWidget::event(e);
     }
 
@@ -446,7 +451,7 @@ private:
     {
         auto* field = new RuledTextField(QString::fromLatin1(key), rules);
         field->setText(QString::fromStdString(value));
-        layout->addWidget(field, 1);
+        layout->addWidget(field, 1, Qt::AlignTop);
         return field;
     }
     ToggleTile* addTile(QVBoxLayout* column, const char* key, QCheckBox* box)
