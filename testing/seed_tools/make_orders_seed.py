@@ -92,10 +92,10 @@ def order(number, store_id, created, confirmers):
 
 
 def ecotrack_demo_orders():
-    """Store s7's orders for the Ecotrack dialogs: unsent ones (communes by
+    """Store s1's Ecotrack orders for the Ecotrack dialogs: unsent ones (communes by
     number and by name), one already sent, two with return-risk keys, one
     without a phone."""
-    base = {"shippingCountry": "DZ", "tags": [], "discount": 0, "storeId": "s7", "source": "direct",
+    base = {"shippingCountry": "DZ", "tags": [], "discount": 0, "storeId": "s1", "source": "direct",
             "confirmerId": "u1", "status": "accepted", "paymentStatus": "unpaid", "deliveryStatus": "pending",
             "customStatus": None}
     rows = [

@@ -9,6 +9,7 @@
 
 #include <QCoroTimer>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
@@ -37,7 +38,7 @@ QCoro::Task<> yieldToEventLoop()
 {
     QTimer timer;
     timer.setSingleShot(true);
-    timer.start(0);
+    timer.start(1);  // a zero timer can starve timers that are due
     co_await qCoro(timer).waitForTimeout();
 }
 
@@ -199,6 +200,8 @@ QCoro::Task<> BulkSendCore::sendAll()
     QPointer<BulkSendCore> guard(this);
     std::vector<std::size_t> sent;
     std::exception_ptr failure;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
     try {
         for (const auto i : batch) {
             if (m_cancelled) {
@@ -219,9 +222,13 @@ QCoro::Task<> BulkSendCore::sendAll()
             }
             m_batch.erase(i);
             notifyRow(i);
-            co_await yieldToEventLoop();
-            if (!guard)
-                co_return;
+            // Every few milliseconds one event-loop turn, so the view paints and a Cancel is seen.
+            if (sinceYield.elapsed() >= 8) {
+                co_await yieldToEventLoop();
+                if (!guard)
+                    co_return;
+                sinceYield.restart();
+            }
         }
         // Rows the loop did not reach stay pending and leave the batch.
         for (const auto i : batch)
