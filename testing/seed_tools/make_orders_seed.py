@@ -91,6 +91,50 @@ def order(number, store_id, created, confirmers):
     return entry
 
 
+def ecotrack_demo_orders():
+    """Store s1's Ecotrack orders for the Ecotrack dialogs: unsent ones (communes by
+    number and by name), one already sent, two with return-risk keys, one
+    without a phone."""
+    base = {"shippingCountry": "DZ", "tags": [], "discount": 0, "storeId": "s1", "source": "direct",
+            "confirmerId": "u1", "status": "accepted", "paymentStatus": "unpaid", "deliveryStatus": "pending",
+            "customStatus": None}
+    rows = [
+        ("oe1", "Amina Bensalem", "0550123456", "12 rue Didouche Mourad", "16", "3", "home", {}),
+        ("oe2", "Yacine Haddad", "0661234567", "5 cité des Pins", "16", "Bab Ezzouar", "pickup", {}),
+        ("oe3", "Lina Meziane", "0770345678", "44 boulevard de la Soummam", "31", "Bir El Djir", "home",
+         {"riskOfReturnScoreInEcotrack": 0.56, "totalPreviousOrdersInEcotrack": 25}),
+        ("oe4", "Karim Saidi", "0555456789", "3 rue Larbi Ben M'hidi", "31", "2", "home",
+         {"riskOfReturnScoreInEcotrack": 0.1, "totalPreviousOrdersInEcotrack": 10}),
+        ("oe5", "Sara Kaci", "0698765432", "8 rue Hassiba Ben Bouali", "16", "Kouba", "home",
+         {"delivery": {"service": "ecotrack", "status": "pending", "payload": {"tracking": "ECO-DEMO-1"}}}),
+        ("oe6", "Walid Ferhat", None, "17 rue Khemisti", "16", "5", "home", {}),
+    ]
+    orders = []
+    for number, (oid, name, phone, address, state, city, shipping, metadata) in enumerate(rows):
+        created = END - timedelta(hours=2 + number)
+        entry = {
+            "id": oid,
+            "createdAt": iso(created),
+            "updatedAt": iso(created),
+            "metadata": metadata,
+            "customerName": name,
+            "customerPhone": phone,
+            "shippingAddress": address,
+            "shippingCity": city,
+            "shippingState": state,
+            "shippingType": shipping,
+            "shippingNote": "Appeler avant la livraison" if oid == "oe1" else None,
+            "items": [{"productId": "p1", "productName": "Robe kabyle", "quantity": 1, "price": 6500, "discount": 0}],
+            "subtotal": 6500,
+            "shippingPrice": 600,
+            "total": 7100,
+            "calculatedTotal": 7100,
+        }
+        entry.update(base)
+        orders.append(entry)
+    return orders
+
+
 def main():
     orders = []
     count = 150
@@ -101,6 +145,7 @@ def main():
         store = "s1" if i % 8 == 0 else "s4"
         confirmers = ["u1"] if store == "s1" else ["u4", "u3"]
         orders.append(order(1000 + i, store, created, confirmers))
+    orders.extend(ecotrack_demo_orders())
     path = os.path.join(os.path.dirname(__file__), "..", "seed", "orders.json")
     with open(path, "w", encoding="utf-8") as out:
         json.dump(orders, out, ensure_ascii=False, indent=2)

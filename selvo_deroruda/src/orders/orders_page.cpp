@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_orders_entry.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -103,6 +104,8 @@ public:
         in.builderFields = builderFields();
         m_bar = new OrdersSmartFilterBar(std::move(in), this);
         column->addWidget(m_bar);
+        // The Ecotrack dialogs, until the orders list has its row and bulk menus.
+        column->addWidget(createEcotrackOrdersEntry(m_storeId, [this] { return listedOrders(); }, this), 0, Qt::AlignLeading);
 
         m_body = new QWidget;
         m_body->setObjectName(QStringLiteral("ordersListPlaceholder"));
@@ -143,6 +146,15 @@ private:
     void load(std::int64_t page)
     {
         m_bloc->add(orders_event::Load{m_storeId.toStdString(), m_filters, page, std::nullopt});
+    }
+
+    [[nodiscard]] std::vector<Order> listedOrders() const
+    {
+        std::vector<Order> listed;
+        if (const auto& orders = m_bloc->state().orders)
+            for (const auto& order : m_filters.applyTo(*orders))
+                listed.push_back(*order);
+        return listed;
     }
 
     void setFilters(OrderListFilters next)

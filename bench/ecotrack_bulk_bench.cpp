@@ -1,0 +1,120 @@
+// Sends 500 orders through the Ecotrack bulk state and its painted card list on
+// the offscreen platform against an in-process stand-in server (parcels built,
+// fresh reads, one sendMany, one order update per order), while the list scrolls
+// and repaints as rows change. Prints orders per second for preparing and for
+// sending with recording, and the longest stall seen by a 10 ms event-loop probe.
+#include "selvo/auth/selvo_storage.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+using namespace selvo;
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr int kOrders = 500;
+
+std::vector<Order> seedBenchOrders(testing::StandInServer& server)
+{
+    std::vector<Order> orders;
+    for (int i = 0; i < kOrders; ++i) {
+        const ordered_json o = {{"id", "b" + std::to_string(i)}, {"createdAt", "2024-05-01T10:00:00.000Z"},
+                                {"updatedAt", "2024-05-01T10:00:00.000Z"}, {"metadata", ordered_json::object()},
+                                {"customerName", "Client " + std::to_string(i)}, {"customerPhone", "0550000000"},
+                                {"shippingAddress", "1 rue"}, {"shippingState", std::to_string(i % 58 + 1)},
+                                {"shippingCity", "1"}, {"shippingCountry", "DZ"},
+                                {"items", {{{"productId", "p1"}, {"productName", "Robe"}, {"quantity", 1}, {"price", 2000}}}},
+                                {"subtotal", 2000}, {"total", 2400}, {"calculatedTotal", 2400}, {"storeId", "s1"},
+                                {"status", "accepted"}};
+        server.put("orders", o);
+        orders.push_back(parseModel<Order>(o.dump()));
+    }
+    return orders;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testing::StandInServer server;
+    server.start();
+    server.loadSeedFolder(SELVO_SEED_DIR);
+    testing::runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
+                             std::make_shared<InMemorySelvoStorage>()));
+    testing::runTask(sv.users->signin(QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234")));
+    installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<InMemoryHandoverJournalStorage>()));
+    const Store store = parseModel<Store>(R"({"id":"s1","name":"Bench","slug":"bench","userId":"u1",
+        "createdAt":"2024-01-02T09:00:00.000Z","updatedAt":"2024-01-02T09:00:00.000Z",
+        "integrations":{"ecotrack":{"baseUrl":"https://eco.example","token":"t","active":true}}})");
+    const std::vector<Order> orders = seedBenchOrders(server);
+
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    QTimer probe;
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (sinceTick.elapsed() - 10 > 100 && qEnvironmentVariableIsSet("BENCH_TRACE"))
+            std::fprintf(stderr, "stall of %lld ms ending at %s\n", static_cast<long long>(sinceTick.elapsed() - 10),
+                         qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)));
+        longest = std::max(longest, sinceTick.elapsed() - 10);
+        sinceTick.restart();
+    });
+    probe.start();
+
+    QElapsedTimer clock;
+    clock.start();
+    auto state = testing::runTask(ui::EcotrackBulkSendState::create(orders, store, "u1"));
+    const double prepare = double(clock.elapsed()) / 1000.0;
+
+    QListView list;
+    list.resize(600, 480);
+    ui::BulkRowsModel model(state.get());
+    ui::OrderCardDelegate delegate;
+    list.setModel(&model);
+    list.setItemDelegate(&delegate);
+    list.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list.show();
+    QTimer scroller;
+    scroller.setInterval(16);
+    QObject::connect(&scroller, &QTimer::timeout, [&] {
+        QScrollBar* bar = list.verticalScrollBar();
+        bar->setValue(bar->value() + 120 > bar->maximum() ? 0 : bar->value() + 120);
+        list.viewport()->repaint();
+    });
+    if (qEnvironmentVariableIsEmpty("BENCH_NO_SCROLL"))
+        scroller.start();
+
+    std::fprintf(stderr, "before send %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 100000));
+    clock.restart();
+    testing::runTask(state->sendAll());
+    const double send = double(clock.elapsed()) / 1000.0;
+    std::fprintf(stderr, "after send %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 100000));
+    scroller.stop();
+    probe.stop();
+    std::printf("prepare: %d parcels in %.2f s: %.0f orders/s\n", kOrders, prepare, kOrders / prepare);
+    std::printf("send and record: %d of %d sent in %.2f s: %.0f orders/s\n", state->successCount(), kOrders, send,
+                kOrders / send);
+    std::printf("overall: %.0f orders/s, longest event-loop stall %lld ms\n", kOrders / (prepare + send),
+                static_cast<long long>(longest));
+    return 0;
+}

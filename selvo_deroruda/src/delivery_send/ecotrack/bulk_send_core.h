@@ -1,0 +1,126 @@
+#pragma once
+
+// The courier-neutral part of a bulk send: one row per selected order with its
+// status, the counters, the batch run (validate, post the valid rows in one
+// request, match the answer back) and the single resend. A courier derives from
+// BulkSendCore and gives its checks, its calls and its readers of answer entries.
+
+#include "selvo/delivery/delivery_bulk_result.h"
+#include "selvo/delivery/laravel_validation_error.h"
+#include "selvo/orders/order.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace selvo::ui {
+
+// `unknown`: the courier may hold a parcel for the order (a time-out, a dropped
+// connection, an order missing from the answer); it is never sent again from here.
+enum class BulkRowStatus { pending, validating, sending, success, failed, skipped, unknown };
+
+using BulkFieldErrors = LaravelValidationError::FieldErrors;
+
+struct BulkSendRow final {
+    Order order;
+    BulkRowStatus status = BulkRowStatus::pending;
+    std::optional<std::string> trackingCode;
+    std::optional<std::string> errorMessage;
+    std::optional<BulkFieldErrors> fieldErrors;
+
+    void markSuccess(std::optional<std::string> tracking);
+    void markFailed(std::string message, std::optional<BulkFieldErrors> errors = std::nullopt);
+    void reset();
+};
+
+// A refused entry of a bulk answer as a row shows it.
+struct BulkFailedEntry final {
+    std::string message;
+    std::optional<BulkFieldErrors> fieldErrors;
+};
+
+class BulkSendCore : public QObject {
+    Q_OBJECT
+public:
+    ~BulkSendCore() override;
+
+    [[nodiscard]] const std::vector<BulkSendRow>& orderStates() const { return m_rows; }
+    [[nodiscard]] const BulkSendRow& row(std::size_t index) const { return m_rows.at(index); }
+    [[nodiscard]] std::size_t size() const { return m_rows.size(); }
+    [[nodiscard]] int countOf(BulkRowStatus status) const;
+    [[nodiscard]] int pendingCount() const { return countOf(BulkRowStatus::pending); }
+    [[nodiscard]] int successCount() const { return countOf(BulkRowStatus::success); }
+    [[nodiscard]] int failedCount() const { return countOf(BulkRowStatus::failed); }
+    [[nodiscard]] int skippedCount() const { return countOf(BulkRowStatus::skipped); }
+    [[nodiscard]] int unknownCount() const { return countOf(BulkRowStatus::unknown); }
+    // Rows whose outcome is settled for this run: success, failed, skipped, unknown.
+    [[nodiscard]] int processedCount() const;
+    [[nodiscard]] double progress() const;
+    [[nodiscard]] bool isProcessing() const { return m_processing; }
+    [[nodiscard]] bool isCancelled() const { return m_cancelled; }
+    [[nodiscard]] const std::optional<std::string>& globalError() const { return m_globalError; }
+    [[nodiscard]] bool canSend() const { return !m_processing && pendingCount() > 0; }
+    [[nodiscard]] bool hasRetryableOrders() const { return failedCount() > 0; }
+    // Rows of the running batch and rows whose single send runs: not editable.
+    [[nodiscard]] bool isBusy(std::size_t index) const;
+    [[nodiscard]] bool canEdit(std::size_t index) const;
+    // The line under a row (fixed Arabic texts).
+    [[nodiscard]] std::string statusMessage(std::size_t index) const;
+
+    // Never fails for errors of the send itself.
+    QCoro::Task<> sendAll();
+    QCoro::Task<> sendSingle(std::size_t index);
+    void retryAllFailed();
+    void cancel();
+
+signals:
+    void changed();
+    void rowChanged(int index);
+
+protected:
+    BulkSendCore(QString logName, std::vector<BulkSendRow> rows, QObject* parent = nullptr);
+
+    // The courier's local checks of a row: field key -> messages; empty when valid.
+    [[nodiscard]] virtual BulkFieldErrors validateRow(std::size_t index) const = 0;
+    // Posts the rows at `indexes` in one request.
+    virtual QCoro::Task<DeliveryBulkSendApiResult> postRows(std::vector<std::size_t> indexes) = 0;
+    // Sends one row; answers the tracking.
+    virtual QCoro::Task<std::string> sendRow(std::size_t index) = 0;
+    // The readers of answer entries; an entry that does not read throws and is
+    // left out of the matching on its own.
+    [[nodiscard]] virtual std::optional<std::string> referenceOf(const Json& entry) const;
+    [[nodiscard]] virtual std::optional<std::string> trackingOf(const Json& entry) const;
+    [[nodiscard]] virtual BulkFailedEntry readFailed(const Json& entry) const;
+    [[nodiscard]] virtual std::string skippedReason(const Json& entry) const;
+    // The text of a failure that hit the whole batch or one send.
+    [[nodiscard]] virtual std::string httpErrorMessage(const std::exception_ptr& error) const;
+    // Called when a row was replaced (the courier's own copy of the request).
+    void notifyRow(std::size_t index);
+    void log(const QString& message, const std::exception_ptr& error = nullptr) const;
+
+    std::vector<BulkSendRow> m_rows;
+
+private:
+    void matchAnswer(const std::vector<std::size_t>& sent, const DeliveryBulkSendApiResult& result);
+    void failBatch(const std::vector<std::size_t>& batch, const std::exception_ptr& error);
+    void settleSingleFailure(std::size_t index, const std::exception_ptr& error);
+
+    QString m_logName;
+    bool m_processing = false;
+    bool m_cancelled = false;
+    std::optional<std::string> m_globalError;
+    std::set<std::size_t> m_batch;
+    std::set<std::size_t> m_singles;
+};
+
+// The text of a JSON value used as a key: texts as they are, numbers in decimal;
+// nothing for null and other kinds.
+[[nodiscard]] std::optional<std::string> bulkEntryKeyText(const Json& value);
+
+}  // namespace selvo::ui

@@ -1,0 +1,104 @@
+#pragma once
+
+// The fields of the Ecotrack forms: text inputs checking their rules with the
+// form kit's standard messages, and drop-downs; each shows under it its own
+// message, else the server's message for its key.
+
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace selvo::ui {
+
+struct TextRules final {
+    bool required = false;
+    std::optional<int> maxLength;  // counted in UTF-16 units of the text as typed
+    bool numeric = false;
+};
+
+// The standard messages in the interface language of `context`.
+[[nodiscard]] QString requiredRuleMessage(const QObject* context);
+[[nodiscard]] QString maxLengthRuleMessage(const QObject* context, int limit);
+[[nodiscard]] QString numericRuleMessage(const QObject* context);
+// The first failing rule's message; nothing when the text passes.
+[[nodiscard]] std::optional<QString> checkTextRules(const QObject* context, const QString& text, const TextRules& rules);
+// A decimal number with surrounding blanks allowed; nothing otherwise ("12,5" is not one).
+[[nodiscard]] std::optional<double> formNumberOf(const QString& text);
+// 2500 as "2500.0", 12.5 as "12.5".
+[[nodiscard]] QString formNumberText(double value);
+
+class RuledTextField final : public QWidget {
+    Q_OBJECT
+public:
+    RuledTextField(const QString& name, TextRules rules, bool multiline = false, QWidget* parent = nullptr);
+
+    void setLabel(const QString& label);
+    [[nodiscard]] QString text() const;
+    void setText(const QString& text);
+    // Checks the rules and shows the message; true when they pass.
+    bool validate();
+    // The server's message for the field; `outlined` draws the red outline.
+    void setServerError(std::optional<QString> message, bool outlined);
+    [[nodiscard]] QString shownMessage() const;
+    [[nodiscard]] QWidget* input() const;
+
+signals:
+    void edited(const QString& text);
+
+private:
+    void refresh();
+
+    TextRules m_rules;
+    QLabel* m_label;
+    QLineEdit* m_line = nullptr;
+    QPlainTextEdit* m_multi = nullptr;
+    QLabel* m_message;
+    bool m_touched = false;
+    std::optional<QString> m_ruleMessage;
+    std::optional<QString> m_serverMessage;
+    bool m_outlined = false;
+};
+
+// A labelled drop-down; `required` shows its message whenever nothing is chosen.
+class ChoiceField final : public QWidget {
+    Q_OBJECT
+public:
+    ChoiceField(const QString& name, bool required, QWidget* parent = nullptr);
+
+    void setLabel(const QString& label);
+    void setPlaceholder(const QString& placeholder);
+    // Replaces the entries (text, value) and chooses `current` when one has it.
+    void setEntries(const QList<QPair<QString, QVariant>>& entries, const QVariant& current);
+    [[nodiscard]] QVariant value() const;
+    [[nodiscard]] QComboBox* combo() const { return m_combo; }
+    bool validate();
+    // Whether the field holds a value when no entry is chosen (a value kept from
+    // the request that the list does not name).
+    void setHeldValue(std::function<bool()> held) { m_held = std::move(held); refresh(); }
+    void setServerError(std::optional<QString> message, bool outlined);
+    [[nodiscard]] QString shownMessage() const;
+
+signals:
+    void chosen(const QVariant& value);
+
+private:
+    void refresh();
+
+    bool m_required;
+    QLabel* m_label;
+    QComboBox* m_combo;
+    QLabel* m_message;
+    std::optional<QString> m_serverMessage;
+    bool m_outlined = false;
+    bool m_filling = false;
+    std::function<bool()> m_held;
+};
+
+}  // namespace selvo::ui
