@@ -26,6 +26,7 @@ void installFilesRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
+void installYalidineRoutes(StandInServer& server);
 
 namespace {
 
@@ -606,6 +607,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installOrdersRoutes(*this);
     installCatalogueRoutes(*this);
     installStorageRoutes(*this);
+    installYalidineRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
