@@ -23,7 +23,7 @@ Answer yalidineReferenceList(const StandInServer& server, const std::string& res
         if (ok)
             matched.push_back(item);
     }
-    return Answer::json(200, nlohmann::ordered_json{{"data", matched}});
+    return Answer::json(200, matched);  // a bare list: every match, no paging
 }
 
 }  // namespace

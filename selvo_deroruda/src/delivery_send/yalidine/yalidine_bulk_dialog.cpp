@@ -138,7 +138,8 @@ private:
         top->addWidget(m_forced);
         m_summary = bulkLabel(QStringLiteral("yalidineSummary"));
         m_summary->setTextFormat(Qt::RichText);
-        m_summary->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 12px; padding: 10px;")
+        m_summary->setContentsMargins(10, 6, 10, 6);
+        m_summary->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 12px; padding: 4px;")
                                      .arg(withOpacity(theme.colors.outline, 0.4).name(QColor::HexArgb)));
         top->addWidget(m_summary);
         m_progressCard = new QWidget;
@@ -339,7 +340,9 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
         else
             showInfoSnackBar(guard, text);
     });
-    auto* dialog = new YalidineBulkDialog(bulk, guard, context->window());
+    QWidget* window = context->window();
+    auto* dialog = new YalidineBulkDialog(bulk, guard, window);
+    dialog->setFixedSize(std::min(640, window->width() - 32), std::min(760, window->height() - 32));
     OverlayHost* host = OverlayHost::rootOf(context);
     auto* route = new DialogRoute(Route::Options{}, dialog, QMargins(16, 16, 16, 16));
     route->setObjectName(QStringLiteral("yalidineBulkRoute"));

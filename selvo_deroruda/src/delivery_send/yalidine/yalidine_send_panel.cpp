@@ -117,6 +117,11 @@ private:
         m_requiredText = rules.requiredText;
         const auto& r = m_destination->request();
         const QString symbol = QString::fromStdString(getCurrencySymbol(m_store));
+        // "Amount ({symbol})" without a currency reads "Amount".
+        auto withSymbol = [&symbol](QString label) {
+            return symbol.isEmpty() ? label.remove(QStringLiteral(" ({symbol})")).remove(QStringLiteral("({symbol})")).trimmed()
+                                    : label.replace(QStringLiteral("{symbol}"), symbol);
+        };
 
         auto* name = field({.name = QStringLiteral("customerName"), .label = y.customerName(),
                             .text = QString::fromStdString(r.firstName),
@@ -146,7 +151,7 @@ private:
                               .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0, d.weightMustBeGreaterThanOr())}},
                              "weight", [](auto& q, const QString& t) { q.weight = yalidineWholeValue(t).value_or(0); });
         YalidineTextField* declared = nullptr;
-        auto* amount = field({.name = QStringLiteral("price"), .label = QString(d.amount2()).replace(QStringLiteral("{symbol}"), symbol),
+        auto* amount = field({.name = QStringLiteral("price"), .label = withSymbol(d.amount2()),
                               .text = sendNumberText(r.price), .leftToRight = true,
                               .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0, d.amountMustBeGreaterThanOr()),
                                         rules.atMost(150000, d.amountMustBeLessThanOr())}},
@@ -164,7 +169,7 @@ private:
         auto* width = dimension("width", d.widthCm(), r.width, &YalidineOrderCreateRequest::width);
         auto* height = dimension("height", d.heightCm(), r.height, &YalidineOrderCreateRequest::height);
         declared = field({.name = QStringLiteral("declaredValue"),
-                          .label = QString(d.declaredValue()).replace(QStringLiteral("{symbol}"), symbol),
+                          .label = withSymbol(d.declaredValue()),
                           .hint = d.actualValueOfProductsForInsurance(), .text = sendNumberText(r.declaredValue),
                           .leftToRight = true,
                           .rules = {rules.required(), rules.wholeNumber(), rules.atLeast(0),
