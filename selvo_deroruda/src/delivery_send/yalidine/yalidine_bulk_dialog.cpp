@@ -105,6 +105,8 @@ protected:
             render();
     }
 
+    // Sized by the window, not by the wrapped texts of its content.
+    bool hasHeightForWidth() const override { return false; }
     QSize sizeHint() const override
     {
         const QWidget* w = window();
@@ -213,13 +215,13 @@ private:
         for (const auto& row : b.rows())
             total += row.order.total.toDouble();
         const QString symbol = QString::fromStdString(getCurrencySymbol(b.store()));
-        QString summary = QStringLiteral("<b>%1</b><hr/>%2 %3<br/>%4 %5")
+        QString summary = QStringLiteral("<div><b>%1</b></div><hr/><div>%2 %3</div><div>%4 %5</div>")
                               .arg(e.ordersSummary().toHtmlEscaped(), e.ordersCount().toHtmlEscaped())
                               .arg(b.rows().size())
                               .arg(d.totalAmount().toHtmlEscaped(),
                                    (QString::number(total, 'f', 2) + QLatin1Char(' ') + symbol).toHtmlEscaped());
         if (b.successCount() > 0 || b.failedCount() > 0)
-            summary += QStringLiteral("<br/>%1 <span style='color:#2E7D32'>%2</span><br/>%3 <span style='color:%5'>%4</span>")
+            summary += QStringLiteral("<div>%1 <span style='color:#2E7D32'>%2</span></div><div>%3 <span style='color:%5'>%4</span></div>")
                            .arg(d.sentSuccessfully().toHtmlEscaped())
                            .arg(b.successCount())
                            .arg(d.sendFailed().toHtmlEscaped())
@@ -342,7 +344,6 @@ QCoro::Task<> showBulkSendToYalidineDialog(QWidget* context, std::vector<Order> 
     });
     QWidget* window = context->window();
     auto* dialog = new YalidineBulkDialog(bulk, guard, window);
-    dialog->setFixedSize(std::min(640, window->width() - 32), std::min(760, window->height() - 32));
     OverlayHost* host = OverlayHost::rootOf(context);
     auto* route = new DialogRoute(Route::Options{}, dialog, QMargins(16, 16, 16, 16));
     route->setObjectName(QStringLiteral("yalidineBulkRoute"));

@@ -52,7 +52,7 @@ RowLayoutInfo rowLayoutOf(const YalidineBulkRow& row)
 int rowHeightOf(const YalidineBulkRow& row)
 {
     const RowLayoutInfo info = rowLayoutOf(row);
-    return kRowPadding * 2 + 22 + kLine * 3 + info.messageLines * (kLine + 6) + info.bullets * kLine
+    return kRowPadding * 2 + 22 + kLine * 4 + info.messageLines * (kLine + 6) + info.bullets * kLine
            + (info.resend ? kButtonHeight + 8 : 0);
 }
 
@@ -279,6 +279,7 @@ YalidineBulkRowsView::YalidineBulkRowsView(YalidineBulkSend* bulk, QWidget* pare
     setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
