@@ -27,6 +27,7 @@ void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
 void installOrderFormRoutes(StandInServer& server);
+void installYalidineRoutes(StandInServer& server);
 
 namespace {
 
@@ -608,6 +609,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installCatalogueRoutes(*this);
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
+    installYalidineRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/orders/orders_filter_button.h"
 #include "selvo_deroruda/src/orders/orders_filter_choices.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_entry.h"
 #include "selvo_deroruda/widgets/date_range/date_picker_sheet.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
@@ -106,6 +107,7 @@ public:
         column->addWidget(m_bar);
         // The Ecotrack dialogs, until the orders list has its row and bulk menus.
         column->addWidget(createEcotrackOrdersEntry(m_storeId, [this] { return listedOrders(); }, this), 0, Qt::AlignLeading);
+        addYalidineEntry(column);
 
         m_body = new QWidget;
         m_body->setObjectName(QStringLiteral("ordersListPlaceholder"));
@@ -143,6 +145,15 @@ protected:
     }
 
 private:
+    // The Yalidine dialogs over the page's orders, until the list has row and bulk menus.
+    void addYalidineEntry(QVBoxLayout* column)
+    {
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(yalidineOrdersEntry(m_storeId, [this] { return m_bloc->state().orders.value_or(OrderRefs{}); }, this));
+        column->addLayout(row);
+    }
+
     void load(std::int64_t page)
     {
         m_bloc->add(orders_event::Load{m_storeId.toStdString(), m_filters, page, std::nullopt});

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "selvo/core/cancel_token.h"
+#include "selvo/delivery/yalidine/yalidine_order_create_request.h"
+#include "selvo/orders/order.h"
+#include "selvo/reference/city.h"
+#include "selvo/stores/store.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace selvo::ui {
+
+// A parcel request that cannot be prepared for an order.
+class YalidineRequestError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct YalidineRequestOptions final {
+    bool silent = false;               // pickup centres chosen without asking
+    QString noCentersMessage = QStringLiteral("No centers available for this city");
+    std::optional<CancelToken> token;  // stops the city and state requests
+};
+
+// The parcel request of an order: at most one city request and one state request.
+// Throws YalidineRequestError for a store without Yalidine, a destination Yalidine
+// does not serve and an unreadable sender wilaya.
+QCoro::Task<YalidineOrderCreateRequest> buildDefaultYalidineRequest(Order order, Store store,
+                                                                    YalidineRequestOptions options = {});
+
+// The first pickup centre of the city, else of its wilaya.
+QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString countryCode, std::optional<City> city,
+                                                                 QString stateCode,
+                                                                 std::optional<CancelToken> token = {});
+
+// One entry per item, joined with ", ".
+[[nodiscard]] QString yalidineProductList(const List<OrderItem>& items);
+
+}  // namespace selvo::ui
