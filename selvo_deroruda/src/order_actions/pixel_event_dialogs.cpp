@@ -8,6 +8,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_integrations.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -83,6 +85,7 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, Pix
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
+    const QString captionColor = RootScope::themeOf(context).colors.onSurfaceVariant.name();
     auto* group = new QButtonGroup(list);
     group->setExclusive(true);
     for (const PixelEventChoice& choice : texts.events) {
@@ -92,7 +95,7 @@ QCoro::Task<> showPixelEventDialog(QWidget* context, PixelDialogTexts texts, Pix
         auto* caption = new QLabel(choice.caption);
         caption->setIndent(26);
         caption->setProperty("muted", true);
-        caption->setStyleSheet(QStringLiteral("color: palette(mid); font-size: 12px;"));
+        caption->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(captionColor));
         column->addWidget(radio);
         column->addWidget(caption);
         group->addButton(radio, choice.value);

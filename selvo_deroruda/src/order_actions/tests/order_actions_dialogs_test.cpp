@@ -77,6 +77,7 @@ TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
         settle();
         ASSERT_NE(visible<QRadioButton>(QStringLiteral("event_purchase")), nullptr);
         EXPECT_TRUE(visible<QRadioButton>(QStringLiteral("event_purchase"))->isChecked());
+        advance(400);
         shot(QStringLiteral("pixel_event_dialog_") + QString::fromLatin1(code));
         Route::of(visible<QWidget>(QStringLiteral("pixelEventDialog")))->dismiss();
         advance(600);
