@@ -107,9 +107,6 @@ OrderCardsView::OrderCardsView(Inputs inputs, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_pulse = new CompetitionPulseDriver(RootScope::clockOf(this), this);
-    connect(m_pulse, &CompetitionPulseDriver::changed, viewport(), qOverload<>(&QWidget::update));
-    connect(ImageCache::of(this), &ImageCache::loaded, viewport(), qOverload<>(&QWidget::update));
 }
 
 OrderCardsView::~OrderCardsView() = default;
@@ -156,14 +153,34 @@ OrderCardContext OrderCardsView::context() const
     return c;
 }
 
+CompetitionPulseDriver* OrderCardsView::pulse() const
+{
+    if (!m_pulse) {
+        auto* self = const_cast<OrderCardsView*>(this);
+        m_pulse = new CompetitionPulseDriver(RootScope::clockOf(this), self);
+        connect(m_pulse, &CompetitionPulseDriver::changed, self->viewport(), qOverload<>(&QWidget::update));
+    }
+    return m_pulse;
+}
+
 void OrderCardsView::refreshPulse()
 {
     bool any = false;
     for (const auto& order : m_model->orders)
         any = any || isCompetitionBlurred(m_store, *order);
-    if (any)
-        ImageCache::of(this)->load(competitionBadgePictureUrl());
-    m_pulse->setRunning(any && isVisible());
+    if (any) {
+        // The cache of the scope the view is in now (not where it was made).
+        ImageCache* cache = ImageCache::of(this);
+        if (cache != m_cache) {
+            if (m_cache)
+                disconnect(m_cache, nullptr, viewport(), nullptr);
+            m_cache = cache;
+            connect(cache, &ImageCache::loaded, viewport(), qOverload<>(&QWidget::update));
+        }
+        cache->load(competitionBadgePictureUrl());
+    }
+    if (any || m_pulse)
+        pulse()->setRunning(any && isVisible());
 }
 
 void OrderCardsView::mouseMoveEvent(QMouseEvent* event)

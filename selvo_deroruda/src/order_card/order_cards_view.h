@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/order_card/order_standard_card.h"
 
 #include <QListView>
+#include <QPointer>
 
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@ struct Store;
 namespace selvo::ui {
 
 class CompetitionPulseDriver;
+class ImageCache;
 class OrderCardsModel;
 
 // What the card reads of the current store and the signed-in user.
@@ -45,7 +47,8 @@ public:
     // The card's rectangle in the viewport.
     [[nodiscard]] QRect cardRect(int row) const;
     [[nodiscard]] OrderCardContext context() const;
-    [[nodiscard]] CompetitionPulseDriver* pulse() const { return m_pulse; }
+    // Made on first use, on the clock of the scope the view is in by then.
+    [[nodiscard]] CompetitionPulseDriver* pulse() const;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -60,7 +63,8 @@ private:
     OrderCardsModel* m_model;
     OrderCardStore m_store;
     std::set<std::string> m_selected;
-    CompetitionPulseDriver* m_pulse = nullptr;
+    mutable CompetitionPulseDriver* m_pulse = nullptr;
+    QPointer<ImageCache> m_cache;
 };
 
 }  // namespace selvo::ui

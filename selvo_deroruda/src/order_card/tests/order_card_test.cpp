@@ -199,8 +199,9 @@ TEST_F(OrderCardTest, ABlurredCardTakesNoInputAndItsBadgePulses)
               OrderCardTarget::card);
     EXPECT_TRUE(view->pulse()->isRunning());
     const double before = view->pulse()->value();
-    advance(750);
-    EXPECT_NE(view->pulse()->value(), before);
+    for (int i = 0; i < 10; ++i)
+        advance(75);
+    EXPECT_GT(view->pulse()->value(), before + 0.2);
 
     // The badge's numbers.
     EXPECT_DOUBLE_EQ(competitionPictureOrigin({300, 120}).x(), 50);
