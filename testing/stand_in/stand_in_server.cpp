@@ -21,6 +21,7 @@ using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
+void installOrderActionsRoutes(StandInServer& server);
 void installCouriersRoutes(StandInServer& server);
 void installFilesRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
@@ -610,6 +611,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
     installYalidineRoutes(*this);
+    installOrderActionsRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

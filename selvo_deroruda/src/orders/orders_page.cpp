@@ -8,6 +8,9 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/order_card/order_cards_view.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 #include "selvo_deroruda/src/orders/orders_date_range.h"
 #include "selvo_deroruda/src/orders/orders_filter_bar.h"
@@ -129,6 +132,17 @@ public:
         body->addWidget(m_count);
         body->addStretch(2);
         column->addWidget(m_body, 1);
+        // The loaded orders as cards until the list screen lands.
+        OrderCardsView::Inputs cards;
+        cards.onStatusChosen = [this](std::string id, OrderUpdate update) {
+            m_bloc->add(orders_event::Update{std::move(id), std::move(update)});
+        };
+        m_cards = new OrderCardsView(std::move(cards));
+        m_cards->hide();
+        column->addWidget(m_cards, 1);
+        if (ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this))
+            connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] { renderCardStore(); });
+        renderCardStore();
 
         connect(m_bloc, &OrdersBloc::stateChanged, this, [this] { render(); });
         // The first page after the first frame.
@@ -187,6 +201,20 @@ private:
         m_count->setText(s.status == FetchStatus::loading || s.status == FetchStatus::initial
                              ? QStringLiteral("…")
                              : t.ordersMatching(int(count)));
+        if (s.orders) {
+            m_cards->setOrders(m_filters.applyTo(*s.orders));
+            m_cards->setVisible(m_cards->count() > 0);
+            m_body->setVisible(m_cards->count() == 0);
+        }
+    }
+
+    void renderCardStore()
+    {
+        const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+        const AuthBloc* auth = AuthBloc::of(this);
+        const std::string user = auth && auth->currentUser() ? auth->currentUser()->id : std::string();
+        if (stores && stores->state().store && stores->state().store->id == m_storeId.toStdString())
+            m_cards->setStore(orderCardStoreFor(*stores->state().store, user));
     }
 
     QWidget* buildChip(const QString& key, QWidget* parentWidget)
@@ -298,6 +326,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_text = nullptr;
     QLabel* m_count = nullptr;
+    OrderCardsView* m_cards = nullptr;
 };
 
 }  // namespace

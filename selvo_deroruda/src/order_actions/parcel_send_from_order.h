@@ -1,0 +1,45 @@
+#pragma once
+
+// The courier-neutral parcel request built from an order, with its commune
+// resolved against the platform's commune list.
+
+#include "selvo/delivery/parcel_send_request.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace selvo {
+struct City;
+struct Order;
+struct Store;
+}  // namespace selvo
+
+namespace selvo::ui {
+
+// A courier's ids for one commune (its mapping from a commune record).
+struct TerritoryIds final {
+    std::optional<std::string> cityTerritoryId;
+    std::optional<std::string> districtTerritoryId;
+    std::optional<std::string> hubId;
+    bool operator==(const TerritoryIds&) const = default;
+};
+using TerritoryIdsFromCity = std::function<TerritoryIds(const City&)>;
+
+// Empty for none; white space removed; a leading "0" becomes "+213"; a
+// leading "+" stays; anything else gets "+213" in front.
+[[nodiscard]] std::string formatPhone(const std::optional<std::string>& phone);
+
+// The upper-case country of the commune lookup: the order's, else the store's
+// selected country, else "DZ".
+[[nodiscard]] std::string parcelCountryCode(const Order& order, const Store& store);
+
+// Never fails because of the commune lookup. A commune text that matches no
+// commune leaves the commune unresolved (no territory ids); the city code is
+// always a 0-based index when the order's commune is a number.
+[[nodiscard]] QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Store store,
+                                                                             TerritoryIdsFromCity territoryIdsFromCity);
+
+}  // namespace selvo::ui

@@ -1,0 +1,134 @@
+// The parcel-send request built from an order, against the stand-in's communes.
+#include "selvo/core/model/parse.h"
+#include "selvo/orders/order.h"
+#include "selvo/reference/city.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/order_actions/parcel_send_from_order.h"
+#include "selvo_deroruda/src/stores/tests/stores_test_env.h"
+#include "testing/run_task.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::Pairs;
+
+class ParcelSendFromOrderTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+        ordered_json communes = ordered_json::array();
+        const char* names[] = {"Oran", "Gdyel", "Bir El Djir"};
+        for (int i = 0; i < 3; ++i)
+            communes.push_back({{"id", std::string("DZ-31-") + names[i]}, {"countryCode", "DZ"}, {"stateCode", "31"},
+                                {"name", names[i]}, {"metadata", {{"v1_city_index", i}}},
+                                {"createdAt", "2025-01-01T00:00:00.000Z"}});
+        server().seed("cities", communes);
+        server().clearLog();
+    }
+    void TearDown() override { StoresTestEnv::signOut(); }
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+
+    static ParcelSendRequest build(const ordered_json& order, const Store& store = Store{})
+    {
+        const TerritoryIdsFromCity ids = [](const City& c) {
+            return TerritoryIds{"city-t" + c.metadata["v1_city_index"].dump(), "district-" + c.stateCode, "hub-ignored"};
+        };
+        return selvo::testing::runTask(buildParcelSendRequestFromOrder(parseModel<Order>(order.dump()), store, ids));
+    }
+    static ordered_json parcelOrder()
+    {
+        return {{"id", "o1"}, {"createdAt", "2026-03-01T10:00:00.000Z"}, {"updatedAt", "2026-03-01T10:00:00.000Z"},
+                {"shippingCountry", "DZ"}, {"shippingState", "31"}, {"shippingCity", "2"},
+                {"customerPhone", "+213 770 11 22 33"}, {"shippingNote", "Appeler avant"}, {"shippingType", "pickup"},
+                {"items", ordered_json::array({{{"productId", "p7"}, {"productName", "Robe"}, {"variantPath", "M / Rouge"},
+                                                {"quantity", 2}, {"price", 2500}}})},
+                {"subtotal", 5000}, {"total", 5600}, {"calculatedTotal", 5600}, {"storeId", "s1"}, {"status", "accepted"}};
+    }
+};
+
+TEST_F(ParcelSendFromOrderTest, AnAlgerianOrderResolvesItsCommuneByIndex)
+{
+    const ParcelSendRequest r = build(parcelOrder());
+    const auto requests = server().requests("GET", "/cities");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].query, (Pairs{{"countryCode", "DZ"}, {"stateCode", "31"}}));
+    EXPECT_EQ(r.deliveryAddress.city, "Gdyel");
+    EXPECT_EQ(r.deliveryAddress.postalCode, "31000");
+    EXPECT_EQ(r.deliveryAddress.district, "وهران");
+    EXPECT_EQ(r.deliveryAddress.country, "DZ");
+    EXPECT_EQ(r.deliveryAddress.cityTerritoryId, "city-t1");
+    EXPECT_EQ(r.deliveryAddress.districtTerritoryId, "district-31");
+    EXPECT_EQ(r.hubId, std::nullopt);
+    EXPECT_EQ(r.cityCode, "1");
+    EXPECT_EQ(r.customer.phone.number1, "+213770112233");
+    EXPECT_EQ(r.customer.name, "Client");
+    EXPECT_EQ(r.deliveryAddress.street, "Unknown");
+    EXPECT_EQ(r.description, "Appeler avant");
+    EXPECT_EQ(r.deliveryType, ParcelSendDeliveryType::pickupPoint);
+    ASSERT_EQ(r.orderedProducts.size(), 1u);
+    EXPECT_EQ(r.orderedProducts[0].productName, "Robe - M / Rouge");
+    EXPECT_EQ(r.orderedProducts[0].productSku, "p7");
+    EXPECT_EQ(r.orderedProducts[0].quantity, 2);
+    EXPECT_EQ(r.amount, 5600.0);
+}
+
+TEST_F(ParcelSendFromOrderTest, NamesUnmatchedCommunesAndFailedLookups)
+{
+    struct Case {
+        std::string city;
+        bool failLookup;
+        std::string name, cityCode;
+        bool ids;
+    } cases[] = {
+        {"bir el djir", false, "Bir El Djir", "2", true},  // by name, any case
+        {"Nowhere", false, "Nowhere", "Nowhere", false},  // matches nothing: unresolved, not the first commune
+        {"0", false, "0", "0", false},                     // not a commune number: name rule only
+        {"2", true, "Es Senia", "1", false},               // lookup failed: built-in table, index n − 1
+    };
+    for (const Case& c : cases) {
+        if (c.failLookup)
+            server().script("GET", "/cities", Answer::json(500, {{"message", "down"}}), 1);
+        ordered_json o = parcelOrder();
+        o["shippingCity"] = c.city;
+        const ParcelSendRequest r = build(o);
+        if (!c.failLookup)
+            EXPECT_EQ(r.deliveryAddress.city, c.name) << c.city;
+        else
+            EXPECT_FALSE(r.deliveryAddress.city.empty()) << c.city;
+        EXPECT_EQ(r.cityCode, c.cityCode) << c.city;
+        EXPECT_EQ(r.deliveryAddress.cityTerritoryId.has_value(), c.ids) << c.city;
+    }
+}
+
+TEST_F(ParcelSendFromOrderTest, CountryFallbacksAndPhones)
+{
+    ordered_json o = parcelOrder();
+    o.erase("shippingCountry");
+    o["shippingState"] = "99";
+    o["shippingType"] = "store";
+    const ParcelSendRequest r = build(o);
+    EXPECT_EQ(r.deliveryAddress.country, "algeria");
+    EXPECT_EQ(r.deliveryAddress.city, "");
+    EXPECT_EQ(r.deliveryAddress.postalCode, "");
+    EXPECT_EQ(r.deliveryType, ParcelSendDeliveryType::pickupPoint);
+    EXPECT_EQ(server().requests("GET", "/cities").back().query, (Pairs{{"countryCode", "DZ"}, {"stateCode", "99"}}));
+
+    struct Phone {
+        std::optional<std::string> in;
+        std::string out;
+    } phones[] = {{"0770 11 22 33", "+213770112233"}, {"+33 6 12", "+33612"}, {"213770", "+213213770"}, {"", ""},
+                  {std::nullopt, ""}, {"  ", ""}};
+    for (const Phone& p : phones)
+        EXPECT_EQ(formatPhone(p.in), p.out) << p.in.value_or("(none)");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
