@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/orders/orders_page.h"
+#include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
@@ -50,6 +51,13 @@ ScreenBuilder ordersPage()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createOrdersPage(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+ScreenBuilder productsList()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createMerchantStoreProductsView(state.param(QStringLiteral("storeId")), state.extra, parent);
     };
 }
 
