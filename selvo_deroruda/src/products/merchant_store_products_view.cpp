@@ -331,6 +331,7 @@ void MerchantStoreProductsView::render()
         m_selectionLabel->setText(
             QString(t.productsView().bulkActions().productSelected()).replace(QStringLiteral("{count}"), QString::number(m_selected.size())));
     m_add->setVisible(!m_selectMode);
+    layoutFloating();
 }
 
 QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<std::int64_t> page, bool append)

@@ -235,12 +235,16 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
     QPointer<MerchantStoreProductsView> guard(view);
     const QString id = QString::fromStdString(product.id);
     const std::string name = product.name;
+    auto dialogRef = std::make_shared<QPointer<QWidget>>();
     auto* dialog = new FormDialog(FormDialog::Options{
         .title = t.deleteDialog().deleteProduct(),
         .fields = body,
-        .onSubmit = [guard, id, name]() -> QCoro::Task<std::any> {
+        .onSubmit = [guard, id, name, dialogRef]() -> QCoro::Task<std::any> {
             Clock* clock = guard ? RootScope::clockOf(guard) : Clock::system();
             co_await ProductsClockDelay{clock, milliseconds(1000), qApp};
+            // Closing the dialog during the pause gives the delete up.
+            if (!*dialogRef || !dialogRef->data()->isVisible())
+                co_return std::any();
             co_await sv.products.remove(id);
             if (guard) {
                 guard->removeProduct(id.toStdString());
@@ -256,6 +260,7 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
         .fullscreenOnMobile = false,
     });
     dialog->setObjectName(QStringLiteral("deleteProductDialog"));
+    *dialogRef = dialog;
     openFormDialog(view, dialog);
 }
 
