@@ -38,14 +38,6 @@ std::vector<QRectF> rowCellRects(const QRectF& content, const std::vector<Column
     return rects;
 }
 
-int cellIndexOf(const std::vector<Column>& columns, Column column)
-{
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (columns[i] == column)
-            return int(i);
-    return -1;
-}
-
 // The start or end part of `cell` `extent` wide.
 QRectF startPart(const QRectF& cell, double extent, Qt::LayoutDirection d)
 {
