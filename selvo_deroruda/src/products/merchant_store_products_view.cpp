@@ -345,7 +345,8 @@ QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<st
     m_isLoading = true;
     render();
     OrderedJson params = m_filters.toQueryParams(searchQuery()).value();
-    for (const auto& [key, value] : SelvoWithIncludes::withKeys()->items())
+    const Json includes = SelvoWithIncludes::withKeys();
+    for (const auto& [key, value] : includes->items())
         params[key] = value;
     const Json query(std::move(params));
     const QString storeId = m_storeId;

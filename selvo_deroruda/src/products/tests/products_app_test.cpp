@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -88,17 +89,17 @@ MerchantStoreProductsView* openProducts(int width = 1280)
     signInDemo();
     AppFixture::window->resize(width, 760);
     auto& router = *AppFixture::application->router();
-    if (router.location().startsWith(QStringLiteral("/stores/s1/products"))) {
+    if (router.location() != QStringLiteral("/stores/s1/orders")) {
         router.go(QStringLiteral("/stores/s1/orders"));
-        AppFixture::landsOn(QStringLiteral("/stores/s1/orders"));
-        pause(400);
+        AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000);
+        pause(600);  // the old pages go once the transition ends
     }
     AppFixture::server->clearLog();
     router.go(QStringLiteral("/stores/s1/products"));
     MerchantStoreProductsView* view = nullptr;
     waitUntil([&] { return (view = productsView()) && view->products() && !view->isLoading(); }, 8000);
     pause(900);  // the rows' entrance
-    return view;
+    return productsView();
 }
 
 // Every snack bar text shown from now on; the current bar is sent off so the next shows.
@@ -142,6 +143,14 @@ private:
     QMetaObject::Connection m_connection;
 };
 
+bool hasProduct(MerchantStoreProductsView* view, const std::string& id)
+{
+    for (const auto& p : *view->products())
+        if (p.id == id)
+            return true;
+    return false;
+}
+
 void clickAt(QWidget* widget, QPoint point)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, point);
@@ -149,6 +158,12 @@ void clickAt(QWidget* widget, QPoint point)
 
 void clickPart(MerchantStoreProductsView* view, const std::string& id, RowPart part)
 {
+    // Scrolled into view first.
+    if (const auto row = view->rows()->rowRect(id); row && !view->rows()->viewport()->rect().contains(row->center())) {
+        QScrollBar* bar = view->rows()->verticalScrollBar();
+        bar->setValue(bar->value() + row->top() - 120);
+        pause(100);
+    }
     const auto rect = view->rows()->partRect(id, part);
     ASSERT_TRUE(rect) << id;
     clickAt(view->rows()->viewport(), rect->center());
@@ -179,20 +194,23 @@ T* visible(const QString& name)
     return nullptr;
 }
 
+// The list's own dialog still open, if any.
 Route* openRoute()
 {
+    static const QStringList mine{QStringLiteral("deleteProductDialog"), QStringLiteral("copyProductDialog"),
+                                  QStringLiteral("embedCodeDialog")};
     for (auto* route : AppFixture::window->findChildren<Route*>())
-        if (!route->isCompleted())
+        if (!route->isCompleted() && route->content() && mine.contains(route->content()->objectName()))
             return route;
     return nullptr;
 }
 
 void closeRoutes()
 {
-    for (auto* route : AppFixture::window->findChildren<Route*>())
-        if (!route->isCompleted())
-            route->dismiss();
-    pause(300);
+    while (Route* route = openRoute()) {
+        route->dismiss();
+        pause(300);
+    }
 }
 
 ordered_json productRecord(const std::string& id, const std::string& name, ordered_json extra = ordered_json::object())
@@ -252,9 +270,10 @@ TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)
     QTest::keyClicks(field, QStringLiteral("robe"));
     pause(500);
     EXPECT_TRUE(productLists().empty());
-    ASSERT_TRUE(view->filteredProducts());
+    const std::optional<std::vector<Product>> narrowed = view->filteredProducts();
+    ASSERT_TRUE(narrowed);
     std::vector<std::string> ids;
-    for (const auto& p : *view->filteredProducts())
+    for (const auto& p : *narrowed)
         ids.push_back(p.id);
     EXPECT_EQ(ids, std::vector<std::string>{"p3"});
     ASSERT_TRUE(waitUntil([&] { return view->rows()->displayedIds() == ids; }));
@@ -366,26 +385,26 @@ TEST_F(AppFixture, ProductsStatusChangeSendsOnlyStoreAndStatus)
 TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
 {
     useLanguage("en");
-    server->put("products", productRecord("pdel", "Delete me"));
+    const ordered_json kept = *server->find("products", "p16");
     MerchantStoreProductsView* view = openProducts();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->products()->front().id, "pdel");
-    clickPart(view, "pdel", RowPart::selection);
+    ASSERT_TRUE(hasProduct(view, "p16"));
+    clickPart(view, "p16", RowPart::selection);
     clickPart(view, "p1", RowPart::selection);
-    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{"p1", "pdel"}));
+    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{"p1", "p16"}));
     // An update of a selected row keeps it selected.
     server->clearLog();
     clickPart(view, "p1", RowPart::status);
     choose(openMenu(), "status_draft");
-    ASSERT_TRUE(waitUntil([&] { return view->products()->at(1).status == ProductStatus::draft; }));
+    ASSERT_TRUE(waitUntil([&] { return view->products()->front().status == ProductStatus::draft; }));
     EXPECT_EQ(view->selectedIds().count("p1"), 1u);
     shoot(QStringLiteral("products_list_selected_en"));
 
     SnackTexts snacks;
     // A rejection keeps the dialog with its messages once.
-    server->script("DELETE", "/products/pdel",
+    server->script("DELETE", "/products/p16",
                    selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "In use"}}})}}), 1);
-    clickPart(view, "pdel", RowPart::actions);
+    clickPart(view, "p16", RowPart::actions);
     QMenu* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     shoot(QStringLiteral("products_row_menu_en"));
@@ -393,11 +412,11 @@ TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
     FormDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visible<FormDialog>(QStringLiteral("deleteProductDialog"))) != nullptr; }));
     EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteProductText"))->text(),
-              QStringLiteral("Are you sure you want to delete the product \"Delete me\"?\nThis action is final and cannot be undone."));
+              QStringLiteral("Are you sure you want to delete the product \"Foulard en soie\"?\nThis action is final and cannot be undone."));
     shoot(QStringLiteral("products_delete_dialog_en"));
     const qint64 submitted = QDateTime::currentMSecsSinceEpoch();
     dialog->submit();
-    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/pdel").size() == 1; }, 4000));
+    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p16").size() == 1; }, 4000));
     EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - submitted, 1000);
     ASSERT_TRUE(waitUntil([&] { return dialog->status() == FutureStatus::error; }));
     EXPECT_TRUE(dialog->isVisible());
@@ -405,12 +424,12 @@ TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
     for (auto* label : dialog->findChildren<QLabel*>())
         shown += label->isVisible() && label->text().contains(QStringLiteral("In use")) ? 1 : 0;
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(view->products()->front().id, "pdel");
+    EXPECT_TRUE(hasProduct(view, "p16"));
 
     dialog->submit();
-    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/pdel").size() == 2; }, 4000));
-    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product \"Delete me\" deleted successfully")));
-    EXPECT_NE(view->products()->front().id, "pdel");
+    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p16").size() == 2; }, 4000));
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product \"Foulard en soie\" deleted successfully")));
+    EXPECT_FALSE(hasProduct(view, "p16"));
     EXPECT_EQ(view->selectedIds(), std::set<std::string>{"p1"});
     ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
     SnackTexts::skip();
@@ -418,6 +437,7 @@ TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
     choose(openMenu(), "status_published");
     ASSERT_TRUE(waitUntil([&] { return view->products()->front().status == ProductStatus::published; }));
     SnackTexts::skip();
+    server->put("products", kept);
 }
 
 TEST_F(AppFixture, ProductsVoiceOverOpensTheToolWithTheProduct)
@@ -482,7 +502,7 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
     EXPECT_TRUE(snacks.texts.back().contains(QStringLiteral("copied to 2 store(s) successfully")));
     pause(300);
     EXPECT_EQ(view->products()->size(), rowsBefore);  // the copies live in other stores
-    EXPECT_EQ(openRoute(), nullptr);
+    EXPECT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
     SnackTexts::skip();
 }
 

@@ -314,7 +314,7 @@ TEST(ProductsListRulesTest, StorefrontLinksAndToolExtras)
 TEST(ProductsListRulesTest, CopyPayload)
 {
     const Product source = productOf("p3", R"("name":"Robe kabyle","slug":"robe-kabyle","categoryId":"c1","shippingPriceId":"sp1",
-        "category":{"name":"Mode"},"status":"published","type":"digital","stock":4,"metadata":{"copiedFrom":"p0","color":"red"}})");
+        "category":{"name":"Mode"},"status":"published","type":"digital","stock":4,"metadata":{"copiedFrom":"p0","color":"red"})");
     const DateTime at = DateTime::fromMicrosecondsSinceEpoch(1717236000123456, false);
     const ProductCreate payload = copyPayloadFor(source, "s2", "abcdefgh", at);
     const OrderedJson body = payload.toJson().value();
