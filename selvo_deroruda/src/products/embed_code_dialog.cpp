@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -143,10 +144,14 @@ public:
             button->setObjectName(QString::fromLatin1(name));
             button->setCheckable(true);
             button->setChecked(javaScript == m_options.javaScript);
-            button->setProperty("variant", QStringLiteral("outlined"));
+            button->setProperty("variant", button->isChecked() ? QStringLiteral("tonal") : QStringLiteral("outlined"));
             group->addButton(button);
             segments->addWidget(button);
-            connect(button, &QPushButton::toggled, this, [this, javaScript](bool on) {
+            connect(button, &QPushButton::toggled, this, [this, button, javaScript](bool on) {
+                // The chosen segment is filled.
+                button->setProperty("variant", on ? QStringLiteral("tonal") : QStringLiteral("outlined"));
+                button->style()->unpolish(button);
+                button->style()->polish(button);
                 if (!on)
                     return;
                 m_options.javaScript = javaScript;

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
@@ -99,6 +100,11 @@ MerchantStoreProductsView* openProducts(int width = 1280)
     MerchantStoreProductsView* view = nullptr;
     waitUntil([&] { return (view = productsView()) && view->products() && !view->isLoading(); }, 8000);
     pause(900);  // the rows' entrance
+    // The dashboard's onboarding panel is not this screen's.
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted() && (route->inherits("selvo::ui::DrawerRoute") || route->inherits("selvo::ui::SheetRoute")))
+            route->dismiss();
+    pause(300);
     return productsView();
 }
 
@@ -584,8 +590,20 @@ TEST_F(AppFixture, ProductsFollowCreationsOfTheirStoreOnly)
     selvo::testing::runTask(sv.products.remove(QString::fromStdString(created.id)));
 }
 
+// The demo pictures under the addresses the seed gives (the devserver's port).
+void installSeedPictures()
+{
+    ImageCache* cache = ImageCache::of(AppFixture::window.get());
+    for (const auto& picture : AppFixture::server->items("__pictures")) {
+        const std::string id = picture.value("id", "");
+        cache->insertBytes(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/") + QString::fromStdString(id),
+                           QByteArray::fromBase64(QByteArray::fromStdString(picture.value("base64", ""))));
+    }
+}
+
 TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
 {
+    installSeedPictures();
     for (const char* language : {"ar", "fr", "en"}) {
         useLanguage(language);
         const QString suffix = QString::fromLatin1(language);
@@ -603,7 +621,8 @@ TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
         clickPart(view, "p3", RowPart::actions);
         QMenu* menu = openMenu();
         ASSERT_NE(menu, nullptr);
-        shoot(QStringLiteral("products_row_menu_") + suffix);
+        pause(300);
+        selvo::testing::saveScreenshot(menu, QStringLiteral("products_row_menu_") + suffix);
         choose(menu, "menu_delete");
         pause(400);
         shoot(QStringLiteral("products_delete_dialog_") + suffix);
@@ -622,7 +641,9 @@ TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
         closeRoutes();
         clickPart(view, "p3", RowPart::status);
         QMenu* status = openMenu();
-        shoot(QStringLiteral("products_status_menu_") + suffix);
+        pause(300);
+        if (status)
+            selvo::testing::saveScreenshot(status, QStringLiteral("products_status_menu_") + suffix);
         if (status)
             status->close();
         SnackTexts::skip();
