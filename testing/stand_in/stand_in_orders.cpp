@@ -5,6 +5,7 @@
 // shippingCity, deliveryService, deliveryStatus, paymentStatus, source and
 // customStatus match the order, its tag histories, history, items and
 // delivery data. Paged with page and limit (20 by default).
+#include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -25,39 +26,6 @@ std::string ordersLower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text;
-}
-
-// Milliseconds since the epoch of an ISO-8601 text; nothing when it does not read.
-std::optional<long long> ordersInstant(const std::string& text)
-{
-    std::tm tm{};
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) < 6)
-        return std::nullopt;
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    long long ms = static_cast<long long>(timegm(&tm)) * 1000;
-    std::size_t at = static_cast<std::size_t>(used);
-    if (at < text.size() && text[at] == '.') {
-        int digits = 0, fraction = 0;
-        for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
-            if (digits++ < 3)
-                fraction = fraction * 10 + (text[at] - '0');
-        while (digits++ < 3)
-            fraction *= 10;
-        ms += fraction;
-    }
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        int oh = 0, om = 0;
-        if (std::sscanf(text.c_str() + at + 1, "%2d:%2d", &oh, &om) >= 1)
-            ms -= (text[at] == '+' ? 1 : -1) * (oh * 3600LL + om * 60LL) * 1000;
-    }
-    return ms;
 }
 
 std::string textOfMember(const ordered_json& object, const std::string& key)
@@ -154,7 +122,7 @@ void sortOrders(std::vector<ordered_json>& orders, const std::string& column, bo
         if (it == order.end() || it->is_null())
             return std::nullopt;
         if (it->is_string()) {
-            if (auto instant = ordersInstant(it->get<std::string>()))
+            if (auto instant = standInInstant(it->get<std::string>()))
                 return ordered_json(*instant);
         }
         return *it;
@@ -187,8 +155,8 @@ void installOrdersRoutes(StandInServer& server)
         };
         const int page = std::max(1, std::atoi(one("page").value_or("1").c_str()));
         const int limit = std::max(0, std::atoi(one("limit").value_or("0").c_str()));
-        const auto after = one("created_after") ? ordersInstant(*one("created_after")) : std::nullopt;
-        const auto before = one("created_before") ? ordersInstant(*one("created_before")) : std::nullopt;
+        const auto after = one("created_after") ? standInInstant(*one("created_after")) : std::nullopt;
+        const auto before = one("created_before") ? standInInstant(*one("created_before")) : std::nullopt;
         const std::optional<std::string> needle = one("q") ? std::optional<std::string>(ordersLower(*one("q"))) : std::nullopt;
 
         const auto matchesText = [&](const ordered_json& order, const char* key, const char* member) {
@@ -205,7 +173,7 @@ void installOrdersRoutes(StandInServer& server)
                 || !matchesText(order, "paymentStatus", "paymentStatus") || !matchesText(order, "source", "source")
                 || !matchesText(order, "customStatus", "customStatus"))
                 continue;
-            const auto created = ordersInstant(textOfMember(order, "createdAt"));
+            const auto created = standInInstant(textOfMember(order, "createdAt"));
             if ((after && (!created || *created < *after)) || (before && (!created || *created > *before)))
                 continue;
             if (needle && !needle->empty() && !searched(order, *needle))

@@ -26,6 +26,7 @@ void installCouriersRoutes(StandInServer& server);
 void installFilesRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
+void installProductsRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
 void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
@@ -608,6 +609,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installFilesRoutes(*this);
     installOrdersRoutes(*this);
     installCatalogueRoutes(*this);
+    installProductsRoutes(*this);
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
     installYalidineRoutes(*this);

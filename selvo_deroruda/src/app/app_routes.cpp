@@ -70,9 +70,10 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
          })
         settings.push_back(page(c, path, name));
     return {
-        page(c, "products", "MerchantStoreProductsView", {},
-             {page(c, "create", "ProductsCreateOrEditView"),
-              page(c, ":productId", "ProductsCreateOrEditView", {}, {page(c, "report", "ProductReportView")})}),
+        withScreen(page(c, "products", "MerchantStoreProductsView", {},
+                        {page(c, "create", "ProductsCreateOrEditView"),
+                         page(c, ":productId", "ProductsCreateOrEditView", {}, {page(c, "report", "ProductReportView")})}),
+                   screens::productsList()),
         page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
              {page(c, "create/wizard", "ProductLandingPageWizardView"), page(c, ":pageId", "ProductLandingPageEditorScreen")}),
         withScreen(page(c, "orders", "OrdersPage", {}, {withScreen(page(c, "create", "UpdateOrderPage"), screens::orderPage()),

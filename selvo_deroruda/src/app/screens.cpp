@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/orders/orders_page.h"
 #include "selvo_deroruda/src/order_form/update_order_page.h"
+#include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
@@ -62,6 +63,13 @@ ScreenBuilder orderPage()
         const QString id = state.param(QStringLiteral("orderId"));
         return createUpdateOrderPage(state.param(QStringLiteral("storeId")),
                                      id.isEmpty() ? std::nullopt : std::optional<QString>(id), parent);
+    };
+}
+
+ScreenBuilder productsList()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createMerchantStoreProductsView(state.param(QStringLiteral("storeId")), state.extra, parent);
     };
 }
 

@@ -14,6 +14,7 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder ordersPage();
 // The order page: create (no :orderId) or edit.
 [[nodiscard]] ScreenBuilder orderPage();
+[[nodiscard]] ScreenBuilder productsList();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 

@@ -89,7 +89,7 @@ TEST_F(OrderFormStateTest, CountryRuleAndGeographyRequests)
         EXPECT_EQ(controlSummaryText(state->values(), QStringLiteral("Note")), QStringLiteral("draft • unpaid • pending"));
     }
     server().clearLog();
-    auto state = open(std::nullopt, store("s6"));
+    auto state = open(std::nullopt, store("s9"));
     ASSERT_TRUE(waitUntil([] { return !server().requests("GET", "/states").empty(); }));
     EXPECT_EQ(count("GET", "/countries"), 1u);
     EXPECT_EQ(server().requests("GET", "/states")[0].queryValues("countryCode"), std::vector<std::string>{"FR"});
@@ -103,12 +103,12 @@ TEST_F(OrderFormStateTest, CountryRuleAndGeographyRequests)
 
 TEST_F(OrderFormStateTest, ShippingTablesOfTheLinesAreLoadedOnce)
 {
-    // p16 and p18 use sp-home, p17 sp-express: the lines give A, B, A.
-    auto state = open(orderWithLines({{"p16", 1}, {"p17", 1}, {"p18", 1}}, ""), store("s1"));
+    // p61 and p63 use sp-home, p62 sp-express: the lines give A, B, A.
+    auto state = open(orderWithLines({{"p61", 1}, {"p62", 1}, {"p63", 1}}, ""), store("s1"));
     ASSERT_TRUE(waitUntil([&] { return state->shippingPriceList() && state->shippingPriceList()->phase
                                                                           == PendingList<ShippingPrice>::Phase::done; }));
     settle();
-    for (const char* id : {"/products/p16", "/products/p17", "/products/p18"})
+    for (const char* id : {"/products/p61", "/products/p62", "/products/p63"})
         EXPECT_EQ(count("GET", id), 1u) << id;
     EXPECT_EQ(count("GET", "/shipping_prices/sp-home"), 1u);
     EXPECT_EQ(count("GET", "/shipping_prices/sp-express"), 0u);
@@ -128,7 +128,7 @@ TEST_F(OrderFormStateTest, ShippingTablesOfTheLinesAreLoadedOnce)
 TEST_F(OrderFormStateTest, RecalculationCountdown)
 {
     // A store with countries: no "DZ" default, so the order keeps no country.
-    auto state = open(orderWithLines({{"p1", 2}}), store("s6"));
+    auto state = open(orderWithLines({{"p1", 2}}), store("s9"));
     settle();
     clock.advance(milliseconds(499));
     settle();
@@ -214,7 +214,7 @@ TEST_F(OrderFormStateTest, CreateThenUpdateAndRetryKeepsTheId)
 
 TEST_F(OrderFormStateTest, FailedSavesMapOntoFields)
 {
-    auto state = open(order("o-review"), store("s6"));
+    auto state = open(order("o-review"), store("s9"));
     settle();
     server().script("PUT", "/orders/o-review",
                     selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "Bad phone"}, {"field", "customerPhone"}}})}}), 1);
@@ -240,7 +240,7 @@ TEST_F(OrderFormStateTest, FailedSavesMapOntoFields)
 
 TEST_F(OrderFormStateTest, UpdateKeepsWhatTheServerGainedMeanwhile)
 {
-    auto state = open(order("o-review"), store("s6"));
+    auto state = open(order("o-review"), store("s9"));
     settle();
     // A courier link and a history entry written after the form opened.
     ordered_json stored = *server().find("orders", "o-review");

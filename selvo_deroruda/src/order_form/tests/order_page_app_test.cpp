@@ -58,7 +58,7 @@ void signInDemo()
     signInAs("demo@selvo.dz", "demo1234");
 }
 
-// Store s6 (countries, custom fields, order o-review) belongs to Sofia.
+// Store s9 (countries, custom fields, order o-review) belongs to Sofia.
 void signInSofia()
 {
     signInAs("sofia@selvo.dz", "sofia1234");
@@ -156,7 +156,7 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
         router.go(QStringLiteral("/stores"));
         waitUntil([&] { return router.location() == QLatin1String("/stores"); });
         pause(400);
-        router.go(QStringLiteral("/stores/s6/orders/o-review"));
+        router.go(QStringLiteral("/stores/s9/orders/o-review"));
         ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
         pause(600);
         closeWizards();
@@ -204,7 +204,7 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     router.go(QStringLiteral("/stores"));
     waitUntil([&] { return router.location() == QLatin1String("/stores"); });
     pause(400);
-    router.go(QStringLiteral("/stores/s6/orders/o-review"));
+    router.go(QStringLiteral("/stores/s9/orders/o-review"));
     ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
     pause(600);
     closeWizards();

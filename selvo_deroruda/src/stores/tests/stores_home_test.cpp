@@ -100,10 +100,11 @@ TEST_F(StoresHomeTest, LoadsOnceShownAndListsTheStores)
     auto* home = openHome();
     waitLoaded();
     EXPECT_EQ(StoresTestEnv::server().requests("GET", "/stores").size(), 1u);
-    ASSERT_EQ(home->storeList()->rowCount(), 2);
+    ASSERT_EQ(home->storeList()->rowCount(), 3);
     const auto& rows = home->storeList()->rows();
     EXPECT_FALSE(rows[0].memberNotOwner);  // s1 is the user's own
     EXPECT_TRUE(rows[1].memberNotOwner);   // s2 has the user as a member
+    EXPECT_FALSE(rows[2].memberNotOwner);  // s6 is the user's second own store
     EXPECT_FALSE(home->storeList()->partRect(0, StoreListView::Part::menu).isValid());
     EXPECT_TRUE(home->storeList()->partRect(1, StoreListView::Part::menu).isValid());
     ASSERT_NE(find<QWidget>(QStringLiteral("pendingInvite_inv1")), nullptr);
@@ -288,7 +289,7 @@ TEST_F(StoresHomeTest, AFailedLoadShowsTheErrorAndTheNextSuccessTheCount)
     click(find<QPushButton>(QStringLiteral("retryButton")));
     ASSERT_TRUE(waitFor([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
     settle();
-    EXPECT_TRUE(snackText().contains(QStringLiteral("Successfully loaded 2 stores")));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("Successfully loaded 3 stores")));
 }
 
 TEST_F(StoresHomeTest, HomePictures)

@@ -1,0 +1,462 @@
+#include "selvo_deroruda/src/products/merchant_store_products_view.h"
+
+#include "selvo/categories/category_repository.h"
+#include "selvo/core/model/update_body.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_dashboard.h"
+#include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/window_resize_watch.h"
+#include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/products/product_row_actions.h"
+#include "selvo_deroruda/src/products/product_rows_view.h"
+#include "selvo_deroruda/src/products/products_log.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/decorative.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr int kBarHeight = 48;
+
+bool isSelectMode(const std::any& extra)
+{
+    if (const Json* json = std::any_cast<Json>(&extra)) {
+        if (!json->value().is_object())
+            return false;
+        const auto it = json->value().find("mode");
+        return it != json->value().end() && it->is_string() && it->get<std::string>() == "select";
+    }
+    if (const QVariantMap* map = std::any_cast<QVariantMap>(&extra))
+        return map->value(QStringLiteral("mode")).toString() == QLatin1String("select");
+    return false;
+}
+
+// The bar pinned over the top of the list: search, refresh and the selection.
+class ProductsTopBar final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter p(this);
+        p.fillRect(rect(), theme.colors.surfaceContainerLowest);
+        p.fillRect(QRect(0, height() - 1, width(), 1), theme.colors.outlineVariant);
+    }
+};
+
+QString loadErrorText(const std::exception_ptr& error)
+{
+    if (const auto validation = validationOf(error)) {
+        QStringList lines;
+        for (const auto& message : validation->messages())
+            lines << QString::fromStdString(message);
+        return lines.join('\n');
+    }
+    return productsErrorText(error);
+}
+
+}  // namespace
+
+MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any extra, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_selectMode(isSelectMode(extra))
+{
+    setObjectName(QStringLiteral("merchantStoreProductsView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_stack = new QStackedLayout(this);
+    m_stack->setStackingMode(QStackedLayout::StackOne);
+    m_storesLoading = new SelvoAnimatedLogo;
+    m_storesLoading->setObjectName(QStringLiteral("productsStoresLoading"));
+    auto* loadingPage = new QWidget;
+    auto* loadingColumn = new QVBoxLayout(loadingPage);
+    loadingColumn->addStretch();
+    loadingColumn->addWidget(m_storesLoading, 0, Qt::AlignCenter);
+    loadingColumn->addStretch();
+    m_stack->addWidget(loadingPage);
+
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("productsPage"));
+    m_stack->addWidget(m_page);
+
+    ProductRowsView::Callbacks callbacks;
+    QPointer<MerchantStoreProductsView> self(this);
+    callbacks.onTap = [self](const Product& product) {
+        if (self)
+            self->onRowTap(product);
+    };
+    callbacks.onToggleSelected = [self](const Product& product) {
+        if (self)
+            self->toggleSelected(product);
+    };
+    callbacks.onStatusMenu = [self](const Product& product, QRect anchor) {
+        if (self)
+            openProductStatusMenu(self, product, anchor);
+    };
+    callbacks.onRowMenu = [self](const Product& product, QRect anchor) {
+        if (self)
+            openProductRowMenu(self, product, anchor);
+    };
+    callbacks.onChart = [self](const Product& product) {
+        if (self)
+            showProductLorPlaceholder(self, product, product.lor ? &*product.lor : nullptr);
+    };
+    callbacks.onLoadMore = [self] {
+        if (self)
+            self->loadMore();
+    };
+    callbacks.fetchReport = [self](const Product& product) {
+        if (!self)
+            return;
+        const QString productId = QString::fromStdString(product.id);
+        const QString storeId = self->m_storeId;
+        [](QPointer<MerchantStoreProductsView> guard, QString productId, QString storeId) -> QCoro::Task<> {
+            try {
+                LiteOrdersReport report = co_await sv.products.liteOrdersReport(productId, storeId);
+                if (guard && guard->m_rows)
+                    guard->m_rows->setReport(productId.toStdString(), std::move(report));
+            } catch (const std::exception& e) {
+                qCInfo(lcProductsList) << "orders report of" << productId << "not loaded:" << e.what();
+            }
+        }(self, productId, storeId);
+    };
+    m_rows = new ProductRowsView(std::move(callbacks), m_page);
+    m_rows->setTopBand(kBarHeight);
+    new ScrollGradientOverlay(m_rows, 0.5);
+
+    m_bar = new ProductsTopBar(m_page);
+    m_bar->setObjectName(QStringLiteral("productsFilterBar"));
+    auto* bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(16, 6, 16, 6);
+    bar->setSpacing(8);
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("productsSearchField"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(360);
+    bar->addWidget(m_search, 1);
+    m_refresh = new QToolButton;
+    m_refresh->setObjectName(QStringLiteral("productsRefreshButton"));
+    m_refresh->setAutoRaise(true);
+    bar->addWidget(m_refresh);
+    bar->addStretch();
+    m_selectionLabel = new QLabel;
+    m_selectionLabel->setObjectName(QStringLiteral("productsSelectionLabel"));
+    bar->addWidget(m_selectionLabel);
+    m_clearSelection = new QToolButton;
+    m_clearSelection->setObjectName(QStringLiteral("productsClearSelection"));
+    m_clearSelection->setAutoRaise(true);
+    bar->addWidget(m_clearSelection);
+
+    m_add = new QPushButton(m_page);
+    m_add->setObjectName(QStringLiteral("addProductButton"));
+    m_add->setProperty("variant", QStringLiteral("filled"));
+    m_add->setCursor(Qt::PointingHandCursor);
+    m_add->setMinimumHeight(48);
+
+    connect(m_search, &QLineEdit::textEdited, this, [this] { render(); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { restartSearchDebounce(); });
+    // The clear button empties the field: the search closes and reloads.
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) {
+            render();
+            restartSearchDebounce();
+        }
+    });
+    connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
+    connect(m_clearSelection, &QToolButton::clicked, this, [this] {
+        m_selected.clear();
+        render();
+    });
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (Navigation* navigation = Navigation::of(this))
+            navigation->go(locationPath() + QStringLiteral("/create"));
+    });
+
+    // Products created or updated anywhere in the app through the repository.
+    sv.products.modelCreateStream().listen(this, [this](const Product& created) {
+        if (!m_products)
+            return;  // the first page will bring it
+        if (products_list::insertCreated(*m_products, created, m_storeId.toStdString()))
+            render();
+    });
+    sv.products.modelUpdateStream().listen(this, [this](const ModelUpdateEvent<ProductUpdate>& event) {
+        if (m_products && products_list::applyUpdate(*m_products, toUpdateJson(event.data), event.id.toStdString()))
+            render();
+    });
+    new WindowResizeWatch(this, [this] { render(); });
+}
+
+MerchantStoreProductsView::~MerchantStoreProductsView() = default;
+
+void MerchantStoreProductsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    build();
+}
+
+void MerchantStoreProductsView::build()
+{
+    if (m_built || !RootScope::of(this))
+        return;
+    m_built = true;
+    if (RootScope* scope = RootScope::of(this))
+        m_stores = scope->holder<ReraviriStoresBloc>();
+    if (m_stores)
+        connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+    renderTexts();
+    render();
+    // After the first frame: categories, then the first page, neither awaited.
+    QPointer<MerchantStoreProductsView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->loadCategories();
+            self->loadWithCurrentFilters();
+        },
+        Qt::QueuedConnection);
+}
+
+void MerchantStoreProductsView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_built)
+        renderTexts();
+}
+
+void MerchantStoreProductsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutFloating();
+}
+
+void MerchantStoreProductsView::layoutFloating()
+{
+    m_rows->setGeometry(m_page->rect());
+    m_bar->setGeometry(0, 0, m_page->width(), kBarHeight);
+    const QSize add = m_add->sizeHint().expandedTo(QSize(0, 48));
+    const int x = layoutDirection() == Qt::RightToLeft ? 24 : m_page->width() - add.width() - 24;
+    m_add->setGeometry(x, m_page->height() - add.height() - 24, add.width(), add.height());
+    m_add->raise();
+    m_bar->raise();
+}
+
+void MerchantStoreProductsView::renderTexts()
+{
+    const i18n::Translations& t = ordersTexts(this);
+    const Theme& theme = RootScope::themeOf(this);
+    m_search->setPlaceholderText(t.productsView().search().searchProducts());
+    m_refresh->setIcon(glyphIcon(icons::rounded("refresh"), theme.colors.onSurfaceVariant, 20));
+    m_refresh->setToolTip(t.productsView().listScreen().refresh());
+    m_clearSelection->setIcon(glyphIcon(icons::close(), theme.colors.onSurfaceVariant, 18));
+    m_clearSelection->setToolTip(t.productsView().bulkActions().clearSelection());
+    const QString addText = t.app().dashboard().sections().products().addProduct();
+    m_add->setText(addText);
+    m_add->setToolTip(addText);
+    m_add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.onPrimary, 20));
+    render();
+    layoutFloating();
+}
+
+std::optional<Store> MerchantStoreProductsView::currentStore() const
+{
+    if (!m_stores)
+        return std::nullopt;
+    return m_stores->state().store;
+}
+
+QString MerchantStoreProductsView::locationPath() const
+{
+    return QStringLiteral("/stores/") + m_storeId + QStringLiteral("/products");
+}
+
+std::optional<std::string> MerchantStoreProductsView::searchQuery() const
+{
+    if (!m_search || m_search->text().isEmpty())
+        return std::nullopt;
+    return m_search->text().toStdString();
+}
+
+std::optional<std::vector<Product>> MerchantStoreProductsView::filteredProducts() const
+{
+    if (!m_products)
+        return std::nullopt;
+    return m_filters.applyTo(*m_products, searchQuery());
+}
+
+void MerchantStoreProductsView::render()
+{
+    if (!m_built)
+        return;
+    const bool storesLoading = m_stores && m_stores->state().status == ReraviriStoresStatus::loading;
+    m_stack->setCurrentIndex(storesLoading ? 0 : 1);
+    const std::optional<Store> store = currentStore();
+    m_rows->setStore(store.has_value(), store ? QString::fromStdString(getCurrencySymbol(*store)) : QString());
+    m_rows->setColumns(products_list::activeColumns(window() ? window()->width() : width()));
+    m_rows->setSelection(m_selected);
+    using Footer = ProductRowsView::Footer;
+    m_rows->setFooter(m_isLoading ? Footer::loading
+                                  : (products_list::hasMorePages(m_lastResponse) ? Footer::loadMore : Footer::none));
+    m_rows->setTarget(filteredProducts());
+    const i18n::Translations& t = ordersTexts(this);
+    m_selectionLabel->setVisible(!m_selected.empty());
+    m_clearSelection->setVisible(!m_selected.empty());
+    if (!m_selected.empty())
+        m_selectionLabel->setText(
+            QString(t.productsView().bulkActions().productSelected()).replace(QStringLiteral("{count}"), QString::number(m_selected.size())));
+    m_add->setVisible(!m_selectMode);
+    layoutFloating();
+}
+
+QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<std::int64_t> page, bool append)
+{
+    QPointer<MerchantStoreProductsView> guard(this);
+    // A load that starts the list again overtakes every earlier one; a further
+    // page belongs to the list of its time.
+    if (!append)
+        ++m_loadGeneration;
+    const int generation = m_loadGeneration;
+    m_isLoading = true;
+    render();
+    OrderedJson params = m_filters.toQueryParams(searchQuery()).value();
+    const Json includes = SelvoWithIncludes::withKeys();
+    for (const auto& [key, value] : includes->items())
+        params[key] = value;
+    const Json query(std::move(params));
+    const QString storeId = m_storeId;
+    const std::optional<int> pageNumber = page ? std::optional<int>(int(*page)) : std::nullopt;
+    std::exception_ptr failure;
+    std::optional<ListResponse<Product>> answer;
+    try {
+        answer = co_await sv.products.list(pageNumber, products_list::kPageSize, query, storeId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard || generation != m_loadGeneration)
+        co_return;  // gone, or overtaken: the answer and its envelope are dropped
+    m_isLoading = false;
+    if (failure) {
+        render();
+        const QString text = loadErrorText(failure);
+        showErrorSnackBar(this, text);
+        co_return;
+    }
+    m_lastResponse = products_list::PageEnvelope{answer->total, answer->currentPage, answer->perPage};
+    if (append && m_products)
+        products_list::appendPage(*m_products, answer->data);
+    else
+        m_products = std::move(answer->data);
+    render();
+}
+
+void MerchantStoreProductsView::loadMore()
+{
+    if (m_isLoading || !products_list::hasMorePages(m_lastResponse))
+        return;
+    loadWithCurrentFilters(products_list::nextPage(*m_lastResponse), true);
+}
+
+void MerchantStoreProductsView::updateFilters(ProductListFilters filters)
+{
+    m_searchDebounce.reset();
+    m_filters = std::move(filters);
+    render();
+    loadWithCurrentFilters();
+}
+
+QCoro::Task<> MerchantStoreProductsView::refresh()
+{
+    QPointer<MerchantStoreProductsView> guard(this);
+    co_await loadWithCurrentFilters();
+    if (!guard)
+        co_return;
+    m_rows->resetDisplayed();
+    render();
+}
+
+void MerchantStoreProductsView::removeProduct(const std::string& id)
+{
+    m_selected.erase(id);
+    if (m_products)
+        products_list::removeById(*m_products, id);
+    render();
+}
+
+QCoro::Task<> MerchantStoreProductsView::loadCategories()
+{
+    QPointer<MerchantStoreProductsView> guard(this);
+    const Json params = Json::object({{"store_id", Json(m_storeId.toStdString())}});
+    try {
+        ListResponse<Category> answer = co_await sv.categories.list(std::nullopt, std::nullopt, params);
+        if (guard) {
+            m_categories = std::move(answer.data);
+            render();
+        }
+    } catch (const std::exception& e) {
+        qCInfo(lcProductsList) << "categories not loaded:" << e.what();
+    }
+}
+
+void MerchantStoreProductsView::restartSearchDebounce()
+{
+    QPointer<MerchantStoreProductsView> self(this);
+    m_searchDebounce = RootScope::clockOf(this)->start(milliseconds(350), false, this, [self] {
+        if (!self)
+            return;
+        self->m_searchDebounce.reset();
+        self->loadWithCurrentFilters();
+    });
+}
+
+void MerchantStoreProductsView::onRowTap(const Product& product)
+{
+    Navigation* navigation = Navigation::of(this);
+    if (m_selectMode) {
+        emit productPicked(product);
+        if (navigation && navigation->canPop())
+            navigation->pop();
+        return;
+    }
+    if (navigation)
+        navigation->go(locationPath() + '/' + QString::fromStdString(product.id));
+}
+
+void MerchantStoreProductsView::toggleSelected(const Product& product)
+{
+    if (!m_selected.erase(product.id))
+        m_selected.insert(product.id);
+    render();
+}
+
+QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, QWidget* parent)
+{
+    return new MerchantStoreProductsView(storeId, std::move(extra), parent);
+}
+
+}  // namespace selvo::ui

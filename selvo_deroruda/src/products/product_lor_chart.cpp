@@ -1,0 +1,22 @@
+#include "selvo_deroruda/src/products/product_lor_chart.h"
+
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/stores/store_lor_chart.h"
+
+#include <QPainter>
+
+namespace selvo::ui {
+
+void paintProductLorChart(QPainter& painter, const QRectF& rect, const LiteOrdersReport* report, const QWidget* context)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(roundedRect(rect, 4), withOpacity(theme.colors.surfaceContainerHighest, 0.6));
+    paintStoreLorChart(painter, rect.adjusted(4, 4, -4, -4), report, context);
+    painter.restore();
+}
+
+}  // namespace selvo::ui

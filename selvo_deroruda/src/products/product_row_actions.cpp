@@ -1,0 +1,308 @@
+#include "selvo_deroruda/src/products/product_row_actions.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/products/copy_product_dialog.h"
+#include "selvo_deroruda/src/products/embed_code_dialog.h"
+#include "selvo_deroruda/src/products/merchant_store_products_view.h"
+#include "selvo_deroruda/src/products/product_lor_chart.h"
+#include "selvo_deroruda/src/products/product_row_painter.h"
+#include "selvo_deroruda/src/products/products_dialog_frame.h"
+#include "selvo_deroruda/src/products/products_list_rules.h"
+#include "selvo_deroruda/src/products/products_log.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+std::optional<Store> rowActionsStore(const QWidget* context)
+{
+    RootScope* scope = RootScope::of(context);
+    ReraviriStoresBloc* stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+    return stores ? stores->state().store : std::nullopt;
+}
+
+// Opens `menu` under `anchor` (global), hanging from the end edge right to left.
+void popupAt(QMenu* menu, QRect anchor, Qt::LayoutDirection direction)
+{
+    menu->setLayoutDirection(direction);
+    const QSize size = menu->sizeHint();
+    const int x = direction == Qt::RightToLeft ? anchor.right() - size.width() + 1 : anchor.left();
+    menu->popup(QPoint(x, anchor.bottom() + 4));
+}
+
+QCoro::Task<> changeProductStatus(QPointer<QWidget> context, Product product, ProductStatus status)
+{
+    if (product.status == status)
+        co_return;
+    ProductUpdate update;
+    update.storeId = product.storeId;
+    update.status = status;
+    const QString id = QString::fromStdString(product.id);
+    QString failure;
+    try {
+        co_await sv.products.update(std::move(update), id);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!context)
+        co_return;
+    if (!failure.isEmpty()) {
+        showErrorSnackBar(context, failure);
+        co_return;
+    }
+    const std::string_view wire = wireString(status);
+    QString text = ordersTexts(context).productsView().statusUpdatedTo();
+    text.replace(QStringLiteral("{status}"), QString::fromLatin1(wire.data(), qsizetype(wire.size())));
+    showSuccessSnackBar(context, text);
+}
+
+void openStorefrontPage(QWidget* context, const QUrl& url)
+{
+    // Only https pages of the storefront leave the application.
+    if (!products_list::isOpenableStorefrontUrl(url)) {
+        qCWarning(lcProductsList) << "storefront address refused:" << url.scheme();
+        return;
+    }
+    openOutside(UrlLauncher::of(context), url);
+}
+
+QAction* addMenuEntry(QMenu* menu, const char* name, const Glyph& icon, const QString& text, const QColor& color)
+{
+    QAction* action = menu->addAction(glyphIcon(icon, color, 20, menu->layoutDirection() == Qt::RightToLeft), text);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
+void launchAiTool(QWidget* context, const Product& product, bool voiceOver)
+{
+    const std::optional<Store> store = rowActionsStore(context);
+    if (!store) {
+        showErrorSnackBar(context, ordersTexts(context).productsView().errors().storeNotFound());
+        return;
+    }
+    Navigation* navigation = Navigation::of(context);
+    if (!navigation)
+        return;
+    Json extra = voiceOver ? products_list::voiceOverExtra(*store, product)
+                           : products_list::imageLandingPageExtra(*store, product);
+    navigation->go(voiceOver ? QStringLiteral("/tools/voiceGen") : QStringLiteral("/tools/imageLandingPageGen"),
+                   std::any(std::move(extra)));
+}
+
+class LorPlaceholderChart final : public QWidget {
+public:
+    LorPlaceholderChart(std::optional<LiteOrdersReport> report, QWidget* parent) : QWidget(parent), m_report(std::move(report))
+    {
+        setFixedSize(320, 120);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paintProductLorChart(p, QRectF(rect()), m_report ? &*m_report : nullptr, this);
+    }
+
+private:
+    std::optional<LiteOrdersReport> m_report;
+};
+
+}  // namespace
+
+void openProductStatusMenu(QWidget* context, const Product& product, QRect anchor)
+{
+    auto* menu = new QMenu(context);
+    menu->setObjectName(QStringLiteral("productStatusMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(context->layoutDirection());
+    const ProductRowTexts texts = productRowTexts(context);
+    QPointer<QWidget> guard(context);
+    for (std::size_t i = 0; i < EnumTable<ProductStatus>::entries.size(); ++i) {
+        const ProductStatus status = static_cast<ProductStatus>(i);
+        const auto& entry = EnumTable<ProductStatus>::entries[i];
+        const StatusLook look = statusLook(status);
+        const std::string name = "status_" + std::string(entry.wire);
+        QAction* action = addMenuEntry(menu, name.c_str(), look.icon, texts.statuses[std::size_t(status)], look.color);
+        QObject::connect(action, &QAction::triggered, context, [guard, product, status] { changeProductStatus(guard, product, status); });
+    }
+    popupAt(menu, anchor, context->layoutDirection());
+}
+
+void openProductRowMenu(MerchantStoreProductsView* view, const Product& product, QRect anchor)
+{
+    const auto& t = ordersTexts(view).productsView();
+    const Theme& theme = RootScope::themeOf(view);
+    const std::optional<Store> store = rowActionsStore(view);
+    const QColor ink = theme.colors.onSurfaceVariant;
+    auto* menu = new QMenu(view);
+    menu->setObjectName(QStringLiteral("productRowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setLayoutDirection(view->layoutDirection());
+    QPointer<MerchantStoreProductsView> guard(view);
+    const QUrl page = store ? products_list::productPageUrl(*store, product.slug) : QUrl();
+
+    QAction* open = addMenuEntry(menu, "menu_openProductPage", icons::rounded("open_in_new", true), t.menu().openProductPage(), ink);
+    QObject::connect(open, &QAction::triggered, view, [guard, page] {
+        if (guard)
+            openStorefrontPage(guard, page);
+    });
+    QAction* link = addMenuEntry(menu, "menu_copyProductLink", icons::copy(), t.menu().copyProductLink(), ink);
+    QObject::connect(link, &QAction::triggered, view, [guard, page] {
+        if (!guard || !page.isValid())
+            return;
+        UrlLauncher::of(guard)->copyText(page.toString(QUrl::FullyEncoded));
+        QPointer<QWidget> context(guard.data());
+        showSuccessSnackBar(guard, ordersTexts(guard).productsView().menu().productLinkCopied(),
+                            SnackBarAction{ordersTexts(guard).productsView().actions().open(), [context, page] {
+                                               if (context)
+                                                   openStorefrontPage(context, page);
+                                           }});
+    });
+    menu->addSeparator();
+    QAction* copy = addMenuEntry(menu, "menu_copyProduct", icons::copy(), t.menu().copyProduct(), ink);
+    QObject::connect(copy, &QAction::triggered, view, [guard, product] {
+        if (guard)
+            showCopyProductDialog(guard, product);
+    });
+    QAction* embed = addMenuEntry(menu, "menu_copyEmbedCode", icons::rounded("code"), t.menu().copyEmbedCode(), ink);
+    QObject::connect(embed, &QAction::triggered, view, [guard, id = QString::fromStdString(product.id)] {
+        if (guard)
+            showEmbedCodeSetupDialog(guard, id);
+    });
+    menu->addSeparator();
+    QAction* landing = addMenuEntry(menu, "menu_createImageLandingPage", icons::rounded("auto_awesome"),
+                                    t.menu().createImageLandingPage(), theme.colors.tertiary);
+    QObject::connect(landing, &QAction::triggered, view, [guard, product] {
+        if (guard)
+            generateImageLandingPageWithAttachments(guard, product);
+    });
+    QAction* voice = addMenuEntry(menu, "menu_createVoiceOver", icons::rounded("graphic_eq"), t.menu().createVoiceOver(),
+                                  theme.colors.tertiary);
+    QObject::connect(voice, &QAction::triggered, view, [guard, product] {
+        if (guard)
+            createVoiceOverForProduct(guard, product);
+    });
+    menu->addSeparator();
+    QAction* edit = addMenuEntry(menu, "menu_edit", statusLook(ProductStatus::draft).icon, t.menu().edit(), ink);
+    QObject::connect(edit, &QAction::triggered, view, [guard, id = QString::fromStdString(product.id)] {
+        if (!guard)
+            return;
+        if (Navigation* navigation = Navigation::of(guard))
+            navigation->go(QStringLiteral("/stores/") + guard->storeId() + QStringLiteral("/products/") + id);
+    });
+    QAction* remove = addMenuEntry(menu, "menu_delete", icons::rounded("delete"), t.menu().deleteLabel(), theme.colors.error);
+    QObject::connect(remove, &QAction::triggered, view, [guard, product] {
+        if (guard)
+            confirmDeleteProduct(guard, product);
+    });
+    popupAt(menu, anchor, view->layoutDirection());
+}
+
+void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& product)
+{
+    const auto& t = ordersTexts(view).productsView();
+    auto* body = new QLabel;
+    body->setObjectName(QStringLiteral("deleteProductText"));
+    body->setWordWrap(true);
+    body->setMinimumWidth(360);
+    QString text = t.deleteDialog().confirmDeleteProductThisActionIs();
+    text.replace(text.indexOf(QStringLiteral("{name}")), 6, QString::fromStdString(product.name));
+    body->setText(text);
+    QPointer<MerchantStoreProductsView> guard(view);
+    const QString id = QString::fromStdString(product.id);
+    const std::string name = product.name;
+    auto dialogRef = std::make_shared<QPointer<QWidget>>();
+    auto* dialog = new FormDialog(FormDialog::Options{
+        .title = t.deleteDialog().deleteProduct(),
+        .fields = body,
+        .onSubmit = [guard, id, name, dialogRef]() -> QCoro::Task<std::any> {
+            Clock* clock = guard ? RootScope::clockOf(guard) : Clock::system();
+            co_await ProductsClockDelay{clock, milliseconds(1000), qApp};
+            // Closing the dialog during the pause gives the delete up.
+            if (!*dialogRef || !dialogRef->data()->isVisible())
+                co_return std::any();
+            co_await sv.products.remove(id);
+            if (guard) {
+                guard->removeProduct(id.toStdString());
+                QString done = ordersTexts(guard).productsView().deleteDialog().productDeletedSuccessfully();
+                done.replace(done.indexOf(QStringLiteral("{name}")), 6, QString::fromStdString(name));
+                showSuccessSnackBar(guard, done);
+            }
+            co_return std::any(true);
+        },
+        .submitLabel = t.menu().deleteLabel(),
+        .showCancelButton = true,
+        .popOnSuccess = true,
+        .fullscreenOnMobile = false,
+    });
+    dialog->setObjectName(QStringLiteral("deleteProductDialog"));
+    *dialogRef = dialog;
+    openFormDialog(view, dialog);
+}
+
+void createVoiceOverForProduct(QWidget* context, const Product& product)
+{
+    launchAiTool(context, product, true);
+}
+
+void generateImageLandingPageWithAttachments(QWidget* context, const Product& product)
+{
+    launchAiTool(context, product, false);
+}
+
+void showProductLorPlaceholder(QWidget* context, const Product& product, const LiteOrdersReport* report)
+{
+    OverlayHost* host = OverlayHost::rootOf(context);
+    if (!host)
+        return;
+    const auto& t = ordersTexts(context).productsView();
+    auto* card = new ProductsDialogCard;
+    card->setObjectName(QStringLiteral("productLorPlaceholder"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(12);
+    auto* title = new QLabel(QString::fromStdString(product.name));
+    QFont font = RootScope::themeOf(context).text.titleMedium.font();
+    title->setFont(font);
+    column->addWidget(title);
+    auto* caption = new QLabel(t.lorPanel().n8DaysUtc());
+    caption->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(caption);
+    column->addWidget(new LorPlaceholderChart(report ? std::optional<LiteOrdersReport>(*report) : std::nullopt, card));
+    auto* soon = new QLabel(t.listScreen().chartComingSoon());
+    soon->setWordWrap(true);
+    column->addWidget(soon);
+    auto* done = new QPushButton(t.lorPanel().done());
+    done->setObjectName(QStringLiteral("productLorPlaceholderDone"));
+    done->setProperty("variant", QStringLiteral("tonal"));
+    column->addWidget(done, 0, Qt::AlignTrailing);
+    auto* route = new DialogRoute(Route::Options{}, card);
+    QObject::connect(done, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    route->open(host);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+
+namespace selvo::testing {
+
+// Milliseconds since the epoch of an ISO-8601 text (Z or an offset, local
+// texts read as UTC); nothing when it does not read.
+inline std::optional<long long> standInInstant(const std::string& text)
+{
+    std::tm tm{};
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second, &used) < 6)
+        return std::nullopt;
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    long long ms = static_cast<long long>(timegm(&tm)) * 1000;
+    std::size_t at = static_cast<std::size_t>(used);
+    if (at < text.size() && text[at] == '.') {
+        int digits = 0, fraction = 0;
+        for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
+            if (digits++ < 3)
+                fraction = fraction * 10 + (text[at] - '0');
+        while (digits++ < 3)
+            fraction *= 10;
+        ms += fraction;
+    }
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        int oh = 0, om = 0;
+        if (std::sscanf(text.c_str() + at + 1, "%2d:%2d", &oh, &om) >= 1)
+            ms -= (text[at] == '+' ? 1 : -1) * (oh * 3600LL + om * 60LL) * 1000;
+    }
+    return ms;
+}
+
+}  // namespace selvo::testing
