@@ -25,6 +25,7 @@ void installCouriersRoutes(StandInServer& server);
 void installFilesRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
+void installLandingPagesRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
 
 namespace {
@@ -605,6 +606,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installFilesRoutes(*this);
     installOrdersRoutes(*this);
     installCatalogueRoutes(*this);
+    installLandingPagesRoutes(*this);
     installStorageRoutes(*this);
 }
 

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/orders/orders_page.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 namespace selvo::ui::screens {
@@ -44,6 +45,13 @@ ScreenBuilder storeOverview()
 ScreenBuilder mediaBrowser()
 {
     return [](const RouterState&, QWidget* parent) { return createMediaLibraryScreen(parent); };
+}
+
+ScreenBuilder landingPagesPage()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, parent);
+    };
 }
 
 ScreenBuilder ordersPage()

@@ -12,6 +12,7 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder storeOverview();
 [[nodiscard]] ScreenBuilder mediaBrowser();
 [[nodiscard]] ScreenBuilder ordersPage();
+[[nodiscard]] ScreenBuilder landingPagesPage();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 
