@@ -216,15 +216,24 @@ void LandingPagesGrid::refresh()
 {
     relayout();
     widget()->update();
-    // A page too short to scroll still reaches its end.
-    QMetaObject::invokeMethod(this, &LandingPagesGrid::maybeLoadMore, Qt::QueuedConnection);
+    // A page that arrived too short to scroll still reaches its end; live
+    // inserts and removals ask for nothing.
+    const bool loaded = m_wasLoading && m_controller && m_controller->status() == ResourceStatus::success;
+    m_wasLoading = m_controller && m_controller->status() == ResourceStatus::loading;
+    if (!loaded)
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        if (verticalScrollBar()->maximum() == 0)
+            maybeLoadMore();
+    }, Qt::QueuedConnection);
 }
 
 void LandingPagesGrid::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
     relayout();
-    maybeLoadMore();
+    if (event->oldSize().height() != event->size().height() && verticalScrollBar()->maximum() == 0)
+        maybeLoadMore();
 }
 
 void LandingPagesGrid::showEvent(QShowEvent* event)

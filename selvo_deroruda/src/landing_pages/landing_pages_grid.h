@@ -58,6 +58,7 @@ private:
     ResourceSelectionController m_selection;
     Callbacks m_callbacks;
     QPointer<LorReportCache> m_reports;
+    bool m_wasLoading = false;
 };
 
 }  // namespace selvo::ui

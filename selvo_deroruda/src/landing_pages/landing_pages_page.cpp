@@ -332,8 +332,8 @@ private:
         const int n = int(ids.size());
         const auto& t = landingPagesTexts(this);
         QPointer<LandingPagesPage> guard(this);
-        const QString title = t.deleteSelectedTitle(n);
-        const QString question = t.deleteSelectedQuestion(n);
+        const QString title = t.deleteSelectedTitle(n, n);
+        const QString question = t.deleteSelectedQuestion(n, n);
         auto asked = askResourceConfirm(this, title, question, resourceTexts(this).cancel(), t.deleteAction(), true);
         const std::optional<bool> yes = co_await asked;
         if (!guard || !yes || !*yes)
@@ -358,7 +358,7 @@ private:
             m_controller->removeItemById(id.toStdString());
             m_view->toggleSelection(id, false);
         }
-        showSuccessSnackBar(this, landingPagesTexts(this).deletedMany(n));
+        showSuccessSnackBar(this, landingPagesTexts(this).deletedMany(n, n));
         m_view->clearSelection();
         m_controller->startRefresh();
     }
