@@ -200,9 +200,11 @@ std::optional<Answer> landingList(const StandInServer& server, const std::string
             item["lor"] = landingLor(server, [&](const ordered_json& order) { return landingOrderOfPage(server, order, item); });
         kept.push_back(std::move(item));
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const ordered_json& a, const ordered_json& b) {
-        return a.value("createdAt", "") > b.value("createdAt", "");
-    });
+    // Landing pages newest first; templates in their stored order.
+    if (resource == "product_landing_pages")
+        std::stable_sort(kept.begin(), kept.end(), [](const ordered_json& a, const ordered_json& b) {
+            return a.value("createdAt", "") > b.value("createdAt", "");
+        });
     const int limit = std::max(1, std::stoi(first("limit").value_or("10")));
     const int page = std::max(1, std::stoi(first("page").value_or("1")));
     ordered_json data = ordered_json::array();

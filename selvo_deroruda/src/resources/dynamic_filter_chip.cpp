@@ -68,8 +68,9 @@ DynamicFilterChip::DynamicFilterChip(DynamicFilter filter, Callbacks callbacks, 
 
 QSize DynamicFilterChip::sizeHint() const
 {
+    const_cast<DynamicFilterChip*>(this)->ensurePolished();
     const QFontMetrics metrics(chipFont(this));
-    return {std::min(260, 12 + kChipIcon + 6 + metrics.horizontalAdvance(m_filter.chipText()) + 12), kChipHeight};
+    return {std::min(300, 12 + kChipIcon + 6 + metrics.horizontalAdvance(m_filter.chipText()) + 20), kChipHeight};
 }
 
 void DynamicFilterChip::paintEvent(QPaintEvent*)

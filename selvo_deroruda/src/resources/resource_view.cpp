@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/resources/resource_states.h"
 #include "selvo_deroruda/src/resources/resource_texts.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -65,6 +66,8 @@ void ResourceView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (m_started || !m_controller)
         return;
+    // Built before it was placed under the window: read the texts again.
+    retranslate();
     m_started = true;
     m_controller->startLoad();
     loadFilterPreferences();
@@ -169,6 +172,11 @@ void ResourceView::retranslate()
 {
     if (!m_searchRow)
         return;
+    if (m_started) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(m_filterBar, &change);
+        m_selectionBar->setCount(int(m_selected.size()));
+    }
     const auto& t = resourceTexts(this);
     m_searchField->setPlaceholderText(m_options.searchHint.value_or(t.searchHint()));
     m_searchField->setAccessibleName(t.search());
