@@ -27,6 +27,7 @@ void installFilesRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
 void installProductsRoutes(StandInServer& server);
+void installLandingPagesRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
 void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
@@ -610,6 +611,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installOrdersRoutes(*this);
     installCatalogueRoutes(*this);
     installProductsRoutes(*this);
+    installLandingPagesRoutes(*this);
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
     installYalidineRoutes(*this);

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/order_form/update_order_page.h"
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 #include <QPointer>
@@ -48,6 +49,13 @@ ScreenBuilder storeOverview()
 ScreenBuilder mediaBrowser()
 {
     return [](const RouterState&, QWidget* parent) { return createMediaLibraryScreen(parent); };
+}
+
+ScreenBuilder landingPagesPage()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, parent);
+    };
 }
 
 ScreenBuilder ordersPage()

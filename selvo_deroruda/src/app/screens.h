@@ -15,6 +15,7 @@ namespace selvo::ui::screens {
 // The order page: create (no :orderId) or edit.
 [[nodiscard]] ScreenBuilder orderPage();
 [[nodiscard]] ScreenBuilder productsList();
+[[nodiscard]] ScreenBuilder landingPagesPage();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 

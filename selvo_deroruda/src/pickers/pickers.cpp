@@ -105,7 +105,6 @@ ResourceView::Options pickerViewOptions(std::function<QWidget*(QWidget*)> builde
 {
     ResourceView::Options options;
     options.filterFields = std::vector<FilterFieldConfig>{};
-    options.searchHint = QStringLiteral("Search...");
     options.selectable = false;
     options.itemBuilder = std::move(builder);
     options.expand = true;

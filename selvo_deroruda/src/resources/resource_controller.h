@@ -66,6 +66,20 @@ public:
         ++m_total;
         emit changed();
     }
+    // Replaces the loaded item with the same id, or adds it on top.
+    void upsertItem(T item)
+    {
+        if (m_items) {
+            const auto found =
+                std::find_if(m_items->begin(), m_items->end(), [&](const T& t) { return t.id == item.id; });
+            if (found != m_items->end()) {
+                *found = std::move(item);
+                emit changed();
+                return;
+            }
+        }
+        addItem(std::move(item));
+    }
     void replaceItem(T item)
     {
         if (!m_items)

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/widgets/animated_logo.h"
 
 #include <QAbstractListModel>
+#include <QCursor>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -59,8 +60,9 @@ private:
 
 class ResourceRowDelegate final : public QStyledItemDelegate {
 public:
-    ResourceRowDelegate(ResourceControllerBase* controller, QWidget* view)
-        : QStyledItemDelegate(view), m_controller(controller), m_view(view)
+    ResourceRowDelegate(ResourceControllerBase* controller, QWidget* view,
+                        std::shared_ptr<std::optional<ResourceSelectionController>> selection)
+        : QStyledItemDelegate(view), m_controller(controller), m_view(view), m_selection(std::move(selection))
     {
     }
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, 64}; }
@@ -83,7 +85,17 @@ public:
             return;
         }
         const Qt::LayoutDirection direction = option.direction;
-        const QRectF inner = row.adjusted(16, 8, -16, -8);
+        QRectF inner = row.adjusted(16, 8, -16, -8);
+        if (*m_selection) {
+            const QRectF box = mirrored(QRectF(inner.left(), inner.center().y() - 9, 18, 18), inner, direction);
+            const bool ticked = (**m_selection).isSelected(index.data(kIdRole).toString());
+            painter->setPen(QPen(ticked ? theme.colors.primary : theme.colors.onSurfaceVariant, 2));
+            painter->setBrush(ticked ? theme.colors.primary : Qt::transparent);
+            painter->drawRoundedRect(box.adjusted(1, 1, -1, -1), 3, 3);
+            if (ticked)
+                paintGlyph(*painter, box, icons::rounded("check"), theme.colors.onPrimary, 16);
+            inner = mirrored(QRectF(inner.left() + 32, inner.top(), inner.width() - 32, inner.height()), inner, direction);
+        }
         const QRectF chevron = mirrored(QRectF(inner.right() - 24, inner.top(), 24, inner.height()), inner, direction);
         const QRectF text = mirrored(QRectF(inner.left(), inner.top(), inner.width() - 32, inner.height()), inner, direction);
         const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
@@ -104,15 +116,31 @@ public:
 private:
     QPointer<ResourceControllerBase> m_controller;
     QWidget* m_view;
+    std::shared_ptr<std::optional<ResourceSelectionController>> m_selection;
 };
 
 }  // namespace
 
-ResourceDefaultList::ResourceDefaultList(ResourceControllerBase* controller, QWidget* parent) : QListView(parent)
+ResourceDefaultList::ResourceDefaultList(ResourceControllerBase* controller, QWidget* parent)
+    : QListView(parent), m_selection(std::make_shared<std::optional<ResourceSelectionController>>())
 {
     setObjectName(QStringLiteral("resourceDefaultList"));
     setModel(new ResourceRowsModel(controller, this));
-    setItemDelegate(new ResourceRowDelegate(controller, this));
+    setItemDelegate(new ResourceRowDelegate(controller, this, m_selection));
+    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!*m_selection || index.data(kLoadingRole).toBool())
+            return;
+        // The checkbox takes the click; the rest of the row does nothing.
+        const QRect row = visualRect(index);
+        const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const bool onBox = rtl ? at.x() > row.right() - 56 : at.x() < row.left() + 56;
+        if (!onBox)
+            return;
+        const QString id = index.data(kIdRole).toString();
+        (**m_selection).toggleSelection(id, !(**m_selection).isSelected(id));
+        viewport()->update();
+    });
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setUniformItemSizes(true);
@@ -123,6 +151,12 @@ ResourceDefaultList::ResourceDefaultList(ResourceControllerBase* controller, QWi
 void ResourceDefaultList::reload()
 {
     static_cast<ResourceRowsModel*>(model())->reload();
+}
+
+void ResourceDefaultList::setSelection(ResourceSelectionController selection)
+{
+    *m_selection = std::move(selection);
+    viewport()->update();
 }
 
 int ResourceDefaultList::rowCount() const

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "selvo_deroruda/src/resources/resource_types.h"
+
 #include <QListView>
+
+#include <memory>
 
 namespace selvo::ui {
 
@@ -16,6 +20,11 @@ public:
     // Re-reads the rows after the controller changed.
     void reload();
     [[nodiscard]] int rowCount() const;
+    // Rows get a checkbox at their start; clicking it toggles the row's id.
+    void setSelection(ResourceSelectionController selection);
+
+private:
+    std::shared_ptr<std::optional<ResourceSelectionController>> m_selection;
 };
 
 }  // namespace selvo::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/orders/saved_filter.h"
 
 #include <QString>
 
@@ -9,15 +10,6 @@
 namespace selvo::ui {
 
 enum class ResourceStatus { initial, loading, success, error };
-
-// A named saved filter with its query (`{filtering: group}`). The smallest
-// form the resource list needs until the saved-filter dialog lands.
-struct SavedFilter final {
-    QString id;
-    QString name;
-    Json queryJson;
-    bool operator==(const SavedFilter&) const = default;
-};
 
 // The search text and the saved filter of a resource list.
 struct ResourceFilters final {

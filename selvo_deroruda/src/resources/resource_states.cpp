@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/resources/resource_states.h"
 
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/resources/resource_texts.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
 #include <QLabel>
@@ -68,8 +70,8 @@ QWidget* makeResourceErrorState(std::function<void()> onRetry, QWidget* parent)
     box->setObjectName(QStringLiteral("resourceErrorState"));
     QVBoxLayout* column = centredColumn(box);
     column->addWidget(new StateGlyph(icons::errorOutline(), true, box), 0, Qt::AlignHCenter);
-    column->addWidget(centredText(QStringLiteral("Failed to load data"), box, false));
-    auto* retry = new QPushButton(QStringLiteral("Retry"), box);
+    column->addWidget(centredText(resourceTexts(parent).failedToLoadData(), box, false));
+    auto* retry = new QPushButton(resourceTexts(parent).retry(), box);
     retry->setObjectName(QStringLiteral("resourceRetryButton"));
     retry->setProperty("variant", QStringLiteral("filled"));
     QObject::connect(retry, &QPushButton::clicked, box, [onRetry = std::move(onRetry)] { onRetry(); });
@@ -84,12 +86,12 @@ QWidget* makeResourceEmptyState(QWidget* parent)
     box->setObjectName(QStringLiteral("resourceEmptyState"));
     QVBoxLayout* column = centredColumn(box);
     column->addWidget(new StateGlyph(icons::rounded("inbox"), false, box), 0, Qt::AlignHCenter);
-    auto* title = centredText(QStringLiteral("No items found"), box, false);
+    auto* title = centredText(resourceTexts(parent).noItemsFound(), box, false);
     QFont font = title->font();
     font.setWeight(QFont::DemiBold);
     title->setFont(font);
     column->addWidget(title);
-    column->addWidget(centredText(QStringLiteral("Try adjusting your filters or search query"), box, true));
+    column->addWidget(centredText(resourceTexts(parent).tryAdjustingFilters(), box, true));
     column->addStretch(1);
     return box;
 }

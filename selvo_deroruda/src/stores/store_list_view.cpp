@@ -6,7 +6,8 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/stores/network_image.h"
-#include "selvo_deroruda/src/stores/store_lor_chart.h"
+#include "selvo_deroruda/src/lor_report/lor_chart.h"
+#include "selvo_deroruda/src/lor_report/lor_report_cache.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/status_views.h"
 
@@ -41,8 +42,10 @@ bool isMemberNotOwner(const Store& store, const std::optional<std::string>& user
 StoreListView::StoreListView(Callbacks callbacks, QWidget* parent)
     : QWidget(parent)
     , m_callbacks(std::move(callbacks))
+    , m_reports(new LorReportCache(this))
 {
     setObjectName(QStringLiteral("storeList"));
+    connect(m_reports, &LorReportCache::changed, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -249,7 +252,11 @@ void StoreListView::paintRow(QPainter& p, int row, const QRect& card)
     // The 8-day chart, then the buttons.
     if (hovered && m_hover->second == Part::chart)
         p.fillPath(roundedRect(QRectF(chart).adjusted(-3, -3, 3, 3), 6), withOpacity(c.primary, 0.08));
-    paintStoreLorChart(p, QRectF(chart), store.lor.get(), this);
+    const QString storeId = qtext(store.id);
+    const LorShown lor = m_reports->shown({.kind = LorRecordKind::store, .storeId = storeId, .recordId = storeId,
+                                           .title = qtext(store.name)},
+                                          store.lor.get());
+    paintLorChart(p, QRectF(chart).adjusted(2, 2, -2, -2), lor.report, c.onSurface, lor.unavailable);
     auto button = [&](Part part, const Glyph& glyph, const QColor& color) {
         const QRect area = partRect(row, part);
         if (area.isEmpty())
@@ -298,10 +305,15 @@ void StoreListView::mouseReleaseEvent(QMouseEvent* event)
         if (m_callbacks.onOpen)
             m_callbacks.onOpen(store);
         break;
-    case Part::chart:
+    case Part::chart: {
+        const QString storeId = qtext(store.id);
+        const LorTarget target{.kind = LorRecordKind::store, .storeId = storeId, .recordId = storeId,
+                               .title = qtext(store.name)};
         if (m_callbacks.onChart)
             m_callbacks.onChart(store);
+        openLorPanel(this, target, m_reports->shown(target, store.lor.get()).report, m_reports->fetcher());
         break;
+    }
     case Part::menu:
         if (m_callbacks.onMenu)
             m_callbacks.onMenu(store, mapToGlobal(partRect(target->first, Part::menu).bottomLeft()));

@@ -12,6 +12,8 @@
 
 namespace selvo::ui {
 
+class LorReportCache;
+
 // One store card of the list: the store and whether the signed-in user is a
 // member who does not own it (who alone gets the leave menu).
 struct StoreListRow {
@@ -78,6 +80,7 @@ private:
     int m_placeholders = 0;
     std::optional<std::pair<int, Part>> m_hover;
     QHash<QString, QImage> m_badges;  // by url and theme
+    LorReportCache* m_reports;        // reports of stores listed without one
 };
 
 }  // namespace selvo::ui

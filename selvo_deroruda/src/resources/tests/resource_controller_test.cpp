@@ -136,7 +136,7 @@ TEST_F(ResourceControllerTest, SearchTextRules)
     controller->setSearch(QStringLiteral("  "));
     EXPECT_EQ(repository.calls[3]->params["q"].dump(), R"("  ")");
 
-    const SavedFilter saved{QStringLiteral("f1"), QStringLiteral("Custom Filter"),
+    const SavedFilter saved{"f1", "Custom Filter",
                             Json::object({{"filtering", Json::object({{"condition", "and"}})}})};
     controller->setFilters(controller->filters().copyWith({}, saved));
     EXPECT_EQ(repository.calls[4]->params["q"].dump(), R"("  ")");

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace selvo::ui {
+
+// The landing pages of a store as a grid of cards with search, filters,
+// selection and bulk delete, following the store's landing-page channel.
+// With a product id only that product's pages are listed (and arrive live).
+[[nodiscard]] QWidget* createLandingPagesPage(const QString& storeId, std::optional<QString> productId,
+                                              QWidget* parent = nullptr);
+
+}  // namespace selvo::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "selvo/orders/lite_orders_report.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QObject;
+
+namespace selvo::i18n {
+class Translations;
+}
+
+namespace selvo::ui {
+
+// The translation tree above `object` (the Arabic root outside a scope).
+[[nodiscard]] const i18n::Translations& lorTranslations(const QObject* object);
+// The ICU locale of the interface language above `object`.
+[[nodiscard]] const char* lorIcuLocale(const QObject* object);
+
+// The panel header: chart icon in a tinted circle, title, subtitle and the
+// refresh button (a spinner while loading).
+[[nodiscard]] QWidget* makeLorPanelHeader(const QString& title, const QString& subtitle, bool loading,
+                                          std::function<void()> onRefresh, QWidget* parent);
+// Three headline figures, the window mix bar and the three breakdown tiles.
+[[nodiscard]] QWidget* makeLorKpiCard(const LiteOrdersReport& report, QWidget* parent);
+// The card of the stacked bars, legend and caption.
+[[nodiscard]] QWidget* makeLorBarsCard(const LiteOrdersReport& report, QWidget* parent);
+// "Could not load the latest data." with "Retry".
+[[nodiscard]] QWidget* makeLorErrorCard(std::function<void()> onRetry, QWidget* parent);
+
+}  // namespace selvo::ui

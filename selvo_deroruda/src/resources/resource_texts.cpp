@@ -1,0 +1,33 @@
+#include "selvo_deroruda/src/resources/resource_texts.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+
+namespace selvo::ui {
+
+namespace {
+
+const i18n::Translations& resourceRoot(const QObject* object)
+{
+    if (const RootScope* scope = RootScope::of(object); scope && scope->translations())
+        return scope->translations()->current();
+    static const i18n::TranslationRoots fallback;
+    return fallback.arabic();
+}
+
+}  // namespace
+
+const i18n::TranslationsProductLandingPageResourceListAr& resourceTexts(const QObject* object)
+{
+    return resourceRoot(object).productLandingPage().resourceList();
+}
+
+const i18n::TranslationsProductLandingPageLandingPagesAr& landingPagesTexts(const QObject* object)
+{
+    return resourceRoot(object).productLandingPage().landingPages();
+}
+
+}  // namespace selvo::ui
