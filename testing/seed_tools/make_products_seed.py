@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Appends the demo catalogue of store s1 to testing/seed: products p16-p48
-(so s1 holds 45 products of every status and type, stocks 0-200 with and
+(with p1-p12 and the order form's p61-p63, s1 holds 48 products of every status and type, stocks 0-200 with and
 without "initialStock", discounts, SKUs, photos and three categories), the
 categories c1-c3 and the second store owned by the demo user (s6).
 

@@ -124,7 +124,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
     };
     callbacks.onChart = [self](const Product& product) {
         if (self)
-            showProductLorPlaceholder(self, product, product.lor ? &*product.lor : nullptr);
+            showProductLorPanel(self, product, product.lor ? &*product.lor : nullptr);
     };
     callbacks.onLoadMore = [self] {
         if (self)

@@ -3,7 +3,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/stores/store_lor_chart.h"
+#include "selvo_deroruda/src/lor_report/lor_chart.h"
 
 #include <QPainter>
 
@@ -15,7 +15,7 @@ void paintProductLorChart(QPainter& painter, const QRectF& rect, const LiteOrder
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(roundedRect(rect, 4), withOpacity(theme.colors.surfaceContainerHighest, 0.6));
-    paintStoreLorChart(painter, rect.adjusted(4, 4, -4, -4), report, context);
+    paintLorChart(painter, rect.adjusted(4, 4, -4, -4), report, theme.colors.onSurface);
     painter.restore();
 }
 

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/products/product_row_actions.h"
 
+#include "selvo_deroruda/src/lor_report/lor_chart.h"
+
 #include "selvo/core/validation_exception.h"
 #include "selvo/products/product_repository.h"
 #include "selvo/selvo.h"
@@ -112,24 +114,6 @@ void launchAiTool(QWidget* context, const Product& product, bool voiceOver)
     navigation->go(voiceOver ? QStringLiteral("/tools/voiceGen") : QStringLiteral("/tools/imageLandingPageGen"),
                    std::any(std::move(extra)));
 }
-
-class LorPlaceholderChart final : public QWidget {
-public:
-    LorPlaceholderChart(std::optional<LiteOrdersReport> report, QWidget* parent) : QWidget(parent), m_report(std::move(report))
-    {
-        setFixedSize(320, 120);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        paintProductLorChart(p, QRectF(rect()), m_report ? &*m_report : nullptr, this);
-    }
-
-private:
-    std::optional<LiteOrdersReport> m_report;
-};
 
 }  // namespace
 
@@ -274,35 +258,14 @@ void generateImageLandingPageWithAttachments(QWidget* context, const Product& pr
     launchAiTool(context, product, false);
 }
 
-void showProductLorPlaceholder(QWidget* context, const Product& product, const LiteOrdersReport* report)
+void showProductLorPanel(QWidget* context, const Product& product, const LiteOrdersReport* report)
 {
-    OverlayHost* host = OverlayHost::rootOf(context);
-    if (!host)
-        return;
-    const auto& t = ordersTexts(context).productsView();
-    auto* card = new ProductsDialogCard;
-    card->setObjectName(QStringLiteral("productLorPlaceholder"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(12);
-    auto* title = new QLabel(QString::fromStdString(product.name));
-    QFont font = RootScope::themeOf(context).text.titleMedium.font();
-    title->setFont(font);
-    column->addWidget(title);
-    auto* caption = new QLabel(t.lorPanel().n8DaysUtc());
-    caption->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(caption);
-    column->addWidget(new LorPlaceholderChart(report ? std::optional<LiteOrdersReport>(*report) : std::nullopt, card));
-    auto* soon = new QLabel(t.listScreen().chartComingSoon());
-    soon->setWordWrap(true);
-    column->addWidget(soon);
-    auto* done = new QPushButton(t.lorPanel().done());
-    done->setObjectName(QStringLiteral("productLorPlaceholderDone"));
-    done->setProperty("variant", QStringLiteral("tonal"));
-    column->addWidget(done, 0, Qt::AlignTrailing);
-    auto* route = new DialogRoute(Route::Options{}, card);
-    QObject::connect(done, &QPushButton::clicked, route, [route] { route->dismiss(); });
-    route->open(host);
+    openLorPanel(context,
+                 LorTarget{.kind = LorRecordKind::product,
+                           .storeId = QString::fromStdString(product.storeId),
+                           .recordId = QString::fromStdString(product.id),
+                           .title = QString::fromStdString(product.name)},
+                 report);
 }
 
 }  // namespace selvo::ui

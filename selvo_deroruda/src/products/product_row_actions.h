@@ -19,7 +19,7 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
 // The AI tools for the product; "Store not found" without a current store.
 void createVoiceOverForProduct(QWidget* context, const Product& product);
 void generateImageLandingPageWithAttachments(QWidget* context, const Product& product);
-// The chart's tap until the analytics panel lands: the chart at a readable size.
-void showProductLorPlaceholder(QWidget* context, const Product& product, const LiteOrdersReport* report);
+// The chart's tap: the 8-day report panel of the product.
+void showProductLorPanel(QWidget* context, const Product& product, const LiteOrdersReport* report);
 
 }  // namespace selvo::ui

@@ -252,7 +252,7 @@ TEST_F(AppFixture, ProductsListPagesOfTwentyWithLoadMore)
     EXPECT_TRUE(view->products()->front().lor.has_value());
     EXPECT_TRUE(server->requests("GET", "/stores/s1/products/p1/analytics/lor").empty());
 
-    for (const auto& [page, count] : std::vector<std::pair<std::string, std::size_t>>{{"2", 40}, {"3", 45}}) {
+    for (const auto& [page, count] : std::vector<std::pair<std::string, std::size_t>>{{"2", 40}, {"3", 48}}) {
         QPushButton* more = view->rows()->loadMoreButton();
         ASSERT_TRUE(more->isVisible()) << page;
         EXPECT_EQ(more->text(), QStringLiteral("Load More"));
