@@ -124,6 +124,8 @@ function(add_component_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} ${test_main})
   target_compile_options(${T_NAME} PRIVATE ${SELVO_WARNINGS})
+  # Tests that start a stand-in server read the demo data from here.
+  target_compile_definitions(${T_NAME} PRIVATE SELVO_SEED_DIR="${PROJECT_SOURCE_DIR}/testing/seed")
   selvo_unity(${T_NAME})
   selvo_pch_kind(pch "${T_GUI}" <QObject> ${T_PCH})
   selvo_use_pch(${T_NAME} "${pch}")

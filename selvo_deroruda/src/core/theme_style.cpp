@@ -87,7 +87,10 @@ QString Theme::styleSheet() const
     s += QStringLiteral(
              "QToolButton { min-width: 38px; min-height: 38px; max-width: 38px; max-height: 38px;"
              " border-radius: 19px; border: none; background: transparent; padding: 0px; }\n"
-             "QToolButton:hover { background: %1; }\n")
+             "QToolButton:hover { background: %1; }\n"
+             // A field's own icon buttons keep their natural size, centred in the field.
+             "QLineEdit QToolButton { min-width: 0px; min-height: 0px; max-width: 16777215px;"
+             " max-height: 16777215px; border-radius: 0px; background: transparent; }\n")
              .arg(css(withOpacity(c.onSurface, 0.08)));
     s += QStringLiteral(
              "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox { background: %1; color: %2;"
