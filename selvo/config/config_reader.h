@@ -83,7 +83,11 @@ public:
             return std::nullopt;
         if (value->is_int64())
             return value->get_int64().value_unsafe();
-        return static_cast<qint64>(realOf(*value, path(key)));
+        const double real = realOf(*value, path(key));
+        // Beyond the 64-bit range the cast is undefined: refuse the value.
+        if (!(real > -9.2e18 && real < 9.2e18))
+            throw JsonReadError(path(key) + ": number out of range");
+        return static_cast<qint64>(real);
     }
     [[nodiscard]] double real(std::string_view key) const { return realOf(required(key), path(key)); }
     [[nodiscard]] std::optional<double> optReal(std::string_view key) const

@@ -69,13 +69,22 @@ private:
         return std::make_shared<FeatureRulesAnd>(std::move(factors));
     }
 
+    // Negations are counted, not recursed into, and bounded: evaluating, printing
+    // and freeing a chain recurse once per "!", so a rule of a million of them is
+    // refused rather than allowed to run the stack out.
+    static constexpr qsizetype kMaxNegations = 256;
+
     FeatureRulesExprPtr factor()
     {
-        if (take(u'!')) {
-            auto child = factor();
-            return child ? std::make_shared<FeatureRulesNot>(std::move(child)) : nullptr;
+        qsizetype negations = 0;
+        while (take(u'!')) {
+            if (++negations > kMaxNegations)
+                return nullptr;
         }
-        return name();
+        auto node = name();
+        for (; node && negations > 0; --negations)
+            node = std::make_shared<FeatureRulesNot>(std::move(node));
+        return node;
     }
 
     FeatureRulesExprPtr name()

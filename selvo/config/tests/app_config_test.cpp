@@ -170,6 +170,9 @@ TEST(AppConfig, OneBadRecordFailsTheWholeDocument)
         {"/aiModels/models", "null"},
         {"/aiModels/resolutionCosts/MEDIA_RESOLUTION_LOW", "\"0\""},
         {"/aiModels/billing/textGeneration", "\"text\""},
+        // Truncated counts beyond the 64-bit range (found by fuzzing).
+        {"/aiModels/billing/textGeneration/freeTierMaxPromptTokens", "1.5e58"},
+        {"/aiModels/billing/textGeneration/freeTierMaxPromptTokens", "18446744073709551615"},
         {"/models/data/0/provider_slug", "null"},
         {"/models/providers/0/baseUrl", "null"},
         {"/storePaymentMethods/methods/0/active", "\"yes\""},

@@ -61,6 +61,18 @@ TEST(FeatureRules, TextFormHasNoSpacesAndParsesBack)
         EXPECT_EQ(std::get<FeatureRulesParseOk>(again).root->toString(), text);
     }
     EXPECT_TRUE(std::holds_alternative<FeatureRulesParseError>(parseFeatureRules(u"")));
+}
+
+// Found by fuzzing: a long run of "!" overflowed the stack.
+TEST(FeatureRules, LongNegationRunsAreBounded)
+{
+    const auto negated = [](int count) { return QString(count, u'!') + QStringLiteral("web"); };
+    const auto ok = parseFeatureRules(negated(256));
+    ASSERT_TRUE(std::holds_alternative<FeatureRulesParseOk>(ok));
+    EXPECT_FALSE(evaluateFeatureRules(negated(256), kDesktop));
+    EXPECT_TRUE(evaluateFeatureRules(negated(255), kDesktop));
+    EXPECT_TRUE(std::holds_alternative<FeatureRulesParseError>(parseFeatureRules(negated(257))));
+    EXPECT_FALSE(evaluateFeatureRules(negated(1'000'000), kDesktop));
     EXPECT_TRUE(std::holds_alternative<FeatureRulesParseError>(parseFeatureRules(u" \u00A0\uFEFF ")));
 }
 
