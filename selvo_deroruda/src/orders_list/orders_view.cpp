@@ -6,7 +6,6 @@
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo/selvo.h"
-#include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -177,6 +176,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     };
     fh.heldOrders = [this] { return m_bloc->state().orders.value_or(OrderRefs{}); };
     m_filterLayout = new OrdersFilterLayout(m_filters, std::move(fh), m_listArea);
+    m_filterLayout->setAutoFillBackground(true);  // rows scroll under it
     m_toolbarSlot = new QWidget(m_listArea);
     m_toolbarSlot->setObjectName(QStringLiteral("ordersToolbarSlot"));
     m_toolbarSlot->hide();
@@ -419,12 +419,17 @@ void OrdersView::render()
     if (s.orders)
         m_visible = orders_list::visibleOrders(*s.orders, m_filters, m_searchText, signedInUserId(), members);
 
-    const QDateTime now = scopeWallClock(this);
+    // Relative times and separators read the wall clock, also under a test clock.
+    const QDateTime now = QDateTime::currentDateTime();
     m_env->now = now;
     m_env->searchQuery = searchQuery();
     m_env->liveWidth = window() ? window()->width() : width();
-    if (RootScope* scope = RootScope::of(this); scope && scope->translations())
-        m_env->languageCode = i18n::toString(scope->translations()->locale()).left(2);
+    if (RootScope* scope = RootScope::of(this)) {
+        const Language language = scope->language();
+        m_env->languageCode = language == Language::fr ? QStringLiteral("fr")
+                            : language == Language::en ? QStringLiteral("en")
+                                                       : QStringLiteral("ar");
+    }
     if (m_columnsBuilt)
         m_rows->setColumns(orderListColumns(m_columnSet, m_env), orderCellsHeight(*m_env));
 

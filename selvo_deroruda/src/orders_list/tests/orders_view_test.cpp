@@ -103,6 +103,17 @@ public:
         });
     }
 
+    // Broadcasts until `arrived` holds: a stream that reconnects meanwhile misses a first send.
+    bool deliver(const std::string& channel, const ordered_json& payload, const std::function<bool()>& arrived)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            server().broadcast(channel, payload);
+            if (waitFor(arrived, 250))
+                return true;
+        }
+        return false;
+    }
+
     static std::vector<std::string> keysOf(const OrderRowsView* rows)
     {
         std::vector<std::string> keys;
@@ -167,20 +178,19 @@ TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
     ASSERT_EQ(std::count(before.begin(), before.end(), "o3000"), 1);
 
     // Outside the status filter: held, not shown.
-    server().broadcast(channel, {{"event", "created"}, {"data", orderJson("o3002", "cancelled", 1)}});
-    ASSERT_TRUE(waitFor([&] { return view->bloc().state().orders->front()->id == "o3002"; }));
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3002", "cancelled", 1)}},
+                        [&] { return view->bloc().state().orders->front()->id == "o3002"; }));
     settle();
     EXPECT_EQ(keysOf(view->rows()), before);
 
     // Matching: slides in at the top (under today's separator).
-    server().broadcast(channel, {{"event", "created"}, {"data", orderJson("o3003", "pending", 1)}});
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3003", "pending", 1)}}, [&] {
         const auto keys = keysOf(view->rows());
         return std::find(keys.begin(), keys.end(), "o3003") != keys.end();
     }));
+    EXPECT_EQ(view->rows()->lastSync()->kind, orders_list::DisplaySync::Kind::animate);  // the others stay
     // An update that leaves the filter takes the row away.
-    server().broadcast(channel, {{"event", "updated"}, {"data", orderJson("o3000", "accepted", 30)}});
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(deliver(channel, {{"event", "updated"}, {"data", orderJson("o3000", "accepted", 30)}}, [&] {
         const auto keys = keysOf(view->rows());
         return std::find(keys.begin(), keys.end(), "o3000") == keys.end();
     }));
@@ -204,8 +214,8 @@ TEST_F(OrdersViewTest, TheSelectionIsKeptByIdAcrossLiveUpdates)
     ASSERT_TRUE(subscribed("stores/s1/orders"));
     const OrderRef first = view->bloc().state().orders->front();
     view->handleSelection(first);
-    server().broadcast("stores/s1/orders", {{"event", "updated"}, {"data", orderJson(first->id, "review", 30)}});
-    ASSERT_TRUE(waitFor([&] { return view->bloc().state().orders->front()->status == OrderStatus::review; }));
+    ASSERT_TRUE(deliver("stores/s1/orders", {{"event", "updated"}, {"data", orderJson(first->id, "review", 30)}},
+                        [&] { return view->bloc().state().orders->front()->status == OrderStatus::review; }));
     ASSERT_EQ(view->selectedOrders().size(), 1u);
     EXPECT_EQ(view->selectedOrders()[0]->status, OrderStatus::review);  // the latest copy
     // Ticking the updated row again unselects it; no second copy stays behind.
@@ -244,7 +254,7 @@ TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock
     bar->setValue(bar->maximum());  // while it loads
     ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
     EXPECT_EQ(view->bloc().state().page, 2);
-    advance(1500 - 700);  // 1500 ms after the first ask (the fixture's own settling advanced 700 before)
+    advance(1500);  // 1500 ms after the first ask
     bar->setValue(bar->maximum() - 1);
     settle();
     EXPECT_EQ(pageRequests("3"), 0);
@@ -348,14 +358,15 @@ TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)
               (orders_list::PlaceText{QStringLiteral("Île-de-France"), QStringLiteral("??")}));
 }
 
-TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndStillPages)
+TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
 {
-    std::vector<ordered_json> many;
-    for (int i = 0; i < 99; ++i)
-        many.push_back(orderJson("o3" + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')).toStdString(), "pending", 1 + i * 30));
-    seedOrders(many);
+    // 100 orders three days apart and their separators, in one page.
+    ordered_json data = ordered_json::array();
+    for (int i = 0; i < 100; ++i)
+        data.push_back(orderJson("o30" + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "pending",
+                                 1 + i * 3 * 24 * 60));
+    server().script("GET", "/orders", Answer::json(200, {{"data", data}, {"meta", {{"total", 100}, {"currentPage", 1}, {"perPage", 100}}}}));
     OrdersView* view = openOrders(1280, 800);
-    // 99 orders over several days: more than 100 rows with their separators.
     ASSERT_GT(view->rows()->shownKeys().size(), 100u);
     EXPECT_FALSE(view->rows()->isAnimated());
     const int children = int(view->rows()->viewport()->children().size());
@@ -363,6 +374,7 @@ TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndStillPages)
     view->setSearchText(QStringLiteral("o300"));
     settle();
     EXPECT_TRUE(view->rows()->isAnimated());
+    EXPECT_LE(view->rows()->shownKeys().size(), 20u);  // ten orders and their separators
     EXPECT_EQ(int(view->rows()->viewport()->children().size()), children);
 }
 
@@ -374,6 +386,12 @@ TEST_F(OrdersScreensTest, RowsSeparatorsEmptyStateAndSheetInEachLanguage)
         const QString suffix = QString::fromLatin1(code);
         OrdersView* view = openOrders(1280, 800, language);
         shot(QStringLiteral("orders_list_") + suffix);
+        QScrollBar* scroll = view->rows()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() * 7 / 10);
+        advance(700);
+        shot(QStringLiteral("orders_list_separators_") + suffix);
+        scroll->setValue(0);
+        settle();
         view->rows()->openSwipe(view->bloc().state().orders->front()->id, true);
         settle();
         shot(QStringLiteral("orders_list_swipe_") + suffix);
