@@ -52,6 +52,19 @@ double footerHeight(OrderRowsView::Footer footer)
     return 0;
 }
 
+// Button `i` of `count` in the action pane at the start (leading) or end edge
+// of `row`, laid out in reading order.
+QRectF swipeBox(const QRectF& row, std::size_t count, std::size_t i, bool leading, Qt::LayoutDirection direction)
+{
+    const bool rtl = direction == Qt::RightToLeft;
+    const double width = kSwipeButton * double(count);
+    const bool atLeft = leading != rtl;
+    const QRectF pane = atLeft ? QRectF(row.left(), row.top(), width, row.height())
+                               : QRectF(row.right() - width, row.top(), width, row.height());
+    const double x = rtl ? pane.right() - kSwipeButton * double(i + 1) : pane.left() + kSwipeButton * double(i);
+    return QRectF(x, row.top(), kSwipeButton, row.height());
+}
+
 const Order* orderIn(const OrderListItem& item)
 {
     const auto* row = std::get_if<OrderItem>(&item);
@@ -524,13 +537,10 @@ void OrderRowsView::paintSwipeButtons(QPainter& p, const QRectF& row, const Orde
     const Theme& theme = RootScope::themeOf(this);
     const ColorScheme& cs = theme.colors;
     const auto& t = ordersTexts(this);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const bool atLeft = leading != rtl;
     p.save();
     p.setClipPath(roundedRect(row, 16));
     for (std::size_t i = 0; i < actions.size(); ++i) {
-        const double x = atLeft ? row.left() + kSwipeButton * double(i) : row.right() - kSwipeButton * double(i + 1);
-        const QRectF box(x, row.top(), kSwipeButton, row.height());
+        const QRectF box = swipeBox(row, actions.size(), i, leading, layoutDirection());
         QColor background, foreground = Qt::white;
         QString label;
         Glyph glyph;
@@ -573,10 +583,12 @@ std::optional<QRect> OrderRowsView::swipeButtonRect(int index) const
     const auto r = rowRect(m_swipe->orderId);
     if (!r)
         return std::nullopt;
+    const Order* order = orderOf(m_swipe->orderId);
     const bool leading = m_swipe->offset > 0;
-    const bool atLeft = leading != (layoutDirection() == Qt::RightToLeft);
-    const double x = atLeft ? r->left() + kSwipeButton * index : r->right() + 1 - kSwipeButton * (index + 1);
-    return QRectF(x, r->top(), kSwipeButton, r->height()).toRect();
+    const std::size_t count = order ? swipeActions(*order, leading).size() : 0;
+    if (index < 0 || std::size_t(index) >= count)
+        return std::nullopt;
+    return swipeBox(QRectF(*r), count, std::size_t(index), leading, layoutDirection()).toRect();
 }
 
 void OrderRowsView::paintRow(QPainter& p, const Placed& placed, qint64 t) const

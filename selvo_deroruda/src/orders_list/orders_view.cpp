@@ -503,6 +503,7 @@ void OrdersView::layoutFrame()
         m_pane->move(rtl ? 0 : w - sheetWidth, h - sheetHeight);
         m_pane->setVisible(sheetHeight > 0);
         m_pane->raise();
+        // The button floats over the sheet, so "Add Order" can raise a sheet already open.
         m_addButton->show();
         m_addButton->move(rtl ? 16 : w - 56 - 16, h - 56 - 16);
         m_addButton->raise();
