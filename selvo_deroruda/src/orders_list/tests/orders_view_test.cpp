@@ -3,6 +3,7 @@
 // form beside or below the list, and the filter bar on screen.
 #include "selvo/core/model/parse.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -27,6 +28,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -64,11 +66,26 @@ ordered_json orderJson(const std::string& id, const std::string& status, int min
 class OrdersViewTest : public StoresFixture {
 public:
     StandInServer& server() { return StoresTestEnv::server(); }
+    bool fakePhotos = false;
 
     OrdersView* openOrders(int width, int height, Language language = Language::en,
                            orders_list::RoutePresets presets = {}, const std::string& storeId = "s1")
     {
         openScreen(width, height, language);
+        if (fakePhotos) {
+            // The demo product pictures, drawn here instead of fetched.
+            auto* images = new FakeImageCache;
+            const QColor colours[] = {QColor(0xC6, 0x28, 0x28), QColor(0x15, 0x65, 0xC0), QColor(0x2E, 0x7D, 0x32)};
+            for (int n = 1; n <= 3; ++n) {
+                QImage picture(120, 120, QImage::Format_ARGB32);
+                picture.fill(colours[n - 1]);
+                QPainter p(&picture);
+                p.fillRect(QRect(30, 20, 60, 90), QColor(255, 255, 255, 160));
+                images->insertImage(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-%1.png").arg(n),
+                                    picture);
+            }
+            scope->addHolder<ImageCache>(images);
+        }
         const auto json = server().find("stores", storeId);
         stores->add(reraviri_stores_event::Set{parseModel<Store>(json->dump())});
         waitFor([&] { return stores->state().store.has_value(); });
@@ -81,16 +98,11 @@ public:
         return view;
     }
 
-    // Only the given orders of s1 (the demo orders are taken out).
+    // Adds the orders to the stand-in's (or replaces those of the same id).
     void seedOrders(const std::vector<ordered_json>& orders)
     {
-        ordered_json kept = ordered_json::array();
-        for (const auto& o : server().items("orders"))
-            if (o["storeId"] != "s1")
-                kept.push_back(o);
         for (const auto& o : orders)
-            kept.push_back(o);
-        server().seed("orders", kept);
+            server().put("orders", o);
     }
 
     bool subscribed(const std::string& channel, const std::string& action = "subscribe")
@@ -168,40 +180,40 @@ TEST_F(OrdersViewTest, TheFirstLoadCarriesTheRouteFiltersAndAnUnknownStatusIsDro
 
 TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
 {
-    seedOrders({orderJson("o3000", "pending", 30), orderJson("o3001", "pending", 40)});
+    seedOrders({orderJson("o3050", "pending", 30), orderJson("o3051", "pending", 40)});
     orders_list::RoutePresets p;
     p.status = QStringLiteral("pending");
     OrdersView* view = openOrders(1280, 800, Language::en, p);
     const std::string channel = "stores/s1/orders";
     ASSERT_TRUE(subscribed(channel));
     const auto before = keysOf(view->rows());
-    ASSERT_EQ(std::count(before.begin(), before.end(), "o3000"), 1);
+    ASSERT_EQ(std::count(before.begin(), before.end(), "o3050"), 1);
 
     // Outside the status filter: held, not shown.
-    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3002", "cancelled", 1)}},
-                        [&] { return view->bloc().state().orders->front()->id == "o3002"; }));
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3052", "cancelled", 1)}},
+                        [&] { return view->bloc().state().orders->front()->id == "o3052"; }));
     settle();
     EXPECT_EQ(keysOf(view->rows()), before);
 
     // Matching: slides in at the top (under today's separator).
-    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3003", "pending", 1)}}, [&] {
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3053", "pending", 1)}}, [&] {
         const auto keys = keysOf(view->rows());
-        return std::find(keys.begin(), keys.end(), "o3003") != keys.end();
+        return std::find(keys.begin(), keys.end(), "o3053") != keys.end();
     }));
     EXPECT_EQ(view->rows()->lastSync()->kind, orders_list::DisplaySync::Kind::animate);  // the others stay
     // An update that leaves the filter takes the row away.
-    ASSERT_TRUE(deliver(channel, {{"event", "updated"}, {"data", orderJson("o3000", "accepted", 30)}}, [&] {
+    ASSERT_TRUE(deliver(channel, {{"event", "updated"}, {"data", orderJson("o3050", "accepted", 30)}}, [&] {
         const auto keys = keysOf(view->rows());
-        return std::find(keys.begin(), keys.end(), "o3000") == keys.end();
+        return std::find(keys.begin(), keys.end(), "o3050") == keys.end();
     }));
     // Unreadable payloads and other stores' channels change nothing.
     const auto shown = keysOf(view->rows());
     server().broadcast(channel, ordered_json::parse(R"({"event":"created","data":{"id":1}})"));
-    server().broadcast("stores/s4/orders", {{"event", "created"}, {"data", orderJson("o3004", "pending", 1, "1", "s4")}});
+    server().broadcast("stores/s4/orders", {{"event", "created"}, {"data", orderJson("o3054", "pending", 1, "1", "s4")}});
     QTest::qWait(300);
     settle();
     EXPECT_EQ(keysOf(view->rows()), shown);
-    EXPECT_EQ(view->bloc().state().orders->front()->id, "o3003");
+    EXPECT_EQ(view->bloc().state().orders->front()->id, "o3053");
 
     delete view;
     EXPECT_TRUE(subscribed(channel, "unsubscribe"));
@@ -209,7 +221,7 @@ TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
 
 TEST_F(OrdersViewTest, TheSelectionIsKeptByIdAcrossLiveUpdates)
 {
-    seedOrders({orderJson("o3000", "pending", 30), orderJson("o3001", "pending", 40)});
+    seedOrders({orderJson("o3050", "pending", 30), orderJson("o3051", "pending", 40)});
     OrdersView* view = openOrders(1280, 800);
     ASSERT_TRUE(subscribed("stores/s1/orders"));
     const OrderRef first = view->bloc().state().orders->front();
@@ -310,14 +322,14 @@ TEST_F(OrdersViewTest, TheColumnSetIsChosenFromTheFirstWidthAndKept)
 
 TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
 {
-    seedOrders({orderJson("o3000", "pending", 5), orderJson("o3001", "review", 8)});
+    seedOrders({orderJson("o3050", "pending", 5), orderJson("o3051", "review", 8)});
     OrdersView* view = openOrders(1399, 800);
     ASSERT_FALSE(view->isWideLayout());
-    tap(view, "o3000");
+    tap(view, "o3050");
     EXPECT_DOUBLE_EQ(view->sheetSize(), 0.27);
     ASSERT_TRUE(view->focusedOrder());
-    EXPECT_EQ((*view->focusedOrder())->id, "o3000");
-    tap(view, "o3000");
+    EXPECT_EQ((*view->focusedOrder())->id, "o3050");
+    tap(view, "o3050");
     EXPECT_DOUBLE_EQ(view->sheetSize(), 0);
     EXPECT_FALSE(view->focusedOrder());
     click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
@@ -326,7 +338,7 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
 
     view = openOrders(1400, 800);
     ASSERT_TRUE(view->isWideLayout());
-    tap(view, "o3001");
+    tap(view, "o3051");
     ASSERT_TRUE(view->focusedOrder());
     EXPECT_EQ(view->formPane()->width(), 400);
     auto* cancel = view->formPane()->findChild<QPushButton*>(QStringLiteral("formCancelButton"));
@@ -378,7 +390,10 @@ TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
     EXPECT_EQ(int(view->rows()->viewport()->children().size()), children);
 }
 
-class OrdersScreensTest : public OrdersViewTest {};
+class OrdersScreensTest : public OrdersViewTest {
+public:
+    OrdersScreensTest() { fakePhotos = true; }
+};
 
 TEST_F(OrdersScreensTest, RowsSeparatorsEmptyStateAndSheetInEachLanguage)
 {
