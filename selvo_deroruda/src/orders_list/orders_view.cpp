@@ -430,8 +430,12 @@ void OrdersView::render()
                             : language == Language::en ? QStringLiteral("en")
                                                        : QStringLiteral("ar");
     }
-    if (m_columnsBuilt)
-        m_rows->setColumns(orderListColumns(m_columnSet, m_env), orderCellsHeight(*m_env));
+    // The columns are made once; their cells read the shared environment. Only
+    // the cells' height follows the live width (the item strip below 500).
+    if (m_columnsBuilt && orderCellsHeight(*m_env) != m_cellsHeight) {
+        m_cellsHeight = orderCellsHeight(*m_env);
+        m_rows->setColumns(orderListColumns(m_columnSet, m_env), m_cellsHeight);
+    }
 
     const i18n::Translations& texts = ordersTexts(this);
     std::optional<std::vector<OrderListItem>> target;

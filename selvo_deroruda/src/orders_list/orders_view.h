@@ -99,6 +99,7 @@ private:
     std::optional<std::chrono::milliseconds> m_lastLoadMoreAt;
     std::vector<orders_list::OrderColumn> m_columnSet;
     bool m_columnsBuilt = false;
+    double m_cellsHeight = -1;
     std::shared_ptr<OrderColumnsEnv> m_env;
     bool m_wide = false;
     bool m_syncingEcotrack = false;
