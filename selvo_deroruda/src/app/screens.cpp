@@ -5,7 +5,7 @@
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
-#include "selvo_deroruda/src/orders/orders_page.h"
+#include "selvo_deroruda/src/orders_list/orders_view.h"
 #include "selvo_deroruda/src/order_form/update_order_page.h"
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
@@ -61,7 +61,13 @@ ScreenBuilder landingPagesPage()
 ScreenBuilder ordersPage()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return createOrdersPage(state.param(QStringLiteral("storeId")), parent);
+        orders_list::RoutePresets presets;
+        presets.status = state.query(QStringLiteral("status"));
+        presets.deliveryService = state.query(QStringLiteral("deliveryService"));
+        presets.shippingState = state.query(QStringLiteral("shippingState"));
+        presets.shippingCity = state.query(QStringLiteral("shippingCity"));
+        presets.source = state.query(QStringLiteral("source"));
+        return createOrdersView(state.param(QStringLiteral("storeId")), std::move(presets), parent);
     };
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double kCardPadH = 12;
 constexpr double kCardPadV = 10;
-constexpr double kTableHeight = 44;
 constexpr double kLineGap = 4;
 constexpr double kPartHeight = 30;
 constexpr double kRunSpacing = 3;
@@ -80,12 +79,12 @@ CardLayout layoutCard(const Order& order, const OrderCardContext& c, double widt
     double x = kCardPadH;
     for (const OrderCardColumn& col : columns) {
         const double w = col.width ? *col.width : share * std::max(1, col.flex);
-        l.cells.emplace_back(x, kCardPadV, w, kTableHeight);
+        l.cells.emplace_back(x, kCardPadV, w, c.tableHeight);
         x += w + kCellGap;
     }
 
     // Action line: a wrapping run, the information chip at the end of its last row.
-    double rowTop = kCardPadV + kTableHeight + kLineGap;
+    double rowTop = kCardPadV + c.tableHeight + kLineGap;
     x = kCardPadH;
     const double right = kCardPadH + inner;
     const auto place = [&](double w) {

@@ -41,6 +41,7 @@ struct OrderCardContext final {
     Qt::LayoutDirection direction = Qt::LeftToRight;
     bool compact = false;  // window narrower than 500: the add-tag button is a plus only
     const std::vector<OrderCardColumn>* columns = nullptr;
+    double tableHeight = 44;  // the line of cells
 };
 
 // The row's own state.

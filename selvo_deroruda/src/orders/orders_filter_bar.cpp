@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <map>
 #include <optional>
 
 namespace selvo::ui {
@@ -54,7 +55,13 @@ ProductPicker routeProductPicker()
 
 const FilterConfigProvider& ordersFilterConfigProvider(const QObject* context)
 {
-    static const FilterConfigProvider provider = [context] {
+    // One per language: the labels follow a language switch.
+    static std::map<Language, FilterConfigProvider> providers;
+    const RootScope* scope = RootScope::of(context);
+    const Language language = scope ? scope->language() : Language::ar;
+    if (const auto found = providers.find(language); found != providers.end())
+        return found->second;
+    FilterConfigProvider made = [context] {
         const i18n::Translations& texts = ordersTexts(context);
         const auto& f = texts.ordersView().filters();
         FilterConfigProvider p;
@@ -73,7 +80,7 @@ const FilterConfigProvider& ordersFilterConfigProvider(const QObject* context)
         };
         return p;
     }();
-    return provider;
+    return providers.emplace(language, std::move(made)).first->second;
 }
 
 OrdersSmartFilterBar::OrdersSmartFilterBar(Inputs inputs, QWidget* parent)

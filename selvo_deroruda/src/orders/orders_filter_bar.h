@@ -31,8 +31,8 @@ using ProductPicker = std::function<QCoro::Task<std::any>(QWidget* context, QStr
 // returns its choice, it completes with nothing.
 [[nodiscard]] ProductPicker routeProductPicker();
 
-// The labels and icons of the eleven keys, made once in the language shown
-// when first asked for, and kept for the life of the process.
+// The labels and icons of the eleven keys in the language of `context`'s
+// scope, made once per language and kept for the life of the process.
 [[nodiscard]] const FilterConfigProvider& ordersFilterConfigProvider(const QObject* context);
 
 // The orders configuration of the kit's SmartFilterBar: the eleven keys, their

@@ -373,9 +373,12 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
         return anchor && anchor->title() == "Nour Plus";
     }));
     application->router()->go("/stores");
+    // The orders page leaves its own channel too, in either order.
     ASSERT_TRUE(waitUntil([] {
         const auto calls = server->hubCalls();
-        return !calls.empty() && calls.back().action == "unsubscribe" && calls.back().channel == "stores/s1";
+        return std::any_of(calls.begin(), calls.end(), [](const auto& call) {
+            return call.action == "unsubscribe" && call.channel == "stores/s1";
+        });
     }));
 
     // A frame closed while its subscribe is still answering leaves once it has been answered.

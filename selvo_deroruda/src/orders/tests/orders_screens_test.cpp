@@ -1,10 +1,8 @@
-// The orders holder against the stand-in server, and the filter bar, its
-// menus, the date range panel and the saved-filter dialog on screen.
+// The orders holder against the stand-in server.
 #include "selvo/core/model/parse.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 #include "selvo_deroruda/src/orders/orders_filter_bar.h"
-#include "selvo_deroruda/src/orders/orders_page.h"
 #include "selvo_deroruda/src/orders/saved_filter_dialog.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_button.h"
@@ -118,86 +116,6 @@ TEST_F(OrdersTest, UpdateFailuresKeepTheListWithTheirViolations)
             EXPECT_EQ(s.exception->errors()[0].message, c.message);
         else
             EXPECT_FALSE(s.exception->errors()[0].message.empty());
-    }
-}
-
-class OrdersScreensTest : public OrdersTest {
-public:
-    void openOrders(Language language)
-    {
-        openScreen(1100, 760, language);
-        const auto json = server().find("stores", "s4");
-        stores->add(reraviri_stores_event::Set{parseModel<Store>(json->dump())});
-        waitFor([&] { return stores->state().store.has_value(); });
-        auto* page = createOrdersPage(QStringLiteral("s4"), window.get());
-        show(page);
-        waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });
-        QTest::qWait(200);
-        settle();
-    }
-};
-
-TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLanguage)
-{
-    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
-        server().clearLog();
-        openOrders(language);
-        const QString suffix = QString::fromLatin1(code);
-        auto* bar = window->findChild<OrdersSmartFilterBar*>();
-        ASSERT_NE(bar, nullptr);
-        shot(QStringLiteral("orders_filter_bar_") + suffix);
-
-        // A status choice through the menu reaches the server.
-        QList<QAction*> statusMenu = bar->choiceMenu(QStringLiteral("status"), bar);
-        ASSERT_EQ(statusMenu.size(), 7);
-        QMenu status;
-        status.addActions(statusMenu);
-        status.adjustSize();
-        selvo::testing::saveScreenshot(&status, QStringLiteral("orders_status_menu_") + suffix);
-        server().clearLog();
-        statusMenu[5]->trigger();
-        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
-        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("status"), std::vector<std::string>{"completed"});
-        settle();
-
-        QMenu custom;
-        custom.addActions(bar->choiceMenu(QStringLiteral("customStatus"), bar));
-        custom.adjustSize();
-        selvo::testing::saveScreenshot(&custom, QStringLiteral("orders_custom_status_menu_") + suffix);
-        EXPECT_EQ(custom.actions().size(), 3);  // the disabled one is left out
-
-        auto* menuButton = bar->bar()->menuButton();
-        menuButton->openMenu();
-        settle();
-        selvo::testing::saveScreenshot(menuButton->menu(), QStringLiteral("orders_filter_menu_") + suffix);
-        menuButton->closeMenu();
-
-        // The date chip opens the date range panel.
-        bar->bar()->togglePin(QStringLiteral("date"));
-        settle();
-        auto* dateChip = window->findChild<QWidget*>(QStringLiteral("filterChip_date"));
-        ASSERT_NE(dateChip, nullptr);
-        auto* icon = dateChip->findChild<QAbstractButton*>(QStringLiteral("filterIconButton"));
-        ASSERT_NE(icon, nullptr);
-        click(icon);
-        advance(400);
-        shot(QStringLiteral("orders_date_range_") + suffix);
-        auto* today = window->findChild<QWidget*>(QStringLiteral("presetButton0"));
-        ASSERT_NE(today, nullptr);
-        server().clearLog();
-        click(today);
-        advance(400);
-        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
-        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("created_after").size(), 1u);
-        bar->bar()->togglePin(QStringLiteral("date"));
-
-        auto showing = SavedFilterDialog::show(window.get(), {}, std::nullopt);
-        advance(400);
-        shot(QStringLiteral("orders_saved_filter_dialog_") + suffix);
-        ASSERT_NE(topRoute(), nullptr);
-        topRoute()->dismiss();
-        advance(400);
-        EXPECT_FALSE(selvo::testing::runTask(std::move(showing)));
     }
 }
 

@@ -1,0 +1,154 @@
+// The orders list on 10,000 held orders, offscreen: a filter change, a search
+// keystroke and a re-sort (separators and keys rebuilt), each with the
+// visible rows painted; a realtime "updated" and "created" payload read,
+// applied and drawn; the resident cost per held order; the viewport's child
+// count while scrolling. Prints medians in milliseconds.
+#include "selvo/core/json.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/realtime/realtime_crud_event.h"
+#include "selvo_deroruda/src/orders/orders_state.h"
+#include "selvo_deroruda/src/orders_list/order_columns.h"
+#include "selvo_deroruda/src/orders_list/order_rows_view.h"
+#include "selvo_deroruda/src/orders_list/orders_view_rules.h"
+#include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/i18n/strings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace selvo;
+using namespace selvo::ui;
+using Clock = std::chrono::steady_clock;
+
+nlohmann::ordered_json benchOrder(int n)
+{
+    static const char* statuses[] = {"pending", "review", "accepted", "processing", "completed", "cancelled", "draft"};
+    static const char* names[] = {"Amina Haddad", "Yacine Benali", "Sara Meziane", "Karim Oukaci", "Lina Bouzid"};
+    const QDateTime at = QDateTime(QDate(2026, 12, 15), QTime(23, 0), Qt::UTC).addSecs(-qint64(n) * 1700);
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (int k = 0; k <= n % 3; ++k)
+        items.push_back({{"productId", "p10" + std::to_string(k)}, {"productName", k ? "Burnous brodé" : "Robe kabyle"},
+                         {"variantPath", "Rouge/M"}, {"quantity", 1 + k}, {"price", 6500}, {"discount", 0}});
+    return {{"id", "o" + std::to_string(100000 + n)},
+            {"createdAt", at.toString(Qt::ISODateWithMs).toStdString()},
+            {"updatedAt", at.toString(Qt::ISODateWithMs).toStdString()},
+            {"metadata", {{"note", n % 9 == 0 ? "appeler après 18h" : ""}}},
+            {"customerName", names[n % 5]},
+            {"customerPhone", "0550" + std::to_string(200000 + n)},
+            {"shippingAddress", std::to_string(n % 90) + " boulevard Zighoud Youcef"},
+            {"shippingState", std::to_string(1 + n % 58)},
+            {"shippingCity", std::to_string(1 + n % 7)},
+            {"shippingCountry", "DZ"},
+            {"items", items},
+            {"subtotal", 6500},
+            {"shippingPrice", 500 + n % 4 * 100},
+            {"total", 7000 + n % 13 * 250},
+            {"calculatedTotal", 7000},
+            {"storeId", "s1"},
+            {"source", n % 2 ? "meta" : "tiktok"},
+            {"confirmerId", n % 4 ? nlohmann::ordered_json("u1") : nlohmann::ordered_json()},
+            {"status", statuses[n % 7]}};
+}
+
+double medianMs(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        step();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    const std::size_t heapBefore = mallinfo2().uordblks;
+    OrderRefs held;
+    held.reserve(10000);
+    for (int i = 0; i < 10000; ++i)
+        held.push_back(std::make_shared<const Order>(parseModel<Order>(benchOrder(i).dump())));
+
+    OrderRowsView rows({});
+    rows.resize(1280, 800);
+    rows.show();
+    auto env = std::make_shared<OrderColumnsEnv>();
+    env->currencySymbol = QStringLiteral("دج");
+    env->firstWidth = env->liveWidth = 1280;
+    env->now = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+    rows.setColumns(orderListColumns(orders_list::activeOrderColumns(1280), env), orderCellsHeight(*env));
+    const i18n::Translations& texts = ordersTexts(&rows);
+    const DateSeparatorTexts separators = DateSeparatorTexts::of(texts);
+    const QDate today(2026, 12, 16);
+
+    OrderListFilters filters;
+    QString search;
+    const auto show = [&](const OrderRefs& orders) {
+        const OrderRefs visible = orders_list::visibleOrders(orders, filters, search, std::string("u1"), {});
+        rows.setTarget(buildOrdersWithDateSeparators(visible, today, separators));
+        rows.viewport()->repaint();
+    };
+    show(held);
+    const std::size_t heapAfter = mallinfo2().uordblks;
+    std::printf("resident per held order (order, rows, heights): %.0f bytes\n",
+                double(heapAfter - heapBefore) / 10000.0);
+
+    const int children = int(rows.viewport()->children().size());
+    for (int i = 0; i < 20; ++i) {
+        rows.verticalScrollBar()->setValue(rows.verticalScrollBar()->maximum() * i / 20);
+        rows.viewport()->repaint();
+    }
+    std::printf("viewport children: %d before scrolling, %d after\n", children, int(rows.viewport()->children().size()));
+
+    int flip = 0;
+    std::printf("filter change (status), painted: %.2f ms\n", medianMs(21, [&] {
+                    filters.status = (flip++ % 2) ? std::optional<OrderStatus>(OrderStatus::completed) : std::nullopt;
+                    show(held);
+                }));
+    filters.status.reset();
+    std::printf("search keystroke, painted: %.2f ms\n", medianMs(21, [&] {
+                    search = (flip++ % 2) ? QStringLiteral("ben") : QStringLiteral("be");
+                    show(held);
+                }));
+    search.clear();
+    OrderRefs sorted = held;
+    std::printf("re-sort of the rows, painted: %.2f ms\n", medianMs(21, [&] {
+                    std::reverse(sorted.begin(), sorted.end());
+                    show(sorted);
+                }));
+
+    std::optional<OrderRefs> state = held;
+    int created = 0;
+    const auto live = [&](const std::string& event, nlohmann::ordered_json data) {
+        const std::string text = nlohmann::ordered_json{{"event", event}, {"data", std::move(data)}}.dump();
+        const Json payload = Json(nlohmann::ordered_json::parse(text));
+        const RealtimeCrudEvent e = RealtimeCrudEvent::fromJson(payload);
+        state = upsertOrder(state, std::make_shared<const Order>(modelFromJson<Order>(e.data)));
+        show(*state);
+    };
+    std::printf("realtime updated, read+applied+painted: %.2f ms\n", medianMs(21, [&] {
+                    nlohmann::ordered_json o = benchOrder(5);
+                    o["status"] = (flip++ % 2) ? "completed" : "review";
+                    live("updated", std::move(o));
+                }));
+    std::printf("realtime created, read+applied+painted: %.2f ms\n",
+                medianMs(21, [&] { live("created", benchOrder(20000 + created++)); }));
+    return 0;
+}

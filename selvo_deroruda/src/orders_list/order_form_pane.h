@@ -1,0 +1,56 @@
+#pragma once
+
+#include "selvo/orders/order.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QToolButton;
+class QPushButton;
+
+namespace selvo::ui {
+
+class CreateOrUpdateOrderForm;
+
+// The order form beside the list (wide: 400 px, a "Cancel" button while an
+// order is focused) or in the sheet over it (a primary bar on top, a toggle
+// as the header's leading control and a close button). The form restarts
+// when its key changes: the focused order's id beside the list, its value in
+// the sheet.
+class OrderFormPane final : public QWidget {
+    Q_OBJECT
+public:
+    struct Hooks {
+        QString storeId;
+        std::function<void()> onCancel;  // beside the list: unfocus
+        std::function<void()> onToggle;  // the sheet's leading control
+        std::function<void()> onClose;   // the sheet's close button
+    };
+
+    OrderFormPane(Hooks hooks, QWidget* parent);
+
+    // Shows the form of `order` (none: a new order) in the given mode.
+    void present(const std::optional<Order>& order, bool wide);
+    // The sheet's size decides the toggle's icon.
+    void setSheetSize(double size);
+    [[nodiscard]] CreateOrUpdateOrderForm* form() const { return m_form; }
+    [[nodiscard]] bool isWideMode() const { return m_wide; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild(const std::optional<Order>& order);
+
+    Hooks m_hooks;
+    CreateOrUpdateOrderForm* m_form = nullptr;
+    std::optional<Order> m_order;
+    bool m_wide = false;
+    bool m_built = false;
+    double m_sheetSize = 0;
+    QToolButton* m_toggle = nullptr;
+};
+
+}  // namespace selvo::ui

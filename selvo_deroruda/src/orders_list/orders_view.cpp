@@ -1,0 +1,662 @@
+#include "selvo_deroruda/src/orders_list/orders_view.h"
+
+#include "selvo/core/model/parse.h"
+#include "selvo/core/stream.h"
+#include "selvo/delivery/integration_api/courier_integration_apis.h"
+#include "selvo/realtime/realtime.h"
+#include "selvo/realtime/realtime_crud_event.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/order_card/order_card_actions.h"
+#include "selvo_deroruda/src/order_card/order_cards_view.h"
+#include "selvo_deroruda/src/orders/orders_bloc.h"
+#include "selvo_deroruda/src/orders/orders_filter_layout.h"
+#include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/orders_list/order_columns.h"
+#include "selvo_deroruda/src/orders_list/order_form_pane.h"
+#include "selvo_deroruda/src/orders_list/order_rows_view.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/decorative.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOrdersView, "selvo.ui.ordersView")
+
+using namespace orders_list;
+
+constexpr double kWideWidth = 1400;
+constexpr double kFormWidth = 400;
+constexpr qint64 kSheetMs = 300;
+
+// The 2 px line under the tabs: a progress bar while loading, a divider otherwise.
+class ProgressLine final : public QWidget {
+public:
+    explicit ProgressLine(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("ordersProgressLine"));
+        setFixedHeight(2);
+    }
+    void setLoading(bool loading)
+    {
+        if (m_loading == loading)
+            return;
+        m_loading = loading;
+        update();
+    }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ColorScheme& cs = RootScope::themeOf(this).colors;
+        QPainter p(this);
+        if (!m_loading) {
+            p.fillRect(rect(), cs.outlineVariant);
+            return;
+        }
+        p.fillRect(rect(), withOpacity(cs.primary, 0.25));
+        p.fillRect(QRect(0, 0, width() / 3, height()), cs.primary);
+    }
+
+private:
+    bool m_loading = false;
+};
+
+// Leaves the channel unless a newer subscription of it took its place.
+QCoro::Task<> leaveOrdersChannel(QString channel, std::shared_ptr<Subscription> ours)
+{
+    if (!ours || !sv.realtime.isSet() || sv.realtime->find(channel) != ours)
+        co_return;
+    try {
+        co_await sv.realtime->unsubscribe(channel);
+    } catch (const std::exception& e) {
+        qCWarning(lcOrdersView) << "orders channel unsubscribe failed:" << e.what();
+    }
+}
+
+QString channelOf(const QString& storeId) { return QStringLiteral("stores/") + storeId + QStringLiteral("/orders"); }
+
+}  // namespace
+
+OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_env(std::make_shared<OrderColumnsEnv>())
+{
+    setObjectName(QStringLiteral("ordersView"));
+    m_bloc = new OrdersBloc(this);
+    m_filters = filtersFromRoute(presets, m_searchText);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_main = new QWidget(this);
+    auto* column = new QVBoxLayout(m_main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_tabsSlot = new QWidget(m_main);
+    m_tabsSlot->setObjectName(QStringLiteral("ordersTabsSlot"));
+    new QVBoxLayout(m_tabsSlot);
+    m_tabsSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_tabsSlot);
+    m_progress = new ProgressLine(m_main);
+    column->addWidget(m_progress);
+    m_listArea = new QWidget(m_main);
+    column->addWidget(m_listArea, 1);
+    outer->addWidget(m_main, 1);
+    m_divider = new QWidget(this);
+    m_divider->setFixedWidth(1);
+    m_divider->setAutoFillBackground(true);
+    outer->addWidget(m_divider);
+
+    OrderRowsView::Callbacks rc;
+    QPointer<OrdersView> self(this);
+    rc.onTap = [this](const OrderRef& o) { handleFocus(o); };
+    rc.onToggleSelected = [this](const OrderRef& o) { handleSelection(o); };
+    rc.onStatusMenu = [this](const OrderRef& o, QPoint at) {
+        openOrderStatusMenu(m_rows, at, *o, m_rows->context(), [this](std::string id, OrderUpdate update) {
+            m_bloc->add(orders_event::Update{std::move(id), std::move(update)});
+        });
+    };
+    rc.onAddTag = [this](const OrderRef& o, QPoint at) { openAddTagMenu(m_rows, at, *o, m_rows->context(), {}); };
+    rc.onSwipeAction = [this](const OrderRef& o, std::optional<OrderStatus> status, const QString& action) {
+        if (!o)
+            return;
+        if (status)
+            swipeToStatus(o, *status);
+        else if (action == QLatin1String("call"))
+            openPhone(o, QStringLiteral("tel"));
+        else if (action == QLatin1String("sms"))
+            openPhone(o, QStringLiteral("sms"));
+        // "assign" opens the single assignment once the order actions land.
+    };
+    rc.onLoadMore = [this] { loadMore(m_bloc->state().page + 1); };
+    rc.onRefresh = [self] {
+        if (!self)
+            return;
+        self->loadWithCurrentFilters(1);
+        self->m_rows->resetDisplayed();
+    };
+    rc.onScrolled = [this] { onScrolled(); };
+    m_rows = new OrderRowsView(std::move(rc), m_listArea);
+    new ScrollGradientOverlay(m_rows, 0.8);
+
+    OrdersFilterLayout::Hooks fh;
+    fh.storeId = m_storeId;
+    fh.onFiltersChanged = [this](OrderListFilters next) { updateFilters(std::move(next)); };
+    fh.onRefresh = [this] { loadWithCurrentFilters(1); };
+    fh.listedOrders = [this] {
+        std::vector<Order> out;
+        if (m_visible)
+            for (const OrderRef& o : *m_visible)
+                out.push_back(*o);
+        return out;
+    };
+    fh.heldOrders = [this] { return m_bloc->state().orders.value_or(OrderRefs{}); };
+    m_filterLayout = new OrdersFilterLayout(m_filters, std::move(fh), m_listArea);
+    m_filterLayout->setAutoFillBackground(true);  // rows scroll under it
+    m_toolbarSlot = new QWidget(m_listArea);
+    m_toolbarSlot->setObjectName(QStringLiteral("ordersToolbarSlot"));
+    m_toolbarSlot->hide();
+
+    OrderFormPane::Hooks ph;
+    ph.storeId = m_storeId;
+    ph.onCancel = [this] {
+        m_focused.reset();
+        render();
+    };
+    ph.onToggle = [this] { animateSheet(m_sheetSize >= 0.9 ? 0 : 1); };
+    ph.onClose = [this] {
+        m_focused.reset();
+        animateSheet(0);
+        render();
+    };
+    m_pane = new OrderFormPane(std::move(ph), this);
+    m_pane->hide();
+
+    m_addButton = new QToolButton(this);
+    m_addButton->setObjectName(QStringLiteral("addOrderButton"));
+    m_addButton->setFixedSize(56, 56);
+    m_addButton->setIconSize(QSize(24, 24));
+    connect(m_addButton, &QToolButton::clicked, this, [this] { addOrder(); });
+
+    connect(m_bloc, &OrdersBloc::stateChanged, this, [this] { render(); });
+    if (auto* stores = ReraviriStoresBloc::of(this))
+        connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] {
+            renderStore();
+            render();
+        });
+    if (auto* auth = AuthBloc::of(this))
+        connect(auth, &AuthBloc::stateChanged, this, [this] { render(); });
+    if (ImageCache* images = ImageCache::of(this)) {
+        m_env->images = images;
+        connect(images, &ImageCache::loaded, m_rows->viewport(), [this] { m_rows->viewport()->update(); });
+    }
+
+    // After the first frame: subscribe, load page 1 with the route's filters, sync Ecotrack.
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->initRealtime();
+            self->loadWithCurrentFilters(1);
+            self->syncOrders(false);
+        },
+        Qt::QueuedConnection);
+    renderStore();
+    render();
+}
+
+OrdersView::~OrdersView()
+{
+    *m_alive = false;
+    releaseRealtime();
+}
+
+void OrdersView::releaseRealtime()
+{
+    m_listener.reset();
+    if (m_subscription)
+        leaveOrdersChannel(channelOf(m_storeId), std::move(m_subscription));
+    m_subscription.reset();
+}
+
+QCoro::Task<> OrdersView::initRealtime()
+{
+    if (!sv.realtime.isSet() || m_storeId.isEmpty())
+        co_return;
+    // The channel of the route's store: no other store's orders enter this list.
+    const QString channel = channelOf(m_storeId);
+    const std::weak_ptr<bool> alive = m_alive;
+    QPointer<OrdersView> guard(this);
+    std::shared_ptr<Subscription> subscription;
+    try {
+        subscription = co_await sv.realtime->subscribe(channel);
+    } catch (const std::exception& e) {
+        qCWarning(lcOrdersView) << "orders channel subscribe failed:" << e.what();
+        co_return;
+    }
+    if (alive.expired() || !guard) {
+        co_await leaveOrdersChannel(channel, std::move(subscription));
+        co_return;
+    }
+    if (!subscription)
+        co_return;
+    m_subscription = subscription;
+    m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard](const Json& payload) {
+        if (guard)
+            guard->onPayload(payload);
+    }));
+}
+
+void OrdersView::onPayload(const Json& payload)
+{
+    if (!payload.isObject())
+        return;
+    try {
+        const RealtimeCrudEvent event = RealtimeCrudEvent::fromJson(payload);
+        Order order = modelFromJson<Order>(event.data);
+        switch (event.event) {
+        case RealtimeCrudEvents::created: m_bloc->add(orders_event::Add{std::move(order)}); break;
+        case RealtimeCrudEvents::updated: m_bloc->add(orders_event::Edit{std::move(order)}); break;
+        case RealtimeCrudEvents::deleted: m_bloc->add(orders_event::Delete{order.id}); break;
+        }
+    } catch (const std::exception&) {
+        // A payload that does not read as an order event is dropped.
+    }
+}
+
+void OrdersView::loadWithCurrentFilters(std::int64_t page)
+{
+    QPointer<OrdersView> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, page] {
+            if (!self || self->m_storeId.isEmpty())
+                return;
+            std::optional<std::string> q;
+            if (!self->m_searchText.isEmpty())
+                q = self->m_searchText.toStdString();
+            self->m_bloc->add(orders_event::Load{self->m_storeId.toStdString(), self->m_filters, page, q});
+        },
+        Qt::QueuedConnection);
+}
+
+void OrdersView::loadMore(std::int64_t page)
+{
+    if (m_bloc->state().status != FetchStatus::loading)
+        loadWithCurrentFilters(page);
+}
+
+void OrdersView::updateFilters(OrderListFilters filters)
+{
+    m_filters = std::move(filters);
+    m_filterLayout->setFilters(m_filters);
+    loadWithCurrentFilters(1);
+    render();
+}
+
+void OrdersView::setSearchText(const QString& text)
+{
+    m_searchText = text;
+    render();
+}
+
+QString OrdersView::searchQuery() const { return m_searchText.trimmed().toLower(); }
+
+void OrdersView::onScrolled()
+{
+    const OrdersState& s = m_bloc->state();
+    PagingProbe probe;
+    probe.offset = m_rows->verticalScrollBar()->value();
+    probe.maxExtent = m_rows->maxScroll();
+    probe.status = s.status;
+    probe.hasList = s.orders.has_value();
+    probe.hasMore = s.hasMore;
+    probe.total = s.total;
+    probe.loaded = s.orders ? s.orders->size() : 0;
+    probe.page = s.page;
+    probe.lastLoadMoreAt = m_lastLoadMoreAt;
+    probe.now = RootScope::clockOf(this)->now();
+    if (const auto page = pageToLoadOnScroll(probe)) {
+        m_lastLoadMoreAt = probe.now;
+        loadMore(*page);
+    }
+}
+
+std::optional<std::string> OrdersView::signedInUserId() const
+{
+    const AuthBloc* auth = AuthBloc::of(this);
+    if (auth && auth->currentUser())
+        return auth->currentUser()->id;
+    return std::nullopt;
+}
+
+void OrdersView::ensureColumns()
+{
+    if (m_columnsBuilt || !window() || !isVisible())
+        return;
+    m_columnsBuilt = true;
+    const double width = window()->width();
+    m_env->firstWidth = width;
+    m_columnSet = activeOrderColumns(width);
+}
+
+void OrdersView::renderStore()
+{
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+    const std::optional<Store>* store = stores ? &stores->state().store : nullptr;
+    if (store && *store && (*store)->id == m_storeId.toStdString()) {
+        const Store& s = **store;
+        m_env->currencySymbol = QString::fromStdString(getCurrencySymbol(s));
+        m_env->storeCountry = s.configs ? s.configs->selectedCountry : std::nullopt;
+        m_env->ownerId = s.userId;
+        m_env->members = s.members;
+        m_rows->setCardStore(orderCardStoreFor(s, signedInUserId().value_or("")));
+    } else {
+        m_env->currencySymbol = ordersTexts(this).app().general().selectedCurrency().currencySymbol();
+        m_env->storeCountry.reset();
+        m_env->ownerId.clear();
+        m_env->members = {};
+    }
+}
+
+std::vector<OrderRef> OrdersView::selectedOrders() const
+{
+    std::vector<OrderRef> out;
+    if (const auto& held = m_bloc->state().orders)
+        for (const OrderRef& o : *held)
+            if (m_selected.contains(o->id))
+                out.push_back(o);
+    return out;
+}
+
+void OrdersView::handleSelection(const OrderRef& order)
+{
+    if (!m_selected.erase(order->id))
+        m_selected.insert(order->id);
+    m_rows->setSelection(m_selected);
+}
+
+void OrdersView::clearSelection()
+{
+    m_selected.clear();
+    m_rows->setSelection(m_selected);
+}
+
+void OrdersView::render()
+{
+    ensureColumns();
+    const OrdersState& s = m_bloc->state();
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+    const OrderedMap<StoreMember> noMembers;
+    const OrderedMap<StoreMember>& members =
+        stores && stores->state().store ? stores->state().store->members : noMembers;
+    m_visible.reset();
+    if (s.orders)
+        m_visible = orders_list::visibleOrders(*s.orders, m_filters, m_searchText, signedInUserId(), members);
+
+    // Relative times and separators read the wall clock, also under a test clock.
+    const QDateTime now = QDateTime::currentDateTime();
+    m_env->now = now;
+    m_env->searchQuery = searchQuery();
+    m_env->liveWidth = window() ? window()->width() : width();
+    if (RootScope* scope = RootScope::of(this)) {
+        const Language language = scope->language();
+        m_env->languageCode = language == Language::fr ? QStringLiteral("fr")
+                            : language == Language::en ? QStringLiteral("en")
+                                                       : QStringLiteral("ar");
+    }
+    // The columns are made once; their cells read the shared environment. Only
+    // the cells' height follows the live width (the item strip below 500).
+    if (m_columnsBuilt && orderCellsHeight(*m_env) != m_cellsHeight) {
+        m_cellsHeight = orderCellsHeight(*m_env);
+        m_rows->setColumns(orderListColumns(m_columnSet, m_env), m_cellsHeight);
+    }
+
+    const i18n::Translations& texts = ordersTexts(this);
+    std::optional<std::vector<OrderListItem>> target;
+    if (m_visible)
+        target = buildOrdersWithDateSeparators(*m_visible, now.date(), DateSeparatorTexts::of(texts));
+    m_rows->setTarget(std::move(target));
+    m_rows->setSelection(m_selected);
+    if (m_focused)
+        m_rows->setFocusedId((*m_focused)->id);
+    else
+        m_rows->setFocusedId(std::nullopt);
+
+    OrderRowsView::Footer footer = OrderRowsView::Footer::none;
+    if (s.status == FetchStatus::loading)
+        footer = OrderRowsView::Footer::loading;
+    else if (s.status == FetchStatus::loaded && s.hasMore)
+        footer = OrderRowsView::Footer::loadMore;
+    else if (s.status == FetchStatus::loaded && m_visible && m_visible->empty())
+        footer = OrderRowsView::Footer::empty;
+    m_rows->setFooter(footer);
+    static_cast<ProgressLine*>(m_progress)->setLoading(s.status == FetchStatus::loading);
+
+    const Theme& theme = RootScope::themeOf(this);
+    m_addButton->setToolTip(texts.ordersView().ui().addOrder());
+    m_addButton->setIcon(glyphIcon(icons::rounded(m_focused ? "edit" : "add"), theme.colors.onPrimaryContainer, 24));
+    m_addButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 16px; border: none; }")
+                                   .arg(theme.colors.primaryContainer.name()));
+    QPalette pal = m_divider->palette();
+    pal.setColor(QPalette::Window, theme.colors.outlineVariant);
+    m_divider->setPalette(pal);
+    presentForm();
+    layoutFrame();
+}
+
+void OrdersView::presentForm()
+{
+    std::optional<Order> order;
+    if (m_focused)
+        order = **m_focused;
+    // The sheet's form is made once the sheet opens; the side form at once.
+    if (m_wide || m_sheetSize > 0)
+        m_pane->present(order, m_wide);
+    m_pane->setSheetSize(m_sheetSize);
+}
+
+void OrdersView::layoutFrame()
+{
+    const int w = width();
+    const int h = height();
+    m_wide = w >= kWideWidth;
+    auto* outer = static_cast<QHBoxLayout*>(layout());
+    if (m_wide) {
+        if (outer->indexOf(m_pane) < 0)
+            outer->addWidget(m_pane);
+        m_pane->setFixedWidth(int(kFormWidth));
+        m_pane->setMinimumHeight(0);
+        m_pane->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_pane->show();
+        m_divider->show();
+        m_addButton->hide();
+    } else {
+        if (outer->indexOf(m_pane) >= 0)
+            outer->removeWidget(m_pane);
+        m_divider->hide();
+        const int sheetWidth = w < 500 ? w : int(kFormWidth);
+        const int sheetHeight = int(std::round(m_sheetSize * h));
+        m_pane->setFixedSize(sheetWidth, std::max(0, sheetHeight));
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        m_pane->move(rtl ? 0 : w - sheetWidth, h - sheetHeight);
+        m_pane->setVisible(sheetHeight > 0);
+        m_pane->raise();
+        // The button floats over the sheet, so "Add Order" can raise a sheet already open.
+        m_addButton->show();
+        m_addButton->move(rtl ? 16 : w - 56 - 16, h - 56 - 16);
+        m_addButton->raise();
+    }
+    const QRect area = m_listArea->rect();
+    m_rows->setGeometry(area);
+    const int barHeight = m_filterLayout->sizeHint().height();
+    m_filterLayout->setGeometry(0, 0, area.width(), barHeight);
+    m_filterLayout->raise();
+}
+
+void OrdersView::animateSheet(double to, std::function<void()> then)
+{
+    Clock* clock = RootScope::clockOf(this);
+    const double from = m_sheetSize;
+    const qint64 start = clock->now().count();
+    m_sheetTimer.reset();
+    if (to > 0)
+        m_pane->present(m_focused ? std::optional<Order>(**m_focused) : std::nullopt, false);
+    QPointer<OrdersView> self(this);
+    const auto step = [self, from, to, start, clock, then] {
+        if (!self)
+            return;
+        const double v = easeInOutCubic(double(clock->now().count() - start) / kSheetMs);
+        self->m_sheetSize = from + (to - from) * v;
+        self->m_pane->setSheetSize(self->m_sheetSize);
+        self->layoutFrame();
+        if (v >= 1) {
+            self->m_sheetSize = to;
+            self->m_sheetTimer.reset();
+            if (then)
+                then();
+        }
+    };
+    m_sheetTimer = clock->start(milliseconds(16), true, this, step);
+}
+
+void OrdersView::handleFocus(const OrderRef& order)
+{
+    QPointer<OrdersView> self(this);
+    const bool same = m_focused && (*m_focused)->id == order->id;
+    const auto apply = [self, same, order] {
+        if (!self)
+            return;
+        if (same)
+            self->m_focused.reset();
+        else
+            self->m_focused = order;
+        self->render();
+    };
+    if (m_wide) {
+        apply();
+        return;
+    }
+    animateSheet(same ? 0 : 0.27, apply);
+}
+
+void OrdersView::addOrder()
+{
+    if (!m_wide)
+        animateSheet(1);
+}
+
+QCoro::Task<> OrdersView::syncOrders(bool force)
+{
+    if (m_syncingEcotrack)
+        co_return;
+    m_syncingEcotrack = true;
+    QPointer<OrdersView> guard(this);
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+    std::optional<Store> store = stores ? stores->state().store : std::nullopt;
+    const QString done = ordersTexts(this).ordersView().ui().ordersSyncedWithEcotrackSuccessfully();
+    if (store && store->integrations.ecotrack) {
+        const EcotrackDeliveryIntegration integration = *store->integrations.ecotrack;
+        const Json autoSync = integration.metadata["autoSync"];
+        const bool on = autoSync.isBool() && autoSync->get<bool>();
+        if (on || force) {
+            try {
+                EcotrackDeliveryIntegrationApi api(integration, store->id, sv.client);
+                const QDateTime end = QDateTime::currentDateTime();
+                const QDateTime start = end.addSecs(-5184000);
+                co_await api.syncOrders(start, end);
+                if (guard)
+                    showSuccessSnackBar(guard, done);
+            } catch (const std::exception& e) {
+                qCInfo(lcOrdersView) << "Ecotrack sync failed:" << e.what();
+            }
+        }
+    }
+    if (guard)
+        guard->m_syncingEcotrack = false;
+}
+
+QCoro::Task<> OrdersView::swipeToStatus(OrderRef order, OrderStatus status)
+{
+    QPointer<OrdersView> guard(this);
+    OrderUpdate update;
+    update.storeId = order->storeId;
+    update.status = status;
+    const std::string wire(wireString(status));
+    try {
+        co_await sv.orders.update(std::move(update), QString::fromStdString(order->id));
+        if (guard)
+            showSuccessSnackBar(guard, QString::fromStdString(wire));
+    } catch (const std::exception& e) {
+        if (guard)
+            showErrorSnackBar(guard, SnackContent{QString::fromUtf8(e.what())});
+    }
+}
+
+void OrdersView::openPhone(const OrderRef& order, const QString& scheme)
+{
+    // The phone travels reduced to its digits (and a leading "+"); none, no link.
+    const std::optional<QUrl> link = phoneLink(scheme, order->customerPhone);
+    if (!link)
+        return;
+    UrlLauncher* launcher = UrlLauncher::of(this);
+    if (!launcher || !launcher->launch(*link))
+        showErrorSnackBar(this, SnackContent{link->toString()});
+}
+
+void OrdersView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool wasWide = m_wide;
+    layoutFrame();
+    if (wasWide != m_wide)
+        presentForm();
+    if (m_env->liveWidth != (window() ? window()->width() : width()))
+        render();
+}
+
+void OrdersView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_columnsBuilt)
+        render();
+}
+
+void OrdersView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
+}
+
+QWidget* createOrdersView(const QString& storeId, RoutePresets presets, QWidget* parent)
+{
+    return new OrdersView(storeId, std::move(presets), parent);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "selvo_deroruda/src/orders/order_list_filters.h"
+#include "selvo_deroruda/src/orders_list/orders_view_rules.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QToolButton;
+
+namespace selvo {
+class Subscription;
+class StreamSubscription;
+}
+
+namespace selvo::ui {
+
+class ClockTimer;
+class OrderFormPane;
+class OrderRowsView;
+class OrdersBloc;
+class OrdersFilterLayout;
+struct OrderColumnsEnv;
+struct OrdersState;
+
+// The orders list of the store named by the route: loads pages through its
+// own orders holder, follows the route store's realtime orders channel, shows
+// the visible orders as painted rows under date separators, and hosts the
+// order form beside the list from 1400 px and in a sheet below that.
+class OrdersView final : public QWidget {
+    Q_OBJECT
+public:
+    OrdersView(QString storeId, orders_list::RoutePresets presets, QWidget* parent);
+    ~OrdersView() override;
+
+    // Replaces the filters and loads page 1 with the current search text.
+    void updateFilters(OrderListFilters filters);
+    // Schedules the load of `page` with the current filters after this turn.
+    void loadWithCurrentFilters(std::int64_t page = 1);
+    void loadMore(std::int64_t page);
+    void setSearchText(const QString& text);
+    QCoro::Task<> syncOrders(bool force = false);
+    // Opens `order` in the form, or closes it when it is the focused one.
+    void handleFocus(const OrderRef& order);
+    void handleSelection(const OrderRef& order);
+    void clearSelection();
+
+    [[nodiscard]] OrdersBloc& bloc() const { return *m_bloc; }
+    [[nodiscard]] const OrderListFilters& filters() const { return m_filters; }
+    [[nodiscard]] OrderRowsView* rows() const { return m_rows; }
+    [[nodiscard]] OrderFormPane* formPane() const { return m_pane; }
+    [[nodiscard]] OrdersFilterLayout* filterLayout() const { return m_filterLayout; }
+    [[nodiscard]] const std::optional<OrderRef>& focusedOrder() const { return m_focused; }
+    [[nodiscard]] double sheetSize() const { return m_sheetSize; }
+    [[nodiscard]] bool isWideLayout() const { return m_wide; }
+    [[nodiscard]] const std::set<std::string>& selectedIds() const { return m_selected; }
+    // The selected orders as the holder has them now (the latest copies).
+    [[nodiscard]] std::vector<OrderRef> selectedOrders() const;
+    [[nodiscard]] const std::optional<OrderRefs>& visibleOrders() const { return m_visible; }
+    [[nodiscard]] std::vector<orders_list::OrderColumn> activeColumns() const { return m_columnSet; }
+    [[nodiscard]] bool isSyncingEcotrack() const { return m_syncingEcotrack; }
+    [[nodiscard]] QString searchQuery() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void render();
+    void renderStore();
+    void layoutFrame();
+    void ensureColumns();
+    QCoro::Task<> initRealtime();
+    void releaseRealtime();
+    void onPayload(const Json& payload);
+    void onScrolled();
+    QCoro::Task<> swipeToStatus(OrderRef order, OrderStatus status);
+    void openPhone(const OrderRef& order, const QString& scheme);
+    void animateSheet(double to, std::function<void()> then = {});
+    void presentForm();
+    void addOrder();
+    [[nodiscard]] std::optional<std::string> signedInUserId() const;
+
+    QString m_storeId;
+    OrdersBloc* m_bloc = nullptr;
+    OrderListFilters m_filters;
+    QString m_searchText;
+    std::set<std::string> m_selected;
+    std::optional<OrderRef> m_focused;
+    std::optional<OrderRefs> m_visible;
+    std::optional<std::chrono::milliseconds> m_lastLoadMoreAt;
+    std::vector<orders_list::OrderColumn> m_columnSet;
+    bool m_columnsBuilt = false;
+    double m_cellsHeight = -1;
+    std::shared_ptr<OrderColumnsEnv> m_env;
+    bool m_wide = false;
+    bool m_syncingEcotrack = false;
+    double m_sheetSize = 0;
+    std::unique_ptr<ClockTimer> m_sheetTimer;
+    std::shared_ptr<Subscription> m_subscription;
+    std::unique_ptr<StreamSubscription> m_listener;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    QWidget* m_main = nullptr;
+    QWidget* m_tabsSlot = nullptr;
+    QWidget* m_toolbarSlot = nullptr;
+    QWidget* m_progress = nullptr;
+    QWidget* m_listArea = nullptr;
+    OrdersFilterLayout* m_filterLayout = nullptr;
+    OrderRowsView* m_rows = nullptr;
+    QWidget* m_divider = nullptr;
+    OrderFormPane* m_pane = nullptr;
+    QToolButton* m_addButton = nullptr;
+};
+
+// The screen of /stores/<storeId>/orders.
+[[nodiscard]] QWidget* createOrdersView(const QString& storeId, orders_list::RoutePresets presets, QWidget* parent);
+
+}  // namespace selvo::ui

@@ -1,0 +1,503 @@
+// The orders list screen against the stand-in server: the first load of the
+// route's filters, live updates, paging, swipe actions, columns, the order
+// form beside or below the list, and the filter bar on screen.
+#include "selvo/core/model/parse.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+#include "testing/screenshot.h"
+#include "selvo_deroruda/src/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/orders/orders_bloc.h"
+#include "selvo_deroruda/src/orders/orders_filter_bar.h"
+#include "selvo_deroruda/src/orders/orders_filter_layout.h"
+#include "selvo_deroruda/src/orders/saved_filter_dialog.h"
+#include "selvo_deroruda/src/orders_list/order_form_pane.h"
+#include "selvo_deroruda/src/orders_list/order_rows_view.h"
+#include "selvo_deroruda/src/orders_list/orders_view.h"
+#include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/widgets/filters/filter_menu_button.h"
+#include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::StandInServer;
+
+ordered_json orderJson(const std::string& id, const std::string& status, int minutesAgo = 5,
+                       const std::string& phone = "0550 12-34-56", const std::string& store = "s1")
+{
+    const QString at = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo).toString(Qt::ISODateWithMs);
+    return ordered_json{{"id", id},
+                        {"createdAt", at.toStdString()},
+                        {"updatedAt", at.toStdString()},
+                        {"metadata", ordered_json::object()},
+                        {"customerName", "Client " + id},
+                        {"customerPhone", phone},
+                        {"shippingState", "31"},
+                        {"shippingCity", "3"},
+                        {"items", ordered_json::array({{{"productId", "p100"}, {"productName", "Robe kabyle"},
+                                                        {"variantPath", "Rouge/M"}, {"quantity", 1},
+                                                        {"price", 6500}, {"discount", 0}}})},
+                        {"subtotal", 6500},
+                        {"shippingPrice", 600},
+                        {"total", 7100},
+                        {"calculatedTotal", 7100},
+                        {"storeId", store},
+                        {"status", status}};
+}
+
+class OrdersViewTest : public StoresFixture {
+public:
+    StandInServer& server() { return StoresTestEnv::server(); }
+    bool fakePhotos = false;
+
+    OrdersView* openOrders(int width, int height, Language language = Language::en,
+                           orders_list::RoutePresets presets = {}, const std::string& storeId = "s1")
+    {
+        openScreen(width, height, language);
+        if (fakePhotos) {
+            // The demo product pictures, drawn here instead of fetched.
+            auto* images = new FakeImageCache;
+            const QColor colours[] = {QColor(0xC6, 0x28, 0x28), QColor(0x15, 0x65, 0xC0), QColor(0x2E, 0x7D, 0x32)};
+            for (int n = 1; n <= 3; ++n) {
+                QImage picture(120, 120, QImage::Format_ARGB32);
+                picture.fill(colours[n - 1]);
+                QPainter p(&picture);
+                p.fillRect(QRect(30, 20, 60, 90), QColor(255, 255, 255, 160));
+                images->insertImage(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-%1.png").arg(n),
+                                    picture);
+            }
+            scope->addHolder<ImageCache>(images);
+        }
+        const auto json = server().find("stores", storeId);
+        stores->add(reraviri_stores_event::Set{parseModel<Store>(json->dump())});
+        waitFor([&] { return stores->state().store.has_value(); });
+        auto* view = new OrdersView(QString::fromStdString(storeId), std::move(presets), window.get());
+        show(view);
+        waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });
+        waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; });
+        settle();
+        advance(700);  // rows grow in and enter
+        return view;
+    }
+
+    // Adds the orders to the stand-in's (or replaces those of the same id).
+    void seedOrders(const std::vector<ordered_json>& orders)
+    {
+        for (const auto& o : orders)
+            server().put("orders", o);
+    }
+
+    bool subscribed(const std::string& channel, const std::string& action = "subscribe")
+    {
+        return waitFor([&] {
+            for (const auto& call : server().hubCalls())
+                if (call.channel == channel && call.action == action)
+                    return true;
+            return false;
+        });
+    }
+
+    // Broadcasts until `arrived` holds: a stream that reconnects meanwhile misses a first send.
+    bool deliver(const std::string& channel, const ordered_json& payload, const std::function<bool()>& arrived)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            server().broadcast(channel, payload);
+            if (waitFor(arrived, 250))
+                return true;
+        }
+        return false;
+    }
+
+    static std::vector<std::string> keysOf(const OrderRowsView* rows)
+    {
+        std::vector<std::string> keys;
+        for (const QString& k : rows->shownKeys())
+            keys.push_back(k.toStdString());
+        return keys;
+    }
+
+    QString snackText() const
+    {
+        auto* bar = scope->snackBars()->current();
+        QStringList parts;
+        if (bar)
+            for (auto* label : bar->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    parts << label->text();
+        return parts.join(QStringLiteral(" | "));
+    }
+
+    void tap(OrdersView* view, const std::string& id)
+    {
+        const auto r = view->rows()->partRect(id, OrderCardTarget::card);
+        ASSERT_TRUE(r);
+        QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, QPoint(r->center().x(), r->top() + 60));
+        advance(400);
+    }
+};
+
+TEST_F(OrdersViewTest, TheFirstLoadCarriesTheRouteFiltersAndAnUnknownStatusIsDropped)
+{
+    orders_list::RoutePresets p;
+    p.status = QStringLiteral("cancelled");
+    p.deliveryService = QStringLiteral("orderdz");
+    p.shippingCity = QStringLiteral("3");
+    p.source = QStringLiteral("meta");
+    openOrders(1280, 800, Language::en, p);
+    const auto first = server().requests("GET", "/orders").front();
+    const std::pair<const char*, const char*> wanted[] = {{"store_id", "s1"}, {"page", "1"}, {"status", "cancelled"},
+                                                          {"deliveryService", "orderdz"}, {"shippingCity", "3"},
+                                                          {"source", "meta"}};
+    for (const auto& [key, value] : wanted)
+        EXPECT_EQ(first.queryValues(key), std::vector<std::string>{value}) << key;
+
+    server().clearLog();
+    p.status = QStringLiteral("Pending");
+    openOrders(1280, 800, Language::en, p);
+    const auto second = server().requests("GET", "/orders").front();
+    EXPECT_TRUE(second.queryValues("status").empty());
+    EXPECT_EQ(second.queryValues("deliveryService"), std::vector<std::string>{"orderdz"});
+    EXPECT_EQ(second.queryValues("source"), std::vector<std::string>{"meta"});
+}
+
+TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
+{
+    seedOrders({orderJson("o3050", "pending", 30), orderJson("o3051", "pending", 40)});
+    orders_list::RoutePresets p;
+    p.status = QStringLiteral("pending");
+    OrdersView* view = openOrders(1280, 800, Language::en, p);
+    const std::string channel = "stores/s1/orders";
+    ASSERT_TRUE(subscribed(channel));
+    const auto before = keysOf(view->rows());
+    ASSERT_EQ(std::count(before.begin(), before.end(), "o3050"), 1);
+
+    // Outside the status filter: held, not shown.
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3052", "cancelled", 1)}},
+                        [&] { return view->bloc().state().orders->front()->id == "o3052"; }));
+    settle();
+    EXPECT_EQ(keysOf(view->rows()), before);
+
+    // Matching: slides in at the top (under today's separator).
+    ASSERT_TRUE(deliver(channel, {{"event", "created"}, {"data", orderJson("o3053", "pending", 1)}}, [&] {
+        const auto keys = keysOf(view->rows());
+        return std::find(keys.begin(), keys.end(), "o3053") != keys.end();
+    }));
+    EXPECT_EQ(view->rows()->lastSync()->kind, orders_list::DisplaySync::Kind::animate);  // the others stay
+    // An update that leaves the filter takes the row away.
+    ASSERT_TRUE(deliver(channel, {{"event", "updated"}, {"data", orderJson("o3050", "accepted", 30)}}, [&] {
+        const auto keys = keysOf(view->rows());
+        return std::find(keys.begin(), keys.end(), "o3050") == keys.end();
+    }));
+    // Unreadable payloads and other stores' channels change nothing.
+    const auto shown = keysOf(view->rows());
+    server().broadcast(channel, ordered_json::parse(R"({"event":"created","data":{"id":1}})"));
+    server().broadcast("stores/s4/orders", {{"event", "created"}, {"data", orderJson("o3054", "pending", 1, "1", "s4")}});
+    QTest::qWait(300);
+    settle();
+    EXPECT_EQ(keysOf(view->rows()), shown);
+    EXPECT_EQ(view->bloc().state().orders->front()->id, "o3053");
+
+    delete view;
+    EXPECT_TRUE(subscribed(channel, "unsubscribe"));
+}
+
+TEST_F(OrdersViewTest, TheSelectionIsKeptByIdAcrossLiveUpdates)
+{
+    seedOrders({orderJson("o3050", "pending", 30), orderJson("o3051", "pending", 40)});
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_TRUE(subscribed("stores/s1/orders"));
+    const OrderRef first = view->bloc().state().orders->front();
+    view->handleSelection(first);
+    ASSERT_TRUE(deliver("stores/s1/orders", {{"event", "updated"}, {"data", orderJson(first->id, "review", 30)}},
+                        [&] { return view->bloc().state().orders->front()->status == OrderStatus::review; }));
+    ASSERT_EQ(view->selectedOrders().size(), 1u);
+    EXPECT_EQ(view->selectedOrders()[0]->status, OrderStatus::review);  // the latest copy
+    // Ticking the updated row again unselects it; no second copy stays behind.
+    view->handleSelection(view->bloc().state().orders->front());
+    EXPECT_TRUE(view->selectedOrders().empty());
+}
+
+TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock)
+{
+    std::vector<ordered_json> page;
+    for (int i = 0; i < 25; ++i)
+        page.push_back(orderJson("o30" + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "pending", 10 + i));
+    server().route("GET", "/orders", [page](const selvo::testing::LoggedRequest& request) -> std::optional<Answer> {
+        const std::vector<std::string> pages = request.queryValues("page");
+        const int number = pages.empty() ? 1 : std::stoi(pages[0]);
+        ordered_json data = ordered_json::array();
+        if (number == 1)
+            for (const auto& o : page)
+                data.push_back(o);
+        Answer a = Answer::json(200, {{"data", data}, {"meta", {{"total", 70}, {"currentPage", number}, {"perPage", 25}}}});
+        a.delay = std::chrono::milliseconds(number == 1 ? 0 : 300);
+        return a;
+    });
+    OrdersView* view = openOrders(1280, 800);
+    QScrollBar* bar = view->rows()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const auto pageRequests = [&](const std::string& number) {
+        int n = 0;
+        for (const auto& r : server().requests("GET", "/orders"))
+            n += r.queryValues("page") == std::vector<std::string>{number};
+        return n;
+    };
+    bar->setValue(int(bar->maximum() * 0.95));
+    ASSERT_TRUE(waitFor([&] { return pageRequests("2") == 1; }));
+    ASSERT_EQ(view->bloc().state().status, FetchStatus::loading);
+    bar->setValue(bar->maximum());  // while it loads
+    ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
+    EXPECT_EQ(view->bloc().state().page, 2);
+    advance(1500);  // 1500 ms after the first ask
+    bar->setValue(bar->maximum() - 1);
+    settle();
+    EXPECT_EQ(pageRequests("3"), 0);
+    advance(1);
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return pageRequests("3") == 1; }));
+    EXPECT_EQ(pageRequests("2"), 1);
+}
+
+TEST_F(OrdersViewTest, SwipeActionsSetTheStatusAndCallTheCleanedPhone)
+{
+    seedOrders({orderJson("o3", "processing", 5)});
+    OrdersView* view = openOrders(1280, 800, Language::fr);
+    OrderRowsView* rows = view->rows();
+    rows->openSwipe("o3", true);
+    settle();
+    ASSERT_TRUE(rows->swipeButtonRect(1));
+    EXPECT_EQ(orders_list::leadingSwipeTargets(OrderStatus::processing),
+              (std::vector<OrderStatus>{OrderStatus::completed, OrderStatus::cancelled}));
+    const QImage shot = rows->viewport()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(rows->swipeButtonRect(0)->topLeft() + QPoint(6, 6)), orderStatusColor(OrderStatus::completed));
+    EXPECT_EQ(shot.pixelColor(rows->swipeButtonRect(1)->topLeft() + QPoint(6, 6)), orderStatusColor(OrderStatus::cancelled));
+    selvo::testing::saveScreenshot(rows->viewport(), QStringLiteral("orders_list_swipe_row_fr"));
+
+    server().clearLog();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->swipeButtonRect(0)->center());
+    ASSERT_TRUE(waitFor([&] { return !server().requests("PUT", "/orders/o3").empty(); }));
+    EXPECT_EQ(server().requests("PUT", "/orders/o3")[0].json(), (ordered_json{{"storeId", "s1"}, {"status", "completed"}}));
+    ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("completed")); }));
+
+    advance(500);
+    rows->openSwipe("o3", false);
+    settle();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->swipeButtonRect(0)->center());
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("tel:0550123456"));
+    advance(500);
+    EXPECT_FALSE(rows->swipedId());
+}
+
+TEST_F(OrdersViewTest, TheColumnSetIsChosenFromTheFirstWidthAndKept)
+{
+    using C = orders_list::OrderColumn;
+    OrdersView* view = openOrders(700, 800);
+    EXPECT_EQ(view->activeColumns(), (std::vector<C>{C::order, C::cart, C::total, C::actions}));
+    resizeWindow(1300, 800);
+    EXPECT_EQ(view->activeColumns(), (std::vector<C>{C::order, C::cart, C::total, C::actions}));
+    view = openOrders(960, 800);
+    EXPECT_EQ(view->activeColumns().size(), 6u);
+    resizeWindow(400, 800);
+    EXPECT_EQ(view->activeColumns().size(), 6u);
+}
+
+TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
+{
+    seedOrders({orderJson("o3050", "pending", 5), orderJson("o3051", "review", 8)});
+    OrdersView* view = openOrders(1399, 800);
+    ASSERT_FALSE(view->isWideLayout());
+    tap(view, "o3050");
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 0.27);
+    ASSERT_TRUE(view->focusedOrder());
+    EXPECT_EQ((*view->focusedOrder())->id, "o3050");
+    tap(view, "o3050");
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 0);
+    EXPECT_FALSE(view->focusedOrder());
+    click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
+    advance(400);
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 1);
+
+    view = openOrders(1400, 800);
+    ASSERT_TRUE(view->isWideLayout());
+    tap(view, "o3051");
+    ASSERT_TRUE(view->focusedOrder());
+    EXPECT_EQ(view->formPane()->width(), 400);
+    auto* cancel = view->formPane()->findChild<QPushButton*>(QStringLiteral("formCancelButton"));
+    ASSERT_NE(cancel, nullptr);
+    click(cancel);
+    settle();
+    EXPECT_FALSE(view->focusedOrder());
+}
+
+TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)
+{
+    openScreen(800, 600, Language::fr);
+    Order o;
+    o.shippingState = "31";
+    const auto& state = ordersTexts(window.get()).state();
+    EXPECT_EQ(orders_list::placeTextOf(o, std::nullopt, state), (orders_list::PlaceText{QStringLiteral("Oran"), QStringLiteral("??")}));
+    o.shippingState = "16";
+    o.shippingCity = "3";
+    const auto alger = orders_list::placeTextOf(o, std::string("dz"), state);
+    EXPECT_EQ(alger.state, QStringLiteral("Alger"));
+    EXPECT_NE(alger.city, QStringLiteral("3"));
+    o.shippingState = "59";
+    o.shippingCity = "x";
+    EXPECT_EQ(orders_list::placeTextOf(o, std::nullopt, state), (orders_list::PlaceText{QStringLiteral("59"), QStringLiteral("x")}));
+    o.shippingCountry = "fr";
+    o.shippingCity.reset();
+    o.metadata = JsonMap{{"shippingStateLabel", Json("Île-de-France")}};
+    EXPECT_EQ(orders_list::placeTextOf(o, std::nullopt, state),
+              (orders_list::PlaceText{QStringLiteral("Île-de-France"), QStringLiteral("??")}));
+}
+
+TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
+{
+    // 100 orders three days apart and their separators, in one page.
+    ordered_json data = ordered_json::array();
+    for (int i = 0; i < 100; ++i)
+        data.push_back(orderJson("o30" + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), "pending",
+                                 1 + i * 3 * 24 * 60));
+    server().script("GET", "/orders", Answer::json(200, {{"data", data}, {"meta", {{"total", 100}, {"currentPage", 1}, {"perPage", 100}}}}));
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_GT(view->rows()->shownKeys().size(), 100u);
+    EXPECT_FALSE(view->rows()->isAnimated());
+    const int children = int(view->rows()->viewport()->children().size());
+    view->rows()->verticalScrollBar()->setValue(view->rows()->verticalScrollBar()->maximum() / 2);
+    view->setSearchText(QStringLiteral("o300"));
+    settle();
+    EXPECT_TRUE(view->rows()->isAnimated());
+    EXPECT_LE(view->rows()->shownKeys().size(), 20u);  // ten orders and their separators
+    EXPECT_EQ(int(view->rows()->viewport()->children().size()), children);
+}
+
+class OrdersScreensTest : public OrdersViewTest {
+public:
+    OrdersScreensTest() { fakePhotos = true; }
+};
+
+TEST_F(OrdersScreensTest, RowsSeparatorsEmptyStateAndSheetInEachLanguage)
+{
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        const QString suffix = QString::fromLatin1(code);
+        OrdersView* view = openOrders(1280, 800, language);
+        shot(QStringLiteral("orders_list_") + suffix);
+        QScrollBar* scroll = view->rows()->verticalScrollBar();
+        scroll->setValue(scroll->maximum() * 7 / 10);
+        advance(700);
+        shot(QStringLiteral("orders_list_separators_") + suffix);
+        scroll->setValue(0);
+        settle();
+        view->rows()->openSwipe(view->bloc().state().orders->front()->id, true);
+        settle();
+        shot(QStringLiteral("orders_list_swipe_") + suffix);
+        view->rows()->openSwipe(view->bloc().state().orders->front()->id, false);
+        settle();
+        shot(QStringLiteral("orders_list_swipe_trailing_") + suffix);
+
+        orders_list::RoutePresets none;
+        none.status = QStringLiteral("draft");
+        none.source = QStringLiteral("nowhere");
+        openOrders(1280, 800, language, none);
+        shot(QStringLiteral("orders_list_empty_") + suffix);
+
+        view = openOrders(1200, 800, language);
+        tap(view, view->bloc().state().orders->front()->id);
+        click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
+        advance(400);
+        shot(QStringLiteral("orders_list_sheet_") + suffix);
+
+        view = openOrders(1500, 860, language);
+        tap(view, view->bloc().state().orders->front()->id);
+        shot(QStringLiteral("orders_list_wide_") + suffix);
+
+        view = openOrders(420, 800, language);
+        shot(QStringLiteral("orders_list_narrow_") + suffix);
+    }
+}
+
+TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLanguage)
+{
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        server().clearLog();
+        openOrders(1100, 760, language, {}, "s4");
+        const QString suffix = QString::fromLatin1(code);
+        auto* bar = window->findChild<OrdersSmartFilterBar*>();
+        ASSERT_NE(bar, nullptr);
+        shot(QStringLiteral("orders_filter_bar_") + suffix);
+
+        // A status choice through the menu reaches the server.
+        QList<QAction*> statusMenu = bar->choiceMenu(QStringLiteral("status"), bar);
+        ASSERT_EQ(statusMenu.size(), 7);
+        QMenu status;
+        status.addActions(statusMenu);
+        status.adjustSize();
+        selvo::testing::saveScreenshot(&status, QStringLiteral("orders_status_menu_") + suffix);
+        server().clearLog();
+        statusMenu[5]->trigger();
+        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
+        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("status"), std::vector<std::string>{"completed"});
+        settle();
+
+        QMenu custom;
+        custom.addActions(bar->choiceMenu(QStringLiteral("customStatus"), bar));
+        custom.adjustSize();
+        selvo::testing::saveScreenshot(&custom, QStringLiteral("orders_custom_status_menu_") + suffix);
+        EXPECT_EQ(custom.actions().size(), 3);  // the disabled one is left out
+
+        auto* menuButton = bar->bar()->menuButton();
+        menuButton->openMenu();
+        settle();
+        selvo::testing::saveScreenshot(menuButton->menu(), QStringLiteral("orders_filter_menu_") + suffix);
+        menuButton->closeMenu();
+
+        // The date chip opens the date range panel.
+        bar->bar()->togglePin(QStringLiteral("date"));
+        settle();
+        auto* dateChip = window->findChild<QWidget*>(QStringLiteral("filterChip_date"));
+        ASSERT_NE(dateChip, nullptr);
+        auto* icon = dateChip->findChild<QAbstractButton*>(QStringLiteral("filterIconButton"));
+        ASSERT_NE(icon, nullptr);
+        click(icon);
+        advance(400);
+        shot(QStringLiteral("orders_date_range_") + suffix);
+        auto* today = window->findChild<QWidget*>(QStringLiteral("presetButton0"));
+        ASSERT_NE(today, nullptr);
+        server().clearLog();
+        click(today);
+        advance(400);
+        ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }));
+        EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("created_after").size(), 1u);
+        bar->bar()->togglePin(QStringLiteral("date"));
+
+        auto showing = SavedFilterDialog::show(window.get(), {}, std::nullopt);
+        advance(400);
+        shot(QStringLiteral("orders_saved_filter_dialog_") + suffix);
+        ASSERT_NE(topRoute(), nullptr);
+        topRoute()->dismiss();
+        advance(400);
+        EXPECT_FALSE(selvo::testing::runTask(std::move(showing)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
