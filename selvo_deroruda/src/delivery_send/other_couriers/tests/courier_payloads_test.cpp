@@ -22,7 +22,8 @@ Order orderOf(const ordered_json& changes)
 {
     ordered_json order = {{"id", "o3201"}, {"storeId", "s1"}, {"total", 2400}, {"subtotal", 2400},
                           {"calculatedTotal", 2400}, {"createdAt", "2026-05-01T10:00:00.000Z"},
-                          {"updatedAt", "2026-05-01T10:00:00.000Z"}, {"items", ordered_json::array()}};
+                          {"updatedAt", "2026-05-01T10:00:00.000Z"}, {"items", ordered_json::array()}, {"status", "accepted"},
+                          {"deliveryStatus", "pending"}, {"paymentStatus", "unpaid"}};
     for (auto it = changes.begin(); it != changes.end(); ++it)
         order[it.key()] = it.value();
     return parseModel<Order>(order.dump());
