@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/orders/orders_filter_choices.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_entry.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/couriers_entry.h"
 #include "selvo_deroruda/widgets/date_range/date_picker_sheet.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
@@ -165,6 +166,7 @@ private:
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(yalidineOrdersEntry(m_storeId, [this] { return m_bloc->state().orders.value_or(OrderRefs{}); }, this));
+        row->addWidget(otherCouriersOrdersEntry(m_storeId, [this] { return m_bloc->state().orders.value_or(OrderRefs{}); }, this));
         column->addLayout(row);
     }
 

@@ -16,6 +16,8 @@ void openCourierFormPanel(QWidget* context, FormDialog::Options options, const Q
     options.asDialog = false;
     auto* dialog = new FormDialog(std::move(options));
     dialog->setObjectName(name + QStringLiteral("Dialog"));
+    // The in-place frame has no side margins of its own.
+    dialog->setContentsMargins(16, 0, 16, 0);
     StandardPanelContent::Options panelOptions;
     panelOptions.width = width;
     auto* content = new StandardPanelContent(dialog, panelOptions);

@@ -98,7 +98,7 @@ public:
         painter->setPen(Qt::NoPen);
         painter->drawEllipse(badge);
         painter->setPen(theme.colors.onPrimaryContainer);
-        painter->setFont(theme.text.labelLarge.font());
+        painter->setFont(theme.text.labelSmall.font());
         painter->drawText(badge, Qt::AlignCenter, ecoBadge(row.order));
         const QRectF status = mirrored(QRectF(card.right() - 28, card.top() + 24, 24, 24), card, dir);
         if (row.isProcessing) {
@@ -188,7 +188,7 @@ public:
         m_list->setItemDelegate(new EcoRowDelegate(bulk, m_list));
         m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         m_list->setMinimumHeight(220);
-        m_list->setStyleSheet(QStringLiteral("QListView { border: 1px solid %1; border-radius: 12px; }")
+        m_list->setStyleSheet(QStringLiteral("QListView { border: 1px solid %1; border-radius: 12px; background: transparent; }")
                                   .arg(theme.colors.outlineVariant.name()));
         m_list->viewport()->installEventFilter(this);
         column->addWidget(m_list, 1);

@@ -431,6 +431,7 @@ QCoro::Task<std::optional<EcomanagerOrder>> showEditEcomanagerOrder(QWidget* con
     };
     auto* dialog = new FormDialog(std::move(o));
     dialog->setObjectName(QStringLiteral("ecomanagerFormDialog"));
+    dialog->setContentsMargins(16, 0, 16, 0);
     StandardPanelContent::Options panelOptions;
     panelOptions.width = 560;
     auto* content = new StandardPanelContent(dialog, panelOptions);

@@ -191,6 +191,7 @@ public:
         m_list->setFrameShape(QFrame::NoFrame);
         m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         m_list->setUniformItemSizes(false);
+        m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
         connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { edit(m_model->rowAt(index.row())); });
         column->addWidget(m_list, 1);
         m_empty = new QLabel;

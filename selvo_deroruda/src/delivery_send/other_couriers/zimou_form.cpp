@@ -13,6 +13,7 @@
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -167,7 +168,18 @@ void ZimouSendForm::build(bool wide)
     toggle->setAutoRaise(true);
     connect(toggle, &QToolButton::toggled, dims, &QWidget::setVisible);
 
-    auto* switches = yalidineSection(QString(), {m_free, m_open}, this);
+    auto* switches = new QWidget;
+    switches->setObjectName(QStringLiteral("zimouSwitches"));
+    switches->setAttribute(Qt::WA_StyledBackground);
+    switches->setStyleSheet(QStringLiteral("#zimouSwitches { border: 1px solid %1; border-radius: 12px; }")
+                                .arg(theme.colors.outlineVariant.name()));
+    auto* switchColumn = new QVBoxLayout(switches);
+    switchColumn->setContentsMargins(12, 8, 12, 8);
+    switchColumn->addWidget(m_free);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    switchColumn->addWidget(divider);
+    switchColumn->addWidget(m_open);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
