@@ -250,14 +250,14 @@ private:
         double total = 0;
         for (const auto& row : m_bulk->rows())
             total += row.order.total.toDouble();
-        QString summary = QStringLiteral("<b>%1</b><hr>%2 %3<br>%4 %5")
+        QString summary = QStringLiteral("<b>%1</b><br>%2 %3 &nbsp;·&nbsp; %4 %5")
                               .arg(t.ordersSummary().toHtmlEscaped(), t.ordersCount().toHtmlEscaped())
                               .arg(count)
                               .arg(d.totalAmount().toHtmlEscaped(),
                                    (QString::number(total, 'f', 2) + QLatin1Char(' ') + qtext(getCurrencySymbol(m_store)))
                                        .toHtmlEscaped());
         if (m_bulk->successCount() > 0 || m_bulk->failedCount() > 0)
-            summary += QStringLiteral("<br>%1 %2<br>%3 %4")
+            summary += QStringLiteral("<br>%1 %2 &nbsp;·&nbsp; %3 %4")
                            .arg(d.sentSuccessfully().toHtmlEscaped())
                            .arg(m_bulk->successCount())
                            .arg(d.sendFailed().toHtmlEscaped())

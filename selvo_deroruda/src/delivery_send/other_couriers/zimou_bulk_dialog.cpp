@@ -179,6 +179,8 @@ public:
             m_tabs[i]->setObjectName(QStringLiteral("zimouTab%1").arg(i));
             m_tabs[i]->setCheckable(true);
             m_tabs[i]->setProperty("variant", "text");
+            m_tabs[i]->setStyleSheet(QStringLiteral("QPushButton:checked { border-bottom: 2px solid %1; border-radius: 0; }")
+                                         .arg(theme.colors.primary.name()));
             connect(m_tabs[i], &QPushButton::clicked, this, [this, i] { m_bulk->selectTab(i); });
             tabs->addWidget(m_tabs[i], 1);
         }
