@@ -23,6 +23,7 @@ void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
 void installOrderActionsRoutes(StandInServer& server);
 void installCouriersRoutes(StandInServer& server);
+void installPlatformCouriersRoutes(StandInServer& server);
 void installFilesRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
@@ -607,6 +608,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installSessionRoutes(*this);
     installStoresRoutes(*this);
     installCouriersRoutes(*this);
+    installPlatformCouriersRoutes(*this);
     installFilesRoutes(*this);
     installOrdersRoutes(*this);
     installCatalogueRoutes(*this);

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/orders/orders_filter_choices.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_entry.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/couriers_entry.h"
 #include "selvo_deroruda/widgets/date_range/date_picker_sheet.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
@@ -114,6 +115,7 @@ OrdersFilterLayout::OrdersFilterLayout(OrderListFilters filters, Hooks hooks, QW
     const QString storeId = m_hooks.storeId;
     top->addWidget(createEcotrackOrdersEntry(storeId, [this] { return m_hooks.listedOrders(); }, this));
     top->addWidget(yalidineOrdersEntry(storeId, [this] { return m_hooks.heldOrders(); }, this));
+    top->addWidget(otherCouriersOrdersEntry(storeId, [this] { return m_hooks.heldOrders(); }, this));
     column->addLayout(top);
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+// The Ecomanager payload of an order, the edited order the form produces, the
+// product lines of an existing payload and the clean-up of answer field keys.
+
+#include "selvo/core/json.h"
+#include "selvo/delivery/laravel_validation_error.h"
+#include "selvo/orders/order.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui {
+
+// To the nearest whole number, halves away from zero.
+[[nodiscard]] std::int64_t roundHalfAway(double value);
+// "5" gives "05", "007" "07", "123" stays; names and negative numbers stay as typed.
+[[nodiscard]] std::string ecomanagerCode(const std::string& text);
+
+struct EcomanagerOrderProduct final {
+    std::string sku;
+    std::int64_t quantity = 0;
+    std::int64_t price = 0;
+    [[nodiscard]] Json toJson() const;
+    bool operator==(const EcomanagerOrderProduct&) const = default;
+};
+
+struct EcomanagerOrder final {
+    std::string fullName;
+    std::string telephone;
+    std::optional<std::string> telephone2;
+    std::optional<std::string> wilaya;
+    std::optional<std::string> commune;
+    std::optional<std::string> address;
+    std::optional<std::string> note;
+    std::optional<std::string> email;
+    std::optional<std::string> refererUrl;
+    std::vector<EcomanagerOrderProduct> products;
+    std::int64_t totalShipping = 0;
+    std::int64_t totalDiscount = 0;
+    bool isStopdesk = false;
+    std::string sourceOrderId;
+    std::string sourceOrderNumber;
+
+    [[nodiscard]] Json toPayload() const;
+    bool operator==(const EcomanagerOrder&) const = default;
+};
+
+[[nodiscard]] Json buildDefaultEcomanagerPayload(const Order& order);
+// The lines of `payload.products` (objects only), else the order's items.
+[[nodiscard]] std::vector<EcomanagerOrderProduct> extractEcomanagerProducts(const Json& payload, const Order& order);
+// Keys without "orders.<n>." and "payload.", messages as texts; not an object gives none.
+[[nodiscard]] LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const Json& raw);
+
+// One answer of `POST …/ecomanager/send`, read strictly: `results` not an object
+// or a list that is not a list throws JsonReadError.
+struct EcomanagerResults final {
+    std::vector<Json> successes;  // objects only
+    std::vector<Json> failures;   // objects only
+};
+[[nodiscard]] EcomanagerResults readEcomanagerResults(const Json& answer);
+// A failure entry as field errors: its message (else `fallback`) and cleaned keys.
+[[nodiscard]] LaravelValidationError ecomanagerFailureError(const Json& failure, const std::string& fallback);
+// An entry's `orderId` as text; nothing when absent.
+[[nodiscard]] std::optional<std::string> ecomanagerEntryId(const Json& entry);
+[[nodiscard]] Json ecomanagerRequest(const std::vector<std::pair<std::string, Json>>& orders);
+
+}  // namespace selvo::ui

@@ -1,0 +1,168 @@
+#include "selvo_deroruda/src/delivery_send/other_couriers/orderdz_send.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/delivery_service.h"
+#include "selvo/delivery/handover_guard.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/courier_panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+namespace {
+
+// The order's details for a last look.
+QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
+{
+    const i18n::Translations& tr = i18n::translationsOf(parent);
+    const auto& d = tr.ordersView().dialogs();
+    const auto& z = d.orderdz();
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("orderdzDetails"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* intro = new QLabel(z.orderWillBeSentToOrderDZ());
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("orderdzCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#orderdzCard { border: 1px solid %1; border-radius: 12px; }")
+                            .arg(theme.colors.outlineVariant.name()));
+    auto* lines = new QVBoxLayout(card);
+    lines->setContentsMargins(12, 12, 12, 12);
+    lines->setSpacing(6);
+    auto* heading = new QLabel(z.orderDetails());
+    heading->setFont(theme.text.titleSmall.font());
+    lines->addWidget(heading);
+    auto line = [&](const QString& label, const std::optional<std::string>& value) {
+        auto* l = new QLabel(label + QLatin1Char(' ') + (value ? qtext(*value) : d.notSpecified()));
+        l->setWordWrap(true);
+        lines->addWidget(l);
+    };
+    line(d.customer2(), order.customerName);
+    line(d.phone(), order.customerPhone);
+    line(d.address(), order.shippingAddress);
+    line(d.city(), order.shippingCity);
+    line(d.state(), order.shippingState);
+    auto* total = new QLabel(d.total(QString::number(order.total.toDouble(), 'f', 2), qtext(getCurrencySymbol(store))).trimmed());
+    total->setObjectName(QStringLiteral("orderdzTotal"));
+    total->setFont(theme.text.titleSmall.font());
+    lines->addWidget(total);
+    lines->addWidget(new QLabel(d.products()));
+    for (const auto& item : order.items)
+        lines->addWidget(new QLabel(QStringLiteral("• ") + qtext(item.productName) + QStringLiteral(" (")
+                                    + qtext(item.quantity.toString()) + QLatin1Char(')')));
+    column->addWidget(card);
+    column->addStretch(1);
+    return box;
+}
+
+QCoro::Task<> sendToOrderdz(Order order, std::string storeId)
+{
+    SingleHandover steps;
+    steps.courier = "orderdz";
+    steps.order = std::move(order);
+    steps.heldBy = [](const Order& o) -> std::optional<std::string> {
+        return orderdzSent(o) ? std::optional<std::string>("sent") : std::nullopt;
+    };
+    steps.alreadySentMessage = [](const Order& o, const std::string&) {
+        return "Order " + o.id + " is already sent to OrderDZ";
+    };
+    steps.post = [storeId](const Order& fresh) -> QCoro::Task<Json> {
+        const Json body = Json::object({{"storeId", storeId}, {"orderId", fresh.id}});
+        const QString path = delivery_detail::courierPath(storeId, "orderdz", "send");
+        co_await delivery_detail::postCourierJson(sv.client, path, body, deliveryTimeouts().single);
+        co_return Json::object();
+    };
+    // Any accepted answer is the hand-over; the server marks the order itself.
+    steps.parcelIdOf = [](const Json&) { return std::optional<std::string>(""); };
+    steps.record = [](const Order&, const Json&) -> QCoro::Task<> { co_return; };
+    co_await handoverGuard().handOver(std::move(steps));
+}
+
+}  // namespace
+
+bool orderdzSent(const Order& order)
+{
+    const Json mark = order.metadata["orderdz"];
+    return mark.isObject() && mark["status"].isString() && mark["status"]->get<std::string>() == "sent";
+}
+
+QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store)
+{
+    if (!context)
+        co_return;
+    const auto& z = i18n::translationsOf(context).ordersView().dialogs().orderdz();
+    if (!store.integrations.orderdz || !store.integrations.orderdz->active) {
+        showErrorSnackBar(context, z.orderDZIntegrationIsNotConfiguredOr());
+        co_return;
+    }
+    if (orderdzSent(order)) {
+        showInfoSnackBar(context, z.thisOrderHasAlreadyBeenSent());
+        co_return;
+    }
+    const QString sentText = z.orderSentToOrderDZSuccessfully();
+    const QString unexpected = z.unexpectedErrorOccurredWhileSendingOrder();
+    const QString unknown = i18n::translationsOf(context).ordersView().dialogs().unknownError();
+    auto* details = orderdzDetails(order, store, context->window());
+    QPointer<QWidget> panel(details);
+    FormDialog::Options o;
+    o.title = z.sendOrderToOrderDZ();
+    o.fields = details;
+    o.showCancelButton = true;
+    o.popOnSuccess = true;
+    // "{errorMessage}" ends the text in every language.
+    const QString errorPrefix = z.errorSendingOrder(QString());
+    o.onSubmit = [panel, order, storeId = store.id, sentText, unexpected, unknown, errorPrefix]() -> QCoro::Task<std::any> {
+        const auto errorText = [errorPrefix](const QString& m) { return errorPrefix + m; };
+        std::exception_ptr failure;
+        try {
+            co_await sendToOrderdz(order, storeId);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!panel)
+            co_return std::any(true);
+        if (!failure) {
+            showSuccessSnackBar(panel, sentText);
+            co_return std::any(true);
+        }
+        const SendFailure sorted = sortSendFailure(failure);
+        switch (sorted.kind) {
+        case SendFailureKind::fields:
+            showErrorSnackBar(panel, errorText(qtext(joinTexts(sorted.fields->allMessages(), "\n"))));
+            break;
+        case SendFailureKind::http:
+            showErrorSnackBar(panel, errorText(sorted.message ? qtext(*sorted.message) : unknown));
+            break;
+        case SendFailureKind::handover:
+            showErrorSnackBar(panel, qtext(sorted.message.value_or("")));
+            break;
+        default:
+            qCWarning(courierSendLog).noquote() << "Unexpected error sending to OrderDZ:"
+                                                << qtext(describeDeliveryError(failure));
+            showErrorSnackBar(panel, unexpected);
+        }
+        co_return std::any(true);
+    };
+    openCourierFormPanel(context, std::move(o), QStringLiteral("orderdz"));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,147 @@
+#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/delivery_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
+
+#include <QDateTime>
+
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui {
+
+namespace {
+
+Json zimouData(const HttpResponse& response)
+{
+    const Json data = response.json()["data"];
+    if (!data.isArray())
+        throw JsonReadError("data is not a list");
+    return data;
+}
+
+std::string zimouAlreadySent(const Order& order, const std::string& tracking)
+{
+    return "Order " + order.id + " is already sent to Zimou Express (" + tracking + ")";
+}
+
+std::vector<Json> zimouRows(const Json& data, const char* key)
+{
+    std::vector<Json> rows;
+    const Json list = data[key];
+    if (list.isArray())
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list.at(i).isObject())
+                rows.push_back(list.at(i));
+    return rows;
+}
+
+}  // namespace
+
+QCoro::Task<std::vector<ZimouState>> loadZimouStates(std::string storeId)
+{
+    const QString path = delivery_detail::courierPath(storeId, "zimou", "states");
+    const HttpResponse response = co_await sv.client.get(path);
+    const Json data = zimouData(response);
+    std::vector<ZimouState> states;
+    for (std::size_t i = 0; i < data.size(); ++i)
+        states.push_back(ZimouState::fromJson(data.at(i)));
+    co_return states;
+}
+
+QCoro::Task<std::vector<ZimouCity>> loadZimouCities(std::string storeId, std::int64_t wilayaId)
+{
+    const QString path = delivery_detail::courierPath(storeId, "zimou", "cities");
+    QueryPairs query;
+    query.push_back({QStringLiteral("wilayaId"), QString::number(wilayaId)});
+    const HttpResponse response = co_await sv.client.get(path, query);
+    const Json data = zimouData(response);
+    std::vector<ZimouCity> cities;
+    for (std::size_t i = 0; i < data.size(); ++i)
+        cities.push_back(ZimouCity::fromJson(data.at(i)));
+    co_return cities;
+}
+
+QCoro::Task<> writeZimouMark(Order fresh, std::string tracking)
+{
+    HttpRequest request;
+    request.method = "PATCH";
+    request.path = QStringLiteral("/stores/") + pathSegment(QString::fromStdString(fresh.storeId))
+                   + QStringLiteral("/orders/") + pathSegment(QString::fromStdString(fresh.id));
+    const Json metadata = zimouMarkedMetadata(fresh.metadata.json(), zimouMark(tracking, QDateTime::currentDateTime()));
+    request.json = Json::object({{"metadata", metadata}});
+    request.timeout = deliveryTimeouts().single;
+    co_await sv.client.send(std::move(request));
+}
+
+QCoro::Task<Json> sendZimouParcel(Order order, Json body)
+{
+    SingleHandover steps;
+    steps.courier = "zimou";
+    steps.order = std::move(order);
+    steps.heldBy = zimouHeldBy;
+    steps.alreadySentMessage = zimouAlreadySent;
+    steps.post = [body](const Order& fresh) -> QCoro::Task<Json> {
+        const QString path = delivery_detail::courierPath(fresh.storeId, "zimou", "send");
+        const Json answer = co_await delivery_detail::postCourierJson(sv.client, path, body, deliveryTimeouts().single);
+        co_return answer.isObject() ? answer : Json::object();
+    };
+    // Any accepted answer is the parcel; its tracking when it names one.
+    steps.parcelIdOf = [](const Json& answer) -> std::optional<std::string> {
+        if (auto tracking = zimouTrackingOf(answer))
+            return tracking;
+        return zimouTrackingOf(answer["data"]).value_or("");
+    };
+    steps.record = [](const Order& fresh, const Json& answer) -> QCoro::Task<> {
+        auto tracking = zimouTrackingOf(answer);
+        if (!tracking)
+            tracking = zimouTrackingOf(answer["data"]);
+        co_await writeZimouMark(fresh, tracking.value_or(""));
+    };
+    const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
+    co_return done.answer;
+}
+
+QCoro::Task<BulkHandoverResult> sendZimouPackages(std::string storeId, std::vector<Order> orders,
+                                                  std::vector<Json> packages)
+{
+    BulkHandover steps;
+    steps.courier = "zimou";
+    steps.orders = std::move(orders);
+    steps.heldBy = zimouHeldBy;
+    steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
+        return Json(OrderedJson{{"reference", fresh.id}, {"message", zimouAlreadySent(fresh, tracking)}});
+    };
+    steps.post = [storeId, packages = std::move(packages)](const std::vector<std::size_t>& positions,
+                                                           const std::vector<Order>&) -> QCoro::Task<BulkAnswer> {
+        OrderedJson list = OrderedJson::array();
+        for (std::size_t at : positions)
+            list.push_back(*packages[at]);
+        const QString path = delivery_detail::courierPath(storeId, "zimou", "sendMany");
+        const Json body(OrderedJson{{"packages", std::move(list)}});
+        const Json answer =
+            co_await delivery_detail::postCourierJson(sv.client, path, body, deliveryTimeouts().bulk(positions.size()));
+        const Json data = answer["data"];
+        if (!data.isObject())
+            throw JsonReadError("Zimou answer: data is not an object");
+        co_return BulkAnswer{zimouRows(data, "created"), zimouRows(data, "failed"), {}};
+    };
+    steps.referenceOf = [](const Json& row) -> std::optional<std::string> {
+        const Json id = row["order_id"];
+        if (id.isString())
+            return id->get<std::string>();
+        if (id.isNumber())
+            return id->dump();
+        return std::nullopt;
+    };
+    steps.parcelIdOf = zimouTrackingOf;
+    steps.record = [](const Order& fresh, const Json& row) -> QCoro::Task<> {
+        co_await writeZimouMark(fresh, zimouTrackingOf(row).value_or(""));
+    };
+    co_return co_await handoverGuard().handOverMany(std::move(steps));
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "selvo/orders/order.h"
+#include "selvo/stores/store.h"
+
+#include <QCoroTask>
+
+class QWidget;
+
+namespace selvo::ui {
+
+// Zimou Express integration present and active.
+[[nodiscard]] bool zimouEnabled(const Store& store);
+
+// The Zimou Express form of one order in a panel; completes once the panel is
+// shown, or at once when the store, the order or the wilaya load refuses it.
+QCoro::Task<> showSendToZimouExpressDialog(QWidget* context, Order order, Store store);
+
+}  // namespace selvo::ui

@@ -1,0 +1,186 @@
+// The couriers that the platform reaches for a store with the order ids or
+// packages alone: Zimou Express (wilayas, communes, send, sendMany), Ecomanager
+// (send with per-order results) and OrderDZ (send); and the store's order update
+// `PATCH /stores/<id>/orders/<id>`, which writes the order record. Parcels go into
+// the courier book, which takes the behaviours scripted by tests.
+#include "testing/courier_book.h"
+#include "testing/stand_in/stand_in_server.h"
+
+#include <nlohmann/json.hpp>
+
+#include <regex>
+
+namespace selvo::testing {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const char* const kZimouWilayas[] = {
+    "Adrar", "Chlef", "Laghouat", "Oum El Bouaghi", "Batna", "Béjaïa", "Biskra", "Béchar", "Blida", "Bouira",
+    "Tamanrasset", "Tébessa", "Tlemcen", "Tiaret", "Tizi Ouzou", "Alger", "Djelfa", "Jijel", "Sétif", "Saïda",
+    "Skikda", "Sidi Bel Abbès", "Annaba", "Guelma", "Constantine", "Médéa", "Mostaganem", "M'Sila", "Mascara",
+    "Ouargla", "Oran", "El Bayadh", "Illizi", "Bordj Bou Arreridj", "Boumerdès", "El Tarf", "Tindouf",
+    "Tissemsilt", "El Oued", "Khenchela", "Souk Ahras", "Tipaza", "Mila", "Aïn Defla", "Naâma", "Aïn Témouchent",
+    "Ghardaïa", "Relizane", "Timimoun", "Bordj Badji Mokhtar", "Ouled Djellal", "Béni Abbès", "In Salah",
+    "In Guezzam", "Touggourt", "Djanet", "El M'Ghair", "El Meniaa"};
+
+std::string platformText(const ordered_json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// The scripted behaviour, else the book's own answer built by `make`.
+Answer platformCourierAnswer(const std::string& courier, const std::string& operation,
+                             const std::function<ordered_json(const CourierScript&)>& make)
+{
+    const CourierScript script = courierBook().nextScript(courier, operation).value_or(CourierScript{});
+    ordered_json body = ordered_json::object();
+    if (script.status >= 200 && script.status <= 299 && script.create)
+        body = make(script);
+    if (script.body)
+        body = *script.body;
+    Answer answer = Answer::json(script.status, body);
+    answer.delay = script.delay;
+    answer.dropConnection = script.dropConnection;
+    return answer;
+}
+
+ordered_json zimouCities(int wilaya)
+{
+    ordered_json cities = ordered_json::array();
+    if (wilaya < 1 || wilaya > 58)
+        return cities;
+    const std::string name = kZimouWilayas[wilaya - 1];
+    const std::vector<std::string> names = wilaya == 16
+        ? std::vector<std::string>{"Alger Centre", "Bab El Oued", "Hydra", "Kouba", "Bir Mourad Raïs"}
+        : std::vector<std::string>{name, name + " Est", name + " Ouest"};
+    int next = 1;
+    for (const auto& commune : names)
+        cities.push_back({{"id", wilaya * 100 + next++}, {"name", commune}, {"wilaya_id", wilaya}, {"zip_code", nullptr}});
+    return cities;
+}
+
+Answer zimouAnswer(const std::string& storeId, const std::string& tail, const LoggedRequest& request)
+{
+    if (request.method == "GET" && tail == "states")
+        return platformCourierAnswer("zimou", "states", [](const CourierScript&) {
+            ordered_json data = ordered_json::array();
+            for (int id = 1; id <= 58; ++id)
+                data.push_back({{"id", id}, {"name", kZimouWilayas[id - 1]}});
+            return ordered_json{{"data", data}};
+        });
+    if (request.method == "GET" && tail == "cities") {
+        const auto ids = request.queryValues("wilayaId");
+        const int wilaya = ids.empty() ? 0 : std::atoi(ids.front().c_str());
+        return platformCourierAnswer("zimou", "cities",
+                                     [wilaya](const CourierScript&) { return ordered_json{{"data", zimouCities(wilaya)}}; });
+    }
+    const ordered_json body = request.json();
+    if (request.method == "POST" && tail == "send")
+        return platformCourierAnswer("zimou", "send", [&](const CourierScript&) {
+            const std::string tracking = courierBook().create("zimou", storeId, platformText(body, "order_id"));
+            return ordered_json{{"message", "Colis créé"}, {"data", {{"id", tracking}, {"tracking_code", "ZM-" + tracking}}}};
+        });
+    if (request.method == "POST" && tail == "sendMany")
+        return platformCourierAnswer("zimou", "sendMany", [&](const CourierScript& script) {
+            ordered_json created = ordered_json::array();
+            if (body.is_object() && body.contains("packages") && body["packages"].is_array())
+                for (const auto& package : body["packages"]) {
+                    const std::string reference = platformText(package, "order_id");
+                    const std::string tracking = courierBook().create("zimou", storeId, reference);
+                    if (!script.omit.count(reference))
+                        created.push_back({{"order_id", reference}, {"tracking_id", tracking}, {"tracking_code", "ZM-" + tracking}});
+                }
+            return ordered_json{{"data", {{"created", created}, {"failed", ordered_json::array()}}}};
+        });
+    return Answer::json(404, {{"message", "Not found"}});
+}
+
+Answer ecomanagerAnswer(const std::string& storeId, const LoggedRequest& request)
+{
+    const ordered_json body = request.json();
+    return platformCourierAnswer("ecomanager", "send", [&](const CourierScript& script) {
+        ordered_json successes = ordered_json::array();
+        if (body.is_object() && body.contains("orders") && body["orders"].is_array())
+            for (const auto& entry : body["orders"]) {
+                const std::string reference = platformText(entry, "orderId");
+                courierBook().create("ecomanager", storeId, reference);
+                if (!script.omit.count(reference))
+                    successes.push_back({{"orderId", reference}});
+            }
+        return ordered_json{{"results", {{"successes", successes}, {"failures", ordered_json::array()}}}};
+    });
+}
+
+Answer orderdzAnswer(const std::string& storeId, const LoggedRequest& request)
+{
+    const ordered_json body = request.json();
+    return platformCourierAnswer("orderdz", "send", [&](const CourierScript&) {
+        courierBook().create("orderdz", storeId, platformText(body, "orderId"));
+        return ordered_json{{"success", true}};
+    });
+}
+
+}  // namespace
+
+void installPlatformCouriersRoutes(StandInServer& server)
+{
+    static const std::regex pathPattern("/stores/([^/]+)/integrations/(zimou|ecomanager|orderdz)/(.+)");
+    for (const char* method : {"GET", "POST"})
+        server.builtinRoute(method, "/stores/([^/]+)/integrations/(zimou|ecomanager|orderdz)/(.+)",
+                            [](const LoggedRequest& request) -> std::optional<Answer> {
+                                std::smatch match;
+                                const std::string path = request.path.substr(std::string("/api/v1").size());
+                                if (!std::regex_match(path, match, pathPattern))
+                                    return std::nullopt;
+                                const std::string storeId = match[1].str();
+                                const std::string courier = match[2].str();
+                                const std::string tail = match[3].str();
+                                if (courier == "zimou")
+                                    return zimouAnswer(storeId, tail, request);
+                                if (request.method == "POST" && tail == "send")
+                                    return courier == "ecomanager" ? ecomanagerAnswer(storeId, request)
+                                                                   : orderdzAnswer(storeId, request);
+                                return Answer::json(404, {{"message", "Not found"}});
+                            });
+    StandInServer* s = &server;
+    server.builtinRoute("PATCH", "/stores/([^/]+)/orders/([^/]+)", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        static const std::regex orderPattern("/stores/([^/]+)/orders/([^/]+)");
+        std::smatch match;
+        const std::string path = request.path.substr(std::string("/api/v1").size());
+        if (!std::regex_match(path, match, orderPattern))
+            return std::nullopt;
+        const CourierScript script = courierBook().nextScript("orders", "patch").value_or(CourierScript{});
+        if (script.status < 200 || script.status > 299 || script.body) {
+            Answer answer = Answer::json(script.status, script.body.value_or(ordered_json::object()));
+            answer.delay = script.delay;
+            return answer;
+        }
+        const std::string raw = match[2].str();
+        std::string id;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '%' && i + 2 < raw.size()) {
+                id += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                id += raw[i];
+            }
+        }
+        auto order = s->find("orders", id);
+        if (!order || platformText(*order, "storeId") != match[1].str())
+            return Answer::json(404, {{"message", "Resource not found"}});
+        const ordered_json body = request.json();
+        if (!body.is_object())
+            return Answer::json(400, {{"message", "Body must be a JSON object"}});
+        for (auto it = body.begin(); it != body.end(); ++it)
+            (*order)[it.key()] = it.value();
+        s->put("orders", *order);
+        Answer answer = Answer::json(200, *order);
+        answer.delay = script.delay;
+        return answer;
+    });
+}
+
+}  // namespace selvo::testing
