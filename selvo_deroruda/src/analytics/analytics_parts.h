@@ -17,7 +17,7 @@ namespace selvo::ui::analytics {
 
 // An outlined card with a header row (a glyph in the primary colour and a bold
 // title) above its body.
-class HeaderCard final : public SelvoCard {
+class HeaderCard : public SelvoCard {
     Q_OBJECT
 public:
     HeaderCard(const char* glyph, QString title, QWidget* parent = nullptr);
