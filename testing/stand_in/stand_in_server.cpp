@@ -31,6 +31,7 @@ void installLandingPagesRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
 void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
+void installAnalyticsRoutes(StandInServer& server);
 
 namespace {
 
@@ -614,6 +615,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installLandingPagesRoutes(*this);
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
+    installAnalyticsRoutes(*this);
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
 }

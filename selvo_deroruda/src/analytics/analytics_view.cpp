@@ -227,24 +227,11 @@ void AnalyticsView::build()
     static_cast<SelvoCard*>(m_errorCard)->setChild(errorRow);
     column->addWidget(m_errorCard);
 
+    // The cards are made by the first load, with its filter.
     m_cards = new QWidget(content);
-    auto* cards = new QVBoxLayout(m_cards);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(16);
-    const CardInput input{.storeId = m_storeId};
-    m_financial = new FinancialAnalyticsCard(input, m_now, m_cards);
-    m_statusPie = new AnalyticsSummaryPie(input, m_now, m_cards);
-    auto* summary = new HeaderCard("summarize", QStringLiteral("ملخص الطلبات"), m_cards);
-    summary->setObjectName(QStringLiteral("ordersSummaryCard"));
-    m_summary = summary;
-    m_summaryBody = summary->body();
-    auto* distribution = new HeaderCard("public", QStringLiteral("توزيع الطلبات حسب الولاية"), m_cards);
-    distribution->setObjectName(QStringLiteral("distributionCard"));
-    m_map = new OrdersDistributionMap({.storeId = m_storeId, .filter = OrderAnalyticsFilter{}}, m_now, distribution);
-    distribution->body()->addWidget(m_map);
-    for (QWidget* card : {static_cast<QWidget*>(m_financial), static_cast<QWidget*>(m_statusPie), m_summary,
-                          static_cast<QWidget*>(distribution)})
-        cards->addWidget(card);
+    m_cardsLayout = new QVBoxLayout(m_cards);
+    m_cardsLayout->setContentsMargins(0, 0, 0, 0);
+    m_cardsLayout->setSpacing(16);
     column->addWidget(m_cards);
     column->addStretch();
     scroll->setWidget(content);
@@ -257,6 +244,23 @@ void AnalyticsView::build()
     renderChips();
     render();
     loadData();
+}
+
+void AnalyticsView::makeCards(const CardInput& input)
+{
+    m_financial = new FinancialAnalyticsCard(input, m_now, m_cards);
+    m_statusPie = new AnalyticsSummaryPie(input, m_now, m_cards);
+    auto* summary = new HeaderCard("summarize", QStringLiteral("ملخص الطلبات"), m_cards);
+    summary->setObjectName(QStringLiteral("ordersSummaryCard"));
+    m_summary = summary;
+    m_summaryBody = summary->body();
+    auto* distribution = new HeaderCard("public", QStringLiteral("توزيع الطلبات حسب الولاية"), m_cards);
+    distribution->setObjectName(QStringLiteral("distributionCard"));
+    m_map = new OrdersDistributionMap({.storeId = input.storeId, .filter = input.filter}, m_now, distribution);
+    distribution->body()->addWidget(m_map);
+    for (QWidget* card : {static_cast<QWidget*>(m_financial), static_cast<QWidget*>(m_statusPie), m_summary,
+                          static_cast<QWidget*>(distribution)})
+        m_cardsLayout->addWidget(card);
 }
 
 void AnalyticsView::renderChips()
@@ -280,6 +284,8 @@ void AnalyticsView::render()
     if (m_error)
         m_errorText->setText(QStringLiteral("خطأ في تحميل البيانات: ") + *m_error);
     m_cards->setVisible(!m_error);
+    if (!m_financial)
+        return;
     m_financial->setVisible(m_held->financial.has_value());
     m_summary->setVisible(m_held->orders.has_value());
     // The orders summary tiles.
@@ -512,9 +518,13 @@ QCoro::Task<> AnalyticsView::loadData()
     const std::optional<Store>& store = m_stores ? m_stores->state().store : std::nullopt;
     const QString storeId = store ? QString::fromStdString(store->id) : QString();
     const CardInput input{.storeId = storeId, .filter = m_filter};
-    m_financial->setInput(input);
-    m_statusPie->setInput(input);
-    m_map->setInput({.storeId = storeId, .filter = m_filter});
+    if (!m_financial) {
+        makeCards(input);
+    } else {
+        m_financial->setInput(input);
+        m_statusPie->setInput(input);
+        m_map->setInput({.storeId = storeId, .filter = m_filter});
+    }
     QPointer<AnalyticsView> guard(this);
     if (!store) {
         m_loading = false;

@@ -22,6 +22,7 @@ class FlowLayout;
 namespace selvo::ui::analytics {
 
 class AnalyticsSummaryPie;
+struct CardInput;
 class FinancialAnalyticsCard;
 class OrdersDistributionMap;
 
@@ -53,6 +54,7 @@ protected:
 
 private:
     void build();
+    void makeCards(const CardInput& input);
     void render();
     void renderChips();
     void addChip(AppliedFilter chip);
@@ -79,6 +81,7 @@ private:
     QWidget* m_errorCard = nullptr;
     QLabel* m_errorText = nullptr;
     QWidget* m_cards = nullptr;
+    QVBoxLayout* m_cardsLayout = nullptr;
     FinancialAnalyticsCard* m_financial = nullptr;
     AnalyticsSummaryPie* m_statusPie = nullptr;
     QWidget* m_summary = nullptr;

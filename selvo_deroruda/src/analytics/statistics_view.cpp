@@ -62,6 +62,11 @@ QWidget* cardHeading(const char* glyph, const QColor& color, const QString& titl
 StatisticsView::StatisticsView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("statisticsView"));
+    // Made before the first show, so it sees that show and follows the window.
+    m_watch = new WindowResizeWatch(this, [this] {
+        if (m_split)
+            layoutFor(window()->width());
+    });
 }
 
 void StatisticsView::showEvent(QShowEvent* event)
@@ -162,10 +167,7 @@ void StatisticsView::build()
     column->addStretch();
     scroll->setWidget(content);
     outer->addWidget(scroll);
-    m_watch = new WindowResizeWatch(this, [this] {
-        if (QWidget* top = window())
-            layoutFor(top->width());
-    });
+    layoutFor(window()->width());
     render();
 }
 
