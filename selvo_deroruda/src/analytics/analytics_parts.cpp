@@ -6,6 +6,7 @@
 #include "selvo_deroruda/widgets/glyph_view.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -31,9 +32,43 @@ HeaderCard::HeaderCard(const char* glyph, QString title, QWidget* parent) : Selv
     layout->addLayout(m_body);
 }
 
+namespace {
+
+// A label whose start-aligned text follows the layout direction rather than
+// the direction of its own text (figures and Arabic texts in either layout).
+class LeadingLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            follow();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        follow();
+        QLabel::showEvent(event);
+    }
+
+private:
+    void follow()
+    {
+        const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+        if (horizontal & (Qt::AlignHCenter | Qt::AlignJustify))
+            return;
+        setAlignment(Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft)
+                     | (alignment() & Qt::AlignVertical_Mask));
+    }
+};
+
+}  // namespace
+
 QLabel* makeLabel(const QString& text, int pixels, int weight, const QColor& color, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new LeadingLabel(text, parent);
     QFont font = label->font();
     font.setPixelSize(pixels);
     font.setWeight(QFont::Weight(weight));
@@ -72,6 +107,14 @@ QWidget* fixedHeight(QWidget* child, int height, QWidget* parent)
     child->setParent(box);
     layout->addWidget(child);
     return box;
+}
+
+void discard(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    widget->deleteLater();
 }
 
 }  // namespace selvo::ui::analytics

@@ -41,6 +41,10 @@ private:
 // A box that keeps one child at a fixed height.
 [[nodiscard]] QWidget* fixedHeight(QWidget* child, int height, QWidget* parent = nullptr);
 
+// Takes a widget off the screen at once and deletes it later (it may be the
+// sender of the signal being handled).
+void discard(QWidget* widget);
+
 // The last answer of a request that may be overtaken: begin() numbers a
 // request; only the newest may write its answer.
 class Generation final {

@@ -266,7 +266,7 @@ void AnalyticsView::makeCards(const CardInput& input)
 void AnalyticsView::renderChips()
 {
     while (QLayoutItem* item = m_chipsFlow->takeAt(0)) {
-        delete item->widget();
+        discard(item->widget());  // a chip's own delete mark may be calling
         delete item;
     }
     for (const auto& chip : m_chips)

@@ -66,7 +66,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(theme.colors.primaryContainer);
+        p.setBrush(theme.colors.surfaceContainerHighest);
         p.drawEllipse(rect());
         if (m_hasPicture) {
             QFont font = this->font();
@@ -76,7 +76,7 @@ protected:
             p.setPen(theme.colors.onPrimaryContainer);
             p.drawText(rect(), Qt::AlignCenter, m_initial);
         } else {
-            paintGlyph(p, rect(), icons::rounded("person"), theme.colors.onPrimaryContainer, height() * 0.6, false);
+            paintGlyph(p, rect(), icons::rounded("person"), theme.colors.onSurfaceVariant, height() * 0.6, false);
         }
     }
 
@@ -105,10 +105,8 @@ protected:
             p.drawEllipse(r);
             return;
         }
-        QPainterPath path;
-        path.addRoundedRect(r, 10, 10);
-        path.addRect(r.adjusted(0, r.height() / 2, 0, 0));
-        p.drawPath(path.simplified());
+        p.drawRoundedRect(r, 10, 10);
+        p.drawRect(r.adjusted(0, r.height() / 2, 0, 0));
     }
 
 private:
@@ -389,7 +387,7 @@ void LeaderboardView::render()
     }
     while (QLayoutItem* item = m_content->takeAt(0)) {
         if (item->widget())
-            item->widget()->deleteLater();
+            discard(item->widget());
         delete item;
     }
     QWidget* column = m_content->parentWidget();
@@ -425,6 +423,7 @@ void LeaderboardView::render()
             for (const int index : order)
                 row->addWidget(podiumSpot(m_items[std::size_t(index)], index + 1, places), 1, Qt::AlignBottom);
             panel->setChild(places);
+            panel->setMinimumHeight(places->sizeHint().height() + 24);
             m_content->addWidget(panel);
         }
         auto* heading = makeLabel(t.leaderboard().fullRanking(), 16, 700, {}, column);

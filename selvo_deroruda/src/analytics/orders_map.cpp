@@ -245,7 +245,7 @@ void OrdersDistributionMap::render()
                                   : QBoxLayout::TopToBottom);
     if (m_side) {
         m_layout->removeWidget(m_side);
-        m_side->deleteLater();
+        discard(m_side);
         m_side = nullptr;
         m_list = nullptr;
     }

@@ -421,7 +421,7 @@ void ProductReportView::render()
         return;
     while (QLayoutItem* item = m_body->takeAt(0)) {
         if (item->widget())
-            item->widget()->deleteLater();
+            discard(item->widget());
         delete item;
     }
     QWidget* content = m_body->parentWidget();

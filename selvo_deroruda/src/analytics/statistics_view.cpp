@@ -218,7 +218,7 @@ void StatisticsView::render()
 
     while (QLayoutItem* item = m_metrics->takeAt(0)) {
         if (item->widget())
-            item->widget()->deleteLater();
+            discard(item->widget());
         delete item;
     }
     QWidget* column = m_metrics->parentWidget();

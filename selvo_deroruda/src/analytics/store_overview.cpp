@@ -191,7 +191,7 @@ void StoreOverview::buildCards()
 {
     if (m_cards) {
         m_cardsHost->removeWidget(m_cards);
-        m_cards->deleteLater();
+        discard(m_cards);
     }
     const auto& t = storesTexts(this);
     const auto& links = t.app().dashboard().sections().overview().quickLinks();
@@ -295,8 +295,8 @@ void StoreOverview::buildCards()
         row->setSpacing(16);
         auto* start = new QVBoxLayout;
         start->setSpacing(16);
-        start->addWidget(summaryCard);
-        start->addWidget(ecotrack());
+        start->addWidget(summaryCard, 0, Qt::AlignTop);
+        start->addWidget(ecotrack(), 0, Qt::AlignTop);
         start->addStretch();
         auto* end = new QVBoxLayout;
         end->setSpacing(16);

@@ -151,7 +151,8 @@ void LineChart::paintEvent(QPaintEvent*)
             if (const auto label = bottomLabel(v)) {
                 painter.setFont(font);
                 painter.setPen(m_data.labelColor);
-                painter.drawText(QRectF(x - 30, plot.bottom() + 8, 60, m_data.bottomReserved - 8),
+                const double left = std::clamp(x - 30, 0.0, std::max(0.0, width() - 60.0));
+                painter.drawText(QRectF(left, plot.bottom() + 8, 60, m_data.bottomReserved - 8),
                                  Qt::AlignHCenter | Qt::AlignTop, *label);
             }
     }

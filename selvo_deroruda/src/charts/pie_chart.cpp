@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -109,7 +110,13 @@ void PieChart::paintEvent(QPaintEvent*)
     font.setBold(true);
     painter.setFont(font);
     const QFontMetricsF metrics(font);
-    for (std::size_t i = 0; i < slices.size(); ++i) {
+    // Badges of wider (highlighted) sections go on top.
+    std::vector<std::size_t> order(slices.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return m_sections[a].radius < m_sections[b].radius; });
+    for (const std::size_t i : order) {
         if (!m_sections[i].badge)
             continue;
         const QString& text = *m_sections[i].badge;
