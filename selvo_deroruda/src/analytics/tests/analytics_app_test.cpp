@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
@@ -274,13 +275,28 @@ TEST_F(AnalyticsApp, MapAsksForThirtyDaysShadesByCodeAndKeepsItsAnswer)
     map->animateToState(QStringLiteral("5"));
     ASSERT_TRUE(map->map()->selectedState());
     EXPECT_EQ(map->map()->selectedState()->properties.ref, std::optional<std::string>("05"));
+    // Tapping a list entry flies there too.
+    const auto tiles = map->list()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), 2u);
+    QTest::mouseClick(tiles.front(), Qt::LeftButton);
+    ASSERT_TRUE(map->map()->selectedState());
+    EXPECT_EQ(map->map()->selectedState()->properties.ref, std::optional<std::string>("16"));
 
-    // A failure keeps the last answer; a new filter asks again.
+    // A failure keeps the last answer and says so; a new filter asks again.
+    QStringList snacks;
+    auto* queue = scope()->snackBars();
+    const auto watch = QObject::connect(queue, &SnackBarQueue::currentChanged, [&] {
+        if (QWidget* bar = queue->current())
+            for (auto* label : bar->findChildren<QLabel*>())
+                snacks << label->text();
+    });
     server->script("POST", "/actions/analytics/getOrdersCountByField", Answer::json(500, {{"message", "boom"}}), 1);
     map->setInput({.storeId = QStringLiteral("s1"), .filter = analytics::OrderAnalyticsFilter{.status = QStringLiteral("pending")}});
     ASSERT_TRUE(waitUntil([&] { return !map->isLoading(); }));
     EXPECT_EQ(map->counts().at(QStringLiteral("16")), 9);
     EXPECT_EQ(posts("getOrdersCountByField").back().json()["status"], "pending");
+    ASSERT_TRUE(waitUntil([&] { return !snacks.filter(QStringLiteral("Failed to load states data: ")).isEmpty(); }));
+    QObject::disconnect(watch);
     delete map;
 }
 
