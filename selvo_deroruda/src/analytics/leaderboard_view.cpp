@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
@@ -48,15 +49,17 @@ PlaceLook placeLook(std::int64_t place)
     }
 }
 
-// A round avatar: the initial on a tinted circle (a person glyph when the
-// avatar is absent or empty; pictures are not fetched here).
+// A round avatar: the picture once loaded (the initial until then or when it
+// cannot load), a person glyph when the avatar is absent or empty.
 class Avatar final : public QWidget {
 public:
-    Avatar(const LeaderboardItem& item, int radius, QWidget* parent) : QWidget(parent), m_hasPicture(item.avatar && !item.avatar->isEmpty())
+    Avatar(const LeaderboardItem& item, int radius, QWidget* parent)
+        : QWidget(parent), m_url(item.avatar.value_or(QString())), m_initial(item.name.left(1).toUpper())
     {
         setFixedSize(2 * radius, 2 * radius);
-        m_initial = item.name.left(1).toUpper();
-        setObjectName(m_hasPicture ? QStringLiteral("avatarPicture") : QStringLiteral("avatarPerson"));
+        setObjectName(m_url.isEmpty() ? QStringLiteral("avatarPerson") : QStringLiteral("avatarPicture"));
+        if (!m_url.isEmpty())
+            NetworkImageCache::instance().load(m_url, this, [this] { update(); });
     }
 
 protected:
@@ -65,23 +68,29 @@ protected:
         const Theme& theme = RootScope::themeOf(this);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme.colors.surfaceContainerHighest);
-        p.drawEllipse(rect());
-        if (m_hasPicture) {
-            QFont font = this->font();
-            font.setPixelSize(height() / 2);
-            font.setBold(true);
-            p.setFont(font);
-            p.setPen(theme.colors.onPrimaryContainer);
-            p.drawText(rect(), Qt::AlignCenter, m_initial);
-        } else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        p.fillPath(circle, theme.colors.surfaceContainerHighest);
+        if (m_url.isEmpty()) {
             paintGlyph(p, rect(), icons::rounded("person"), theme.colors.onSurfaceVariant, height() * 0.6, false);
+            return;
         }
+        if (const auto picture = NetworkImageCache::instance().image(m_url)) {
+            p.setClipPath(circle);
+            p.drawImage(QRectF(rect()), *picture);
+            return;
+        }
+        QFont font = this->font();
+        font.setPixelSize(height() / 2);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(theme.colors.onSurfaceVariant);
+        p.drawText(rect(), Qt::AlignCenter, m_initial);
     }
 
 private:
-    bool m_hasPicture;
+    QString m_url;
     QString m_initial;
 };
 
