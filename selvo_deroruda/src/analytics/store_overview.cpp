@@ -217,6 +217,7 @@ void StoreOverview::buildCards()
 
     const std::optional<Store>& store = m_stores ? m_stores->state().store : std::nullopt;
     const QString storeId = store ? QString::fromStdString(store->id) : m_storeId;
+    m_cardsStore = store ? std::optional(store->id) : std::nullopt;
     const auto chart = [&] { return new StoreOrdersCountLineChart(storeId); };
     const auto ecotrack = [&] { return placeholderCard("local_shipping", QStringLiteral("Ecotrack"), nothing, "ecotrackSummaryCard"); };
     const auto importTools = [&] {
@@ -358,6 +359,12 @@ void StoreOverview::render()
         return;
     const ReraviriStoresState* state = m_stores ? &m_stores->state() : nullptr;
     m_stack->setCurrentIndex(state && state->store ? 1 : 0);
+    // The cards depend on the current store (its id, its country): made again when it changes.
+    const std::optional<std::string> current = state && state->store ? std::optional(state->store->id) : std::nullopt;
+    if (current != m_cardsStore) {
+        buildCards();
+        m_stack->setCurrentIndex(current ? 1 : 0);
+    }
     m_back->setVisible(width() < 500);
     if (!state || !state->summary) {
         m_summary->setCurrentIndex(0);

@@ -34,6 +34,7 @@ public:
     [[nodiscard]] std::optional<DateTime> periodStart() const { return m_start; }
     [[nodiscard]] std::optional<DateTime> periodEnd() const { return m_end; }
     [[nodiscard]] bool isWide() const { return m_wide; }
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
     [[nodiscard]] StatusPieView* pie() const { return m_pie; }
     [[nodiscard]] OrdersDistributionMap* map() const { return m_map; }
     // Applies a fixed preset (as the period menu does).
@@ -70,6 +71,7 @@ private:
     QPushButton* m_period = nullptr;
     QVBoxLayout* m_cardsHost = nullptr;
     QWidget* m_cards = nullptr;
+    std::optional<std::string> m_cardsStore;  // the current store the cards were made for
     QStackedWidget* m_summary = nullptr;
     StatusPieView* m_pie = nullptr;
     OrdersDistributionMap* m_map = nullptr;

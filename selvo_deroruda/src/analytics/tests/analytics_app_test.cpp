@@ -229,6 +229,18 @@ TEST_F(AnalyticsApp, AnotherStoreNeverShowsTheHeldSummary)
     EXPECT_FALSE(stores().state().summary.has_value());
     pause(1000);  // the malformed answer leaves the holder empty
     EXPECT_FALSE(stores().state().summary.has_value());
+    // s2 names no country: the wide layout has no map (s1, in Algeria, has one).
+    analytics::StoreOverview* overview = nullptr;
+    waitUntil([&] {
+        for (auto* candidate : AppFixture::window->findChildren<analytics::StoreOverview*>())
+            if (candidate->isVisible() && candidate->isWide() && candidate->storeId() == QStringLiteral("s2"))
+                overview = candidate;
+        return overview != nullptr;
+    });
+    ASSERT_TRUE(overview);
+    EXPECT_FALSE(overview->map());
+    auto* back = open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(waitUntil([&] { return back->map() != nullptr; }));
 }
 
 TEST_F(AnalyticsApp, OrdersLineNeedsTwoDates)
@@ -295,7 +307,14 @@ TEST_F(AnalyticsApp, MapAsksForThirtyDaysShadesByCodeAndKeepsItsAnswer)
     ASSERT_TRUE(waitUntil([&] { return !map->isLoading(); }));
     EXPECT_EQ(map->counts().at(QStringLiteral("16")), 9);
     EXPECT_EQ(posts("getOrdersCountByField").back().json()["status"], "pending");
-    ASSERT_TRUE(waitUntil([&] { return !snacks.filter(QStringLiteral("Failed to load states data: ")).isEmpty(); }));
+    // Snack bars queue one at a time: earlier ones are sent off.
+    ASSERT_TRUE(waitUntil([&] {
+        if (!snacks.filter(QStringLiteral("Failed to load states data: ")).isEmpty())
+            return true;
+        if (AnimatedSnackBar* bar = queue->current())
+            bar->startExit();
+        return false;
+    }, 6000));
     QObject::disconnect(watch);
     delete map;
 }
@@ -425,6 +444,8 @@ TEST_F(AnalyticsApp, FinancialCardLabelsAmountsAndEmptyRevenues)
         if (const auto label = bottom(i))
             labels.push_back(*label);
     EXPECT_EQ(labels, (std::vector<QString>{"04/03", "06/03", "08/03", "10/03", "12/03"}));
+    card->chart()->touchAt(QPointF(card->chart()->width() / 2.0, card->chart()->height() / 2.0));
+    EXPECT_EQ(card->chart()->tooltipLines().size(), 3u);
     const auto tip = card->chart()->data().tooltip(0, 0);
     EXPECT_EQ(tip.text, QStringLiteral("الإيرادات: دج 1,500\n2025-03-04"));
     card->resize(499, 600);
@@ -509,7 +530,17 @@ TEST_F(AnalyticsApp, ProductReportLoadsFailsAndPlaysOnTheScopeClock)
     EXPECT_EQ(played->selectedRange(), "today");
     pause(50);
     EXPECT_EQ(played->findChildren<QWidget*>(QStringLiteral("statCard")).size(), 4u);
+    // A range chosen while playing: the next tick steps on from it.
+    played->startPlayback();
+    clock.advance(milliseconds(2000));
+    EXPECT_EQ(played->selectedRange(), "yesterday");
+    played->selectRange(QStringLiteral("week"));
+    clock.advance(milliseconds(2000));
+    EXPECT_EQ(played->selectedRange(), "month");
+    // Closed while playing: its timer goes with it.
     delete played;
+    clock.advance(milliseconds(4000));
+    EXPECT_EQ(clock.pendingTimers(), 0u);
     scope()->setClock(nullptr);
 }
 
