@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/charts/line_chart.h"
 
 #include "selvo_deroruda/src/charts/chart_model.h"
+#include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -90,9 +92,33 @@ LineChart::LineChart(QWidget* parent) : QWidget(parent)
 
 void LineChart::setData(LineChartData data)
 {
+    m_previous = shownSeries();
     m_data = std::move(data);
     m_touched.reset();
+    if (!m_animation) {
+        m_animation = new Animation(RootScope::clockOf(this), milliseconds(150), Curve::linear, this);
+        connect(m_animation, &Animation::changed, this, qOverload<>(&QWidget::update));
+    }
+    m_animation->setRaw(0);
+    m_animation->forward();
     update();
+}
+
+std::vector<LineSeries> LineChart::shownSeries() const
+{
+    const double t = m_animation ? m_animation->value() : 1.0;
+    if (t >= 1 || m_previous.size() != m_data.series.size())
+        return m_data.series;
+    std::vector<LineSeries> mixed = m_data.series;
+    for (std::size_t s = 0; s < mixed.size(); ++s) {
+        if (m_previous[s].points.size() != mixed[s].points.size())
+            continue;
+        for (std::size_t i = 0; i < mixed[s].points.size(); ++i) {
+            const double from = m_previous[s].points[i].y();
+            mixed[s].points[i].setY(from + (mixed[s].points[i].y() - from) * t);
+        }
+    }
+    return mixed;
 }
 
 QRectF LineChart::plotRect() const
@@ -157,7 +183,7 @@ void LineChart::paintEvent(QPaintEvent*)
             }
     }
 
-    for (const auto& line : m_data.series) {
+    for (const auto& line : shownSeries()) {
         std::vector<QPointF> points;
         for (const auto& p : line.points)
             points.push_back(toView(p));

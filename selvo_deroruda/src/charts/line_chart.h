@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace selvo::ui {
+class Animation;
+}
+
 namespace selvo::ui::charts {
 
 // One line of a line chart; the areas below and above it fill with vertical
@@ -79,7 +83,12 @@ protected:
 private:
     [[nodiscard]] QRectF plotRect() const;
 
+    // The series as drawn: a change of values runs from the previous ones over 150 ms.
+    [[nodiscard]] std::vector<LineSeries> shownSeries() const;
+
     LineChartData m_data;
+    std::vector<LineSeries> m_previous;
+    Animation* m_animation = nullptr;
     std::optional<int> m_touched;
 };
 

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/charts/pie_chart.h"
 
+#include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,8 +68,28 @@ void PieChart::setSections(std::vector<PieSection> sections)
 {
     if (sections == m_sections)
         return;
+    m_previous = shown();
     m_sections = std::move(sections);
+    if (!m_animation) {
+        m_animation = new Animation(RootScope::clockOf(this), milliseconds(150), Curve::linear, this);
+        connect(m_animation, &Animation::changed, this, qOverload<>(&QWidget::update));
+    }
+    m_animation->setRaw(0);
+    m_animation->forward();
     update();
+}
+
+std::vector<PieSection> PieChart::shown() const
+{
+    const double t = m_animation ? m_animation->value() : 1.0;
+    if (t >= 1 || m_previous.size() != m_sections.size())
+        return m_sections;
+    std::vector<PieSection> mixed = m_sections;
+    for (std::size_t i = 0; i < mixed.size(); ++i) {
+        mixed[i].value = m_previous[i].value + (m_sections[i].value - m_previous[i].value) * t;
+        mixed[i].radius = m_previous[i].radius + (m_sections[i].radius - m_previous[i].radius) * t;
+    }
+    return mixed;
 }
 
 void PieChart::setCentreSpace(double radius)
@@ -86,7 +109,8 @@ void PieChart::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
-    const auto slices = pieSlices(m_sections, centre, m_centreSpace, m_gap);
+    const std::vector<PieSection> sections = shown();
+    const auto slices = pieSlices(sections, centre, m_centreSpace, m_gap);
     for (std::size_t i = 0; i < slices.size(); ++i) {
         const PieSlice& s = slices[i];
         if (s.spanDegrees <= 0)
@@ -103,7 +127,7 @@ void PieChart::paintEvent(QPaintEvent*)
         path.arcTo(outer, 90 - a0, -span);
         path.arcTo(inner, 90 - a0 - span, span);
         path.closeSubpath();
-        painter.fillPath(path, m_sections[i].color);
+        painter.fillPath(path, sections[i].color);
     }
     QFont font = this->font();
     font.setPixelSize(10);

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+namespace selvo::ui {
+class Animation;
+}
+
 namespace selvo::ui::charts {
 
 // One section of a gapped pie: its share, colour, outer radius and an optional
@@ -60,7 +64,12 @@ protected:
 private:
     void report(QPointF position);
 
+    // The sections as drawn: a change runs from the previous ones over 150 ms.
+    [[nodiscard]] std::vector<PieSection> shown() const;
+
     std::vector<PieSection> m_sections;
+    std::vector<PieSection> m_previous;
+    Animation* m_animation = nullptr;
     double m_centreSpace = 70;
     double m_gap = 3;
 };
