@@ -243,6 +243,14 @@ void AnalyticsView::build()
                        .value = AnalyticsDateFilter::lastMonth, .color = theme.colors.primary});
     renderChips();
     render();
+    // Opened before the dashboard has found its store: the load runs again once it has.
+    if (m_stores)
+        connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this](const ReraviriStoresState& state) {
+            if (m_waitingForStore && state.store && (m_storeId.isEmpty() || state.store->id == m_storeId.toStdString())) {
+                m_waitingForStore = false;
+                loadData();
+            }
+        });
     loadData();
 }
 
@@ -517,6 +525,11 @@ QCoro::Task<> AnalyticsView::loadData()
     const DateRange range = screenDateRange(m_chips, m_customStart, m_customEnd, now);
     const std::optional<Store>& store = m_stores ? m_stores->state().store : std::nullopt;
     const QString storeId = store ? QString::fromStdString(store->id) : QString();
+    // Another store still current (the dashboard is finding this one): wait for it.
+    if (store && !m_storeId.isEmpty() && store->id != m_storeId.toStdString()) {
+        m_waitingForStore = true;
+        co_return;
+    }
     const CardInput input{.storeId = storeId, .filter = m_filter};
     if (!m_financial) {
         makeCards(input);
@@ -526,6 +539,7 @@ QCoro::Task<> AnalyticsView::loadData()
         m_map->setInput({.storeId = storeId, .filter = m_filter});
     }
     QPointer<AnalyticsView> guard(this);
+    m_waitingForStore = !store;
     if (!store) {
         m_loading = false;
         m_error = QStringLiteral("Store ID not found");

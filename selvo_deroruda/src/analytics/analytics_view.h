@@ -71,6 +71,7 @@ private:
     struct Held;
     std::unique_ptr<Held> m_held;
     bool m_loading = false;
+    bool m_waitingForStore = false;
     std::optional<QString> m_error;
     Generation m_generation;
     QPointer<ReraviriStoresBloc> m_stores;

@@ -339,6 +339,21 @@ TEST_F(AnalyticsApp, AnalyticsOpensWithTheDefaultChipAndThreeRequests)
     EXPECT_FALSE(view->error());
 }
 
+TEST_F(AnalyticsApp, AnalyticsOfAnotherStoreWaitsForItToBeCurrent)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    server->clearLog();
+    auto* view = open<analytics::AnalyticsView>(QStringLiteral("/stores/s2/analytics"));
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !posts("getOrdersTimeline").empty(); }, 8000));
+    pause(300);
+    for (const char* action : {"getFinancialTimeline", "getOrdersTimeline", "getOrdersCountByField"})
+        for (const auto& request : posts(action))
+            EXPECT_EQ(request.json()["storeId"], "s2") << action;
+    EXPECT_FALSE(view->error());
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+}
+
 TEST_F(AnalyticsApp, AnalyticsChipsSummaryAndFailures)
 {
     signInDemo();
