@@ -32,6 +32,7 @@ void installLandingPagesRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
 void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
+void installAnalyticsRoutes(StandInServer& server);
 
 namespace {
 
@@ -616,6 +617,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installLandingPagesRoutes(*this);
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
+    installAnalyticsRoutes(*this);
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
 }

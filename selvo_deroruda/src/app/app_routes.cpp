@@ -72,7 +72,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
     return {
         withScreen(page(c, "products", "MerchantStoreProductsView", {},
                         {page(c, "create", "ProductsCreateOrEditView"),
-                         page(c, ":productId", "ProductsCreateOrEditView", {}, {page(c, "report", "ProductReportView")})}),
+                         page(c, ":productId", "ProductsCreateOrEditView", {}, {withScreen(page(c, "report", "ProductReportView"), screens::productReportView())})}),
                    screens::productsList()),
         withScreen(page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
                         {page(c, "create/wizard", "ProductLandingPageWizardView"),
@@ -81,8 +81,8 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         withScreen(page(c, "orders", "OrdersPage", {}, {withScreen(page(c, "create", "UpdateOrderPage"), screens::orderPage()),
                                                     withScreen(page(c, ":orderId", "UpdateOrderPage"), screens::orderPage())}),
                    screens::ordersPage()),
-        page(c, "leaderboard", "LeaderboardView", "store_routes"),
-        page(c, "analytics", "AnalyticsView", "store_routes"),
+        withScreen(page(c, "leaderboard", "LeaderboardView", "store_routes"), screens::leaderboardView()),
+        withScreen(page(c, "analytics", "AnalyticsView", "store_routes"), screens::analyticsView()),
         page(c, "pos", "POSView", "pos_routes"),
         page(c, "template", "TemplateEditorView", "store_routes"),
         page(c, "templates", "TemplatesView", "store_routes"),
@@ -99,7 +99,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
              {page(c, "woocommerce", "WooCommerceImportPage"), page(c, "foorweb", "FoorwebImportPage"),
               page(c, "storeino", "StoreinoImportPage"), page(c, "youcan", "YouCanImportPage"),
               page(c, "lightfunnels", "LightfunnelsImportPage")}),
-        page(c, "statistics", "StatisticsView", "statistics_routes"),
+        withScreen(page(c, "statistics", "StatisticsView", "statistics_routes"), screens::statisticsView()),
         page(c, "import/youcan", "YouCanImportPage", "tools_routes"),
         page(c, "import/lightfunnels", "LightfunnelsImportPage", "tools_routes"),
     };

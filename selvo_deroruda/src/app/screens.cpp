@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
+#include "selvo_deroruda/src/analytics/analytics_screens.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/orders_list/orders_view.h"
@@ -42,8 +43,35 @@ ScreenBuilder inviteAcceptance()
 ScreenBuilder storeOverview()
 {
     return [](const RouterState& state, QWidget* parent) {
-        return createPlaceholderScreen(QStringLiteral("StoreOverview"), state, parent);
+        return analytics::createStoreOverview(state.param(QStringLiteral("storeId")), parent);
     };
+}
+
+ScreenBuilder analyticsView()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return analytics::createAnalyticsView(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+ScreenBuilder leaderboardView()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return analytics::createLeaderboardView(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+ScreenBuilder productReportView()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return analytics::createProductReportView(state.param(QStringLiteral("storeId")),
+                                                  state.param(QStringLiteral("productId")), parent);
+    };
+}
+
+ScreenBuilder statisticsView()
+{
+    return [](const RouterState&, QWidget* parent) { return analytics::createStatisticsView(parent); };
 }
 
 ScreenBuilder mediaBrowser()

@@ -16,6 +16,10 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder orderPage();
 [[nodiscard]] ScreenBuilder productsList();
 [[nodiscard]] ScreenBuilder landingPagesPage();
+[[nodiscard]] ScreenBuilder analyticsView();
+[[nodiscard]] ScreenBuilder leaderboardView();
+[[nodiscard]] ScreenBuilder productReportView();
+[[nodiscard]] ScreenBuilder statisticsView();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 

@@ -499,6 +499,11 @@ void ReraviriStoresBloc::handleDelete(const QString& storeId)
 
 void ReraviriStoresBloc::emitState(ReraviriStoresState state)
 {
+    // A summary belongs to the store it was loaded for: another current store
+    // starts without one.
+    const auto idOf = [](const ReraviriStoresState& s) { return s.store ? s.store->id : std::string(); };
+    if (m_state.store && state.store && idOf(state) != idOf(m_state) && state.summary == m_state.summary)
+        state.summary = std::nullopt;
     if (state == m_state)
         return;
     m_state = std::move(state);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace selvo::ui::analytics {
+
+// One row of a choice dialog: a leading glyph (or a colour dot), a title and
+// a subtitle.
+struct ChoiceRow final {
+    QString glyph;
+    QColor glyphColor;
+    QString title;
+    QString subtitle;
+    bool dot = false;  // a 16-pixel dot in glyphColor in place of the glyph
+};
+
+// A centred dialog of `height` pixels listing the rows, with a "إلغاء" button;
+// the chosen row's index, or nothing when cancelled or dismissed.
+QCoro::Task<std::optional<int>> showChoiceDialog(QWidget* context, QString title, int height, std::vector<ChoiceRow> rows);
+
+}  // namespace selvo::ui::analytics
