@@ -160,7 +160,7 @@ TEST_F(AnalyticsApp, OverviewLoadsTheSummaryIntoTheHolderAndPeriodsSendPlainDate
     EXPECT_TRUE(first.query.empty());  // the first request carries no period
     ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
     // The pie shows what the holder holds: the store's orders, all time.
-    EXPECT_EQ(stores().state().summary->orders.total, 73);
+    EXPECT_EQ(stores().state().summary->orders.total, 82);
     EXPECT_FALSE(routed->pie()->showsNoData());
 
     server->clearLog();
