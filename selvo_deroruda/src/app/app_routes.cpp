@@ -71,8 +71,9 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         settings.push_back(page(c, path, name));
     return {
         withScreen(page(c, "products", "MerchantStoreProductsView", {},
-                        {page(c, "create", "ProductsCreateOrEditView"),
-                         page(c, ":productId", "ProductsCreateOrEditView", {}, {page(c, "report", "ProductReportView")})}),
+                        {withScreen(page(c, "create", "ProductsCreateOrEditView"), screens::productEditor()),
+                         withScreen(page(c, ":productId", "ProductsCreateOrEditView", {}, {page(c, "report", "ProductReportView")}),
+                                    screens::productEditor())}),
                    screens::productsList()),
         withScreen(page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
                         {page(c, "create/wizard", "ProductLandingPageWizardView"),
