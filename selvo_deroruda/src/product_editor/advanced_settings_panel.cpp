@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/status_views.h"
@@ -30,30 +31,46 @@ namespace selvo::ui {
 
 namespace {
 
-// A card whose body opens and closes under its header (closed at first).
+// A card whose body opens and closes under its header (closed at first); a
+// press anywhere on the header but on `headerEnd` toggles it.
 SelvoCard* expandable(QWidget* parent, const QString& name, const QString& title, const QString& subtitle,
                       QWidget* body, QWidget* headerEnd = nullptr)
 {
     auto* card = new SelvoCard(parent);
     card->setObjectName(name);
-    card->contentLayout()->setContentsMargins(14, 10, 14, 10);
-    auto* header = new QHBoxLayout;
-    auto* toggle = new QToolButton(card);
+    card->contentLayout()->setContentsMargins(14, 6, 14, 10);
+    auto* toggle = new QPushButton(card);
     toggle->setObjectName(name + QStringLiteral("Toggle"));
-    toggle->setAutoRaise(true);
+    toggle->setFlat(true);
     toggle->setCheckable(true);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toggle->setText(subtitle.isEmpty() ? title : title + QStringLiteral("\n") + subtitle);
-    toggle->setStyleSheet(QStringLiteral("text-align: left; font-weight: 600;"));
-    toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    header->addWidget(toggle, 1);
-    if (headerEnd)
+    toggle->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    auto* header = new QHBoxLayout(toggle);
+    header->setContentsMargins(0, 6, 0, 6);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* titleLabel = new QLabel(title, toggle);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    texts->addWidget(titleLabel);
+    if (!subtitle.isEmpty())
+        texts->addWidget(new QLabel(subtitle, toggle));
+    for (auto* label : toggle->findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->addLayout(texts, 1);
+    if (headerEnd) {
+        headerEnd->setParent(toggle);
         header->addWidget(headerEnd);
-    card->contentLayout()->addLayout(header);
+    }
+    auto* chevron = new GlyphView(icons::rounded("expand_more"), RootScope::themeOf(parent).colors.onSurfaceVariant, 20, toggle);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    header->addWidget(chevron);
+    toggle->setMinimumHeight(texts->sizeHint().height() + 12);
+    card->contentLayout()->addWidget(toggle);
     body->setParent(card);
     body->hide();
     card->contentLayout()->addWidget(body);
-    QObject::connect(toggle, &QToolButton::toggled, body, &QWidget::setVisible);
+    QObject::connect(toggle, &QPushButton::toggled, body, &QWidget::setVisible);
     return card;
 }
 
@@ -214,7 +231,7 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    return new StandardPanelContent(scroll, {.mode = PanelMode::automatic});
+    return new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .frosted = false});
 }
 
 }  // namespace selvo::ui

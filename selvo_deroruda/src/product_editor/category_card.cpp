@@ -49,7 +49,6 @@ CategoryCard::CategoryCard(ProductEditorModel& model, QWidget* parent) : QWidget
     m_selector->setObjectName(QStringLiteral("categorySelector"));
     m_selector->setProperty("variant", QStringLiteral("outlined"));
     m_selector->setMinimumHeight(44);
-    m_selector->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 12px;"));
     connect(m_selector, &QPushButton::clicked, this, &CategoryCard::openMenu);
     card->contentLayout()->addWidget(m_selector);
     m_line = new QLabel(card);
@@ -70,6 +69,8 @@ void CategoryCard::render()
     if (chosen && chosen->description && !chosen->description->empty())
         text += QStringLiteral("\n") + QString::fromStdString(*chosen->description);
     m_selector->setText(text);
+    m_selector->setStyleSheet(QStringLiteral("text-align: %1; padding: 6px 12px;")
+                                  .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left")));
     m_selector->setIcon(glyphIcon(icons::rounded(m_model.categoriesLoading() ? "hourglass_top" : "category"),
                                   theme.colors.primary, 20));
     m_selector->setEnabled(!m_model.categoriesLoading());
@@ -138,7 +139,8 @@ QCoro::Task<> CategoryCard::showCreateCategoryDialog()
     imageOptions.aspectRatio = 1;
     auto* image = new ImagePickerAndUploader(imageOptions, fields);
     image->setObjectName(QStringLiteral("categoryImageField"));
-    image->setFixedSize(150, 150);
+    image->setFixedWidth(150);
+    image->setMinimumHeight(150);
     QObject::connect(image, &ImagePickerAndUploader::uploaded, fields, [photo](const QString& url) { *photo = url; });
     QObject::connect(image, &ImagePickerAndUploader::removed, fields, [photo] { photo->reset(); });
     column->addWidget(image);

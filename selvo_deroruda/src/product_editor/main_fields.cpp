@@ -54,7 +54,6 @@ PermalinkBar::PermalinkBar(ProductEditorModel& model, QWidget* parent) : QWidget
     m_link->setObjectName(QStringLiteral("permalinkLink"));
     m_link->setProperty("variant", QStringLiteral("text"));
     m_link->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_link->setStyleSheet(QStringLiteral("text-align: left; color: %1;").arg(theme.colors.tertiary.name()));
     connect(m_link, &QPushButton::clicked, this, [this] {
         const Store* store = currentStore(this);
         if (!store)
@@ -112,6 +111,9 @@ void PermalinkBar::render()
     const QString link = linkText();
     m_link->setText(m_link->fontMetrics().elidedText(link, Qt::ElideRight, std::max(80, m_link->width() - 16)));
     m_link->setToolTip(link);
+    m_link->setStyleSheet(QStringLiteral("text-align: %1; color: %2;")
+                              .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),
+                                   RootScope::themeOf(this).colors.tertiary.name()));
 }
 
 void PermalinkBar::startEditing()

@@ -141,7 +141,8 @@ public:
             const QRectF icon(tile.center().x() - 14, tile.center().y() - 26, 28, 28);
             paintGlyph(*painter, icon, icons::rounded("add"), theme.colors.primary, 28);
             painter->setPen(theme.colors.primary);
-            painter->drawText(QRectF(tile.left(), icon.bottom() + 4, tile.width(), 24), Qt::AlignHCenter | Qt::AlignTop,
+            painter->drawText(QRectF(tile.left() + 6, icon.bottom() + 4, tile.width() - 12, tile.bottom() - icon.bottom() - 8),
+                              Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                               editorTexts(m_view).app().products().fields().media().addMedia());
             painter->restore();
             return;

@@ -282,7 +282,9 @@ private:
             return o;
         }());
         m_aiCard = aiTile;
-        column->addWidget(new NiceContainer(aiTile, 2, side));
+        auto* glow = new NiceContainer(aiTile, 2, side);
+        glow->layout()->setAlignment(aiTile, {});  // the tile fills the glowing frame
+        column->addWidget(glow);
         column->addWidget(new ShippingCard(*m_model, side));
         m_modifiersCard = sideCard(side, QStringLiteral("modifiersCard"),
                                    [this] { runEditorExtension(this, *m_model, &ProductEditorExtensions::modifiersPanel); });

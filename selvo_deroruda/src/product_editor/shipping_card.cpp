@@ -326,7 +326,7 @@ QCoro::Task<> ShippingCard::openPanel()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
-    co_await showPanel<bool>(this, new StandardPanelContent(scroll, {.mode = PanelMode::automatic}));
+    co_await showPanel<bool>(this, new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .frosted = false}));
 }
 
 // Texts are read again once the part is in the window (built before it is placed).

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/media/upload_zone.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
@@ -21,6 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -376,7 +381,8 @@ TEST_F(AppFixture, SlugPriceLineAndCategories)
     click(QStringLiteral("categorySelector"));
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-    shoot(QStringLiteral("product_editor_category_menu_en"));
+    pause(300);
+    selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_category_menu_en"));
     menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
     menu->close();
     ASSERT_TRUE(waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; }));
@@ -455,7 +461,8 @@ TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
     grid->openTileMenu(0);
     QMenu* menu = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }));
-    shoot(QStringLiteral("product_editor_media_menu_en"));
+    pause(300);
+    selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_media_menu_en"));
     menu->close();
 
     // Advanced settings: stock and cost cleared, a generated SKU.
@@ -543,8 +550,27 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
 // The forms in the three languages, wide and narrow, with their panels.
 TEST_F(AppFixture, ProductEditorScreenshots)
 {
+    // The demo pictures live on the demo server's port; the test server has another.
+    ImageCache* cache = ImageCache::of(window.get());
+    const QColor tints[] = {QColor(0x2E, 0x7D, 0x32), QColor(0xF9, 0xA8, 0x25), QColor(0x15, 0x65, 0xC0), QColor(0xAD, 0x14, 0x57)};
+    for (int i = 3; i <= 6; ++i) {
+        QImage picture(320, 320, QImage::Format_RGB32);
+        picture.fill(tints[i - 3].lighter(160));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(tints[i - 3]);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRect(60, 60, 200, 200));
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        cache->insertBytes(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-%1.png").arg(i), bytes);
+    }
     for (const char* language : {"ar", "fr", "en"}) {
         useLanguage(language);
+        SnackTexts quiet;  // bars of earlier tests go
         const QString suffix = QStringLiteral("_") + QString::fromLatin1(language);
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120")), nullptr);
         pause(800);
@@ -552,6 +578,9 @@ TEST_F(AppFixture, ProductEditorScreenshots)
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create"), 720), nullptr);
         pause(500);
         shoot(QStringLiteral("product_editor_create_narrow") + suffix);
+        if (auto* scroll = visible<QScrollArea>(QStringLiteral("productEditorScroll")))
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        shoot(QStringLiteral("product_editor_create_narrow_bottom") + suffix);
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120"), 1280), nullptr);
         pause(600);
         click(QStringLiteral("advancedSettingsCard"));
