@@ -289,8 +289,7 @@ void MainFields::retranslate()
     m_price->setRules({rules.numeric(), rules.atMost(1000000), rules.atLeast(0)});
     m_discount->setLabel(f.discount().discount(), f.discount().discountOfProduct());
     m_discount->setRules({rules.numeric(), rules.atMost(1000000), rules.atLeast(0)});
-    m_amountFormula->setText(
-        t.merchantStoreProductsCreateView().editor().priceMinusDiscount(f.price().price(), f.discount().discount()));
+    m_amountFormula->setText(QStringLiteral("= ") + f.price().price() + QStringLiteral(" - ") + f.discount().discount());
     const auto& body = t.merchantStoreProductsCreateView().productBody();
     if (QLabel* title = cardTitle(m_body))
         title->setText(body.detailedInformation());

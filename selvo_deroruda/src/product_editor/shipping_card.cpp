@@ -74,6 +74,29 @@ QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, co
     return row;
 }
 
+// Asks, deletes through `remove`, then says it is done (or shows the failure).
+// `removed` runs after a deletion while `context` is still shown.
+QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message, QString done,
+                               std::function<QCoro::Task<>()> remove, std::function<void()> removed = {})
+{
+    QPointer<QWidget> guard(context);
+    const auto& t = editorTexts(context);
+    const bool yes = co_await askToConfirm(context, title, message, t.g().cancel(), t.g().deleteLabel(), true);
+    if (!guard || !yes)
+        co_return;
+    try {
+        co_await remove();
+        if (!guard)
+            co_return;
+        if (removed)
+            removed();
+        showInfoSnackBar(guard, done);
+    } catch (const std::exception& error) {
+        if (guard)
+            showErrorSnackBar(guard, QString::fromUtf8(error.what()));
+    }
+}
+
 // Fills `list` with the price rows: a loader, the rows, the empty text, or the
 // failure with "Retry".
 class PricesList final : public QWidget {
@@ -166,23 +189,11 @@ private:
         }
     }
 
-    QCoro::Task<> confirmDelete(QString id)
+    void confirmDelete(QString id)
     {
-        QPointer<PricesList> guard(this);
-        const auto& t = editorTexts(this);
-        const auto& e = t.merchantStoreProductsCreateView().editor();
-        const bool yes = co_await askToConfirm(this, e.deleteShippingPrice(), e.deleteThisPrice(), t.g().cancel(),
-                                               t.g().deleteLabel(), true);
-        if (!guard || !yes)
-            co_return;
-        try {
-            co_await sv.shippingPrices.remove(id);
-            if (guard)
-                showInfoSnackBar(guard, e.shippingPriceDeleted());
-        } catch (const std::exception& error) {
-            if (guard)
-                showErrorSnackBar(guard, QString::fromUtf8(error.what()));
-        }
+        const auto& e = editorTexts(this).merchantStoreProductsCreateView().editor();
+        confirmAndDelete(this, e.deleteShippingPrice(), e.deleteThisPrice(), e.shippingPriceDeleted(),
+                         [id]() -> QCoro::Task<> { co_await sv.shippingPrices.remove(id); });
     }
 
     ProductEditorModel& m_model;
@@ -193,26 +204,17 @@ private:
     StreamSubscription m_subscription;
 };
 
-QCoro::Task<> deleteShippingMethod(QWidget* context, QString id)
+void deleteShippingMethod(QWidget* context, QString id)
 {
+    const auto& e = editorTexts(context).merchantStoreProductsCreateView().editor();
     QPointer<QWidget> guard(context);
-    const auto& t = editorTexts(context);
-    const auto& e = t.merchantStoreProductsCreateView().editor();
-    const bool yes = co_await askToConfirm(context, e.deleteShippingMethod(), e.deleteThisMethod(), t.g().cancel(),
-                                           t.g().deleteLabel(), true);
-    if (!guard || !yes)
-        co_return;
-    try {
-        co_await sv.shippingMethods.remove(id);
-        if (!guard)
-            co_return;
-        if (auto* stores = ReraviriStoresBloc::of(guard))
-            stores->add(reraviri_stores_event::RemoveShippingMethod{id});
-        showInfoSnackBar(guard, e.shippingMethodDeleted());
-    } catch (const std::exception& error) {
-        if (guard)
-            showErrorSnackBar(guard, QString::fromUtf8(error.what()));
-    }
+    confirmAndDelete(
+        context, e.deleteShippingMethod(), e.deleteThisMethod(), e.shippingMethodDeleted(),
+        [id]() -> QCoro::Task<> { co_await sv.shippingMethods.remove(id); },
+        [guard, id] {
+            if (auto* stores = guard ? ReraviriStoresBloc::of(guard) : nullptr)
+                stores->add(reraviri_stores_event::RemoveShippingMethod{id});
+        });
 }
 
 }  // namespace
