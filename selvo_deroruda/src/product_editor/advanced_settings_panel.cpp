@@ -106,7 +106,7 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     auto* titleColumn = new QVBoxLayout(titleBody);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     auto* title = new EditorTextField({.name = QStringLiteral("titleField"), .label = f.title().productTitle(),
-                                       .help = f.title().titleOfProduct(), .maxInput = 100},
+                                       .help = f.title().titleOfProduct(), .maxInput = 100, .counter = true},
                                       {rules.maxLength(100)}, titleBody);
     title->setText(QString::fromStdString(v.title.value_or(std::string())));
     QObject::connect(title, &EditorTextField::edited, content, [&model](const QString& text) {

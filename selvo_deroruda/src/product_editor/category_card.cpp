@@ -68,6 +68,8 @@ void CategoryCard::render()
     QString text = chosen ? QString::fromStdString(chosen->name) : t.app().dashboard().sections().settings().store().selectCategory();
     if (chosen && chosen->description && !chosen->description->empty())
         text += QStringLiteral("\n") + QString::fromStdString(*chosen->description);
+    alignToLayout(m_label);
+    alignToLayout(m_line);
     m_selector->setText(text);
     m_selector->setStyleSheet(QStringLiteral("text-align: %1; padding: 6px 12px;")
                                   .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left")));

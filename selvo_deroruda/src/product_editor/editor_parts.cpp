@@ -25,6 +25,12 @@ const i18n::Translations& editorTexts(const QObject* view)
     return ordersTexts(view);
 }
 
+void alignToLayout(QLabel* label)
+{
+    const Qt::Alignment side = label->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(side | Qt::AlignAbsolute | (label->alignment() & Qt::AlignVertical_Mask));
+}
+
 product_editor::FieldRules editorFieldRules(const QObject* view)
 {
     const auto& r = editorTexts(view).merchantStoreProductsCreateView().editor().rules();
@@ -89,9 +95,22 @@ EditorTextField::EditorTextField(Options options, std::vector<product_editor::Fi
     m_message->setObjectName(m_options.name + QStringLiteral("Message"));
     m_message->setWordWrap(true);
     QFont small = m_message->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    if (small.pixelSize() > 0)
+        small.setPixelSize(std::max(9, int(small.pixelSize() * 0.85)));
+    else
+        small.setPointSizeF(small.pointSizeF() * 0.85);
     m_message->setFont(small);
-    column->addWidget(m_message);
+    if (m_options.counter && m_options.maxInput) {
+        auto* under = new QHBoxLayout;
+        under->addWidget(m_message, 1);
+        m_counter = new QLabel(this);
+        m_counter->setObjectName(m_options.name + QStringLiteral("Counter"));
+        m_counter->setFont(small);
+        under->addWidget(m_counter, 0, Qt::AlignTop);
+        column->addLayout(under);
+    } else {
+        column->addWidget(m_message);
+    }
     refreshMessage();
 }
 
@@ -152,7 +171,11 @@ void EditorTextField::refreshMessage()
     palette.setColor(QPalette::WindowText, failure ? theme.colors.error : theme.colors.onSurfaceVariant);
     m_message->setPalette(palette);
     m_message->setText(failure.value_or(m_options.help));
+    alignToLayout(m_label);
+    alignToLayout(m_message);
     m_message->setVisible(!m_message->text().isEmpty());
+    if (m_counter)
+        m_counter->setText(QStringLiteral("%1/%2").arg(text().size()).arg(*m_options.maxInput));
 }
 
 SelvoCard* titledCard(const QString& name, const QString& icon, const QString& title, QWidget* parent)

@@ -26,6 +26,8 @@ namespace selvo::ui {
 class SelvoCard;
 
 [[nodiscard]] const i18n::Translations& editorTexts(const QObject* view);
+// Puts a label's text on the reading side of its layout, whatever script the text is in.
+void alignToLayout(QLabel* label);
 [[nodiscard]] product_editor::FieldRules editorFieldRules(const QObject* view);
 
 // A labelled input with its help text under it, replaced by the first failing
@@ -39,6 +41,7 @@ public:
         QString help;
         int lines = 1;               // > 1: a plain-text box of that many lines
         std::optional<int> maxInput; // input stops at this many characters
+        bool counter = false;        // shows "n/max" under the input
         bool numeric = false;        // numeric keyboard hint
     };
     EditorTextField(Options options, std::vector<product_editor::FieldRule> rules, QWidget* parent = nullptr);
@@ -67,6 +70,7 @@ private:
     QPlainTextEdit* m_box = nullptr;
     QHBoxLayout* m_trailing;
     QLabel* m_message;
+    QLabel* m_counter = nullptr;
     bool m_touched = false;
     bool m_settingText = false;
 };

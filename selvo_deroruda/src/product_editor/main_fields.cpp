@@ -171,7 +171,7 @@ MainFields::MainFields(ProductEditorModel& model, QWidget* parent) : QWidget(par
     details->contentLayout()->setContentsMargins(16, 16, 16, 16);
     details->contentLayout()->setSpacing(10);
     m_name = new EditorTextField({.name = QStringLiteral("nameField")}, {}, details);
-    m_description = new EditorTextField({.name = QStringLiteral("descriptionField"), .lines = 3, .maxInput = 255}, {}, details);
+    m_description = new EditorTextField({.name = QStringLiteral("descriptionField"), .lines = 3, .maxInput = 255, .counter = true}, {}, details);
     m_price = new EditorTextField({.name = QStringLiteral("priceField"), .numeric = true}, {}, details);
     m_discount = new EditorTextField({.name = QStringLiteral("discountField"), .numeric = true}, {}, details);
     details->contentLayout()->addWidget(m_name);

@@ -196,7 +196,8 @@ QString labelText(const QString& name)
 
 void click(const QString& name)
 {
-    QWidget* target = visible(name);
+    QWidget* target = nullptr;
+    waitUntil([&] { return (target = visible(name)) != nullptr; }, 3000);
     ASSERT_NE(target, nullptr) << name.toStdString();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 2, target->height() / 2));
 }
@@ -512,7 +513,7 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
     ASSERT_TRUE(waitUntil([] { return labelText(QStringLiteral("shippingCardTitle")) == QStringLiteral("Shipping Prices"); }));
     EXPECT_EQ(labelText(QStringLiteral("shippingCardSubtitle")), QStringLiteral("Custom shipping price"));
     for (int opening = 1; opening <= 2; ++opening) {
-        QTest::mouseClick(visible(QStringLiteral("shippingCardTitle")), Qt::LeftButton);
+        click(QStringLiteral("shippingCardTitle"));
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingPricePanel")) != nullptr; }));
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("price-sp-s11-gone")) != nullptr; }));
         const auto lists = server->requests("GET", "/shipping_prices");
@@ -525,8 +526,12 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
         shoot(QStringLiteral("product_editor_shipping_prices_en"));
     }
     // The chosen price deleted: unchosen, and the next update clears it.
-    auto* row = visible(QStringLiteral("price-sp-s11-gone"));
-    QTest::mouseClick(row->findChild<QToolButton*>(QStringLiteral("priceDelete")), Qt::LeftButton);
+    QToolButton* remove = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* row = visible(QStringLiteral("price-sp-s11-gone"));
+        return row && (remove = row->findChild<QToolButton*>(QStringLiteral("priceDelete"))) && remove->isVisible();
+    }));
+    QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("confirmAccept")) != nullptr; }));
     click(QStringLiteral("confirmAccept"));
     ASSERT_TRUE(waitUntil([] { return labelText(QStringLiteral("shippingCardSubtitle")) == QStringLiteral("Use store default shipping price"); }));
@@ -539,7 +544,7 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
 
     // A failed list: its error and Retry, not the empty text.
     server->script("GET", "/shipping_prices", Answer::json(500, {{"message", "Prices down"}}), 1);
-    QTest::mouseClick(visible(QStringLiteral("shippingCardTitle")), Qt::LeftButton);
+    click(QStringLiteral("shippingCardTitle"));
     ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("pricesRetry")) != nullptr; }));
     EXPECT_EQ(visible(QStringLiteral("pricesEmpty")), nullptr);
     click(QStringLiteral("pricesRetry"));
@@ -575,6 +580,27 @@ TEST_F(AppFixture, ProductEditorScreenshots)
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p120")), nullptr);
         pause(800);
         shoot(QStringLiteral("product_editor_edit_wide") + suffix);
+        auto popup = [] {
+            QMenu* menu = nullptr;
+            waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }, 3000);
+            pause(300);
+            return menu;
+        };
+        visible<MediaGrid>(QStringLiteral("mediaSection"))->openTileMenu(0);
+        if (QMenu* menu = popup()) {
+            selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_media_menu") + suffix);
+            menu->close();
+        }
+        waitUntil([] { return visible<QPushButton>(QStringLiteral("categorySelector"))->isEnabled(); });
+        click(QStringLiteral("categorySelector"));
+        if (QMenu* menu = popup()) {
+            selvo::testing::saveScreenshot(menu, QStringLiteral("product_editor_category_menu") + suffix);
+            menu->findChild<QAction*>(QStringLiteral("categoryCreate"))->trigger();
+            menu->close();
+            waitUntil([] { return openDialog(QStringLiteral("createCategoryDialog")) != nullptr; });
+            shoot(QStringLiteral("product_editor_create_category") + suffix);
+            closeRoutes();
+        }
         ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/create"), 720), nullptr);
         pause(500);
         shoot(QStringLiteral("product_editor_create_narrow") + suffix);
@@ -589,7 +615,7 @@ TEST_F(AppFixture, ProductEditorScreenshots)
             click(QString::fromLatin1(card));
         shoot(QStringLiteral("product_editor_advanced") + suffix);
         closeRoutes();
-        QTest::mouseClick(visible(QStringLiteral("shippingCardTitle")), Qt::LeftButton);
+        click(QStringLiteral("shippingCardTitle"));
         waitUntil([] { return visible(QStringLiteral("price-sp-s11-home")) != nullptr; });
         shoot(QStringLiteral("product_editor_shipping") + suffix);
         closeRoutes();
