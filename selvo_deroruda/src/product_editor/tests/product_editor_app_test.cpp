@@ -626,6 +626,11 @@ TEST_F(AppFixture, ProductEditorScreenshots)
         openDialog()->close(std::any(true));
         landsOn(QStringLiteral("/stores/s11/orders"));
         pause(400);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+        click(QStringLiteral("shippingCardTitle"));
+        waitUntil([] { return visible(QStringLiteral("shippingMethodPanel")) != nullptr; });
+        shoot(QStringLiteral("product_editor_shipping_method") + suffix);
+        closeRoutes();
     }
     useLanguage("en");
 }
