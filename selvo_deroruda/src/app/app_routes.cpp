@@ -71,8 +71,10 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         settings.push_back(page(c, path, name));
     return {
         withScreen(page(c, "products", "MerchantStoreProductsView", {},
-                        {page(c, "create", "ProductsCreateOrEditView"),
-                         page(c, ":productId", "ProductsCreateOrEditView", {}, {withScreen(page(c, "report", "ProductReportView"), screens::productReportView())})}),
+                        {withScreen(page(c, "create", "ProductsCreateOrEditView"), screens::productEditor()),
+                         withScreen(page(c, ":productId", "ProductsCreateOrEditView", {},
+                                         {withScreen(page(c, "report", "ProductReportView"), screens::productReportView())}),
+                                    screens::productEditor())}),
                    screens::productsList()),
         withScreen(page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
                         {page(c, "create/wizard", "ProductLandingPageWizardView"),

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/orders_list/orders_view.h"
 #include "selvo_deroruda/src/order_form/update_order_page.h"
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
+#include "selvo_deroruda/src/product_editor/product_editor_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
@@ -112,6 +113,16 @@ ScreenBuilder productsList()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createMerchantStoreProductsView(state.param(QStringLiteral("storeId")), state.extra, parent);
+    };
+}
+
+ScreenBuilder productEditor()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        const QString id = state.param(QStringLiteral("productId"));
+        return createProductEditor(state.param(QStringLiteral("storeId")),
+                                   id.isEmpty() ? std::nullopt : std::optional<QString>(id),
+                                   state.query(QStringLiteral("showAiAssistantDialog")).has_value(), parent);
     };
 }
 

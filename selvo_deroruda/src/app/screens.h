@@ -15,6 +15,8 @@ namespace selvo::ui::screens {
 // The order page: create (no :orderId) or edit.
 [[nodiscard]] ScreenBuilder orderPage();
 [[nodiscard]] ScreenBuilder productsList();
+// The product editor of /stores/:storeId/products/create and /:productId.
+[[nodiscard]] ScreenBuilder productEditor();
 [[nodiscard]] ScreenBuilder landingPagesPage();
 [[nodiscard]] ScreenBuilder analyticsView();
 [[nodiscard]] ScreenBuilder leaderboardView();

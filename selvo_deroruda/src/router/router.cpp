@@ -102,10 +102,56 @@ bool Router::canPop() const
     return m_stack.size() > 1;
 }
 
+void Router::setLeaveCheck(QWidget* owner, LeaveCheck check)
+{
+    std::erase_if(m_leaveHooks, [owner](const LeaveHook& hook) { return !hook.owner || hook.owner == owner; });
+    if (owner && check)
+        m_leaveHooks.push_back({owner, std::move(check)});
+}
+
+QCoro::Task<bool> Router::mayLeave(QString target)
+{
+    if (m_askingToLeave)
+        co_return false;
+    QWidget* screen = currentScreen();
+    LeaveCheck check;
+    for (const LeaveHook& hook : m_leaveHooks)
+        if (screen && hook.owner && (hook.owner == screen || screen->isAncestorOf(hook.owner)))
+            check = hook.check;
+    if (!check || RouterLocation::parse(target).toString() == location())
+        co_return true;
+    QPointer<Router> guard(this);
+    m_askingToLeave = true;
+    bool leave = false;
+    try {
+        leave = co_await check(target);
+    } catch (const std::exception& error) {
+        qCWarning(lcRouter).noquote() << "leave check failed" << error.what();
+    }
+    if (!guard)
+        co_return false;
+    m_askingToLeave = false;
+    co_return leave;
+}
+
 void Router::pop()
 {
-    if (!canPop())
+    if (!canPop() || m_askingToLeave)
         return;
+    popAfterAsking();
+}
+
+QCoro::Task<> Router::popAfterAsking()
+{
+    QPointer<Router> guard(this);
+    const QString below = m_stack[m_stack.size() - 2]->location;
+    const bool leave = co_await mayLeave(below);
+    if (guard && leave && canPop())
+        popNow();
+}
+
+void Router::popNow()
+{
     ++m_generation;  // a pop overtakes a navigation still resolving
     std::unique_ptr<Page> top = std::move(m_stack.back());
     m_stack.pop_back();
@@ -144,6 +190,11 @@ const RouterState* Router::currentState() const
 QCoro::Task<> Router::navigate(QString location, std::any extra, Mode mode)
 {
     QPointer<Router> guard(this);
+    if (mode != Mode::refresh) {
+        const bool leave = co_await mayLeave(location);
+        if (!guard || !leave)
+            co_return;
+    }
     const quint64 generation = ++m_generation;
     ++m_resolving;
     Resolved resolved;

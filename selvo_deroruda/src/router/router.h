@@ -28,6 +28,8 @@ class Router final : public Navigation {
 public:
     using TopLevelRedirect = std::function<std::optional<QString>(const RouterLocation&)>;
     using Printer = ScreenGroups::Printer;
+    // Asked before the router leaves a screen: whether to go on to `target`.
+    using LeaveCheck = std::function<QCoro::Task<bool>(QString target)>;
 
     struct Options {
         std::vector<RouteDef> routes;
@@ -61,6 +63,14 @@ public:
     [[nodiscard]] const RouterState* currentState() const;
     [[nodiscard]] bool isResolving() const { return m_resolving > 0; }
 
+    // A screen that asks before it is left: while the screen holding `owner`
+    // is the top page, every go, push or pop to another location waits for
+    // `check` and goes on only when it answers true (a refresh never asks).
+    // One question at a time: navigations asked for meanwhile are dropped.
+    // The check goes with `owner`; setting another replaces it.
+    void setLeaveCheck(QWidget* owner, LeaveCheck check);
+    [[nodiscard]] bool isAskingToLeave() const { return m_askingToLeave; }
+
 signals:
     // A navigation ended on an error page (no route, too many redirects, a
     // failed guard or screen group).
@@ -72,6 +82,9 @@ private:
     struct Page;
 
     QCoro::Task<> navigate(QString location, std::any extra, Mode mode);
+    QCoro::Task<bool> mayLeave(QString target);
+    QCoro::Task<> popAfterAsking();
+    void popNow();
     QCoro::Task<Resolved> resolve(QString location, std::any extra);
     void show(Resolved resolved, Mode mode);
     void showError(const QString& location, const QString& message, Mode mode);
@@ -88,6 +101,12 @@ private:
     std::vector<std::unique_ptr<Page>> m_stack;
     quint64 m_generation = 0;
     int m_resolving = 0;
+    struct LeaveHook {
+        QPointer<QWidget> owner;
+        LeaveCheck check;
+    };
+    std::vector<LeaveHook> m_leaveHooks;
+    bool m_askingToLeave = false;
 };
 
 // Shows the router's pages: each fills the view; a new one slides up from 0.3

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/router/router.h"
 
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/router/guards.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
@@ -136,6 +137,65 @@ TEST_F(RouterTest, PushAndPopComeBackToTheScreenBelow)
     EXPECT_EQ(router->currentScreen(), home.data());
     EXPECT_FALSE(home->isHidden());
     EXPECT_FALSE(router->canPop());
+}
+
+// A leave check answered by the test: each question waits on its own completion.
+struct LeaveAnswers {
+    std::vector<QString> asked;
+    std::vector<std::shared_ptr<RouteCompletion>> pending;
+
+    Router::LeaveCheck check()
+    {
+        return [this](QString target) -> QCoro::Task<bool> {
+            asked.push_back(target);
+            auto answer = std::make_shared<RouteCompletion>();
+            pending.push_back(answer);
+            const std::optional<bool> value = co_await RouteResult<bool>(answer);
+            co_return value.value_or(false);
+        };
+    }
+    void answer(bool leave) { pending.back()->complete(std::any(leave)); }
+};
+
+TEST_F(RouterTest, ALeaveCheckAsksOnceAndGoesOnOnlyWhenAllowed)
+{
+    auto router = makeRouter();
+    router->go("/stores/s1/orders");
+    advance(400);
+    LeaveAnswers answers;
+    router->setLeaveCheck(router->currentScreen(), answers.check());
+
+    router->go("/stores/s1/products");
+    settle();
+    router->go("/stores");  // asked while the first question is open: dropped
+    router->pop();
+    settle();
+    ASSERT_EQ(answers.asked, std::vector<QString>{"/stores/s1/products"});
+    EXPECT_TRUE(router->isAskingToLeave());
+    answers.answer(false);
+    settle();
+    EXPECT_EQ(router->location(), "/stores/s1/orders");
+    EXPECT_EQ(screenName(*router), "orders");
+
+    router->go("/stores/s1/orders");  // the same location: nothing to ask
+    router->refresh();                // guards run again without asking
+    settle();
+    EXPECT_EQ(answers.asked.size(), 1u);
+
+    router->push("/auth?form=signin");
+    settle();
+    answers.answer(true);
+    advance(400);
+    EXPECT_EQ(router->location(), "/auth?form=signin");
+    router->pop();  // the screen with the check is below now: back without asking
+    settle();
+    EXPECT_EQ(answers.asked.size(), 2u);
+    EXPECT_EQ(router->location(), "/stores/s1/orders");
+
+    router->setLeaveCheck(router->currentScreen(), {});  // removed
+    router->go("/stores");
+    settle();
+    EXPECT_EQ(router->location(), "/stores");
 }
 
 TEST_F(RouterTest, AuthCodeRedirectAndUnknownLocations)

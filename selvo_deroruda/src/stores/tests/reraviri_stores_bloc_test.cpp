@@ -113,7 +113,7 @@ TEST_F(StoresBlocTest, LoadAsksForTheUsersStoresWithReportsThenTheInvitations)
     EXPECT_EQ(targets[1], "GET /api/v1/me/store-invites");
 
     EXPECT_EQ(statuses(), (std::vector<Status>{Status::loading, Status::loaded}));
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11"}));
     ASSERT_TRUE(bloc->state().stores[0].lor);
     EXPECT_EQ(bloc->state().stores[0].lor->data.size(), 8u);
     ASSERT_EQ(bloc->state().pendingInvites.size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(StoresBlocTest, LoadFailuresAndTheirMessages)
         EXPECT_EQ(state.error.has_value(), c.validationKept) << c.name;
         EXPECT_EQ(state.pendingInvites.size(), c.invites) << c.name;
         if (c.status == Status::loaded) {
-            EXPECT_EQ(state.stores.size(), 3u) << c.name;
+            EXPECT_EQ(state.stores.size(), 4u) << c.name;
         }
     }
 }
@@ -198,7 +198,7 @@ TEST_F(StoresBlocTest, FindOfAListedStoreAsksOnlyForItsShippingMethods)
     ASSERT_EQ(methods.size(), 1u);
     EXPECT_EQ(methods[0].queryValues("store_id"), std::vector<std::string>{"s1"});
     EXPECT_EQ(statuses(), (std::vector<Status>{Status::initial, Status::finding, Status::found}));
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11"}));
     EXPECT_EQ(currentId(), "s1");
     ASSERT_TRUE(bloc->state().shippingMethods);
     EXPECT_EQ(bloc->state().shippingMethods->size(), 2u);
@@ -218,7 +218,7 @@ TEST_F(StoresBlocTest, FindOfAStoreOutsideTheListFetchesAndAppendsIt)
     const auto fetched = server().requests("GET", "/stores/s3");
     ASSERT_EQ(fetched.size(), 1u);
     EXPECT_EQ(fetched[0].queryValues("with[]"), std::vector<std::string>{"template"});
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s3"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11", "s3"}));
     EXPECT_EQ(currentId(), "s3");
     EXPECT_EQ(bloc->state().status, Status::found);
 }
@@ -272,7 +272,7 @@ TEST_F(StoresBlocTest, TheRepositoryStreamsReachTheCurrentStore)
     server().script("POST", "/stores", Answer::json(200, storeJson("s7", "u2")), 1);
     runTask(sv.stores.create(StoreCreate{.name = "Other", .slug = "other"}));
     settle();
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11"}));
 
     // Created by the user: appended once and current, also when announced twice.
     server().script("POST", "/stores", Answer::json(200, storeJson("s8", "u1")), 2);
@@ -280,7 +280,7 @@ TEST_F(StoresBlocTest, TheRepositoryStreamsReachTheCurrentStore)
     settle();
     runTask(sv.stores.create(StoreCreate{.name = "Mine", .slug = "mine"}));
     settle();
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s8"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11", "s8"}));
     EXPECT_EQ(currentId(), "s8");
 
     // Found by any screen: a listed store becomes current, another changes nothing.
@@ -290,7 +290,7 @@ TEST_F(StoresBlocTest, TheRepositoryStreamsReachTheCurrentStore)
     runTask(sv.stores.find(QStringLiteral("s3")));
     settle();
     EXPECT_EQ(currentId(), "s2");
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s8"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11", "s8"}));
 
     // An update of a listed store that is not current makes it current, the
     // server's version last.
@@ -306,18 +306,18 @@ TEST_F(StoresBlocTest, SetRefreshAndTheShippingMethodList)
     loadDemo();
     const Store other = parseModel<Store>(storeJson("s5", "u2").dump());
     run(ev::Set{other});
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s5"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11", "s5"}));
     Store renamed = bloc->state().stores[0];
     renamed.name = "Renamed";
     run(ev::Set{renamed});
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s5"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11", "s5"}));
     EXPECT_EQ(bloc->state().stores[0].name, "Renamed");
     EXPECT_EQ(currentId(), "s1");
     EXPECT_EQ(bloc->state().status, Status::loaded);
 
     // Refreshing a store outside the list changes neither the list nor the current store.
     runAndSettle(ev::Refresh{QStringLiteral("s3")});
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s5"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11", "s5"}));
     EXPECT_EQ(currentId(), "s1");
 
     states.clear();
@@ -350,7 +350,7 @@ TEST_F(StoresBlocTest, RealtimeEventsOfTheStoreChannel)
     // Deleting the current store moves to the first other one and keeps the list.
     runAndSettle(ev::HandleRealtimeEvent{QStringLiteral("s1"), RealtimeCrudEvent{RealtimeCrudEvents::deleted, Json()}});
     EXPECT_EQ(currentId(), "s2");
-    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6"}));
+    EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11"}));
 
     // Data that is not an object fails the handler and changes nothing.
     states.clear();

@@ -100,7 +100,7 @@ TEST_F(StoresHomeTest, LoadsOnceShownAndListsTheStores)
     auto* home = openHome();
     waitLoaded();
     EXPECT_EQ(StoresTestEnv::server().requests("GET", "/stores").size(), 1u);
-    ASSERT_EQ(home->storeList()->rowCount(), 3);
+    ASSERT_EQ(home->storeList()->rowCount(), 4);
     const auto& rows = home->storeList()->rows();
     EXPECT_FALSE(rows[0].memberNotOwner);  // s1 is the user's own
     EXPECT_TRUE(rows[1].memberNotOwner);   // s2 has the user as a member
@@ -289,7 +289,7 @@ TEST_F(StoresHomeTest, AFailedLoadShowsTheErrorAndTheNextSuccessTheCount)
     click(find<QPushButton>(QStringLiteral("retryButton")));
     ASSERT_TRUE(waitFor([&] { return stores->state().status == ReraviriStoresStatus::loaded; }));
     settle();
-    EXPECT_TRUE(snackText().contains(QStringLiteral("Successfully loaded 3 stores")));
+    EXPECT_TRUE(snackText().contains(QStringLiteral("Successfully loaded 4 stores")));
 }
 
 TEST_F(StoresHomeTest, HomePictures)

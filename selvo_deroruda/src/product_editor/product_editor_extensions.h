@@ -1,0 +1,52 @@
+#pragma once
+
+// Where the product editor's later parts plug in: the modifiers and
+// integrations panels, the AI assistant, the body editor, the landing-page
+// tabs and the AI image wizard. A screen holder of the root scope; an
+// entry left empty keeps its control, which then says it is not available yet.
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace selvo::ui {
+
+class ProductEditorModel;
+
+struct ProductImageWizardRequest final {
+    std::optional<QString> photoUrl;
+    QStringList media;
+    QString productId;
+    QString storeId;
+    std::optional<int> initialSelectedMediaIndex;
+};
+
+class ProductEditorExtensions final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Opens a panel or dialog over `context` that edits `model` in place.
+    using EditorAction = std::function<void(QWidget* context, ProductEditorModel& model)>;
+
+    EditorAction modifiersPanel;
+    EditorAction integrationsPanel;
+    EditorAction aiAssistant;       // the AI assistant card and dialog
+    EditorAction bodyEditor;        // "Detailed Information"
+    EditorAction landingPages;      // "New Page" and the landing-page tabs
+    EditorAction templateEditor;    // "Edit" and "Reset" of the custom template
+    // The generated image's address, or none when the wizard was closed.
+    std::function<QCoro::Task<std::optional<QString>>(QWidget* context, ProductImageWizardRequest request)> imageWizard;
+
+    [[nodiscard]] static ProductEditorExtensions* of(const QObject* object);
+};
+
+// Runs `action` when the scope has it, else tells the merchant it is not there yet.
+void runEditorExtension(QWidget* context, ProductEditorModel& model,
+                        ProductEditorExtensions::EditorAction ProductEditorExtensions::*action);
+
+}  // namespace selvo::ui

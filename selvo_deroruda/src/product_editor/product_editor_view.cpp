@@ -1,0 +1,452 @@
+#include "selvo_deroruda/src/product_editor/product_editor_view.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_products.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/window_resize_watch.h"
+#include "selvo_deroruda/src/media/upload_zone.h"
+#include "selvo_deroruda/src/product_editor/advanced_settings_panel.h"
+#include "selvo_deroruda/src/product_editor/category_card.h"
+#include "selvo_deroruda/src/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/product_editor/main_fields.h"
+#include "selvo_deroruda/src/product_editor/media_grid.h"
+#include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/product_editor/shipping_card.h"
+#include "selvo_deroruda/src/products/products_list_rules.h"
+#include "selvo_deroruda/src/router/router.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/decorative.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/widgets/tab_chip.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr int kWideWidth = 960;
+constexpr int kSideWidth = 350;
+constexpr int kMaxContentWidth = 1000;
+
+// A side card with a title and a subtitle that runs `onTap`.
+SelvoCard* sideCard(QWidget* parent, const QString& name, std::function<void()> onTap)
+{
+    auto* card = new SelvoCard({.onTap = std::move(onTap)}, parent);
+    card->setObjectName(name);
+    card->setCursor(Qt::PointingHandCursor);
+    card->contentLayout()->setContentsMargins(16, 12, 16, 12);
+    card->contentLayout()->setSpacing(2);
+    auto* title = new QLabel(card);
+    title->setObjectName(name + QStringLiteral("Title"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* subtitle = new QLabel(card);
+    subtitle->setObjectName(name + QStringLiteral("Subtitle"));
+    subtitle->setWordWrap(true);
+    card->contentLayout()->addWidget(title);
+    card->contentLayout()->addWidget(subtitle);
+    return card;
+}
+
+void setSideCardTexts(QWidget* card, const QString& title, const QString& subtitle)
+{
+    card->findChild<QLabel*>(card->objectName() + QStringLiteral("Title"))->setText(title);
+    card->findChild<QLabel*>(card->objectName() + QStringLiteral("Subtitle"))->setText(subtitle);
+}
+
+class ProductEditorView final : public QWidget {
+public:
+    ProductEditorView(const QString& storeId, const std::optional<QString>& productId, bool showAiAssistant, QWidget* parent)
+        : QWidget(parent), m_model(new ProductEditorModel(storeId, productId, this)), m_showAiAssistant(showAiAssistant)
+    {
+        setObjectName(QStringLiteral("productEditor"));
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_pages = new QStackedWidget(this);
+        column->addWidget(m_pages);
+
+        auto* loader = new QWidget;
+        loader->setObjectName(QStringLiteral("productEditorLoader"));
+        auto* loaderColumn = new QVBoxLayout(loader);
+        loaderColumn->addWidget(new NiceMask(new SelvoAnimatedLogo), 0, Qt::AlignCenter);
+        m_pages->addWidget(loader);
+
+        auto* failed = new QWidget;
+        failed->setObjectName(QStringLiteral("productEditorError"));
+        auto* failedColumn = new QVBoxLayout(failed);
+        failedColumn->addStretch();
+        m_errorTitle = new QLabel(failed);
+        m_errorTitle->setAlignment(Qt::AlignCenter);
+        QFont bold = m_errorTitle->font();
+        bold.setBold(true);
+        m_errorTitle->setFont(bold);
+        m_errorText = new QLabel(failed);
+        m_errorText->setObjectName(QStringLiteral("productEditorErrorText"));
+        m_errorText->setAlignment(Qt::AlignCenter);
+        m_errorText->setWordWrap(true);
+        m_retry = new QPushButton(failed);
+        m_retry->setObjectName(QStringLiteral("productEditorRetry"));
+        m_retry->setProperty("variant", QStringLiteral("filled"));
+        connect(m_retry, &QPushButton::clicked, this, [this] { m_model->load(); });
+        failedColumn->addWidget(m_errorTitle);
+        failedColumn->addWidget(m_errorText);
+        failedColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+        failedColumn->addStretch();
+        m_pages->addWidget(failed);
+
+        m_pages->addWidget(buildContent());
+        connect(m_model, &ProductEditorModel::changed, this, &ProductEditorView::render);
+        new WindowResizeWatch(this, [this] { arrange(); });
+        retranslate();
+        render();
+
+        m_model->loadCategories();
+        if (productId)
+            QTimer::singleShot(0, this, [this] { m_model->load(); });  // after the first frame
+    }
+
+    ~ProductEditorView() override
+    {
+        if (m_router)
+            m_router->setLeaveCheck(this, {});
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_started)
+            return;
+        m_started = true;
+        QTimer::singleShot(0, this, [this] { startGuard(); });
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            retranslate();
+    }
+
+private:
+    QWidget* buildContent()
+    {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("productEditorContent"));
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(buildTabRow());
+        auto* divider = new QFrame(content);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setForegroundRole(QPalette::Mid);
+        column->addWidget(divider);
+
+        auto* block = new QWidget;
+        block->setObjectName(QStringLiteral("productEditorBlock"));
+        block->setMaximumWidth(kMaxContentWidth);
+        m_columns = new QBoxLayout(QBoxLayout::LeftToRight, block);
+        m_columns->setContentsMargins(12, 12, 12, 24);
+        m_columns->setSpacing(16);
+        m_main = new QWidget(block);
+        m_main->setObjectName(QStringLiteral("productEditorMain"));
+        auto* main = new QVBoxLayout(m_main);
+        main->setContentsMargins(0, 0, 0, 0);
+        main->setSpacing(12);
+        main->addWidget(new PermalinkBar(*m_model, m_main));
+        auto* mediaCard = new SelvoCard(m_main);
+        mediaCard->contentLayout()->setContentsMargins(16, 12, 16, 12);
+        m_media = new MediaGrid(*m_model, mediaCard);
+        mediaCard->contentLayout()->addWidget(m_media);
+        main->addWidget(mediaCard);
+        m_fields = new MainFields(*m_model, m_main);
+        main->addWidget(m_fields);
+        main->addWidget(new CategoryCard(*m_model, m_main));
+        main->addStretch();
+        m_side = buildSideColumn(block);
+        m_columns->addWidget(m_main, 1);
+        m_columns->addWidget(m_side, 0);
+
+        auto* centring = new QWidget;
+        auto* centre = new QHBoxLayout(centring);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(block);
+        m_scroll = new QScrollArea;
+        m_scroll->setObjectName(QStringLiteral("productEditorScroll"));
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidget(centring);
+
+        UploadZoneOptions drops;
+        drops.allowMultiple = true;
+        drops.autoUpload = true;
+        drops.allowedMimeTypes = {QStringLiteral("image/jpeg"), QStringLiteral("image/png"), QStringLiteral("image/webp")};
+        drops.compress = false;
+        drops.folder = product_editor::productUploadFolder(QString::fromStdString(m_model->id()))
+                           .value_or(QStringLiteral("products/draft"));
+        m_zone = new UploadZone(m_scroll, drops, content);
+        m_zone->setObjectName(QStringLiteral("productEditorDropZone"));
+        m_zone->overlayBuilder = [](QWidget* parent, bool dragging) -> QWidget* {
+            if (!dragging)
+                return nullptr;
+            auto* overlay = new QLabel(editorTexts(parent).merchantStoreProductsCreateView().editor().dragAndDropFilesHere(), parent);
+            overlay->setAlignment(Qt::AlignCenter);
+            QColor fill = RootScope::themeOf(parent).colors.primaryContainer;
+            fill.setAlphaF(0.5);
+            overlay->setStyleSheet(QStringLiteral("background: %1; font-size: 18px;").arg(fill.name(QColor::HexArgb)));
+            return overlay;
+        };
+        QPointer<ProductEditorView> self(this);
+        m_zone->onUploaded = [self](QStringList urls) -> QCoro::Task<> {
+            if (self)
+                self->m_model->appendMedia(urls, true);
+            co_return;
+        };
+        connect(m_zone, &UploadZone::uploadFailed, this, [this](const QString& message) { showErrorSnackBar(this, message); });
+        column->addWidget(m_zone, 1);
+        return content;
+    }
+
+    QWidget* buildTabRow()
+    {
+        auto* bar = new QWidget;
+        bar->setObjectName(QStringLiteral("productEditorTabs"));
+        bar->setAutoFillBackground(true);
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(8, 4, 8, 4);
+        m_back = new QToolButton(bar);
+        m_back->setObjectName(QStringLiteral("productEditorBack"));
+        m_back->setAutoRaise(true);
+        m_back->setFixedSize(36, 36);
+        m_back->setIcon(glyphIcon(icons::rounded("arrow_back", true), RootScope::themeOf(this).colors.onSurface, 20,
+                                  layoutDirection() == Qt::RightToLeft));
+        connect(m_back, &QToolButton::clicked, this, [this] {
+            Navigation* navigation = Navigation::of(this);
+            if (!navigation)
+                return;
+            if (navigation->canPop())
+                navigation->pop();
+            else
+                navigation->go(QStringLiteral("/stores/") + m_model->storeId() + QStringLiteral("/products"));
+        });
+        row->addWidget(m_back);
+        auto* details = new TabChip({.label = QStringLiteral("Product Details"), .selected = true, .onTap = [] {}}, bar);
+        details->setObjectName(QStringLiteral("tabProductDetails"));
+        row->addWidget(details);
+        // The landing-page tabs plug in here.
+        const bool create = m_model->mode() == ProductEditorMode::create;
+        TabChip::Options newPage{.icon = icons::rounded(create ? "note_add" : "add_circle")};
+        if (!create)
+            newPage.onTap = [this] { runEditorExtension(this, *m_model, &ProductEditorExtensions::landingPages); };
+        newPage.label = editorTexts(this).productLandingPage().stepper().newPage();
+        m_newPage = new TabChip(newPage, bar);
+        m_newPage->setObjectName(QStringLiteral("tabNewPage"));
+        row->addWidget(m_newPage);
+        row->addStretch();
+        return bar;
+    }
+
+    QWidget* buildSideColumn(QWidget* parent)
+    {
+        auto* side = new QWidget(parent);
+        side->setObjectName(QStringLiteral("productEditorSide"));
+        auto* column = new QVBoxLayout(side);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(12);
+        // The AI assistant plugs in here.
+        auto* aiTile = sideCard(nullptr, QStringLiteral("aiAssistantCard"),
+                                [this] { runEditorExtension(this, *m_model, &ProductEditorExtensions::aiAssistant); });
+        aiTile->setOptions([&] {
+            SelvoCard::Options o = aiTile->options();
+            o.side = QColor(Qt::transparent);
+            return o;
+        }());
+        m_aiCard = aiTile;
+        auto* glow = new NiceContainer(aiTile, 2, side);
+        glow->layout()->setAlignment(aiTile, {});  // the tile fills the glowing frame
+        column->addWidget(glow);
+        column->addWidget(new ShippingCard(*m_model, side));
+        m_modifiersCard = sideCard(side, QStringLiteral("modifiersCard"),
+                                   [this] { runEditorExtension(this, *m_model, &ProductEditorExtensions::modifiersPanel); });
+        column->addWidget(m_modifiersCard);
+        m_advancedCard = sideCard(side, QStringLiteral("advancedSettingsCard"), [this] {
+            showPanel<bool>(this, createAdvancedSettingsPanel(*m_model, this));
+        });
+        column->addWidget(m_advancedCard);
+        auto* buttons = new QHBoxLayout;
+        m_save = new QPushButton(side);
+        m_save->setObjectName(QStringLiteral("productEditorSave"));
+        m_save->setProperty("variant", QStringLiteral("filled"));
+        m_save->setMinimumHeight(40);
+        m_save->setIcon(glyphIcon(icons::save(), RootScope::themeOf(this).colors.onPrimary, 18));
+        connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+        m_preview = new QPushButton(side);
+        m_preview->setObjectName(QStringLiteral("productEditorPreview"));
+        m_preview->setProperty("variant", QStringLiteral("text"));
+        m_preview->setIcon(glyphIcon(icons::rounded("visibility"), RootScope::themeOf(this).colors.primary, 18));
+        connect(m_preview, &QPushButton::clicked, this, [this] { preview(); });
+        buttons->addWidget(m_save, 1);
+        buttons->addWidget(m_preview, 1);
+        column->addLayout(buttons);
+        column->addStretch();
+        return side;
+    }
+
+    void arrange()
+    {
+        QWidget* top = window();
+        const bool wide = (top ? top->width() : width()) >= kWideWidth;
+        m_columns->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        if (wide)
+            m_side->setFixedWidth(kSideWidth);
+        else {
+            m_side->setMinimumWidth(0);
+            m_side->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
+    }
+
+    void render()
+    {
+        if (m_model->isLoading())
+            m_pages->setCurrentIndex(0);
+        else if (m_model->mode() == ProductEditorMode::update && !m_model->product())
+            m_pages->setCurrentIndex(1);
+        else
+            m_pages->setCurrentIndex(2);
+        if (const auto& error = m_model->loadError())
+            m_errorText->setText(*error);
+        m_save->setEnabled(m_model->canSave());
+    }
+
+    void retranslate()
+    {
+        const auto& t = editorTexts(this);
+        const auto& e = t.merchantStoreProductsCreateView();
+        m_save->setText(m_model->mode() == ProductEditorMode::create ? t.g().save() : e.editor().updateLabel());
+        m_preview->setText(t.g().preview());
+        m_back->setToolTip(t.g().back());
+        m_errorTitle->setText(e.editor().productNotLoaded());
+        m_retry->setText(e.editor().retry());
+        setSideCardTexts(m_aiCard, e.aiAssistant().aiAssistant(), e.aiAssistant().writeWhatYouWantToCreate());
+        setSideCardTexts(m_modifiersCard, e.sections().modifiers(), e.sections().colorsOffersAndAddons());
+        setSideCardTexts(m_advancedCard, t.app().products().sections().advancedSettings().advancedSettings(),
+                         e.sections().templateLinkShippingAndMore());
+    }
+
+    void startGuard()
+    {
+        m_router = qobject_cast<Router*>(Navigation::of(this));
+        if (m_router) {
+            QPointer<ProductEditorView> self(this);
+            m_router->setLeaveCheck(this, [self](QString) -> QCoro::Task<bool> {
+                if (!self)
+                    co_return true;
+                if (self->m_passOnce) {
+                    self->m_passOnce = false;
+                    co_return true;
+                }
+                const auto& c = editorTexts(self).merchantStoreProductsCreateView().confirmDialog();
+                const bool leave = co_await askToConfirm(self, c.areYouSure(), c.changesYouMadeWillBeCancelled(), c.cancel(),
+                                                         c.confirm());
+                co_return leave;
+            });
+        }
+        if (m_showAiAssistant)
+            runEditorExtension(this, *m_model, &ProductEditorExtensions::aiAssistant);
+    }
+
+    QCoro::Task<> submit()
+    {
+        QPointer<ProductEditorView> self(this);
+        const auto& e = editorTexts(this).merchantStoreProductsCreateView();
+        if (!m_fields->validate()) {
+            showWarningSnackBar(this, e.validation().fillInRequiredFields(), milliseconds(6000));
+            co_return;
+        }
+        if (!m_model->canSave())
+            co_return;
+        const QString storeId = m_model->storeId();
+        const bool creating = m_model->mode() == ProductEditorMode::create;
+        const ProductEditorModel::SaveResult result = co_await m_model->save();
+        if (!self)
+            co_return;
+        if (!result.ok) {
+            showErrorSnackBar(this, result.message);
+            co_return;
+        }
+        if (!creating) {
+            showSuccessSnackBar(this, e.success().productUpdatedSuccessfully());
+            co_return;
+        }
+        showSuccessSnackBar(this, e.success().productCreatedSuccessfully());
+        if (Navigation* navigation = Navigation::of(this)) {
+            m_passOnce = true;
+            navigation->go(QStringLiteral("/stores/") + storeId + QStringLiteral("/products/")
+                           + QString::fromStdString(result.createdId.value_or(m_model->id())));
+        }
+    }
+
+    void preview()
+    {
+        const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+        if (!stores || !stores->state().store)
+            return;
+        const QUrl url = products_list::productPageUrl(*stores->state().store, m_model->slug().toStdString());
+        if (products_list::isOpenableStorefrontUrl(url))
+            UrlLauncher::of(this)->launch(url);
+    }
+
+    ProductEditorModel* m_model;
+    bool m_showAiAssistant;
+    bool m_started = false;
+    bool m_passOnce = false;
+    QPointer<Router> m_router;
+    QStackedWidget* m_pages;
+    QLabel* m_errorTitle;
+    QLabel* m_errorText;
+    QPushButton* m_retry;
+    QBoxLayout* m_columns = nullptr;
+    QWidget* m_main = nullptr;
+    QWidget* m_side = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    UploadZone* m_zone = nullptr;
+    MediaGrid* m_media = nullptr;
+    MainFields* m_fields = nullptr;
+    QToolButton* m_back = nullptr;
+    TabChip* m_newPage = nullptr;
+    QWidget* m_aiCard = nullptr;
+    SelvoCard* m_modifiersCard = nullptr;
+    SelvoCard* m_advancedCard = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_preview = nullptr;
+};
+
+}  // namespace
+
+QWidget* createProductEditor(const QString& storeId, const std::optional<QString>& productId, bool showAiAssistant,
+                             QWidget* parent)
+{
+    return new ProductEditorView(storeId, productId, showAiAssistant, parent);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace selvo::ui {
+
+// The product editor screen: a new product (no id) or an existing one of
+// `storeId`. It asks before the router leaves it, except for its own move to
+// the edit route after a create. `showAiAssistant` opens the AI assistant
+// after the first frame.
+[[nodiscard]] QWidget* createProductEditor(const QString& storeId, const std::optional<QString>& productId,
+                                           bool showAiAssistant, QWidget* parent);
+
+}  // namespace selvo::ui

@@ -1,0 +1,348 @@
+#include "selvo_deroruda/src/product_editor/shipping_card.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_products.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+const ReraviriStoresState* storesState(const QObject* view)
+{
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(view);
+    return stores ? &stores->state() : nullptr;
+}
+
+QToolButton* rowButton(QWidget* parent, const QString& name, const char* icon, const QColor& color)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(glyphIcon(icons::rounded(icon), color, 18));
+    return button;
+}
+
+// One choice of a panel: a radio button with its line and row buttons.
+QWidget* choiceRow(QWidget* parent, QButtonGroup* group, const QString& name, const QString& title, const QString& line,
+                   bool checked, std::function<void()> onChosen, QList<QWidget*> buttons)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* radio = new QRadioButton(line.isEmpty() ? title : title + QStringLiteral("\n") + line, row);
+    radio->setObjectName(name + QStringLiteral("Radio"));
+    radio->setChecked(checked);
+    group->addButton(radio);
+    QObject::connect(radio, &QRadioButton::toggled, row, [onChosen = std::move(onChosen)](bool on) {
+        if (on)
+            onChosen();
+    });
+    layout->addWidget(radio, 1);
+    for (QWidget* button : buttons) {
+        button->setParent(row);
+        layout->addWidget(button);
+    }
+    return row;
+}
+
+// Asks, deletes through `remove`, then says it is done (or shows the failure).
+// `removed` runs after a deletion while `context` is still shown.
+QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message, QString done,
+                               std::function<QCoro::Task<>()> remove, std::function<void()> removed = {})
+{
+    QPointer<QWidget> guard(context);
+    const auto& t = editorTexts(context);
+    const bool yes = co_await askToConfirm(context, title, message, t.g().cancel(), t.g().deleteLabel(), true);
+    if (!guard || !yes)
+        co_return;
+    try {
+        co_await remove();
+        if (!guard)
+            co_return;
+        if (removed)
+            removed();
+        showInfoSnackBar(guard, done);
+    } catch (const std::exception& error) {
+        if (guard)
+            showErrorSnackBar(guard, QString::fromUtf8(error.what()));
+    }
+}
+
+// Fills `list` with the price rows: a loader, the rows, the empty text, or the
+// failure with "Retry".
+class PricesList final : public QWidget {
+public:
+    PricesList(ProductEditorModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+    {
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_subscription = sv.shippingPrices.modelDeleteStream().listen([this](const QString&) { load(); });
+        load();
+    }
+
+    QCoro::Task<> load()
+    {
+        QPointer<PricesList> guard(this);
+        m_loading = true;
+        m_error.reset();
+        render();
+        const QString storeId = m_model.storeId();
+        try {
+            ListResponse<ShippingPrice> page = co_await sv.shippingPrices.list(storeId);
+            if (!guard)
+                co_return;
+            m_prices = std::move(page.data);
+        } catch (const std::exception& error) {
+            if (!guard)
+                co_return;
+            m_error = QString::fromUtf8(error.what());
+        }
+        m_loading = false;
+        render();
+    }
+
+private:
+    void render()
+    {
+        while (QLayoutItem* item = m_layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const auto& t = editorTexts(this);
+        const auto& sections = t.merchantStoreProductsCreateView().sections();
+        const Theme& theme = RootScope::themeOf(this);
+        auto* group = new QButtonGroup(this);
+        m_layout->addWidget(choiceRow(this, group, QStringLiteral("priceDefault"), sections.useStoreDefaultShippingPrice(),
+                                      sections.storeShippingPriceWillBeUsed(), !m_model.values().shippingPriceId,
+                                      [this] { m_model.edit([](ProductEditorValues& v) { v.shippingPriceId.reset(); }); },
+                                      {}));
+        if (m_loading && m_prices.empty()) {
+            auto* loading = new QLabel(t.g().loading(), this);
+            loading->setObjectName(QStringLiteral("pricesLoading"));
+            m_layout->addWidget(loading);
+            return;
+        }
+        if (m_error) {
+            auto* error = new QLabel(*m_error, this);
+            error->setObjectName(QStringLiteral("pricesError"));
+            error->setWordWrap(true);
+            QPalette palette = error->palette();
+            palette.setColor(QPalette::WindowText, theme.colors.error);
+            error->setPalette(palette);
+            m_layout->addWidget(error);
+            auto* retry = new QPushButton(t.merchantStoreProductsCreateView().editor().retry(), this);
+            retry->setObjectName(QStringLiteral("pricesRetry"));
+            connect(retry, &QPushButton::clicked, this, [this] { load(); });
+            m_layout->addWidget(retry, 0, Qt::AlignLeading);
+            return;
+        }
+        if (m_prices.empty()) {
+            auto* empty = new QLabel(sections.noShippingPricesAddedYet(), this);
+            empty->setObjectName(QStringLiteral("pricesEmpty"));
+            m_layout->addWidget(empty);
+            return;
+        }
+        for (const ShippingPrice& price : m_prices) {
+            const std::string id = price.id;
+            auto* edit = rowButton(this, QStringLiteral("priceEdit"), "edit", theme.colors.primary);
+            connect(edit, &QToolButton::clicked, this, [this, id] {
+                if (Navigation* navigation = Navigation::of(this))
+                    navigation->push(QStringLiteral("/stores/") + m_model.storeId() + QStringLiteral("/shipping-prices/")
+                                     + QString::fromStdString(id));
+            });
+            auto* remove = rowButton(this, QStringLiteral("priceDelete"), "delete", theme.colors.error);
+            connect(remove, &QToolButton::clicked, this, [this, id] { confirmDelete(QString::fromStdString(id)); });
+            const QString status = QStringLiteral("الحالة: ") + QString::fromLatin1(wireString(price.status).data());
+            m_layout->addWidget(choiceRow(this, group, QStringLiteral("price-") + QString::fromStdString(id),
+                                          QString::fromStdString(price.name), status, m_model.values().shippingPriceId == id,
+                                          [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingPriceId = id; }); },
+                                          {edit, remove}));
+        }
+    }
+
+    void confirmDelete(QString id)
+    {
+        const auto& e = editorTexts(this).merchantStoreProductsCreateView().editor();
+        confirmAndDelete(this, e.deleteShippingPrice(), e.deleteThisPrice(), e.shippingPriceDeleted(),
+                         [id]() -> QCoro::Task<> { co_await sv.shippingPrices.remove(id); });
+    }
+
+    ProductEditorModel& m_model;
+    QVBoxLayout* m_layout;
+    std::vector<ShippingPrice> m_prices;
+    bool m_loading = false;
+    std::optional<QString> m_error;
+    StreamSubscription m_subscription;
+};
+
+void deleteShippingMethod(QWidget* context, QString id)
+{
+    const auto& e = editorTexts(context).merchantStoreProductsCreateView().editor();
+    QPointer<QWidget> guard(context);
+    confirmAndDelete(
+        context, e.deleteShippingMethod(), e.deleteThisMethod(), e.shippingMethodDeleted(),
+        [id]() -> QCoro::Task<> { co_await sv.shippingMethods.remove(id); },
+        [guard, id] {
+            if (auto* stores = guard ? ReraviriStoresBloc::of(guard) : nullptr)
+                stores->add(reraviri_stores_event::RemoveShippingMethod{id});
+        });
+}
+
+}  // namespace
+
+ShippingCard::ShippingCard(ProductEditorModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("shippingCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new SelvoCard({.onTap = [this] { openPanel(); }}, this);
+    card->setCursor(Qt::PointingHandCursor);
+    card->contentLayout()->setContentsMargins(16, 12, 16, 12);
+    m_title = new QLabel(card);
+    m_title->setObjectName(QStringLiteral("shippingCardTitle"));
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_subtitle = new QLabel(card);
+    m_subtitle->setObjectName(QStringLiteral("shippingCardSubtitle"));
+    card->contentLayout()->addWidget(m_title);
+    card->contentLayout()->addWidget(m_subtitle);
+    outer->addWidget(card);
+    connect(&m_model, &ProductEditorModel::changed, this, &ShippingCard::render);
+    if (auto* stores = ReraviriStoresBloc::of(this))
+        connect(stores, &ReraviriStoresBloc::stateChanged, this, &ShippingCard::render);
+    render();
+}
+
+bool ShippingCard::showsPrices() const
+{
+    const ReraviriStoresState* state = storesState(this);
+    return state && state->store && state->store->configs && state->store->configs->selectedCountry;
+}
+
+void ShippingCard::render()
+{
+    const auto& t = editorTexts(this);
+    const ProductEditorValues& v = m_model.values();
+    if (showsPrices()) {
+        const auto& sections = t.merchantStoreProductsCreateView().sections();
+        m_title->setText(sections.shippingPrices());
+        m_subtitle->setText(v.shippingPriceId ? sections.customShippingPrice() : sections.useStoreDefaultShippingPrice());
+        return;
+    }
+    const auto& method = t.app().products().sections().shippingMethod();
+    m_title->setText(method.shippingMethod());
+    if (!v.shippingMethodId) {
+        m_subtitle->setText(method.defaultPrices());
+        return;
+    }
+    QString name = QString::fromStdString(*v.shippingMethodId);
+    if (const ReraviriStoresState* state = storesState(this); state && state->shippingMethods)
+        for (const ShippingMethod& m : *state->shippingMethods)
+            if (m.id == *v.shippingMethodId) {
+                name = QString::fromStdString(m.name);
+                break;
+            }
+    m_subtitle->setText(name);
+}
+
+QCoro::Task<> ShippingCard::openPanel()
+{
+    const auto& t = editorTexts(this);
+    const auto& e = t.merchantStoreProductsCreateView().editor();
+    const Theme& theme = RootScope::themeOf(this);
+    auto* content = new QWidget;
+    content->setObjectName(showsPrices() ? QStringLiteral("shippingPricePanel") : QStringLiteral("shippingMethodPanel"));
+    auto* column = new QVBoxLayout(content);
+    auto* add = new QPushButton(e.add(), content);
+    add->setObjectName(QStringLiteral("shippingAdd"));
+    add->setProperty("variant", QStringLiteral("filled"));
+    column->addWidget(add);
+    if (showsPrices()) {
+        connect(add, &QPushButton::clicked, content, [this] {
+            if (Navigation* navigation = Navigation::of(this))
+                navigation->push(QStringLiteral("/stores/") + m_model.storeId() + QStringLiteral("/shipping-prices/new"));
+        });
+        column->addWidget(new PricesList(m_model, content));
+    } else {
+        // The shipping method form and the default rates page open from here once they exist.
+        connect(add, &QPushButton::clicked, content, [content] { showInfoSnackBar(content, editorTexts(content).merchantStoreProductsCreateView().editor().notAvailableYet()); });
+        auto* group = new QButtonGroup(content);
+        const auto& method = t.app().products().sections().shippingMethod();
+        auto* editDefault = rowButton(content, QStringLiteral("methodDefaultEdit"), "edit", theme.colors.primary);
+        connect(editDefault, &QToolButton::clicked, content, [content] {
+            showInfoSnackBar(content, editorTexts(content).merchantStoreProductsCreateView().editor().notAvailableYet());
+        });
+        column->addWidget(choiceRow(content, group, QStringLiteral("methodDefault"), method.defaultPrices(), {},
+                                    !m_model.values().shippingMethodId,
+                                    [this] { m_model.edit([](ProductEditorValues& v) { v.shippingMethodId.reset(); }); },
+                                    {editDefault}));
+        const ReraviriStoresState* state = storesState(this);
+        if (state && state->shippingMethods)
+            for (const ShippingMethod& m : *state->shippingMethods) {
+                const std::string id = m.id;
+                auto* edit = rowButton(content, QStringLiteral("methodEdit"), "edit", theme.colors.primary);
+                connect(edit, &QToolButton::clicked, content, [content] {
+                    showInfoSnackBar(content, editorTexts(content).merchantStoreProductsCreateView().editor().notAvailableYet());
+                });
+                auto* remove = rowButton(content, QStringLiteral("methodDelete"), "delete", theme.colors.error);
+                connect(remove, &QToolButton::clicked, content,
+                        [content, id] { deleteShippingMethod(content, QString::fromStdString(id)); });
+                column->addWidget(choiceRow(content, group, QStringLiteral("method-") + QString::fromStdString(id),
+                                            QString::fromStdString(m.name), {}, m_model.values().shippingMethodId == id,
+                                            [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingMethodId = id; }); },
+                                            {edit, remove}));
+            }
+    }
+    column->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    co_await showPanel<bool>(this, new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .frosted = false}));
+}
+
+// Texts are read again once the part is in the window (built before it is placed).
+void ShippingCard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    render();
+}
+
+void ShippingCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        render();
+}
+
+}  // namespace selvo::ui
