@@ -496,7 +496,8 @@ TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
 TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
 {
     useLanguage("en");
-    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    // s6 has no selected country, s11 sells in Algeria.
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s6/products/create")), nullptr);
     EXPECT_EQ(labelText(QStringLiteral("shippingCardTitle")), QStringLiteral("Shipping Method"));
     EXPECT_EQ(labelText(QStringLiteral("shippingCardSubtitle")), QStringLiteral("Default Prices"));
 
