@@ -35,8 +35,9 @@ std::optional<long long> parcelWholeNumber(const std::string& text)
     return ok ? std::optional(n) : std::nullopt;
 }
 
-// A commune's 0-based index as text, when its metadata has one.
-std::optional<std::string> parcelCityIndex(const City& city)
+}  // namespace
+
+std::optional<std::string> cityIndexText(const City& city)
 {
     try {
         if (!city.metadata.contains("v1_city_index"))
@@ -50,6 +51,8 @@ std::optional<std::string> parcelCityIndex(const City& city)
     }
     return std::nullopt;
 }
+
+namespace {
 
 // The order's commune as an index: n − 1 for a commune number n ≥ 1, else the text.
 std::string parcelFallbackCityCode(const std::string& shippingCity)
@@ -78,7 +81,7 @@ std::string formatPhone(const std::optional<std::string>& phone)
     return "+213" + compact;
 }
 
-std::string parcelCountryCode(const Order& order, const Store& store)
+std::string parcelSendCountryCode(const Order& order, const Store& store)
 {
     if (order.shippingCountry && !order.shippingCountry->empty())
         return parcelUpper(*order.shippingCountry);
@@ -93,7 +96,7 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
     const bool hasCountry = order.shippingCountry && !order.shippingCountry->empty();
     const std::string state = order.shippingState.value_or("");
     const std::string cityText = order.shippingCity.value_or("");
-    const std::string country = parcelCountryCode(order, store);
+    const std::string country = parcelSendCountryCode(order, store);
 
     std::string communeName;
     std::string cityCode = parcelFallbackCityCode(cityText);
@@ -108,7 +111,7 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
             if (n && *n >= 1) {
                 const std::string index = std::to_string(*n - 1);
                 for (const City& c : answer.data) {
-                    if (parcelCityIndex(c) == index) {
+                    if (cityIndexText(c) == index) {
                         picked = &c;
                         break;
                     }
@@ -125,7 +128,7 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
             }
             if (picked) {
                 communeName = picked->name;
-                if (const std::optional<std::string> index = parcelCityIndex(*picked))
+                if (const std::optional<std::string> index = cityIndexText(*picked))
                     cityCode = *index;
                 if (territoryIdsFromCity)
                     ids = territoryIdsFromCity(*picked);

@@ -28,13 +28,17 @@ struct TerritoryIds final {
 };
 using TerritoryIdsFromCity = std::function<TerritoryIds(const City&)>;
 
+// A commune's metadata "v1_city_index" (0-based) as text, when present.
+[[nodiscard]] std::optional<std::string> cityIndexText(const City& city);
+
 // Empty for none; white space removed; a leading "0" becomes "+213"; a
 // leading "+" stays; anything else gets "+213" in front.
 [[nodiscard]] std::string formatPhone(const std::optional<std::string>& phone);
 
-// The upper-case country of the commune lookup: the order's, else the store's
+// The upper-case country of the commune lookup: the order's (an empty one counts as
+// none), else the store's
 // selected country, else "DZ".
-[[nodiscard]] std::string parcelCountryCode(const Order& order, const Store& store);
+[[nodiscard]] std::string parcelSendCountryCode(const Order& order, const Store& store);
 
 // Never fails because of the commune lookup. A commune text that matches no
 // commune leaves the commune unresolved (no territory ids); the city code is

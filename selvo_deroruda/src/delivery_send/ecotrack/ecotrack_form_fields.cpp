@@ -1,15 +1,21 @@
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/laravel_validation_error.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/panel.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -103,6 +109,19 @@ QString numericRuleMessage(const QObject* context)
     return QStringLiteral("القيمة المدخلة ليست رقما.");
 }
 
+QString minLengthRuleMessage(const QObject* context, int limit)
+{
+    switch (formLanguageOf(context)) {
+    case Language::en:
+        return QStringLiteral("Value must have a length greater than or equal to %1.").arg(limit);
+    case Language::fr:
+        return QStringLiteral("La valeur doit avoir une longueur supérieure ou égale à %1.").arg(limit);
+    case Language::ar:
+        break;
+    }
+    return QStringLiteral("يجب أن لا يقل طول القيمة المدخلة عن %1.").arg(limit);
+}
+
 std::optional<double> formNumberOf(const QString& text)
 {
     bool ok = false;
@@ -120,11 +139,13 @@ QString formNumberText(double value)
 std::optional<QString> checkTextRules(const QObject* context, const QString& text, const TextRules& rules)
 {
     if (text.trimmed().isEmpty()) {
-        if (rules.required)
+        if (rules.required || rules.minLength)
             return requiredRuleMessage(context);
         if (text.isEmpty())
             return std::nullopt;
     }
+    if (rules.minLength && text.size() < *rules.minLength)
+        return minLengthRuleMessage(context, *rules.minLength);
     if (rules.maxLength && text.size() > *rules.maxLength)
         return maxLengthRuleMessage(context, *rules.maxLength);
     if (rules.numeric && !formNumberOf(text))
@@ -269,6 +290,54 @@ void ChoiceField::refresh()
     const bool missing = m_required && !value().isValid() && !(m_held && m_held());
     showFieldMessage(m_message, missing ? std::optional(requiredRuleMessage(this)) : m_serverMessage);
     m_combo->setStyleSheet(outlineSheet(this, "QComboBox", m_outlined || missing));
+}
+
+RuledTextField* addRuledText(QBoxLayout* layout, const char* key, TextRules rules, const std::string& value)
+{
+    auto* field = new RuledTextField(QString::fromLatin1(key), rules);
+    field->setText(QString::fromStdString(value));
+    layout->addWidget(field, 1, Qt::AlignTop);
+    return field;
+}
+
+QHBoxLayout* addFieldRow(QVBoxLayout* column)
+{
+    auto* box = new QHBoxLayout;
+    box->setSpacing(12);
+    column->addLayout(box);
+    return box;
+}
+
+LaravelValidationError laravelOfViolations(const SelvoValidationException& error, const std::string& fallback)
+{
+    LaravelValidationError::FieldErrors fields;
+    for (const auto& v : error.errors()) {
+        if (!v.field)
+            continue;
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == *v.field; });
+        if (it == fields.end())
+            fields.emplace_back(*v.field, std::vector<std::string>{v.message});
+        else
+            it->second = {v.message};
+    }
+    const auto messages = error.messages();
+    return LaravelValidationError(messages.empty() ? fallback : messages.front(), std::move(fields));
+}
+
+void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel)
+{
+    FormDialog::Options o;
+    o.title = panel.title;
+    o.asDialog = false;
+    o.fields = fields;
+    o.validate = std::move(panel.validate);
+    o.onSubmit = std::move(panel.submit);
+    o.showCancelButton = true;
+    o.popOnSuccess = panel.popOnSuccess;
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(panel.name);
+    auto* content = new StandardPanelContent(dialog, {.width = panel.width});
+    openPanel(navigator, content);
 }
 
 }  // namespace selvo::ui

@@ -4,16 +4,26 @@
 // form kit's standard messages, and drop-downs; each shows under it its own
 // message, else the server's message for its key.
 
+#include "selvo_deroruda/widgets/form_submit.h"
+
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <string>
 
+class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+
+namespace selvo {
+class LaravelValidationError;
+}
 
 namespace selvo::ui {
 
@@ -21,12 +31,14 @@ struct TextRules final {
     bool required = false;
     std::optional<int> maxLength;  // counted in UTF-16 units of the text as typed
     bool numeric = false;
+    std::optional<int> minLength;  // a blank text is refused when set
 };
 
 // The standard messages in the interface language of `context`.
 [[nodiscard]] QString requiredRuleMessage(const QObject* context);
 [[nodiscard]] QString maxLengthRuleMessage(const QObject* context, int limit);
 [[nodiscard]] QString numericRuleMessage(const QObject* context);
+[[nodiscard]] QString minLengthRuleMessage(const QObject* context, int limit);
 // The first failing rule's message; nothing when the text passes.
 [[nodiscard]] std::optional<QString> checkTextRules(const QObject* context, const QString& text, const TextRules& rules);
 // A decimal number with surrounding blanks allowed; nothing otherwise ("12,5" is not one).
@@ -100,5 +112,26 @@ private:
     bool m_filling = false;
     std::function<bool()> m_held;
 };
+
+// A ruled field holding `value`, added to `layout` with stretch 1, top-aligned.
+RuledTextField* addRuledText(QBoxLayout* layout, const char* key, TextRules rules, const std::string& value);
+// A row of fields side by side under `column`.
+QHBoxLayout* addFieldRow(QVBoxLayout* column);
+
+// A refused send as the courier error the fields read: the first message
+// (`fallback` when there is none) and one message per named field, the last winning.
+[[nodiscard]] LaravelValidationError laravelOfViolations(const SelvoValidationException& error,
+                                                         const std::string& fallback);
+
+// A courier form opened as a side panel (a sheet on narrow windows) over a FormDialog.
+struct CourierFormPanel final {
+    QString title;
+    QString name;  // the dialog's object name
+    std::function<bool()> validate;
+    SubmitAction submit;
+    bool popOnSuccess = false;
+    int width = 440;
+};
+void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel);
 
 }  // namespace selvo::ui
