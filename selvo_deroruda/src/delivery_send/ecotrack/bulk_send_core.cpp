@@ -161,6 +161,11 @@ std::string BulkSendCore::statusMessage(std::size_t index) const
     return {};
 }
 
+std::string BulkSendCore::fieldErrorLine(const std::string&, const std::string& message) const
+{
+    return "• " + message;
+}
+
 void BulkSendCore::log(const QString& message, const std::exception_ptr& error) const
 {
     QString line = QStringLiteral("[%1] %2: %3")
