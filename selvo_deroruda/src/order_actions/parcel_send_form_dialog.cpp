@@ -428,17 +428,10 @@ private:
         QPointer<ParcelSendForm> guard(this);
         const std::string code = twoDigits(n).toStdString();
         const std::string country = m_country;
-        std::optional<std::vector<City>> cities;
+        std::optional<std::vector<City>> cities = co_await loadWilayaCommunes(country, code);
         std::optional<std::string> stateHub;
-        try {
-            Json cityQuery = Json::object({{"countryCode", Json(country)}, {"stateCode", Json(code)}});
-            ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(cityQuery));
-            cities = std::move(answer.data);
+        if (cities && guard && generation == m_loadGeneration)
             stateHub = co_await wilayaHub(country, code);
-        } catch (const std::exception&) {
-            qCInfo(parcelFormLog) << "Commune list failed for wilaya" << n
-                                  << QString::fromStdString(describeDeliveryError(std::current_exception()));
-        }
         if (!guard || generation != m_loadGeneration)
             co_return;
         m_loadingCities = false;
@@ -451,23 +444,9 @@ private:
         m_cities = std::move(*cities);
         m_citiesLoaded = true;
         m_stateHasHub = stateHub.has_value();
-        const City* match = nullptr;
-        if (m_request.cityCode && parcelFormNumber(*m_request.cityCode)) {
-            const std::string index = std::to_string(*parcelFormNumber(*m_request.cityCode));
-            for (const City& c : m_cities)
-                if (cityIndexText(c) == index) {
-                    match = &c;
-                    break;
-                }
-        }
-        if (!match && !m_selectedCity.isEmpty()) {
-            const QString wanted = m_selectedCity.toLower();
-            for (const City& c : m_cities)
-                if (QString::fromStdString(c.name).toLower() == wanted) {
-                    match = &c;
-                    break;
-                }
-        }
+        const std::optional<long long> index = m_request.cityCode ? parcelFormNumber(*m_request.cityCode) : std::nullopt;
+        const City* match = findCommune(m_cities, index ? std::optional(std::to_string(*index)) : std::nullopt,
+                                        m_selectedCity.toStdString());
         if (match) {
             const TerritoryIds ids = m_territoryIds ? m_territoryIds(*match) : TerritoryIds{};
             m_selectedCity = QString::fromStdString(match->name);

@@ -63,6 +63,49 @@ std::string parcelFallbackCityCode(const std::string& shippingCity)
 
 }  // namespace
 
+const City* findCommune(const std::vector<City>& cities, const std::optional<std::string>& index, const std::string& name)
+{
+    if (index)
+        for (const City& c : cities)
+            if (cityIndexText(c) == *index)
+                return &c;
+    if (!name.empty()) {
+        const std::string wanted = parcelLower(name);
+        for (const City& c : cities)
+            if (parcelLower(c.name) == wanted)
+                return &c;
+    }
+    return nullptr;
+}
+
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode)
+{
+    try {
+        Json query = Json::object({{"countryCode", Json(countryCode)}, {"stateCode", Json(stateCode)}});
+        ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(query));
+        co_return std::move(answer.data);
+    } catch (const std::exception&) {
+        qDebug().noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
+    }
+    co_return std::nullopt;
+}
+
+List<ParcelSendOrderedProduct> parcelOrderedProducts(const Order& order)
+{
+    std::vector<ParcelSendOrderedProduct> products;
+    for (const OrderItem& item : order.items) {
+        ParcelSendOrderedProduct p;
+        p.productName = item.variantPath && !item.variantPath->empty() ? item.productName + " - " + *item.variantPath
+                                                                       : item.productName;
+        p.quantity = item.quantity.toInt64();
+        p.unitPrice = item.price.toDouble();
+        p.stockType = "none";
+        p.productSku = item.sku.value_or(item.productId);
+        products.push_back(std::move(p));
+    }
+    return List<ParcelSendOrderedProduct>(std::move(products));
+}
+
 std::string formatPhone(const std::optional<std::string>& phone)
 {
     if (!phone || phone->empty())
@@ -106,26 +149,9 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
         bool failed = false;
         try {
             const ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(params));
-            const City* picked = nullptr;
             const std::optional<long long> n = parcelWholeNumber(cityText);
-            if (n && *n >= 1) {
-                const std::string index = std::to_string(*n - 1);
-                for (const City& c : answer.data) {
-                    if (cityIndexText(c) == index) {
-                        picked = &c;
-                        break;
-                    }
-                }
-            }
-            if (!picked) {
-                const std::string wanted = parcelLower(cityText);
-                for (const City& c : answer.data) {
-                    if (parcelLower(c.name) == wanted) {
-                        picked = &c;
-                        break;
-                    }
-                }
-            }
+            const City* picked = findCommune(answer.data, n && *n >= 1 ? std::optional(std::to_string(*n - 1)) : std::nullopt,
+                                             cityText);
             if (picked) {
                 communeName = picked->name;
                 if (const std::optional<std::string> index = cityIndexText(*picked))
@@ -163,18 +189,7 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
     r.deliveryAddress.country = order.shippingCountry.value_or("algeria");
     r.deliveryAddress.cityTerritoryId = ids.cityTerritoryId;
     r.deliveryAddress.districtTerritoryId = ids.districtTerritoryId;
-    std::vector<ParcelSendOrderedProduct> products;
-    for (const OrderItem& item : order.items) {
-        ParcelSendOrderedProduct p;
-        p.productName = item.variantPath && !item.variantPath->empty() ? item.productName + " - " + *item.variantPath
-                                                                       : item.productName;
-        p.quantity = item.quantity.toInt64();
-        p.unitPrice = item.price.toDouble();
-        p.stockType = "none";
-        p.productSku = item.sku.value_or(item.productId);
-        products.push_back(std::move(p));
-    }
-    r.orderedProducts = List<ParcelSendOrderedProduct>(std::move(products));
+    r.orderedProducts = parcelOrderedProducts(order);
     r.amount = order.total.toDouble();
     r.deliveryType = order.shippingType == ShippingType::home ? ParcelSendDeliveryType::home
                                                               : ParcelSendDeliveryType::pickupPoint;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace selvo {
 struct City;
@@ -30,6 +31,17 @@ using TerritoryIdsFromCity = std::function<TerritoryIds(const City&)>;
 
 // A commune's metadata "v1_city_index" (0-based) as text, when present.
 [[nodiscard]] std::optional<std::string> cityIndexText(const City& city);
+
+// The first commune whose index is `index` (when given), else the first whose
+// name equals `name` ignoring case (when not empty); null when none.
+[[nodiscard]] const City* findCommune(const std::vector<City>& cities, const std::optional<std::string>& index,
+                                      const std::string& name);
+
+// GET /cities with exactly countryCode and stateCode; none when it fails.
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode);
+
+// One parcel product per order item: "name - variant", whole quantity, SKU or product id.
+[[nodiscard]] List<ParcelSendOrderedProduct> parcelOrderedProducts(const Order& order);
 
 // Empty for none; white space removed; a leading "0" becomes "+213"; a
 // leading "+" stays; anything else gets "+213" in front.

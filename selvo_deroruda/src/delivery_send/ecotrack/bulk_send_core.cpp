@@ -4,6 +4,7 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/handover_guard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,19 @@ std::string firstFieldMessage(const BulkFieldErrors& errors)
 }
 
 }  // namespace
+
+std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, const std::string& fallback)
+{
+    if (!row.fieldErrors)
+        return std::nullopt;
+    return LaravelValidationError(row.errorMessage.value_or(fallback), *row.fieldErrors);
+}
+
+bool handoverOutcomeOpen(const std::string& orderId)
+{
+    const auto entry = handoverGuard().journalEntry(orderId);
+    return entry && (entry->state == HandoverEntry::State::sending || !entry->row["tracking"].isString());
+}
 
 std::optional<std::string> bulkEntryKeyText(const Json& value)
 {
@@ -173,6 +187,18 @@ void BulkSendCore::log(const QString& message, const std::exception_ptr& error) 
     if (error)
         line += QStringLiteral(" (") + QString::fromStdString(describeDeliveryError(error)) + QLatin1Char(')');
     qCInfo(bulkSendLog).noquote() << line;
+}
+
+BulkFieldErrors BulkSendCore::logValidation(std::size_t index, BulkFieldErrors errors) const
+{
+    if (!errors.empty()) {
+        QStringList keys;
+        for (const auto& [key, messages] : errors)
+            keys << QString::fromStdString(key);
+        log(QStringLiteral("Validation errors for order %1: %2")
+                .arg(QString::fromStdString(m_rows[index].order.id), keys.join(QStringLiteral(", "))));
+    }
+    return errors;
 }
 
 void BulkSendCore::notifyRow(std::size_t index)

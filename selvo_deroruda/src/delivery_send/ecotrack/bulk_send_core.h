@@ -106,6 +106,8 @@ protected:
     // Called when a row was replaced (the courier's own copy of the request).
     void notifyRow(std::size_t index);
     void log(const QString& message, const std::exception_ptr& error = nullptr) const;
+    // Logs the failing keys of a row's local checks; answers the errors.
+    BulkFieldErrors logValidation(std::size_t index, BulkFieldErrors errors) const;
 
     std::vector<BulkSendRow> m_rows;
 
@@ -121,6 +123,14 @@ private:
     std::set<std::size_t> m_batch;
     std::set<std::size_t> m_singles;
 };
+
+// A row's field errors as the edit dialogs take them (message: the row's, else
+// `fallback`); none when the row has no field errors.
+[[nodiscard]] std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, const std::string& fallback);
+
+// Whether an earlier hand-over of the order ended without a known outcome (a
+// journal entry still sending, or created without a tracking): such a row starts unknown.
+[[nodiscard]] bool handoverOutcomeOpen(const std::string& orderId);
 
 // The text of a JSON value used as a key: texts as they are, numbers in decimal;
 // nothing for null and other kinds.

@@ -70,9 +70,7 @@ public:
         auto& state = static_cast<EcotrackBulkSendState&>(core);
         const auto& all = storesTexts(context);
         const BulkSendRow& r = state.row(index);
-        std::optional<LaravelValidationError> errors;
-        if (r.fieldErrors)
-            errors = LaravelValidationError(r.errorMessage.value_or(all.g().dataError().toStdString()), *r.fieldErrors);
+        const std::optional<LaravelValidationError> errors = rowFieldErrors(r, all.g().dataError().toStdString());
         const auto& t = all.ordersView().dialogs().ecotrack();
         const QString id = QString::fromStdString(r.order.id);
         const QString title = andSend ? t.editAndSendOrder(id) : t.editOrder(id);

@@ -324,6 +324,24 @@ LaravelValidationError laravelOfViolations(const SelvoValidationException& error
     return LaravelValidationError(messages.empty() ? fallback : messages.front(), std::move(fields));
 }
 
+QWidget* fieldErrorCardLines(const LaravelValidationError& error)
+{
+    auto* box = new QWidget;
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    for (const auto& [key, messages] : error.errors()) {
+        QStringList parts;
+        for (const auto& m : messages)
+            parts << QString::fromStdString(m);
+        auto* line = new QLabel(QStringLiteral("• ") + parts.join(QStringLiteral(", ")));
+        line->setObjectName(QStringLiteral("errorLine_") + QString::fromStdString(key));
+        line->setWordWrap(true);
+        lines->addWidget(line);
+    }
+    return box;
+}
+
 void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel)
 {
     FormDialog::Options o;

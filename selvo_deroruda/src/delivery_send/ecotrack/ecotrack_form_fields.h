@@ -4,7 +4,10 @@
 // form kit's standard messages, and drop-downs; each shows under it its own
 // message, else the server's message for its key.
 
+#include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/form_submit.h"
+
+#include <QPointer>
 
 #include <QVariant>
 #include <QWidget>
@@ -123,6 +126,9 @@ QHBoxLayout* addFieldRow(QVBoxLayout* column);
 [[nodiscard]] LaravelValidationError laravelOfViolations(const SelvoValidationException& error,
                                                          const std::string& fallback);
 
+// The body of a field-error card: one line per field key, "• " + its messages joined by ", ".
+[[nodiscard]] QWidget* fieldErrorCardLines(const LaravelValidationError& error);
+
 // A courier form opened as a side panel (a sheet on narrow windows) over a FormDialog.
 struct CourierFormPanel final {
     QString title;
@@ -133,5 +139,29 @@ struct CourierFormPanel final {
     int width = 440;
 };
 void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel);
+
+// A courier's edit form in a dialog (full screen on narrow windows) with Cancel;
+// completes with `form->result()` on submit, nothing when dismissed.
+template <typename T, typename Form>
+QCoro::Task<std::optional<T>> showCourierEditDialog(QWidget* context, Form* form, QString title, QString submitLabel,
+                                                     QString name)
+{
+    QPointer<Form> guard(form);
+    FormDialog::Options o;
+    o.title = std::move(title);
+    o.fields = form;
+    o.validate = [guard] { return guard && guard->validate(); };
+    o.onSubmit = [guard]() -> QCoro::Task<std::any> {
+        if (!guard)
+            co_return std::any();
+        co_return std::any(guard->result());
+    };
+    o.submitLabel = std::move(submitLabel);
+    o.showCancelButton = true;
+    o.fullscreenOnMobile = true;
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(name);
+    co_return co_await showFormDialog<T>(context, dialog);
+}
 
 }  // namespace selvo::ui

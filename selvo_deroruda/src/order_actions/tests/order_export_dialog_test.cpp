@@ -25,7 +25,7 @@ ordered_json exportSeedOrder(int i, const char* status)
     std::snprintf(created, sizeof created, "2026-02-%02dT10:%02d:00.000Z", 1 + i % 28, i % 60);
     return {{"id", "o33" + std::to_string(10 + i)}, {"createdAt", created}, {"updatedAt", created},
             {"items", ordered_json::array()}, {"subtotal", 0}, {"total", 1000}, {"calculatedTotal", 1000},
-            {"storeId", "s14"}, {"status", status}, {"customerName", "Client " + std::to_string(i)},
+            {"storeId", "s14t"}, {"status", status}, {"customerName", "Client " + std::to_string(i)},
             {"customerNote", i == 0 ? "=1+2" : "ok"}};
 }
 
@@ -75,7 +75,7 @@ TEST_F(OrderExportDialogTest, ExportAllLoadsEveryPageWithTheFiltersAndSavesTheCs
     OrderListFilters filters;
     filters.status = OrderStatus::pending;
     auto running = showExportOrdersDialog(window.get(), {.selected = {}, .current = std::nullopt, .filters = filters,
-                                                         .storeId = "s14", .choosePath = chooser(&asked)});
+                                                         .storeId = "s14t", .choosePath = chooser(&asked)});
     advance(400);
     // No selection and nothing loaded: "current" is chosen and disabled.
     EXPECT_TRUE(window->findChild<QRadioButton*>(QStringLiteral("scopeCurrentRadio"))->isChecked());
@@ -99,7 +99,7 @@ TEST_F(OrderExportDialogTest, ExportAllLoadsEveryPageWithTheFiltersAndSavesTheCs
         EXPECT_EQ(pages[i].queryValues("page"), std::vector<std::string>{std::to_string(i + 1)});
         EXPECT_EQ(pages[i].queryValues("limit"), std::vector<std::string>{"100"});
         EXPECT_EQ(pages[i].queryValues("status"), std::vector<std::string>{"pending"});
-        EXPECT_EQ(pages[i].queryValues("store_id"), std::vector<std::string>{"s14"});
+        EXPECT_EQ(pages[i].queryValues("store_id"), std::vector<std::string>{"s14t"});
     }
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^orders_\\d{8}_\\d{6}\\.csv\\|CSV$")).match(asked[0]).hasMatch()) << asked[0].toStdString();
@@ -124,7 +124,7 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     auto& server = StoresTestEnv::server();
     std::vector<QString> asked;
     // Nothing loaded: "no orders to export".
-    auto first = showExportOrdersDialog(window.get(), {.storeId = "s14", .choosePath = chooser(&asked)});
+    auto first = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked)});
     advance(400);
     click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
     ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("exportError")) == QStringLiteral("لا توجد طلبات للتصدير"); }));
@@ -134,7 +134,7 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
 
     // A failed page names its number; the merchant's choices stay.
     server.script("GET", "/orders", Answer::json(500, {{"message", "down"}}), 1);
-    auto second = showExportOrdersDialog(window.get(), {.storeId = "s14", .choosePath = chooser(&asked)});
+    auto second = showExportOrdersDialog(window.get(), {.storeId = "s14t", .choosePath = chooser(&asked)});
     advance(400);
     click(window->findChild<QWidget*>(QStringLiteral("scopeAll")));
     click(window->findChild<QWidget*>(QStringLiteral("formatJson")));
@@ -149,14 +149,14 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     const ExportOrders selected = exportRefs({exportSeedOrder(1, "pending"), exportSeedOrder(2, "cancelled")});
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         openScreen(1000, 760, language);
-        auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14", .choosePath = chooser(&asked)});
+        auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t", .choosePath = chooser(&asked)});
         advance(400);
         shot(QStringLiteral("orders_export_") + QString::fromLatin1(code));
         Route::of(view())->dismiss();
         advance(400);
     }
     asked.clear();
-    auto cancelled = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14", .choosePath = chooser(&asked, true)});
+    auto cancelled = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t", .choosePath = chooser(&asked, true)});
     advance(400);
     EXPECT_TRUE(window->findChild<QRadioButton*>(QStringLiteral("scopeSelectionRadio"))->isChecked());
     click(window->findChild<QWidget*>(QStringLiteral("formatJson")));
@@ -177,7 +177,7 @@ TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)
     server.seed("orders", seed);
     std::vector<ExportLoadProgress> seen;
     bool stop = false;
-    ExportLoadOptions options{.storeId = "s14", .clock = &clock,
+    ExportLoadOptions options{.storeId = "s14t", .clock = &clock,
                               .onPage = [&](const ExportLoadProgress& p) {
                                   seen.push_back(p);
                                   stop = seen.size() == 2;
@@ -196,7 +196,7 @@ TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)
     server.clearLog();
     seen.clear();
     stop = false;
-    auto bare = loadAllOrdersForExport({.storeId = "s14", .clock = &clock, .onPage = [&](const ExportLoadProgress& p) { seen.push_back(p); }});
+    auto bare = loadAllOrdersForExport({.storeId = "s14t", .clock = &clock, .onPage = [&](const ExportLoadProgress& p) { seen.push_back(p); }});
     ASSERT_TRUE(waitFor([&] {
         advance(100);
         return bare.isReady();
