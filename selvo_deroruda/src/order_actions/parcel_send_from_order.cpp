@@ -134,8 +134,11 @@ std::string parcelSendCountryCode(const Order& order, const Store& store)
 }
 
 QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Store store,
-                                                               TerritoryIdsFromCity territoryIdsFromCity)
+                                                               TerritoryIdsFromCity territoryIdsFromCity,
+                                                               ParcelCommuneCache* cache)
 {
+    ParcelCommuneCache ownLists;
+    ParcelCommuneCache& lists = cache ? *cache : ownLists;
     const bool hasCountry = order.shippingCountry && !order.shippingCountry->empty();
     const std::string state = order.shippingState.value_or("");
     const std::string cityText = order.shippingCity.value_or("");
@@ -145,12 +148,18 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
     std::string cityCode = parcelFallbackCityCode(cityText);
     TerritoryIds ids;
     if (!state.empty() && !cityText.empty()) {
-        Json params = Json::object({{"countryCode", Json(country)}, {"stateCode", Json(state)}});
         bool failed = false;
         try {
-            const ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(params));
+            const auto key = std::make_pair(country, state);
+            if (!lists.lists.count(key)) {
+                std::optional<std::vector<City>> loaded = co_await loadWilayaCommunes(country, state);
+                lists.lists[key] = std::move(loaded);
+            }
+            const std::optional<std::vector<City>>& communes = lists.lists.at(key);
+            if (!communes)
+                throw std::runtime_error("commune list unavailable");
             const std::optional<long long> n = parcelWholeNumber(cityText);
-            const City* picked = findCommune(answer.data, n && *n >= 1 ? std::optional(std::to_string(*n - 1)) : std::nullopt,
+            const City* picked = findCommune(*communes, n && *n >= 1 ? std::optional(std::to_string(*n - 1)) : std::nullopt,
                                              cityText);
             if (picked) {
                 communeName = picked->name;

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,10 +53,17 @@ QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string cou
 // selected country, else "DZ".
 [[nodiscard]] std::string parcelSendCountryCode(const Order& order, const Store& store);
 
+// The commune lists of one batch by (country, wilaya), so each is asked once; a
+// failed list stays failed for the batch.
+struct ParcelCommuneCache final {
+    std::map<std::pair<std::string, std::string>, std::optional<std::vector<City>>> lists;
+};
+
 // Never fails because of the commune lookup. A commune text that matches no
 // commune leaves the commune unresolved (no territory ids); the city code is
 // always a 0-based index when the order's commune is a number.
 [[nodiscard]] QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Store store,
-                                                                             TerritoryIdsFromCity territoryIdsFromCity);
+                                                                             TerritoryIdsFromCity territoryIdsFromCity,
+                                                                             ParcelCommuneCache* cache = nullptr);
 
 }  // namespace selvo::ui

@@ -34,15 +34,6 @@ std::string notRecordedText(const std::optional<std::string>& tracking)
     return "تم الإنشاء (تتبع " + *tracking + ") ولم يُسجَّل - أعد المحاولة لتسجيله";
 }
 
-// One turn of the event loop, so a cancel pressed meanwhile is seen.
-QCoro::Task<> yieldToEventLoop()
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(1);  // a zero timer can starve timers that are due
-    co_await qCoro(timer).waitForTimeout();
-}
-
 BulkFieldErrors fieldsOfViolations(const SelvoValidationException& e)
 {
     BulkFieldErrors fields;
@@ -70,6 +61,14 @@ std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, con
     if (!row.fieldErrors)
         return std::nullopt;
     return LaravelValidationError(row.errorMessage.value_or(fallback), *row.fieldErrors);
+}
+
+QCoro::Task<> yieldToEventLoop()
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(1);  // a zero timer can starve timers that are due
+    co_await qCoro(timer).waitForTimeout();
 }
 
 bool handoverOutcomeOpen(const std::string& orderId)

@@ -124,6 +124,10 @@ private:
     std::set<std::size_t> m_singles;
 };
 
+// One turn of the event loop (a 1 ms timer), so long loops let the view paint
+// and a Cancel be seen.
+QCoro::Task<> yieldToEventLoop();
+
 // A row's field errors as the edit dialogs take them (message: the row's, else
 // `fallback`); none when the row has no field errors.
 [[nodiscard]] std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, const std::string& fallback);

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
 #include "selvo_deroruda/src/order_actions/parcel_send_form_dialog.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
@@ -22,6 +23,7 @@
 #include "selvo_deroruda/widgets/icon_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -159,10 +161,18 @@ QCoro::Task<> showBulkSendToMdmExpressDialog(QWidget* context, std::function<voi
     try {
         std::vector<Order> toSend;
         std::vector<ParcelSendRequest> requests;
+        ParcelCommuneCache communes;  // each wilaya's communes asked once
+        QElapsedTimer sinceYield;
+        sinceYield.start();
         for (const Order& order : orders) {
             if (mdmAlreadySent(order))
                 continue;
-            ParcelSendRequest request = co_await buildParcelSendRequestFromOrder(order, store, mdmExpressTerritoryIdsFromCity);
+            if (sinceYield.elapsed() >= 8) {  // requests from cached lists build without waiting
+                co_await yieldToEventLoop();
+                sinceYield.restart();
+            }
+            ParcelSendRequest request =
+                co_await buildParcelSendRequestFromOrder(order, store, mdmExpressTerritoryIdsFromCity, &communes);
             toSend.push_back(order);
             requests.push_back(std::move(request));
         }
