@@ -235,47 +235,21 @@ public:
                 showSuccessSnackBar(guard, success);
             co_return std::any(true);
         }
-        try {
-            std::rethrow_exception(failure);
-        } catch (const HandoverException& e) {
-            // The parcel may exist: keep the panel and refuse a second submit.
-            qCWarning(parcelFormLog) << "Hand-over ended" << handoverOutcomeName(e.outcome());
-            QString text = QString::fromUtf8(e.what());
-            if (e.outcome() == HandoverOutcome::sentNotRecorded || e.outcome() == HandoverOutcome::unknown) {
-                text = e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking()
-                           ? texts.createdNotRecorded(QString::fromStdString(*e.tracking()))
-                           : unknownOutcome;
+        CourierSendFailureTexts failureTexts{.unknownError = labels.unknownError, .outcomeUnknown = unknownOutcome};
+        failureTexts.createdNotRecorded = [created = texts.createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
+            return QString(created).arg(tracking);
+        };
+        QWidget* self = guard.data();
+        settleCourierSendFailure(
+            self, failure, failureTexts,
+            [guard](const LaravelValidationError& error) {
+                if (guard)
+                    guard->showServerErrors(error);
+            },
+            [guard] {
                 if (guard)
                     guard->m_blocked = true;
-            }
-            if (guard)
-                showErrorSnackBar(guard, text);
-            throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
-        } catch (const SelvoValidationException& e) {
-            if (guard)
-                guard->showServerErrors(laravelOfViolations(e, std::string()));
-            throw;
-        } catch (const HttpException& e) {
-            if (auto laravel = LaravelValidationError::fromHttpException(e)) {
-                QStringList lines;
-                for (const auto& m : laravel->allMessages())
-                    lines << QString::fromStdString(m);
-                if (guard) {
-                    guard->showServerErrors(*laravel);
-                    showErrorSnackBar(guard, lines.join(QLatin1Char('\n')));
-                }
-                throw laravel->toSelvoValidationException();
-            }
-            const QString message = QString::fromUtf8(e.what());
-            if (guard)
-                showErrorSnackBar(guard, message.isEmpty() ? labels.unknownError : message);
-            throw;
-        } catch (const std::exception&) {
-            qCWarning(parcelFormLog) << "Send failed:" << QString::fromStdString(describeDeliveryError(failure));
-            if (guard)
-                showErrorSnackBar(guard, labels.unknownError);
-            throw;
-        }
+            });
     }
 
     [[nodiscard]] const ParcelSendRequest& request() const { return m_request; }

@@ -1,17 +1,23 @@
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 
+#include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -340,6 +346,56 @@ QWidget* fieldErrorCardLines(const LaravelValidationError& error)
         lines->addWidget(line);
     }
     return box;
+}
+
+void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, const CourierSendFailureTexts& texts,
+                              const std::function<void(const LaravelValidationError&)>& showFieldErrors,
+                              const std::function<void()>& block)
+{
+    static const QLoggingCategory log("selvo.ui.courierSend");
+    QPointer<QWidget> guard(form);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HandoverException& e) {
+        // The parcel may exist: keep the form and refuse a second submit.
+        qCWarning(log) << "Hand-over ended" << handoverOutcomeName(e.outcome());
+        QString text = QString::fromUtf8(e.what());
+        if (e.outcome() == HandoverOutcome::sentNotRecorded || e.outcome() == HandoverOutcome::unknown) {
+            text = e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking() && texts.createdNotRecorded
+                       ? texts.createdNotRecorded(QString::fromStdString(*e.tracking()))
+                       : texts.outcomeUnknown;
+            if (guard && block)
+                block();
+        }
+        if (guard)
+            showErrorSnackBar(guard, text);
+        throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
+    } catch (const SelvoValidationException& e) {
+        if (guard && showFieldErrors)
+            showFieldErrors(laravelOfViolations(e, std::string()));
+        throw;
+    } catch (const HttpException& e) {
+        if (auto laravel = LaravelValidationError::fromHttpException(e)) {
+            QStringList lines;
+            for (const auto& m : laravel->allMessages())
+                lines << QString::fromStdString(m);
+            if (guard) {
+                if (showFieldErrors)
+                    showFieldErrors(*laravel);
+                showErrorSnackBar(guard, lines.join(QLatin1Char('\n')));
+            }
+            throw laravel->toSelvoValidationException();
+        }
+        const QString message = QString::fromUtf8(e.what());
+        if (guard)
+            showErrorSnackBar(guard, message.isEmpty() ? texts.unknownError : message);
+        throw;
+    } catch (const std::exception&) {
+        qCWarning(log) << "Send failed:" << QString::fromStdString(describeDeliveryError(failure));
+        if (guard)
+            showErrorSnackBar(guard, texts.unknownError);
+        throw;
+    }
 }
 
 void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel)

@@ -129,6 +129,23 @@ QHBoxLayout* addFieldRow(QVBoxLayout* column);
 // The body of a field-error card: one line per field key, "• " + its messages joined by ", ".
 [[nodiscard]] QWidget* fieldErrorCardLines(const LaravelValidationError& error);
 
+// How a courier form takes a failed send. `showFieldErrors` gets the errors to
+// put under the fields; `block` is called when the parcel may exist (created
+// but not recorded, or outcome unknown), so a second submit must be refused.
+struct CourierSendFailureTexts final {
+    QString unknownError;
+    QString outcomeUnknown;
+    std::function<QString(const QString& tracking)> createdNotRecorded;
+};
+// Shows the snack bar over `form` (while it lives) and throws what the form
+// dialog lists in its alert card: a validation error as it came, a readable
+// 422 as a SelvoValidationException, a hand-over outcome as its message, any
+// other error unchanged.
+[[noreturn]] void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure,
+                                           const CourierSendFailureTexts& texts,
+                                           const std::function<void(const LaravelValidationError&)>& showFieldErrors,
+                                           const std::function<void()>& block);
+
 // A courier form opened as a side panel (a sheet on narrow windows) over a FormDialog.
 struct CourierFormPanel final {
     QString title;

@@ -2,6 +2,7 @@
 // against the stand-in, with their screenshots.
 #include "selvo_deroruda/src/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/maystro_send_dialog.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/tests/courier_fixture.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace selvo::ui::testing {
@@ -170,6 +172,54 @@ TEST_F(CourierDialogsTest, ZrSingleSendPostsTheCommuneNumber)
         advance(100);
         return shownTexts().contains(QStringLiteral("Order sent to ZR Express successfully"));
     }));
+}
+
+TEST_F(CourierDialogsTest, MaystroPanelLoadsCommunesOncePerWilayaAndShowsRefusalsUnderTheFields)
+{
+    auto& server = StoresTestEnv::server();
+    const Order order = seedOrder("my1", {{"customerNote", ""}, {"shippingCity", "6"}});
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openScreen(1100, 800, language);
+        auto opening = showSendToMaystroDialog(window.get(), order, courierStore());
+        ASSERT_TRUE(waitFor([&] { return shown<QComboBox>(QStringLiteral("maystroCommune")) != nullptr; }));
+        advance(400);
+        shot(QStringLiteral("maystro_send_") + QString::fromLatin1(code));
+        Route::of(shown(QStringLiteral("maystroSendForm")))->dismiss();
+        advance(400);
+    }
+    openScreen(1100, 800, Language::en);
+    server.clearLog();
+    auto opening = showSendToMaystroDialog(window.get(), order, courierStore());
+    ASSERT_TRUE(waitFor([&] {
+        auto* commune = shown<QComboBox>(QStringLiteral("maystroCommune"));
+        return commune && commune->currentIndex() >= 0;
+    }));
+    advance(400);
+    shot(QStringLiteral("maystro_send_en"));
+    EXPECT_EQ(shown<QPlainTextEdit>(QStringLiteral("description"))->toPlainText(), QStringLiteral("—"));
+    EXPECT_EQ(shown<QComboBox>(QStringLiteral("maystroCommune"))->currentData().toString(), QStringLiteral("Baba Hesen"));  // 6 → index 5
+    EXPECT_EQ(server.requests("GET", "/cities").size(), 1u);
+    auto* wilaya = shown<QComboBox>(QStringLiteral("maystroWilaya"));
+    wilaya->setCurrentIndex(wilaya->findData(16));  // the same wilaya: nothing loads
+    settle();
+    EXPECT_EQ(server.requests("GET", "/cities").size(), 1u);
+    wilaya->setCurrentIndex(wilaya->findData(31));
+    ASSERT_TRUE(waitFor([&] { return server.requests("GET", "/cities").size() == 2; }));
+    EXPECT_EQ(server.requests("GET", "/cities").back().queryValues("stateCode"), std::vector<std::string>{"31"});
+    ASSERT_TRUE(waitFor([&] { return shown<QComboBox>(QStringLiteral("maystroCommune")) != nullptr; }));
+    settle();
+    EXPECT_EQ(shown<QComboBox>(QStringLiteral("maystroCommune"))->currentIndex(), -1);
+
+    CourierScript refused;
+    refused.status = 422;
+    refused.body = ordered_json{{"message", "The given data was invalid."}, {"errors", {{"customer.phone", {"The phone is invalid."}}}}};
+    courierBook().script("maystroDelivery", "send", refused);
+    click(shown<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(waitFor([&] { return shownTexts().count(QStringLiteral("The phone is invalid.")) >= 2; }));
+    EXPECT_TRUE(courierBook().parcels("maystroDelivery").empty());
+    EXPECT_NE(shown(QStringLiteral("maystroSendForm")), nullptr);
+    advance(400);
+    shot(QStringLiteral("maystro_send_refused_en"));
 }
 
 TEST_F(CourierDialogsTest, MdmBatchConfirmsSkipsSentOrdersAndRecordsTheCreated)
