@@ -390,6 +390,16 @@ void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, 
         if (guard)
             showErrorSnackBar(guard, message.isEmpty() ? texts.unknownError : message);
         throw;
+    } catch (const DeliveryStateError& e) {
+        if (!texts.showRefusalText) {
+            if (guard)
+                showErrorSnackBar(guard, texts.unknownError);
+            throw;
+        }
+        const QString text = QString::fromUtf8(e.what());
+        if (guard)
+            showErrorSnackBar(guard, text);
+        throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
     } catch (const std::exception&) {
         qCWarning(log) << "Send failed:" << QString::fromStdString(describeDeliveryError(failure));
         if (guard)

@@ -136,6 +136,7 @@ struct CourierSendFailureTexts final {
     QString unknownError;
     QString outcomeUnknown;
     std::function<QString(const QString& tracking)> createdNotRecorded;
+    bool showRefusalText = false;  // the service's own refusal (already sent...) instead of unknownError
 };
 // Shows the snack bar over `form` (while it lives) and throws what the form
 // dialog lists in its alert card: a validation error as it came, a readable

@@ -125,7 +125,8 @@ public:
         const auto& t = storesTexts(this).app().orders().dialogs();
         const QString success = t.maystro().orderSentToMaystroSuccessfully();
         CourierSendFailureTexts failureTexts{.unknownError = t.maystro().unknownError(),
-                                             .outcomeUnknown = t.parcelSend().outcomeUnknown()};
+                                             .outcomeUnknown = t.parcelSend().outcomeUnknown(),
+                                             .showRefusalText = true};
         failureTexts.createdNotRecorded = [created = t.parcelSend().createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
             return QString(created).arg(tracking);
         };

@@ -2,6 +2,7 @@
 // against the stand-in, with their screenshots.
 #include "selvo_deroruda/src/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/maystro_bulk_send.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/maystro_send_dialog.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/tests/courier_fixture.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -220,6 +222,65 @@ TEST_F(CourierDialogsTest, MaystroPanelLoadsCommunesOncePerWilayaAndShowsRefusal
     EXPECT_NE(shown(QStringLiteral("maystroSendForm")), nullptr);
     advance(400);
     shot(QStringLiteral("maystro_send_refused_en"));
+}
+
+TEST_F(CourierDialogsTest, MaystroBulkSendsOnceAndMatchesRowByRow)
+{
+    const std::vector<Order> orders = {seedOrder("b1"), seedOrder("b2"),
+                                       seedOrder("b3", {{"metadata", courierDelivery("maystroDelivery", {{"orderId", "MY1"}})}})};
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}}) {
+        openScreen(1100, 800, language);
+        auto shownDialog = showBulkSendToMaystroDialog(window.get(), orders, courierStore());
+        ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
+        advance(400);
+        shot(QStringLiteral("maystro_bulk_") + QString::fromLatin1(code));
+        Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
+        advance(400);
+    }
+    openScreen(1100, 800, Language::en);
+    auto running = showBulkSendToMaystroDialog(window.get(), orders, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
+    advance(400);
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("maystroBulkSummary"))->text(), QStringLiteral("0 sent, 0 failed, 1 skipped"));
+    CourierScript answer;
+    answer.body = ordered_json{{"data", {{"created", {{{"externalId", "b1"}, {"orderId", "MY2"}, {"trackingNumber", "T1"}}}},
+                                         {"failed", {{{"externalId", "b2"}, {"message", "Commune inconnue"}}}},
+                                         {"skipped", ordered_json::array()}}}};
+    courierBook().script("maystroDelivery", "sendMany", answer);
+    click(shown<QPushButton>(QStringLiteral("maystroBulkSend")));
+    ASSERT_TRUE(waitFor([&] {
+        return shown<QLabel>(QStringLiteral("maystroBulkSummary"))->text() == QStringLiteral("1 sent, 1 failed, 1 skipped");
+    }));
+    advance(400);
+    shot(QStringLiteral("maystro_bulk_sent_en"));
+    const auto bodies = postedBodies("maystroDelivery", "sendMany");
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]["parcels"].size(), 2u);
+    auto* rows = shown<QListWidget>(QStringLiteral("maystroBulkRows"));
+    EXPECT_TRUE(rows->item(0)->text().endsWith(QStringLiteral("Sent (T1)")));
+    EXPECT_TRUE(rows->item(1)->text().endsWith(QStringLiteral("Commune inconnue")));
+    EXPECT_EQ(shown(QStringLiteral("maystroBulkSend")), nullptr);  // one send per dialog
+    Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
+    advance(400);
+
+    // Answered after the time-out: unknown, and a second dialog sends nothing again.
+    const std::vector<Order> late = {seedOrder("t1"), seedOrder("t2")};
+    CourierScript slow;
+    slow.delay = std::chrono::milliseconds(1500);
+    courierBook().script("maystroDelivery", "sendMany", slow);
+    auto first = showBulkSendToMaystroDialog(window.get(), late, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSend")) != nullptr; }));
+    click(shown<QPushButton>(QStringLiteral("maystroBulkSend")));
+    ASSERT_TRUE(waitFor([&] { return shown<QListWidget>(QStringLiteral("maystroBulkRows"))->item(0)->text().contains(QStringLiteral("unknown")); }, 4000));
+    Route::of(shown(QStringLiteral("maystroBulkSendDialog")))->dismiss();
+    advance(400);
+    auto second = showBulkSendToMaystroDialog(window.get(), late, courierStore());
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("maystroBulkSendDialog")) != nullptr; }));
+    settle();
+    EXPECT_EQ(shown(QStringLiteral("maystroBulkSend")), nullptr);
+    EXPECT_TRUE(selvo::testing::waitUntil([] { return courierBook().parcels("maystroDelivery").size() == 4; }, 4000));  // b1, b2 and the late two
+    for (const auto& o : late)
+        EXPECT_EQ(courierBook().parcelsFor("maystroDelivery", o.id), 1);
 }
 
 TEST_F(CourierDialogsTest, MdmBatchConfirmsSkipsSentOrdersAndRecordsTheCreated)
