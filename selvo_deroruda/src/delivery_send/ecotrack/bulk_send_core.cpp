@@ -63,6 +63,30 @@ std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, con
     return LaravelValidationError(row.errorMessage.value_or(fallback), *row.fieldErrors);
 }
 
+std::string bulkStatusLine(const BulkSendRow& r, const BulkStatusTexts& t)
+{
+    const auto tracking = [&] { return QString::fromStdString(r.trackingCode.value_or("")); };
+    switch (r.status) {
+    case BulkRowStatus::pending:
+        return t.pending.toStdString();
+    case BulkRowStatus::validating:
+        return t.validating.toStdString();
+    case BulkRowStatus::sending:
+        return t.sending.toStdString();
+    case BulkRowStatus::success:
+        return (r.trackingCode && t.sentWithTracking ? t.sentWithTracking(tracking()) : t.sent).toStdString();
+    case BulkRowStatus::failed:
+        if (r.trackingCode && t.createdNotRecorded)
+            return t.createdNotRecorded(tracking()).toStdString();
+        return r.errorMessage ? *r.errorMessage : t.failed.toStdString();
+    case BulkRowStatus::skipped:
+        return t.skipped.toStdString();
+    case BulkRowStatus::unknown:
+        return t.outcomeUnknown.toStdString();
+    }
+    return {};
+}
+
 QCoro::Task<> yieldToEventLoop()
 {
     QTimer timer;

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -123,6 +124,15 @@ private:
     std::set<std::size_t> m_batch;
     std::set<std::size_t> m_singles;
 };
+
+// The status line of a row from a courier's texts; a failed row that kept a
+// tracking was created at the courier but not recorded on its order.
+struct BulkStatusTexts final {
+    QString pending, validating, sending, sent, failed, skipped, outcomeUnknown;
+    std::function<QString(const QString& tracking)> sentWithTracking;
+    std::function<QString(const QString& tracking)> createdNotRecorded;
+};
+[[nodiscard]] std::string bulkStatusLine(const BulkSendRow& row, const BulkStatusTexts& texts);
 
 // One turn of the event loop (a 1 ms timer), so long loops let the view paint
 // and a Cancel be seen.

@@ -184,28 +184,13 @@ const i18n::Translations& MaystroBulkSendState::texts() const
 
 std::string MaystroBulkSendState::statusMessage(std::size_t index) const
 {
-    const BulkSendRow& r = m_rows.at(index);
     const auto& s = texts().app().orders().dialogs().maystro().status();
     const auto& parcel = texts().app().orders().dialogs().parcelSend();
-    switch (r.status) {
-    case BulkRowStatus::pending:
-        return s.pending().toStdString();
-    case BulkRowStatus::validating:
-        return s.validating().toStdString();
-    case BulkRowStatus::sending:
-        return s.sending().toStdString();
-    case BulkRowStatus::success:
-        return (r.trackingCode ? s.successWithTracking(QString::fromStdString(*r.trackingCode)) : s.success()).toStdString();
-    case BulkRowStatus::failed:
-        if (r.trackingCode)  // created at Maystro, not recorded on the order
-            return parcel.createdNotRecorded(QString::fromStdString(*r.trackingCode)).toStdString();
-        return r.errorMessage ? *r.errorMessage : s.failed().toStdString();
-    case BulkRowStatus::skipped:
-        return s.skipped().toStdString();
-    case BulkRowStatus::unknown:
-        return parcel.outcomeUnknown().toStdString();
-    }
-    return {};
+    BulkStatusTexts t{.pending = s.pending(), .validating = s.validating(), .sending = s.sending(), .sent = s.success(),
+                      .failed = s.failed(), .skipped = s.skipped(), .outcomeUnknown = parcel.outcomeUnknown()};
+    t.sentWithTracking = [&s](const QString& tracking) { return s.successWithTracking(tracking); };
+    t.createdNotRecorded = [&parcel](const QString& tracking) { return parcel.createdNotRecorded(tracking); };
+    return bulkStatusLine(m_rows.at(index), t);
 }
 
 QString MaystroBulkSendState::summary() const

@@ -88,28 +88,13 @@ void ZrexpressBulkSendState::updateOrderRequest(std::size_t index, ParcelSendReq
 
 std::string ZrexpressBulkSendState::statusMessage(std::size_t index) const
 {
-    const BulkSendRow& r = m_rows.at(index);
     const auto& s = texts().zrexpress().status();
     const auto& parcel = texts().app().orders().dialogs().parcelSend();
-    switch (r.status) {
-    case BulkRowStatus::pending:
-        return s.pending().toStdString();
-    case BulkRowStatus::validating:
-        return s.validating().toStdString();
-    case BulkRowStatus::sending:
-        return s.sending().toStdString();
-    case BulkRowStatus::success:
-        return (r.trackingCode ? s.sent(QString::fromStdString(*r.trackingCode)) : s.sentSuccessfully()).toStdString();
-    case BulkRowStatus::failed:
-        if (r.trackingCode)  // created at ZR Express, not recorded on the order
-            return parcel.createdNotRecorded(QString::fromStdString(*r.trackingCode)).toStdString();
-        return r.errorMessage ? *r.errorMessage : s.failedToSend().toStdString();
-    case BulkRowStatus::skipped:
-        return s.skippedAlreadySent().toStdString();
-    case BulkRowStatus::unknown:
-        return parcel.outcomeUnknown().toStdString();
-    }
-    return {};
+    BulkStatusTexts t{.pending = s.pending(), .validating = s.validating(), .sending = s.sending(), .sent = s.sentSuccessfully(),
+                      .failed = s.failedToSend(), .skipped = s.skippedAlreadySent(), .outcomeUnknown = parcel.outcomeUnknown()};
+    t.sentWithTracking = [&s](const QString& tracking) { return s.sent(tracking); };
+    t.createdNotRecorded = [&parcel](const QString& tracking) { return parcel.createdNotRecorded(tracking); };
+    return bulkStatusLine(m_rows.at(index), t);
 }
 
 std::string ZrexpressBulkSendState::fieldErrorLine(const std::string& key, const std::string& message) const
