@@ -52,7 +52,7 @@ public:
         : m_request(std::move(request)), m_errors(std::move(errors))
     {
         setObjectName(QStringLiteral("zrexpressEditForm"));
-        setFixedWidth(420);
+        setMinimumWidth(380);  // the dialog body gives the rest
         if (!m_request.description || QString::fromStdString(*m_request.description).size() < 2)
             m_request.description = std::string("**");
         m_country = parcelSendCountryCode(order, store);

@@ -144,6 +144,7 @@ TEST_F(CourierDialogsTest, ZrEditOpensOnTheCommuneNumberAndWritesTheNumberBack)
     EXPECT_EQ(asked.front().queryValues("countryCode"), std::vector<std::string>{"DZ"});
     auto* city = shown<QComboBox>(QStringLiteral("cityCode"));
     EXPECT_EQ(city->currentData().toString(), QStringLiteral("Alger Centre"));  // index 2
+    advance(400);
     shot(QStringLiteral("zrexpress_edit_en"));
     city->setCurrentIndex(city->findData(QStringLiteral("Baba Hesen")));  // index 5
     settle();
