@@ -276,7 +276,7 @@ private:
         const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
         m_name->setLabel(l.customerName);
         m_phone->setLabel(l.phone);
-        m_phone2->setLabel(texts.phone2Optional());
+        m_phone2->setLabel(QStringLiteral("Phone 2 (Optional)"));  // fixed English in every language
         m_address->setLabel(l.address);
         m_state->setLabel(l.state);
         m_state->setPlaceholder(l.state);
@@ -295,7 +295,7 @@ private:
         const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
         // A fixed English text: keep it on the start edge right to left too.
         m_notesHint->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignAbsolute);
-        m_notesHint->setText(texts.notesLengthHint() + QStringLiteral("  ·  ") +
+        m_notesHint->setText(QStringLiteral("Between 2 and 250 characters  ·  ") +
                              QString::number(m_notes->text().size()) + QStringLiteral("/250"));
     }
 
