@@ -273,7 +273,6 @@ private:
     void retranslate()
     {
         const ParcelFieldLabels l = parcelLabels(this, m_bindings.useParcelSendTexts);
-        const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
         m_name->setLabel(l.customerName);
         m_phone->setLabel(l.phone);
         m_phone2->setLabel(QStringLiteral("Phone 2 (Optional)"));  // fixed English in every language
@@ -292,7 +291,6 @@ private:
 
     void renderNotesHint()
     {
-        const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
         // A fixed English text: keep it on the start edge right to left too.
         m_notesHint->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignAbsolute);
         m_notesHint->setText(QStringLiteral("Between 2 and 250 characters  ·  ") +
