@@ -27,7 +27,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -37,8 +36,6 @@
 namespace selvo::ui {
 
 namespace {
-
-Q_LOGGING_CATEGORY(parcelFormLog, "selvo.ui.parcelSend")
 
 // The labels of the form in the interface language, from one of two groups.
 struct ParcelFieldLabels final {
