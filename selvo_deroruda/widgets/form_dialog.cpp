@@ -120,9 +120,13 @@ void FormDialog::build()
     };
     if (!m_options.asDialog) {
         column->setContentsMargins(0, 0, 0, 0);
-        if (!m_options.title.isEmpty())
-            column->addWidget(titleLabel());
+        if (!m_options.title.isEmpty()) {
+            QLabel* title = titleLabel();
+            title->setContentsMargins(16, 14, 16, 10);  // clear of the panel's rounded corners
+            column->addWidget(title);
+        }
         column->addWidget(scroll, 1);
+        buttons->setContentsMargins(16, 8, 16, 12);
         column->addLayout(buttons);
     } else if (m_fullscreen) {
         column->setContentsMargins(0, 0, 0, 0);

@@ -35,8 +35,9 @@ std::optional<long long> parcelWholeNumber(const std::string& text)
     return ok ? std::optional(n) : std::nullopt;
 }
 
-// A commune's 0-based index as text, when its metadata has one.
-std::optional<std::string> parcelCityIndex(const City& city)
+}  // namespace
+
+std::optional<std::string> cityIndexText(const City& city)
 {
     try {
         if (!city.metadata.contains("v1_city_index"))
@@ -51,6 +52,8 @@ std::optional<std::string> parcelCityIndex(const City& city)
     return std::nullopt;
 }
 
+namespace {
+
 // The order's commune as an index: n − 1 for a commune number n ≥ 1, else the text.
 std::string parcelFallbackCityCode(const std::string& shippingCity)
 {
@@ -59,6 +62,49 @@ std::string parcelFallbackCityCode(const std::string& shippingCity)
 }
 
 }  // namespace
+
+const City* findCommune(const std::vector<City>& cities, const std::optional<std::string>& index, const std::string& name)
+{
+    if (index)
+        for (const City& c : cities)
+            if (cityIndexText(c) == *index)
+                return &c;
+    if (!name.empty()) {
+        const std::string wanted = parcelLower(name);
+        for (const City& c : cities)
+            if (parcelLower(c.name) == wanted)
+                return &c;
+    }
+    return nullptr;
+}
+
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode)
+{
+    try {
+        Json query = Json::object({{"countryCode", Json(countryCode)}, {"stateCode", Json(stateCode)}});
+        ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(query));
+        co_return std::move(answer.data);
+    } catch (const std::exception&) {
+        qDebug().noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
+    }
+    co_return std::nullopt;
+}
+
+List<ParcelSendOrderedProduct> parcelOrderedProducts(const Order& order)
+{
+    std::vector<ParcelSendOrderedProduct> products;
+    for (const OrderItem& item : order.items) {
+        ParcelSendOrderedProduct p;
+        p.productName = item.variantPath && !item.variantPath->empty() ? item.productName + " - " + *item.variantPath
+                                                                       : item.productName;
+        p.quantity = item.quantity.toInt64();
+        p.unitPrice = item.price.toDouble();
+        p.stockType = "none";
+        p.productSku = item.sku.value_or(item.productId);
+        products.push_back(std::move(p));
+    }
+    return List<ParcelSendOrderedProduct>(std::move(products));
+}
 
 std::string formatPhone(const std::optional<std::string>& phone)
 {
@@ -78,7 +124,7 @@ std::string formatPhone(const std::optional<std::string>& phone)
     return "+213" + compact;
 }
 
-std::string parcelCountryCode(const Order& order, const Store& store)
+std::string parcelSendCountryCode(const Order& order, const Store& store)
 {
     if (order.shippingCountry && !order.shippingCountry->empty())
         return parcelUpper(*order.shippingCountry);
@@ -88,44 +134,36 @@ std::string parcelCountryCode(const Order& order, const Store& store)
 }
 
 QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Store store,
-                                                               TerritoryIdsFromCity territoryIdsFromCity)
+                                                               TerritoryIdsFromCity territoryIdsFromCity,
+                                                               ParcelCommuneCache* cache)
 {
+    ParcelCommuneCache ownLists;
+    ParcelCommuneCache& lists = cache ? *cache : ownLists;
     const bool hasCountry = order.shippingCountry && !order.shippingCountry->empty();
     const std::string state = order.shippingState.value_or("");
     const std::string cityText = order.shippingCity.value_or("");
-    const std::string country = parcelCountryCode(order, store);
+    const std::string country = parcelSendCountryCode(order, store);
 
     std::string communeName;
     std::string cityCode = parcelFallbackCityCode(cityText);
     TerritoryIds ids;
     if (!state.empty() && !cityText.empty()) {
-        Json params = Json::object({{"countryCode", Json(country)}, {"stateCode", Json(state)}});
         bool failed = false;
         try {
-            const ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(params));
-            const City* picked = nullptr;
+            const auto key = std::make_pair(country, state);
+            if (!lists.lists.count(key)) {
+                std::optional<std::vector<City>> loaded = co_await loadWilayaCommunes(country, state);
+                lists.lists[key] = std::move(loaded);
+            }
+            const std::optional<std::vector<City>>& communes = lists.lists.at(key);
+            if (!communes)
+                throw std::runtime_error("commune list unavailable");
             const std::optional<long long> n = parcelWholeNumber(cityText);
-            if (n && *n >= 1) {
-                const std::string index = std::to_string(*n - 1);
-                for (const City& c : answer.data) {
-                    if (parcelCityIndex(c) == index) {
-                        picked = &c;
-                        break;
-                    }
-                }
-            }
-            if (!picked) {
-                const std::string wanted = parcelLower(cityText);
-                for (const City& c : answer.data) {
-                    if (parcelLower(c.name) == wanted) {
-                        picked = &c;
-                        break;
-                    }
-                }
-            }
+            const City* picked = findCommune(*communes, n && *n >= 1 ? std::optional(std::to_string(*n - 1)) : std::nullopt,
+                                             cityText);
             if (picked) {
                 communeName = picked->name;
-                if (const std::optional<std::string> index = parcelCityIndex(*picked))
+                if (const std::optional<std::string> index = cityIndexText(*picked))
                     cityCode = *index;
                 if (territoryIdsFromCity)
                     ids = territoryIdsFromCity(*picked);
@@ -160,18 +198,7 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
     r.deliveryAddress.country = order.shippingCountry.value_or("algeria");
     r.deliveryAddress.cityTerritoryId = ids.cityTerritoryId;
     r.deliveryAddress.districtTerritoryId = ids.districtTerritoryId;
-    std::vector<ParcelSendOrderedProduct> products;
-    for (const OrderItem& item : order.items) {
-        ParcelSendOrderedProduct p;
-        p.productName = item.variantPath && !item.variantPath->empty() ? item.productName + " - " + *item.variantPath
-                                                                       : item.productName;
-        p.quantity = item.quantity.toInt64();
-        p.unitPrice = item.price.toDouble();
-        p.stockType = "none";
-        p.productSku = item.sku.value_or(item.productId);
-        products.push_back(std::move(p));
-    }
-    r.orderedProducts = List<ParcelSendOrderedProduct>(std::move(products));
+    r.orderedProducts = parcelOrderedProducts(order);
     r.amount = order.total.toDouble();
     r.deliveryType = order.shippingType == ShippingType::home ? ParcelSendDeliveryType::home
                                                               : ParcelSendDeliveryType::pickupPoint;

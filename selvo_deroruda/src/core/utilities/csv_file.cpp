@@ -62,9 +62,9 @@ SavePathChooser fileDialogChooser(QWidget* parent)
     };
 }
 
-QCoro::Task<std::optional<QString>> saveStringToFile(QString text, QString fileName, SavePathChooser choose)
+QCoro::Task<std::optional<QString>> saveStringToFile(QString text, QString fileName, SavePathChooser choose,
+                                                     QString extension)
 {
-    const QString extension = QStringLiteral("CSV");
     std::optional<QString> path = co_await choose(fileName, extension);
     if (!path)
         co_return std::nullopt;

@@ -25,7 +25,8 @@ using SavePathChooser = std::function<QCoro::Task<std::optional<QString>>(QStrin
 
 // Writes `text` as UTF-8 (no byte-order mark) to the chosen path, replacing any
 // file there; a write failure throws std::runtime_error.
-QCoro::Task<std::optional<QString>> saveStringToFile(QString text, QString fileName, SavePathChooser choose);
+QCoro::Task<std::optional<QString>> saveStringToFile(QString text, QString fileName, SavePathChooser choose,
+                                                     QString extension = QStringLiteral("CSV"));
 // Saves the rows as "shipping_rates.csv" (suggested name).
 QCoro::Task<std::optional<QString>> saveCsvFile(QList<QVariantList> rows, SavePathChooser choose);
 

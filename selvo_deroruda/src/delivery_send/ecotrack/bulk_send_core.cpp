@@ -4,6 +4,7 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/handover_guard.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,15 +34,6 @@ std::string notRecordedText(const std::optional<std::string>& tracking)
     return "تم الإنشاء (تتبع " + *tracking + ") ولم يُسجَّل - أعد المحاولة لتسجيله";
 }
 
-// One turn of the event loop, so a cancel pressed meanwhile is seen.
-QCoro::Task<> yieldToEventLoop()
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(1);  // a zero timer can starve timers that are due
-    co_await qCoro(timer).waitForTimeout();
-}
-
 BulkFieldErrors fieldsOfViolations(const SelvoValidationException& e)
 {
     BulkFieldErrors fields;
@@ -63,6 +55,51 @@ std::string firstFieldMessage(const BulkFieldErrors& errors)
 }
 
 }  // namespace
+
+std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, const std::string& fallback)
+{
+    if (!row.fieldErrors)
+        return std::nullopt;
+    return LaravelValidationError(row.errorMessage.value_or(fallback), *row.fieldErrors);
+}
+
+std::string bulkStatusLine(const BulkSendRow& r, const BulkStatusTexts& t)
+{
+    const auto tracking = [&] { return QString::fromStdString(r.trackingCode.value_or("")); };
+    switch (r.status) {
+    case BulkRowStatus::pending:
+        return t.pending.toStdString();
+    case BulkRowStatus::validating:
+        return t.validating.toStdString();
+    case BulkRowStatus::sending:
+        return t.sending.toStdString();
+    case BulkRowStatus::success:
+        return (r.trackingCode && t.sentWithTracking ? t.sentWithTracking(tracking()) : t.sent).toStdString();
+    case BulkRowStatus::failed:
+        if (r.trackingCode && t.createdNotRecorded)
+            return t.createdNotRecorded(tracking()).toStdString();
+        return r.errorMessage ? *r.errorMessage : t.failed.toStdString();
+    case BulkRowStatus::skipped:
+        return t.skipped.toStdString();
+    case BulkRowStatus::unknown:
+        return t.outcomeUnknown.toStdString();
+    }
+    return {};
+}
+
+QCoro::Task<> yieldToEventLoop()
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(1);  // a zero timer can starve timers that are due
+    co_await qCoro(timer).waitForTimeout();
+}
+
+bool handoverOutcomeOpen(const std::string& orderId)
+{
+    const auto entry = handoverGuard().journalEntry(orderId);
+    return entry && (entry->state == HandoverEntry::State::sending || !entry->row["tracking"].isString());
+}
 
 std::optional<std::string> bulkEntryKeyText(const Json& value)
 {
@@ -161,6 +198,11 @@ std::string BulkSendCore::statusMessage(std::size_t index) const
     return {};
 }
 
+std::string BulkSendCore::fieldErrorLine(const std::string&, const std::string& message) const
+{
+    return "• " + message;
+}
+
 void BulkSendCore::log(const QString& message, const std::exception_ptr& error) const
 {
     QString line = QStringLiteral("[%1] %2: %3")
@@ -168,6 +210,18 @@ void BulkSendCore::log(const QString& message, const std::exception_ptr& error) 
     if (error)
         line += QStringLiteral(" (") + QString::fromStdString(describeDeliveryError(error)) + QLatin1Char(')');
     qCInfo(bulkSendLog).noquote() << line;
+}
+
+BulkFieldErrors BulkSendCore::logValidation(std::size_t index, BulkFieldErrors errors) const
+{
+    if (!errors.empty()) {
+        QStringList keys;
+        for (const auto& [key, messages] : errors)
+            keys << QString::fromStdString(key);
+        log(QStringLiteral("Validation errors for order %1: %2")
+                .arg(QString::fromStdString(m_rows[index].order.id), keys.join(QStringLiteral(", "))));
+    }
+    return errors;
 }
 
 void BulkSendCore::notifyRow(std::size_t index)

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -70,8 +71,11 @@ public:
     // Rows of the running batch and rows whose single send runs: not editable.
     [[nodiscard]] bool isBusy(std::size_t index) const;
     [[nodiscard]] bool canEdit(std::size_t index) const;
-    // The line under a row (fixed Arabic texts).
-    [[nodiscard]] std::string statusMessage(std::size_t index) const;
+    // The line under a row (fixed Arabic texts unless the courier gives its own).
+    [[nodiscard]] virtual std::string statusMessage(std::size_t index) const;
+    // One field error under a row's status ("• " + the message), and how many a card shows.
+    [[nodiscard]] virtual std::string fieldErrorLine(const std::string& key, const std::string& message) const;
+    [[nodiscard]] virtual std::size_t fieldErrorLineLimit() const { return 6; }
 
     // Never fails for errors of the send itself.
     QCoro::Task<> sendAll();
@@ -103,6 +107,8 @@ protected:
     // Called when a row was replaced (the courier's own copy of the request).
     void notifyRow(std::size_t index);
     void log(const QString& message, const std::exception_ptr& error = nullptr) const;
+    // Logs the failing keys of a row's local checks; answers the errors.
+    BulkFieldErrors logValidation(std::size_t index, BulkFieldErrors errors) const;
 
     std::vector<BulkSendRow> m_rows;
 
@@ -118,6 +124,27 @@ private:
     std::set<std::size_t> m_batch;
     std::set<std::size_t> m_singles;
 };
+
+// The status line of a row from a courier's texts; a failed row that kept a
+// tracking was created at the courier but not recorded on its order.
+struct BulkStatusTexts final {
+    QString pending, validating, sending, sent, failed, skipped, outcomeUnknown;
+    std::function<QString(const QString& tracking)> sentWithTracking;
+    std::function<QString(const QString& tracking)> createdNotRecorded;
+};
+[[nodiscard]] std::string bulkStatusLine(const BulkSendRow& row, const BulkStatusTexts& texts);
+
+// One turn of the event loop (a 1 ms timer), so long loops let the view paint
+// and a Cancel be seen.
+QCoro::Task<> yieldToEventLoop();
+
+// A row's field errors as the edit dialogs take them (message: the row's, else
+// `fallback`); none when the row has no field errors.
+[[nodiscard]] std::optional<LaravelValidationError> rowFieldErrors(const BulkSendRow& row, const std::string& fallback);
+
+// Whether an earlier hand-over of the order ended without a known outcome (a
+// journal entry still sending, or created without a tracking): such a row starts unknown.
+[[nodiscard]] bool handoverOutcomeOpen(const std::string& orderId);
 
 // The text of a JSON value used as a key: texts as they are, numbers in decimal;
 // nothing for null and other kinds.

@@ -84,8 +84,7 @@ QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::creat
             row.status = BulkRowStatus::skipped;
             row.errorMessage = "مرسل مسبقاً - " + *tracking;
             row.trackingCode = tracking;
-        } else if (const auto entry = handoverGuard().journalEntry(row.order.id);
-                   entry && (entry->state == HandoverEntry::State::sending || !entry->row["tracking"].isString())) {
+        } else if (handoverOutcomeOpen(row.order.id)) {
             // An earlier hand-over ended without a known outcome.
             row.status = BulkRowStatus::unknown;
         }
@@ -120,15 +119,7 @@ void EcotrackBulkSendState::updateOrderRequest(std::size_t index, ParcelCreate p
 
 BulkFieldErrors EcotrackBulkSendState::validateRow(std::size_t index) const
 {
-    BulkFieldErrors errors = validateEcotrackRequest(requestOf(m_parcels.at(index)));
-    if (!errors.empty()) {
-        QStringList keys;
-        for (const auto& [key, messages] : errors)
-            keys << QString::fromStdString(key);
-        log(QStringLiteral("Validation errors for order %1: %2")
-                .arg(QString::fromStdString(m_rows[index].order.id), keys.join(QStringLiteral(", "))));
-    }
-    return errors;
+    return logValidation(index, validateEcotrackRequest(requestOf(m_parcels.at(index))));
 }
 
 QCoro::Task<DeliveryBulkSendApiResult> EcotrackBulkSendState::postRows(std::vector<std::size_t> indexes)

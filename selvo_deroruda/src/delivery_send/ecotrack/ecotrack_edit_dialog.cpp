@@ -23,25 +23,6 @@ namespace selvo::ui {
 
 namespace {
 
-// The lines of a field-error card: the message, then one line per field key.
-QWidget* fieldErrorLines(const LaravelValidationError& error)
-{
-    auto* box = new QWidget;
-    auto* lines = new QVBoxLayout(box);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    for (const auto& [key, messages] : error.errors()) {
-        QStringList parts;
-        for (const auto& m : messages)
-            parts << QString::fromStdString(m);
-        auto* line = new QLabel(QStringLiteral("• ") + parts.join(QStringLiteral(", ")));
-        line->setObjectName(QStringLiteral("errorLine_") + QString::fromStdString(key));
-        line->setWordWrap(true);
-        lines->addWidget(line);
-    }
-    return box;
-}
-
 class EcotrackEditForm final : public QWidget {
 public:
     EcotrackEditForm(const ParcelCreate& parcel, std::optional<LaravelValidationError> errors, const Store& store)
@@ -59,7 +40,7 @@ public:
             auto* card = new AlertCard({.icon = icons::error(),
                                         .color = RootScope::themeOf(this).colors.error,
                                         .title = QString::fromStdString(m_errors->message()),
-                                        .subtitle = fieldErrorLines(*m_errors)});
+                                        .subtitle = fieldErrorCardLines(*m_errors)});
             card->setObjectName(QStringLiteral("editErrorCard"));
             column->addWidget(card);
         }
@@ -204,22 +185,8 @@ QCoro::Task<std::optional<ParcelCreate>> showEditEcotrackOrder(QWidget* context,
                                                                Store store, QString title)
 {
     auto* form = new EcotrackEditForm(parcel, std::move(fieldErrors), store);
-    QPointer<EcotrackEditForm> guard(form);
-    FormDialog::Options o;
-    o.title = std::move(title);
-    o.fields = form;
-    o.validate = [guard] { return guard && guard->validate(); };
-    o.onSubmit = [guard]() -> QCoro::Task<std::any> {
-        if (!guard)
-            co_return std::any();
-        co_return std::any(guard->result());
-    };
-    o.submitLabel = std::move(submitLabel);
-    o.showCancelButton = true;
-    o.fullscreenOnMobile = true;
-    auto* dialog = new FormDialog(std::move(o));
-    dialog->setObjectName(QStringLiteral("ecotrackEditDialog"));
-    co_return co_await showFormDialog<ParcelCreate>(context, dialog);
+    co_return co_await showCourierEditDialog<ParcelCreate>(context, form, std::move(title), std::move(submitLabel),
+                                                    QStringLiteral("ecotrackEditDialog"));
 }
 
 }  // namespace selvo::ui

@@ -1,15 +1,27 @@
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/laravel_validation_error.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -103,6 +115,19 @@ QString numericRuleMessage(const QObject* context)
     return QStringLiteral("القيمة المدخلة ليست رقما.");
 }
 
+QString minLengthRuleMessage(const QObject* context, int limit)
+{
+    switch (formLanguageOf(context)) {
+    case Language::en:
+        return QStringLiteral("Value must have a length greater than or equal to %1.").arg(limit);
+    case Language::fr:
+        return QStringLiteral("La valeur doit avoir une longueur supérieure ou égale à %1.").arg(limit);
+    case Language::ar:
+        break;
+    }
+    return QStringLiteral("يجب أن لا يقل طول القيمة المدخلة عن %1.").arg(limit);
+}
+
 std::optional<double> formNumberOf(const QString& text)
 {
     bool ok = false;
@@ -120,11 +145,13 @@ QString formNumberText(double value)
 std::optional<QString> checkTextRules(const QObject* context, const QString& text, const TextRules& rules)
 {
     if (text.trimmed().isEmpty()) {
-        if (rules.required)
+        if (rules.required || rules.minLength)
             return requiredRuleMessage(context);
         if (text.isEmpty())
             return std::nullopt;
     }
+    if (rules.minLength && text.size() < *rules.minLength)
+        return minLengthRuleMessage(context, *rules.minLength);
     if (rules.maxLength && text.size() > *rules.maxLength)
         return maxLengthRuleMessage(context, *rules.maxLength);
     if (rules.numeric && !formNumberOf(text))
@@ -269,6 +296,132 @@ void ChoiceField::refresh()
     const bool missing = m_required && !value().isValid() && !(m_held && m_held());
     showFieldMessage(m_message, missing ? std::optional(requiredRuleMessage(this)) : m_serverMessage);
     m_combo->setStyleSheet(outlineSheet(this, "QComboBox", m_outlined || missing));
+}
+
+RuledTextField* addRuledText(QBoxLayout* layout, const char* key, TextRules rules, const std::string& value)
+{
+    auto* field = new RuledTextField(QString::fromLatin1(key), rules);
+    field->setText(QString::fromStdString(value));
+    layout->addWidget(field, 1, Qt::AlignTop);
+    return field;
+}
+
+QHBoxLayout* addFieldRow(QVBoxLayout* column)
+{
+    auto* box = new QHBoxLayout;
+    box->setSpacing(12);
+    column->addLayout(box);
+    return box;
+}
+
+LaravelValidationError laravelOfViolations(const SelvoValidationException& error, const std::string& fallback)
+{
+    LaravelValidationError::FieldErrors fields;
+    for (const auto& v : error.errors()) {
+        if (!v.field)
+            continue;
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == *v.field; });
+        if (it == fields.end())
+            fields.emplace_back(*v.field, std::vector<std::string>{v.message});
+        else
+            it->second = {v.message};
+    }
+    const auto messages = error.messages();
+    return LaravelValidationError(messages.empty() ? fallback : messages.front(), std::move(fields));
+}
+
+QWidget* fieldErrorCardLines(const LaravelValidationError& error)
+{
+    auto* box = new QWidget;
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    for (const auto& [key, messages] : error.errors()) {
+        QStringList parts;
+        for (const auto& m : messages)
+            parts << QString::fromStdString(m);
+        auto* line = new QLabel(QStringLiteral("• ") + parts.join(QStringLiteral(", ")));
+        line->setObjectName(QStringLiteral("errorLine_") + QString::fromStdString(key));
+        line->setWordWrap(true);
+        lines->addWidget(line);
+    }
+    return box;
+}
+
+void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure, const CourierSendFailureTexts& texts,
+                              const std::function<void(const LaravelValidationError&)>& showFieldErrors,
+                              const std::function<void()>& block)
+{
+    static const QLoggingCategory log("selvo.ui.courierSend");
+    QPointer<QWidget> guard(form);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HandoverException& e) {
+        // The parcel may exist: keep the form and refuse a second submit.
+        qCWarning(log) << "Hand-over ended" << handoverOutcomeName(e.outcome());
+        QString text = QString::fromUtf8(e.what());
+        if (e.outcome() == HandoverOutcome::sentNotRecorded || e.outcome() == HandoverOutcome::unknown) {
+            text = e.outcome() == HandoverOutcome::sentNotRecorded && e.tracking() && texts.createdNotRecorded
+                       ? texts.createdNotRecorded(QString::fromStdString(*e.tracking()))
+                       : texts.outcomeUnknown;
+            if (guard && block)
+                block();
+        }
+        if (guard)
+            showErrorSnackBar(guard, text);
+        throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
+    } catch (const SelvoValidationException& e) {
+        if (guard && showFieldErrors)
+            showFieldErrors(laravelOfViolations(e, std::string()));
+        throw;
+    } catch (const HttpException& e) {
+        if (auto laravel = LaravelValidationError::fromHttpException(e)) {
+            QStringList lines;
+            for (const auto& m : laravel->allMessages())
+                lines << QString::fromStdString(m);
+            if (guard) {
+                if (showFieldErrors)
+                    showFieldErrors(*laravel);
+                showErrorSnackBar(guard, lines.join(QLatin1Char('\n')));
+            }
+            throw laravel->toSelvoValidationException();
+        }
+        const QString message = QString::fromUtf8(e.what());
+        if (guard)
+            showErrorSnackBar(guard, message.isEmpty() ? texts.unknownError : message);
+        throw;
+    } catch (const DeliveryStateError& e) {
+        if (!texts.showRefusalText) {
+            if (guard)
+                showErrorSnackBar(guard, texts.unknownError);
+            throw;
+        }
+        const QString text = QString::fromUtf8(e.what());
+        if (guard)
+            showErrorSnackBar(guard, text);
+        throw SelvoValidationException({SelvoViolation{.message = text.toStdString()}});
+    } catch (const std::exception&) {
+        qCWarning(log) << "Send failed:" << QString::fromStdString(describeDeliveryError(failure));
+        if (guard)
+            showErrorSnackBar(guard, texts.unknownError);
+        throw;
+    }
+}
+
+void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel)
+{
+    FormDialog::Options o;
+    o.title = panel.title;
+    o.asDialog = false;
+    o.fields = fields;
+    o.validate = std::move(panel.validate);
+    o.onSubmit = std::move(panel.submit);
+    o.showCancelButton = true;
+    o.popOnSuccess = panel.popOnSuccess;
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(panel.name);
+    auto* content = new StandardPanelContent(dialog, {.width = panel.width});
+    openPanel(navigator, content);
 }
 
 }  // namespace selvo::ui

@@ -4,16 +4,29 @@
 // form kit's standard messages, and drop-downs; each shows under it its own
 // message, else the server's message for its key.
 
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/form_submit.h"
+
+#include <QPointer>
+
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <string>
 
+class QBoxLayout;
 class QComboBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+
+namespace selvo {
+class LaravelValidationError;
+}
 
 namespace selvo::ui {
 
@@ -21,12 +34,14 @@ struct TextRules final {
     bool required = false;
     std::optional<int> maxLength;  // counted in UTF-16 units of the text as typed
     bool numeric = false;
+    std::optional<int> minLength;  // a blank text is refused when set
 };
 
 // The standard messages in the interface language of `context`.
 [[nodiscard]] QString requiredRuleMessage(const QObject* context);
 [[nodiscard]] QString maxLengthRuleMessage(const QObject* context, int limit);
 [[nodiscard]] QString numericRuleMessage(const QObject* context);
+[[nodiscard]] QString minLengthRuleMessage(const QObject* context, int limit);
 // The first failing rule's message; nothing when the text passes.
 [[nodiscard]] std::optional<QString> checkTextRules(const QObject* context, const QString& text, const TextRules& rules);
 // A decimal number with surrounding blanks allowed; nothing otherwise ("12,5" is not one).
@@ -100,5 +115,71 @@ private:
     bool m_filling = false;
     std::function<bool()> m_held;
 };
+
+// A ruled field holding `value`, added to `layout` with stretch 1, top-aligned.
+RuledTextField* addRuledText(QBoxLayout* layout, const char* key, TextRules rules, const std::string& value);
+// A row of fields side by side under `column`.
+QHBoxLayout* addFieldRow(QVBoxLayout* column);
+
+// A refused send as the courier error the fields read: the first message
+// (`fallback` when there is none) and one message per named field, the last winning.
+[[nodiscard]] LaravelValidationError laravelOfViolations(const SelvoValidationException& error,
+                                                         const std::string& fallback);
+
+// The body of a field-error card: one line per field key, "• " + its messages joined by ", ".
+[[nodiscard]] QWidget* fieldErrorCardLines(const LaravelValidationError& error);
+
+// How a courier form takes a failed send. `showFieldErrors` gets the errors to
+// put under the fields; `block` is called when the parcel may exist (created
+// but not recorded, or outcome unknown), so a second submit must be refused.
+struct CourierSendFailureTexts final {
+    QString unknownError;
+    QString outcomeUnknown;
+    std::function<QString(const QString& tracking)> createdNotRecorded;
+    bool showRefusalText = false;  // the service's own refusal (already sent...) instead of unknownError
+};
+// Shows the snack bar over `form` (while it lives) and throws what the form
+// dialog lists in its alert card: a validation error as it came, a readable
+// 422 as a SelvoValidationException, a hand-over outcome as its message, any
+// other error unchanged.
+[[noreturn]] void settleCourierSendFailure(QWidget* form, const std::exception_ptr& failure,
+                                           const CourierSendFailureTexts& texts,
+                                           const std::function<void(const LaravelValidationError&)>& showFieldErrors,
+                                           const std::function<void()>& block);
+
+// A courier form opened as a side panel (a sheet on narrow windows) over a FormDialog.
+struct CourierFormPanel final {
+    QString title;
+    QString name;  // the dialog's object name
+    std::function<bool()> validate;
+    SubmitAction submit;
+    bool popOnSuccess = false;
+    int width = 440;
+};
+void openCourierFormPanel(QWidget* navigator, QWidget* fields, CourierFormPanel panel);
+
+// A courier's edit form in a dialog (full screen on narrow windows) with Cancel;
+// completes with `form->result()` on submit, nothing when dismissed.
+template <typename T, typename Form>
+QCoro::Task<std::optional<T>> showCourierEditDialog(QWidget* context, Form* form, QString title, QString submitLabel,
+                                                     QString name)
+{
+    QPointer<Form> guard(form);
+    FormDialog::Options o;
+    o.title = std::move(title);
+    o.fields = form;
+    o.validate = [guard] { return guard && guard->validate(); };
+    o.onSubmit = [guard]() -> QCoro::Task<std::any> {
+        if (!guard)
+            co_return std::any();
+        co_return std::any(guard->result());
+    };
+    o.submitLabel = std::move(submitLabel);
+    o.showCancelButton = true;
+    o.fullscreenOnMobile = true;
+    auto* dialog = new FormDialog(std::move(o));
+    dialog->setObjectName(name);
+    co_return co_await showFormDialog<T>(context, dialog);
+}
 
 }  // namespace selvo::ui

@@ -73,16 +73,16 @@ QFont cardFont(int pixelSize, int weight = QFont::Normal)
     return font;
 }
 
-std::vector<QString> fieldErrorLinesOf(const BulkSendRow& row)
+std::vector<QString> fieldErrorLinesOf(const BulkSendCore& state, const BulkSendRow& row)
 {
     std::vector<QString> lines;
     if (!row.fieldErrors)
         return lines;
     for (const auto& [key, messages] : *row.fieldErrors) {
-        if (lines.size() == 6)
+        if (lines.size() == state.fieldErrorLineLimit())
             break;
         if (!messages.empty())
-            lines.push_back(QStringLiteral("• ") + QString::fromStdString(messages.front()));
+            lines.push_back(QString::fromStdString(state.fieldErrorLine(key, messages.front())));
     }
     return lines;
 }
@@ -171,7 +171,7 @@ int orderCardHeight(const BulkSendCore& state, int index)
     const int width = 600 - 32 - 2 * kCardPadding - 40 - 24 - kTrailingWidth;
     const int status = wrappedText(nullptr, QString::fromStdString(state.statusMessage(std::size_t(index))),
                                    cardFont(12), width, statusLineLimit(row.status), {}, Qt::LeftToRight);
-    const int errors = int(fieldErrorLinesOf(row).size()) * kLineHeight;
+    const int errors = int(fieldErrorLinesOf(state, row).size()) * kLineHeight;
     int height = 2 * kCardPadding + 22 + kLineHeight + 2 + status + errors;
     height = std::max(height, 2 * kCardPadding + 48);
     if (ecotrackReturnRiskOf(row.order.metadata.json()))
@@ -266,7 +266,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const bool rtl = dir == Qt::RightToLeft;
     const int start = rtl ? Qt::AlignRight : Qt::AlignLeft;
     const int end = rtl ? Qt::AlignLeft : Qt::AlignRight;
-    const QString name = row.order.customerName ? QString::fromStdString(*row.order.customerName) : QStringLiteral("بدون اسم");
+    const QString name = row.order.customerName ? QString::fromStdString(*row.order.customerName) : m_texts.noName;
     const QString total = QString::number(std::llround(row.order.total.toDouble())) + QLatin1Char(' ') + m_texts.currency;
     const QFont titleFont = cardFont(14, QFont::DemiBold);
     p->setFont(titleFont);
@@ -286,7 +286,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
                      body.width(), statusLineLimit(row.status), QPointF(body.left(), y), dir);
     p->setPen(theme.colors.error);
     p->setFont(cardFont(12));
-    for (const auto& line : fieldErrorLinesOf(row)) {
+    for (const auto& line : fieldErrorLinesOf(state, row)) {
         p->drawText(QRectF(body.left(), y, body.width(), kLineHeight), Qt::AlignVCenter | start,
                     QFontMetricsF(cardFont(12)).elidedText(line, Qt::ElideRight, body.width()));
         y += kLineHeight;

@@ -37,6 +37,7 @@ public:
         QString retry;
         QString copyTracking;
         QString currency;
+        QString noName;
     };
     explicit OrderCardDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
 

@@ -112,23 +112,6 @@ private:
     std::optional<QString> m_server;
 };
 
-LaravelValidationError laravelOfViolations(const SelvoValidationException& e)
-{
-    LaravelValidationError::FieldErrors fields;
-    for (const auto& v : e.errors()) {
-        if (!v.field)
-            continue;
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == *v.field; });
-        if (it == fields.end())
-            fields.emplace_back(*v.field, std::vector<std::string>{v.message});
-        else
-            it->second = {v.message};
-    }
-    const auto messages = e.messages();
-    return LaravelValidationError(messages.empty() ? std::string(kDeliveryBulkDefaultMessage) : messages.front(),
-                                  std::move(fields));
-}
-
 class EcotrackSendForm final : public QWidget {
 public:
     EcotrackSendForm(Order order, Store store, EcotrackOrderCreateRequest request)
@@ -300,7 +283,7 @@ private:
             showError(LaravelValidationError(text.toStdString(), {}));
             showErrorSnackBar(this, text);
         } catch (const SelvoValidationException& e) {
-            showError(laravelOfViolations(e));
+            showError(laravelOfViolations(e, std::string(kDeliveryBulkDefaultMessage)));
         } catch (const HttpException& e) {
             if (auto laravel = LaravelValidationError::fromHttpException(e)) {
                 QStringList lines;
@@ -537,22 +520,15 @@ QCoro::Task<> showSendToEcotrackDialog(QWidget* context, Order order, Store stor
         co_return;
     auto* form = new EcotrackSendForm(std::move(order), std::move(store), std::move(request));
     QPointer<EcotrackSendForm> guard(form);
-    FormDialog::Options o;
-    o.title = storesTexts(navigator).app().orders().dialogs().ecotrack().sendToEcotrack();
-    o.asDialog = false;
-    o.fields = form;
-    o.validate = [guard] { return guard && guard->validate(); };
-    o.onSubmit = [guard]() -> QCoro::Task<std::any> {
-        if (!guard)
-            co_return std::any();
-        co_return co_await guard->submit();
-    };
-    o.showCancelButton = true;
-    o.popOnSuccess = false;
-    auto* dialog = new FormDialog(std::move(o));
-    dialog->setObjectName(QStringLiteral("ecotrackSendDialog"));
-    auto* content = new StandardPanelContent(dialog, {.width = 440});
-    openPanel(navigator, content);
+    openCourierFormPanel(navigator, form,
+                         {.title = storesTexts(navigator).app().orders().dialogs().ecotrack().sendToEcotrack(),
+                          .name = QStringLiteral("ecotrackSendDialog"),
+                          .validate = [guard] { return guard && guard->validate(); },
+                          .submit = [guard]() -> QCoro::Task<std::any> {
+                              if (!guard)
+                                  co_return std::any();
+                              co_return co_await guard->submit();
+                          }});
 }
 
 }  // namespace selvo::ui

@@ -4,7 +4,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/order_actions/block_customer_panel.h"
 #include "selvo_deroruda/src/order_actions/pixel_event_dialogs.h"
-#include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/order_actions/tests/order_actions_fixture.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -40,32 +40,7 @@ Store securityStore(bool fingerprintOption)
     return parseModel<Store>(s.dump());
 }
 
-class OrderActionsDialogsTest : public StoresFixture {
-public:
-    [[nodiscard]] QString visibleText() const
-    {
-        QString all;
-        for (auto* label : window->findChildren<QLabel*>())
-            if (label->isVisible())
-                all += label->text() + QLatin1Char('\n');
-        return all;
-    }
-    template <typename W>
-    W* visible(const QString& name) const
-    {
-        for (auto* w : window->findChildren<W*>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-    QPushButton* buttonWithText(const QString& text) const
-    {
-        for (auto* b : window->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text() == text)
-                return b;
-        return nullptr;
-    }
-};
+class OrderActionsDialogsTest : public OrderActionsFixture {};
 
 TEST_F(OrderActionsDialogsTest, AMetaEventIsSentAndASendFailureClosesTheDialog)
 {

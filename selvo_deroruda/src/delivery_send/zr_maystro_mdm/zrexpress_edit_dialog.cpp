@@ -1,0 +1,323 @@
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zrexpress_edit_dialog.h"
+
+#include "selvo/orders/order.h"
+#include "selvo/reference/city_repository.h"
+#include "selvo/reference/state_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/places/algeria_places.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
+#include "selvo_deroruda/src/order_actions/parcel_send_form_dialog.h"
+#include "selvo_deroruda/src/stores/stores_texts.h"
+#include "selvo_deroruda/widgets/alert_card.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+std::optional<long long> zrEditNumber(const std::optional<std::string>& text)
+{
+    if (!text)
+        return std::nullopt;
+    bool ok = false;
+    const long long n = QString::fromStdString(*text).trimmed().toLongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+QString zrTwoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+class ZrexpressEditForm final : public QWidget {
+public:
+    ZrexpressEditForm(ParcelSendRequest request, std::optional<LaravelValidationError> errors, const Order& order,
+                      const Store& store)
+        : m_request(std::move(request)), m_errors(std::move(errors))
+    {
+        setObjectName(QStringLiteral("zrexpressEditForm"));
+        setMinimumWidth(380);  // the dialog body gives the rest
+        if (!m_request.description || QString::fromStdString(*m_request.description).size() < 2)
+            m_request.description = std::string("**");
+        m_country = parcelSendCountryCode(order, store);
+        m_selectedState = int(std::max(0LL, zrEditNumber(m_request.stateCode).value_or(0)));
+        if (m_selectedState > 58)
+            m_selectedState = 0;
+        m_selectedCity = QString::fromStdString(m_request.deliveryAddress.city);
+
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(14);
+        if (m_errors) {
+            auto* card = new AlertCard({.icon = icons::error(),
+                                        .color = RootScope::themeOf(this).colors.error,
+                                        .title = QString::fromStdString(m_errors->message()),
+                                        .subtitle = fieldErrorCardLines(*m_errors)});
+            card->setObjectName(QStringLiteral("editErrorCard"));
+            column->addWidget(card);
+        }
+        m_name = addRuledText(column, "customer.name", {.required = true, .maxLength = 100}, m_request.customer.name);
+        auto* phones = addFieldRow(column);
+        m_phone = addRuledText(phones, "customer.phone.number1", {.required = true}, m_request.customer.phone.number1);
+        m_phone2 = addRuledText(phones, "customer.phone.number2", {}, m_request.customer.phone.number2.value_or(""));
+        m_address = addRuledText(column, "deliveryAddress.street", {.required = true, .maxLength = 200},
+                                 m_request.deliveryAddress.street);
+        auto* places = addFieldRow(column);
+        m_state = new ChoiceField(QStringLiteral("stateCode"), true);
+        QList<QPair<QString, QVariant>> states;
+        for (const auto& s : getAllStates())
+            states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
+        m_state->setEntries(states, m_selectedState > 0 ? QVariant(m_selectedState) : QVariant());
+        places->addWidget(m_state, 1, Qt::AlignTop);
+        auto* citySlot = new QWidget;
+        auto* cityColumn = new QVBoxLayout(citySlot);
+        cityColumn->setContentsMargins(0, 0, 0, 0);
+        m_city = new ChoiceField(QStringLiteral("cityCode"), true);
+        m_loading = new QWidget;
+        m_loading->setObjectName(QStringLiteral("zrCitiesLoading"));
+        m_loading->setFixedHeight(56);
+        auto* loadingRow = new QHBoxLayout(m_loading);
+        auto* logo = new SelvoAnimatedLogo({});
+        logo->setFixedSize(20, 20);
+        loadingRow->addWidget(logo, 0, Qt::AlignCenter);
+        cityColumn->addWidget(m_city);
+        cityColumn->addWidget(m_loading);
+        places->addWidget(citySlot, 1, Qt::AlignTop);
+        m_description = new RuledTextField(QStringLiteral("description"), {.maxLength = 250, .minLength = 2}, true);
+        m_description->setText(QString::fromStdString(*m_request.description));
+        column->addWidget(m_description);
+        m_descriptionHint = new QLabel(QStringLiteral("2-250 حرف"));
+        m_descriptionHint->setObjectName(QStringLiteral("descriptionHint"));
+        column->addWidget(m_descriptionHint);
+        m_amount = addRuledText(column, "amount", {.required = true, .numeric = true}, formNumberText(m_request.amount).toStdString());
+
+        connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
+        connect(m_phone, &RuledTextField::edited, this,
+                [this](const QString& t) { m_request.customer.phone.number1 = t.toStdString(); });
+        connect(m_phone2, &RuledTextField::edited, this, [this](const QString& t) {
+            m_request.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional(t.toStdString());
+        });
+        connect(m_address, &RuledTextField::edited, this,
+                [this](const QString& t) { m_request.deliveryAddress.street = t.toStdString(); });
+        connect(m_description, &RuledTextField::edited, this, [this](const QString& t) { m_request.description = t.toStdString(); });
+        connect(m_amount, &RuledTextField::edited, this,
+                [this](const QString& t) { m_request.amount = formNumberOf(t).value_or(0); });
+        connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
+        connect(m_city, &ChoiceField::chosen, this, [this](const QVariant& v) {
+            if (v.isValid())
+                pickCity(v.toString());
+        });
+        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_description, m_amount}) {
+            const std::string key = field->input()->objectName().toStdString();
+            if (m_errors)
+                if (const auto message = m_errors->getFieldError(key))
+                    field->setServerError(QString::fromStdString(*message), m_errors->hasFieldError(key));
+        }
+        for (auto* choice : {m_state, m_city}) {
+            const std::string key = choice->combo()->objectName().toStdString();
+            if (m_errors)
+                if (const auto message = m_errors->getFieldError(key))
+                    choice->setServerError(QString::fromStdString(*message), m_errors->hasFieldError(key));
+        }
+        renderCities();
+    }
+
+    bool validate()
+    {
+        bool ok = true;
+        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_description, m_amount})
+            ok = field->validate() && ok;
+        ok = m_state->validate() && ok;
+        return m_city->validate() && ok;
+    }
+    [[nodiscard]] const ParcelSendRequest& result() const { return m_request; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::LanguageChange || e->type() == QEvent::Polish) {
+            retranslate();
+            if (e->type() == QEvent::Show && !m_started) {
+                m_started = true;
+                if (m_selectedState > 0)
+                    loadCitiesForState(m_selectedState);
+            }
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    void retranslate()
+    {
+        const auto& all = storesTexts(this);
+        const auto& z = all.app().orders().dialogs().zrexpress();
+        const auto& d = all.ordersView().dialogs();
+        m_name->setLabel(z.customerName());
+        m_phone->setLabel(z.customerPhone());
+        m_phone2->setLabel(d.secondPhoneNumber());
+        m_address->setLabel(z.customerAddress());
+        m_state->setLabel(z.state());
+        m_state->setPlaceholder(z.state());
+        m_city->setLabel(z.city());
+        m_city->setPlaceholder(z.selectCity());
+        m_description->setLabel(d.description());
+        m_amount->setLabel(d.amount());
+    }
+
+    void renderCities()
+    {
+        m_city->setVisible(!m_loadingCities);
+        m_loading->setVisible(m_loadingCities);
+        QList<QPair<QString, QVariant>> entries;
+        for (const City& c : m_cities) {
+            const QString name = QString::fromStdString(c.name);
+            const QString index = QString::fromStdString(cityIndexText(c).value_or(""));
+            entries.append({(index.isEmpty() ? QString() : index + QStringLiteral("  ")) + name, name});
+        }
+        m_city->setEntries(entries, m_selectedCity.isEmpty() ? QVariant() : QVariant(m_selectedCity));
+    }
+
+    void pickState(int n)
+    {
+        if (n == m_selectedState)
+            return;
+        m_selectedState = n;
+        m_request.stateCode = n > 0 ? zrTwoDigits(n).toStdString() : std::string();
+        m_citiesLoaded = false;
+        m_cities.clear();
+        m_selectedCity.clear();
+        loadCitiesForState(n);
+    }
+
+    // The request's ids from one commune; a commune without a hub clears it.
+    void applyCity(const City& city, std::optional<std::string> hub)
+    {
+        const TerritoryIds ids = zrexpressTerritoryIdsFromCity(city);
+        m_selectedCity = QString::fromStdString(city.name);
+        m_request.deliveryAddress.city = city.name;
+        m_request.deliveryAddress.cityTerritoryId = ids.cityTerritoryId;
+        m_request.deliveryAddress.districtTerritoryId = ids.districtTerritoryId;
+        m_request.hubId = ids.hubId ? ids.hubId : hub;
+        // ZR Express takes the commune's number from 1: the index + 1.
+        const std::optional<long long> index = zrEditNumber(cityIndexText(city));
+        m_request.cityCode = index ? std::optional(std::to_string(*index + 1)) : std::nullopt;
+    }
+
+    void pickCity(const QString& name)
+    {
+        if (name == m_selectedCity && !m_request.deliveryAddress.city.empty())
+            return;
+        auto it = std::find_if(m_cities.begin(), m_cities.end(),
+                               [&](const City& c) { return QString::fromStdString(c.name) == name; });
+        if (it == m_cities.end()) {
+            if (m_cities.empty())
+                return;
+            it = m_cities.begin();
+        }
+        applyCity(*it, std::nullopt);
+    }
+
+    void loadCitiesForState(int w)
+    {
+        const int generation = ++m_generation;
+        if (w == 0) {
+            m_cities.clear();
+            m_loadingCities = false;
+            m_selectedCity.clear();
+            renderCities();
+            return;
+        }
+        m_loadingCities = true;
+        renderCities();
+        fetchCities(w, generation);
+    }
+
+    QCoro::Task<> fetchCities(int w, int generation)
+    {
+        QPointer<ZrexpressEditForm> guard(this);
+        const std::string code = zrTwoDigits(w).toStdString();
+        const std::string country = m_country;
+        std::optional<std::vector<City>> cities = co_await loadWilayaCommunes(country, code);
+        if (!guard || generation != m_generation)
+            co_return;
+        const City* match = nullptr;
+        if (cities) {
+            // The request's commune number n is the commune of index n − 1.
+            const auto n = zrEditNumber(m_request.cityCode);
+            match = findCommune(*cities, n && *n >= 1 ? std::optional(std::to_string(*n - 1)) : std::nullopt,
+                                m_selectedCity.toStdString());
+        }
+        std::optional<std::string> hub;
+        if (match && !zrexpressTerritoryIdsFromCity(*match).hubId) {
+            try {
+                Json query = Json::object({{"countryCode", Json(country)}, {"code", Json(code)}});
+                ListResponse<State> states = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
+                if (!states.data.empty())
+                    hub = zrexpressStateHubId(states.data.front());
+            } catch (const std::exception&) {
+            }
+            if (!guard || generation != m_generation)
+                co_return;
+        }
+        m_loadingCities = false;
+        m_citiesLoaded = cities.has_value();
+        std::optional<City> picked;
+        if (match)
+            picked = *match;
+        m_cities = cities.value_or(std::vector<City>{});
+        if (picked)
+            applyCity(*picked, hub);
+        renderCities();
+    }
+
+    ParcelSendRequest m_request;
+    std::optional<LaravelValidationError> m_errors;
+    std::string m_country;
+    int m_selectedState = 0;
+    QString m_selectedCity;
+    std::vector<City> m_cities;
+    bool m_loadingCities = false;
+    bool m_citiesLoaded = false;
+    bool m_started = false;
+    int m_generation = 0;
+    RuledTextField* m_name;
+    RuledTextField* m_phone;
+    RuledTextField* m_phone2;
+    RuledTextField* m_address;
+    ChoiceField* m_state;
+    ChoiceField* m_city;
+    QWidget* m_loading;
+    RuledTextField* m_description;
+    QLabel* m_descriptionHint;
+    RuledTextField* m_amount;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<ParcelSendRequest>> showEditZrexpressOrder(QWidget* context, QString submitLabel,
+                                                                     ParcelSendRequest request,
+                                                                     std::optional<LaravelValidationError> fieldErrors,
+                                                                     Order order, Store store, QString title)
+{
+    auto* form = new ZrexpressEditForm(std::move(request), std::move(fieldErrors), order, store);
+    co_return co_await showCourierEditDialog<ParcelSendRequest>(context, form, std::move(title), std::move(submitLabel),
+                                                    QStringLiteral("zrexpressEditDialog"));
+}
+
+}  // namespace selvo::ui

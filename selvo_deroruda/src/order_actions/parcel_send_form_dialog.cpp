@@ -1,0 +1,610 @@
+#include "selvo_deroruda/src/order_actions/parcel_send_form_dialog.h"
+
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/delivery_log.h"
+#include "selvo/delivery/laravel_validation_error.h"
+#include "selvo/orders/order.h"
+#include "selvo/reference/city_repository.h"
+#include "selvo/reference/state_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/places/algeria_places.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
+#include "selvo_deroruda/src/stores/stores_texts.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace selvo::ui {
+
+namespace {
+
+// The labels of the form in the interface language, from one of two groups.
+struct ParcelFieldLabels final {
+    QString customerName, phone, address, state, city, selectCity, notes, total, pickupFromOffice,
+        pickupFromOfficeDescription, officesTitle, officesEmpty, noLocalOffice, wilayaHubHint, unknownError;
+};
+
+template <typename Group>
+ParcelFieldLabels labelsOfGroup(const Group& g)
+{
+    return {g.customerName(), g.customerPhone(),    g.customerAddress(),    g.state(),
+            g.city(),         g.selectCity(),       g.notes(),              g.totalAmount(),
+            g.pickupFromOffice(), g.deliveryKindHint(), g.pickupCommunesTitle(), g.noPickupInWilaya(),
+            g.noPickupInCommune(), g.noLocalPickupHub(), g.unknownError()};
+}
+
+ParcelFieldLabels parcelLabels(const QObject* context, bool useParcelSendTexts)
+{
+    const auto& dialogs = storesTexts(context).app().orders().dialogs();
+    return useParcelSendTexts ? labelsOfGroup(dialogs.parcelSend()) : labelsOfGroup(dialogs.zrexpress());
+}
+
+std::optional<long long> parcelFormNumber(const std::string& text)
+{
+    bool ok = false;
+    const long long n = QString::fromStdString(text).trimmed().toLongLong(&ok);
+    return ok ? std::optional(n) : std::nullopt;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<std::string> parcelNonEmpty(std::optional<std::string> text)
+{
+    return text && !text->empty() ? text : std::nullopt;
+}
+
+class ParcelSendForm final : public QWidget {
+public:
+    ParcelSendForm(ParcelSendFormBindings bindings, Order order, Store store, TerritoryIdsFromCity ids,
+                   ParcelSendRequest request)
+        : m_bindings(std::move(bindings)), m_order(std::move(order)), m_store(std::move(store)),
+          m_territoryIds(std::move(ids)), m_request(std::move(request))
+    {
+        setObjectName(QStringLiteral("parcelSendForm"));
+        m_country = parcelSendCountryCode(m_order, m_store);
+        m_selectedState = int(parcelFormNumber(m_request.stateCode).value_or(0));
+        m_selectedCity = QString::fromStdString(m_request.deliveryAddress.city);
+
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 0, 16, 0);
+        column->setSpacing(12);
+        m_name = addRuledText(column, "customerName", {.required = true, .maxLength = 100}, m_request.customer.name);
+        auto* phones = addFieldRow(column);
+        m_phone = addRuledText(phones, "customerPhone", {.required = true, .maxLength = 20}, m_request.customer.phone.number1);
+        m_phone2 = addRuledText(phones, "customerPhone2", {.maxLength = 20}, m_request.customer.phone.number2.value_or(""));
+        m_address = addRuledText(column, "deliveryStreet", {.required = true, .maxLength = 200}, m_request.deliveryAddress.street);
+
+        m_places = new QWidget;
+        auto* placesColumn = new QVBoxLayout(m_places);
+        placesColumn->setContentsMargins(0, 0, 0, 0);
+        auto* menus = new QHBoxLayout;
+        menus->setSpacing(12);
+        m_state = new ChoiceField(QStringLiteral("parcelState"), false);
+        QList<QPair<QString, QVariant>> states;
+        for (const auto& s : getAllStates())
+            states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
+        m_state->setEntries(states, m_selectedState > 0 ? QVariant(m_selectedState) : QVariant());
+        connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
+        menus->addWidget(m_state, 1, Qt::AlignTop);
+        auto* communeSlot = new QWidget;
+        auto* communeColumn = new QVBoxLayout(communeSlot);
+        communeColumn->setContentsMargins(0, 0, 0, 0);
+        m_city = new ChoiceField(QStringLiteral("parcelCity"), false);
+        connect(m_city, &ChoiceField::chosen, this, [this](const QVariant& v) {
+            if (v.isValid())
+                pickCity(v.toInt());
+        });
+        m_citiesLoading = new QWidget;
+        m_citiesLoading->setObjectName(QStringLiteral("parcelCitiesLoading"));
+        m_citiesLoading->setFixedHeight(56);
+        auto* loadingRow = new QHBoxLayout(m_citiesLoading);
+        auto* logo = new SelvoAnimatedLogo({});
+        logo->setFixedSize(20, 20);
+        loadingRow->addWidget(logo, 0, Qt::AlignCenter);
+        communeColumn->addWidget(m_city);
+        communeColumn->addWidget(m_citiesLoading);
+        menus->addWidget(communeSlot, 1, Qt::AlignTop);
+        placesColumn->addLayout(menus);
+        m_cityHint = new QLabel;
+        m_cityHint->setObjectName(QStringLiteral("parcelCityHint"));
+        m_cityHint->setWordWrap(true);
+        m_officesTitle = new QLabel;
+        m_officesTitle->setObjectName(QStringLiteral("parcelOfficesTitle"));
+        m_officesList = new QLabel;
+        m_officesList->setObjectName(QStringLiteral("parcelOfficesList"));
+        m_officesList->setWordWrap(true);
+        for (auto* label : {m_cityHint, m_officesTitle, m_officesList}) {
+            QFont small = label->font();
+            small.setPixelSize(12);
+            label->setFont(small);
+            placesColumn->addWidget(label);
+        }
+        QFont semi = m_officesTitle->font();
+        semi.setWeight(QFont::DemiBold);
+        m_officesTitle->setFont(semi);
+        column->addWidget(m_places);
+        m_places->setVisible(m_country == "DZ");
+
+        m_notes = new RuledTextField(QStringLiteral("description"), {.maxLength = 250, .minLength = 2}, true);
+        m_notes->setText(QString::fromStdString(m_request.description.value_or("")));
+        column->addWidget(m_notes);
+        m_notesHint = new QLabel;
+        m_notesHint->setObjectName(QStringLiteral("notesHint"));
+        QFont hintFont = m_notesHint->font();
+        hintFont.setPixelSize(12);
+        m_notesHint->setFont(hintFont);
+        column->addWidget(m_notesHint);
+        m_total = addRuledText(column, "amount", {.required = true, .numeric = true}, formNumberText(m_request.amount).toStdString());
+
+        auto* pickupRow = new QHBoxLayout;
+        auto* pickupTexts = new QVBoxLayout;
+        m_pickupTitle = new QLabel;
+        m_pickupSubtitle = new QLabel;
+        m_pickupSubtitle->setWordWrap(true);
+        m_pickupSubtitle->setFont(hintFont);
+        pickupTexts->addWidget(m_pickupTitle);
+        pickupTexts->addWidget(m_pickupSubtitle);
+        m_pickup = new QCheckBox;
+        m_pickup->setObjectName(QStringLiteral("pickupFromOffice"));
+        m_pickup->setChecked(m_request.deliveryType == ParcelSendDeliveryType::pickupPoint);
+        pickupRow->addLayout(pickupTexts, 1);
+        pickupRow->addWidget(m_pickup);
+        column->addLayout(pickupRow);
+
+        connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
+        connect(m_phone, &RuledTextField::edited, this,
+                [this](const QString& t) { m_request.customer.phone.number1 = t.toStdString(); });
+        connect(m_phone2, &RuledTextField::edited, this, [this](const QString& t) {
+            m_request.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional(t.toStdString());
+        });
+        connect(m_address, &RuledTextField::edited, this,
+                [this](const QString& t) { m_request.deliveryAddress.street = t.toStdString(); });
+        connect(m_notes, &RuledTextField::edited, this, [this](const QString& t) {
+            if (t.size() > 250) {
+                m_notes->setText(t.left(250));
+                m_request.description = t.left(250).toStdString();
+            } else {
+                m_request.description = t.toStdString();
+            }
+            renderNotesHint();
+        });
+        connect(m_total, &RuledTextField::edited, this, [this](const QString& t) {
+            if (const auto amount = formNumberOf(t))
+                m_request.amount = *amount;
+        });
+        connect(m_pickup, &QCheckBox::toggled, this, [this](bool on) { setPickup(on); });
+        render();
+    }
+
+    // Started once, after the first frame.
+    void startOpeningLoad()
+    {
+        if (m_selectedState > 0)
+            loadCitiesForState(m_selectedState);
+    }
+
+    bool validate()
+    {
+        bool ok = true;
+        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_notes, m_total})
+            ok = field->validate() && ok;
+        return ok && !m_blocked;
+    }
+
+    QCoro::Task<std::any> submit()
+    {
+        QPointer<ParcelSendForm> guard(this);
+        const ParcelFieldLabels labels = parcelLabels(this, m_bindings.useParcelSendTexts);
+        const QString success = m_bindings.successMessage ? m_bindings.successMessage(storesTexts(this)) : QString();
+        const auto& texts = storesTexts(this).app().orders().dialogs().parcelSend();
+        const QString unknownOutcome = texts.outcomeUnknown();
+        auto send = m_bindings.send;
+        std::exception_ptr failure;
+        try {
+            co_await send(m_order, m_request);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            if (guard)
+                showSuccessSnackBar(guard, success);
+            co_return std::any(true);
+        }
+        CourierSendFailureTexts failureTexts{.unknownError = labels.unknownError, .outcomeUnknown = unknownOutcome};
+        failureTexts.createdNotRecorded = [created = texts.createdNotRecorded(QStringLiteral("%1"))](const QString& tracking) {
+            return QString(created).arg(tracking);
+        };
+        QWidget* self = guard.data();
+        settleCourierSendFailure(
+            self, failure, failureTexts,
+            [guard](const LaravelValidationError& error) {
+                if (guard)
+                    guard->showServerErrors(error);
+            },
+            [guard] {
+                if (guard)
+                    guard->m_blocked = true;
+            });
+    }
+
+    [[nodiscard]] const ParcelSendRequest& request() const { return m_request; }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Show || e->type() == QEvent::LanguageChange || e->type() == QEvent::Polish) {
+            if (e->type() == QEvent::Show && window() && window() != this)
+                setLayoutDirection(window()->layoutDirection());
+            retranslate();
+            if (e->type() == QEvent::Show && !m_started) {
+                m_started = true;
+                startOpeningLoad();
+            }
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    void retranslate()
+    {
+        const ParcelFieldLabels l = parcelLabels(this, m_bindings.useParcelSendTexts);
+        m_name->setLabel(l.customerName);
+        m_phone->setLabel(l.phone);
+        m_phone2->setLabel(QStringLiteral("Phone 2 (Optional)"));  // fixed English in every language
+        m_address->setLabel(l.address);
+        m_state->setLabel(l.state);
+        m_state->setPlaceholder(l.state);
+        m_city->setLabel(l.city);
+        m_city->setPlaceholder(l.selectCity);
+        m_notes->setLabel(l.notes);
+        m_total->setLabel(l.total);
+        m_pickupTitle->setText(l.pickupFromOffice);
+        m_pickupSubtitle->setText(l.pickupFromOfficeDescription);
+        renderNotesHint();
+        render();
+    }
+
+    void renderNotesHint()
+    {
+        // A fixed English text: keep it on the start edge right to left too.
+        m_notesHint->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading) | Qt::AlignAbsolute);
+        m_notesHint->setText(QStringLiteral("Between 2 and 250 characters  ·  ") +
+                             QString::number(m_notes->text().size()) + QStringLiteral("/250"));
+    }
+
+    // The whole of the wilaya, commune and office part from the state.
+    void render()
+    {
+        const ParcelFieldLabels l = parcelLabels(this, m_bindings.useParcelSendTexts);
+        const Theme& theme = RootScope::themeOf(this);
+        m_city->setVisible(!m_loadingCities);
+        m_citiesLoading->setVisible(m_loadingCities);
+        QList<QPair<QString, QVariant>> entries;
+        int current = -1;
+        for (std::size_t i = 0; i < m_cities.size(); ++i) {
+            const QString name = QString::fromStdString(m_cities[i].name);
+            entries.append({name, int(i)});
+            if (name == m_selectedCity)
+                current = int(i);
+        }
+        if (entries.isEmpty())
+            entries.append({l.selectCity, QVariant()});
+        m_city->setEntries(entries, current >= 0 ? QVariant(current) : QVariant());
+        QComboBox* combo = m_city->combo();
+        if (m_cities.empty()) {
+            combo->setEnabled(false);
+        } else {
+            combo->setEnabled(true);
+            if (m_bindings.showHubBadges) {
+                const QIcon office = glyphIcon(icons::rounded("store"), QColor(0x2E, 0x7D, 0x32), 16);
+                for (int i = 0; i < combo->count(); ++i) {
+                    const QVariant v = combo->itemData(i);
+                    if (v.isValid() && zrexpressCityHasOffice(m_cities.at(std::size_t(v.toInt()))))
+                        combo->setItemIcon(i, office);
+                }
+            }
+        }
+
+        const bool offices = m_bindings.showOfficeHints && m_request.deliveryType == ParcelSendDeliveryType::pickupPoint &&
+                             !m_loadingCities && m_citiesLoaded;
+        m_cityHint->hide();
+        if (offices && !m_selectedCity.isEmpty()) {
+            auto it = std::find_if(m_cities.begin(), m_cities.end(),
+                                   [&](const City& c) { return QString::fromStdString(c.name) == m_selectedCity; });
+            if (it != m_cities.end() && !zrexpressCityHasOffice(*it)) {
+                m_cityHint->setText(m_stateHasHub ? l.wilayaHubHint : l.noLocalOffice);
+                setLabelColor(m_cityHint, m_stateHasHub ? QColor(0xEF, 0x6C, 0x00) : theme.colors.error);
+                m_cityHint->show();
+            }
+        }
+        m_officesTitle->setVisible(offices);
+        m_officesList->setVisible(offices);
+        if (offices) {
+            QStringList names;
+            for (const City& c : m_cities)
+                if (zrexpressCityHasOffice(c))
+                    names << QString::fromStdString(c.name);
+            std::sort(names.begin(), names.end());
+            m_officesTitle->setText(l.officesTitle);
+            m_officesList->setText(names.isEmpty() ? l.officesEmpty : names.join(QStringLiteral(" • ")));
+            setLabelColor(m_officesList, names.isEmpty() ? theme.colors.onSurfaceVariant : theme.colors.primary);
+        }
+    }
+
+    static void setLabelColor(QLabel* label, const QColor& color)
+    {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+
+    void showServerErrors(const LaravelValidationError& error)
+    {
+        m_validationError = error;
+        const std::pair<RuledTextField*, const char*> keyed[] = {{m_name, "customer.name"},
+                                                                 {m_phone, "customer.phone"},
+                                                                 {m_phone2, "customer.phone.number2"},
+                                                                 {m_address, "deliveryAddress.street"},
+                                                                 {m_notes, "description"}};
+        for (const auto& [field, key] : keyed) {
+            const auto message = error.getFieldError(key);
+            field->setServerError(message ? std::optional(QString::fromStdString(*message)) : std::nullopt,
+                                  error.hasFieldError(key));
+        }
+    }
+
+    // Drops answers for an earlier choice; a failed load is tried again on the next pick.
+    void loadCitiesForState(int n)
+    {
+        const int generation = ++m_loadGeneration;
+        if (n == 0) {
+            m_cities.clear();
+            m_loadingCities = false;
+            m_selectedCity.clear();
+            m_stateHasHub = false;
+            render();
+            return;
+        }
+        m_loadingCities = true;
+        render();
+        fetchCities(n, generation);
+    }
+
+    QCoro::Task<> fetchCities(int n, int generation)
+    {
+        QPointer<ParcelSendForm> guard(this);
+        const std::string code = twoDigits(n).toStdString();
+        const std::string country = m_country;
+        std::optional<std::vector<City>> cities = co_await loadWilayaCommunes(country, code);
+        std::optional<std::string> stateHub;
+        if (cities && guard && generation == m_loadGeneration)
+            stateHub = co_await wilayaHub(country, code);
+        if (!guard || generation != m_loadGeneration)
+            co_return;
+        m_loadingCities = false;
+        if (!cities) {
+            m_cities.clear();
+            m_stateHasHub = false;
+            render();
+            co_return;
+        }
+        m_cities = std::move(*cities);
+        m_citiesLoaded = true;
+        m_stateHasHub = stateHub.has_value();
+        const std::optional<long long> index = m_request.cityCode ? parcelFormNumber(*m_request.cityCode) : std::nullopt;
+        const City* match = findCommune(m_cities, index ? std::optional(std::to_string(*index)) : std::nullopt,
+                                        m_selectedCity.toStdString());
+        if (match) {
+            const TerritoryIds ids = m_territoryIds ? m_territoryIds(*match) : TerritoryIds{};
+            m_selectedCity = QString::fromStdString(match->name);
+            m_request.deliveryAddress.city = match->name;
+            m_request.deliveryAddress.cityTerritoryId = ids.cityTerritoryId;
+            m_request.deliveryAddress.districtTerritoryId = ids.districtTerritoryId;
+            m_request.hubId = parcelNonEmpty(ids.hubId) ? ids.hubId : stateHub;
+        }
+        render();
+    }
+
+    // The first zrexpress hub of the wilaya; none on any failure.
+    static QCoro::Task<std::optional<std::string>> wilayaHub(std::string country, std::string code)
+    {
+        try {
+            Json query = Json::object({{"countryCode", Json(country)}, {"code", Json(code)}});
+            ListResponse<State> answer = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
+            if (!answer.data.empty())
+                co_return zrexpressStateHubId(answer.data.front());
+        } catch (const std::exception&) {
+        }
+        co_return std::nullopt;
+    }
+
+    QCoro::Task<std::optional<std::string>> selectedWilayaHub() const
+    {
+        return wilayaHub(m_country, twoDigits(m_selectedState).toStdString());
+    }
+
+    void pickState(int n)
+    {
+        if (n == m_selectedState && (m_citiesLoaded || m_loadingCities))
+            return;
+        m_selectedState = n;
+        m_selectedCity.clear();
+        m_citiesLoaded = false;
+        m_stateHasHub = false;
+        m_request.deliveryAddress.city.clear();
+        const std::optional<StateRecord> wilaya = n > 0 ? getStateByCode(QString::number(n)) : std::nullopt;
+        m_request.deliveryAddress.district = wilaya ? wilaya->name.toStdString() : std::string();
+        m_request.deliveryAddress.cityTerritoryId.reset();
+        m_request.deliveryAddress.districtTerritoryId.reset();
+        m_request.stateCode = n > 0 ? twoDigits(n).toStdString() : std::string();
+        loadCitiesForState(n);
+    }
+
+    QCoro::Task<> pickCity(int index)
+    {
+        if (index < 0 || std::size_t(index) >= m_cities.size())
+            co_return;
+        const City city = m_cities.at(std::size_t(index));
+        const QString name = QString::fromStdString(city.name);
+        if (name == m_selectedCity)
+            co_return;
+        m_selectedCity = name;
+        QPointer<ParcelSendForm> guard(this);
+        const TerritoryIds ids = m_territoryIds ? m_territoryIds(city) : TerritoryIds{};
+        std::optional<std::string> hub = parcelNonEmpty(ids.hubId);
+        if (!hub) {
+            hub = co_await selectedWilayaHub();
+            if (!guard)
+                co_return;
+        }
+        m_request.deliveryAddress.city = city.name;
+        m_request.deliveryAddress.cityTerritoryId = ids.cityTerritoryId;
+        m_request.deliveryAddress.districtTerritoryId = ids.districtTerritoryId;
+        m_request.hubId = hub;
+        m_request.cityCode = cityIndexText(city).value_or(city.name);
+        render();
+    }
+
+    QCoro::Task<> setPickup(bool on)
+    {
+        m_request.deliveryType = on ? ParcelSendDeliveryType::pickupPoint : ParcelSendDeliveryType::home;
+        m_request.hubId.reset();
+        render();
+        if (!on || m_selectedState <= 0)
+            co_return;
+        QPointer<ParcelSendForm> guard(this);
+        std::optional<std::string> hub;
+        if (!m_selectedCity.isEmpty()) {
+            for (const City& c : m_cities)
+                if (QString::fromStdString(c.name) == m_selectedCity) {
+                    try {
+                        hub = parcelNonEmpty(m_territoryIds ? m_territoryIds(c).hubId : std::nullopt);
+                    } catch (const std::exception&) {
+                    }
+                    break;
+                }
+        }
+        if (!hub) {
+            hub = co_await selectedWilayaHub();
+            if (!guard)
+                co_return;
+        }
+        if (m_request.deliveryType == ParcelSendDeliveryType::pickupPoint)
+            m_request.hubId = hub;
+        render();
+    }
+
+    ParcelSendFormBindings m_bindings;
+    Order m_order;
+    Store m_store;
+    TerritoryIdsFromCity m_territoryIds;
+    ParcelSendRequest m_request;
+    std::string m_country;
+    int m_selectedState = 0;
+    QString m_selectedCity;
+    std::vector<City> m_cities;
+    bool m_loadingCities = false;
+    bool m_citiesLoaded = false;
+    bool m_stateHasHub = false;
+    int m_loadGeneration = 0;
+    bool m_started = false;
+    bool m_blocked = false;
+    std::optional<LaravelValidationError> m_validationError;
+    RuledTextField* m_name;
+    RuledTextField* m_phone;
+    RuledTextField* m_phone2;
+    RuledTextField* m_address;
+    QWidget* m_places;
+    ChoiceField* m_state;
+    ChoiceField* m_city;
+    QWidget* m_citiesLoading;
+    QLabel* m_cityHint;
+    QLabel* m_officesTitle;
+    QLabel* m_officesList;
+    RuledTextField* m_notes;
+    QLabel* m_notesHint;
+    RuledTextField* m_total;
+    QLabel* m_pickupTitle;
+    QLabel* m_pickupSubtitle;
+    QCheckBox* m_pickup;
+};
+
+}  // namespace
+
+bool zrexpressCityHasOffice(const City& city)
+{
+    try {
+        if (!city.metadata.contains("zrexpress"))
+            return false;
+        const Json zr = city.metadata["zrexpress"];
+        return zr.isObject() && zr.contains("hubIds") && zr["hubIds"].isArray() && zr["hubIds"].size() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::string> zrexpressStateHubId(const State& state)
+{
+    try {
+        if (!state.metadata.contains("zrexpress"))
+            return std::nullopt;
+        const Json zr = state.metadata["zrexpress"];
+        if (!zr.isObject() || !zr.contains("hubIds") || !zr["hubIds"].isArray() || zr["hubIds"].size() == 0)
+            return std::nullopt;
+        const Json first = zr["hubIds"].at(0);
+        if (first.isString())
+            return first.value().get<std::string>();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> showParcelSendFormDialog(QWidget* context, ParcelSendFormBindings bindings, Order order, Store store,
+                                       TerritoryIdsFromCity territoryIdsFromCity)
+{
+    QPointer<QWidget> navigator(context);
+    ParcelSendRequest request = co_await buildParcelSendRequestFromOrder(order, store, territoryIdsFromCity);
+    if (!request.description || QString::fromStdString(*request.description).size() < 2)
+        request.description = std::string("**");
+    if (!navigator)
+        co_return;
+    const QString title = bindings.title ? bindings.title(storesTexts(navigator)) : QString();
+    auto* form = new ParcelSendForm(std::move(bindings), std::move(order), std::move(store),
+                                    std::move(territoryIdsFromCity), std::move(request));
+    QPointer<ParcelSendForm> guard(form);
+    CourierFormPanel panel{.title = title,
+                           .name = QStringLiteral("parcelSendDialog"),
+                           .validate = [guard] { return guard && guard->validate(); },
+                           .submit = [guard]() -> QCoro::Task<std::any> {
+                               if (!guard)
+                                   co_return std::any();
+                               co_return co_await guard->submit();
+                           },
+                           .popOnSuccess = true,
+                           .width = 460};
+    openCourierFormPanel(navigator, form, std::move(panel));
+}
+
+}  // namespace selvo::ui
