@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
+#include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 #include <QPointer>
@@ -44,6 +45,11 @@ ScreenBuilder storeOverview()
     return [](const RouterState& state, QWidget* parent) {
         return createPlaceholderScreen(QStringLiteral("StoreOverview"), state, parent);
     };
+}
+
+ScreenBuilder profile()
+{
+    return [](const RouterState&, QWidget* parent) { return createProfileView(parent); };
 }
 
 ScreenBuilder mediaBrowser()

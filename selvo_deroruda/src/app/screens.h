@@ -16,6 +16,7 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder orderPage();
 [[nodiscard]] ScreenBuilder productsList();
 [[nodiscard]] ScreenBuilder landingPagesPage();
+[[nodiscard]] ScreenBuilder profile();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 
