@@ -192,6 +192,7 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(Options options, QW
     column->addWidget(buttons);
     connect(m_verify, &QPushButton::clicked, this, [this] { openVerificationPanel(); });
     connect(m_resend, &QPushButton::clicked, this, [this] { resend(); });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setVisible(false);
 }
 

@@ -58,6 +58,7 @@ public:
     {
         setObjectName(name);
         setFixedWidth(420);
+        setLayoutDirection(Qt::RightToLeft);  // the dialogs' texts are Arabic in every language
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 16);
         column->setSpacing(12);

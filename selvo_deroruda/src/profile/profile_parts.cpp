@@ -242,15 +242,14 @@ QToolButton* iconButton(const char* icon, const QString& name, QWidget* parent, 
 QWidget* divider(int indent, QWidget* parent)
 {
     const Theme& theme = RootScope::themeOf(parent);
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(theme.dividerColor.name(QColor::HexArgb)));
-    line->setContentsMargins(indent, 0, 0, 0);
     auto* holder = new QWidget(parent);
     auto* box = new QHBoxLayout(holder);
-    box->setContentsMargins(indent, 0, 0, 0);
-    line->setParent(holder);
-    box->addWidget(line);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addSpacing(indent);  // at the start edge, either direction
+    auto* line = new QFrame(holder);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(theme.dividerColor.name(QColor::HexArgb)));
+    box->addWidget(line, 1);
     return holder;
 }
 

@@ -242,7 +242,7 @@ QWidget* ProfileView::buildContent()
     const QColor red(0xd3, 0x2f, 0x2f);
     auto* signOut = new QPushButton(glyphIcon(icons::rounded("logout", true), red, 18), u.signOut(), columnWidget);
     signOut->setObjectName(QStringLiteral("profileSignOut"));
-    signOut->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 20px; min-height: 40px; }"
+    signOut->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; border-radius: 20px; min-height: 40px; }"
                                           "QPushButton:pressed { background: %2; }")
                                .arg(red.name(), withOpacity(red, 0.1).name(QColor::HexArgb)));
     connect(signOut, &QPushButton::clicked, this, [this] { showConfirmLogoutDialog(this); });

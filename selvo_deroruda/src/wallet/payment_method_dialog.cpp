@@ -49,7 +49,9 @@ QWidget* choiceCard(const QString& title, const QString& description, const QStr
                     const QString& objectName, std::function<void()> onTap, QWidget* parent)
 {
     const Theme& theme = RootScope::themeOf(parent);
-    auto* leading = new GlyphView(icons::rounded(icon.toLatin1().constData()), theme.colors.primary, 24);
+    auto* leading = new QLabel;
+    leading->setPixmap(glyphIcon(icons::rounded(icon.toLatin1().constData()), theme.colors.primary, 24).pixmap(24, 24));
+    leading->setFixedSize(24, 24);
     auto* card = new WizardChoiceCard({.title = title,
                                        .description = description,
                                        .selected = selected,
@@ -85,6 +87,7 @@ PaymentMethodDialog::PaymentMethodDialog(PaymentWizardOptions options, QWidget* 
     , m_config(m_options.config ? m_options.config() : sv.configs.cached())
 {
     setObjectName(QStringLiteral("paymentMethodDialog"));
+    setLayoutDirection(Qt::RightToLeft);  // every text of the wizard is Arabic, whatever the app's language
     m_method = initialAutomaticMethod(payments());
     m_manualKey = initialManualKey(payments());
     m_column = new QVBoxLayout(this);
@@ -351,6 +354,7 @@ QWidget* PaymentMethodDialog::buildTypeStep()
     auto* next = mainButton(QStringLiteral("التالي"), "arrow_forward", QStringLiteral("wizardNext"), m_processing,
                             !m_processing, page);
     connect(next, &QPushButton::clicked, this, &PaymentMethodDialog::proceed);
+    column->addStretch(1);
     column->addWidget(parts::buttonRow(cancel, next, page));
     return page;
 }
@@ -408,6 +412,7 @@ QWidget* PaymentMethodDialog::buildMethodStep()
     auto* next = mainButton(QStringLiteral("التالي"), "arrow_forward", QStringLiteral("wizardNext"), m_processing,
                             !m_processing, page);
     connect(next, &QPushButton::clicked, this, &PaymentMethodDialog::proceed);
+    column->addStretch(1);
     column->addWidget(parts::buttonRow(backButton, next, page));
     return page;
 }
@@ -450,6 +455,7 @@ QWidget* PaymentMethodDialog::buildConfirmStep()
     auto* backButton = backButtonFor(this, !m_uploading, page);
     auto* pay = mainButton(QStringLiteral("متابعة الدفع"), "payments", QStringLiteral("wizardContinue"), false, true, page);
     connect(pay, &QPushButton::clicked, this, &PaymentMethodDialog::proceed);
+    column->addStretch(1);
     column->addWidget(parts::buttonRow(backButton, pay, page));
     return page;
 }
@@ -548,19 +554,21 @@ QWidget* PaymentMethodDialog::buildProofStep()
     auto* send = mainButton(QStringLiteral("إرسال الطلب"), "send", QStringLiteral("wizardSend"), m_processing,
                             m_proofUrl.has_value() && !m_processing, page);
     connect(send, &QPushButton::clicked, this, [this] { finalAction(); });
+    column->addStretch(1);
     column->addWidget(parts::buttonRow(backButton, send, page));
     return page;
 }
 
 QCoro::Task<> showPaymentMethodDialog(QWidget* context, PaymentWizardOptions options)
 {
-    auto* dialog = new PaymentMethodDialog(std::move(options));
+    auto* dialog = new PaymentMethodDialog(std::move(options), context);  // built inside the scope, then moved
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("paymentMethodScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(dialog);
-    scroll->setMinimumHeight(420);
+    const int windowHeight = context && context->window() ? context->window()->height() : 700;
+    scroll->setMinimumHeight(std::min(640, windowHeight * 3 / 4));
     auto* content = new StandardPanelContent(scroll, {.mode = PanelMode::sheet, .showCloseButton = false});
     Route* route = openPanel(context, content, PanelOptions{.mode = PanelMode::sheet, .barrierDismissible = false});
     QPointer<PaymentMethodDialog> guard(dialog);

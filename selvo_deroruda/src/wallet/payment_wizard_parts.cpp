@@ -17,6 +17,12 @@ namespace selvo::ui::wizard_parts {
 
 namespace {
 
+// Texts of any script start at the start edge of the wizard.
+Qt::Alignment startAlignment(const QWidget* parent)
+{
+    return parent->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
 QWidget* tintedBox(QWidget* parent, QVBoxLayout** column)
 {
     const Theme& theme = RootScope::themeOf(parent);
@@ -68,6 +74,7 @@ QWidget* label(const QString& text, QWidget* parent, bool bold, double size)
     const Theme& theme = RootScope::themeOf(parent);
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
+    l->setAlignment(startAlignment(parent) | Qt::AlignVCenter);
     TextStyle style = bold ? theme.text.titleSmall.withWeight(700) : theme.text.bodyMedium;
     if (size > 0)
         style = style.withSize(size);
@@ -88,11 +95,11 @@ QWidget* summaryBox(const std::vector<SummaryRow>& rows, QWidget* parent)
         auto* name = new QLabel(row.label, line);
         name->setFont(theme.text.bodyMedium.font());
         auto* value = new QLabel(row.value, line);
-        value->setWordWrap(true);
         value->setFont(row.prominent ? theme.text.titleLarge.withWeight(700).font()
                                      : theme.text.bodyMedium.withWeight(600).font());
         h->addWidget(name);
-        h->addWidget(value, 1);
+        h->addWidget(value);
+        h->addStretch(1);
         column->addWidget(line);
     }
     return box;

@@ -23,6 +23,8 @@ public:
         auto* banner = new EmailVerificationGlobalBanner({.epochNow = [this] { return kEpoch + clock.now().count(); }},
                                                          window.get());
         show(banner);
+        static_cast<QVBoxLayout*>(window->layout())->addStretch(1);
+        settle();
         return banner;
     }
     QPushButton* resendButton() const { return find<QPushButton>(QStringLiteral("emailVerificationResend")); }
@@ -110,6 +112,7 @@ TEST_F(BannerTest, PastedCodeIsCleanedAndAcceptedCodeHidesTheBanner)
     code->setText(QStringLiteral(" 9f-2 k1x!"));
     EXPECT_EQ(code->text(), QStringLiteral("9f2k1x"));
     EXPECT_TRUE(confirm->isEnabled());
+    advance(400);
     shot(QStringLiteral("profile_banner_panel_en"));
 
     server().script("POST", "/users/auth/verify-email/confirm",
@@ -124,7 +127,7 @@ TEST_F(BannerTest, PastedCodeIsCleanedAndAcceptedCodeHidesTheBanner)
     const auto sent = server().requests("POST", "/users/auth/verify-email/confirm");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].body, R"({"code":"9f2k1x"})");
-    settle();
+    advance(400);
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("verifyEmailCode")), nullptr);
 }
 
@@ -136,6 +139,8 @@ TEST_F(BannerTest, Screenshots)
         const QString suffix = language == Language::ar ? QStringLiteral("_ar") : QStringLiteral("_fr");
         shot(QStringLiteral("profile_banner") + suffix);
         click(find<QPushButton>(QStringLiteral("emailVerificationVerify")));
+        find<QLineEdit>(QStringLiteral("verifyEmailCode"))->setText(QStringLiteral("9f2k1x"));
+        advance(400);
         shot(QStringLiteral("profile_banner_panel") + suffix);
     }
 }

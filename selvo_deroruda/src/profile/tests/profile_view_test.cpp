@@ -146,7 +146,7 @@ TEST_F(ProfileViewTest, PhotoAndNameSendOnlyTheChangedMember)
     ASSERT_EQ(puts.size(), 1u);
     EXPECT_EQ(puts[0].body, R"({"name":"Amina B"})");
     ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == QStringLiteral("Amina B"); }));
-    shot(QStringLiteral("profile_edit_name_success_en"));
+    snap(QStringLiteral("profile_edit_name_success_en"));
 }
 
 TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
@@ -167,10 +167,10 @@ TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
     for (auto* label : window->findChildren<QLabel*>())
         shown += label->text() == QStringLiteral("The email has already been taken") ? 1 : 0;
     EXPECT_GE(shown, 3);  // under the field, in the red card and in the snack bar
-    shot(QStringLiteral("profile_edit_email_error_en"));
+    snap(QStringLiteral("profile_edit_email_error_en"));
     if (Route* route = topRoute())
         route->dismiss();
-    settle();
+    advance(400);
 
     server().clearLog();
     click(find<QToolButton>(QStringLiteral("profileEditPassword")));
@@ -183,7 +183,7 @@ TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
     click(find<QPushButton>(QStringLiteral("profileDialogSave")));
     EXPECT_TRUE(shows(QStringLiteral("كلمة المرور الجديدة يجب ان تكون مختلفة عن كلمة المرور القديمة")));
     EXPECT_TRUE(server().requests("PUT", "/users/auth").empty());
-    shot(QStringLiteral("profile_change_password_en"));
+    snap(QStringLiteral("profile_change_password_en"));
 }
 
 TEST_F(ProfileViewTest, Screenshots)
@@ -195,17 +195,17 @@ TEST_F(ProfileViewTest, Screenshots)
         const QString suffix = language == Language::ar ? QStringLiteral("_ar")
                              : language == Language::fr ? QStringLiteral("_fr")
                                                         : QStringLiteral("_en");
-        shot(QStringLiteral("profile_view") + suffix);
+        snap(QStringLiteral("profile_view") + suffix);
         click(find<QToolButton>(QStringLiteral("profileEditPhone")));
-        shot(QStringLiteral("profile_edit_phone") + suffix);
+        snap(QStringLiteral("profile_edit_phone") + suffix);
         if (Route* route = topRoute())
             route->dismiss();
-        settle();
+        advance(400);
         click(find<QToolButton>(QStringLiteral("profileEditPassword")));
-        shot(QStringLiteral("profile_change_password") + suffix);
+        snap(QStringLiteral("profile_change_password") + suffix);
         if (Route* route = topRoute())
             route->dismiss();
-        settle();
+        advance(400);
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(PaymentWizardTest, PreselectsTheFirstActiveMethodAndChecksTheAmountBefore
     EXPECT_EQ(messageAfter(QStringLiteral("1e400")), QStringLiteral("الرجاء إدخال رقم صحيح"));
     EXPECT_EQ(messageAfter(QString()), QStringLiteral("الرجاء إدخال المبلغ"));
     EXPECT_EQ(wizard->step(), PaymentMethodDialog::Step::method);
-    shot(QStringLiteral("wallet_wizard_amount_error_ar"));
+    snap(QStringLiteral("wallet_wizard_amount_error_ar"));
 
     // Another method empties the amount; the manual step keeps it.
     wizard->amountField()->setText(QStringLiteral("300"));
@@ -101,7 +101,7 @@ TEST_F(PaymentWizardTest, ChargilyOpensASecurePageAndRefusesAForeignOne)
     toAmount(wizard, PaymentType::automatic, QStringLiteral("300"));
     wizard->proceed();
     ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::confirm);
-    shot(QStringLiteral("wallet_wizard_confirm_en"));
+    snap(QStringLiteral("wallet_wizard_confirm_en"));
     wizard->proceed();
     ASSERT_TRUE(waitFor([&] { return wizard->errorText().has_value(); }));
     settle();
@@ -110,7 +110,7 @@ TEST_F(PaymentWizardTest, ChargilyOpensASecurePageAndRefusesAForeignOne)
     const auto sent = server().requests("POST", "/deposits/chargily/create-checkout");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, R"({"amount":300.0,"currency":"DZD"})");
-    shot(QStringLiteral("wallet_wizard_failure_en"));
+    snap(QStringLiteral("wallet_wizard_failure_en"));
 
     server().script("POST", "/deposits/chargily/create-checkout", checkout("https://pay.chargily.example/c/1"), 1);
     wizard->proceed();
@@ -209,7 +209,7 @@ TEST_F(PaymentWizardTest, ManualTransferSendsTheProofThenOpensTheSupportChat)
     auto* send = find<QPushButton>(QStringLiteral("wizardSend"));
     ASSERT_NE(send, nullptr);
     EXPECT_FALSE(send->isEnabled());
-    shot(QStringLiteral("wallet_wizard_proof_en"));
+    snap(QStringLiteral("wallet_wizard_proof_en"));
     click(find<QPushButton>(QStringLiteral("wizardUpload")));
     ASSERT_TRUE(waitFor([&] { return wizard->proofUrl().has_value(); }));
     settle();
@@ -239,21 +239,21 @@ TEST_F(PaymentWizardTest, StepsAndNavigationScreenshots)
                                                         : QStringLiteral("_en");
         PaymentMethodDialog* wizard = openWizard();
         ASSERT_NE(wizard, nullptr);
-        shot(QStringLiteral("wallet_wizard_type") + suffix);
+        snap(QStringLiteral("wallet_wizard_type") + suffix);
         wizard->proceed();
         wizard->amountField()->setText(QStringLiteral("300"));
-        shot(QStringLiteral("wallet_wizard_method") + suffix);
+        snap(QStringLiteral("wallet_wizard_method") + suffix);
         wizard->proceed();
-        shot(QStringLiteral("wallet_wizard_confirm") + suffix);
+        snap(QStringLiteral("wallet_wizard_confirm") + suffix);
         wizard->back();
         EXPECT_EQ(wizard->amountField()->text(), QStringLiteral("300"));
         wizard->back();
         wizard->chooseType(PaymentType::manual);
         wizard->proceed();
-        shot(QStringLiteral("wallet_wizard_manual") + suffix);
+        snap(QStringLiteral("wallet_wizard_manual") + suffix);
         wizard->proceed();
         EXPECT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);  // manual skips the confirmation
-        shot(QStringLiteral("wallet_wizard_proof") + suffix);
+        snap(QStringLiteral("wallet_wizard_proof") + suffix);
         if (Route* route = topRoute())
             route->dismiss();
         ASSERT_TRUE(waitFor([&] { return m_done; }));

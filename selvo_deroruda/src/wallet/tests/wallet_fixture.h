@@ -88,6 +88,13 @@ public:
         return std::make_shared<const AppConfig>(AppConfig::fromJson(parser.parse(json)));
     }
 
+    // A picture once the overlay's transitions have run.
+    void snap(const QString& name)
+    {
+        advance(400);
+        shot(name);
+    }
+
     RecordingUrlLauncher* launcher = nullptr;
 };
 
