@@ -209,11 +209,16 @@ QWidget* listRow(const char* icon, QWidget* title, const QString& subtitle, QWid
     box->addWidget(new GlyphView(icons::rounded(icon), theme.colors.onSurfaceVariant, 22, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
+    // Latin texts (names, ids) still start at the start edge in right to left.
+    const Qt::Alignment start = (parent->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     title->setParent(row);
+    if (auto* label = qobject_cast<QLabel*>(title))
+        label->setAlignment(start | Qt::AlignVCenter);
     texts->addWidget(title);
     if (!subtitle.isEmpty()) {
         auto* sub = new QLabel(subtitle, row);
         sub->setWordWrap(true);
+        sub->setAlignment(start | Qt::AlignVCenter);
         sub->setFont(theme.text.bodySmall.font());
         sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
         texts->addWidget(sub);
