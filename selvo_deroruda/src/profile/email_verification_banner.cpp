@@ -193,7 +193,7 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(Options options, QW
     connect(m_verify, &QPushButton::clicked, this, [this] { openVerificationPanel(); });
     connect(m_resend, &QPushButton::clicked, this, [this] { resend(); });
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    setVisible(false);
+    card->hide();
 }
 
 EmailVerificationGlobalBanner::~EmailVerificationGlobalBanner() = default;
@@ -201,6 +201,11 @@ EmailVerificationGlobalBanner::~EmailVerificationGlobalBanner() = default;
 qint64 EmailVerificationGlobalBanner::now() const
 {
     return m_options.epochNow();
+}
+
+bool EmailVerificationGlobalBanner::isCardShown() const
+{
+    return !m_card->isHidden();
 }
 
 bool EmailVerificationGlobalBanner::isCoolingDown() const
@@ -303,7 +308,9 @@ void EmailVerificationGlobalBanner::render()
 {
     const auto user = shownUser();
     const bool shown = user && !user->emailVerifiedAt;
-    setVisible(shown);
+    // Hidden, the banner stays an empty box of zero size (so it still hears the auth states).
+    m_card->setVisible(shown);
+    layout()->setContentsMargins(0, 0, 0, shown ? 10 : 0);
     if (!shown)
         return;
     const auto& t = bannerTexts(this);

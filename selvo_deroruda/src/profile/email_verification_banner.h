@@ -38,6 +38,8 @@ public:
     EmailVerificationGlobalBanner(Options options, QWidget* parent);
     ~EmailVerificationGlobalBanner() override;
 
+    // Whether the card shows (a signed-in user with an unverified address).
+    [[nodiscard]] bool isCardShown() const;
     [[nodiscard]] bool isCoolingDown() const;
     [[nodiscard]] qint64 remainingMs() const;
 

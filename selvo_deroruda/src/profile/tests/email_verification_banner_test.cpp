@@ -45,17 +45,17 @@ TEST_F(BannerTest, HiddenForVerifiedAndSignedOutUsers)
 {
     signIn(QStringLiteral("demo@selvo.dz"));
     reopen(900, 700, Language::en);
-    EXPECT_FALSE(showBanner()->isVisible());
+    EXPECT_FALSE(showBanner()->isCardShown());
     selvo::testing::runTask(sv.users->signout());
     reopen(900, 700, Language::en);
-    EXPECT_FALSE(showBanner()->isVisible());
+    EXPECT_FALSE(showBanner()->isCardShown());
 }
 
 TEST_F(BannerTest, ResendLocksThisUserForTenMinutes)
 {
     prefs->setInt(EmailVerificationGlobalBanner::cooldownKey(QStringLiteral("u99")), kEpoch);  // another user's lock
     EmailVerificationGlobalBanner* banner = showBanner();
-    ASSERT_TRUE(banner->isVisible());
+    ASSERT_TRUE(banner->isCardShown());
     EXPECT_TRUE(resendButton()->isEnabled());
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("emailVerificationVerify"))->isEnabled());
     shot(QStringLiteral("profile_banner_en"));
@@ -123,7 +123,7 @@ TEST_F(BannerTest, PastedCodeIsCleanedAndAcceptedCodeHidesTheBanner)
     EXPECT_EQ(code->text(), QStringLiteral("9f2k1x"));
 
     click(confirm);
-    ASSERT_TRUE(waitFor([&] { return !banner->isVisible(); }));
+    ASSERT_TRUE(waitFor([&] { return !banner->isCardShown(); }));
     const auto sent = server().requests("POST", "/users/auth/verify-email/confirm");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].body, R"({"code":"9f2k1x"})");
