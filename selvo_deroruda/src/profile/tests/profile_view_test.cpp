@@ -186,6 +186,20 @@ TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
     snap(QStringLiteral("profile_change_password_en"));
 }
 
+TEST_F(ProfileViewTest, TopUpOpensTheWizardAndRefreshesTheUserWhenItCloses)
+{
+    showProfile();
+    server().clearLog();
+    click(find<QPushButton>(QStringLiteral("profileTopUp")));
+    advance(400);
+    ASSERT_NE(find<QWidget>(QStringLiteral("paymentMethodDialog")), nullptr);
+    EXPECT_TRUE(server().requests("GET", "/users/auth").empty());
+    click(find<QPushButton>(QStringLiteral("wizardCancel")));
+    advance(400);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("paymentMethodDialog")), nullptr);
+    EXPECT_TRUE(waitFor([&] { return !server().requests("GET", "/users/auth").empty(); }));
+}
+
 TEST_F(ProfileViewTest, Screenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
