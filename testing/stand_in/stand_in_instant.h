@@ -8,6 +8,17 @@
 
 namespace selvo::testing {
 
+// The present moment as the API writes it ("2025-01-02T03:04:05.000Z").
+inline std::string standInNowIso()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
+    return buffer;
+}
+
 // Milliseconds since the epoch of an ISO-8601 text (Z or an offset, local
 // texts read as UTC); nothing when it does not read.
 inline std::optional<long long> standInInstant(const std::string& text)

@@ -3,6 +3,7 @@
 // "__auth_codes" resource ({id, code, userId}), the browser start of social
 // sign-in, passkey ceremonies answered with fixed options; tokens kept in memory.
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_wallet.h"
 
 #include <nlohmann/json.hpp>
 
@@ -164,9 +165,7 @@ void installSessionRoutes(StandInServer& server)
             return invalid(400, "Invalid authorization code");
         return signedIn(accounts[0].value("userId", ""));
     });
-    server.builtinRoute("GET", "/passkeys", [](const LoggedRequest&) -> std::optional<Answer> {
-        return Answer::json(200, {{"passkeys", ordered_json::array()}});
-    });
+    installWalletRoutes(server, currentUser);
 
     // One-time auth codes: inspect reads the user, consume signs in once.
     auto codeItem = [s](const LoggedRequest& request) -> std::optional<ordered_json> {

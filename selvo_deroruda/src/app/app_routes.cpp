@@ -162,7 +162,7 @@ std::vector<RouteDef> appRoutes(GuardContext c)
     routes.push_back(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"));
     routes.push_back(page(c, "/tools/imageLandingPageGen", "ImageLandingPageGenView", "tools_routes"));
     routes.push_back({.path = "/auth", .build = screens::auth(), .redirect = guarded(c, guestGuard)});
-    routes.push_back(page(c, "/profile", "ProfileView", "profile_routes"));
+    routes.push_back(withScreen(page(c, "/profile", "ProfileView", "profile_routes"), screens::profile()));
     return routes;
 }
 

@@ -27,6 +27,7 @@
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/wallet/wallet_settings.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/app_overlays.h"
 
@@ -223,6 +224,7 @@ void Application::mount()
         };
     }
     m_scope->addHolder<UrlLauncher>(new DesktopUrlLauncher);
+    m_scope->addHolder(new WalletSettingsHolder(WalletSettings::fromEnvironment()));
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);

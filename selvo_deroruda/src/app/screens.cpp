@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/product_editor/product_editor_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
+#include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
 #include <QPointer>
@@ -73,6 +74,9 @@ ScreenBuilder productReportView()
 ScreenBuilder statisticsView()
 {
     return [](const RouterState&, QWidget* parent) { return analytics::createStatisticsView(parent); };
+ScreenBuilder profile()
+{
+    return [](const RouterState&, QWidget* parent) { return createProfileView(parent); };
 }
 
 ScreenBuilder mediaBrowser()

@@ -22,6 +22,7 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder leaderboardView();
 [[nodiscard]] ScreenBuilder productReportView();
 [[nodiscard]] ScreenBuilder statisticsView();
+[[nodiscard]] ScreenBuilder profile();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 

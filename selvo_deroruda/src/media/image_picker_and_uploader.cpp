@@ -22,10 +22,7 @@ Q_LOGGING_CATEGORY(lcImageField, "selvo.media.imageField")
 
 namespace selvo::ui {
 
-namespace {
-
-// The field's picker: the media library's own.
-QCoro::Task<std::optional<std::vector<PickedStoredFile>>> fieldMediaPicker(QWidget* context, MediaPickRequest request)
+QCoro::Task<std::optional<std::vector<PickedStoredFile>>> pickFromMediaLibrary(QWidget* context, MediaPickRequest request)
 {
     MediaPickerOptions options;
     options.allowCompression = request.allowCompression;
@@ -45,15 +42,13 @@ QCoro::Task<std::optional<std::vector<PickedStoredFile>>> fieldMediaPicker(QWidg
     co_return files;
 }
 
-}  // namespace
-
 // The uploaded state an edit started from, kept while its upload runs or failed.
 struct ImagePickerAndUploader::EditRun {
     UploaderState previous;
 };
 
 ImagePickerAndUploader::ImagePickerAndUploader(ImageFieldOptions options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_cubit(new UploaderCubit(this)), m_picker(fieldMediaPicker)
+    : QWidget(parent), m_options(std::move(options)), m_cubit(new UploaderCubit(this)), m_picker(pickFromMediaLibrary)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -46,6 +46,8 @@ struct PickedStoredFile {
 // Opens the media picker above `context`; nothing when the user cancelled.
 using MediaPickFunction =
     std::function<QCoro::Task<std::optional<std::vector<PickedStoredFile>>>(QWidget* context, MediaPickRequest request)>;
+// The media library's own picker (showMediaPicker), the default of every MediaPickFunction.
+QCoro::Task<std::optional<std::vector<PickedStoredFile>>> pickFromMediaLibrary(QWidget* context, MediaPickRequest request);
 
 // The form field holding one image by its URL: the uploader's cards over its
 // own UploaderCubit. `uploaded` carries the first URL of each new image the user

@@ -4,6 +4,7 @@
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/profile/email_verification_banner.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
@@ -138,6 +139,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     m_invites = new QVBoxLayout;
     m_invites->setSpacing(12);
     column->addLayout(m_invites);
+    column->addWidget(new EmailVerificationGlobalBanner(m_columnContent));
     m_walletCard = new WalletCard([this] { showWalletSheet(this); }, m_columnContent);
     column->addWidget(m_walletCard);
     m_aiTools = new AiToolsGrid([this](const QString& location) { go(location); }, m_columnContent);

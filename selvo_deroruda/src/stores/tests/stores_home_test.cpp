@@ -10,6 +10,7 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include "selvo/selvo.h"
+#include "selvo_deroruda/src/profile/email_verification_banner.h"
 #include "selvo/users/user_repository.h"
 
 #include <ZXing/ReadBarcode.h>
@@ -328,6 +329,33 @@ TEST_F(StoresHomeTest, HomePictures)
         waitLoaded();
         advance(400);
         shot(QStringLiteral("stores_home_error_") + suffix);
+    }
+}
+
+TEST_F(StoresHomeTest, TheColumnAsksAnUnverifiedUserToVerifyTheEmail)
+{
+    auto* home = openHome();
+    waitLoaded();
+    auto* verified = home->findChild<EmailVerificationGlobalBanner*>(QStringLiteral("emailVerificationBanner"));
+    ASSERT_NE(verified, nullptr);
+    EXPECT_FALSE(verified->isCardShown());  // u1 is verified
+    EXPECT_EQ(verified->height(), 0);
+
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        StoresTestEnv::signOut();
+        runTask(sv.users->signin(QStringLiteral("new@selvo.dz"), QStringLiteral("demo1234")));  // u20: not verified
+        openScreen(1280, 800, language);
+        StoresTestEnv::installSeedPictures();
+        auto* unverified = openHome();
+        waitLoaded();
+        advance(400);
+        if (topRoute())
+            topRoute()->dismiss();  // no stores yet: the create dialog opened by itself
+        advance(400);
+        auto* banner = unverified->findChild<EmailVerificationGlobalBanner*>(QStringLiteral("emailVerificationBanner"));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->isCardShown());
+        shot(QStringLiteral("stores_home_email_banner_") + StoresFixture::codeOf(language));
     }
 }
 

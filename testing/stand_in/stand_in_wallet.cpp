@@ -1,0 +1,189 @@
+// The profile and wallet calls of the stand-in server: e-mail verification
+// (codes of the "__email_codes" resource, {id: user id, code}), the passkeys of
+// "__passkeys" ({id, userId, deviceName, createdAt}), social unlink, the four
+// gateway calls and /deposits/send over the "deposits" resource, demo payment
+// pages under /__pay/, and the card-payment provider's invoice call under
+// /card-provider/api/v2 (token kStandInCardProviderToken).
+#include "testing/stand_in/stand_in_instant.h"
+#include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_wallet.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+
+namespace selvo::testing {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+Answer walletUnauthorized()
+{
+    return Answer::json(401, {{"message", "Unauthorized access"}});
+}
+
+std::string walletBearer(const LoggedRequest& request)
+{
+    const std::string header = request.header("Authorization");
+    return header.rfind("Bearer ", 0) == 0 ? header.substr(7) : std::string();
+}
+
+}  // namespace
+
+void installWalletRoutes(StandInServer& server, CurrentUserOf currentUser)
+{
+    StandInServer* s = &server;
+    auto next = std::make_shared<std::atomic<int>>(100);
+
+    server.builtinRoute("POST", "/users/auth/verify-email/resend", [currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        if (!currentUser(request))
+            return walletUnauthorized();
+        return Answer::json(200, {{"message", "Verification email sent"}});
+    });
+    server.builtinRoute("POST", "/users/auth/verify-email/confirm", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        auto user = currentUser(request);
+        if (!user)
+            return walletUnauthorized();
+        const auto code = s->find("__email_codes", user->value("id", ""));
+        const ordered_json body = request.json();
+        if (!code || !body.contains("code") || !body["code"].is_string() || body["code"] != (*code)["code"])
+            return Answer::json(422, {{"errors", ordered_json::array({{{"message", "Invalid verification code"}, {"field", "code"}}})}});
+        (*user)["emailVerifiedAt"] = standInNowIso();
+        s->put("users", *user);
+        return Answer::json(200, {{"message", "Email verified"}});
+    });
+
+    server.builtinRoute("GET", "/passkeys", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = currentUser(request);
+        if (!user)
+            return walletUnauthorized();
+        ordered_json list = ordered_json::array();
+        for (const auto& key : s->items("__passkeys"))
+            if (key.value("userId", "") == user->value("id", "")) {
+                ordered_json shown = {{"id", key["id"]}};
+                for (const char* field : {"deviceName", "createdAt"})
+                    if (key.contains(field))
+                        shown[field] = key[field];
+                list.push_back(shown);
+            }
+        return Answer::json(200, {{"passkeys", list}});
+    });
+    server.builtinRoute("DELETE", "/passkeys/[^/]+", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = currentUser(request);
+        if (!user)
+            return walletUnauthorized();
+        const std::string id = request.path.substr(request.path.rfind('/') + 1);
+        ordered_json kept = ordered_json::array();
+        bool found = false;
+        for (const auto& key : s->items("__passkeys")) {
+            if (key.value("id", "") == id && key.value("userId", "") == user->value("id", ""))
+                found = true;
+            else
+                kept.push_back(key);
+        }
+        if (!found)
+            return Answer::json(404, {{"message", "Passkey not found"}});
+        s->seed("__passkeys", kept);
+        return Answer::json(200, {{"message", "Passkey deleted"}});
+    });
+    server.builtinRoute("POST", "/social/unlink", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        auto user = currentUser(request);
+        if (!user)
+            return walletUnauthorized();
+        const std::string provider = request.json().value("provider", "");
+        if (!user->contains("social") || !(*user)["social"].is_object() || !(*user)["social"].contains(provider))
+            return Answer::json(422, {{"errors", ordered_json::array({{{"message", "Account not linked"}, {"field", "provider"}}})}});
+        (*user)["social"].erase(provider);
+        s->put("users", *user);
+        return Answer::json(200, {{"user", *user}});
+    });
+
+    // Deposits: every top-up records a pending deposit of the signed-in user.
+    auto record = [s, next](const ordered_json& user, const ordered_json& body) {
+        const std::string now = standInNowIso();
+        ordered_json deposit = {{"id", "dep" + std::to_string((*next)++)},
+                                {"createdAt", now},
+                                {"updatedAt", now},
+                                {"externalId", nullptr},
+                                {"userId", user.value("id", "")},
+                                {"amount", body.value("amount", ordered_json(0))},
+                                {"currency", body.value("currency", ordered_json("DZD"))},
+                                {"paymentMethod", body.value("paymentMethod", ordered_json())},
+                                {"attachment", body.value("attachment", ordered_json())},
+                                {"status", "pending"},
+                                {"note", nullptr},
+                                {"metadata", body.value("metadata", ordered_json::object())},
+                                {"history", ordered_json::array()}};
+        s->put("deposits", deposit);
+        return deposit;
+    };
+    auto page = [s](const std::string& gateway, const ordered_json& deposit) {
+        return s->origin() + "/__pay/" + gateway + "/" + deposit.value("id", "");
+    };
+    server.builtinRoute("POST", "/deposits/send", [currentUser, record](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = currentUser(request);
+        if (!user)
+            return walletUnauthorized();
+        return Answer::json(200, record(*user, request.json()));
+    });
+    struct Gateway {
+        const char* path;
+        const char* name;
+    };
+    for (const Gateway gateway : {Gateway{"/deposits/paypal/create-order", "paypal"},
+                                  Gateway{"/deposits/chargily/create-checkout", "chargily"},
+                                  Gateway{"/deposits/stripe/create-session", "stripe"}}) {
+        const std::string name = gateway.name;
+        server.builtinRoute("POST", gateway.path, [currentUser, record, page, name](const LoggedRequest& request) -> std::optional<Answer> {
+            const auto user = currentUser(request);
+            if (!user)
+                return walletUnauthorized();
+            ordered_json body = request.json();
+            body["paymentMethod"] = name;
+            body["metadata"] = {{"paymentType", "automatic"}, {"paymentMethod", name}};
+            const ordered_json deposit = record(*user, body);
+            ordered_json answer = {{"success", true}, {"deposit", deposit}};
+            if (name == "paypal")
+                answer["approvalUrl"] = page(name, deposit);
+            else if (name == "chargily")
+                answer["checkoutUrl"] = page(name, deposit);
+            else
+                answer["stripe"] = {{"id", "cs_" + deposit.value("id", "")}, {"url", page(name, deposit)}};
+            return Answer::json(200, answer);
+        });
+    }
+    server.builtinRoute("POST", "/deposits/satim/create", [currentUser, record, page](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = currentUser(request);
+        if (!user)
+            return walletUnauthorized();
+        ordered_json body = request.json();
+        body["paymentMethod"] = "satim";
+        const ordered_json deposit = record(*user, body);
+        return Answer::json(200, {{"success", true},
+                                  {"deposit", deposit},
+                                  {"satim",
+                                   {{"orderId", "sat-" + deposit.value("id", "")},
+                                    {"formUrl", page("satim", deposit)},
+                                    {"errorCode", "0"},
+                                    {"errorMessage", nullptr}}}});
+    });
+
+    server.outsideRoute("GET", "/__pay/.*", [](const LoggedRequest&) -> std::optional<Answer> {
+        Answer answer;
+        answer.contentType = "text/html";
+        answer.body = "<!doctype html><title>Demo payment</title><p>Demo payment page of the stand-in server.</p>";
+        return answer;
+    });
+    server.outsideRoute("POST", "/card-provider/api/v2/users/invoices", [s, next](const LoggedRequest& request) -> std::optional<Answer> {
+        if (walletBearer(request) != kStandInCardProviderToken)
+            return Answer::json(401, {{"message", "Unauthenticated."}});
+        const ordered_json body = request.json();
+        if (!body.contains("amount") || !body["amount"].is_number_integer())
+            return Answer::json(422, {{"message", "The amount must be an integer."}});
+        return Answer::json(200, {{"url", s->origin() + "/__pay/slickpay/inv" + std::to_string((*next)++)},
+                                  {"message", "Invoice created"}});
+    });
+}
+
+}  // namespace selvo::testing
