@@ -74,6 +74,8 @@ ScreenBuilder productReportView()
 ScreenBuilder statisticsView()
 {
     return [](const RouterState&, QWidget* parent) { return analytics::createStatisticsView(parent); };
+}
+
 ScreenBuilder profile()
 {
     return [](const RouterState&, QWidget* parent) { return createProfileView(parent); };
