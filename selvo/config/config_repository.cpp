@@ -27,8 +27,12 @@ QCoro::Task<std::shared_ptr<const AppConfig>> ConfigRepository::fetch()
     // QCoro 0.8 moves from an lvalue given to co_return: hand it a copy.
     if (auto cached = m_cached)
         co_return cached;
-    if (m_loading)
-        co_return co_await Join{m_loading};
+    if (m_loading) {
+        // Named, not a braced temporary: GCC 12 destroys such a temporary twice
+        // across the suspension.
+        Join join{m_loading};
+        co_return co_await join;
+    }
     auto loading = std::make_shared<Load>();
     m_loading = loading;
     co_return co_await load(loading);

@@ -46,9 +46,13 @@ public:
     {
         if (withStore) {
             selvo::testing::runTask(stores->run(ev::Load{}));
+            // A copy: setting the store replaces the list being searched.
+            std::optional<Store> found;
             for (const Store& store : stores->state().stores)
                 if (store.id == "s1")
-                    selvo::testing::runTask(stores->run(ev::Set{store}));
+                    found = store;
+            if (found)
+                selvo::testing::runTask(stores->run(ev::Set{*found}));
         }
         server().clearLog();
         QWidget* page = show(createLandingPagesPage(QStringLiteral("s1"), std::move(productId)));
