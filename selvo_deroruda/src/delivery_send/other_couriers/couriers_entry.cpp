@@ -16,6 +16,10 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/procolis_send.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_send.h"
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/maystro_bulk_send.h"
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/maystro_send_dialog.h"
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
+#include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -49,7 +53,7 @@ QWidget* otherCouriersOrdersEntry(QString storeId, std::function<std::vector<std
     auto* button = new QPushButton(parent);
     button->setObjectName(QStringLiteral("otherCouriersEntry"));
     button->setProperty("variant", QStringLiteral("tonal"));
-    button->setText(QStringLiteral("Zimou · Noest · Ecomanager · OrderDZ · Procolis"));
+    button->setText(QStringLiteral("Zimou · Noest · Ecomanager · OrderDZ · Procolis · ZR · Maystro · MDM"));
     button->setIcon(glyphIcon(icons::rounded("local_shipping"), RootScope::themeOf(parent).colors.primary, 18));
     QObject::connect(button, &QPushButton::clicked, button, [button, storeId, pageOrders] {
         const auto& v = i18n::translationsOf(button).ordersView();
@@ -66,7 +70,10 @@ QWidget* otherCouriersOrdersEntry(QString storeId, std::function<std::vector<std
             {v.sendToNoest(), &showSendToNoestDialog},
             {v.deliveryServices().sendToEcomanager(), &showSendToEcomanagerDialog},
             {v.sendToOrderDZ(), &showSendToOrderdzDialog},
-            {v.sendToProcolis(), &showSendToProcolisDialog}};
+            {v.sendToProcolis(), &showSendToProcolisDialog},
+            {v.deliveryServices().sendToZrExpress(), &showSendToZrexpressDialog},
+            {v.deliveryServices().sendToMaystro(), &showSendToMaystroDialog},
+            {v.deliveryServices().sendToMdmExpress(), &showSendToMdmExpressDialog}};
         for (const auto& [title, send] : singles) {
             QMenu* sub = menu->addMenu(title);
             for (std::size_t i = 0; i < all.size() && i < 8; ++i) {
@@ -85,7 +92,15 @@ QWidget* otherCouriersOrdersEntry(QString storeId, std::function<std::vector<std
             {v.deliveryServices().sendToZimouExpress() + QStringLiteral(" (") + QString::number(all.size()) + QLatin1Char(')'),
              &showBulkSendToZimouExpressDialog},
             {v.deliveryServices().sendToEcomanager() + QStringLiteral(" (") + QString::number(all.size()) + QLatin1Char(')'),
-             &showBulkSendToEcomanagerDialog}};
+             &showBulkSendToEcomanagerDialog},
+            {v.deliveryServices().sendToZrExpress() + QStringLiteral(" (") + QString::number(all.size()) + QLatin1Char(')'),
+             &showBulkSendToZrexpressDialog},
+            {v.deliveryServices().sendToMaystro() + QStringLiteral(" (") + QString::number(all.size()) + QLatin1Char(')'),
+             &showBulkSendToMaystroDialog},
+            {v.deliveryServices().sendToMdmExpressBulk() + QStringLiteral(" (") + QString::number(all.size()) + QLatin1Char(')'),
+             [](QWidget* where, std::vector<Order> orders, Store store) {
+                 return showBulkSendToMdmExpressDialog(where, {}, std::move(orders), std::move(store));
+             }}};
         for (const auto& [title, send] : bulks) {
             QAction* action = menu->addAction(title);
             action->setEnabled(all.size() > 1);
