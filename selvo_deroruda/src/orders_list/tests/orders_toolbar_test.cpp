@@ -185,7 +185,7 @@ TEST_F(ToolbarRulesTest, StatusTabsCountsAndTaps)
     tabs = statusTabs(in, en);
     ASSERT_EQ(tabs.size(), 4u);  // "All" and the three enabled mappings
     EXPECT_EQ(tabs[1].color, QColor(0x4C, 0xAF, 0x50));
-    EXPECT_EQ(tabs[1].icon, orders_list::orderStatusIcon(OrderStatus::accepted));
+    EXPECT_EQ(tabs[1].icon.text, icons::regular(orders_list::orderStatusIcon(OrderStatus::accepted)).text);
     EXPECT_TRUE(tabs[1].selected);
     EXPECT_FALSE(tabs[0].selected);
     const OrderListFilters cleared = filtersAfterTap(tabs[1], f);
@@ -479,6 +479,72 @@ TEST_F(ToolbarScreenTest, DeletingTheSavedFilterFromTheBarWritesAnEmptyList)
     view->toolbar()->bar()->bar()->deleteSavedFilter(SavedFilterEntry{QStringLiteral("sf1"), QStringLiteral("Alger pending")});
     settle();
     EXPECT_EQ(*prefs->getString(QStringLiteral("orders_saved_filters")), QStringLiteral("[]"));
+}
+
+TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
+{
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        const QString suffix = QString::fromLatin1(code);
+        // Status tabs with the store summary's counts, the filter row.
+        OrdersView* view = openOrders(1280, 800, language);
+        StoreSummary summary;
+        summary.orders = StoreOrdersSummary{40, 2, 0, 5, 3, 7, 18, 5};
+        stores->add(reraviri_stores_event::SetSummary{summary});
+        settle();
+        shot(QStringLiteral("orders_toolbar_") + suffix);
+        // The selection face.
+        const OrderRefs& held = *view->bloc().state().orders;
+        for (int i = 0; i < 4; ++i)
+            view->handleSelection(held[i]);
+        settle();
+        shot(QStringLiteral("orders_toolbar_selection_") + suffix);
+        view->clearSelection();
+
+        // Custom-status tabs and every quick menu, with a few filters set.
+        view = openOrders(1280, 800, language, {}, "s4");
+        currentView = view;
+        OrderListFilters set;
+        set.deliveryService = DeliveryServiceFilter::procolis;
+        set.shippingState = "50";
+        set.customStatus = "Rappel";
+        view->updateFilters(set);
+        settle();
+        ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
+        advance(700);
+        shot(QStringLiteral("orders_tabs_custom_") + suffix);
+        for (const char* key : {"customStatus", "status", "source", "paymentStatus", "deliveryStatus",
+                                "deliveryService", "shippingState", "member", "tag"}) {
+            QPointer<OrdersViewFilterButton> button = control(view, QString::fromLatin1(key));
+            ASSERT_TRUE(button) << key;
+            button->controller()->open();
+            advance(300);
+            shot(QStringLiteral("orders_menu_%1_%2").arg(QString::fromLatin1(key), suffix));
+            if (button)
+                button->controller()->close();
+            advance(300);
+        }
+        // The date pop-up from 500 px of screen, then the sheet below.
+        QPointer<OrdersViewFilterButton> date = control(view, QStringLiteral("date"));
+        ASSERT_TRUE(date);
+        date->controller()->open();
+        advance(300);
+        shot(QStringLiteral("orders_date_popup_") + suffix);
+        date->controller()->close();
+        advance(300);
+
+        view = openOrders(420, 800, language);
+        currentView = view;
+        shot(QStringLiteral("orders_toolbar_compact_") + suffix);
+        auto* dateButton = qobject_cast<QAbstractButton*>(control(view, QStringLiteral("date")) ? nullptr
+                              : window->findChild<QWidget*>(QStringLiteral("filterChip_date")));
+        ASSERT_NE(dateButton, nullptr);
+        click(dateButton);
+        advance(400);
+        shot(QStringLiteral("orders_date_sheet_") + suffix);
+        ASSERT_NE(topRoute(), nullptr);
+        topRoute()->dismiss();
+        advance(400);
+    }
 }
 
 }  // namespace

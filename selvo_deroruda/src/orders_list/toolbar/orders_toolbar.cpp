@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedLayout>
 #include <QToolButton>
 
@@ -50,7 +51,7 @@ QToolButton* iconButton(const char* name, const QString& object, QWidget* parent
     return b;
 }
 
-void paintIcon(QToolButton* b, const ColorScheme& cs, bool rtl)
+void paintIcon(QAbstractButton* b, const ColorScheme& cs, bool rtl)
 {
     const QByteArray name = b->property("glyph").toString().toLatin1();
     b->setIcon(glyphIcon(icons::rounded(name.constData()), cs.onSurfaceVariant, 20, rtl));
@@ -228,14 +229,13 @@ QWidget* OrdersToolbar::buildSelectionRow()
     line->addStretch(1);
     // Their menus come with label printing and the bulk hand-over to couriers.
     const auto textButton = [row](const char* glyph, const QString& object) {
-        auto* b = new QToolButton(row);
+        auto* b = new QPushButton(row);
         b->setObjectName(object);
-        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setAutoRaise(true);
+        b->setFlat(true);
         b->setFixedHeight(36);
+        b->setIconSize(QSize(20, 20));
         b->setProperty("glyph", QString::fromLatin1(glyph));
         b->setMenu(new QMenu(b));
-        b->setPopupMode(QToolButton::InstantPopup);
         return b;
     };
     m_printLabels = textButton("print", QStringLiteral("printLabels"));
@@ -284,13 +284,15 @@ void OrdersToolbar::sync(const View& view)
     const bool filtersChanged = !(view.filters == m_view.filters);
     const bool storeChanged = view.store != m_view.store;
     const bool selectionChanged = view.selected.size() != m_view.selected.size() ||
-                                  view.visible.size() != m_view.visible.size() ||
                                   !std::equal(view.selected.begin(), view.selected.end(), m_view.selected.begin());
     m_view = view;
     if (filtersChanged || storeChanged)
         m_bar->setFilters(m_view.filters);
+    // Only a new selection rebuilds the bar; new rows would close an open menu.
     if (selectionChanged)
         m_bar->setSelection(m_view.selected, m_view.visible);
+    else
+        m_bar->setShownOrders(m_view.visible);
     if (auto* logo = m_more->findChild<SelvoAnimatedLogo*>())
         logo->setVisible(m_view.syncing);
     m_more->setIcon(m_view.syncing ? QIcon() : m_more->icon());
@@ -365,7 +367,7 @@ void OrdersToolbar::retranslate()
     m_bulkMore->setToolTip(ui.more());
     const ColorScheme& cs = RootScope::themeOf(this).colors;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (QToolButton* b : findChildren<QToolButton*>())
+    for (QAbstractButton* b : findChildren<QAbstractButton*>())
         if (b->property("glyph").isValid())
             paintIcon(b, cs, rtl);
     m_selectedLabel->setText(

@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QStackedLayout;
 class QToolButton;
 
@@ -104,8 +105,8 @@ private:
     QWidget* m_couriers = nullptr;
     QToolButton* m_cancelSelection = nullptr;
     QLabel* m_selectedLabel = nullptr;
-    QToolButton* m_printLabels = nullptr;
-    QToolButton* m_sendToDelivery = nullptr;
+    QPushButton* m_printLabels = nullptr;
+    QPushButton* m_sendToDelivery = nullptr;
     QToolButton* m_bulkMore = nullptr;
     QMenu* m_bulkMenu = nullptr;
 };

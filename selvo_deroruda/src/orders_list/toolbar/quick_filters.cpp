@@ -139,6 +139,11 @@ protected:
         if (underMouse() && isEnabled())
             p.fillPath(roundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), 8), withOpacity(cs.onSurface, 0.08));
         const QColor ink = isEnabled() ? cs.onSurface : withOpacity(cs.onSurface, 0.38);
+        // Latin names in a right-to-left menu still start at the start edge.
+        const Qt::Alignment side = (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+        m_label->setAlignment(side);
+        if (m_subtitle)
+            m_subtitle->setAlignment(side);
         m_label->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name(QColor::HexArgb)));
         if (m_subtitle)
             m_subtitle->setStyleSheet(

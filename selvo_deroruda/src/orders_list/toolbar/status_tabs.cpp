@@ -24,7 +24,7 @@ namespace {
 TabChip::Options chipOptions(const StatusTab& tab)
 {
     TabChip::Options o;
-    o.icon = icons::regular(tab.icon);
+    o.icon = tab.icon;
     o.label = tab.label;
     o.color = tab.color;
     o.selected = tab.selected;

@@ -19,8 +19,6 @@ namespace selvo::ui::orders_toolbar {
 namespace {
 
 constexpr int kChipChars = 15;
-constexpr char32_t kAllTabIcon = 57920;
-constexpr char32_t kCustomTabIcon = 58006;
 
 QString monthDay(const QDateTime& at) { return at.toString(QStringLiteral("MM/dd")); }
 
@@ -216,7 +214,7 @@ std::vector<StatusTab> statusTabs(const StatusTabsInput& in, const i18n::Transla
     all.kind = StatusTab::Kind::all;
     all.label = texts.app().general().all();
     all.color = in.surfaceText;
-    all.icon = kAllTabIcon;
+    all.icon = icons::rounded("apps");
     all.selected = customMode ? !f.customStatus.has_value() : !f.status.has_value();
     all.count = in.total;
     tabs.push_back(all);
@@ -227,7 +225,7 @@ std::vector<StatusTab> statusTabs(const StatusTabsInput& in, const i18n::Transla
             t.label = QString::fromStdString(m.name);
             t.customName = m.name;
             t.color = m.color ? argbColor(*m.color) : m.status ? orderStatusColor(*m.status) : in.primary;
-            t.icon = m.status ? orders_list::orderStatusIcon(*m.status) : kCustomTabIcon;
+            t.icon = m.status ? icons::regular(orders_list::orderStatusIcon(*m.status)) : icons::rounded("label");
             t.selected = f.customStatus == m.name;
             tabs.push_back(std::move(t));
         }
@@ -241,7 +239,7 @@ std::vector<StatusTab> statusTabs(const StatusTabsInput& in, const i18n::Transla
         t.status = status;
         t.label = orderStatusText(texts, status);
         t.color = orderStatusColor(status);
-        t.icon = orders_list::orderStatusIcon(status);
+        t.icon = icons::regular(orders_list::orderStatusIcon(status));
         t.selected = f.status == status;
         if (in.summary)
             t.count = summaryCount(in.summary->orders, status);

@@ -2,6 +2,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_summary.h"
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/orders/order_list_filters.h"
 #include "selvo_deroruda/src/orders/saved_filter.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_config.h"
@@ -73,7 +74,7 @@ struct StatusTab final {
     Kind kind = Kind::all;
     QString label;
     QColor color;
-    char32_t icon = 0;
+    Glyph icon;
     bool selected = false;
     std::optional<std::int64_t> count;
     std::optional<OrderStatus> status;   // status tabs
