@@ -37,12 +37,30 @@ namespace {
 
 constexpr int kChipHeight = 38;
 
+// A label's text colour, set only when it changes (a style sheet would
+// re-polish the label at every paint).
+void setInk(QLabel* label, const QColor& ink)
+{
+    if (label->palette().color(QPalette::WindowText) == ink)
+        return;
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, ink);
+    label->setPalette(pal);
+}
+
 // A 20 px leading icon: a glyph, or a filled circle (with a letter for logos).
 class LeadingIcon final : public QWidget {
 public:
     LeadingIcon(Glyph glyph, QColor color, int size = 20) : m_glyph(std::move(glyph)), m_color(color)
     {
         setFixedSize(size, size);
+    }
+    void setInk(const QColor& color)
+    {
+        if (color == m_color)
+            return;
+        m_color = color;
+        update();
     }
     static LeadingIcon* circle(QColor color, int size, QString letter = {})
     {
@@ -144,12 +162,9 @@ protected:
         m_label->setAlignment(side);
         if (m_subtitle)
             m_subtitle->setAlignment(side);
-        m_label->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name(QColor::HexArgb)));
+        setInk(m_label, ink);
         if (m_subtitle)
-            m_subtitle->setStyleSheet(
-                QStringLiteral("color: %1;").arg(withOpacity(cs.onSurface, 0.6).name(QColor::HexArgb)));
-        if (m_check)
-            static_cast<LeadingIcon*>(m_check)->setPalette(palette());
+            setInk(m_subtitle, withOpacity(cs.onSurface, 0.6));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -344,12 +359,9 @@ void ActiveFilterChip::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0), cs.secondaryContainer);
     const QColor ink = withOpacity(cs.onSecondaryContainer, 0.8);
-    m_label->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name(QColor::HexArgb)));
-    for (LeadingIcon* icon : findChildren<LeadingIcon*>(QStringLiteral("chipIcon"))) {
-        QPalette pal = icon->palette();
-        pal.setColor(QPalette::WindowText, ink);
-        icon->setPalette(pal);
-    }
+    setInk(m_label, ink);
+    if (auto* icon = findChild<LeadingIcon*>(QStringLiteral("chipIcon")))
+        icon->setInk(ink);
 }
 
 void ActiveFilterChip::mouseReleaseEvent(QMouseEvent* event)
