@@ -19,10 +19,10 @@ public:
         std::optional<Glyph> icon;
         QString label;
         QString trailing;
-        std::optional<QString> badge;  // a count in a tinted pill after the label
         bool selected = false;
         std::function<void()> onTap;
         QColor color;  // invalid: primary
+        std::optional<QString> badge;  // a count in a tinted pill after the label
     };
     explicit TabChip(Options options, QWidget* parent = nullptr);
     void setSelected(bool selected);

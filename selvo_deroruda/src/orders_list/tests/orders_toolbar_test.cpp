@@ -4,6 +4,7 @@
 
 #include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/orders_list/toolbar/orders_toolbar.h"
 #include "selvo_deroruda/src/orders_list/toolbar/quick_filters.h"
 #include "selvo_deroruda/src/orders_list/toolbar/status_tabs.h"
@@ -479,6 +480,35 @@ TEST_F(ToolbarScreenTest, DeletingTheSavedFilterFromTheBarWritesAnEmptyList)
     view->toolbar()->bar()->bar()->deleteSavedFilter(SavedFilterEntry{QStringLiteral("sf1"), QStringLiteral("Alger pending")});
     settle();
     EXPECT_EQ(*prefs->getString(QStringLiteral("orders_saved_filters")), QStringLiteral("[]"));
+}
+
+TEST_F(ToolbarScreenTest, TheProductFilterPicksFromTheRouteStoreAndKeepsTheCurrentStore)
+{
+    OrdersView* view = openOrders(1280, 800);
+    currentView = view;
+    control(view, QStringLiteral("product"));
+    auto* button = window->findChild<QAbstractButton*>(QStringLiteral("filterChip_product"));
+    ASSERT_NE(button, nullptr);
+    click(button);
+    advance(400);
+    // No store step: the products of the route's store are listed at once.
+    ASSERT_TRUE(waitFor([&] { return window->findChild<QWidget*>(QStringLiteral("productPickerView")) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/products").empty(); }));
+    EXPECT_EQ(server().requests("GET", "/products").back().queryValues("store_id"), std::vector<std::string>{"s1"});
+    Product robe;
+    robe.id = "p100";
+    robe.name = "Robe kabyle brodée main";
+    const std::size_t before = loads();
+    Route* panel = Route::of(window->findChild<QWidget*>(QStringLiteral("productPickerView")));
+    ASSERT_NE(panel, nullptr);
+    panel->close(std::any(robe));
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return loads() > before; }));
+    EXPECT_EQ(lastQuery("products"), std::vector<std::string>{"p100"});
+    EXPECT_EQ(stores->state().store->id, "s1");
+    auto* chip = qobject_cast<ActiveFilterChip*>(window->findChild<QWidget*>(QStringLiteral("filterChip_product")));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->label(), QStringLiteral("Robe kabyle bro..."));
 }
 
 TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)

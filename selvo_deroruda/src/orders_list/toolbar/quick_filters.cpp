@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -36,6 +38,7 @@ using namespace orders_toolbar;
 namespace {
 
 constexpr int kChipHeight = 38;
+constexpr int kEntriesShownAtOnce = 10;
 
 // A label's text colour, set only when it changes (a style sheet would
 // re-polish the label at every paint).
@@ -201,6 +204,26 @@ QWidget* menuControl(const QString& key, const Glyph& icon, const QString& toolt
     OrdersViewFilterButton::Options o;
     o.icon = icon;
     o.tooltip = tooltip;
+    if (entries.size() > kEntriesShownAtOnce) {
+        // A long list (the 58 wilayas) scrolls inside the menu.
+        auto* column = new QWidget;
+        auto* lines = new QVBoxLayout(column);
+        lines->setContentsMargins(0, 0, 0, 0);
+        lines->setSpacing(0);
+        for (QWidget* entry : entries)
+            lines->addWidget(entry);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("quickFilterScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(column);
+        scroll->viewport()->setAutoFillBackground(false);
+        column->setAutoFillBackground(false);
+        scroll->setFixedSize(column->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width(),
+                             kEntriesShownAtOnce * 40);
+        entries = {scroll};
+    }
     o.menuEntries = std::move(entries);
     o.active = active;
     o.activeBuilder = [chipIcon, chipLabel, onClear](MenuController* controller) -> QWidget* {
