@@ -2,7 +2,9 @@
 // keystroke and a re-sort (separators and keys rebuilt), each with the
 // visible rows painted; a realtime "updated" and "created" payload read,
 // applied and drawn; the resident cost per held order; the viewport's child
-// count while scrolling. Prints medians in milliseconds.
+// count while scrolling; a keystroke in the toolbar's search field and a
+// choice in its status menu, each through the toolbar with the rows and the
+// bar rebuilt and painted. Prints medians in milliseconds.
 #include "selvo/core/json.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/realtime/realtime_crud_event.h"
@@ -12,13 +14,20 @@
 #include "selvo_deroruda/src/orders_list/orders_view_rules.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/orders/orders_filter_button.h"
+#include "selvo_deroruda/src/orders_list/toolbar/orders_toolbar.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +77,22 @@ double medianMs(int runs, const std::function<void()>& step)
         const auto start = Clock::now();
         step();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The same on the main thread's CPU clock: what the step itself costs, apart
+// from waits in the offscreen platform's buffer flush.
+double medianCpuMs(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        step();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        times.push_back(double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -150,5 +175,65 @@ int main(int argc, char** argv)
                 }));
     std::printf("realtime created, read+applied+painted: %.2f ms\n",
                 medianMs(21, [&] { live("created", benchOrder(20000 + created++)); }));
+
+    // The toolbar over the same rows, wired as the screen wires it.
+    OrdersToolbar* toolbar = nullptr;
+    const auto render = [&] {
+        const OrderRefs visible = orders_list::visibleOrders(*state, filters, search, std::string("u1"), {});
+        rows.setTarget(buildOrdersWithDateSeparators(visible, today, separators));
+        OrdersToolbar::View view;
+        view.filters = filters;
+        view.visible = visible;
+        toolbar->sync(view);
+        rows.viewport()->repaint();
+        toolbar->repaint();
+    };
+    OrdersToolbar::Hooks hooks;
+    hooks.updateFilters = [&](OrderListFilters next) {
+        filters = std::move(next);
+        render();
+    };
+    hooks.onSearchChanged = [&](const QString& text) {
+        search = text;
+        render();
+    };
+    hooks.listedOrders = [] { return std::vector<Order>{}; };
+    hooks.heldOrders = [] { return OrderRefs{}; };
+    filters.status = OrderStatus::pending;  // the status control shows as its chip
+    // Laid over the rows, as on the screen.
+    toolbar = new OrdersToolbar(filters, std::move(hooks), &rows);
+    toolbar->setGeometry(0, 0, 1280, 50);
+    toolbar->show();
+    render();
+    QCoreApplication::processEvents();
+    QLineEdit* field = toolbar->searchField();
+    const auto keystroke = [&] {
+        if (field->text().size() >= 3)
+            field->clear();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        QApplication::sendEvent(field, &press);
+    };
+    std::printf("toolbar search keystroke (narrowed, painted): %.2f ms wall, %.2f ms CPU\n", medianMs(21, keystroke),
+                medianCpuMs(21, keystroke));
+    field->clear();
+    const auto choose = [&](const QString& text) {
+        auto* button = toolbar->findChild<OrdersViewFilterButton*>(QStringLiteral("filterChip_status"));
+        if (!button)
+            return;
+        for (QWidget* entry : button->menuContent()->findChildren<QWidget*>(QStringLiteral("quickFilterEntry")))
+            if (entry->findChild<QLabel*>(QStringLiteral("entryText"))->text() == text) {
+                const QPointF at(10, 10);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, entry->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(entry, &release);
+                break;
+            }
+        QCoreApplication::processEvents();  // the choice is applied after the click
+    };
+    const QString done = orderStatusText(texts, OrderStatus::completed);
+    const QString fresh = orderStatusText(texts, OrderStatus::pending);
+    const auto choice = [&] { choose((flip++ % 2) ? done : fresh); };
+    std::printf("toolbar status menu choice (filters, bar and rows rebuilt, painted): %.2f ms wall, %.2f ms CPU\n",
+                medianMs(21, choice), medianCpuMs(21, choice));
     return 0;
 }

@@ -31,6 +31,16 @@ void TabChip::setSelected(bool selected)
     update();
 }
 
+void TabChip::setOptions(Options options)
+{
+    const bool selected = options.selected;
+    options.selected = m_options.selected;
+    m_options = std::move(options);
+    setSelected(selected);
+    updateGeometry();
+    update();
+}
+
 QColor TabChip::baseColor() const
 {
     return m_options.color.isValid() ? m_options.color : RootScope::themeOf(this).colors.primary;
@@ -41,6 +51,14 @@ QColor TabChip::labelColor() const
     return m_options.selected ? textColor(baseColor()) : baseColor();
 }
 
+QFont TabChip::badgeFont() const
+{
+    QFont f = font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    return f;
+}
+
 QSize TabChip::sizeHint() const
 {
     const QFontMetrics fm(font());
@@ -49,6 +67,8 @@ QSize TabChip::sizeHint() const
         w += 18 + 6;
     if (!m_options.trailing.isEmpty())
         w += fm.horizontalAdvance(m_options.trailing) + 8;
+    if (m_options.badge)
+        w += QFontMetrics(badgeFont()).horizontalAdvance(*m_options.badge) + 12 + 12;
     return {w, 36 + 2 + 3};
 }
 
@@ -78,6 +98,15 @@ void TabChip::paintEvent(QPaintEvent*)
     if (!m_options.trailing.isEmpty())
         p.drawText(mirrored(QRectF(x, 0, fm.horizontalAdvance(m_options.trailing) + 1, 36), chip, dir),
                    Qt::AlignCenter, m_options.trailing);
+    if (m_options.badge) {
+        const QFont bf = badgeFont();
+        const double bw = QFontMetricsF(bf).horizontalAdvance(*m_options.badge) + 12;
+        const QRectF pill = mirrored(QRectF(x, 8, bw, 20), chip, dir);
+        p.fillPath(roundedRect(pill, 10), withOpacity(c, 0.2));
+        p.setFont(bf);
+        p.drawText(pill, Qt::AlignCenter, *m_options.badge);
+        p.setFont(font());
+    }
     const double uw = std::min(underlineWidth(), width() - 16.0);
     if (uw > 0) {
         QPainterPath line;

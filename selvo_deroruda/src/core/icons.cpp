@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <array>
+
 namespace selvo::ui {
 
 namespace icons {
@@ -69,6 +71,20 @@ QString familyOf(Glyph::Set set)
     return {};
 }
 
+// Whether the set's font is installed, asked once per set: the font database
+// lookup goes through fontconfig and is far too slow for every glyph painted.
+bool familyAvailable(Glyph::Set set)
+{
+    ensureFontsLoaded();
+    static const std::array<bool, 4> known = [] {
+        std::array<bool, 4> out{};
+        for (const Glyph::Set s : {Glyph::Set::rounded, Glyph::Set::thin, Glyph::Set::regular, Glyph::Set::fill})
+            out[std::size_t(s)] = QFontDatabase::hasFamily(familyOf(s));
+        return out;
+    }();
+    return known[std::size_t(set)];
+}
+
 }  // namespace
 
 bool iconFontsAvailable()
@@ -90,7 +106,7 @@ QFont glyphFont(const Glyph& glyph, double pixelSize)
 void paintGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const QColor& color, double pixelSize,
                 bool rtl)
 {
-    if (glyph.isNull() || !QFontDatabase::hasFamily(familyOf(glyph.set)))
+    if (glyph.isNull() || !familyAvailable(glyph.set))
         return;
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing);

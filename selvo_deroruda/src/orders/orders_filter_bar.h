@@ -63,6 +63,9 @@ public:
     void setFilters(OrderListFilters filters);
     void setSavedFilters(std::vector<SavedFilter> filters);
     void setSelection(OrderRefs selected, OrderRefs shown);
+    // The shown orders alone, for the select-all box's next press: the chips
+    // (and any menu open on one) stay as they are.
+    void setShownOrders(OrderRefs shown) { m_inputs.shownOrders = std::move(shown); }
 
     [[nodiscard]] const OrderListFilters& filters() const { return m_inputs.filters; }
     [[nodiscard]] SmartFilterBar* bar() const { return m_bar; }

@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/order_actions/order_export_dialog.h"
 #include "selvo_deroruda/src/orders_list/orders_view.h"
 
 #include "selvo/core/model/parse.h"
@@ -20,11 +21,13 @@
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
 #include "selvo_deroruda/src/order_card/order_cards_view.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
-#include "selvo_deroruda/src/orders/orders_filter_layout.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/src/orders_list/order_columns.h"
 #include "selvo_deroruda/src/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
+#include "selvo_deroruda/src/orders_list/toolbar/orders_toolbar.h"
+#include "selvo_deroruda/src/orders_list/toolbar/status_tabs.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -163,20 +166,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     m_rows = new OrderRowsView(std::move(rc), m_listArea);
     new ScrollGradientOverlay(m_rows, 0.8);
 
-    OrdersFilterLayout::Hooks fh;
-    fh.storeId = m_storeId;
-    fh.onFiltersChanged = [this](OrderListFilters next) { updateFilters(std::move(next)); };
-    fh.onRefresh = [this] { loadWithCurrentFilters(1); };
-    fh.listedOrders = [this] {
-        std::vector<Order> out;
-        if (m_visible)
-            for (const OrderRef& o : *m_visible)
-                out.push_back(*o);
-        return out;
-    };
-    fh.heldOrders = [this] { return m_bloc->state().orders.value_or(OrderRefs{}); };
-    m_filterLayout = new OrdersFilterLayout(m_filters, std::move(fh), m_listArea);
-    m_filterLayout->setAutoFillBackground(true);  // rows scroll under it
+    buildToolbar();
     m_toolbarSlot = new QWidget(m_listArea);
     m_toolbarSlot->setObjectName(QStringLiteral("ordersToolbarSlot"));
     m_toolbarSlot->hide();
@@ -314,7 +304,6 @@ void OrdersView::loadMore(std::int64_t page)
 void OrdersView::updateFilters(OrderListFilters filters)
 {
     m_filters = std::move(filters);
-    m_filterLayout->setFilters(m_filters);
     loadWithCurrentFilters(1);
     render();
 }
@@ -398,13 +387,13 @@ void OrdersView::handleSelection(const OrderRef& order)
 {
     if (!m_selected.erase(order->id))
         m_selected.insert(order->id);
-    m_rows->setSelection(m_selected);
+    render();
 }
 
 void OrdersView::clearSelection()
 {
     m_selected.clear();
-    m_rows->setSelection(m_selected);
+    render();
 }
 
 void OrdersView::render()
@@ -466,8 +455,72 @@ void OrdersView::render()
     QPalette pal = m_divider->palette();
     pal.setColor(QPalette::Window, theme.colors.outlineVariant);
     m_divider->setPalette(pal);
+    OrdersToolbar::View tv;
+    tv.filters = m_filters;
+    tv.selected = selectedOrders();
+    tv.visible = m_visible.value_or(OrderRefs{});
+    tv.syncing = m_syncingEcotrack;
+    tv.store = stores && stores->state().store ? &*stores->state().store : nullptr;
+    m_toolbar->sync(tv);
+    orders_toolbar::StatusTabsInput ti;
+    ti.filters = &m_filters;
+    ti.total = s.total;
+    ti.store = tv.store;
+    ti.summary = stores && stores->state().summary ? &*stores->state().summary : nullptr;
+    ti.surfaceText = theme.colors.onSurface;
+    ti.primary = theme.colors.primary;
+    m_tabs->sync(ti);
     presentForm();
     layoutFrame();
+}
+
+void OrdersView::buildToolbar()
+{
+    OrdersToolbar::Hooks th;
+    th.storeId = m_storeId;
+    th.updateFilters = [this](OrderListFilters next) { updateFilters(std::move(next)); };
+    th.onSearchChanged = [this](const QString& text) { setSearchText(text); };
+    th.onSearchSubmitted = [this] { loadWithCurrentFilters(1); };
+    th.onSelectionChanged = [this](OrderRefs chosen) {
+        m_selected.clear();
+        for (const OrderRef& o : chosen)
+            m_selected.insert(o->id);
+        render();
+    };
+    th.clearSelection = [this] { clearSelection(); };
+    th.onRefresh = [this] { render(); };
+    th.syncOrders = [this] {
+        syncOrders(true);
+        render();
+    };
+    th.exportOrders = [this] {
+        ExportDialogInput input;
+        for (const OrderRef& o : selectedOrders())
+            input.selected.push_back(o);
+        if (m_visible)
+            input.current = ExportOrders(m_visible->begin(), m_visible->end());
+        input.filters = m_filters;
+        input.storeId = m_storeId.toStdString();
+        showExportOrdersDialog(this, std::move(input));
+    };
+    th.listedOrders = [this] {
+        std::vector<Order> out;
+        if (m_visible)
+            for (const OrderRef& o : *m_visible)
+                out.push_back(*o);
+        return out;
+    };
+    th.heldOrders = [this] { return m_bloc->state().orders.value_or(OrderRefs{}); };
+    m_toolbar = new OrdersToolbar(m_filters, std::move(th), m_listArea);
+
+    OrdersStatusTabs::Hooks tabs;
+    tabs.updateFilters = [this](OrderListFilters next) { updateFilters(std::move(next)); };
+    tabs.back = [this] {
+        if (Navigation* navigation = Navigation::of(this); navigation && navigation->canPop())
+            navigation->pop();
+    };
+    m_tabs = new OrdersStatusTabs(std::move(tabs), m_tabsSlot);
+    m_tabsSlot->layout()->addWidget(m_tabs);
 }
 
 void OrdersView::presentForm()
@@ -514,9 +567,9 @@ void OrdersView::layoutFrame()
     }
     const QRect area = m_listArea->rect();
     m_rows->setGeometry(area);
-    const int barHeight = m_filterLayout->sizeHint().height();
-    m_filterLayout->setGeometry(0, 0, area.width(), barHeight);
-    m_filterLayout->raise();
+    const int barHeight = m_toolbar->sizeHint().height();
+    m_toolbar->setGeometry(0, 0, area.width(), barHeight);
+    m_toolbar->raise();
 }
 
 void OrdersView::animateSheet(double to, std::function<void()> then)
@@ -597,8 +650,10 @@ QCoro::Task<> OrdersView::syncOrders(bool force)
             }
         }
     }
-    if (guard)
+    if (guard) {
         guard->m_syncingEcotrack = false;
+        guard->render();
+    }
 }
 
 QCoro::Task<> OrdersView::swipeToStatus(OrderRef order, OrderStatus status)

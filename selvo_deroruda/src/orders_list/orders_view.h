@@ -26,7 +26,8 @@ class ClockTimer;
 class OrderFormPane;
 class OrderRowsView;
 class OrdersBloc;
-class OrdersFilterLayout;
+class OrdersStatusTabs;
+class OrdersToolbar;
 struct OrderColumnsEnv;
 struct OrdersState;
 
@@ -56,7 +57,9 @@ public:
     [[nodiscard]] const OrderListFilters& filters() const { return m_filters; }
     [[nodiscard]] OrderRowsView* rows() const { return m_rows; }
     [[nodiscard]] OrderFormPane* formPane() const { return m_pane; }
-    [[nodiscard]] OrdersFilterLayout* filterLayout() const { return m_filterLayout; }
+    [[nodiscard]] OrdersToolbar* toolbar() const { return m_toolbar; }
+    [[nodiscard]] OrdersStatusTabs* statusTabs() const { return m_tabs; }
+    [[nodiscard]] const QString& searchText() const { return m_searchText; }
     [[nodiscard]] const std::optional<OrderRef>& focusedOrder() const { return m_focused; }
     [[nodiscard]] double sheetSize() const { return m_sheetSize; }
     [[nodiscard]] bool isWideLayout() const { return m_wide; }
@@ -87,6 +90,7 @@ private:
     void animateSheet(double to, std::function<void()> then = {});
     void presentForm();
     void addOrder();
+    void buildToolbar();
     [[nodiscard]] std::optional<std::string> signedInUserId() const;
 
     QString m_storeId;
@@ -114,7 +118,8 @@ private:
     QWidget* m_toolbarSlot = nullptr;
     QWidget* m_progress = nullptr;
     QWidget* m_listArea = nullptr;
-    OrdersFilterLayout* m_filterLayout = nullptr;
+    OrdersToolbar* m_toolbar = nullptr;
+    OrdersStatusTabs* m_tabs = nullptr;
     OrderRowsView* m_rows = nullptr;
     QWidget* m_divider = nullptr;
     OrderFormPane* m_pane = nullptr;

@@ -13,7 +13,6 @@
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 #include "selvo_deroruda/src/orders/orders_filter_bar.h"
-#include "selvo_deroruda/src/orders/orders_filter_layout.h"
 #include "selvo_deroruda/src/orders/saved_filter_dialog.h"
 #include "selvo_deroruda/src/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
@@ -22,6 +21,7 @@
 #include "selvo_deroruda/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
 #include "testing/stand_in/stand_in_server.h"
+#include "selvo_deroruda/src/orders_list/tests/orders_view_fixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -39,120 +39,6 @@ namespace {
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using selvo::testing::StandInServer;
-
-ordered_json orderJson(const std::string& id, const std::string& status, int minutesAgo = 5,
-                       const std::string& phone = "0550 12-34-56", const std::string& store = "s1")
-{
-    const QString at = QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo).toString(Qt::ISODateWithMs);
-    return ordered_json{{"id", id},
-                        {"createdAt", at.toStdString()},
-                        {"updatedAt", at.toStdString()},
-                        {"metadata", ordered_json::object()},
-                        {"customerName", "Client " + id},
-                        {"customerPhone", phone},
-                        {"shippingState", "31"},
-                        {"shippingCity", "3"},
-                        {"items", ordered_json::array({{{"productId", "p100"}, {"productName", "Robe kabyle"},
-                                                        {"variantPath", "Rouge/M"}, {"quantity", 1},
-                                                        {"price", 6500}, {"discount", 0}}})},
-                        {"subtotal", 6500},
-                        {"shippingPrice", 600},
-                        {"total", 7100},
-                        {"calculatedTotal", 7100},
-                        {"storeId", store},
-                        {"status", status}};
-}
-
-class OrdersViewTest : public StoresFixture {
-public:
-    StandInServer& server() { return StoresTestEnv::server(); }
-    bool fakePhotos = false;
-
-    OrdersView* openOrders(int width, int height, Language language = Language::en,
-                           orders_list::RoutePresets presets = {}, const std::string& storeId = "s1")
-    {
-        openScreen(width, height, language);
-        if (fakePhotos) {
-            // The demo product pictures, drawn here instead of fetched.
-            auto* images = new FakeImageCache;
-            const QColor colours[] = {QColor(0xC6, 0x28, 0x28), QColor(0x15, 0x65, 0xC0), QColor(0x2E, 0x7D, 0x32)};
-            for (int n = 1; n <= 3; ++n) {
-                QImage picture(120, 120, QImage::Format_ARGB32);
-                picture.fill(colours[n - 1]);
-                QPainter p(&picture);
-                p.fillRect(QRect(30, 20, 60, 90), QColor(255, 255, 255, 160));
-                images->insertImage(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-%1.png").arg(n),
-                                    picture);
-            }
-            scope->addHolder<ImageCache>(images);
-        }
-        const auto json = server().find("stores", storeId);
-        stores->add(reraviri_stores_event::Set{parseModel<Store>(json->dump())});
-        waitFor([&] { return stores->state().store.has_value(); });
-        auto* view = new OrdersView(QString::fromStdString(storeId), std::move(presets), window.get());
-        show(view);
-        waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });
-        waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; });
-        settle();
-        advance(700);  // rows grow in and enter
-        return view;
-    }
-
-    // Adds the orders to the stand-in's (or replaces those of the same id).
-    void seedOrders(const std::vector<ordered_json>& orders)
-    {
-        for (const auto& o : orders)
-            server().put("orders", o);
-    }
-
-    bool subscribed(const std::string& channel, const std::string& action = "subscribe")
-    {
-        return waitFor([&] {
-            for (const auto& call : server().hubCalls())
-                if (call.channel == channel && call.action == action)
-                    return true;
-            return false;
-        });
-    }
-
-    // Broadcasts until `arrived` holds: a stream that reconnects meanwhile misses a first send.
-    bool deliver(const std::string& channel, const ordered_json& payload, const std::function<bool()>& arrived)
-    {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            server().broadcast(channel, payload);
-            if (waitFor(arrived, 250))
-                return true;
-        }
-        return false;
-    }
-
-    static std::vector<std::string> keysOf(const OrderRowsView* rows)
-    {
-        std::vector<std::string> keys;
-        for (const QString& k : rows->shownKeys())
-            keys.push_back(k.toStdString());
-        return keys;
-    }
-
-    QString snackText() const
-    {
-        auto* bar = scope->snackBars()->current();
-        QStringList parts;
-        if (bar)
-            for (auto* label : bar->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    parts << label->text();
-        return parts.join(QStringLiteral(" | "));
-    }
-
-    void tap(OrdersView* view, const std::string& id)
-    {
-        const auto r = view->rows()->partRect(id, OrderCardTarget::card);
-        ASSERT_TRUE(r);
-        QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, QPoint(r->center().x(), r->top() + 60));
-        advance(400);
-    }
-};
 
 TEST_F(OrdersViewTest, TheFirstLoadCarriesTheRouteFiltersAndAnUnknownStatusIsDropped)
 {
@@ -390,10 +276,6 @@ TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
     EXPECT_EQ(int(view->rows()->viewport()->children().size()), children);
 }
 
-class OrdersScreensTest : public OrdersViewTest {
-public:
-    OrdersScreensTest() { fakePhotos = true; }
-};
 
 TEST_F(OrdersScreensTest, RowsSeparatorsEmptyStateAndSheetInEachLanguage)
 {
