@@ -250,7 +250,8 @@ void MerchantStoreProductsView::build()
                 return;
             self->loadCategories();
             self->loadWithCurrentFilters();
-            self->m_filterRow->filterBar()->loadSavedFilters();
+            if (ProductsSmartFilterBar* bar = self->m_filterRow->filterBar())
+                bar->loadSavedFilters();
         },
         Qt::QueuedConnection);
 }

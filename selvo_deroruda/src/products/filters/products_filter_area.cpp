@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/src/products/filters/products_filter_fields.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/tab_chip.h"
 
@@ -66,7 +67,8 @@ void ProductsFilterHeader::setState(const std::vector<ProductStatus>& statuses, 
     TabChip::Options all;
     all.icon = icons::rounded("grid_view");
     all.label = t.app().general().all();
-    all.trailing = total ? QString::number(*total) : QString();
+    m_badge = total ? QString::number(*total) : QString();
+    all.trailing = m_badge;
     all.selected = statuses.empty();
     all.onTap = [this] {
         if (m_hooks.onAll)
@@ -93,6 +95,16 @@ void ProductsFilterHeader::setState(const std::vector<ProductStatus>& statuses, 
     }
     for (int i = 0; i < m_tabs.size(); ++i)
         m_row->insertWidget(i, m_tabs[i]);
+}
+
+void ProductsFilterHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_shown) {
+        const auto shown = *m_shown;
+        m_shown.reset();
+        setState(shown.first, shown.second);
+    }
 }
 
 ProductsFilterRow::ProductsFilterRow(Hooks hooks, QWidget* parent) : QWidget(parent), m_hooks(std::move(hooks))
@@ -136,8 +148,7 @@ ProductsFilterRow::ProductsFilterRow(Hooks hooks, QWidget* parent) : QWidget(par
     auto* row = new QHBoxLayout(m_filters);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    m_bar = new ProductsSmartFilterBar(m_hooks.bar, this);
-    row->addWidget(m_bar, 1);
+    m_filterLine = row;  // the bar goes first once the row is in a window
     SelvoCard::Options card;
     card.blur = 10;
     m_searchCard = new SelvoCard(std::move(card));
@@ -147,6 +158,8 @@ ProductsFilterRow::ProductsFilterRow(Hooks hooks, QWidget* parent) : QWidget(par
     auto* fieldRow = new QHBoxLayout(field);
     fieldRow->setContentsMargins(8, 0, 4, 0);
     fieldRow->setSpacing(4);
+    auto* magnifier = new GlyphView(icons::rounded("search"), RootScope::themeOf(this).colors.onSurfaceVariant, 18);
+    fieldRow->addWidget(magnifier);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("productsSearchField"));
     m_search->setFrame(false);
@@ -191,13 +204,24 @@ void ProductsFilterRow::setSearchExpanded(bool expanded)
         m_search->setFocus();
 }
 
+void ProductsFilterRow::ensureBar()
+{
+    // The bar reads its pins from the scope's preferences: made once there is one.
+    if (m_bar || !RootScope::of(this))
+        return;
+    m_bar = new ProductsSmartFilterBar(m_hooks.bar, this);
+    m_filterLine->insertWidget(0, m_bar, 1);
+}
+
 void ProductsFilterRow::refresh(int selectedCount)
 {
+    ensureBar();
     if (selectedCount != m_selectedCount) {
         m_selectedCount = selectedCount;
         renderTexts();
     }
-    m_bar->refresh();
+    if (m_bar)
+        m_bar->refresh();
     relayout();
 }
 
@@ -221,7 +245,8 @@ void ProductsFilterRow::relayout()
     m_filters->setVisible(!bulk);
     const bool compact = isCompact();
     const bool expanded = compact && m_searchExpanded;
-    m_bar->setVisible(!expanded);
+    if (m_bar)
+        m_bar->setVisible(!expanded);
     m_searchCard->setVisible(!compact || expanded);
     m_searchCard->setMaximumWidth(expanded ? QWIDGETSIZE_MAX : 200);
     m_searchCard->setMinimumWidth(expanded ? 0 : 160);

@@ -31,11 +31,17 @@ public:
     explicit ProductsFilterHeader(Hooks hooks, QWidget* parent = nullptr);
     // Rebuilds the tabs for the current statuses and the last answer's total.
     void setState(const std::vector<ProductStatus>& statuses, std::optional<std::int64_t> total);
+    // The "All" tab's badge: the total as text, empty without one.
+    [[nodiscard]] QString allBadge() const { return m_badge; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     Hooks m_hooks;
     QHBoxLayout* m_row = nullptr;
     QList<QWidget*> m_tabs;
+    QString m_badge;
     std::optional<std::pair<std::vector<ProductStatus>, std::optional<std::int64_t>>> m_shown;
 };
 
@@ -70,6 +76,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ensureBar();
     void relayout();
     void renderTexts();
 
@@ -82,6 +89,7 @@ private:
     QPushButton* m_bulkDelete = nullptr;
     QPushButton* m_bulkStatus = nullptr;
     QWidget* m_filters = nullptr;
+    QHBoxLayout* m_filterLine = nullptr;
     ProductsSmartFilterBar* m_bar = nullptr;
     SelvoCard* m_searchCard = nullptr;
     QLineEdit* m_search = nullptr;

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/orders/orders_filter_button.h"
 #include "selvo_deroruda/src/orders/orders_filter_choices.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
@@ -368,8 +369,6 @@ QWidget* ProductsSmartFilterBar::buildDateFilter(QWidget* parentWidget)
 {
     const ProductListFilters& f = m_host.filters();
     const bool set = f.createdAfter || f.createdBefore;
-    const int windowWidth = window() ? window()->width() : width();
-    const bool narrow = windowWidth < kDateDropDownFrom;
     QPointer<ProductsSmartFilterBar> self(this);
     const Glyph icon = productsFilterKeyIcon(QStringLiteral("date"));
     const QString tooltip = ordersTexts(this).productsView().dateLabels().createdAt();
@@ -378,56 +377,71 @@ QWidget* ProductsSmartFilterBar::buildDateFilter(QWidget* parentWidget)
         if (self)
             self->update(self->m_host.filters().clearDates());
     };
-    QWidget* control = nullptr;
-    if (narrow) {
-        auto opener = std::make_shared<QPointer<QWidget>>();
-        const auto open = [self, opener] {
-            if (self && *opener)
-                self->openDateSheet(opener->data());
-        };
-        if (set) {
-            control = buildProductsActiveFilterChip(icon, label, open, clear, parentWidget);
-        } else {
-            auto* button = new FilterIconButton(icon, [](const ColorScheme& c) { return c.onSurfaceVariant; }, 20, 36,
-                                                parentWidget);
-            button->setToolTip(tooltip);
-            connect(button, &QAbstractButton::clicked, button, open);
-            control = button;
-        }
-        *opener = control;
-    } else {
-        auto holder = std::make_shared<QPointer<OrdersViewFilterButton>>();
-        auto options = productsViewDateRangeOptions(
-            f.createdAfter ? std::optional<QDateTime>(qDateTimeOf(*f.createdAfter)) : std::nullopt,
-            f.createdBefore ? std::optional<QDateTime>(qDateTimeOf(*f.createdBefore)) : std::nullopt,
-            [self, holder](std::optional<DateTimeRange> range) {
-                if (*holder)
-                    (*holder)->controller()->close();
-                // Applied once the drop-down has closed: the control is rebuilt.
-                QMetaObject::invokeMethod(
-                    self.data(),
-                    [self, range] {
-                        if (self)
-                            self->applyDateRange(range);
-                    },
-                    Qt::QueuedConnection);
-            },
-            m_host.now);
-        auto* content = new ProductsViewDateRangeContent(std::move(options));
-        content->setFixedWidth(360);
-        OrdersViewFilterButton::Options o;
-        o.icon = icon;
-        o.tooltip = tooltip;
-        o.active = set;
-        o.activeBuilder = [icon, label, clear](MenuController* controller) -> QWidget* {
-            return buildProductsActiveFilterChip(icon, label, [controller] { controller->toggle(); }, clear, nullptr);
-        };
-        o.menuEntries.append(content);
-        auto* button = new OrdersViewFilterButton(std::move(o), parentWidget);
-        *holder = button;
-        control = button;
-    }
+    // Both forms are made; the window's width picks one (a sheet below 500).
+    auto* control = new QWidget(parentWidget);
     control->setObjectName(QStringLiteral("productsDateFilter"));
+    auto* row = new QHBoxLayout(control);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    QPointer<QWidget> narrowControl;
+    const auto openSheet = [self, control] {
+        if (self)
+            self->openDateSheet(control);
+    };
+    if (set) {
+        narrowControl = buildProductsActiveFilterChip(icon, label, openSheet, clear, control);
+    } else {
+        auto* button = new FilterIconButton(icon, [](const ColorScheme& c) { return c.onSurfaceVariant; }, 20, 36, control);
+        button->setToolTip(tooltip);
+        connect(button, &QAbstractButton::clicked, button, openSheet);
+        narrowControl = button;
+    }
+    narrowControl->setObjectName(QStringLiteral("productsDateSheetTrigger"));
+    row->addWidget(narrowControl);
+
+    auto holder = std::make_shared<QPointer<OrdersViewFilterButton>>();
+    auto options = productsViewDateRangeOptions(
+        f.createdAfter ? std::optional<QDateTime>(qDateTimeOf(*f.createdAfter)) : std::nullopt,
+        f.createdBefore ? std::optional<QDateTime>(qDateTimeOf(*f.createdBefore)) : std::nullopt,
+        [self, holder](std::optional<DateTimeRange> range) {
+            if (*holder)
+                (*holder)->controller()->close();
+            // Applied once the drop-down has closed: the control is rebuilt.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, range] {
+                    if (self)
+                        self->applyDateRange(range);
+                },
+                Qt::QueuedConnection);
+        },
+        m_host.now);
+    auto* content = new ProductsViewDateRangeContent(std::move(options));
+    content->setFixedWidth(360);
+    OrdersViewFilterButton::Options o;
+    o.icon = icon;
+    o.tooltip = tooltip;
+    o.active = set;
+    o.activeBuilder = [icon, label, clear](MenuController* controller) -> QWidget* {
+        return buildProductsActiveFilterChip(icon, label, [controller] { controller->toggle(); }, clear, nullptr);
+    };
+    o.menuEntries.append(content);
+    auto* dropDown = new OrdersViewFilterButton(std::move(o), control);
+    dropDown->setObjectName(QStringLiteral("productsDateDropDown"));
+    *holder = dropDown;
+    row->addWidget(dropDown);
+
+    const auto follow = [control, narrowControl, dropDown] {
+        const int width = control->window() ? control->window()->width() : control->width();
+        const bool narrow = width < kDateDropDownFrom;
+        if (narrowControl)
+            narrowControl->setVisible(narrow);
+        dropDown->setVisible(!narrow);
+        if (narrow)
+            dropDown->controller()->close();
+    };
+    new WindowResizeWatch(control, follow);
+    follow();
     return control;
 }
 
