@@ -284,6 +284,8 @@ void MerchantStoreProductsView::renderTexts()
 {
     const i18n::Translations& t = ordersTexts(this);
     const Theme& theme = RootScope::themeOf(this);
+    m_header->retranslate();
+    m_filterRow->renderTexts();
     const QString addText = t.app().dashboard().sections().products().addProduct();
     m_add->setText(addText);
     m_add->setToolTip(addText);

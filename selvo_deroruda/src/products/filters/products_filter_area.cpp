@@ -51,8 +51,12 @@ void ProductsFilterHeader::setState(const std::vector<ProductStatus>& statuses, 
     if (m_shown && m_shown->first == statuses && m_shown->second == total)
         return;
     m_shown = std::pair{statuses, total};
-    for (QWidget* tab : m_tabs)
+    // A tab may be running its own tap: out of sight now, deleted later.
+    for (QWidget* tab : m_tabs) {
+        m_row->removeWidget(tab);
+        tab->hide();
         tab->deleteLater();
+    }
     m_tabs.clear();
     const auto& t = ordersTexts(this);
     auto* back = new FilterIconButton(icons::rounded("arrow_back", true), [](const ColorScheme& c) { return c.onSurface; },
@@ -97,14 +101,20 @@ void ProductsFilterHeader::setState(const std::vector<ProductStatus>& statuses, 
         m_row->insertWidget(i, m_tabs[i]);
 }
 
+void ProductsFilterHeader::retranslate()
+{
+    if (!m_shown)
+        return;
+    const auto shown = *m_shown;
+    m_shown.reset();
+    setState(shown.first, shown.second);
+}
+
 void ProductsFilterHeader::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && m_shown) {
-        const auto shown = *m_shown;
-        m_shown.reset();
-        setState(shown.first, shown.second);
-    }
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 ProductsFilterRow::ProductsFilterRow(Hooks hooks, QWidget* parent) : QWidget(parent), m_hooks(std::move(hooks))

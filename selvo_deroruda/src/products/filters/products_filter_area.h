@@ -31,6 +31,8 @@ public:
     explicit ProductsFilterHeader(Hooks hooks, QWidget* parent = nullptr);
     // Rebuilds the tabs for the current statuses and the last answer's total.
     void setState(const std::vector<ProductStatus>& statuses, std::optional<std::int64_t> total);
+    // The tabs again in the current language.
+    void retranslate();
     // The "All" tab's badge: the total as text, empty without one.
     [[nodiscard]] QString allBadge() const { return m_badge; }
 
@@ -70,6 +72,7 @@ public:
     [[nodiscard]] bool isCompact() const { return width() < kWideFrom; }
     [[nodiscard]] bool isSearchExpanded() const { return m_searchExpanded; }
     void setSearchExpanded(bool expanded);
+    void renderTexts();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -78,7 +81,6 @@ protected:
 private:
     void ensureBar();
     void relayout();
-    void renderTexts();
 
     Hooks m_hooks;
     int m_selectedCount = 0;

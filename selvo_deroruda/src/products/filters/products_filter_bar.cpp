@@ -95,7 +95,12 @@ QWidget* buildProductsActiveFilterChip(const Glyph& icon, const QString& label, 
     row->addWidget(new GlyphView(icon, ink, 16));
     auto* text = new QLabel(label);
     text->setObjectName(QStringLiteral("chipLabel"));
-    text->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt;").arg(ink.name(QColor::HexArgb)));
+    QFont font = text->font();
+    font.setPixelSize(12);
+    text->setFont(font);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    text->setPalette(palette);
     row->addWidget(text);
     auto* remove = new FilterIconButton(icons::rounded("delete"), [](const ColorScheme& c) { return c.error; }, 18, 30);
     remove->setObjectName(QStringLiteral("chipDelete"));
@@ -332,7 +337,10 @@ QWidget* ProductsSmartFilterBar::buildFilterWidget(const QString& key, QWidget* 
         return buildDateFilter(parentWidget);
     if (key == QLatin1String("type"))
         return buildTypeFilter(parentWidget);
-    return nullptr;
+    // Category and status have no control of their own in the bar.
+    auto* none = new QWidget(parentWidget);
+    none->setFixedSize(0, 0);
+    return none;
 }
 
 QWidget* ProductsSmartFilterBar::buildTypeFilter(QWidget* parentWidget)

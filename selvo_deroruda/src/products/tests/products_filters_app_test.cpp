@@ -529,9 +529,14 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
         waitUntil([&] { return !view->isLoading(); });
         shootNow(QStringLiteral("products_filter_wide_") + suffix);
 
-        // The bar's menu and a submenu.
-        if (auto* button = shown<FilterMenuButton>(view, QString())) {
-            Q_UNUSED(button);
+        // The bar's own menu: the keys under their fixed Arabic names.
+        if (FilterMenuButton* button = view->filterRow()->filterBar()->bar()->menuButton()) {
+            button->openMenu();
+            wait(400);
+            if (QWidget* popup = QApplication::activePopupWidget())
+                selvo::testing::saveScreenshot(popup, QStringLiteral("products_filter_menu_") + suffix);
+            button->closeMenu();
+            wait(300);
         }
         QMenu type;
         type.setLayoutDirection(view->layoutDirection());
@@ -579,9 +584,9 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
         shootNow(QStringLiteral("products_search_expanded_") + suffix);
         tap(shown<QWidget>(view->filterRow(), QStringLiteral("productsSearchClose")));
         waitUntil([&] { return !view->isLoading(); });
-        if (QWidget* trigger = shown<QWidget>(view, QStringLiteral("productsDateSheetTrigger"))) {
-            tap(trigger);
-            wait(700);
+        {
+            view->filterRow()->filterBar()->openDateSheet(view);
+            wait(900);
             shootNow(QStringLiteral("products_date_sheet_") + suffix);
             for (auto* route : AppFixture::window->findChildren<Route*>())
                 if (!route->isCompleted() && route->inherits("selvo::ui::SheetRoute"))
