@@ -121,8 +121,13 @@ ProductsSmartFilterBar::ProductsSmartFilterBar(ProductsFilterHost host, QWidget*
     h.filterConfigProvider = productsFilterConfigProvider();
     h.availableFilters = productsFilterKeys();
     h.filters = [this] {
-        Json snapshot = m_host.filters().toQueryParams();
-        return snapshot;
+        // Every part by value: the plain filters and the saved one (which replaces them in the request).
+        const ProductListFilters& f = m_host.filters();
+        ProductListFilters plain = f;
+        plain.savedFilter.reset();
+        OrderedJson snapshot = {{"plain", plain.toQueryParams().value()},
+                                {"saved", f.savedFilter ? f.savedFilter->toJson().value() : OrderedJson()}};
+        return Json(std::move(snapshot));
     };
     h.isFilterActive = [this](const QString& key, const Json&) { return productFilterChecker(key, m_host.filters()); };
     h.getActiveSavedFilterId = [this](const Json&) -> std::optional<QString> {

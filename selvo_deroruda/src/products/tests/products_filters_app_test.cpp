@@ -290,7 +290,8 @@ TEST_F(AppFixture, ProductsStandInEvaluatesTheReadyMadeTrees)
         waitUntil([&] { return !view->isLoading(); });
         std::vector<std::string> ids;
         for (const auto& p : *view->products())
-            ids.push_back(p.id);
+            if (p.id.rfind("p16", 0) == 0)  // the seeded ones; other tests copy products into s6
+                ids.push_back(p.id);
         return ids;
     };
     using Ids = std::vector<std::string>;
@@ -359,18 +360,21 @@ TEST_F(AppFixture, ProductsSavedFiltersAreStoredOnceAndPinsAreShared)
 TEST_F(AppFixture, ProductsBulkStatusStopsAtTheFirstFailure)
 {
     setLanguage("en");
-    const std::vector<std::string> chosen{"p4", "p2", "p7", "p1"};
+    MerchantStoreProductsView* view = openList();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GE(view->products()->size(), 4u);
+    // Four loaded rows, chosen out of their list order.
+    const auto& rows = *view->products();
+    const std::vector<std::string> chosen{rows[3].id, rows[1].id, rows[2].id, rows[0].id};
     std::vector<ordered_json> kept;
     for (const auto& id : chosen)
         kept.push_back(*server->find("products", id));
-    MerchantStoreProductsView* view = openList();
-    ASSERT_NE(view, nullptr);
     view->setSelection(chosen);
     ASSERT_TRUE(waitUntil([&] { return shown<QWidget>(view, QStringLiteral("productsBulkBar")) != nullptr; }));
     EXPECT_EQ(shown<QLabel>(view, QStringLiteral("productsBulkCount"))->text(), QStringLiteral("4 product(s) selected"));
     dropSnacks();
     server->clearLog();
-    server->script("PUT", "/products/p7", Answer::json(422, {{"errors", ordered_json::array({{{"message", "Locked"}}})}}), 1);
+    server->script("PUT", "/products/" + chosen[2], Answer::json(422, {{"errors", ordered_json::array({{{"message", "Locked"}}})}}), 1);
     bulkUpdateProductStatus(view->bulkHost(), ProductStatus::unlisted);
     ASSERT_TRUE(snackShows(QStringLiteral("Failed to update product status: ")));
     wait(300);
@@ -378,7 +382,7 @@ TEST_F(AppFixture, ProductsBulkStatusStopsAtTheFirstFailure)
     for (const auto& request : server->requests())
         if (request.method == "PUT")
             sent.push_back(request.path.substr(request.path.rfind('/') + 1));
-    EXPECT_EQ(sent, (std::vector<std::string>{"p4", "p2", "p7"}));
+    EXPECT_EQ(sent, (std::vector<std::string>{chosen[0], chosen[1], chosen[2]}));
     EXPECT_EQ(view->selectedIds().size(), 4u);
     EXPECT_EQ(shown<QLabel>(view, QStringLiteral("productsBulkCount"))->text(), QStringLiteral("4 product(s) selected"));
     view->setSelection({});
