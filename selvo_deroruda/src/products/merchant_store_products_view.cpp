@@ -17,6 +17,9 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/products/filters/product_bulk_actions.h"
+#include "selvo_deroruda/src/products/filters/products_filter_area.h"
+#include "selvo_deroruda/src/products/filters/products_filter_fields.h"
 #include "selvo_deroruda/src/products/product_row_actions.h"
 #include "selvo_deroruda/src/products/product_rows_view.h"
 #include "selvo_deroruda/src/products/products_log.h"
@@ -41,7 +44,7 @@ namespace selvo::ui {
 
 namespace {
 
-constexpr int kBarHeight = 48;
+constexpr int kBarHeight = 92;  // the status tabs over the filter row
 
 bool isSelectMode(const std::any& extra)
 {
@@ -151,26 +154,48 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
 
     m_bar = new ProductsTopBar(m_page);
     m_bar->setObjectName(QStringLiteral("productsFilterBar"));
-    auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(16, 6, 16, 6);
-    bar->setSpacing(8);
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("productsSearchField"));
-    m_search->setClearButtonEnabled(true);
-    m_search->setMaximumWidth(360);
-    bar->addWidget(m_search, 1);
-    m_refresh = new QToolButton;
-    m_refresh->setObjectName(QStringLiteral("productsRefreshButton"));
-    m_refresh->setAutoRaise(true);
-    bar->addWidget(m_refresh);
-    bar->addStretch();
-    m_selectionLabel = new QLabel;
-    m_selectionLabel->setObjectName(QStringLiteral("productsSelectionLabel"));
-    bar->addWidget(m_selectionLabel);
-    m_clearSelection = new QToolButton;
-    m_clearSelection->setObjectName(QStringLiteral("productsClearSelection"));
-    m_clearSelection->setAutoRaise(true);
-    bar->addWidget(m_clearSelection);
+    auto* bar = new QVBoxLayout(m_bar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    ProductsFilterHeader::Hooks header;
+    header.onBack = [this] {
+        if (Navigation* navigation = Navigation::of(this); navigation && navigation->canPop())
+            navigation->pop();
+    };
+    header.onAll = [this] { updateFilters(m_filters.clearStatuses()); };
+    header.onToggle = [this](ProductStatus status) { updateFilters(toggledProductStatus(m_filters, status)); };
+    m_header = new ProductsFilterHeader(std::move(header));
+    bar->addWidget(m_header);
+    ProductsFilterRow::Hooks row;
+    row.bar.filters = [this]() -> const ProductListFilters& { return m_filters; };
+    row.bar.updateFilters = [this](ProductListFilters next) { updateFilters(std::move(next)); };
+    row.bar.categories = [this]() -> const std::optional<std::vector<Category>>& { return m_categories; };
+    row.bar.selectedCount = [this] { return int(m_selected.size()); };
+    row.bar.shownCount = [this]() -> std::optional<int> {
+        const auto shown = filteredProducts();
+        return shown ? std::optional<int>(int(shown->size())) : std::nullopt;
+    };
+    row.bar.onSelectAll = [this](bool all) {
+        std::vector<std::string> ids;
+        if (all)
+            if (const auto shown = filteredProducts())
+                for (const Product& product : *shown)
+                    ids.push_back(product.id);
+        setSelection(std::move(ids));
+    };
+    row.bar.onStateChanged = [this] { render(); };
+    row.bar.now = [this] { return scopeWallClock(this); };
+    row.onSearchEdited = [this] { render(); };
+    row.onSearchSubmitted = [this] {
+        render();
+        restartSearchDebounce();
+    };
+    row.onClearSelection = [this] { setSelection({}); };
+    row.onBulkDelete = [this] { bulkDeleteProducts(bulkHost()); };
+    row.onBulkStatus = [this](ProductStatus status) { bulkUpdateProductStatus(bulkHost(), status); };
+    m_filterRow = new ProductsFilterRow(std::move(row));
+    bar->addWidget(m_filterRow);
+    m_search = m_filterRow->searchField();
 
     m_add = new QPushButton(m_page);
     m_add->setObjectName(QStringLiteral("addProductButton"));
@@ -178,20 +203,6 @@ MerchantStoreProductsView::MerchantStoreProductsView(QString storeId, std::any e
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setMinimumHeight(48);
 
-    connect(m_search, &QLineEdit::textEdited, this, [this] { render(); });
-    connect(m_search, &QLineEdit::returnPressed, this, [this] { restartSearchDebounce(); });
-    // The clear button empties the field: the search closes and reloads.
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty()) {
-            render();
-            restartSearchDebounce();
-        }
-    });
-    connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
-    connect(m_clearSelection, &QToolButton::clicked, this, [this] {
-        m_selected.clear();
-        render();
-    });
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (Navigation* navigation = Navigation::of(this))
             navigation->go(locationPath() + QStringLiteral("/create"));
@@ -239,6 +250,8 @@ void MerchantStoreProductsView::build()
                 return;
             self->loadCategories();
             self->loadWithCurrentFilters();
+            if (ProductsSmartFilterBar* bar = self->m_filterRow->filterBar())
+                bar->loadSavedFilters();
         },
         Qt::QueuedConnection);
 }
@@ -271,11 +284,8 @@ void MerchantStoreProductsView::renderTexts()
 {
     const i18n::Translations& t = ordersTexts(this);
     const Theme& theme = RootScope::themeOf(this);
-    m_search->setPlaceholderText(t.productsView().search().searchProducts());
-    m_refresh->setIcon(glyphIcon(icons::rounded("refresh"), theme.colors.onSurfaceVariant, 20));
-    m_refresh->setToolTip(t.productsView().listScreen().refresh());
-    m_clearSelection->setIcon(glyphIcon(icons::close(), theme.colors.onSurfaceVariant, 18));
-    m_clearSelection->setToolTip(t.productsView().bulkActions().clearSelection());
+    m_header->retranslate();
+    m_filterRow->renderTexts();
     const QString addText = t.app().dashboard().sections().products().addProduct();
     m_add->setText(addText);
     m_add->setToolTip(addText);
@@ -324,12 +334,8 @@ void MerchantStoreProductsView::render()
     m_rows->setFooter(m_isLoading ? Footer::loading
                                   : (products_list::hasMorePages(m_lastResponse) ? Footer::loadMore : Footer::none));
     m_rows->setTarget(filteredProducts());
-    const i18n::Translations& t = ordersTexts(this);
-    m_selectionLabel->setVisible(!m_selected.empty());
-    m_clearSelection->setVisible(!m_selected.empty());
-    if (!m_selected.empty())
-        m_selectionLabel->setText(
-            QString(t.productsView().bulkActions().productSelected()).replace(QStringLiteral("{count}"), QString::number(m_selected.size())));
+    m_header->setState(m_filters.statuses, m_lastResponse ? m_lastResponse->total : std::nullopt);
+    m_filterRow->refresh(int(m_selected.size()));
     m_add->setVisible(!m_selectMode);
     layoutFloating();
 }
@@ -403,6 +409,7 @@ QCoro::Task<> MerchantStoreProductsView::refresh()
 void MerchantStoreProductsView::removeProduct(const std::string& id)
 {
     m_selected.erase(id);
+    std::erase(m_selectionOrder, id);
     if (m_products)
         products_list::removeById(*m_products, id);
     render();
@@ -449,9 +456,50 @@ void MerchantStoreProductsView::onRowTap(const Product& product)
 
 void MerchantStoreProductsView::toggleSelected(const Product& product)
 {
-    if (!m_selected.erase(product.id))
+    if (m_selected.erase(product.id)) {
+        std::erase(m_selectionOrder, product.id);
+    } else {
         m_selected.insert(product.id);
+        m_selectionOrder.push_back(product.id);
+    }
     render();
+}
+
+void MerchantStoreProductsView::setSelection(std::vector<std::string> ids)
+{
+    m_selected = std::set<std::string>(ids.begin(), ids.end());
+    m_selectionOrder = std::move(ids);
+    render();
+}
+
+std::vector<Product> MerchantStoreProductsView::selectedProducts() const
+{
+    std::vector<Product> out;
+    if (!m_products)
+        return out;
+    for (const std::string& id : m_selectionOrder) {
+        const auto found = std::find_if(m_products->begin(), m_products->end(), [&](const Product& p) { return p.id == id; });
+        if (found != m_products->end())
+            out.push_back(*found);
+    }
+    return out;
+}
+
+ProductBulkHost MerchantStoreProductsView::bulkHost()
+{
+    QPointer<MerchantStoreProductsView> self(this);
+    ProductBulkHost host;
+    host.context = this;
+    host.selection = [self] { return self ? self->selectedProducts() : std::vector<Product>{}; };
+    host.removeProduct = [self](const std::string& id) {
+        if (self)
+            self->removeProduct(id);
+    };
+    host.clearSelection = [self] {
+        if (self)
+            self->setSelection({});
+    };
+    return host;
 }
 
 QWidget* createMerchantStoreProductsView(const QString& storeId, std::any extra, QWidget* parent)

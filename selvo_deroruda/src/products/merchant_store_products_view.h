@@ -26,6 +26,9 @@ class QToolButton;
 namespace selvo::ui {
 
 class ClockTimer;
+class ProductsFilterHeader;
+struct ProductBulkHost;
+class ProductsFilterRow;
 class ProductRowsView;
 class ReraviriStoresBloc;
 class SelvoAnimatedLogo;
@@ -45,6 +48,12 @@ public:
     void loadMore();
     // Loads page 1 again; the rows enter afresh.
     QCoro::Task<> refresh();
+    // Replaces the selection (ids in the order they were chosen).
+    void setSelection(std::vector<std::string> ids);
+    // The selected loaded products, in selection order.
+    [[nodiscard]] std::vector<Product> selectedProducts() const;
+    // What the bulk actions act on.
+    [[nodiscard]] ProductBulkHost bulkHost();
     // A product the server deleted: out of the list and the selection.
     void removeProduct(const std::string& id);
 
@@ -56,6 +65,8 @@ public:
     [[nodiscard]] const std::optional<std::vector<Category>>& categories() const { return m_categories; }
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] ProductRowsView* rows() const { return m_rows; }
+    [[nodiscard]] ProductsFilterRow* filterRow() const { return m_filterRow; }
+    [[nodiscard]] ProductsFilterHeader* filterHeader() const { return m_header; }
     [[nodiscard]] const QString& storeId() const { return m_storeId; }
 
 signals:
@@ -88,6 +99,7 @@ private:
     std::optional<std::vector<Product>> m_products;
     std::optional<std::vector<Category>> m_categories;
     std::set<std::string> m_selected;
+    std::vector<std::string> m_selectionOrder;  // the same ids, in the order they were chosen
     bool m_isLoading = false;
     int m_loadGeneration = 0;
     std::unique_ptr<ClockTimer> m_searchDebounce;
@@ -97,9 +109,8 @@ private:
     SelvoAnimatedLogo* m_storesLoading = nullptr;
     QWidget* m_page = nullptr;
     QLineEdit* m_search = nullptr;
-    QToolButton* m_refresh = nullptr;
-    QLabel* m_selectionLabel = nullptr;
-    QToolButton* m_clearSelection = nullptr;
+    ProductsFilterHeader* m_header = nullptr;
+    ProductsFilterRow* m_filterRow = nullptr;
     QPushButton* m_add = nullptr;
     ProductRowsView* m_rows = nullptr;
     QWidget* m_bar = nullptr;

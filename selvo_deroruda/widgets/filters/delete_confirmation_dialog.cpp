@@ -12,19 +12,24 @@ namespace selvo::ui {
 
 QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, QString message)
 {
+    return show(context, std::move(message), Texts{title, cancelText, confirmText});
+}
+
+QCoro::Task<std::optional<bool>> DeleteConfirmationDialog::show(QWidget* context, QString message, Texts texts)
+{
     const Theme& theme = RootScope::themeOf(context);
     auto* text = new QLabel(message);
     text->setObjectName(QStringLiteral("dialogMessage"));
     text->setWordWrap(true);
-    auto* cancel = new QPushButton(cancelText);
+    auto* cancel = new QPushButton(texts.cancel);
     cancel->setObjectName(QStringLiteral("deleteDialogCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
-    auto* confirm = new QPushButton(confirmText);
+    auto* confirm = new QPushButton(texts.confirm);
     confirm->setObjectName(QStringLiteral("deleteDialogConfirm"));
     confirm->setProperty("variant", QStringLiteral("text"));
     confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));
     Route* route = showIconDialog(
-        context, makeTitleRow(filter_icons::trash(), title, theme.colors.error, QStringLiteral("dialogTitle")), text,
+        context, makeTitleRow(filter_icons::trash(), texts.title, theme.colors.error, QStringLiteral("dialogTitle")), text,
         {cancel, confirm});
     route->setObjectName(QStringLiteral("deleteFilterDialog"));
     // It goes with the widget it was opened for.

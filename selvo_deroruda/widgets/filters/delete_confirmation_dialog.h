@@ -19,6 +19,12 @@ public:
     // Opens the dialog over the nearest overlay: true for delete, false for
     // cancel, nothing when dismissed or when `context` is deleted.
     static QCoro::Task<std::optional<bool>> show(QWidget* context, QString message);
+
+    // The same dialog with the caller's title and button texts.
+    struct Texts {
+        QString title, cancel, confirm;
+    };
+    static QCoro::Task<std::optional<bool>> show(QWidget* context, QString message, Texts texts);
 };
 
 }  // namespace selvo::ui

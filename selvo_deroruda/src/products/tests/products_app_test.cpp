@@ -291,7 +291,8 @@ TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)
     EXPECT_EQ(productLists()[0].queryValues("q"), std::vector<std::string>{"robe"});
     EXPECT_TRUE(productLists()[0].queryValues("page").empty());
 
-    field->clear();  // closing the search reloads too
+    field->clear();  // an emptied field reloads on Enter
+    QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([] { return productLists().size() == 2; }));
     EXPECT_TRUE(productLists()[1].queryValues("q").empty());
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
@@ -301,6 +302,7 @@ TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)
     EXPECT_EQ(productLists()[2].queryValues("q"), std::vector<std::string>{"a+b"});
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
     field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return productLists().size() == 4 && !view->isLoading(); }));
 }
 
