@@ -203,7 +203,9 @@ void ScrollGradientOverlay::setArea(QAbstractScrollArea* area)
 
 bool ScrollGradientOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area && event->type() == QEvent::Resize) {
+    // The type first: reading the guarded pointer while the area is being
+    // destroyed (its child events) casts a half-destroyed object.
+    if (event->type() == QEvent::Resize && watched == m_area) {
         setGeometry(m_area->rect());
         raise();
         refresh();
