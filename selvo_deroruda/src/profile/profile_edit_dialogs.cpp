@@ -42,7 +42,7 @@ struct DialogField {
     int maximum = 0;
 };
 
-struct FieldSpec {
+struct FieldSetup {
     QString label;
     QString help;
     QString hint;
@@ -91,30 +91,30 @@ public:
         connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     }
 
-    DialogField addField(const FieldSpec& spec, const QString& initial)
+    DialogField addField(const FieldSetup& setup, const QString& initial)
     {
         const Theme& theme = RootScope::themeOf(this);
         DialogField field;
-        field.help = spec.help;
-        field.maximum = spec.maximum;
+        field.help = setup.help;
+        field.maximum = setup.maximum;
         auto* box = new QWidget(this);
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        auto* label = new QLabel(spec.label, box);
+        auto* label = new QLabel(setup.label, box);
         label->setFont(theme.text.labelLarge.font());
         column->addWidget(label);
         field.edit = new QLineEdit(initial, box);
-        field.edit->setMaxLength(spec.maximum);
-        field.edit->setPlaceholderText(spec.hint);
+        field.edit->setMaxLength(setup.maximum);
+        field.edit->setPlaceholderText(setup.hint);
         field.edit->setMinimumHeight(44);
-        field.edit->addAction(glyphIcon(icons::rounded(spec.icon), theme.colors.onSurfaceVariant, 20),
+        field.edit->addAction(glyphIcon(icons::rounded(setup.icon), theme.colors.onSurfaceVariant, 20),
                               QLineEdit::LeadingPosition);
-        if (spec.masked)
+        if (setup.masked)
             field.edit->setEchoMode(QLineEdit::Password);
         column->addWidget(field.edit);
         auto* under = new QHBoxLayout;
-        field.message = new QLabel(spec.help, box);
+        field.message = new QLabel(setup.help, box);
         field.message->setWordWrap(true);
         field.message->setFont(theme.text.bodySmall.font());
         field.counter = new QLabel(box);
@@ -206,16 +206,16 @@ private:
     QPointer<QWidget> m_card;
 };
 
-struct SingleFieldSpec {
+struct SingleFieldSetup {
     QString objectName;
     QString title;
-    FieldSpec field;
+    FieldSetup field;
     QString emptyMessage;
     std::string serverField;
     QString success;
 };
 
-SingleFieldSpec specOf(ProfileField field)
+SingleFieldSetup setupOf(ProfileField field)
 {
     switch (field) {
     case ProfileField::name:
@@ -240,10 +240,10 @@ SingleFieldSpec specOf(ProfileField field)
 
 class EditFieldDialog final : public ProfileDialogFrame {
 public:
-    EditFieldDialog(SingleFieldSpec spec, const std::optional<QString>& initial, ProfileSaveAction action)
-        : ProfileDialogFrame(spec.objectName, spec.title), m_spec(std::move(spec)), m_action(std::move(action))
+    EditFieldDialog(SingleFieldSetup setup, const std::optional<QString>& initial, ProfileSaveAction action)
+        : ProfileDialogFrame(setup.objectName, setup.title), m_setup(std::move(setup)), m_action(std::move(action))
     {
-        m_field = addField(m_spec.field, initial.value_or(QString()));
+        m_field = addField(m_setup.field, initial.value_or(QString()));
         m_field.edit->setObjectName(QStringLiteral("profileDialogField"));
         connect(m_field.edit, &QLineEdit::textEdited, this, [this] {
             m_validating = true;
@@ -255,7 +255,7 @@ protected:
     void refreshFields() override
     {
         const bool empty = m_field.edit->text().isEmpty();
-        showFieldMessage(m_field, m_validating && empty ? std::optional<QString>(m_spec.emptyMessage) : std::nullopt,
+        showFieldMessage(m_field, m_validating && empty ? std::optional<QString>(m_setup.emptyMessage) : std::nullopt,
                          m_errorText);
     }
     bool fieldsValid() const override { return !m_field.edit->text().isEmpty(); }
@@ -265,8 +265,8 @@ protected:
         QPointer<EditFieldDialog> guard(this);
         const ProfileSaveAction action = m_action;
         const QString value = m_field.edit->text();
-        const std::string serverField = m_spec.serverField;
-        const QString success = m_spec.success;
+        const std::string serverField = m_setup.serverField;
+        const QString success = m_setup.success;
         m_errorText.reset();
         setStatus(SaveStatus::inProgress);
         std::optional<QString> failure;
@@ -291,7 +291,7 @@ protected:
     }
 
 private:
-    SingleFieldSpec m_spec;
+    SingleFieldSetup m_setup;
     ProfileSaveAction m_action;
     DialogField m_field;
 };
@@ -416,7 +416,7 @@ int maximumLength(ProfileField field)
 
 Route* showEditFieldDialog(QWidget* context, ProfileField field, std::optional<QString> initial, ProfileSaveAction save)
 {
-    return openProfileDialog(context, new EditFieldDialog(specOf(field), initial, std::move(save)));
+    return openProfileDialog(context, new EditFieldDialog(setupOf(field), initial, std::move(save)));
 }
 
 Route* showChangePasswordDialog(QWidget* context, PasswordSaveAction save)
