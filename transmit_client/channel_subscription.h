@@ -24,6 +24,8 @@ public:
     virtual QCoro::Task<> registerOnHub() = 0;
     // Delivers one routed payload; an exception of a handler propagates.
     virtual void runHandler(const nlohmann::ordered_json& payload) = 0;
+    // The hub client is being destroyed: stop waiting for it.
+    virtual void hubClosed() {}
 };
 
 }  // namespace transmit

@@ -80,6 +80,10 @@ Transmit::~Transmit()
 {
     ++m_generation;
     cleanupConnection();
+    // A subscription may forget itself here; work on a copy.
+    const auto subscriptions = m_subscriptions;
+    for (const auto& entry : subscriptions)
+        entry.second->hubClosed();
 }
 
 QMetaObject::Connection Transmit::on(const QString& event, std::function<void()> callback)

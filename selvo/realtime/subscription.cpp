@@ -43,13 +43,19 @@ QCoro::Task<> Subscription::forceCreate()
     const auto self = shared_from_this();
     m_withdrawn = false;
     while (!m_options.statusGetter || m_options.statusGetter() != transmit::TransmitStatus::connected) {
-        if ((m_options.canConnect && !m_options.canConnect()) || m_withdrawn)
+        if ((m_options.canConnect && !m_options.canConnect()) || m_withdrawn || m_hubClosed)
             co_return;
-        co_await transmit::sleepFor(*m_options.clock, kConnectedPoll);
-        if (m_status == SubscriptionStatus::created || m_withdrawn)
+        co_await m_connectWait.sleep(*m_options.clock, kConnectedPoll);
+        if (m_status == SubscriptionStatus::created || m_withdrawn || m_hubClosed)
             co_return;
     }
     co_await registerOnHub();
+}
+
+void Subscription::hubClosed()
+{
+    m_hubClosed = true;
+    m_connectWait.wake();
 }
 
 QCoro::Task<> Subscription::registerOnHub()

@@ -66,6 +66,7 @@ public:
     void runHandler(const Json& payload);
     void runHandler(const nlohmann::ordered_json& payload) override;
     QCoro::Task<> registerOnHub() override;
+    void hubClosed() override;
 
 private:
     struct Entry {
@@ -77,6 +78,8 @@ private:
     SubscriptionStatus m_status = SubscriptionStatus::pending;
     bool m_unregistered = false;  // the last registration was refused or failed
     bool m_withdrawn = false;     // deleted while pending
+    bool m_hubClosed = false;
+    transmit::Alarm m_connectWait;  // between two looks at the hub's status
     std::shared_ptr<std::vector<Entry>> m_handlers = std::make_shared<std::vector<Entry>>();
     int m_nextHandlerId = 1;
     Broadcast<Json> m_payloads;

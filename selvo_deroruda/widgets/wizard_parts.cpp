@@ -50,6 +50,9 @@ WizardChoiceCard::WizardChoiceCard(Options options, QWidget* parent) : QWidget(p
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(m_options.meta.isEmpty() ? 72 : 92);
     setAccessibleName(m_options.title + QStringLiteral(". ") + m_options.description);
+    // Ours from the start, so it goes with the card even if the card is never painted.
+    if (m_options.leading)
+        m_options.leading->setParent(this);
 }
 
 void WizardChoiceCard::setSelected(bool selected)
@@ -98,7 +101,6 @@ void WizardChoiceCard::paintEvent(QPaintEvent*)
     }
     double x = inner.left();
     if (m_options.leading) {
-        m_options.leading->setParent(this);
         const QSize ls = m_options.leading->sizeHint();
         m_options.leading->setGeometry(
             mirrored(QRectF(x, inner.center().y() - ls.height() / 2.0, ls.width(), ls.height()), inner, dir).toRect());

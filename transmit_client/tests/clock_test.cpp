@@ -52,5 +52,28 @@ TEST(ManualClock, SleepResumesWhenAdvancedAndIsCancelledWithItsCoroutine)
     EXPECT_EQ(steps, 2);
 }
 
+TEST(ManualClock, AlarmRingsEachSleeperAloneAndWakeEndsEverySleepAtOnce)
+{
+    ManualClock clock;
+    Alarm alarm;
+    std::string woke;
+    auto sleeper = [&](char name, Milliseconds delay) -> QCoro::Task<> {
+        co_await alarm.sleep(clock, delay);
+        woke += name;
+    };
+    auto a = sleeper('a', 100ms);
+    auto b = sleeper('b', 300ms);
+    auto c = sleeper('c', 200ms);
+    clock.advance(100ms);
+    EXPECT_EQ(woke, "a");
+    EXPECT_EQ(alarm.sleepers(), 2u);
+    alarm.wake();
+    EXPECT_EQ(woke, "abc");
+    EXPECT_EQ(alarm.sleepers(), 0u);
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+    clock.advance(1000ms);
+    EXPECT_EQ(woke, "abc");
+}
+
 }  // namespace
 }  // namespace transmit

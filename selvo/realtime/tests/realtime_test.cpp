@@ -93,6 +93,13 @@ protected:
         waitConnected();
     }
 
+    // Subscribes to `channel` and keeps the answer in `into`; `done` once it is back.
+    QCoro::Task<> subscribeInto(QString channel, std::shared_ptr<Subscription>& into, bool& done)
+    {
+        into = co_await realtime->subscribe(channel);
+        done = true;
+    }
+
     bool logged(const QString& line) const
     {
         return std::find(logLines().begin(), logLines().end(), line) != logLines().end();
@@ -110,11 +117,7 @@ TEST_F(RealtimeTest, SubscribeWaitsForTheConnectionThenSendsOneCall)
 {
     bool done = false;
     std::shared_ptr<Subscription> subscription;
-    auto subscribe = [&]() -> QCoro::Task<> {
-        subscription = co_await realtime->subscribe("stores/s1/orders");
-        done = true;
-    };
-    auto running = subscribe();
+    auto running = subscribeInto(QStringLiteral("stores/s1/orders"), subscription, done);
     clock->advance(100ms);  // still connecting: the poll finds no connection
     QTest::qWait(30);
     EXPECT_TRUE(server().hubCalls().empty());
@@ -184,6 +187,22 @@ TEST_F(RealtimeTest, SubscribingTwiceUnsubscribesFirstAndEndsItsStream)
     EXPECT_EQ(realtime->find("stores/s1"), nullptr);
     EXPECT_EQ(hub->findSubscription("stores/s1"), nullptr);
     EXPECT_TRUE(server().channelsOf(uid).empty());
+}
+
+TEST_F(RealtimeTest, ClosingTheHubEndsASubscribeStillWaitingForTheConnection)
+{
+    bool done = false;
+    std::shared_ptr<Subscription> subscription;
+    auto running = subscribeInto(QStringLiteral("stores/s1/orders"), subscription, done);
+    clock->advance(100ms);
+    ASSERT_FALSE(done);
+    // No more clock steps: only the hub's destruction can end the wait.
+    realtime.reset();
+    hub.reset();
+    EXPECT_TRUE(done);
+    ASSERT_TRUE(subscription);
+    EXPECT_EQ(subscription->status(), SubscriptionStatus::pending);
+    EXPECT_TRUE(server().hubCalls().empty());
 }
 
 TEST_F(RealtimeTest, DeletingAPendingSubscriptionSendsNothing)

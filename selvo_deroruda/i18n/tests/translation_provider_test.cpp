@@ -33,6 +33,12 @@ struct ScriptedLoads {
         if (waiter)
             std::exchange(waiter, {}).resume();
     }
+    // A load still waiting fails, so none is left suspended.
+    ~ScriptedLoads()
+    {
+        fail = true;
+        release();
+    }
 
     struct Wait {
         ScriptedLoads* loads;
@@ -42,10 +48,11 @@ struct ScriptedLoads {
     };
 };
 
-QCoro::Task<QByteArray> scriptedLoad(std::shared_ptr<ScriptedLoads> loads, AppLocale locale)
+// Takes the loads by pointer: the roots' loader owns them.
+QCoro::Task<QByteArray> scriptedLoad(ScriptedLoads* loads, AppLocale locale)
 {
     ++loads->calls;
-    co_await ScriptedLoads::Wait{loads.get()};
+    co_await ScriptedLoads::Wait{loads};
     if (loads->fail)
         throw std::runtime_error("table download failed");
     co_return loads->blob.isEmpty() ? embeddedTable(locale) : loads->blob;
@@ -54,7 +61,7 @@ QCoro::Task<QByteArray> scriptedLoad(std::shared_ptr<ScriptedLoads> loads, AppLo
 std::shared_ptr<TranslationRoots> scriptedRoots(const std::shared_ptr<ScriptedLoads>& loads)
 {
     return std::make_shared<TranslationRoots>(
-        [loads](AppLocale locale) { return scriptedLoad(loads, locale); });
+        [loads](AppLocale locale) { return scriptedLoad(loads.get(), locale); });
 }
 
 TEST(TranslationProviderTest, StartsInArabicRightToLeft)

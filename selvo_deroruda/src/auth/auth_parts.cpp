@@ -1,6 +1,6 @@
 #include "selvo_deroruda/src/auth/auth_forms.h"
 
-#include "selvo_deroruda/src/auth/clock_delay.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
 
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/alert_card.h"

@@ -1,7 +1,7 @@
 #include "selvo_deroruda/src/auth/auth_screens.h"
 
 #include "selvo_deroruda/src/auth/auth_bloc.h"
-#include "selvo_deroruda/src/auth/clock_delay.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
 
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"

@@ -6,7 +6,7 @@
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/media/media_rules.h"
-#include "selvo_deroruda/src/media/media_wait.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
 
 #include <QLoggingCategory>
 
@@ -328,7 +328,7 @@ QCoro::Task<> MediaBrowserController::deleteEntries(std::vector<FileObject> entr
     }
     markDeleting(paths, true);
     emit changed();
-    co_await media::waitOn(m_clock, milliseconds(300));
+    co_await ClockDelay{m_clock, milliseconds(300)};
     if (!guard)
         co_return;
     try {

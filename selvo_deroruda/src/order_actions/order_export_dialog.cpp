@@ -2,7 +2,7 @@
 
 #include "selvo/orders/order.h"
 #include "selvo/selvo.h"
-#include "selvo_deroruda/src/auth/clock_delay.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"

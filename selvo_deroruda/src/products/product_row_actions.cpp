@@ -7,6 +7,7 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
@@ -225,7 +226,7 @@ void confirmDeleteProduct(MerchantStoreProductsView* view, const Product& produc
         .fields = body,
         .onSubmit = [guard, id, name, dialogRef]() -> QCoro::Task<std::any> {
             Clock* clock = guard ? RootScope::clockOf(guard) : Clock::system();
-            co_await ProductsClockDelay{clock, milliseconds(1000), qApp};
+            co_await ClockDelay{clock, milliseconds(1000)};
             // Closing the dialog during the pause gives the delete up.
             if (!*dialogRef || !dialogRef->data()->isVisible())
                 co_return std::any();

@@ -1,12 +1,6 @@
 #pragma once
 
-#include <QCoroTask>
-#include <QObject>
 #include <QWidget>
-
-#include <coroutine>
-
-#include "selvo_deroruda/src/core/clock.h"
 
 namespace selvo::ui {
 
@@ -18,19 +12,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-// Waits on a clock; resumes only while `context` lives.
-struct ProductsClockDelay {
-    Clock* clock;
-    milliseconds delay;
-    QObject* context;
-    [[nodiscard]] bool await_ready() const noexcept { return delay.count() <= 0; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        clock->singleShot(delay, context, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept {}
 };
 
 }  // namespace selvo::ui

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
@@ -15,18 +16,6 @@ namespace selvo::ui {
 
 namespace {
 
-// Waits on the scope's clock; resumes only while `context` lives.
-struct ClockDelay {
-    Clock* clock;
-    milliseconds delay;
-    QObject* context;
-    [[nodiscard]] bool await_ready() const noexcept { return delay.count() <= 0; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        clock->singleShot(delay, context, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept {}
-};
 
 // A modal barrier (black at alpha 66) with an indeterminate bar along the top.
 class LoadingOverlay final : public OverlayEntry {
@@ -120,7 +109,12 @@ QCoro::Task<> ScreenGroups::load(QString group, OverlayHost* overlay, Clock* clo
             removeEntry();
             throw;
         }
-        co_await ClockDelay{clock, milliseconds(retryDelayMs), context};
+        const bool waited = co_await ClockDelay{clock, milliseconds(retryDelayMs), context};
+        if (!waited) {
+            // Whoever asked for the group has gone.
+            removeEntry();
+            co_return;
+        }
     }
 }
 

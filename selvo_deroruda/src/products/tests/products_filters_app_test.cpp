@@ -544,24 +544,30 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
         }
         QMenu type;
         type.setLayoutDirection(view->layoutDirection());
-        for (QAction* a : view->filterRow()->filterBar()->submenuItems(QStringLiteral("type"), view))
+        for (QAction* a : view->filterRow()->filterBar()->submenuItems(QStringLiteral("type"), view)) {
+            a->setParent(&type);
             type.addAction(a);
+        }
         type.popup(view->mapToGlobal(QPoint(200, 120)));
         wait(300);
         selvo::testing::saveScreenshot(&type, QStringLiteral("products_type_submenu_") + suffix);
         type.close();
         QMenu status;
         status.setLayoutDirection(view->layoutDirection());
-        for (QAction* a : view->filterRow()->filterBar()->submenuItems(QStringLiteral("status"), view))
+        for (QAction* a : view->filterRow()->filterBar()->submenuItems(QStringLiteral("status"), view)) {
+            a->setParent(&status);
             status.addAction(a);
+        }
         status.popup(view->mapToGlobal(QPoint(200, 120)));
         wait(300);
         selvo::testing::saveScreenshot(&status, QStringLiteral("products_status_submenu_") + suffix);
         status.close();
         QMenu category;
         category.setLayoutDirection(view->layoutDirection());
-        for (QAction* a : view->filterRow()->filterBar()->submenuItems(QStringLiteral("category"), view))
+        for (QAction* a : view->filterRow()->filterBar()->submenuItems(QStringLiteral("category"), view)) {
+            a->setParent(&category);
             category.addAction(a);
+        }
         category.popup(view->mapToGlobal(QPoint(200, 120)));
         wait(300);
         selvo::testing::saveScreenshot(&category, QStringLiteral("products_category_submenu_") + suffix);

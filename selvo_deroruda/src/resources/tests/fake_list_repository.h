@@ -64,6 +64,23 @@ public:
         open(*calls.at(index));
     }
 
+    // Loads still waiting fail, so no list call is left suspended.
+    ~FakeListRepository()
+    {
+        bool waiting = false;
+        for (const auto& call : calls) {
+            if (call->answered)
+                continue;
+            call->fail = true;
+            call->answered = true;
+            call->gate.finish();
+            waiting = true;
+        }
+        if (waiting)
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents();
+    }
+
     std::vector<std::shared_ptr<Call>> calls;
 
 private:

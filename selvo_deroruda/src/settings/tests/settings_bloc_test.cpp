@@ -37,6 +37,8 @@ struct HeldLoads {
         for (auto handle : std::exchange(waiting, {}))
             handle.resume();
     }
+    // Loads still held finish, so none is left suspended.
+    ~HeldLoads() { release(); }
     struct Wait {
         HeldLoads* loads;
         bool await_ready() const noexcept { return loads->open; }
@@ -45,10 +47,11 @@ struct HeldLoads {
     };
 };
 
-QCoro::Task<QByteArray> heldLoad(std::shared_ptr<HeldLoads> loads, i18n::AppLocale locale)
+// Takes the loads by pointer: the roots' loader owns them.
+QCoro::Task<QByteArray> heldLoad(HeldLoads* loads, i18n::AppLocale locale)
 {
     loads->requested.append(locale);
-    co_await HeldLoads::Wait{loads.get()};
+    co_await HeldLoads::Wait{loads};
     co_return i18n::embeddedTable(locale);
 }
 
@@ -61,7 +64,7 @@ protected:
     {
         loads->open = !holdLoads;
         auto roots = std::make_shared<i18n::TranslationRoots>(
-            [loads = loads](i18n::AppLocale l) { return heldLoad(loads, l); });
+            [loads = loads](i18n::AppLocale l) { return heldLoad(loads.get(), l); });
         scope = std::make_unique<RootScope>(nullptr, new i18n::TranslationProvider(roots));
         prefs = std::make_unique<PreferencesStore>(path);
         QObject::connect(prefs.get(), &PreferencesStore::valueChanged, [this](const QString& key) { writes.append(key); });
