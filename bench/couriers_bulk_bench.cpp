@@ -2,19 +2,13 @@
 // (offscreen, in-process stand-in server); prints orders per second of each send
 // (the Zimou marks written on the orders included) and the longest stall seen by a
 // 10 ms event-loop probe over the whole run.
-#include "selvo/auth/selvo_storage.h"
-#include "selvo/core/model/parse.h"
-#include "selvo/delivery/handover_guard.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
+#include "bench/stand_in_bench.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk_dialog.h"
-#include "testing/run_task.h"
-#include "testing/stand_in/stand_in_server.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,35 +22,18 @@
 using namespace selvo;
 using nlohmann::ordered_json;
 
+using bench::waitUntil;
+
 namespace {
 
 constexpr int kOrders = 500;
 
-bool waitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 std::vector<Order> seedOrders(testing::StandInServer& server, const std::string& prefix)
 {
-    std::vector<Order> orders;
-    for (int i = 0; i < kOrders; ++i) {
-        const ordered_json order = {{"id", prefix + std::to_string(i)}, {"createdAt", "2026-05-01T10:00:00.000Z"},
-                                    {"updatedAt", "2026-05-01T10:00:00.000Z"}, {"metadata", {{"displayId", i}}},
-                                    {"customerName", "Client " + std::to_string(i)}, {"customerPhone", "0555000000"},
-                                    {"shippingAddress", "1 rue des Oliviers"}, {"shippingState", std::to_string(1 + i % 58)},
-                                    {"shippingCity", "1"}, {"shippingCountry", "DZ"},
-                                    {"items", {{{"productId", "p1"}, {"productName", "Robe"}, {"quantity", 1}, {"price", 2000}}}},
-                                    {"subtotal", 2000}, {"total", 2400}, {"calculatedTotal", 2400}, {"storeId", "s1"},
-                                    {"status", "accepted"}, {"deliveryStatus", "pending"}, {"paymentStatus", "unpaid"}};
-        server.put("orders", order);
-        orders.push_back(parseModel<Order>(order.dump()));
-    }
-    return orders;
+    bench::BenchOrderShape shape;
+    shape.metadata = [](int i) { return ordered_json{{"displayId", i}}; };
+    shape.state = [](int i) { return std::to_string(1 + i % 58); };
+    return bench::seedOrders(server, prefix, kOrders, shape);
 }
 
 }  // namespace
@@ -66,12 +43,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::StandInServer server;
-    server.start();
-    server.loadSeedFolder(SELVO_SEED_DIR);
-    testing::runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
-                             std::make_shared<InMemorySelvoStorage>()));
-    testing::runTask(sv.users->signin(QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234")));
-    installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<InMemoryHandoverJournalStorage>()));
+    bench::startSignedIn(server);
     const Store store = parseModel<Store>(server.find("stores", "s1").value().dump());
     const std::vector<Order> zimouOrders = seedOrders(server, "zb");
     const std::vector<Order> ecoOrders = seedOrders(server, "eb");
@@ -89,15 +61,7 @@ int main(int argc, char** argv)
     (void)ui::glyphIcon(ui::icons::rounded("send"), Qt::black, 18);
     const qint64 fontLoad = fonts.elapsed();
 
-    qint64 longest = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.elapsed() - 10);
-        sinceTick.restart();
-    });
+    bench::StallProbe probe;
     probe.start();
 
     auto zimouDialog = ui::showBulkSendToZimouExpressDialog(&window, zimouOrders, store);
@@ -107,8 +71,7 @@ int main(int argc, char** argv)
     }
     auto* zimou = window.findChild<ui::ZimouBulkSend*>();
     waitUntil([] { return false; }, 100);
-    const qint64 openStall = longest;
-    longest = 0;
+    const qint64 openStall = probe.takeLongest();
     QElapsedTimer clock;
     clock.start();
     auto zimouSend = zimou->sendOrders();
@@ -118,14 +81,12 @@ int main(int argc, char** argv)
     for (const auto& r : server.requests())
         marks += r.method == "PATCH" ? 1 : 0;
 
-    const qint64 zimouStall = longest;
-    longest = 0;
+    const qint64 zimouStall = probe.takeLongest();
     auto ecoDialog = ui::showBulkSendToEcomanagerDialog(&window, ecoOrders, store);
     waitUntil([&] { return window.findChild<ui::EcomanagerBulkSend*>() != nullptr; }, 60000);
     auto* eco = window.findChild<ui::EcomanagerBulkSend*>();
     waitUntil([] { return false; }, 100);
-    const qint64 ecoOpenStall = longest;
-    longest = 0;
+    const qint64 ecoOpenStall = probe.takeLongest();
     clock.restart();
     auto ecoSend = eco->sendOrders();
     waitUntil([&] { return !eco->isSending(); }, 120000);
@@ -142,6 +103,6 @@ int main(int argc, char** argv)
     std::printf("longest event-loop stall: Zimou %lld ms opening, %lld ms sending; Ecomanager %lld ms opening, %lld ms "
                 "sending\n",
                 static_cast<long long>(openStall), static_cast<long long>(zimouStall), static_cast<long long>(ecoOpenStall),
-                static_cast<long long>(longest));
+                static_cast<long long>(probe.longest()));
     return 0;
 }

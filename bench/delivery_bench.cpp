@@ -2,14 +2,9 @@
 // in-process stand-in server (fresh reads, the courier call and one order update
 // per order included) and prints orders per second and the longest stall seen by
 // a 10 ms event-loop probe.
-#include "selvo/auth/selvo_storage.h"
-#include "selvo/delivery/handover_guard.h"
+#include "bench/stand_in_bench.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
-#include "testing/run_task.h"
-#include "testing/stand_in/stand_in_server.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,15 +41,7 @@ std::vector<Order> seedBenchOrders(testing::StandInServer& server, const std::st
 template <class Run>
 void measure(const char* name, Run run)
 {
-    qint64 longest = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.elapsed() - 10);
-        sinceTick.restart();
-    });
+    bench::StallProbe probe;
     probe.start();
     QElapsedTimer clock;
     clock.start();
@@ -62,7 +49,7 @@ void measure(const char* name, Run run)
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     probe.stop();
     std::printf("%-10s %zu of %d orders created and recorded in %.2f s: %.0f orders/s, longest event-loop stall %lld ms\n",
-                name, created, kOrders, seconds, kOrders / seconds, static_cast<long long>(longest));
+                name, created, kOrders, seconds, kOrders / seconds, static_cast<long long>(probe.longest()));
 }
 
 }  // namespace
@@ -71,12 +58,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     testing::StandInServer server;
-    server.start();
-    server.loadSeedFolder(SELVO_SEED_DIR);
-    testing::runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
-                             std::make_shared<InMemorySelvoStorage>()));
-    testing::runTask(sv.users->signin(QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234")));
-    installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<InMemoryHandoverJournalStorage>()));
+    bench::startSignedIn(server);
 
     const auto zrOrders = seedBenchOrders(server, "z");
     std::vector<ParcelSendRequest> zrRequests;

@@ -3,15 +3,9 @@
 // fresh reads, one sendMany, one order update per order), while the list scrolls
 // and repaints as rows change. Prints orders per second for preparing and for
 // sending with recording, and the longest stall seen by a 10 ms event-loop probe.
-#include "selvo/auth/selvo_storage.h"
-#include "selvo/core/model/parse.h"
-#include "selvo/delivery/handover_guard.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
+#include "bench/stand_in_bench.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
-#include "testing/run_task.h"
-#include "testing/stand_in/stand_in_server.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -33,20 +27,10 @@ constexpr int kOrders = 500;
 
 std::vector<Order> seedBenchOrders(testing::StandInServer& server)
 {
-    std::vector<Order> orders;
-    for (int i = 0; i < kOrders; ++i) {
-        const ordered_json o = {{"id", "b" + std::to_string(i)}, {"createdAt", "2024-05-01T10:00:00.000Z"},
-                                {"updatedAt", "2024-05-01T10:00:00.000Z"}, {"metadata", ordered_json::object()},
-                                {"customerName", "Client " + std::to_string(i)}, {"customerPhone", "0550000000"},
-                                {"shippingAddress", "1 rue"}, {"shippingState", std::to_string(i % 58 + 1)},
-                                {"shippingCity", "1"}, {"shippingCountry", "DZ"},
-                                {"items", {{{"productId", "p1"}, {"productName", "Robe"}, {"quantity", 1}, {"price", 2000}}}},
-                                {"subtotal", 2000}, {"total", 2400}, {"calculatedTotal", 2400}, {"storeId", "s1"},
-                                {"status", "accepted"}};
-        server.put("orders", o);
-        orders.push_back(parseModel<Order>(o.dump()));
-    }
-    return orders;
+    bench::BenchOrderShape shape;
+    shape.createdAt = "2024-05-01T10:00:00.000Z";
+    shape.state = [](int i) { return std::to_string(i % 58 + 1); };
+    return bench::seedOrders(server, "b", kOrders, shape);
 }
 
 }  // namespace
@@ -56,29 +40,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::StandInServer server;
-    server.start();
-    server.loadSeedFolder(SELVO_SEED_DIR);
-    testing::runTask(sv.init(QString::fromStdString(server.apiBase()), std::make_shared<SelvoConfig>(), {},
-                             std::make_shared<InMemorySelvoStorage>()));
-    testing::runTask(sv.users->signin(QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234")));
-    installHandoverGuard(std::make_shared<HandoverGuard>(std::make_shared<InMemoryHandoverJournalStorage>()));
+    bench::startSignedIn(server);
     const Store store = parseModel<Store>(R"({"id":"s1","name":"Bench","slug":"bench","userId":"u1",
         "createdAt":"2024-01-02T09:00:00.000Z","updatedAt":"2024-01-02T09:00:00.000Z",
         "integrations":{"ecotrack":{"baseUrl":"https://eco.example","token":"t","active":true}}})");
     const std::vector<Order> orders = seedBenchOrders(server);
 
-    qint64 longest = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
-    QTimer probe;
-    probe.setInterval(10);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (sinceTick.elapsed() - 10 > 100 && qEnvironmentVariableIsSet("BENCH_TRACE"))
-            std::fprintf(stderr, "stall of %lld ms ending at %s\n", static_cast<long long>(sinceTick.elapsed() - 10),
-                         qPrintable(QDateTime::currentDateTime().toString(Qt::ISODateWithMs)));
-        longest = std::max(longest, sinceTick.elapsed() - 10);
-        sinceTick.restart();
-    });
+    bench::StallProbe probe(100);
     probe.start();
 
     QElapsedTimer clock;
@@ -115,6 +83,6 @@ int main(int argc, char** argv)
     std::printf("send and record: %d of %d sent in %.2f s: %.0f orders/s\n", state->successCount(), kOrders, send,
                 kOrders / send);
     std::printf("overall: %.0f orders/s, longest event-loop stall %lld ms\n", kOrders / (prepare + send),
-                static_cast<long long>(longest));
+                static_cast<long long>(probe.longest()));
     return 0;
 }
