@@ -127,23 +127,16 @@ QCoro::Task<> AnalyticsSummaryPie::fetch()
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kMonthSeconds);
     const QString storeId = m_input.storeId;
     const AnalyticsFilters filters = filtersOf(m_input.filter);
-    QPointer<AnalyticsSummaryPie> guard(this);
-    std::exception_ptr failure;
-    OrdersTimelineData answer;
-    try {
-        answer = co_await sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || !m_generation.isCurrent(ticket))
+    auto fetched = co_await fetchCurrent(this, m_generation, ticket,
+                                         sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters));
+    if (!fetched)
         co_return;
     m_box->setLoading(false);
-    if (failure) {
-        m_error = failureText(failure);
+    m_error = fetched->error;
+    if (m_error)
         showErrorSnackBar(this, QStringLiteral("فشل في تحميل بيانات الطلبات: ") + *m_error);
-    } else {
-        m_answer = std::move(answer);
-    }
+    else
+        m_answer = std::move(fetched->answer);
     render();
 }
 
@@ -263,23 +256,16 @@ QCoro::Task<> FinancialAnalyticsCard::fetch()
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kWeekSeconds);
     const QString storeId = m_input.storeId;
     const AnalyticsFilters filters = filtersOf(m_input.filter);
-    QPointer<FinancialAnalyticsCard> guard(this);
-    std::exception_ptr failure;
-    FinancialTimelineData answer;
-    try {
-        answer = co_await sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || !m_generation.isCurrent(ticket))
+    auto fetched = co_await fetchCurrent(this, m_generation, ticket,
+                                         sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters));
+    if (!fetched)
         co_return;
     m_box->setLoading(false);
-    if (failure) {
-        m_error = failureText(failure);
+    m_error = fetched->error;
+    if (m_error)
         showErrorSnackBar(this, QStringLiteral("فشل في تحميل البيانات المالية: ") + *m_error);
-    } else {
-        m_answer = std::move(answer);
-    }
+    else
+        m_answer = std::move(fetched->answer);
     render();
 }
 

@@ -2,9 +2,15 @@
 
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QCoroTask>
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <cstdint>
+#include <exception>
+#include <optional>
 
 class QLabel;
 class QVBoxLayout;
@@ -55,5 +61,35 @@ public:
 private:
     std::uint64_t m_current = 0;
 };
+
+// The message of a failure, for the cards' error texts.
+[[nodiscard]] QString failureText(const std::exception_ptr& error);
+
+// What a request of a card gave: its answer, or the text of its failure.
+template <typename T>
+struct Fetched {
+    std::optional<T> answer;
+    std::optional<QString> error;
+};
+
+// Awaits `request` for the request numbered `ticket`; none when `guard` went
+// away or a newer request took over meanwhile.
+template <typename T>
+QCoro::Task<std::optional<Fetched<T>>> fetchCurrent(QPointer<QObject> guard, const Generation& generation,
+                                                    std::uint64_t ticket, QCoro::Task<T> request)
+{
+    Fetched<T> fetched;
+    std::exception_ptr failure;
+    try {
+        fetched.answer = co_await std::move(request);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard || !generation.isCurrent(ticket))
+        co_return std::nullopt;
+    if (failure)
+        fetched.error = failureText(failure);
+    co_return fetched;
+}
 
 }  // namespace selvo::ui::analytics

@@ -342,6 +342,16 @@ void LeaderboardView::choosePeriod(LeaderboardPeriod period)
     load();
 }
 
+namespace {
+
+QCoro::Task<std::vector<LeaderboardItem>> fetchLeaderboard(QString path, QueryPairs query)
+{
+    const HttpResponse response = co_await sv.client.get(path, query);
+    co_return parseLeaderboard(response.body.toStdString());
+}
+
+}  // namespace
+
 QCoro::Task<> LeaderboardView::load()
 {
     const std::uint64_t ticket = m_generation.begin();
@@ -351,23 +361,14 @@ QCoro::Task<> LeaderboardView::load()
     const QString path = QStringLiteral("/stores/") + pathSegment(m_storeId) + QStringLiteral("/leaderboard");
     QueryPairs query;
     query.emplace_back(QStringLiteral("period"), leaderboardPeriodWire(m_period));
-    QPointer<LeaderboardView> guard(this);
-    std::exception_ptr failure;
-    std::vector<LeaderboardItem> items;
-    try {
-        const HttpResponse response = co_await sv.client.get(path, query);
-        items = parseLeaderboard(response.body.toStdString());
-    } catch (...) {
-        failure = std::current_exception();
-    }
     // An answer for a period no longer chosen is dropped.
-    if (!guard || !m_generation.isCurrent(ticket))
+    auto fetched = co_await fetchCurrent(this, m_generation, ticket, fetchLeaderboard(path, query));
+    if (!fetched)
         co_return;
     m_loading = false;
-    if (failure)
-        m_error = failureText(failure);
-    else
-        m_items = std::move(items);
+    m_error = fetched->error;
+    if (!m_error)
+        m_items = std::move(*fetched->answer);
     render();
 }
 

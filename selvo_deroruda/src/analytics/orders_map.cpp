@@ -204,22 +204,16 @@ QCoro::Task<> OrdersDistributionMap::fetch()
         filters.confirmerId = f->confirmerId;
     }
     const QString storeId = m_input.storeId;
-    QPointer<OrdersDistributionMap> guard(this);
-    std::exception_ptr failure;
-    OrdersCountByField answer;
-    try {
-        answer = co_await sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard || !m_generation.isCurrent(ticket))
+    auto fetched = co_await fetchCurrent(this, m_generation, ticket,
+                                         sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters));
+    if (!fetched)
         co_return;
-    if (failure) {
-        showErrorSnackBar(this, storesTexts(this).ordersDistributionMap().error().failedToLoadStatesData(failureText(failure)));
+    if (fetched->error) {
+        showErrorSnackBar(this, storesTexts(this).ordersDistributionMap().error().failedToLoadStatesData(*fetched->error));
     } else {
         m_counts.clear();
         m_ordered.clear();
-        for (const auto& [key, count] : answer.counts) {
+        for (const auto& [key, count] : fetched->answer->counts) {
             m_counts[QString::fromStdString(key)] = count;
             m_ordered.push_back({QString::fromStdString(key), count});
         }

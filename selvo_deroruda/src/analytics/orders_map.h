@@ -80,7 +80,4 @@ private:
     StateStatsSection* m_list = nullptr;
 };
 
-// The error text of a failure.
-[[nodiscard]] QString failureText(const std::exception_ptr& error);
-
 }  // namespace selvo::ui::analytics

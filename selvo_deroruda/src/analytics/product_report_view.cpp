@@ -369,17 +369,14 @@ QCoro::Task<> ProductReportView::fetchReport()
     render();
     const QString productId = m_productId;
     const QString storeId = m_storeId;
-    QPointer<ProductReportView> guard(this);
-    try {
-        auto report = co_await sv.products.report(productId, storeId);
-        if (!guard || !m_generation.isCurrent(ticket))
-            co_return;
-        m_held->report = std::move(report);
+    auto fetched = co_await fetchCurrent(this, m_generation, ticket, sv.products.report(productId, storeId));
+    if (!fetched)
+        co_return;
+    if (fetched->error) {
+        m_error = QStringLiteral("Failed to load report: ") + *fetched->error;
+    } else {
+        m_held->report = std::move(*fetched->answer);
         m_held->tapped.clear();
-    } catch (...) {
-        if (!guard || !m_generation.isCurrent(ticket))
-            co_return;
-        m_error = QStringLiteral("Failed to load report: ") + failureText(std::current_exception());
     }
     m_loading = false;
     render();
