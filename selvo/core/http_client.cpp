@@ -122,7 +122,19 @@ Json HttpException::body() const { return m_response ? m_response->json() : Json
 
 HttpClient::HttpClient(QString baseUrl, QObject* parent) : QObject(parent), m_baseUrl(std::move(baseUrl)) {}
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    // Requests still in flight fail rather than wait for ever on a reply that
+    // would go with the network manager: each is aborted and kept for its
+    // request, which reads it and deletes it later.
+    if (m_network)
+        for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+            if (reply->isFinished())
+                continue;
+            reply->setParent(nullptr);
+            reply->abort();
+        }
+}
 
 void HttpClient::setBaseUrl(QString baseUrl) { m_baseUrl = std::move(baseUrl); }
 

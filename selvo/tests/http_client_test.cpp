@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QTest>
 #include <QTimer>
 
 using namespace selvo;
@@ -105,6 +106,25 @@ TEST_F(HttpClientTest, TimeoutIsATransportFailureWithoutStatus)
         EXPECT_EQ(error.kind(), HttpException::Kind::Timeout);
         EXPECT_FALSE(error.statusCode().has_value());
     }
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientFailsTheRequestsInFlight)
+{
+    sharedServer().script("GET", "/slow", {200, "{}", "application/json", std::chrono::milliseconds(1500)});
+    auto doomed = std::make_unique<HttpClient>(QString::fromStdString(sharedServer().apiBase()));
+    std::optional<HttpException::Kind> failure;
+    auto request = [](HttpClient& http, std::optional<HttpException::Kind>& out) -> QCoro::Task<> {
+        try {
+            co_await http.get("/slow");
+        } catch (const HttpException& error) {
+            out = error.kind();
+        }
+    };
+    auto running = request(*doomed, failure);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !sharedServer().requests("GET", "/slow").empty(); }, 2000));
+    doomed.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 2000));
+    EXPECT_EQ(failure, HttpException::Kind::Transport);
 }
 
 TEST_F(HttpClientTest, MultipartBodyReportsSendProgress)

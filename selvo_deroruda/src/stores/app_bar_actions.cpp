@@ -353,7 +353,7 @@ void StoreHeader::setCompactWidget(QWidget* widget)
 {
     auto* row = static_cast<QHBoxLayout*>(layout());
     widget->setParent(this);
-    row->replaceWidget(m_tile, widget);
+    delete row->replaceWidget(m_tile, widget);  // the old tile's layout item is ours
     delete m_tile;
     m_tile = widget;
     m_ownTile = false;

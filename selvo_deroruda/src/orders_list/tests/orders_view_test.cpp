@@ -317,6 +317,14 @@ TEST_F(OrdersScreensTest, RowsSeparatorsEmptyStateAndSheetInEachLanguage)
     }
 }
 
+// The menu takes the bar's freshly made choices and owns them.
+void adoptActions(QMenu& menu, const QList<QAction*>& actions)
+{
+    for (QAction* action : actions)
+        action->setParent(&menu);
+    menu.addActions(actions);
+}
+
 TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLanguage)
 {
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
@@ -331,7 +339,7 @@ TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLangu
         QList<QAction*> statusMenu = bar->choiceMenu(QStringLiteral("status"), bar);
         ASSERT_EQ(statusMenu.size(), 7);
         QMenu status;
-        status.addActions(statusMenu);
+        adoptActions(status, statusMenu);
         status.adjustSize();
         selvo::testing::saveScreenshot(&status, QStringLiteral("orders_status_menu_") + suffix);
         server().clearLog();
@@ -341,7 +349,7 @@ TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLangu
         settle();
 
         QMenu custom;
-        custom.addActions(bar->choiceMenu(QStringLiteral("customStatus"), bar));
+        adoptActions(custom, bar->choiceMenu(QStringLiteral("customStatus"), bar));
         custom.adjustSize();
         selvo::testing::saveScreenshot(&custom, QStringLiteral("orders_custom_status_menu_") + suffix);
         EXPECT_EQ(custom.actions().size(), 3);  // the disabled one is left out

@@ -58,6 +58,8 @@ QCoro::Task<QByteArray> heldLoad(HeldLoads* loads, i18n::AppLocale locale)
 class SettingsBlocTest : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale::c()); }
+    // Loads still held end with the test: a suspended one would keep the scope's tables alive.
+    void TearDown() override { loads->release(); }
 
     // A bloc over a scope whose tables load when released (at once unless held).
     SettingsBloc& start(const QString& locale = QStringLiteral("ar"), bool holdLoads = false)
