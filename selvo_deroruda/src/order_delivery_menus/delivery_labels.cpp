@@ -82,8 +82,10 @@ QIcon courierLogo(const QWidget* context, CourierLogo logo)
         }
         return {nullptr, cs.onSurfaceVariant};
     }();
+    if (logo == CourierLogo::zimou)
+        return glyphIcon(icons::thin(58078), look.color, 20);
     if (!look.mark)
-        return glyphIcon(icons::thin(logo == CourierLogo::zimou ? 58078 : 57960), look.color, 20);
+        return glyphIcon(icons::rounded("local_shipping"), look.color, 20);
     QPixmap picture(40, 40);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

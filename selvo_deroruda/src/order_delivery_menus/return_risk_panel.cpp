@@ -28,7 +28,7 @@ namespace selvo::ui::delivery_menus {
 
 namespace {
 
-constexpr int kCardHeight = 104;
+constexpr int kCardHeight = 120;
 constexpr int kCardGap = 8;
 
 const QColor kGreen(0x2E, 0x7D, 0x32);
