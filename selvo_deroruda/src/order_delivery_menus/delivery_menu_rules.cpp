@@ -258,6 +258,7 @@ RiskFigures riskFigures(const std::optional<EcotrackScore>& score)
 {
     RiskFigures f;
     if (score) {
+        f.hasData = true;
         f.delivered = score->delivered;
         f.failed = score->failed;
     }

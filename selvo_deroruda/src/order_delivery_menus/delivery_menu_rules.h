@@ -115,6 +115,7 @@ struct RiskFigures {
     std::int64_t total = 0;
     int percentage = 0;
     RiskLevel level = RiskLevel::low;
+    bool hasData = false;  // the answer held the number; without, no level is shown
 };
 [[nodiscard]] RiskFigures riskFigures(const std::optional<EcotrackScore>& score);
 // The distinct, non-empty phones of the selected orders, or of `row` when nothing

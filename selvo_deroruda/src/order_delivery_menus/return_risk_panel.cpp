@@ -90,7 +90,8 @@ void RiskCards::paintCard(QPainter& p, const QRectF& card, const std::string& ph
     const bool rtl = dir == Qt::RightToLeft;
     const auto found = m_scores.find(phone);
     const RiskFigures f = riskFigures(found != m_scores.end() ? std::optional(found->second) : std::nullopt);
-    const QColor level = levelColor(f.level);
+    // A number the answer lacks (or beyond those sent) has no level of its own.
+    const QColor level = f.hasData ? levelColor(f.level) : cs.onSurfaceVariant;
 
     p.setPen(QPen(cs.outlineVariant, 1));
     p.setBrush(cs.surfaceContainerLow);
@@ -101,7 +102,8 @@ void RiskCards::paintCard(QPainter& p, const QRectF& card, const std::string& ph
     // First line: phone icon, number, level badge at the far end.
     const QRectF line(inner.left(), inner.top(), inner.width(), 28);
     paintGlyph(p, place(QRectF(line.left(), line.top(), 24, 28)), icons::rounded("call"), cs.onSurfaceVariant, 18, rtl);
-    const QString badgeText = levelText(this, f.level);
+    const QString badgeText =
+        f.hasData ? levelText(this, f.level) : menuTexts(this).ordersView().returnRisk().noDataAvailable();
     QFont badgeFont = theme.text.labelMedium.withWeight(600).font();
     const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badgeText) + 20;
     const QRectF badge = place(QRectF(line.right() - badgeWidth, line.top() + 2, badgeWidth, 24));

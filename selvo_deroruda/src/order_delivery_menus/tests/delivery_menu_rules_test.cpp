@@ -169,6 +169,7 @@ TEST(DeliveryMenuRules, ReturnRiskFigures)
     };
     for (const Case& c : cases) {
         const RiskFigures f = riskFigures(c.score);
+        EXPECT_EQ(f.hasData, c.score.has_value());
         EXPECT_EQ(f.total, c.total);
         EXPECT_EQ(f.percentage, c.percentage) << c.total;
         EXPECT_EQ(f.level, c.level) << c.percentage;
