@@ -197,8 +197,6 @@ int main(int argc, char** argv)
         search = text;
         render();
     };
-    hooks.listedOrders = [] { return std::vector<Order>{}; };
-    hooks.heldOrders = [] { return OrderRefs{}; };
     filters.status = OrderStatus::pending;  // the status control shows as its chip
     // Laid over the rows, as on the screen.
     toolbar = new OrdersToolbar(filters, std::move(hooks), &rows);

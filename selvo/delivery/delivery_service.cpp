@@ -19,8 +19,10 @@ std::string signedInUserIdForDelivery()
     return auth->user.id;
 }
 
-JsonMap metadataWithEntry(const Order& order, const Json& delivery, const std::string& message,
-                          const std::string& code, const std::string& userId)
+}  // namespace
+
+JsonMap metadataWithHistoryEntry(const Order& order, std::string_view member, const Json& value,
+                                 const std::string& message, const std::string& code, const std::string& userId)
 {
     const Json history = order.metadata["history"];
     if (!history.isNull() && !history.isArray())
@@ -38,10 +40,8 @@ JsonMap metadataWithEntry(const Order& order, const Json& delivery, const std::s
     if (history.isArray())
         for (const auto& item : *history)
             entries.push_back(item);
-    return order.metadata.with("delivery", delivery).with("history", Json(std::move(entries)));
+    return order.metadata.with(member, value).with("history", Json(std::move(entries)));
 }
-
-}  // namespace
 
 DeliveryTimeouts& deliveryTimeouts()
 {
@@ -56,8 +56,8 @@ OrderUpdate attachUpdate(const Order& order, std::string_view service, const Jso
     return OrderUpdate{
         .storeId = order.storeId,
         .deliveryStatus = DeliveryStatus::pending,
-        .metadata = metadataWithEntry(order, delivery, "order sent to delivery service " + name,
-                                      "order.attach:" + name, userId),
+        .metadata = metadataWithHistoryEntry(order, "delivery", delivery, "order sent to delivery service " + name,
+                                             "order.attach:" + name, userId),
     };
 }
 
@@ -66,8 +66,9 @@ OrderUpdate detachUpdate(const Order& order, std::string_view service, const std
     const std::string name(service);
     return OrderUpdate{
         .storeId = order.storeId,
-        .metadata = metadataWithEntry(order, Json(), "order detached from delivery service " + name,
-                                      "order.detach:" + name, userId),
+        .metadata = metadataWithHistoryEntry(order, "delivery", Json(),
+                                             "order detached from delivery service " + name, "order.detach:" + name,
+                                             userId),
     };
 }
 

@@ -33,6 +33,11 @@ struct DeliveryTimeouts final {
 // that is present but not a list is a JsonReadError.
 [[nodiscard]] OrderUpdate attachUpdate(const Order& order, std::string_view service, const Json& payload,
                                        const std::string& userId);
+// The metadata with `member` set to `value` and a history entry (the order's
+// statuses, the local time, `message`, `code`, `userId`) before the others.
+[[nodiscard]] JsonMap metadataWithHistoryEntry(const Order& order, std::string_view member, const Json& value,
+                                               const std::string& message, const std::string& code,
+                                               const std::string& userId);
 [[nodiscard]] OrderUpdate detachUpdate(const Order& order, std::string_view service, const std::string& userId);
 
 // The part every courier service shares: its wire key and the recording of a

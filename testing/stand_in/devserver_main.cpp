@@ -1,4 +1,5 @@
 // The stand-in platform server as a program, for the local run.
+#include "testing/courier_book.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <csignal>
@@ -32,6 +33,11 @@ int main(int argc, char** argv)
     selvo::testing::StandInServer server;
     if (!seed.empty())
         server.loadSeedFolder(seed);
+    // Ecotrack's parcel history for the demo customers of store s1 (return risk).
+    auto& book = selvo::testing::courierBook();
+    book.setScore("0698765432", 4, 4);
+    book.setScore("0770 11 22 31", 6, 2);
+    book.setScore("0673325334", 9, 1);
     server.start(port, host);
     std::cout << "Stand-in platform server on " << server.apiBase() << std::endl;
     std::signal(SIGINT, [](int) { g_stop = 1; });

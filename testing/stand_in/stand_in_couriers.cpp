@@ -141,6 +141,31 @@ Answer courierOther(const CourierShape& shape, const std::string& tail, const Lo
             return ordered_json{{"result", result}};
         });
     }
+    // Ecotrack's label documents: one address for the trackings, or one order's.
+    if (shape.name == "ecotrack" && tail == "labels")
+        return courierAnswer(shape.name, "labels", [&](const CourierScript&) {
+            return ordered_json{{"url", "http://127.0.0.1/labels/ecotrack-bulk.pdf"}};
+        });
+    if (shape.name == "ecotrack" && request.method == "GET" && tail.rfind("orders/", 0) == 0 &&
+        tail.size() > 13 && tail.compare(tail.size() - 6, 6, "/label") == 0)
+        return courierAnswer(shape.name, "label", [&](const CourierScript&) {
+            return ordered_json{{"url", "http://127.0.0.1/labels/" + tail.substr(7, tail.size() - 13) + ".pdf"}};
+        });
+    if (shape.name == "ecotrack" && tail == "orders/deleteMany")
+        return courierAnswer(shape.name, "deleteMany", [&](const CourierScript&) {
+            ordered_json results = ordered_json::array();
+            int succeeded = 0;
+            for (const auto& t : body.value("trackings", ordered_json::array())) {
+                const bool ok = t.is_string();
+                if (ok)
+                    courierBook().cancel(shape.name, t.get<std::string>());
+                succeeded += ok ? 1 : 0;
+                results.push_back({{"tracking", t}, {"success", ok}});
+            }
+            const int total = static_cast<int>(results.size());
+            return ordered_json{{"results", results},
+                                {"summary", {{"total", total}, {"succeeded", succeeded}, {"failed", total - succeeded}}}};
+        });
     if (tail == "labels" || tail == "labelIndividual") {
         return courierAnswer(shape.name, tail, [&](const CourierScript&) {
             ordered_json files = ordered_json::array();

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/analytics/analytics_screens.h"
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
+#include "selvo_deroruda/src/order_delivery_menus/delivery_menus.h"
 #include "selvo_deroruda/src/orders_list/orders_view.h"
 #include "selvo_deroruda/src/order_form/update_order_page.h"
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
@@ -102,7 +103,10 @@ ScreenBuilder ordersPage()
         presets.shippingState = state.query(QStringLiteral("shippingState"));
         presets.shippingCity = state.query(QStringLiteral("shippingCity"));
         presets.source = state.query(QStringLiteral("source"));
-        return createOrdersView(state.param(QStringLiteral("storeId")), std::move(presets), parent);
+        auto* view = new OrdersView(state.param(QStringLiteral("storeId")), std::move(presets), parent);
+        view->setBulkDeliveryMenus(makeBulkDeliveryMenus(deliveryMenusEnvFor(view)));
+        view->setRowDeliveryEntries(makeRowDeliveryEntries(deliveryMenusEnvFor(view)));
+        return static_cast<QWidget*>(view);
     };
 }
 

@@ -390,6 +390,8 @@ void OrdersView::handleSelection(const OrderRef& order)
     render();
 }
 
+void OrdersView::setBulkDeliveryMenus(BulkDeliveryMenus menus) { m_toolbar->setBulkDeliveryMenus(std::move(menus)); }
+
 void OrdersView::clearSelection()
 {
     m_selected.clear();
@@ -503,14 +505,6 @@ void OrdersView::buildToolbar()
         input.storeId = m_storeId.toStdString();
         showExportOrdersDialog(this, std::move(input));
     };
-    th.listedOrders = [this] {
-        std::vector<Order> out;
-        if (m_visible)
-            for (const OrderRef& o : *m_visible)
-                out.push_back(*o);
-        return out;
-    };
-    th.heldOrders = [this] { return m_bloc->state().orders.value_or(OrderRefs{}); };
     m_toolbar = new OrdersToolbar(m_filters, std::move(th), m_listArea);
 
     OrdersStatusTabs::Hooks tabs;

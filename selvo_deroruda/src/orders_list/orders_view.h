@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/orders/order_list_filters.h"
+#include "selvo_deroruda/src/orders_list/order_menu_slots.h"
 #include "selvo_deroruda/src/orders_list/orders_view_rules.h"
 
 #include <QCoroTask>
@@ -52,6 +53,11 @@ public:
     void handleFocus(const OrderRef& order);
     void handleSelection(const OrderRef& order);
     void clearSelection();
+    // The selection toolbar's "Send to Delivery" and "Print Labels" menus.
+    void setBulkDeliveryMenus(BulkDeliveryMenus menus);
+    // The delivery part of each row's menu.
+    void setRowDeliveryEntries(RowDeliveryEntries entries) { m_rowDelivery = std::move(entries); }
+    [[nodiscard]] const RowDeliveryEntries& rowDeliveryEntries() const { return m_rowDelivery; }
 
     [[nodiscard]] OrdersBloc& bloc() const { return *m_bloc; }
     [[nodiscard]] const OrderListFilters& filters() const { return m_filters; }
@@ -112,6 +118,7 @@ private:
     std::shared_ptr<Subscription> m_subscription;
     std::unique_ptr<StreamSubscription> m_listener;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    RowDeliveryEntries m_rowDelivery;
 
     QWidget* m_main = nullptr;
     QWidget* m_tabsSlot = nullptr;

@@ -18,6 +18,9 @@ public:
     using QObject::QObject;
     // False when nothing could open the link.
     virtual bool launch(const QUrl& url) = 0;
+    // In the system's own application for it (label documents in the browser);
+    // false when it could not be opened.
+    virtual bool launchExternal(const QUrl& url) { return launch(url); }
     virtual void copyText(const QString& text) = 0;
 
     // The launcher of the scope above `object`; a desktop launcher when there
@@ -40,12 +43,19 @@ public:
     bool launch(const QUrl& url) override
     {
         launched.push_back(url);
-        return true;
+        return answer;
+    }
+    bool launchExternal(const QUrl& url) override
+    {
+        launchedExternally.push_back(url);
+        return answer;
     }
     void copyText(const QString& text) override { copied.push_back(text); }
 
     std::vector<QUrl> launched;
+    std::vector<QUrl> launchedExternally;
     std::vector<QString> copied;
+    bool answer = true;  // what the launches report
 };
 
 }  // namespace selvo::ui

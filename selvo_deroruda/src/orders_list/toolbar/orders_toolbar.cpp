@@ -9,9 +9,6 @@
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_orders_entry.h"
-#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_entry.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/couriers_entry.h"
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/orders/orders_filter_bar.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
@@ -178,16 +175,6 @@ QWidget* OrdersToolbar::buildFilterRow()
     connect(m_searchButton, &QToolButton::clicked, this, [this] { openCompactSearch(); });
     line->addWidget(m_searchButton);
 
-    // The courier dialogs over the listed orders, until the bulk delivery menu holds them.
-    m_couriers = new QWidget(row);
-    auto* couriers = new QHBoxLayout(m_couriers);
-    couriers->setContentsMargins(0, 0, 0, 0);
-    couriers->setSpacing(kGap);
-    couriers->addWidget(createEcotrackOrdersEntry(m_hooks.storeId, [this] { return m_hooks.listedOrders(); }, m_couriers));
-    couriers->addWidget(yalidineOrdersEntry(m_hooks.storeId, [this] { return m_hooks.heldOrders(); }, m_couriers));
-    couriers->addWidget(otherCouriersOrdersEntry(m_hooks.storeId, [this] { return m_hooks.heldOrders(); }, m_couriers));
-    line->addWidget(m_couriers);
-
     m_more = iconButton("more_vert", QStringLiteral("ordersMoreButton"), row);
     auto* syncing = new SelvoAnimatedLogo(m_more);
     syncing->setObjectName(QStringLiteral("ordersSyncingLogo"));
@@ -229,7 +216,7 @@ QWidget* OrdersToolbar::buildSelectionRow()
     m_selectedLabel->setObjectName(QStringLiteral("selectedCount"));
     line->addWidget(m_selectedLabel);
     line->addStretch(1);
-    // Their menus come with label printing and the bulk hand-over to couriers.
+    // The delivery menus are filled at each press by the bulk delivery menus.
     const auto textButton = [row](const char* glyph, const QString& object) {
         auto* b = new QPushButton(row);
         b->setObjectName(object);
@@ -237,12 +224,19 @@ QWidget* OrdersToolbar::buildSelectionRow()
         b->setFixedHeight(36);
         b->setIconSize(QSize(20, 20));
         b->setProperty("glyph", QString::fromLatin1(glyph));
-        b->setMenu(new QMenu(b));
         return b;
     };
     m_printLabels = textButton("print", QStringLiteral("printLabels"));
+    m_printLabelsMenu = new QMenu(m_printLabels);
+    m_printLabelsMenu->setObjectName(QStringLiteral("printLabelsMenu"));
+    connect(m_printLabels, &QPushButton::clicked, this,
+            [this] { openDeliveryMenu(m_printLabels, m_printLabelsMenu, false); });
     line->addWidget(m_printLabels);
     m_sendToDelivery = textButton("local_shipping", QStringLiteral("sendToDelivery"));
+    m_sendToDeliveryMenu = new QMenu(m_sendToDelivery);
+    m_sendToDeliveryMenu->setObjectName(QStringLiteral("sendToDeliveryMenu"));
+    connect(m_sendToDelivery, &QPushButton::clicked, this,
+            [this] { openDeliveryMenu(m_sendToDelivery, m_sendToDeliveryMenu, true); });
     line->addWidget(m_sendToDelivery);
     m_bulkMore = iconButton("more_vert", QStringLiteral("bulkMoreButton"), row);
     m_bulkMenu = new QMenu(m_bulkMore);
@@ -251,6 +245,27 @@ QWidget* OrdersToolbar::buildSelectionRow()
     attachMenu(m_bulkMore, m_bulkMenu);
     line->addWidget(m_bulkMore);
     return row;
+}
+
+// A second press closes the open menu. "Send to Delivery" opens even without an
+// entry; "Print Labels" only when the filler added some (it reports otherwise).
+void OrdersToolbar::openDeliveryMenu(QPushButton* button, QMenu* menu, bool openEmpty)
+{
+    if (menu->isVisible()) {
+        menu->close();
+        return;
+    }
+    menu->clear();
+    menu->setLayoutDirection(button->layoutDirection());
+    const auto& fill = menu == m_sendToDeliveryMenu ? m_deliveryMenus.sendToDelivery : m_deliveryMenus.printLabels;
+    if (fill)
+        fill(*menu, m_view.selected, this);
+    if (menu->isEmpty() && !openEmpty)
+        return;
+    const bool rtl = button->layoutDirection() == Qt::RightToLeft;
+    const QPoint at = rtl ? button->rect().bottomRight() - QPoint(menu->sizeHint().width(), 0)
+                          : button->rect().bottomLeft();
+    menu->popup(button->mapToGlobal(at));
 }
 
 void OrdersToolbar::fillBulkMenu()
@@ -366,6 +381,8 @@ void OrdersToolbar::retranslate()
     m_cancelSelection->setToolTip(ui.cancelSelection());
     m_printLabels->setText(ui.printLabels());
     m_sendToDelivery->setText(ui.sendToDelivery());
+    m_printLabels->setToolTip(ui.printLabels());
+    m_sendToDelivery->setToolTip(ui.sendToDelivery());
     m_bulkMore->setToolTip(ui.more());
     const ColorScheme& cs = RootScope::themeOf(this).colors;
     const bool rtl = layoutDirection() == Qt::RightToLeft;

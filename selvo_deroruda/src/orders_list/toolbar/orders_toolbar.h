@@ -3,6 +3,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/order_list_filters.h"
 #include "selvo_deroruda/src/orders/saved_filter.h"
+#include "selvo_deroruda/src/orders_list/order_menu_slots.h"
 #include "selvo_deroruda/src/orders_list/toolbar/quick_filters.h"
 
 #include <QWidget>
@@ -39,8 +40,6 @@ public:
         std::function<void()> onRefresh;
         std::function<void()> syncOrders;      // forced
         std::function<void()> exportOrders;
-        std::function<std::vector<Order>()> listedOrders;  // what the list shows
-        std::function<OrderRefs()> heldOrders;             // what the holder loaded
         std::function<QCoro::Task<std::optional<Product>>(QWidget*)> pickProduct;  // empty: the route's store
     };
     // What the screen shows now; handed over at every rebuild.
@@ -56,6 +55,8 @@ public:
     ~OrdersToolbar() override;
 
     void sync(const View& view);
+    // Fills "Send to Delivery" and "Print Labels" at each press.
+    void setBulkDeliveryMenus(BulkDeliveryMenus menus) { m_deliveryMenus = std::move(menus); }
 
     [[nodiscard]] bool isCompact() const { return m_compact; }
     [[nodiscard]] bool isCompactSearchOpen() const { return m_compactSearchOpen; }
@@ -67,6 +68,10 @@ public:
     [[nodiscard]] QToolButton* moreButton() const { return m_more; }
     [[nodiscard]] QMenu* moreMenu() const { return m_moreMenu; }
     [[nodiscard]] QMenu* bulkMenu() const { return m_bulkMenu; }
+    [[nodiscard]] QPushButton* printLabelsButton() const { return m_printLabels; }
+    [[nodiscard]] QPushButton* sendToDeliveryButton() const { return m_sendToDelivery; }
+    [[nodiscard]] QMenu* printLabelsMenu() const { return m_printLabelsMenu; }
+    [[nodiscard]] QMenu* sendToDeliveryMenu() const { return m_sendToDeliveryMenu; }
     [[nodiscard]] QLabel* selectedLabel() const { return m_selectedLabel; }
     [[nodiscard]] const std::vector<SavedFilter>& savedFilters() const { return m_saved; }
 
@@ -82,6 +87,7 @@ private:
     void layoutRow();
     void retranslate();
     void fillBulkMenu();
+    void openDeliveryMenu(QPushButton* button, QMenu* menu, bool openEmpty);
     void openCompactSearch();
     void closeCompactSearch();
     [[nodiscard]] QuickFilterEnv quickEnv(QWidget* context) const;
@@ -102,11 +108,13 @@ private:
     QToolButton* m_searchClose = nullptr;
     QToolButton* m_more = nullptr;
     QMenu* m_moreMenu = nullptr;
-    QWidget* m_couriers = nullptr;
     QToolButton* m_cancelSelection = nullptr;
     QLabel* m_selectedLabel = nullptr;
     QPushButton* m_printLabels = nullptr;
     QPushButton* m_sendToDelivery = nullptr;
+    QMenu* m_printLabelsMenu = nullptr;
+    QMenu* m_sendToDeliveryMenu = nullptr;
+    BulkDeliveryMenus m_deliveryMenus;
     QToolButton* m_bulkMore = nullptr;
     QMenu* m_bulkMenu = nullptr;
 };

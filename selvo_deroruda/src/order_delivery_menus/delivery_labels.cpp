@@ -1,0 +1,303 @@
+// Shared pieces of the delivery menus and the label actions (bulk and row).
+#include "selvo/core/errors.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo/delivery/courier_http.h"
+#include "selvo/delivery/ecotrack/ecotrack_service.h"
+#include "selvo/delivery/maystro/maystro_service.h"
+#include "selvo/delivery/noest/noest_service.h"
+#include "selvo/delivery/order_delivery.h"
+#include "selvo/delivery/zrexpress/zrexpress_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/order_card/order_card_marks.h"
+#include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
+#include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace selvo::ui::delivery_menus {
+
+namespace {
+
+QString errorTokenText(const QString& pattern, const QString& error)
+{
+    return i18n::fillTokens(pattern, {{u"error", error}});
+}
+
+// Opens a label document in the browser; `refused` when it could not be opened.
+void openLabel(const QPointer<QWidget>& context, const QUrl& url, const QString& refused)
+{
+    if (!openWebAddress(context, url, true) && context)
+        showErrorSnackBar(context, refused);
+}
+
+void reportLabelFailure(const QPointer<QWidget>& context, const std::exception_ptr& failure, const QString& pattern)
+{
+    if (failure && context)
+        showErrorSnackBar(context, errorTokenText(pattern, failureText(failure, QStringLiteral("\n"))));
+}
+
+}  // namespace
+
+std::optional<Store> currentStore(const QWidget* context)
+{
+    const ReraviriStoresBloc* stores = context ? ReraviriStoresBloc::of(context) : nullptr;
+    return stores ? stores->state().store : std::nullopt;
+}
+
+const i18n::Translations& menuTexts(const QWidget* context) { return ordersTexts(context); }
+
+QIcon courierLogo(const QWidget* context, CourierLogo logo)
+{
+    const ColorScheme& cs = RootScope::themeOf(context).colors;
+    struct Look {
+        const char* mark;
+        QColor color;
+    };
+    // Brand colours; the logos drawn through the dark-mode filter take the text colour.
+    const auto look = [&]() -> Look {
+        switch (logo) {
+        case CourierLogo::yalidine: return {"yalidine", QColor(0xF4, 0x43, 0x36)};
+        case CourierLogo::ecotrack: return {"ecotrack", QColor(0x2E, 0x7D, 0x32)};
+        case CourierLogo::procolis: return {"procolis", QColor(0x15, 0x65, 0xC0)};
+        case CourierLogo::noest: return {"noest", QColor(0x6A, 0x1B, 0x9A)};
+        case CourierLogo::orderdz: return {"orderdz", QColor(0x00, 0x83, 0x8F)};
+        case CourierLogo::ecomanager: return {"ecotrack", QColor(0xFF, 0x98, 0x00)};
+        case CourierLogo::zrexpress: return {"zrexpress", cs.onSurface};
+        case CourierLogo::maystro: return {"maystro", cs.onSurface};
+        case CourierLogo::zimou:
+        case CourierLogo::mdmExpress: return {nullptr, cs.onSurfaceVariant};
+        }
+        return {nullptr, cs.onSurfaceVariant};
+    }();
+    if (logo == CourierLogo::zimou)
+        return glyphIcon(icons::thin(58078), look.color, 20);
+    if (!look.mark)
+        return glyphIcon(icons::rounded("local_shipping"), look.color, 20);
+    QPixmap picture(40, 40);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintSilhouette(painter, QRectF(2, 2, 36, 36), QStringLiteral(":/selvo/order_card/%1.svg").arg(look.mark), look.color);
+    painter.end();
+    picture.setDevicePixelRatio(2);
+    return QIcon(picture);
+}
+
+QIcon entryGlyph(const QWidget* context, char32_t codePoint)
+{
+    return glyphIcon(icons::thin(codePoint), RootScope::themeOf(context).colors.onSurfaceVariant, 20);
+}
+
+QString failureText(const std::exception_ptr& failure, const QString& separator)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvoValidationException& e) {
+        QStringList lines;
+        for (const std::string& m : e.messages())
+            lines << qs(m);
+        return lines.join(separator);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+bool openWebAddress(const QWidget* context, const QUrl& url, bool external)
+{
+    if (!context || !isWebUrl(url))
+        return false;
+    UrlLauncher* launcher = UrlLauncher::of(context);
+    return external ? launcher->launchExternal(url) : launcher->launch(url);
+}
+
+QCoro::Task<> printEcotrackLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store)
+{
+    const auto& t = menuTexts(context).ordersView();
+    if (!store || !store->integrations.ecotrack) {
+        showErrorSnackBar(context, t.deliveryServices().ecotrackServiceIsNotAvailable());
+        co_return;
+    }
+    const OrderRefs linked = selectedOrdersWith(LinkedCourier::ecotrack, shared->env.selected(), shared->env.visible());
+    if (linked.empty()) {
+        showInfoSnackBar(context, t.table().noOrdersLinkedToEcotrackFor());
+        co_return;
+    }
+    OrderedJson trackings = OrderedJson::array();
+    for (const std::string& tracking : ecotrackTrackings(linked))
+        trackings.push_back(tracking);
+    const QString failedToOpen = t.labels().failedToOpenLabelsPleaseTry();
+    const QString errorPattern = t.labels().errorLoadingLabels();
+    std::exception_ptr failure;
+    try {
+        const QString path = delivery_detail::courierPath(store->id, courier::ecotrack, "labels");
+        const Json body = Json::object({{"trackings", Json(std::move(trackings))}});
+        const Json answer = co_await delivery_detail::postCourierJson(sv.client, path, body, std::nullopt);
+        const Json url = answer.isObject() ? answer["url"] : Json();
+        if (!url.isString())
+            throw SelvoError("The labels answer has no url");
+        openLabel(context, QUrl(qs(url->get<std::string>())), failedToOpen);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    reportLabelFailure(context, failure, errorPattern);
+}
+
+QCoro::Task<> printZrexpressLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store)
+{
+    const auto& t = menuTexts(context).ordersView();
+    const OrderRefs linked = selectedOrdersWith(LinkedCourier::zrexpress, shared->env.selected(), shared->env.visible());
+    const std::vector<std::string> numbers = zrexpressTrackingNumbers(linked);
+    if (numbers.empty() || !store || !store->integrations.zrexpress) {
+        showInfoSnackBar(context, t.noTrackingNumbersForPrinting());
+        co_return;
+    }
+    const QString failedToOpen = t.labels().failedToOpenLabelsPleaseTry();
+    const QString errorPattern = t.labels().errorLoadingLabels();
+    std::exception_ptr failure;
+    try {
+        ZrexpressDeliveryService service(*store->integrations.zrexpress, sv.client, store->id);
+        const ZrexpressLabelsResponse answer = co_await service.getLabels(qs(store->id), numbers);
+        openLabel(context, QUrl(qs(answer.fileUrl)), failedToOpen);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    reportLabelFailure(context, failure, errorPattern);
+}
+
+namespace {
+
+// The loading panel of the Ecotrack label; the action does not wait for it.
+QPointer<Route> openLabelLoadingPanel(QWidget* context, const QString& text)
+{
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("labelLoadingPanel"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(24, 24, 24, 24);
+    auto* logo = new SelvoAnimatedLogo(body);
+    logo->setFixedSize(40, 40);
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    auto* label = new QLabel(text, body);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    StandardPanelContent::Options o;
+    auto* content = new StandardPanelContent(body, o);
+    return QPointer<Route>(openPanel(context, content));
+}
+
+QCoro::Task<> printEcotrackRowLabel(QPointer<QWidget> context, Order order, Store store)
+{
+    const auto& l = menuTexts(context).ordersView().labels();
+    const QString failedToOpen = l.failedToOpenLabelPleaseTry();
+    const QString errorPattern = l.errorLoadingLabel();
+    QPointer<Route> panel = openLabelLoadingPanel(context, menuTexts(context).ordersView().loadingLabel());
+    std::exception_ptr failure;
+    try {
+        if (!store.integrations.ecotrack)
+            throw SelvoError("Ecotrack is not connected to the store");
+        EcotrackDeliveryService service(*store.integrations.ecotrack, sv.client, store.id);
+        const QUrl url = co_await service.downloadLabelUri(order);
+        if (context && panel)
+            panel->dismiss();
+        openLabel(context, url, failedToOpen);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && context && panel)
+        panel->dismiss();
+    reportLabelFailure(context, failure, errorPattern);
+}
+
+// ZR Express and Maystro: one individual label for the order's tracking number.
+QCoro::Task<> printIndividualLabel(QPointer<QWidget> context, bool zrexpress, Order order, Store store)
+{
+    const auto& t = menuTexts(context).ordersView();
+    const QString noLabel = t.labels().failedToCreateLabelPleaseTry();
+    const QString failedToOpen = t.labels().failedToOpenLabelPleaseTry();
+    const QString errorPattern = t.labels().errorLoadingLabel();
+    showSuccessSnackBar(context, t.loadingLabel());
+    std::exception_ptr failure;
+    try {
+        const std::optional<std::string> number = zrexpress ? zrexpressTrackingNumber(order) : maystroTrackingNumber(order);
+        if (!number || number->empty()) {
+            if (context)
+                showErrorSnackBar(context, zrexpress ? t.labels().noTrackingNumberForThisOrder()
+                                                     : t.deliveryMenus().maystroNoTracking());
+            co_return;
+        }
+        std::optional<std::string> fileUrl;
+        std::vector<std::string> numbers;
+        numbers.push_back(*number);
+        if (zrexpress) {
+            if (!store.integrations.zrexpress)
+                throw SelvoError("ZR Express is not connected to the store");
+            ZrexpressDeliveryService service(*store.integrations.zrexpress, sv.client, store.id);
+            const auto answer = co_await service.getIndividualLabels(qs(store.id), numbers);
+            if (!answer.parcelLabelFiles.empty())
+                fileUrl = answer.parcelLabelFiles.front().fileUrl;
+        } else {
+            if (!store.integrations.maystroDelivery)
+                throw SelvoError("Maystro is not connected to the store");
+            MaystroDeliveryService service(*store.integrations.maystroDelivery, sv.client, store.id);
+            const auto answer = co_await service.getIndividualLabels(qs(store.id), numbers);
+            if (!answer.parcelLabelFiles.empty())
+                fileUrl = answer.parcelLabelFiles.front().fileUrl;
+        }
+        if (!fileUrl) {
+            if (context)
+                showErrorSnackBar(context, noLabel);
+            co_return;
+        }
+        openLabel(context, QUrl(qs(*fileUrl)), failedToOpen);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    reportLabelFailure(context, failure, errorPattern);
+}
+
+}  // namespace
+
+QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order order, Store store)
+{
+    switch (entry) {
+    case RowEntry::printYalidine: {
+        // A ready address, opened the default way without a report.
+        if (const auto ticket = yalidineTicket(order))
+            openWebAddress(context, QUrl(qs(*ticket)), false);
+        co_return;
+    }
+    case RowEntry::printNoest: {
+        if (!store.integrations.noest || !noestTrackingId(order))
+            co_return;
+        const std::shared_ptr<HttpClient> client = makeNoestClient(noestDialogBaseUrl());
+        const NoestDeliveryService service(*store.integrations.noest, *client);
+        QUrl url;
+        try {
+            url = service.getLabelUri(order);  // holds the store's token: never logged
+        } catch (const std::exception&) {
+            co_return;
+        }
+        openWebAddress(context, url, false);
+        co_return;
+    }
+    case RowEntry::printEcotrack: co_await printEcotrackRowLabel(context, std::move(order), std::move(store)); co_return;
+    case RowEntry::printZrexpress: co_await printIndividualLabel(context, true, std::move(order), std::move(store)); co_return;
+    case RowEntry::printMaystro: co_await printIndividualLabel(context, false, std::move(order), std::move(store)); co_return;
+    default: co_return;
+    }
+}
+
+}  // namespace selvo::ui::delivery_menus

@@ -1,0 +1,59 @@
+#pragma once
+
+// The pieces the bulk and row delivery menus share: the menus' state, the store,
+// courier logos, failure texts, labels, unlinks and the return-risk panel.
+
+#include "selvo_deroruda/src/order_delivery_menus/delivery_menu_rules.h"
+#include "selvo_deroruda/src/order_delivery_menus/delivery_menus.h"
+
+#include <QIcon>
+#include <QPointer>
+
+#include <exception>
+#include <set>
+
+namespace selvo::i18n {
+class Translations;
+}
+
+namespace selvo::ui::delivery_menus {
+
+// Lives as long as the menus made from one environment.
+struct MenusShared {
+    DeliveryMenusEnv env;
+    std::set<std::string> zimouSending;  // direct sends running, by order id
+    bool procolisBusy = false;
+};
+using SharedMenus = std::shared_ptr<MenusShared>;
+
+[[nodiscard]] inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+[[nodiscard]] std::optional<Store> currentStore(const QWidget* context);
+[[nodiscard]] const i18n::Translations& menuTexts(const QWidget* context);
+
+enum class CourierLogo { yalidine, ecotrack, procolis, noest, orderdz, zimou, ecomanager, zrexpress, mdmExpress, maystro };
+[[nodiscard]] QIcon courierLogo(const QWidget* context, CourierLogo logo);
+// The shared glyphs of the row menu's send / print / open entries and cancel entries.
+[[nodiscard]] QIcon entryGlyph(const QWidget* context, char32_t codePoint);
+
+// The text of a failure: a validation failure's messages joined by `separator`,
+// otherwise its own text.
+[[nodiscard]] QString failureText(const std::exception_ptr& failure, const QString& separator);
+
+// Opens an address through the scope's launcher when it is a web address and the
+// screen is still shown; false otherwise or when the launcher could not.
+bool openWebAddress(const QWidget* context, const QUrl& url, bool external);
+
+QCoro::Task<> printEcotrackLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store);
+QCoro::Task<> printZrexpressLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store);
+QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order order, Store store);
+
+// Entry press of a bulk cancel-link entry: the confirmation over the linked orders.
+void startBulkUnlink(QWidget* context, SharedMenus shared, LinkedCourier courier, Store store);
+// The confirmation of a row's cancel-link entry.
+void openRowUnlink(QWidget* context, RowEntry entry, Order order, Store store);
+
+// The return-risk check of `order` (or of the selected orders).
+void showReturnRisk(QWidget* context, const OrderRefs& selected, const Order& order, const std::optional<Store>& store);
+
+}  // namespace selvo::ui::delivery_menus
