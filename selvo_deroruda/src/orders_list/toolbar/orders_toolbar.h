@@ -39,6 +39,7 @@ public:
         std::function<void()> onRefresh;
         std::function<void()> syncOrders;      // forced
         std::function<void()> exportOrders;
+        std::function<void(QMenu&)> fillBulkMenu;  // the selection's "More" menu, filled at each opening
         std::function<std::vector<Order>()> listedOrders;  // what the list shows
         std::function<OrderRefs()> heldOrders;             // what the holder loaded
         std::function<QCoro::Task<std::optional<Product>>(QWidget*)> pickProduct;  // empty: the route's store
