@@ -115,6 +115,7 @@ void FormDialog::build()
     auto titleLabel = [&] {
         auto* label = new QLabel(m_options.title);
         label->setObjectName(QStringLiteral("formDialogTitle"));
+        label->setWordWrap(true);  // long titles (counts, event names) take a second line
         label->setFont(theme.text.titleMedium.withWeight(600).withSize(15).font());
         return label;
     };

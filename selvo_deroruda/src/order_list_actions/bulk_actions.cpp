@@ -127,6 +127,24 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
 
 }  // namespace
 
+QCoro::Task<std::optional<QString>> changeOrdersStatus(std::vector<OrderRef> orders, OrderStatus status)
+{
+    for (const OrderRef& order : orders) {
+        OrderUpdate update;
+        update.storeId = order->storeId;
+        update.status = status;
+        std::optional<QString> failure;
+        try {
+            co_await sv.orders.update(std::move(update), QString::fromStdString(order->id));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (failure)
+            co_return failure;
+    }
+    co_return std::nullopt;
+}
+
 void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status)
 {
     QWidget* context = host.screen;
@@ -139,7 +157,7 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
                          QStringLiteral("؟"));
     line->setObjectName(QStringLiteral("statusChangeLine"));
     line->setLayoutDirection(Qt::RightToLeft);
-    line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     const QString done = ui.successfullyChangedStatusForOrder();
     FormDialog::Options o;
     o.title = i18n::fillTokens(ui.changeStatusForOrder(), {{u"count", QString::number(selectionOf(host).size())}});
@@ -147,20 +165,10 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     o.submitLabel = t.ordersView().change();
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
         const std::vector<OrderRef> orders = selectionOf(host);
-        for (const OrderRef& order : orders) {
-            OrderUpdate update;
-            update.storeId = order->storeId;
-            update.status = status;
-            std::optional<QString> failure;
-            try {
-                co_await sv.orders.update(std::move(update), QString::fromStdString(order->id));
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-            }
-            if (failure) {
-                reportBulkOutcome(host, failure, QString(), done, 0);  // the failure's text alone
-                co_return std::any();
-            }
+        const std::optional<QString> failure = co_await changeOrdersStatus(orders, status);
+        if (failure) {
+            reportBulkOutcome(host, failure, QString(), done, 0);  // the failure's text alone
+            co_return std::any();
         }
         reportBulkOutcome(host, std::nullopt, QString(), done, std::int64_t(orders.size()));
         co_return std::any();

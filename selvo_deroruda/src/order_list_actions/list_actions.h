@@ -64,6 +64,9 @@ void fillBulkActionsMenu(QMenu& menu, const OrderListActionsHost& host);
 // "delete", "assign" or "dispatch"; nothing for an empty selection or another text.
 void handleBulkAction(const OrderListActionsHost& host, const QString& action);
 void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status);
+// Sends the status to each order in turn, each answer awaited before the next;
+// the first failure ends the run and gives its text.
+QCoro::Task<std::optional<QString>> changeOrdersStatus(std::vector<OrderRef> orders, OrderStatus status);
 void showAssignDialog(const OrderListActionsHost& host);
 void showDispatchDialog(const OrderListActionsHost& host);
 void showAssignDialogForSingleOrder(QWidget* context, const Order& order);

@@ -163,7 +163,9 @@ QCoro::Task<> editCustomOrderTagsHistories(QWidget* context, Order order, std::s
     dateRow->addWidget(calendar, 0, Qt::AlignTop);
     auto* dateColumn = new QVBoxLayout;
     dateColumn->addWidget(new QLabel(tags.addDate()));
-    auto* dateText = new QLabel(tagDateText(date));
+    // The fixed pattern mixes scripts: keep its order with the page's direction.
+    const bool rtl = context->layoutDirection() == Qt::RightToLeft;
+    auto* dateText = new QLabel(QChar(rtl ? 0x200F : 0x200E) + tagDateText(date));
     dateText->setObjectName(QStringLiteral("tagDate"));
     dateText->setStyleSheet(QStringLiteral("color: %1;").arg(cs.onSurfaceVariant.name()));
     dateColumn->addWidget(dateText);
@@ -177,9 +179,8 @@ QCoro::Task<> editCustomOrderTagsHistories(QWidget* context, Order order, std::s
 
     auto* remove = new QPushButton(t.app().general().deleteLabel());
     remove->setObjectName(QStringLiteral("tagDelete"));
-    remove->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
-                                         "padding: 8px 16px; }")
-                              .arg(cs.error.name()));
+    remove->setProperty("variant", QStringLiteral("filled"));
+    remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }").arg(cs.error.name()));
     auto* save = new QPushButton(t.app().general().save());
     save->setObjectName(QStringLiteral("tagSave"));
     save->setProperty("variant", QStringLiteral("filled"));

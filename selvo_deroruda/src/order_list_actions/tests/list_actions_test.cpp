@@ -489,7 +489,7 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     editCustomOrderTagsHistories(host.screen, drawn, "vip");
     settle();
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text(), QStringLiteral("Ajouté par Lina"));
-    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("tagDate"))->text(), QStringLiteral("2024-12-01 الساعة 09:05"));
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("tagDate"))->text().endsWith(QStringLiteral("2024-12-01 الساعة 09:05")));
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagSave"))->isVisibleTo(window.get()));
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->isVisibleTo(window.get()));
 
