@@ -77,8 +77,10 @@ int main(int argc, char** argv)
     const double elapsed = double(wall.elapsed());
     frames.stop();
 
-    const std::size_t puts = server.requests().size();
-    std::printf("status change: %d orders, %zu requests, %s\n", kOrders, puts,
+    std::size_t puts = 0;
+    for (const auto& request : server.requests())
+        puts += request.method == "PUT" ? 1 : 0;
+    std::printf("status change: %d orders, %zu PUT requests, %s\n", kOrders, puts,
                 failure ? qPrintable(*failure) : "all answered");
     std::printf("wall %.0f ms (%.2f ms per order), app's own CPU %.0f ms (%.3f ms per order)\n", elapsed,
                 elapsed / kOrders, cpu, cpu / kOrders);

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
@@ -106,6 +107,7 @@ void showBulkDeleteDialog(const OrderListActionsHost& host)
     o.title = i18n::fillTokens(bulk.deleteOrders(), {{u"count", QString::number(selectionOf(host).size())}});
     o.fields = wrapped(bulk.confirmDeleteSelectedOrdersThisAction());
     o.submitLabel = t.ordersView().deleteLabel();
+    o.submitIcon = icons::rounded("delete");
     o.onSubmit = [host, done]() -> QCoro::Task<std::any> {
         const std::vector<QString> ids = idsOf(selectionOf(host));
         for (const QString& id : ids) {
@@ -163,6 +165,7 @@ void showStatusChangeDialog(const OrderListActionsHost& host, OrderStatus status
     o.title = i18n::fillTokens(ui.changeStatusForOrder(), {{u"count", QString::number(selectionOf(host).size())}});
     o.fields = line;
     o.submitLabel = t.ordersView().change();
+    o.submitIcon = icons::rounded("sync_alt");
     o.onSubmit = [host, status, done]() -> QCoro::Task<std::any> {
         const std::vector<OrderRef> orders = selectionOf(host);
         const std::optional<QString> failure = co_await changeOrdersStatus(orders, status);
@@ -221,6 +224,7 @@ void showAssignDialog(const OrderListActionsHost& host)
     o.title = i18n::fillTokens(bulk.assignOrdersToMember(), {{u"count", QString::number(selectionOf(host).size())}});
     o.fields = fields;
     o.submitLabel = t.ordersView().ui().swipeActions().assign();
+    o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
         const std::optional<Store> now = currentStoreOf(host.screen);
         if (!now)
@@ -281,6 +285,7 @@ void showDispatchDialog(const OrderListActionsHost& host)
     o.title = i18n::fillTokens(bulk.dispatchOrders(), {{u"count", QString::number(selectionOf(host).size())}});
     o.fields = fields;
     o.submitLabel = bulk.dispatch();
+    o.submitIcon = icons::rounded("alt_route");
     o.onSubmit = [host, chosen, done, failed]() -> QCoro::Task<std::any> {
         const std::optional<Store> now = currentStoreOf(host.screen);
         if (!now)
@@ -340,6 +345,7 @@ void showAssignDialogForSingleOrder(QWidget* context, const Order& order)
     o.title = bulk.assignOrderToMember();
     o.fields = fields;
     o.submitLabel = t.ordersView().ui().swipeActions().assign();
+    o.submitIcon = icons::rounded("person_add");
     o.onSubmit = [screen, chosen, done, failed, orderId, storeId]() -> QCoro::Task<std::any> {
         std::optional<QString> failure;
         try {

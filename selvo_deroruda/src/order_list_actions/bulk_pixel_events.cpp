@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
@@ -131,6 +132,7 @@ void startBulkPixelFlow(const OrderListActionsHost& host, const QString& eventNa
     o.fields = fields;
     o.showCancelButton = true;
     o.submitLabel = p.sendEvents();
+    o.submitIcon = icons::rounded("send");
     o.onSubmit = [host, send, eventName, sending, allSent, someFailed, failed, storeId]() -> QCoro::Task<std::any> {
         QPointer<Route> progress = host.screen ? openPixelProgress(host.screen, sending) : nullptr;
         std::vector<QString> ids;

@@ -129,6 +129,7 @@ QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order)
     o.fields = fields;
     o.showCancelButton = true;
     o.submitLabel = t.ordersView().send();
+    o.submitIcon = icons::rounded("sms");
     o.onSubmit = [screen, field, empty, tooLong, phone]() -> QCoro::Task<std::any> {
         const QString message = field ? field->toPlainText() : QString();
         switch (checkSmsText(message)) {
@@ -283,6 +284,7 @@ void showDeleteOrderDialog(QWidget* context, const Order& order)
     o.fields = question;
     o.showCancelButton = true;
     o.submitLabel = t.ordersView().deleteLabel();
+    o.submitIcon = icons::rounded("delete");
     Clock* clock = RootScope::clockOf(context);
     o.onSubmit = [screen, id, done, clock]() -> QCoro::Task<std::any> {
         const ClockDelay pause{clock, milliseconds(1000)};

@@ -165,7 +165,10 @@ QCoro::Task<> editCustomOrderTagsHistories(QWidget* context, Order order, std::s
     dateColumn->addWidget(new QLabel(tags.addDate()));
     // The fixed pattern mixes scripts: keep its order with the page's direction.
     const bool rtl = context->layoutDirection() == Qt::RightToLeft;
-    auto* dateText = new QLabel(QChar(rtl ? 0x200F : 0x200E) + tagDateText(date));
+    QString shown = tagDateText(date);
+    if (!rtl)  // a mark after the Arabic word keeps the time after it
+        shown.replace(QStringLiteral("الساعة"), QStringLiteral("الساعة") + QChar(0x200E));
+    auto* dateText = new QLabel(QChar(rtl ? 0x200F : 0x200E) + shown);
     dateText->setObjectName(QStringLiteral("tagDate"));
     dateText->setStyleSheet(QStringLiteral("color: %1;").arg(cs.onSurfaceVariant.name()));
     dateColumn->addWidget(dateText);

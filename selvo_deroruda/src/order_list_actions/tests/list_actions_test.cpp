@@ -489,7 +489,8 @@ TEST_F(ListActionsTest, TagHistoryDialog)
     editCustomOrderTagsHistories(host.screen, drawn, "vip");
     settle();
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("tagAuthor"))->text(), QStringLiteral("Ajouté par Lina"));
-    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("tagDate"))->text().endsWith(QStringLiteral("2024-12-01 الساعة 09:05")));
+    QString date = window->findChild<QLabel*>(QStringLiteral("tagDate"))->text();
+    EXPECT_EQ(date.remove(QChar(0x200E)).remove(QChar(0x200F)), QStringLiteral("2024-12-01 الساعة 09:05"));
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagSave"))->isVisibleTo(window.get()));
     EXPECT_FALSE(window->findChild<QPushButton*>(QStringLiteral("tagDelete"))->isVisibleTo(window.get()));
 
@@ -551,6 +552,18 @@ TEST_F(ListActionsTest, Screenshots)
         showStatusChangeDialog(host, OrderStatus::accepted);
         shoot(nullptr, "order_list_actions_status", language);
         Route::of(dialog("statusChangeDialog"))->dismiss();
+        advance(400);
+        showAssignDialog(host);
+        shoot(nullptr, "order_list_actions_assign", language);
+        Route::of(dialog("assignDialog"))->dismiss();
+        advance(400);
+        showDispatchDialog(host);
+        shoot(nullptr, "order_list_actions_dispatch", language);
+        Route::of(dialog("dispatchDialog"))->dismiss();
+        advance(400);
+        handleBulkAction(host, QStringLiteral("delete"));
+        shoot(nullptr, "order_list_actions_bulk_delete", language);
+        Route::of(dialog("bulkDeleteDialog"))->dismiss();
         advance(400);
         sendBulkTiktokPixelEvents(host, TiktokPixelEvent::placeAnOrder);
         shoot(nullptr, "order_list_actions_pixels", language);
