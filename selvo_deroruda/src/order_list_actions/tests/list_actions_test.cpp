@@ -241,7 +241,22 @@ TEST_F(ListActionsTest, PaymentLinkOpensOnlyWebAddresses)
         createPaymentLink(host.screen, order);
         EXPECT_TRUE(snackShows(QStringLiteral("Failed to create payment link"))) << answer.dump();
     }
-    EXPECT_TRUE(launcher->launched.empty());
+    EXPECT_TRUE(launcher->launched.empty());  // javascript: never reaches the launcher
+
+    // The stand-in's own checkout: a loopback page, opened from the dialog.
+    createPaymentLink(host.screen, order);
+    ASSERT_TRUE(waitFor([&] {
+        for (QLabel* url : window->findChildren<QLabel*>(QStringLiteral("paymentLinkUrl")))
+            if (url->text().endsWith(QLatin1String("/pay/o5")) && Route::of(url) && !Route::of(url)->isCompleted())
+                return true;
+        return false;
+    }));
+    for (QPushButton* open : window->findChildren<QPushButton*>(QStringLiteral("openPaymentLink")))
+        if (Route::of(open) && !Route::of(open)->isCompleted())
+            open->click();
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("http://127.0.0.1:3333/pay/o5"));
+    advance(400);
 
     server().script("POST", "/orders/o5/payment/checkout", Answer::json(500, {{"message", "down"}}), 1);
     createPaymentLink(host.screen, order);
@@ -384,6 +399,15 @@ TEST_F(ListActionsTest, AssignmentAndDispatch)
     EXPECT_EQ(server().requests("POST", "/stores/s1/integrations/dispatcher/dispatch").at(0).json().dump(),
               R"({"orderIds":["o3522","o3521"],"strategy":{"lastAssignedConfirmerId":null,"sortBy":"name","type":"roundRobin"}})");
     EXPECT_TRUE(selection.empty());
+
+    // The stand-in's own dispatcher hands them to the confirmer.
+    advance(4000);
+    select({orderJson("o3523", "pending"), orderJson("o3524", "pending")});
+    handleBulkAction(host, QStringLiteral("dispatch"));
+    settle();
+    dialog("dispatchDialog")->submit();
+    EXPECT_TRUE(eventuallyShows(QStringLiteral("Successfully dispatched 2 order(s)")));
+    EXPECT_EQ(server().find("orders", "o3524")->value("confirmerId", ""), "u14");
 
     advance(4000);
     useStore(ordered_json::object(), ordered_json::object());
