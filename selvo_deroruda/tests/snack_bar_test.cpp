@@ -67,6 +67,21 @@ TEST_F(SnackBars, successAfterLoadingWaitsThirtySecondsOrTheCloseIcon)
     EXPECT_EQ(currentText(), QStringLiteral("saved"));
 }
 
+TEST_F(SnackBars, anEndedLoadingBarLeavesWhetherShownOrWaiting)
+{
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showErrorSnackBar(window.get(), QStringLiteral("failed"));
+    showLoadingSnackBar(window.get(), QStringLiteral("loading"));
+    showSuccessSnackBar(window.get(), QStringLiteral("done"));
+    endLoadingSnackBar(window.get(), QStringLiteral("other"));
+    EXPECT_EQ(currentText(), QStringLiteral("loading"));
+    endLoadingSnackBar(window.get(), QStringLiteral("loading"));  // the shown one and the waiting one
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("failed"));
+    advance(10200);
+    EXPECT_EQ(currentText(), QStringLiteral("done"));
+}
+
 TEST_F(SnackBars, anActionReplacesTheCloseIconAndRunsOnceThenDismisses)
 {
     int pressed = 0;

@@ -94,7 +94,8 @@ void FormDialog::build()
         connect(cancel, &QPushButton::clicked, this, [this] { closeRoute(std::nullopt); });
         buttons->addWidget(cancel);
     }
-    auto* submit = new BusyButton(m_options.submitLabel.isEmpty() ? texts.save : m_options.submitLabel, icons::save());
+    auto* submit = new BusyButton(m_options.submitLabel.isEmpty() ? texts.save : m_options.submitLabel,
+                                  m_options.submitIcon.isNull() ? icons::save() : m_options.submitIcon);
     submit->setObjectName(QStringLiteral("formDialogSubmit"));
     submit->setProperty("variant", QStringLiteral("tonal"));
     connect(submit, &QPushButton::clicked, this, &FormDialog::submit);
@@ -115,6 +116,7 @@ void FormDialog::build()
     auto titleLabel = [&] {
         auto* label = new QLabel(m_options.title);
         label->setObjectName(QStringLiteral("formDialogTitle"));
+        label->setWordWrap(!m_fullscreen);  // long titles (counts, event names) take a second line
         label->setFont(theme.text.titleMedium.withWeight(600).withSize(15).font());
         return label;
     };

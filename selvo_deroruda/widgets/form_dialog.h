@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/widgets/form_submit.h"
 
@@ -28,6 +29,7 @@ public:
         std::function<void(const std::optional<SelvoValidationException>&)> onErrors;
         SubmitAction onSubmit;
         QString submitLabel;           // empty: "Save"
+        Glyph submitIcon;              // empty: the save mark
         bool showCancelButton = false;
         bool popOnSuccess = true;
         bool fullscreenOnMobile = false;

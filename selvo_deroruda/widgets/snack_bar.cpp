@@ -66,6 +66,18 @@ void SnackBarQueue::insertHead()
     emit currentChanged();
 }
 
+void SnackBarQueue::withdraw(const QString& tag)
+{
+    if (tag.isEmpty() || m_items.empty())
+        return;
+    // The front item is the one on screen while a run is showing.
+    for (auto it = m_items.begin() + (m_showing ? 1 : 0); it != m_items.end();)
+        it = it->tag == tag ? m_items.erase(it) : it + 1;
+    if (m_showing && m_items.front().tag == tag)
+        if (AnimatedSnackBar* bar = current())
+            bar->startExit();
+}
+
 void SnackBarQueue::onDismissed()
 {
     if (m_current && m_overlay)
@@ -171,6 +183,7 @@ void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions
     if (theme.snackBar.closeIconColor.isValid())
         item.closeIconColor = theme.snackBar.closeIconColor;
     item.margin = theme.snackBar.inset;
+    item.tag = options.tag;
     scope->snackBars()->enqueue(context, std::move(item));
 }
 
@@ -215,7 +228,13 @@ void showLoadingSnackBar(QWidget* context, const QString& text)
         return static_cast<QWidget*>(l);
     };
     showSnackBar(context, wrapped(context, text, logo, theme.colors.onSurface, true),
-                 {std::nullopt, QColor(), milliseconds(30000)});
+                 {std::nullopt, QColor(), milliseconds(30000), QStringLiteral("loading:") + text});
+}
+
+void endLoadingSnackBar(QWidget* context, const QString& text)
+{
+    if (RootScope* scope = RootScope::of(context))
+        scope->snackBars()->withdraw(QStringLiteral("loading:") + text);
 }
 
 namespace {

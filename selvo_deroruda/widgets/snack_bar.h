@@ -49,6 +49,7 @@ struct SnackBarItem {
     double elevation = 6;
     bool showCloseIcon = true;
     std::optional<QColor> closeIconColor;
+    QString tag;                        // lets its caller withdraw it
 };
 
 // The application's one snack-bar queue (it lives in the root scope, of which
@@ -61,6 +62,8 @@ public:
     ~SnackBarQueue() override;
 
     void enqueue(QWidget* context, SnackBarItem item);
+    // Drops the waiting bars with this tag and ends the showing one if it has it.
+    void withdraw(const QString& tag);
 
     [[nodiscard]] bool isShowing() const { return m_showing; }
     [[nodiscard]] std::size_t size() const { return m_items.size(); }
@@ -86,6 +89,7 @@ struct SnackBarOptions {
     std::optional<SnackBarAction> action;
     QColor backgroundColor;  // invalid: the theme's
     milliseconds duration{3000};
+    QString tag;
 };
 
 // The operations every screen reports through; none waits for the bar.
@@ -95,6 +99,8 @@ void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<Sn
 void showInfoSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
 void showWarningSnackBar(QWidget* context, const QString& text, milliseconds duration = milliseconds(5000));
 void showLoadingSnackBar(QWidget* context, const QString& text);
+// Ends the loading bar of that text once its work has answered, shown or still waiting.
+void endLoadingSnackBar(QWidget* context, const QString& text);
 
 // A plain floating bar outside the queue (copy confirmations, the store
 // switcher's green notice); a new one replaces the one showing.

@@ -1,5 +1,6 @@
-// The order actions outside the resources: the manual pixel events and the
-// security integration's customer block.
+// The order actions outside the resources: the manual and bulk pixel events,
+// the security integration's customer block, assignment to a member, the
+// dispatcher and the payment checkout.
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -18,10 +19,83 @@ std::optional<ordered_json> orderActionBody(const LoggedRequest& request)
     return body;
 }
 
+std::vector<std::string> textsOf(const ordered_json& list)
+{
+    std::vector<std::string> out;
+    if (list.is_array())
+        for (const auto& item : list)
+            if (item.is_string())
+                out.push_back(item.get<std::string>());
+    return out;
+}
+
+// Sets the confirmer of each known order and broadcasts the change; the ids it found.
+std::vector<std::string> assignOrders(StandInServer& server, const std::vector<std::string>& ids, const std::string& memberId)
+{
+    std::vector<std::string> done;
+    for (const std::string& id : ids) {
+        auto order = server.find("orders", id);
+        if (!order)
+            continue;
+        (*order)["confirmerId"] = memberId;
+        server.put("orders", *order);
+        done.push_back(id);
+    }
+    return done;
+}
+
 }  // namespace
 
 void installOrderActionsRoutes(StandInServer& server)
 {
+    StandInServer* s = &server;
+    for (const char* path : {"/actions/sendEventsToMetaPixel", "/actions/sendEventsToTiktokPixel"}) {
+        server.builtinRoute("POST", path, [](const LoggedRequest& request) -> std::optional<Answer> {
+            const auto body = orderActionBody(request);
+            if (!body || !body->contains("event") || !(*body)["orderIds"].is_array())
+                return Answer::json(422, {{"message", "event and orderIds are required"}});
+            const auto orders = static_cast<long long>((*body)["orderIds"].size());
+            return Answer::json(200, {{"totalOrders", orders}, {"totalSuccessfulEvents", orders}, {"totalFailedEvents", 0}});
+        });
+    }
+    server.builtinRoute("POST", "/orders/assign", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto body = orderActionBody(request);
+        if (!body || !(*body)["orderId"].is_string() || !(*body)["memberId"].is_string())
+            return Answer::json(422, {{"message", "orderId and memberId are required"}});
+        const std::string id = (*body)["orderId"].get<std::string>();
+        if (assignOrders(*s, {id}, (*body)["memberId"].get<std::string>()).empty())
+            return Answer::json(404, {{"message", "order not found"}});
+        return Answer::json(200, *s->find("orders", id));
+    });
+    server.builtinRoute("POST", "/orders/assignMany", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto body = orderActionBody(request);
+        if (!body || !(*body)["orderIds"].is_array() || !(*body)["memberId"].is_string())
+            return Answer::json(422, {{"message", "orderIds and memberId are required"}});
+        const auto done = assignOrders(*s, textsOf((*body)["orderIds"]), (*body)["memberId"].get<std::string>());
+        return Answer::json(200, {{"assignedCount", static_cast<long long>(done.size())}});
+    });
+    server.builtinRoute("POST", "/stores/[^/]+/integrations/dispatcher/dispatch", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto body = orderActionBody(request);
+        if (!body || !(*body)["orderIds"].is_array() || !(*body)["strategy"].is_object())
+            return Answer::json(422, {{"message", "orderIds and strategy are required"}});
+        // The store's first confirmer takes them all: enough for trying the flow.
+        const std::string storeId = request.path.substr(request.path.find("/stores/") + 8,
+                                                        request.path.find("/integrations") - request.path.find("/stores/") - 8);
+        std::string confirmer;
+        if (const auto store = s->find("stores", storeId); store && (*store)["members"].is_object())
+            for (const auto& [userId, member] : (*store)["members"].items())
+                if (confirmer.empty() && member.value("role", "") == "confermer" && userId != store->value("userId", ""))
+                    confirmer = userId;
+        const auto done = confirmer.empty() ? std::vector<std::string>{} : assignOrders(*s, textsOf((*body)["orderIds"]), confirmer);
+        return Answer::json(200, {{"dispatchedCount", static_cast<long long>(done.size())}});
+    });
+    server.builtinRoute("POST", "/orders/[^/]+/payment/checkout", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const std::string id = request.path.substr(request.path.find("/orders/") + 8,
+                                                   request.path.find("/payment") - request.path.find("/orders/") - 8);
+        if (!s->find("orders", id))
+            return Answer::json(404, {{"message", "order not found"}});
+        return Answer::json(200, {{"checkoutUrl", "http://127.0.0.1:3333/pay/" + id}});
+    });
     for (const char* path : {"/actions/sendEventToMetaPixel", "/actions/sendEventToTiktokPixel"}) {
         server.builtinRoute("POST", path, [](const LoggedRequest& request) -> std::optional<Answer> {
             const auto body = orderActionBody(request);

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
 
+#include "selvo_deroruda/src/order_card/order_card_rules.h"
+
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -871,6 +873,12 @@ void OrderRowsView::mouseReleaseEvent(QMouseEvent* event)
         if (m_callbacks.onAddTag)
             m_callbacks.onAddTag(ref, global);
         break;
+    case OrderCardTarget::tagChip: {
+        const auto entries = tagEntriesOf(*order);
+        if (m_callbacks.onTagChip && hit.tagIndex >= 0 && std::size_t(hit.tagIndex) < entries.size())
+            m_callbacks.onTagChip(ref, entries[std::size_t(hit.tagIndex)].tag.name);
+        break;
+    }
     case OrderCardTarget::card: {
         // The actions cell stands at the end of the line of cells.
         const QRectF actions = OrderStandardCard::partRect(OrderCardTarget::card, inner, *order, context());

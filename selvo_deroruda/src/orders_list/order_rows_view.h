@@ -39,6 +39,7 @@ public:
         std::function<void(const OrderRef&, QPoint globalAt)> onStatusMenu;
         std::function<void(const OrderRef&, QPoint globalAt)> onAddTag;
         std::function<void(const OrderRef&, QPoint globalAt)> onRowMenu;
+        std::function<void(const OrderRef&, const std::string& tagName)> onTagChip;
         // A swipe action: a target status, or "call", "sms", "assign".
         std::function<void(const OrderRef&, std::optional<OrderStatus> status, QString action)> onSwipeAction;
         std::function<void()> onLoadMore;

@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
+#include "selvo_deroruda/src/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/order_card/order_cards_view.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
@@ -34,7 +35,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+#include <unordered_map>
+
 #include <QEvent>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -144,6 +149,16 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
         });
     };
     rc.onAddTag = [this](const OrderRef& o, QPoint at) { openAddTagMenu(m_rows, at, *o, m_rows->context(), {}); };
+    rc.onTagChip = [this](const OrderRef& o, const std::string& tagName) { editCustomOrderTagsHistories(this, *o, tagName); };
+    rc.onRowMenu = [this](const OrderRef& o, QPoint at) {
+        std::function<void(QMenu&)> delivery;
+        if (m_rowDelivery)
+            delivery = [entries = m_rowDelivery, o, self = QPointer<OrdersView>(this)](QMenu& menu) {
+                if (self)
+                    entries(menu, o, self);
+            };
+        openRowActionsMenu(actionsHost(), o, at, std::move(delivery));
+    };
     rc.onSwipeAction = [this](const OrderRef& o, std::optional<OrderStatus> status, const QString& action) {
         if (!o)
             return;
@@ -153,7 +168,8 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
             openPhone(o, QStringLiteral("tel"));
         else if (action == QLatin1String("sms"))
             openPhone(o, QStringLiteral("sms"));
-        // "assign" opens the single assignment once the order actions land.
+        else if (action == QLatin1String("assign"))
+            showAssignDialogForSingleOrder(this, *o);
     };
     rc.onLoadMore = [this] { loadMore(m_bloc->state().page + 1); };
     rc.onRefresh = [self] {
@@ -375,18 +391,25 @@ void OrdersView::renderStore()
 
 std::vector<OrderRef> OrdersView::selectedOrders() const
 {
-    std::vector<OrderRef> out;
-    if (const auto& held = m_bloc->state().orders)
-        for (const OrderRef& o : *held)
+    std::unordered_map<std::string_view, OrderRef> held;
+    if (const auto& orders = m_bloc->state().orders)
+        for (const OrderRef& o : *orders)
             if (m_selected.contains(o->id))
-                out.push_back(o);
+                held.emplace(o->id, o);
+    std::vector<OrderRef> out;
+    out.reserve(held.size());
+    for (const std::string& id : m_selectionOrder)
+        if (const auto it = held.find(id); it != held.end())
+            out.push_back(it->second);
     return out;
 }
 
 void OrdersView::handleSelection(const OrderRef& order)
 {
-    if (!m_selected.erase(order->id))
-        m_selected.insert(order->id);
+    if (m_selected.erase(order->id))
+        std::erase(m_selectionOrder, order->id);
+    else if (m_selected.insert(order->id).second)
+        m_selectionOrder.push_back(order->id);
     render();
 }
 
@@ -395,7 +418,25 @@ void OrdersView::setBulkDeliveryMenus(BulkDeliveryMenus menus) { m_toolbar->setB
 void OrdersView::clearSelection()
 {
     m_selected.clear();
+    m_selectionOrder.clear();
     render();
+}
+
+OrderListActionsHost OrdersView::actionsHost() const
+{
+    OrderListActionsHost host;
+    QPointer<OrdersView> self(const_cast<OrdersView*>(this));
+    host.screen = self.data();
+    host.selectedOrders = [self] { return self ? self->selectedOrders() : std::vector<OrderRef>{}; };
+    host.clearSelection = [self] {
+        if (self)
+            self->clearSelection();
+    };
+    host.trackingBaseUrl = m_trackingBaseUrl;
+    host.statusIcon = [](OrderStatus s) {
+        return glyphIcon(icons::regular(orderStatusIcon(s)), orderStatusColor(s), 20);
+    };
+    return host;
 }
 
 void OrdersView::render()
@@ -485,8 +526,10 @@ void OrdersView::buildToolbar()
     th.onSearchSubmitted = [this] { loadWithCurrentFilters(1); };
     th.onSelectionChanged = [this](OrderRefs chosen) {
         m_selected.clear();
+        m_selectionOrder.clear();
         for (const OrderRef& o : chosen)
-            m_selected.insert(o->id);
+            if (m_selected.insert(o->id).second)
+                m_selectionOrder.push_back(o->id);
         render();
     };
     th.clearSelection = [this] { clearSelection(); };
@@ -495,6 +538,7 @@ void OrdersView::buildToolbar()
         syncOrders(true);
         render();
     };
+    th.fillBulkMenu = [this](QMenu& menu) { fillBulkActionsMenu(menu, actionsHost()); };
     th.exportOrders = [this] {
         ExportDialogInput input;
         for (const OrderRef& o : selectedOrders())

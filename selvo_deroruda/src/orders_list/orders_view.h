@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/order_list_actions/list_actions.h"
 #include "selvo_deroruda/src/orders/order_list_filters.h"
 #include "selvo_deroruda/src/orders_list/order_menu_slots.h"
 #include "selvo_deroruda/src/orders_list/orders_view_rules.h"
@@ -58,6 +59,9 @@ public:
     // The delivery part of each row's menu.
     void setRowDeliveryEntries(RowDeliveryEntries entries) { m_rowDelivery = std::move(entries); }
     [[nodiscard]] const RowDeliveryEntries& rowDeliveryEntries() const { return m_rowDelivery; }
+    // What the row and bulk actions work on (the tracking base: empty for the build's).
+    [[nodiscard]] OrderListActionsHost actionsHost() const;
+    void setTrackingBaseUrl(QString base) { m_trackingBaseUrl = std::move(base); }
 
     [[nodiscard]] OrdersBloc& bloc() const { return *m_bloc; }
     [[nodiscard]] const OrderListFilters& filters() const { return m_filters; }
@@ -70,7 +74,7 @@ public:
     [[nodiscard]] double sheetSize() const { return m_sheetSize; }
     [[nodiscard]] bool isWideLayout() const { return m_wide; }
     [[nodiscard]] const std::set<std::string>& selectedIds() const { return m_selected; }
-    // The selected orders as the holder has them now (the latest copies).
+    // The selected orders in the order they were picked, as the holder has them now (the latest copies).
     [[nodiscard]] std::vector<OrderRef> selectedOrders() const;
     [[nodiscard]] const std::optional<OrderRefs>& visibleOrders() const { return m_visible; }
     [[nodiscard]] std::vector<orders_list::OrderColumn> activeColumns() const { return m_columnSet; }
@@ -104,6 +108,8 @@ private:
     OrderListFilters m_filters;
     QString m_searchText;
     std::set<std::string> m_selected;
+    std::vector<std::string> m_selectionOrder;
+    QString m_trackingBaseUrl;
     std::optional<OrderRef> m_focused;
     std::optional<OrderRefs> m_visible;
     std::optional<std::chrono::milliseconds> m_lastLoadMoreAt;

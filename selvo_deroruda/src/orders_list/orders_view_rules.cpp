@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/orders_list/orders_view_rules.h"
 
+#include "selvo_deroruda/src/order_list_actions/list_actions_rules.h"
+
 #include "selvo_deroruda/i18n/state_lookup.h"
 
 #include <nlohmann/json.hpp>
@@ -262,17 +264,10 @@ char32_t orderStatusIcon(OrderStatus status)
 
 std::optional<QUrl> phoneLink(const QString& scheme, const std::optional<std::string>& phone)
 {
-    if (!phone)
+    const std::optional<QString> number = list_actions::dialablePhone(phone);
+    if (!number)
         return std::nullopt;
-    const QString text = QString::fromStdString(*phone).trimmed();
-    QString digits;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += c;
-    if (digits.isEmpty())
-        return std::nullopt;
-    const QString number = text.startsWith(QLatin1Char('+')) ? QStringLiteral("+") + digits : digits;
-    return QUrl(scheme + QLatin1Char(':') + number);
+    return QUrl(scheme + QLatin1Char(':') + *number);
 }
 
 int columnPriority(OrderColumn column)

@@ -141,7 +141,9 @@ TEST_F(OrderActionsDialogsTest, BlockPossibilitiesAndMessages)
     EXPECT_EQ(readDeviceFingerprint(hidden), "");
     EXPECT_FALSE(blockPossibilities(hidden, securityStore(true))->canBlockFingerprint);
     EXPECT_TRUE(blockPossibilities(dialogOrder({{"metadata", {{"deviceFingerprint", "fp-1"}}}}), securityStore(true))->canBlockFingerprint);
-    EXPECT_EQ(blockPossibilities(blank, parseModel<Store>(StoresTestEnv::server().find("stores", "s1")->dump())), std::nullopt);
+    ordered_json unguarded = *StoresTestEnv::server().find("stores", "s1");
+    unguarded["integrations"].erase("security");
+    EXPECT_EQ(blockPossibilities(blank, parseModel<Store>(unguarded.dump())), std::nullopt);
 
     EXPECT_EQ(blockFailureMessage(Json::parse(R"({"errors":[{"message":"Too soon"}]})"), "x"), "Too soon");
     EXPECT_EQ(blockFailureMessage(Json::parse(R"({"errors":[]})"), "x"), "x");

@@ -131,16 +131,6 @@ public:
         return keys;
     }
 
-    QString snackText() const
-    {
-        auto* bar = scope->snackBars()->current();
-        QStringList parts;
-        if (bar)
-            for (auto* label : bar->findChildren<QLabel*>())
-                if (!label->text().isEmpty())
-                    parts << label->text();
-        return parts.join(QStringLiteral(" | "));
-    }
 
     void tap(OrdersView* view, const std::string& id)
     {

@@ -270,30 +270,9 @@ void OrdersToolbar::openDeliveryMenu(QPushButton* button, QMenu* menu, bool open
 
 void OrdersToolbar::fillBulkMenu()
 {
-    const i18n::Translations& t = ordersTexts(this);
-    const QString count = QString::number(m_view.selected.size());
     m_bulkMenu->clear();
-    // The bulk actions come with the order actions; until then they do nothing.
-    QMenu* status = m_bulkMenu->addMenu(t.ordersView().ui().changeStatus());
-    status->setObjectName(QStringLiteral("changeStatusMenu"));
-    for (const OrderStatus s : {OrderStatus::draft, OrderStatus::pending, OrderStatus::review, OrderStatus::accepted,
-                                OrderStatus::processing, OrderStatus::completed, OrderStatus::cancelled})
-        status->addAction(glyphIcon(icons::regular(orders_list::orderStatusIcon(s)), orderStatusColor(s), 20),
-                          orderStatusText(t, s));
-    const auto& bulk = t.ordersView().bulkActions();
-    m_bulkMenu->addAction(i18n::fillTokens(bulk.assignOrdersToMember(), {{u"count", count}}))
-        ->setObjectName(QStringLiteral("assign"));
-    m_bulkMenu->addAction(i18n::fillTokens(bulk.dispatchOrders(), {{u"count", count}}))
-        ->setObjectName(QStringLiteral("dispatch"));
-    m_bulkMenu->addAction(t.ordersView().ui().deleteSelected())->setObjectName(QStringLiteral("deleteSelected"));
-    if (const Store* store = m_view.store) {
-        const auto& meta = store->integrations.metaPixel;
-        const auto& tiktok = store->integrations.tiktokPixel;
-        if (meta && meta->active && !meta->pixels.empty())
-            m_bulkMenu->addAction(t.ordersView().ui().sendMetaPixelEvents());
-        if (tiktok && tiktok->active && !tiktok->pixels.empty())
-            m_bulkMenu->addAction(t.ordersView().sendTikTokPixelEvent());
-    }
+    if (m_hooks.fillBulkMenu)
+        m_hooks.fillBulkMenu(*m_bulkMenu);
 }
 
 void OrdersToolbar::sync(const View& view)

@@ -40,6 +40,7 @@ public:
         std::function<void()> onRefresh;
         std::function<void()> syncOrders;      // forced
         std::function<void()> exportOrders;
+        std::function<void(QMenu&)> fillBulkMenu;  // the selection's "More" menu, filled at each opening
         std::function<QCoro::Task<std::optional<Product>>(QWidget*)> pickProduct;  // empty: the route's store
     };
     // What the screen shows now; handed over at every rebuild.

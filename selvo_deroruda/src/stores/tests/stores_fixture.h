@@ -8,6 +8,10 @@
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/stores/tests/stores_test_env.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QLabel>
 
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -105,6 +109,18 @@ public:
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
     {
         return selvo::testing::waitUntil(condition, timeoutMs);
+    }
+
+    // The texts of the snack bar showing, joined by " | ".
+    QString snackText() const
+    {
+        auto* bar = scope->snackBars()->current();
+        QStringList parts;
+        if (bar)
+            for (auto* label : bar->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    parts << label->text();
+        return parts.join(QStringLiteral(" | "));
     }
 
     static QString codeOf(Language language)
