@@ -174,6 +174,7 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
                                     QStringLiteral("attributeType%1").arg(static_cast<int>(type)));
         segment->setIcon(glyphIcon(typeGlyph(type), theme.colors.onSurfaceVariant, 16));
         segment->setCheckable(true);
+        styleChoice(segment);
         segment->setProperty("optionType", static_cast<int>(type));
         connect(segment, &QPushButton::clicked, this, [this, type] { setType(type); });
         segments->addWidget(segment, 1);
@@ -183,6 +184,7 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
 
     auto* required = panelButton(this, t.required(), QStringLiteral("outlined"), QStringLiteral("attributeRequired"));
     required->setCheckable(true);
+    styleChoice(required);
     required->setChecked(m_required);
     const auto refreshRequired = [required, theme] {
         required->setIcon(required->isChecked() ? glyphIcon(icons::check(), theme.colors.primary, 16) : QIcon());
@@ -202,7 +204,8 @@ AttributePanel::AttributePanel(std::optional<VariantAttribute> initialAttribute,
     m_badge->setObjectName(QStringLiteral("attributeValuesBadge"));
     m_badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 9px; padding: 0 7px;")
                                .arg(theme.colors.primaryContainer.name(), theme.colors.onPrimaryContainer.name()));
-    valuesRow->addWidget(m_badge);
+    m_badge->setFixedHeight(18);
+    valuesRow->addWidget(m_badge, 0, Qt::AlignVCenter);
     valuesRow->addStretch(1);
     auto* add = panelButton(this, t.add(), QStringLiteral("tonal"), QStringLiteral("attributeAddValue"));
     add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.primary, 16));

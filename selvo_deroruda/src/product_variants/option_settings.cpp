@@ -113,6 +113,7 @@ QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* co
     view->addItem(glyphIcon(icons::rounded("arrow_drop_down_circle"), RootScope::themeOf(context).colors.onSurfaceVariant, 18),
                   QStringLiteral("Dropdown"));
     view->setCurrentIndex(static_cast<int>(level.view));
+    view->setLayoutDirection(Qt::LeftToRight);  // the same English words in every language
     column->addWidget(dialogField(body, t.displayMethod(), "view_agenda", view));
     column->addWidget(dialogSectionTitle(body, t.options()));
     auto* required = settingsSwitch(body, t.required(), level.required, QStringLiteral("variantSettingsRequired"));
@@ -170,6 +171,7 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
         segment->setObjectName(QStringLiteral("optionSettingsType%1").arg(static_cast<int>(type)));
         segment->setCheckable(true);
         segment->setProperty("variant", QStringLiteral("outlined"));
+        styleChoice(segment);
         segment->setChecked(type == option.type);
         group->addButton(segment, static_cast<int>(type));
         segmentRow->addWidget(segment, 1);

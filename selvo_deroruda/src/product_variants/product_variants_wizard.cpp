@@ -169,6 +169,7 @@ ProductVariantsWizard::ProductVariantsWizard(Options options, QWidget* parent)
     buttons->addWidget(regenerate, 1);
     listColumn->addWidget(m_buttons);
     m_column->addWidget(m_list);
+    m_column->addStretch(1);
 
     if (m_options.initialVariant) {
         m_attributes = attributesFromVariant(*m_options.initialVariant);

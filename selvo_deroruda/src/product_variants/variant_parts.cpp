@@ -228,7 +228,6 @@ QWidget* dialogField(QWidget* parent, const QString& label, const char* icon, QW
     row->addWidget(text, 1);
     column->addWidget(caption);
     field->setParent(box);
-    field->setContentsMargins(12, 10, 12, 10);
     column->addWidget(field);
     return box;
 }
@@ -242,6 +241,14 @@ QWidget* textButton(QWidget* parent, const QString& text, const char* icon, cons
     button->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return button;
+}
+
+void styleChoice(QWidget* button)
+{
+    const Theme& theme = RootScope::themeOf(button);
+    button->setStyleSheet(QStringLiteral("QPushButton:checked { background: %1; color: %2; border-color: %3; }")
+                              .arg(theme.colors.primaryContainer.name(), theme.colors.onPrimaryContainer.name(),
+                                   theme.colors.primary.name()));
 }
 
 QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, QString message, QString title)

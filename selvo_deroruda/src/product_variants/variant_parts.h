@@ -86,6 +86,9 @@ Route* openVariantDialog(QWidget* context, QWidget* frame);
 [[nodiscard]] QWidget* textButton(QWidget* parent, const QString& text, const char* icon, const QColor& color,
                                   const QString& objectName);
 
+// A checkable choice that shows its checked state in the primary container colour.
+void styleChoice(QWidget* button);
+
 // "Cancel" / "Delete" question; true only for Delete.
 QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, QString message, QString title);
 

@@ -105,6 +105,7 @@ ReorderableColumn::ReorderableColumn(QWidget* parent) : QWidget(parent), m_layou
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(4);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);  // the height of its items, no more
 }
 
 ReorderableColumn::~ReorderableColumn() = default;
