@@ -331,7 +331,7 @@ void GoogleSheetFileAndTabSelector::render()
         combo->setObjectName(QStringLiteral("sheetFileChoice"));
         int current = -1;
         for (int i = 0; i < static_cast<int>(m_files->size()); ++i) {
-            combo->addItem(glyphIcon(icons::rounded("table_chart"), theme.colors.primary, 16), (*m_files)[static_cast<std::size_t>(i)].name);
+            combo->addItem((*m_files)[static_cast<std::size_t>(i)].name);
             if (m_selectedFile && (*m_files)[static_cast<std::size_t>(i)].id == m_selectedFile->id)
                 current = i;
         }

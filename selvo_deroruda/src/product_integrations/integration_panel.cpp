@@ -9,6 +9,7 @@
 #include "selvo_deroruda/widgets/panel.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -26,16 +27,45 @@ QPixmap logoPixmap(const QString& resource, std::optional<QColor> tint, int size
     if (image.isNull())
         return {};
     image = image.scaled(size * 2, size * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                .convertToFormat(QImage::Format_ARGB32);
     if (tint) {
-        QPainter p(&image);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), *tint);
+        // The mark's shapes kept, its colours moved to shades of the tint.
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const double light = qGray(line[x]) / 255.0;
+                const QColor shade = QColor::fromHslF(tint->hslHueF() < 0 ? 0 : tint->hslHueF(), tint->hslSaturationF(),
+                                                      0.25 + 0.7 * light);
+                line[x] = qRgba(shade.red(), shade.green(), shade.blue(), qAlpha(line[x]));
+            }
+        }
     }
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(2);
     return pixmap;
 }
+
+// A label whose text starts at the reading side of its layout, whatever script
+// it is in (pixel ids and Latin names in a right-to-left panel).
+class StartLabel final : public QLabel {
+public:
+    StartLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { align(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            align();
+    }
+
+private:
+    void align()
+    {
+        const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
+    }
+};
 
 }  // namespace
 
@@ -147,11 +177,11 @@ QWidget* checkRow(QWidget* parent, const QString& title, const QString& subtitle
     box->addWidget(check, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* heading = new QLabel(title, row);
+    auto* heading = new StartLabel(title, row);
     heading->setObjectName(QStringLiteral("checkRowTitle"));
     heading->setFont(theme.text.bodyMedium.withWeight(500).font());
     texts->addWidget(heading);
-    auto* sub = new QLabel(subtitle, row);
+    auto* sub = new StartLabel(subtitle, row);
     sub->setObjectName(QStringLiteral("checkRowSubtitle"));
     sub->setFont(theme.text.bodySmall.font());
     sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));

@@ -132,7 +132,8 @@ public:
             header->setEnabledBadge(any);
             const QColor grey(0x9E, 0x9E, 0x9E);
             const std::optional<QColor> tint =
-                any ? (kind.tintWhenSelected ? std::optional<QColor>(QColor(0x18, 0x77, 0xF2)) : std::nullopt) : grey;
+                any ? (kind.tintWhenSelected ? std::optional<QColor>(QColor(0x18, 0x77, 0xF2)) : std::nullopt)
+                    : std::optional<QColor>(grey);
             setIntegrationLogo(logo, kind.logo, tint);
         };
         refreshHeader();
@@ -207,6 +208,7 @@ public:
         auto* events = new SelvoCard(panel);
         auto* eventRow = new QHBoxLayout;
         eventRow->setContentsMargins(12, 12, 12, 12);
+        eventRow->setSpacing(16);
         events->contentLayout()->addLayout(eventRow);
         eventRow->addWidget(eventField(panel, kind, texts, texts.objectiveLabel, state->objective, QStringLiteral("pixelObjective"),
                                        [state](std::optional<Event> e) { state->objective = e; }),
@@ -240,14 +242,21 @@ private:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         auto* caption = new QLabel(label, box);
+        caption->setWordWrap(true);
         caption->setFont(theme.text.bodySmall.font());
         column->addWidget(caption);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        auto* brand = new QLabel(box);
+        brand->setPixmap(QPixmap::fromImage(QImage(kind.logo).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        line->addWidget(brand);
         auto* combo = new QComboBox(box);
         combo->setObjectName(name);
-        const QIcon brand(QPixmap::fromImage(QImage(kind.logo).scaled(18, 18, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        combo->addItem(brand, texts.storeDefault);
+        combo->setMinimumContentsLength(8);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->addItem(texts.storeDefault);
         for (std::size_t i = 0; i < kind.eventCount; ++i)
-            combo->addItem(brand, eventTitle(parent, kind.events[i]), static_cast<int>(kind.events[i]));
+            combo->addItem(eventTitle(parent, kind.events[i]), static_cast<int>(kind.events[i]));
         combo->setCurrentIndex(value ? static_cast<int>(std::find(kind.events, kind.events + kind.eventCount, *value) - kind.events) + 1
                                      : 0);
         QObject::connect(combo, &QComboBox::activated, box, [combo, onPick](int index) {
@@ -256,7 +265,8 @@ private:
             else
                 onPick(static_cast<Event>(combo->itemData(index).toInt()));
         });
-        column->addWidget(combo);
+        line->addWidget(combo, 1);
+        column->addLayout(line);
         return box;
     }
 };

@@ -106,12 +106,9 @@ QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* co
     column->addWidget(dialogField(body, t.variantName(), "label", name));
     auto* view = new QComboBox(body);
     view->setObjectName(QStringLiteral("variantSettingsView"));
-    view->addItem(glyphIcon(icons::rounded("view_list"), RootScope::themeOf(context).colors.onSurfaceVariant, 18),
-                  QStringLiteral("List"));
-    view->addItem(glyphIcon(icons::rounded("label"), RootScope::themeOf(context).colors.onSurfaceVariant, 18),
-                  QStringLiteral("Chips"));
-    view->addItem(glyphIcon(icons::rounded("arrow_drop_down_circle"), RootScope::themeOf(context).colors.onSurfaceVariant, 18),
-                  QStringLiteral("Dropdown"));
+    view->addItem(QStringLiteral("List"));
+    view->addItem(QStringLiteral("Chips"));
+    view->addItem(QStringLiteral("Dropdown"));
     view->setCurrentIndex(static_cast<int>(level.view));
     view->setLayoutDirection(Qt::LeftToRight);  // the same English words in every language
     column->addWidget(dialogField(body, t.displayMethod(), "view_agenda", view));

@@ -20,6 +20,8 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
 {
     setObjectName(QStringLiteral("integrationHeader"));
     const Theme& theme = RootScope::themeOf(parent);
+    // Read while the parent places it under the window's texts; it may be moved before it is shown.
+    m_badgeText = RootScope::textsOf(parent).enabled;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -61,7 +63,7 @@ void IntegrationHeader::setEnabledBadge(bool enabled)
     }
     if (!enabled)
         return;
-    m_badge = new FeBadge(RootScope::textsOf(this).enabled, RootScope::themeOf(this).colors.primary, this);
+    m_badge = new FeBadge(m_badgeText, RootScope::themeOf(this).colors.primary, this);
     m_badge->setObjectName(QStringLiteral("integrationHeaderBadge"));
     m_titleRow->insertWidget(2, m_badge);
 }
@@ -75,7 +77,10 @@ void IntegrationHeader::setTexts(const QString& title, const QString& descriptio
 void IntegrationHeader::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && m_badge)
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    m_badgeText = RootScope::textsOf(this).enabled;
+    if (m_badge)
         setEnabledBadge(true);
 }
 

@@ -31,6 +31,7 @@ private:
     FeBadge* m_badge = nullptr;
     QHBoxLayout* m_titleRow;
     bool m_enabled = false;
+    QString m_badgeText;
 };
 
 }  // namespace selvo::ui
