@@ -39,15 +39,29 @@ void storeIntegrations(QPointer<ProductEditorModel> model, const std::function<v
     });
 }
 
+// Arguments are built before each co_await: GCC 12 destroys temporaries of a
+// co_await expression twice.
 QCoro::Task<> openVariants(QPointer<QWidget> context, QPointer<ProductEditorModel> model)
 {
     if (!context || !model)
         co_return;
-    co_await showProductVariantsWizard(context, model->values().variant, mediaOf(*model),
-                                       [model](std::optional<ProductVariant> tree) {
-                                           if (model)
-                                               model->edit([&tree](ProductEditorValues& values) { values.variant = tree; });
-                                       });
+    std::optional<ProductVariant> initial = model->values().variant;
+    QStringList images = mediaOf(*model);
+    std::function<void(std::optional<ProductVariant>)> store = [model](std::optional<ProductVariant> tree) {
+        if (model)
+            model->edit([&tree](ProductEditorValues& values) { values.variant = tree; });
+    };
+    auto wizard = showProductVariantsWizard(context, std::move(initial), std::move(images), std::move(store));
+    co_await std::move(wizard);
+}
+
+template <class Data>
+std::function<QCoro::Task<>(Data)> storeInto(QPointer<ProductEditorModel> model, std::optional<Data> IntegrationsData::*member)
+{
+    return [model, member](Data data) -> QCoro::Task<> {
+        storeIntegrations(model, [&data, member](IntegrationsData& i) { i.*member = data; });
+        co_return;
+    };
 }
 
 QCoro::Task<> openIntegration(QPointer<QWidget> context, QPointer<ProductEditorModel> model, int which)
@@ -55,39 +69,29 @@ QCoro::Task<> openIntegration(QPointer<QWidget> context, QPointer<ProductEditorM
     if (!context || !model)
         co_return;
     const IntegrationsData current = model->values().integrationsData.value_or(IntegrationsData{});
-    switch (which) {
-    case 0:
-        co_await showMetaPixelIntegrationDataEditDialog(context, current.metaPixelData.value_or(MetaPixelData{}),
-                                                        [model](MetaPixelData d) -> QCoro::Task<> {
-                                                            storeIntegrations(model, [&d](IntegrationsData& i) { i.metaPixelData = d; });
-                                                            co_return;
-                                                        });
-        break;
-    case 1:
-        co_await showTiktokPixelIntegrationDataEditDialog(context, current.tiktokPixelData.value_or(TiktokPixelData{}),
-                                                          [model](TiktokPixelData d) -> QCoro::Task<> {
-                                                              storeIntegrations(model, [&d](IntegrationsData& i) { i.tiktokPixelData = d; });
-                                                              co_return;
-                                                          });
-        break;
-    case 2: {
+    if (which == 0) {
+        MetaPixelData data = current.metaPixelData.value_or(MetaPixelData{});
+        auto onSave = storeInto<MetaPixelData>(model, &IntegrationsData::metaPixelData);
+        auto dialog = showMetaPixelIntegrationDataEditDialog(context, std::move(data), std::move(onSave));
+        co_await std::move(dialog);
+    } else if (which == 1) {
+        TiktokPixelData data = current.tiktokPixelData.value_or(TiktokPixelData{});
+        auto onSave = storeInto<TiktokPixelData>(model, &IntegrationsData::tiktokPixelData);
+        auto dialog = showTiktokPixelIntegrationDataEditDialog(context, std::move(data), std::move(onSave));
+        co_await std::move(dialog);
+    } else if (which == 2) {
         PaymentMethodData fresh;
         fresh.enabled = true;
-        co_await showPaymentMethodIntegrationDataEditDialog(context, current.paymentMethodData.value_or(fresh),
-                                                            [model](PaymentMethodData d) -> QCoro::Task<> {
-                                                                storeIntegrations(model, [&d](IntegrationsData& i) { i.paymentMethodData = d; });
-                                                                co_return;
-                                                            });
-        break;
-    }
-    default:
-        co_await showGoogleSheetsIntegrationDataEditDialog(context, current.googleSheetsData,
-                                                           [model](GoogleSheetsData d) -> QCoro::Task<> {
-                                                               storeIntegrations(model, [&d](IntegrationsData& i) { i.googleSheetsData = d; });
-                                                               co_return;
-                                                           },
-                                                           model->storeId());
-        break;
+        PaymentMethodData data = current.paymentMethodData.value_or(fresh);
+        auto onSave = storeInto<PaymentMethodData>(model, &IntegrationsData::paymentMethodData);
+        auto dialog = showPaymentMethodIntegrationDataEditDialog(context, std::move(data), std::move(onSave));
+        co_await std::move(dialog);
+    } else {
+        std::optional<GoogleSheetsData> data = current.googleSheetsData;
+        auto onSave = storeInto<GoogleSheetsData>(model, &IntegrationsData::googleSheetsData);
+        const QString storeId = model->storeId();
+        auto dialog = showGoogleSheetsIntegrationDataEditDialog(context, std::move(data), std::move(onSave), storeId);
+        co_await std::move(dialog);
     }
 }
 

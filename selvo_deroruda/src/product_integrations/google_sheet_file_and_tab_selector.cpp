@@ -130,7 +130,8 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> s
     std::optional<std::vector<GoogleSheetsFileEntry>> files;
     std::optional<QString> failure;
     try {
-        const std::vector<Json> items = co_await sv.actions.fetchGoogleSheetsFilesByStoreId(storeId);
+        auto request = sv.actions.fetchGoogleSheetsFilesByStoreId(storeId);
+        const std::vector<Json> items = co_await std::move(request);
         std::vector<GoogleSheetsFileEntry> read;
         for (const Json& item : items) {
             if (!item.isObject() || !item["id"].isString() || !item["name"].isString())
@@ -179,7 +180,8 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, st
     std::vector<SheetTab> tabs;
     std::optional<QString> failure;
     try {
-        tabs = co_await sv.actions.fetchGoogleSheetsTabsByFileId(storeId, spreadsheetId);
+        auto request = sv.actions.fetchGoogleSheetsTabsByFileId(storeId, spreadsheetId);
+        tabs = co_await std::move(request);
     } catch (const std::exception& error) {
         failure = sheetErrorText(error);
     }
@@ -234,8 +236,10 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::enterSpreadsheetIdManually()
 {
     QPointer<GoogleSheetFileAndTabSelector> guard(this);
     const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
-    const std::optional<QString> typed = co_await askSheetText(
-        this, t.enterSpreadsheetIdManually2(), m_selectedFile ? m_selectedFile->id : QString(), QStringLiteral("Spreadsheet ID"));
+    const QString prefill = m_selectedFile ? m_selectedFile->id : QString();
+    const QString hint = QStringLiteral("Spreadsheet ID");
+    auto dialog = askSheetText(this, t.enterSpreadsheetIdManually2(), prefill, hint);
+    const std::optional<QString> typed = co_await std::move(dialog);
     if (!guard || !typed || typed->isEmpty())
         co_return;
     m_selectedFile.reset();
@@ -251,9 +255,10 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::enterSheetNameManually()
 {
     QPointer<GoogleSheetFileAndTabSelector> guard(this);
     const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
-    const std::optional<QString> typed = co_await askSheetText(
-        this, t.enterSheetNameManually2(), m_selectedTab ? QString::fromStdString(m_selectedTab->title) : QString(),
-        QStringLiteral("Sheet Name"));
+    const QString prefill = m_selectedTab ? QString::fromStdString(m_selectedTab->title) : QString();
+    const QString hint = QStringLiteral("Sheet Name");
+    auto dialog = askSheetText(this, t.enterSheetNameManually2(), prefill, hint);
+    const std::optional<QString> typed = co_await std::move(dialog);
     if (!guard || !typed || typed->isEmpty())
         co_return;
     m_selectedTab.reset();

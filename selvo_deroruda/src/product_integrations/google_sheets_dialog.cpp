@@ -184,8 +184,10 @@ QCoro::Task<> runHeaderSync(QPointer<QWidget> panel, QPointer<BusyButton> button
     if (button)
         button->setBusy(true);
     const std::vector<GoogleSheetsColumn> columns = state->columns;
-    co_await syncGoogleSheetsHeaders(panel.data(), columns, QString::fromStdString(*state->spreadsheetId),
-                                     QString::fromStdString(*state->sheetName), storeId);
+    const QString spreadsheetId = QString::fromStdString(*state->spreadsheetId);
+    const QString sheetName = QString::fromStdString(*state->sheetName);
+    auto sync = syncGoogleSheetsHeaders(panel.data(), columns, spreadsheetId, sheetName, storeId);
+    co_await std::move(sync);
     state->syncing = false;
     if (!panel)
         co_return;
@@ -206,7 +208,8 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
     showLoadingSnackBar(context, t.app().integrations().googleSheets().syncingHeaders());
     std::optional<QString> failure;
     try {
-        co_await sv.actions.syncHeaders(syncColumnsJson(columns), spreadsheetId, sheetName, storeId);
+        auto request = sv.actions.syncHeaders(syncColumnsJson(columns), spreadsheetId, sheetName, storeId);
+        co_await std::move(request);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
@@ -235,8 +238,10 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
                                        [state, opened, onSave]() -> QCoro::Task<std::any> {
                                            const GoogleSheetsData record = sheetRecord(opened, state->enabled, state->spreadsheetId,
                                                                                        state->sheetName, state->columns);
-                                           if (onSave)
-                                               co_await onSave(record);
+                                           if (onSave) {
+                                               auto saving = onSave(record);
+                                               co_await std::move(saving);
+                                           }
                                            co_return std::any(record);
                                        });
     QWidget* logo = integrationLogo(nullptr, QStringLiteral(":/assets/companies/google/icon.png"), std::nullopt);

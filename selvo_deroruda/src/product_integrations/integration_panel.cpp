@@ -6,6 +6,7 @@
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/panel.h"
 
 #include <QCheckBox>
@@ -44,28 +45,6 @@ QPixmap logoPixmap(const QString& resource, std::optional<QColor> tint, int size
     pixmap.setDevicePixelRatio(2);
     return pixmap;
 }
-
-// A label whose text starts at the reading side of its layout, whatever script
-// it is in (pixel ids and Latin names in a right-to-left panel).
-class StartLabel final : public QLabel {
-public:
-    StartLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { align(); }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::LayoutDirectionChange)
-            align();
-    }
-
-private:
-    void align()
-    {
-        const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
-    }
-};
 
 }  // namespace
 

@@ -58,8 +58,10 @@ QCoro::Task<std::optional<PaymentMethodData>> showPaymentMethodIntegrationDataEd
 
     auto* panel = new IntegrationPanel(context, QStringLiteral("paymentMethodDialog"), [state, onSave]() -> QCoro::Task<std::any> {
         const PaymentMethodData record = paymentRecord(state->enabled, state->selected);
-        if (onSave)
-            co_await onSave(record);
+        if (onSave) {
+            auto saving = onSave(record);
+            co_await std::move(saving);
+        }
         co_return std::any(record);
     });
     auto* icon = new GlyphView(icons::rounded("payments"), theme.colors.primary, 40);

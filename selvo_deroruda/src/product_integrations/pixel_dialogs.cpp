@@ -118,8 +118,10 @@ public:
             record.ids = savedPixelIds(state->selected);
             record.objective = state->objective;
             record.draftObjective = state->draftObjective;
-            if (onSave)
-                co_await onSave(record);
+            if (onSave) {
+                auto saving = onSave(record);
+                co_await std::move(saving);
+            }
             co_return std::any(record);
         });
         const Theme& theme = RootScope::themeOf(context);

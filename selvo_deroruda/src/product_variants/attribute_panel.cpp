@@ -311,7 +311,8 @@ QCoro::Task<> AttributePanel::selectImage(int index)
     QPointer<AttributePanel> guard(this);
     const QStringList images = m_images;
     const std::optional<QString> selected = m_values[static_cast<std::size_t>(index)].image;
-    const std::optional<QString> url = co_await showValueImageChooser(this, images, selected);
+    auto chooser = showValueImageChooser(this, images, selected);
+    const std::optional<QString> url = co_await std::move(chooser);
     if (!guard || !url || index >= static_cast<int>(m_values.size()))
         co_return;
     VariantValue& value = m_values[static_cast<std::size_t>(index)];
@@ -328,7 +329,9 @@ QCoro::Task<> AttributePanel::selectColor(int index)
     QPointer<AttributePanel> guard(this);
     const std::optional<QString> color = m_values[static_cast<std::size_t>(index)].color;
     const std::uint32_t startArgb = (color ? colorValueToInt(*color) : std::nullopt).value_or(kStandardBlue);
-    const QColor chosen = co_await showColorPicker(this, QColor::fromRgba(startArgb));
+    const QColor start = QColor::fromRgba(startArgb);
+    auto picker = showColorPicker(this, start);
+    const QColor chosen = co_await std::move(picker);
     if (!guard || index >= static_cast<int>(m_values.size()))
         co_return;
     m_values[static_cast<std::size_t>(index)].color = QString::number(static_cast<quint32>(chosen.rgba()));

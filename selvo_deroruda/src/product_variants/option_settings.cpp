@@ -70,7 +70,8 @@ QCoro::Task<> pickOptionColor(QPointer<QWidget> editor, QPointer<QLineEdit> valu
                               std::shared_ptr<OptionDialogState> state, std::function<void()> refresh)
 {
     const QColor start = QColor::fromRgba(colorValueToInt(state->colorValue).value_or(kStandardBlue));
-    const QColor chosen = co_await showColorPicker(editor.data(), start);
+    auto picker = showColorPicker(editor.data(), start);
+    const QColor chosen = co_await std::move(picker);
     if (!editor || !value)
         co_return;
     const QString text = QString::number(static_cast<quint32>(chosen.rgba()));
@@ -83,7 +84,8 @@ QCoro::Task<> pickOptionImage(QPointer<QWidget> editor, QPointer<QLineEdit> valu
                               std::shared_ptr<OptionDialogState> state, std::function<void()> refresh,
                               QStringList productImages)
 {
-    const std::optional<QString> url = co_await showImagePickerDialog(editor.data(), productImages);
+    auto dialog = showImagePickerDialog(editor.data(), productImages);
+    const std::optional<QString> url = co_await std::move(dialog);
     if (!editor || !value || !url)
         co_return;
     value->setText(*url);

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/product_variants/variant_parts.h"
 #include "selvo_deroruda/src/product_variants/variant_tree.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -78,7 +79,7 @@ QWidget* attributeRow(ProductVariantsWizard* wizard, int index, const VariantAtt
     row->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* summary = new QLabel(attributeSummary(wizard, attribute), card);
+    auto* summary = new StartLabel(attributeSummary(wizard, attribute), card);
     summary->setObjectName(QStringLiteral("attributeSummary"));
     summary->setFont(theme.text.bodyMedium.withWeight(500).font());
     texts->addWidget(summary);
@@ -286,7 +287,8 @@ QCoro::Task<> ProductVariantsWizard::confirmRemoveAttribute(int index)
 {
     QPointer<ProductVariantsWizard> guard(this);
     const WizardTexts& t = wizardTexts(this);
-    const bool yes = co_await confirmVariantsWizardDelete(this, t.thisAttributeAndItsValuesWill(), t.deleteAttribute());
+    auto question = confirmVariantsWizardDelete(this, t.thisAttributeAndItsValuesWill(), t.deleteAttribute());
+    const bool yes = co_await std::move(question);
     if (guard && yes)
         guard->removeAttribute(index);
 }

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/product_variants/variant_parts.h"
 #include "selvo_deroruda/src/product_variants/variant_rules.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
@@ -98,7 +99,7 @@ VariantNodeTile::VariantNodeTile(ProductVariant level, QStringList productImages
     header->setObjectName(QStringLiteral("variantLevelHeader"));
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    m_name = new QLabel(QString::fromStdString(m_level.name), header);
+    m_name = new StartLabel(QString::fromStdString(m_level.name), header);
     m_name->setObjectName(QStringLiteral("variantLevelName"));
     m_name->setFont(theme.text.titleSmall.font());
     headerRow->addWidget(m_name, 1);
@@ -215,7 +216,8 @@ void VariantNodeTile::moveOption(int oldIndex, int dropPosition)
 QCoro::Task<> VariantNodeTile::openSettings()
 {
     QPointer<VariantNodeTile> guard(this);
-    const std::optional<ProductVariant> changed = co_await showVariantSettingsDialog(this, m_level);
+    auto dialog = showVariantSettingsDialog(this, m_level);
+    const std::optional<ProductVariant> changed = co_await std::move(dialog);
     if (guard && changed)
         report(*changed);
 }
@@ -245,7 +247,7 @@ VariantOptionTile::VariantOptionTile(ProductVariantOption option, int index, QSt
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new GlyphView(icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, 18, header));
-    m_name = new QLabel(header);
+    m_name = new StartLabel(QString(), header);
     m_name->setObjectName(QStringLiteral("variantOptionName"));
     m_name->setFont(theme.text.bodyMedium.withWeight(500).font());
     m_name->setMinimumWidth(40);
@@ -380,7 +382,8 @@ void VariantOptionTile::report(const ProductVariantOption& option)
 QCoro::Task<> VariantOptionTile::edit()
 {
     QPointer<VariantOptionTile> guard(this);
-    const std::optional<ProductVariantOption> changed = co_await showOptionSettingsDialog(this, m_option, m_images);
+    auto dialog = showOptionSettingsDialog(this, m_option, m_images);
+    const std::optional<ProductVariantOption> changed = co_await std::move(dialog);
     if (guard && changed)
         report(*changed);
 }
@@ -389,7 +392,8 @@ QCoro::Task<> VariantOptionTile::confirmDelete()
 {
     QPointer<VariantOptionTile> guard(this);
     const WizardTexts& t = wizardTexts(this);
-    const bool yes = co_await confirmVariantsWizardDelete(this, t.thisOptionWillBeRemovedFrom(), t.deleteOption());
+    auto question = confirmVariantsWizardDelete(this, t.thisOptionWillBeRemovedFrom(), t.deleteOption());
+    const bool yes = co_await std::move(question);
     if (guard && yes && m_onDelete) {
         auto onDelete = m_onDelete;
         onDelete();
@@ -407,7 +411,8 @@ QCoro::Task<> VariantOptionTile::confirmRemoveSubOptions()
 {
     QPointer<VariantOptionTile> guard(this);
     const WizardTexts& t = wizardTexts(this);
-    const bool yes = co_await confirmVariantsWizardDelete(this, t.allNestedVariantLevelsUnderThis(), t.removeSubOptions2());
+    auto question = confirmVariantsWizardDelete(this, t.allNestedVariantLevelsUnderThis(), t.removeSubOptions2());
+    const bool yes = co_await std::move(question);
     if (!guard || !yes)
         co_return;
     ProductVariantOption changed = m_option;

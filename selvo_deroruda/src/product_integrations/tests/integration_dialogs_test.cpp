@@ -101,17 +101,18 @@ TEST_F(IntegrationDialogsTest, MetaSelectionEventsAndSaveFailure)
     Pending<MetaPixelData> pending;
     MetaPixelData data;
     data.enabled = false;
-    data.ids = List<std::string>{"gone-4599", "450011112222"};
+    data.ids = List<std::string>{"mp4599", "mp4501"};
     auto run = [&]() -> QCoro::Task<> {
-        pending.result = co_await showMetaPixelIntegrationDataEditDialog(window.get(), data, recorder.callback());
+        auto dialog = showMetaPixelIntegrationDataEditDialog(window.get(), data, recorder.callback());
+        pending.result = co_await std::move(dialog);
     };
     pending.task = run();
     advance(400);
     ASSERT_NE(named(QStringLiteral("metaPixelDialog")), nullptr);
-    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("pixel-450011112222"))->isChecked());
-    EXPECT_FALSE(find<QCheckBox>(QStringLiteral("pixel-450033334444"))->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("pixel-mp4501"))->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(QStringLiteral("pixel-mp4502"))->isChecked());
     shot(QStringLiteral("meta_pixel_dialog"));
-    check(QStringLiteral("pixel-450011112222"), false);
+    check(QStringLiteral("pixel-mp4501"), false);
     EXPECT_TRUE(badgeShown()) << "an unknown id still counts";
     auto* objective = find<QComboBox>(QStringLiteral("pixelObjective"));
     auto* draft = find<QComboBox>(QStringLiteral("pixelDraftObjective"));
@@ -133,14 +134,14 @@ TEST_F(IntegrationDialogsTest, MetaSelectionEventsAndSaveFailure)
     EXPECT_NE(card->findChild<QLabel*>() ? card->findChild<QLabel*>()->text().indexOf(QStringLiteral("Pixel refused")) : -1, -1);
 
     recorder.failure.reset();
-    EXPECT_EQ(find<QCheckBox>(QStringLiteral("pixel-gone-4599")), nullptr) << "an unknown id is not listed";
+    EXPECT_EQ(find<QCheckBox>(QStringLiteral("pixel-mp4599")), nullptr) << "an unknown id is not listed";
     save();
     advance(400);
     ASSERT_TRUE(pending.result);
     ASSERT_TRUE(*pending.result);
     const MetaPixelData& saved = **pending.result;
     EXPECT_FALSE(saved.enabled) << "carried through";
-    EXPECT_EQ(saved.ids, std::optional<List<std::string>>(List<std::string>{"gone-4599"}));
+    EXPECT_EQ(saved.ids, std::optional<List<std::string>>(List<std::string>{"mp4599"}));
     EXPECT_EQ(saved.objective, MetaPixelEvent::none);
     EXPECT_EQ(saved.draftObjective, MetaPixelEvent::purchase);
     EXPECT_EQ(recorder.saved.size(), 2u);
@@ -153,14 +154,15 @@ TEST_F(IntegrationDialogsTest, MetaAllUncheckedGivesNoIdsAndCancelSavesNothing)
         SaveRecorder<MetaPixelData> recorder;
         Pending<MetaPixelData> pending;
         MetaPixelData data;
-        data.ids = List<std::string>{"450033334444"};
+        data.ids = List<std::string>{"mp4502"};
         data.objective = MetaPixelEvent::lead;
         auto run = [&]() -> QCoro::Task<> {
-            pending.result = co_await showMetaPixelIntegrationDataEditDialog(window.get(), data, recorder.callback());
+            auto dialog = showMetaPixelIntegrationDataEditDialog(window.get(), data, recorder.callback());
+        pending.result = co_await std::move(dialog);
         };
         pending.task = run();
         advance(400);
-        check(QStringLiteral("pixel-450033334444"), false);
+        check(QStringLiteral("pixel-mp4502"), false);
         EXPECT_FALSE(badgeShown());
         auto* objective = find<QComboBox>(QStringLiteral("pixelObjective"));
         objective->setCurrentIndex(0);
@@ -189,20 +191,21 @@ TEST_F(IntegrationDialogsTest, TiktokListsTheUnnamedPixelByItsId)
     SaveRecorder<TiktokPixelData> recorder;
     Pending<TiktokPixelData> pending;
     auto run = [&]() -> QCoro::Task<> {
-        pending.result = co_await showTiktokPixelIntegrationDataEditDialog(window.get(), TiktokPixelData{}, recorder.callback());
+        auto dialog = showTiktokPixelIntegrationDataEditDialog(window.get(), TiktokPixelData{}, recorder.callback());
+        pending.result = co_await std::move(dialog);
     };
     pending.task = run();
     advance(400);
-    auto* box = find<QCheckBox>(QStringLiteral("pixel-TT4500UNNAMED"));
+    auto* box = find<QCheckBox>(QStringLiteral("pixel-tt4503"));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->parentWidget()->findChild<QLabel*>(QStringLiteral("checkRowTitle"))->text(), QStringLiteral("TT4500UNNAMED"));
+    EXPECT_EQ(box->parentWidget()->findChild<QLabel*>(QStringLiteral("checkRowTitle"))->text(), QStringLiteral("tt4503"));
     EXPECT_EQ(find<QComboBox>(QStringLiteral("pixelObjective"))->count(), 11);
     box->setChecked(true);
     EXPECT_TRUE(badgeShown());
     save();
     advance(400);
     ASSERT_TRUE(pending.result && *pending.result);
-    EXPECT_EQ((*pending.result)->ids, std::optional<List<std::string>>(List<std::string>{"TT4500UNNAMED"}));
+    EXPECT_EQ((*pending.result)->ids, std::optional<List<std::string>>(List<std::string>{"tt4503"}));
 }
 
 TEST_F(IntegrationDialogsTest, PaymentChoicesAndTheSwitch)
@@ -215,7 +218,8 @@ TEST_F(IntegrationDialogsTest, PaymentChoicesAndTheSwitch)
         data.enabled = true;
         data.methodIds = List<std::string>{"pm4501", "pm4599"};
         auto run = [&]() -> QCoro::Task<> {
-            pending.result = co_await showPaymentMethodIntegrationDataEditDialog(window.get(), data, recorder.callback());
+            auto dialog = showPaymentMethodIntegrationDataEditDialog(window.get(), data, recorder.callback());
+            pending.result = co_await std::move(dialog);
         };
         pending.task = run();
         advance(400);
@@ -253,8 +257,8 @@ public:
     void openSheets(std::optional<GoogleSheetsData> data)
     {
         auto run = [this, data]() -> QCoro::Task<> {
-            pending.result = co_await showGoogleSheetsIntegrationDataEditDialog(window.get(), data, recorder.callback(),
-                                                                                QStringLiteral("s1"));
+            auto dialog = showGoogleSheetsIntegrationDataEditDialog(window.get(), data, recorder.callback(), QStringLiteral("s1"));
+            pending.result = co_await std::move(dialog);
         };
         runner = run;
         pending.task = runner();
@@ -401,9 +405,10 @@ TEST_F(IntegrationDialogsTest, Screenshots)
         openWithStore(900, 820, l.language);
         SaveRecorder<MetaPixelData> meta;
         MetaPixelData metaData;
-        metaData.ids = List<std::string>{"450011112222"};
+        metaData.ids = List<std::string>{"mp4501"};
         QCoro::Task<> a = [](QWidget* w, MetaPixelData d, std::function<QCoro::Task<>(MetaPixelData)> f) -> QCoro::Task<> {
-            co_await showMetaPixelIntegrationDataEditDialog(w, d, f);
+            auto dialog = showMetaPixelIntegrationDataEditDialog(w, d, f);
+            co_await std::move(dialog);
         }(window.get(), metaData, meta.callback());
         advance(400);
         shot(QStringLiteral("meta_pixel_dialog_") + s);
@@ -411,7 +416,8 @@ TEST_F(IntegrationDialogsTest, Screenshots)
         advance(400);
         SaveRecorder<TiktokPixelData> tiktok;
         QCoro::Task<> b = [](QWidget* w, std::function<QCoro::Task<>(TiktokPixelData)> f) -> QCoro::Task<> {
-            co_await showTiktokPixelIntegrationDataEditDialog(w, TiktokPixelData{}, f);
+            auto dialog = showTiktokPixelIntegrationDataEditDialog(w, TiktokPixelData{}, f);
+            co_await std::move(dialog);
         }(window.get(), tiktok.callback());
         advance(400);
         shot(QStringLiteral("tiktok_pixel_dialog_") + s);
@@ -422,7 +428,8 @@ TEST_F(IntegrationDialogsTest, Screenshots)
         paymentData.enabled = true;
         paymentData.methodIds = List<std::string>{"pm4501"};
         QCoro::Task<> c = [](QWidget* w, PaymentMethodData d, std::function<QCoro::Task<>(PaymentMethodData)> f) -> QCoro::Task<> {
-            co_await showPaymentMethodIntegrationDataEditDialog(w, d, f);
+            auto dialog = showPaymentMethodIntegrationDataEditDialog(w, d, f);
+            co_await std::move(dialog);
         }(window.get(), paymentData, payment.callback());
         advance(400);
         shot(QStringLiteral("payment_method_dialog_") + s);
@@ -433,7 +440,8 @@ TEST_F(IntegrationDialogsTest, Screenshots)
         sheetData.spreadsheetId = "sheet4501";
         sheetData.sheetName = "Commandes";
         QCoro::Task<> e = [](QWidget* w, GoogleSheetsData d, std::function<QCoro::Task<>(GoogleSheetsData)> f) -> QCoro::Task<> {
-            co_await showGoogleSheetsIntegrationDataEditDialog(w, d, f, QStringLiteral("s1"));
+            auto dialog = showGoogleSheetsIntegrationDataEditDialog(w, d, f, QStringLiteral("s1"));
+            co_await std::move(dialog);
         }(window.get(), sheetData, sheets.callback());
         advance(400);
         waitUntil([this] {

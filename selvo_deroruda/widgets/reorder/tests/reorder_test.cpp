@@ -100,7 +100,11 @@ TEST_F(ReorderTest, ColourPickerAnswersTheChoiceOrTheStartColour)
 {
     for (const bool confirm : {true, false}) {
         std::optional<QColor> answer;
-        auto run = [&]() -> QCoro::Task<> { answer = co_await showColorPicker(window.get(), QColor(0xFF2196F3)); };
+        auto run = [&]() -> QCoro::Task<> {
+            const QColor start(0xFF2196F3);
+            auto picker = showColorPicker(window.get(), start);
+            answer = co_await std::move(picker);
+        };
         QCoro::Task<> task = run();
         settle();
         QColorDialog* dialog = openColorPicker(window.get());
