@@ -19,6 +19,7 @@
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/reorder/reorder_rule.h"
 #include "selvo_deroruda/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -58,12 +59,14 @@ std::optional<QString> toQt(const std::optional<std::string>& text)
 // The panel's moving parts, rebuilt from the state after each column change.
 class SheetColumnsView final : public QWidget {
 public:
-    SheetColumnsView(std::shared_ptr<SheetDialogState> state, std::function<void()> onChanged, QWidget* parent)
-        : QWidget(parent), m_state(std::move(state)), m_onChanged(std::move(onChanged))
+    // `context` gives the texts and theme while the panel is not in the window yet.
+    SheetColumnsView(std::shared_ptr<SheetDialogState> state, std::function<void()> onChanged, QWidget* context,
+                     QWidget* parent)
+        : QWidget(parent), m_state(std::move(state)), m_onChanged(std::move(onChanged)), m_context(context)
     {
         setObjectName(QStringLiteral("sheetColumns"));
-        const auto& d = builderTranslations(parent).googleSheetsView().dialog();
-        const Theme& theme = RootScope::themeOf(parent);
+        const auto& d = builderTranslations(context).googleSheetsView().dialog();
+        const Theme& theme = RootScope::themeOf(context);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
@@ -124,8 +127,9 @@ private:
 
     void rebuild()
     {
-        const auto& d = builderTranslations(this).googleSheetsView().dialog();
-        const Theme& theme = RootScope::themeOf(this);
+        const QObject* source = RootScope::of(this) ? static_cast<const QObject*>(this) : m_context.data();
+        const auto& d = builderTranslations(source).googleSheetsView().dialog();
+        const Theme& theme = RootScope::themeOf(source);
         QList<QWidget*> rows;
         for (int i = 0; i < static_cast<int>(m_state->columns.size()); ++i) {
             const GoogleSheetsColumn c = m_state->columns[static_cast<std::size_t>(i)];
@@ -135,7 +139,7 @@ private:
             line->setContentsMargins(8, 4, 8, 4);
             row->contentLayout()->addLayout(line);
             line->addWidget(new GlyphView(icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, 18, row));
-            auto* name = new QLabel(QString::fromStdString(c.name), row);
+            auto* name = new StartLabel(QString::fromStdString(c.name), row);
             name->setObjectName(QStringLiteral("sheetColumnName"));
             line->addWidget(name, 1);
             auto* toggle = new ToggleSwitch(row);
@@ -164,6 +168,7 @@ private:
 
     std::shared_ptr<SheetDialogState> m_state;
     std::function<void()> m_onChanged;
+    QPointer<QWidget> m_context;
     QToolButton* m_add;
     ReorderableColumn* m_list;
     QPointer<QMenu> m_menu;
@@ -278,7 +283,7 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
     };
     body->addWidget(new GoogleSheetFileAndTabSelector(std::move(selector), panel));
     body->addWidget(sectionTitle(panel, d.customizeColumns()));
-    body->addWidget(new SheetColumnsView(state, refresh, panel));
+    body->addWidget(new SheetColumnsView(state, refresh, context, panel));
     refresh();
 
     QPointer<QWidget> panelGuard(panel);

@@ -84,7 +84,7 @@ QWidget* attributeRow(ProductVariantsWizard* wizard, int index, const VariantAtt
     summary->setFont(theme.text.bodyMedium.withWeight(500).font());
     texts->addWidget(summary);
     if (attribute.required) {
-        auto* star = new QLabel(QStringLiteral("*"), card);
+        auto* star = new StartLabel(QStringLiteral("*"), card);
         star->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
         texts->addWidget(star);
     }
