@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -121,6 +122,24 @@ void TextPlaceholder::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0, (height() - 14) / 2.0, barWidth(), 14);
     p.fillPath(roundedRect(mirrored(bar, rect(), layoutDirection()), 8), QColor(158, 158, 158, 51));
+}
+
+StartLabel::StartLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    align();
+}
+
+void StartLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        align();
+}
+
+void StartLabel::align()
+{
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    setAlignment(side | Qt::AlignAbsolute | (alignment() & Qt::AlignVertical_Mask));
 }
 
 }  // namespace selvo::ui

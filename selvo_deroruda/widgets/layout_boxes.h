@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/animation.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <random>
@@ -73,6 +74,21 @@ private:
     double m_to = 0;
     Animation* m_animation = nullptr;
     std::mt19937 m_random{std::random_device{}()};
+};
+
+// A label whose text starts at the reading side of its layout whatever script
+// it is in (Latin names and ids in a right-to-left view); it follows later
+// changes of direction, such as being moved into the window.
+class StartLabel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit StartLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void align();
 };
 
 }  // namespace selvo::ui

@@ -17,7 +17,7 @@ KitTexts kitTexts(const i18n::Translations& t)
     const auto& general = t.app().general();
     const auto& g = t.g();
     return {general.confirm(), general.cancel(),  general.save(),   general.copy(), general.copiedSuccessfully(),
-            g.close(),         g.active(),        g.somethingWentWrongPleaseTryAgain()};
+            g.close(),         g.active(),        g.somethingWentWrongPleaseTryAgain(), general.enabled()};
 }
 
 }  // namespace selvo::ui

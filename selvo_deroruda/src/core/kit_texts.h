@@ -26,6 +26,7 @@ struct KitTexts {
     QString close;               // g
     QString active;              // g
     QString somethingWentWrong;  // g
+    QString enabled;             // app.general
 };
 
 [[nodiscard]] KitTexts kitTexts(const i18n::Translations& translations);

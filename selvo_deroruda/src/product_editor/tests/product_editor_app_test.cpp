@@ -493,6 +493,22 @@ TEST_F(AppFixture, MediaReorderDropsAndAdvancedFields)
     EXPECT_EQ(body["photoUrl"], body["media"][0]);
 }
 
+TEST_F(AppFixture, ModifiersAndIntegrationsOpenTheVariantsWizardAndTheProductPanels)
+{
+    useLanguage("en");
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    click(QStringLiteral("modifiersCard"));
+    EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("productVariantsWizard")) != nullptr; }, 3000));
+    closeRoutes();
+    click(QStringLiteral("advancedSettingsCard"));
+    pause(300);
+    click(QStringLiteral("integrationsRow"));
+    pause(300);
+    click(QStringLiteral("productIntegration0"));
+    EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("metaPixelDialog")) != nullptr; }, 3000));
+    closeRoutes();
+}
+
 TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
 {
     useLanguage("en");
