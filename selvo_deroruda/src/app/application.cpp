@@ -23,6 +23,8 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/product_modifiers/product_modifiers.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
@@ -228,6 +230,11 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
+    // The product editor's later parts; the per-product tools (variants
+    // wizard, integration dialogs, record button, AI content dialog) go into
+    // the seams as they land.
+    auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
+    installProductModifiers(*productEditor, std::make_shared<ProductToolsSeams>());
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));
