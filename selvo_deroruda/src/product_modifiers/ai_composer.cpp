@@ -84,12 +84,21 @@ AiComposer::AiComposer(Options options, QWidget* parent) : QWidget(parent), m_op
     column->addLayout(actions);
 
     auto* recordButton = new QToolButton(this);
+    m_record = recordButton;
     recordButton->setObjectName(QStringLiteral("composerRecord"));
     recordButton->setAutoRaise(true);
     recordButton->setIcon(glyphIcon(icons::rounded("mic"), theme.colors.primary, 20));
     recordButton->setToolTip(editorTexts(parent ? parent : this).merchantStoreProductsCreateView().modifiers().holdToRecord());
     connect(recordButton, &QToolButton::clicked, this, &AiComposer::record);
     m_leading->addWidget(recordButton);
+    renderChips();
+}
+
+// Texts are read again once the composer is in the window.
+void AiComposer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_record->setToolTip(editorTexts(this).merchantStoreProductsCreateView().modifiers().holdToRecord());
     renderChips();
 }
 
@@ -112,8 +121,13 @@ void AiComposer::setAttachments(std::vector<Attachment> attachments)
 
 void AiComposer::renderChips()
 {
-    for (QWidget* chip : m_chips->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    // A chip may be the one whose click runs this: out of the layout now, deleted later.
+    for (QWidget* chip : m_chips->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_chips->layout()->removeWidget(chip);
+        chip->hide();
+        chip->setObjectName(QString());
         chip->deleteLater();
+    }
     const Theme& theme = RootScope::themeOf(this);
     const QString remove = editorTexts(this).merchantStoreProductsCreateView().modifiers().removeAttachment();
     for (std::size_t i = 0; i < m_attachments.size(); ++i) {

@@ -52,6 +52,9 @@ signals:
     void textChanged();
     void attachmentsChanged();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void renderChips();
     void record();
@@ -60,6 +63,7 @@ private:
     std::vector<Attachment> m_attachments;
     QWidget* m_chips;
     QPlainTextEdit* m_text;
+    QWidget* m_record;
     QHBoxLayout* m_leading;
     QHBoxLayout* m_trailing;
 };

@@ -178,6 +178,12 @@ void EnhanceButton::paintEvent(QPaintEvent*)
     paintGlyph(painter, box, icons::rounded("auto_fix_high"), theme.colors.primary, 20);
 }
 
+void EnhanceButton::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setToolTip(editorTexts(this).merchantStoreProductsCreateView().aiAssistant().enhanceWithAi());
+}
+
 void EnhanceButton::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -195,6 +201,7 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     const Theme& theme = RootScope::themeOf(context);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("enhancePromptDialog"));
+    content->setLayoutDirection(context->layoutDirection());
     content->setMaximumWidth(520);
     content->setMinimumWidth(360);
     auto* column = new QVBoxLayout(content);
@@ -258,7 +265,8 @@ public:
         setObjectName(QStringLiteral("aiAssistantBox"));
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        const auto& e = editorTexts(this).merchantStoreProductsCreateView();
+        // The editor's model is in the window already; the box may not be yet.
+        const auto& e = editorTexts(&session.model()).merchantStoreProductsCreateView();
         m_composer = new AiComposer({.hint = e.aiAssistant().exampleAddColorsBlackWhiteEach(),
                                      .suggestions = product_ai::composerSuggestions(storeOf(&session.model()),
                                                                                     session.model()),
@@ -298,7 +306,7 @@ private:
             });
         }
         const bool busy = !m_options.onResult && m_session.running;
-        const auto& e = editorTexts(this).merchantStoreProductsCreateView();
+        const auto& e = editorTexts(&m_session.model()).merchantStoreProductsCreateView();
         m_generate->setLabel(e.aiAssistant().generate(), busy ? std::nullopt : std::optional(m_session.estimate()));
         m_generate->setBusy(busy);
         if (m_composer->attachments() != m_session.attachments)
@@ -387,6 +395,7 @@ Route* showAssistantDialog(QWidget* context, ProductAiSession& session, std::sha
     const Theme& theme = RootScope::themeOf(context);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("aiAssistantDialog"));
+    content->setLayoutDirection(context->layoutDirection());
     content->setFixedWidth(500);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 14, 16, 16);

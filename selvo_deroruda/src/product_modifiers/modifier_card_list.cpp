@@ -172,14 +172,14 @@ void ModifierCardList::paintCard(QPainter& painter, const ModifierCard& card, co
     painter.setFont(font());
     if (card.subtitle && !card.subtitle->trimmed().isEmpty()) {
         painter.setPen(theme.colors.onSurfaceVariant);
+        // At most two lines, the second cut with an ellipsis.
         const QRectF box = place(QRectF(x, y, textRight - x, metrics.lineSpacing() * 2));
         QString text = *card.subtitle;
         if (metrics.boundingRect(box.toRect(), Qt::TextWordWrap, text).height() > box.height())
             text = metrics.elidedText(text, Qt::ElideRight, int((textRight - x) * 1.8));
         painter.drawText(box, Qt::TextWordWrap | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), text);
-        y += metrics.lineSpacing() * 2;
     }
-    y = std::max(y, qreal(rect.bottom() - 26));
+    y = rect.bottom() - 28;
     painter.setPen(theme.colors.primary);
     const qreal priceWidth = metrics.horizontalAdvance(card.price) + 4;
     painter.drawText(place(QRectF(x, y, priceWidth, 20)), along, card.price);

@@ -25,7 +25,7 @@ struct ModifierCard final {
 class ModifierCardList final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 88;
+    static constexpr int kRowHeight = 100;
 
     explicit ModifierCardList(QWidget* parent = nullptr);
     void setCards(std::vector<ModifierCard> cards);

@@ -63,6 +63,7 @@ public:
           m_suggestions(product_ai::composerSuggestions(storeOf(context), model)), m_context(context)
     {
         setObjectName(QStringLiteral("modifiersPanel"));
+        setLayoutDirection(context->layoutDirection());
         auto* column = new QVBoxLayout(this);
         column->setSpacing(12);
         for (Section section : {Section::variants, Section::offers, Section::addons})
@@ -441,7 +442,7 @@ private:
                 model->edit([&next](ProductEditorValues& v) { v.variant = next; });
             });
         } else {
-            auto* later = new QLabel(editorTexts(this).merchantStoreProductsCreateView().modifiers().variantsEditorLater(),
+            auto* later = new QLabel(editorTexts(m_context ? m_context.data() : this).merchantStoreProductsCreateView().modifiers().variantsEditorLater(),
                                      view.body);
             later->setObjectName(QStringLiteral("variantsWizardPlaceholder"));
             later->setWordWrap(true);

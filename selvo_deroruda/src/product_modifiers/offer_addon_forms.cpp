@@ -73,6 +73,7 @@ public:
         } else {
             m_line = new QLineEdit(this);
             m_line->setObjectName(m_options.name);
+            m_line->setMinimumWidth(60);  // three side by side fit the 420-wide panel
             if (m_options.maxInput)
                 m_line->setMaxLength(*m_options.maxInput);
             if (m_options.digits)
@@ -96,6 +97,7 @@ public:
         m_message = new QLabel(this);
         m_message->setObjectName(m_options.name + QStringLiteral("Message"));
         m_message->setWordWrap(true);
+        alignToLayout(m_message);
         below->addWidget(m_message, 1);
         m_counter = new QLabel(this);
         m_counter->setObjectName(m_options.name + QStringLiteral("Counter"));
@@ -176,6 +178,7 @@ FormFrame formFrame(QWidget* context, const QString& name, const QString& title,
     const Theme& theme = RootScope::themeOf(context);
     auto* root = new QWidget;
     root->setObjectName(name);
+    root->setLayoutDirection(context->layoutDirection());  // its labels align before it is placed
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
     auto* band = new QWidget(root);
@@ -203,9 +206,11 @@ FormFrame formFrame(QWidget* context, const QString& name, const QString& title,
     auto* scroll = new QScrollArea(root);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(middle);
     column->addWidget(scroll, 1);
     auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(8, 6, 8, 8);
     auto* cancel = new QPushButton(t.g().cancel(), root);
     cancel->setObjectName(name + QStringLiteral("Cancel"));
     cancel->setProperty("variant", QStringLiteral("outlined"));
@@ -371,6 +376,8 @@ QCoro::Task<std::optional<ProductAddon>> showAddonFormPanel(QWidget* context, st
                                               .aspectRatio = 1},
                                              info);
     image->setObjectName(QStringLiteral("addonImage"));
+    image->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // the panel's width decides
+    image->setMinimumWidth(0);
     QObject::connect(image, &ImagePickerAndUploader::uploaded, image, [photoUrl](const QString& url) { *photoUrl = url; });
     QObject::connect(image, &ImagePickerAndUploader::removed, image, [photoUrl] { photoUrl->reset(); });
     info->contentLayout()->addWidget(image);

@@ -524,10 +524,43 @@ TEST_F(ProductModifiers, BodyAiGoesThroughTheContentDialog)
     EXPECT_EQ(model().values().body, std::optional<std::string>("# Body\n![a](https://cdn.example/a.png)"));
 }
 
+TEST(ModifierCardDrag, ANarrowWindowNeedsALongPress)
+{
+    for (const int width : {400, 800}) {
+        QWidget window;
+        window.resize(width, 400);
+        auto* cards = new ModifierCardList(&window);
+        cards->setCards({{.title = QStringLiteral("1")}, {.title = QStringLiteral("2")}, {.title = QStringLiteral("3")}});
+        cards->setFixedWidth(width - 20);
+        std::vector<std::pair<int, int>> moves;
+        int edits = 0;
+        cards->onReorder = [&](int from, int to) { moves.emplace_back(from, to); };
+        cards->onEdit = [&](int) { ++edits; };
+        window.show();
+        const QPoint from = cards->cardRect(0).center();
+        const QPoint to(from.x(), cards->height() - 2);
+        QTest::mousePress(cards, Qt::LeftButton, {}, from);
+        QTest::mouseMove(cards, from + QPoint(0, 20));
+        QTest::mouseMove(cards, to);
+        QTest::mouseRelease(cards, Qt::LeftButton, {}, to);
+        EXPECT_EQ(moves.size(), width < 500 ? 0u : 1u) << width;
+        if (width < 500) {
+            QTest::mousePress(cards, Qt::LeftButton, {}, from);
+            pause(650);
+            QTest::mouseMove(cards, to);
+            QTest::mouseRelease(cards, Qt::LeftButton, {}, to);
+            ASSERT_EQ(moves.size(), 1u);
+        }
+        EXPECT_EQ(moves.back(), std::make_pair(0, 3)) << width;
+        EXPECT_EQ(edits, 0);
+    }
+}
+
 TEST_F(ProductModifiers, Screenshots)
 {
     for (const char* language : {"ar", "fr", "en"}) {
         useLanguage(language);
+        SnackTexts clear;  // no snack bar of an earlier test in the pictures
         const QString suffix = QStringLiteral("_") + QString::fromLatin1(language);
         ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p4800")), nullptr);
         openModifiers();
