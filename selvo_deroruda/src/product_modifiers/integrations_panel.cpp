@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/product_modifiers/product_modifiers.h"
 
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/core/icons.h"
@@ -29,9 +31,10 @@ using modifiers::IntegrationRow;
 modifiers::IntegrationTexts integrationTexts(const QObject* context)
 {
     const auto& e = editorTexts(context).merchantStoreProductsCreateView();
-    return {.metaPixel = e.modifiers().metaPixel(),
-            .tiktokPixel = e.modifiers().tiktokPixel(),
-            .googleSheets = e.modifiers().googleSheets(),
+    const auto& a = editorTexts(context).app().integrations();
+    return {.metaPixel = a.metaPixel().metaPixel(),
+            .tiktokPixel = a.tiktokPixel().tikTokPixel(),
+            .googleSheets = a.googleSheets().googleSheets(),
             .paymentMethod = e.paymentMethod().paymentMethod(),
             .noPixelEnabled = e.integrations().noPixelEnabled(),
             .notSpecified = e.integrations().googleSheets().notSpecified(),
@@ -91,17 +94,18 @@ private:
     RowTexts textsOf(IntegrationRow row) const
     {
         const auto& e = editorTexts(this).merchantStoreProductsCreateView();
+        const auto& a = editorTexts(this).app().integrations();
         switch (row) {
         case IntegrationRow::metaPixel:
-            return {e.modifiers().metaPixel(), e.integrations().metaPixel().setupMetaPixel(),
+            return {a.metaPixel().metaPixel(), e.integrations().metaPixel().setupMetaPixel(),
                     e.integrations().metaPixel().deleteMetaPixel(), e.deleteConfirm().metaPixel().confirmDeletion(),
                     e.deleteConfirm().metaPixel().confirmDeleteMetaPixelSettingsFor(), "ads_click"};
         case IntegrationRow::tiktokPixel:
-            return {e.modifiers().tiktokPixel(), e.integrations().tiktokPixel().setupTikTokPixel(),
+            return {a.tiktokPixel().tikTokPixel(), e.integrations().tiktokPixel().setupTikTokPixel(),
                     e.integrations().tiktokPixel().deleteTikTokPixel(), e.deleteConfirm().tiktokPixel().confirmDeletion(),
                     e.deleteConfirm().tiktokPixel().confirmDeleteTikTokPixelSettingsFor(), "music_note"};
         case IntegrationRow::googleSheets:
-            return {e.modifiers().googleSheets(), e.integrations().googleSheets().setupGoogleSheets(),
+            return {a.googleSheets().googleSheets(), e.integrations().googleSheets().setupGoogleSheets(),
                     e.integrations().googleSheets().deleteGoogleSheets(), e.deleteConfirm().googleSheets().confirmDeletion(),
                     e.deleteConfirm().googleSheets().confirmDeleteGoogleSheetsSettingsFor(), "table_chart"};
         case IntegrationRow::paymentMethod:

@@ -150,7 +150,7 @@ TEST_F(ProductModifiers, EqualItemsGoTogetherAndTheLastAddonLeavesAnEmptyList)
     const ordered_json a = {{"code", "AAAAAA"}, {"title", "Same"}, {"price", 10}, {"freeShipping", false}};
     product["offers"] = ordered_json::array({a, {{"code", "BBBBBB"}, {"title", "B"}, {"freeShipping", true}}, a});
     server->put("products", product);
-    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p4801")), nullptr);
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4801")), nullptr);
     openModifiers();
     auto* cards = visible<ModifierCardList>(QStringLiteral("offersCards"));
     ASSERT_NE(cards, nullptr);
@@ -477,7 +477,7 @@ TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
 
 TEST_F(ProductModifiers, SectionButtonsEditThePromptOnTapAndRunOnLongPress)
 {
-    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p4800")), nullptr);
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800")), nullptr);
     openModifiers();
     auto* button = visible<EnhanceButton>(QStringLiteral("variantsEnhance"));
     ASSERT_NE(button, nullptr);
@@ -562,7 +562,7 @@ TEST_F(ProductModifiers, Screenshots)
         useLanguage(language);
         SnackTexts clear;  // no snack bar of an earlier test in the pictures
         const QString suffix = QStringLiteral("_") + QString::fromLatin1(language);
-        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p4800")), nullptr);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800")), nullptr);
         openModifiers();
         shoot(QStringLiteral("modifiers_panel") + suffix);
         click(QStringLiteral("addonsAddAbove"));
