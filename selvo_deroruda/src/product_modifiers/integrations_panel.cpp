@@ -139,6 +139,7 @@ private:
         card->setCursor(Qt::PointingHandCursor);
         card->contentLayout()->setContentsMargins(12, 10, 8, 10);
         auto* line = new QHBoxLayout;
+        line->setSpacing(12);
         // Google keeps its colours; the others are greyed out until set.
         const bool coloured = configured || row == IntegrationRow::googleSheets;
         auto* logo = new GlyphView(icons::rounded(texts.icon), coloured ? theme.colors.primary : theme.colors.outline, 28, card);
