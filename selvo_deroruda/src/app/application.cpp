@@ -25,6 +25,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/app/product_tools_entries.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/product_modifiers/product_modifiers.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
@@ -230,8 +231,9 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
-    // The product editor's later panels; the variants wizard and the per-product panels for now.
-    installProductToolsEntries(*m_scope->addHolder(new ProductEditorExtensions));
+    // The product editor's later parts, with the per-product tools they open.
+    auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
+    installProductModifiers(*productEditor, productToolsSeams());
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

@@ -1,13 +1,15 @@
 #pragma once
 
-// Until the editor's modifiers and integrations panels arrive, their buttons
-// open the variants wizard and a chooser of the four per-product panels. Only
-// entries still empty are filled.
+// The per-product tools the product editor's panels open: the variants wizard
+// and the four per-product integration dialogs. The record button and the AI
+// content dialog stay empty until they exist.
+
+#include <memory>
 
 namespace selvo::ui {
 
-class ProductEditorExtensions;
+struct ProductToolsSeams;
 
-void installProductToolsEntries(ProductEditorExtensions& extensions);
+[[nodiscard]] std::shared_ptr<ProductToolsSeams> productToolsSeams();
 
 }  // namespace selvo::ui

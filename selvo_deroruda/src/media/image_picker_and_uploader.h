@@ -66,6 +66,7 @@ public:
     void setMediaPicker(MediaPickFunction picker);
 
     [[nodiscard]] UploaderCubit* cubit() const { return m_cubit; }
+    [[nodiscard]] const ImageFieldOptions& options() const { return m_options; }
     [[nodiscard]] QWidget* card() const { return m_card; }
     [[nodiscard]] UploadZone* dropZone() const { return m_zone; }
 

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -112,6 +113,12 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     QObject::connect(title, &EditorTextField::edited, content, [&model](const QString& text) {
         model.edit([&text](ProductEditorValues& values) { values.title = text.toStdString(); });
     });
+    if (ProductEditorExtensions* extensions = ProductEditorExtensions::of(context); extensions && extensions->fieldAiButtons)
+        if (QWidget* buttons = extensions->fieldAiButtons(title, model, ProductAiField::title))
+            title->trailing()->addWidget(buttons);
+    QObject::connect(&model, &ProductEditorModel::formRefreshed, title, [&model, title] {
+        title->setText(QString::fromStdString(model.values().title.value_or(std::string())));
+    });
     titleColumn->addWidget(title);
     column->addWidget(expandable(content, QStringLiteral("descriptiveDataCard"), s.descriptiveData().descriptiveData(),
                                  f.title().productTitle(), titleBody));
@@ -125,6 +132,19 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
         runEditorExtension(integrations, model, &ProductEditorExtensions::integrationsPanel);
     });
     column->addWidget(integrations);
+    if (ProductEditorExtensions* extensions = ProductEditorExtensions::of(context); extensions && extensions->integrationsSummary) {
+        auto* summary = new QLabel(content);
+        summary->setObjectName(QStringLiteral("integrationsSummary"));
+        summary->setForegroundRole(QPalette::PlaceholderText);
+        auto refresh = [summary, &model, extensions = QPointer<ProductEditorExtensions>(extensions),
+                        view = QPointer<QWidget>(context)] {
+            if (extensions && extensions->integrationsSummary && view)
+                summary->setText(extensions->integrationsSummary(view, model));
+        };
+        refresh();
+        QObject::connect(&model, &ProductEditorModel::changed, summary, refresh);
+        column->addWidget(summary);
+    }
 
     // Custom template: the switch writes the metadata key; editing plugs in later.
     auto* templateBody = new QWidget;

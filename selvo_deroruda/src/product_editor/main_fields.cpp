@@ -235,7 +235,7 @@ MainFields::MainFields(ProductEditorModel& model, QWidget* parent) : QWidget(par
         return options;
     }());
     connect(m_bodyAi, &QPushButton::clicked, this,
-            [this] { runEditorExtension(this, m_model, &ProductEditorExtensions::aiAssistant); });
+            [this] { runEditorExtension(this, m_model, &ProductEditorExtensions::bodyAiDialog); });
     column->addWidget(m_body);
 
     connect(&m_model, &ProductEditorModel::changed, this, &MainFields::render);
@@ -303,6 +303,22 @@ void MainFields::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     retranslate();
+    if (!m_aiButtonsPlaced)
+        placeAiButtons();
+}
+
+// The fields' AI buttons plug in here, once the part can reach the scope.
+void MainFields::placeAiButtons()
+{
+    m_aiButtonsPlaced = true;
+    ProductEditorExtensions* extensions = ProductEditorExtensions::of(this);
+    if (!extensions || !extensions->fieldAiButtons)
+        return;
+    for (const auto& [field, kind] : {std::pair{m_name, ProductAiField::name},
+                                      std::pair{m_description, ProductAiField::description},
+                                      std::pair{m_price, ProductAiField::price}})
+        if (QWidget* buttons = extensions->fieldAiButtons(field, m_model, kind))
+            field->trailing()->addWidget(buttons);
 }
 
 void MainFields::changeEvent(QEvent* event)

@@ -58,8 +58,10 @@ protected:
 
 private:
     void retranslate();
+    void placeAiButtons();
 
     ProductEditorModel& m_model;
+    bool m_aiButtonsPlaced = false;
     EditorTextField* m_name;
     EditorTextField* m_description;
     EditorTextField* m_price;

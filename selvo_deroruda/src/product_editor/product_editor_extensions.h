@@ -25,6 +25,9 @@ struct ProductImageWizardRequest final {
     std::optional<int> initialSelectedMediaIndex;
 };
 
+// The editor's fields that carry an AI button.
+enum class ProductAiField { name, description, price, title };
+
 class ProductEditorExtensions final : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +42,12 @@ public:
     EditorAction bodyEditor;        // "Detailed Information"
     EditorAction landingPages;      // "New Page" and the landing-page tabs
     EditorAction templateEditor;    // "Edit" and "Reset" of the custom template
+    // "Create with AI" of the detailed information.
+    EditorAction bodyAiDialog;
+    // The AI buttons placed after a field's input; none leaves the field without.
+    std::function<QWidget*(QWidget* parent, ProductEditorModel& model, ProductAiField field)> fieldAiButtons;
+    // The integrations entry's one-line summary of the product's own settings.
+    std::function<QString(const QObject* context, const ProductEditorModel& model)> integrationsSummary;
     // The generated image's address, or none when the wizard was closed.
     std::function<QCoro::Task<std::optional<QString>>(QWidget* context, ProductImageWizardRequest request)> imageWizard;
 
