@@ -33,6 +33,7 @@ void installStorageRoutes(StandInServer& server);
 void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
 void installAnalyticsRoutes(StandInServer& server);
+void installImageEditorRoutes(StandInServer& server);
 
 namespace {
 
@@ -620,6 +621,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installAnalyticsRoutes(*this);
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
+    installImageEditorRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

@@ -85,6 +85,7 @@ void applyMatrix(QImage& image, const Matrix& m)
     }
 }
 
+// Reads n pixels `stride` apart, writes them side by side into `out`.
 void boxPass(const QRgb* in, QRgb* out, int n, int stride, int radius)
 {
     // running sums per channel along one row or column
@@ -96,7 +97,7 @@ void boxPass(const QRgb* in, QRgb* out, int n, int stride, int radius)
         sa += qAlpha(p), sr += qRed(p), sg += qGreen(p), sb += qBlue(p);
     }
     for (int i = 0; i < n; ++i) {
-        out[i * stride] = qRgba(sr / window, sg / window, sb / window, sa / window);
+        out[i] = qRgba(sr / window, sg / window, sb / window, sa / window);
         const QRgb add = at(i + radius + 1);
         const QRgb drop = at(i - radius);
         sa += qAlpha(add) - qAlpha(drop);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,6 +23,11 @@ public:
     struct Options {
         std::optional<QString> aiAspectRatio;
         QString storeId;
+        // The editor's "choose an image" action: the address of the chosen
+        // picture, which the editor adds as a layer; nothing when cancelled.
+        // Empty: the media library's own picker.
+        std::function<QCoro::Task<std::optional<QString>>(QWidget* editor, std::optional<QString> initialPath)>
+            pickImage;
     };
     using QObject::QObject;
     virtual QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) = 0;

@@ -251,3 +251,23 @@ TEST(ImageEditorAdjust, TuneAndFilterChangeThePixels)
 
 }  // namespace
 }  // namespace selvo::ui::image_editor
+
+namespace selvo::ui::image_editor {
+namespace {
+
+TEST(ImageEditorAdjust, BlurSpreadsAPointOverTallAndWidePictures)
+{
+    for (QSize size : {QSize(41, 7), QSize(7, 41)}) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        image.setPixel(size.width() / 2, size.height() / 2, qRgb(255, 255, 255));
+        blurImage(image, 1.5);
+        const QPoint c(size.width() / 2, size.height() / 2);
+        EXPECT_LT(qRed(image.pixel(c)), 255);
+        EXPECT_GT(qRed(image.pixel(c + (size.width() > size.height() ? QPoint(1, 0) : QPoint(0, 1)))), 0);
+        EXPECT_EQ(qRed(image.pixel(0, 0)), 0);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::image_editor

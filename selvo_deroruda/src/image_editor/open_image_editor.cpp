@@ -1,0 +1,296 @@
+#include "selvo_deroruda/src/image_editor/open_image_editor.h"
+
+#include "selvo/actions/action_results.h"
+#include "selvo/actions/actions.h"
+#include "selvo/selvo.h"
+#include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/image_editor/editor_canvas.h"
+#include "selvo_deroruda/src/image_editor/editor_chrome.h"
+#include "selvo_deroruda/src/image_editor/editor_page.h"
+#include "selvo_deroruda/src/image_editor/picture_loading.h"
+#include "selvo_deroruda/src/image_editor/sticker_picker.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcImageEditor, "selvo.imageEditor")
+
+namespace selvo::ui::image_editor {
+
+namespace {
+
+// The editor's page over the whole window; it slides up and fades in.
+class FullPageRoute final : public Route {
+public:
+    FullPageRoute(Options options, QWidget* content) : Route(options, content) {}
+
+protected:
+    void layoutContent(const QRect& windowRect, double t) override
+    {
+        content()->setGeometry(windowRect.translated(0, int((1.0 - t) * 40)));
+    }
+};
+
+// Sizes given in screen pixels (stickers, emoji, added pictures) become picture pixels.
+Layer inPictureUnits(Layer layer, double units)
+{
+    std::visit(
+        [units](auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, PictureContent>) {
+                c.size *= units;
+                c.cornerRadius *= units;
+            } else if constexpr (std::is_same_v<T, EmojiContent> || std::is_same_v<T, TextContent>) {
+                c.fontSize *= units;
+            }
+        },
+        layer.content);
+    return layer;
+}
+
+QString failureText(const selvo::SimpleImageResult& result)
+{
+    if (!result.message.empty())
+        return QString::fromStdString(result.message);
+    if (result.error && !result.error->empty())
+        return QString::fromStdString(*result.error);
+    return QStringLiteral("تعذر تعديل الصورة");
+}
+
+}  // namespace
+
+ImageEditorSession::ImageEditorSession(ImageEditorPage* page, std::optional<QString> aiAspectRatio, QString storeId,
+                                       QObject* parent)
+    : QObject(parent), m_page(page), m_toolbar(new AiToolbarModel(this)), m_aiAspectRatio(std::move(aiAspectRatio)),
+      m_storeId(std::move(storeId))
+{
+}
+
+QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* editor)
+{
+    if (!m_toolbarWidget || m_toolbar->isGenerating() || !editor)
+        co_return;
+    QLineEdit* field = m_toolbarWidget->promptField();
+    const QString prompt = field->text().trimmed();
+    if (prompt.isEmpty())
+        co_return;
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    m_toolbar->setGenerating(true);
+    QPointer<ImageEditorSession> guard(this);
+    QPointer<ImageEditorPage> page(editor);
+    std::optional<QString> failure;
+    try {
+        const QByteArray bytes = editor->captureEditorImage();
+        const QString storeId = m_storeId;
+        const std::optional<QString> aspect = m_aiAspectRatio;
+        const selvo::SimpleImageResult result = co_await sv.actions.editOrGenerateSimpleImage(bytes, prompt, storeId, aspect);
+        if (!guard || !page)
+            co_return;
+        if (result.success && result.imageUrl && !result.imageUrl->empty()) {
+            const QImage picture = co_await loadNetworkPicture(page, QString::fromStdString(*result.imageUrl));
+            if (!guard || !page)
+                co_return;
+            page->model()->replaceBackground(picture);
+        } else {
+            failure = failureText(result);
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcImageEditor).noquote() << "Error editing image: " + QString::fromUtf8(e.what());
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!guard || !page || !m_toolbarWidget)
+        co_return;
+    // a refused or failed edit keeps the prompt for another try
+    if (!failure)
+        field->clear();
+    m_toolbar->setGenerating(false);
+    field->setFocus(Qt::OtherFocusReason);
+    if (failure)
+        showErrorSnackBar(page, *failure);
+}
+
+QCoro::Task<> addImageToEditor(ImageEditorPage* editor, QString url)
+{
+    QPointer<ImageEditorPage> page(editor);
+    editor->showLoadingDialog();
+    std::optional<QString> failure;
+    try {
+        QImage image = co_await loadNetworkPicture(editor, url);
+        if (page) {
+            const QSizeF box(200, 200 * double(image.height()) / std::max(1, image.width()));
+            Layer layer{.content = PictureContent{.image = std::move(image), .url = url, .size = box, .fit = true}};
+            page->addLayerAtCentre(inPictureUnits(std::move(layer), page->pictureUnitsPerPixel()));
+        }
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!page)
+        co_return;
+    page->hideLoadingDialog();
+    if (failure) {
+        qCWarning(lcImageEditor).noquote() << "Failed to load image as sticker: " + *failure;
+        showErrorSnackBar(page, QStringLiteral("تعذر إضافة الصورة: ") + *failure);
+    }
+}
+
+PickImageFunction pickImageFromLibrary(QString folder, MediaPickFunction pick)
+{
+    if (!pick)
+        pick = pickFromMediaLibrary;
+    return [folder, pick](ImageEditorPage* editor, std::optional<QString> initialPath) {
+        auto run = [](QPointer<ImageEditorPage> page, QString folder, MediaPickFunction pick,
+                      std::optional<QString> initialPath) -> QCoro::Task<> {
+            MediaPickRequest request;
+            request.folder = folder;
+            request.initialPath = initialPath.value_or(folder);
+            request.allowedFileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                        QStringLiteral("gif"), QStringLiteral("webp")};
+            std::optional<std::vector<PickedStoredFile>> chosen;
+            try {
+                chosen = co_await pick(page, request);
+            } catch (const std::exception& e) {
+                if (page)
+                    showErrorSnackBar(page, QStringLiteral("تعذر اختيار الصورة: ") + QString::fromUtf8(e.what()));
+                co_return;
+            }
+            if (!page || !chosen || chosen->empty())
+                co_return;
+            FileObject file;
+            file.path = chosen->front().path.toStdString();
+            co_await addImageToEditor(page, QString::fromStdString(file.url()));
+        };
+        run(editor, folder, pick, std::move(initialPath));
+    };
+}
+
+QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<QString> aiAspectRatio,
+                              std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
+                              QString storeId)
+{
+    OverlayHost* host = OverlayHost::rootOf(context);
+    if (!host)
+        host = OverlayHost::of(context);
+    if (!host)
+        throw std::runtime_error("The image editor needs a window");
+    auto* page = new ImageEditorPage(EditorConfig{});
+    auto* session = new ImageEditorSession(page, std::move(aiAspectRatio), std::move(storeId), page);
+    QPointer<ImageEditorPage> pageGuard(page);
+
+    auto* actions = new CustomFrostedGlassActionBar(
+        page,
+        [page] {
+            // stickers: the page closes with a layer, which the editor adds
+            auto run = [](QPointer<ImageEditorPage> editor) -> QCoro::Task<> {
+                std::optional<Layer> layer = co_await openStickerPage(editor);
+                if (!editor || !layer)
+                    co_return;
+                if (!layer->isPicture())
+                    layer->transform.scale = 5;
+                editor->addLayerAtCentre(inPictureUnits(std::move(*layer), editor->pictureUnitsPerPixel()));
+            };
+            run(page);
+        },
+        [page, onPickImage] {
+            if (onPickImage)
+                onPickImage(page, std::nullopt);
+        },
+        page);
+    auto* toolbar = new AiImageToolbarWidget(session->toolbarModel(), [session, page] {
+        session->generateBackgroundImage(page);
+    }, page);
+    session->setToolbar(toolbar);
+    auto* fade = new QGraphicsOpacityEffect(toolbar);
+    toolbar->setGraphicsEffect(fade);
+    page->setMainLayers({actions, toolbar});
+    auto placeToolbar = [page, toolbar, actions] {
+        toolbar->placeIn(page->rect());
+        const bool show = !page->isToolOpen() && !page->isLayerInteracting();
+        toolbar->setVisible(show);
+        actions->setVisible(!page->isToolOpen() && !page->isLayerInteracting());
+        if (show)
+            toolbar->raise();
+    };
+    QObject::connect(page, &ImageEditorPage::changed, toolbar, placeToolbar);
+    struct ResizeWatch final : QObject {
+        std::function<void()> onResize;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Resize)
+                onResize();
+            return false;
+        }
+    };
+    auto* watch = new ResizeWatch;
+    watch->setParent(page);
+    watch->onResize = placeToolbar;
+    page->installEventFilter(watch);
+
+    Route::Options options;
+    options.barrierColor = QColor(0, 0, 0, 255);
+    options.barrierDismissible = false;
+    options.escapeDismisses = false;
+    auto* route = new FullPageRoute(options, page);
+    QPointer<Route> routeGuard(route);
+    QObject::connect(page, &ImageEditorPage::done, page, [routeGuard, onImageEdited](const QByteArray& png) {
+        if (onImageEdited)
+            onImageEdited(png);
+        if (routeGuard && !routeGuard->isCompleted())
+            routeGuard->close(true);
+    });
+    QObject::connect(page, &ImageEditorPage::closed, page, [routeGuard] {
+        if (routeGuard && !routeGuard->isCompleted())
+            routeGuard->dismiss();
+    });
+    route->open(host);
+    page->setFocus();
+    placeToolbar();
+    auto result = route->result<bool>();
+
+    // the source picture loads while the page is shown
+    auto load = [](QPointer<ImageEditorPage> editor, QString url) -> QCoro::Task<> {
+        std::optional<QString> failure;
+        try {
+            QImage image = co_await loadNetworkPicture(editor, url);
+            if (editor)
+                editor->setSourceImage(std::move(image));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (editor && failure) {
+            qCWarning(lcImageEditor).noquote() << "Failed to load the image: " + *failure;
+            editor->setLoadFailed(*failure);
+        }
+    };
+    load(pageGuard, imageUrl);
+    co_await result;
+}
+
+QCoro::Task<std::optional<QByteArray>> AppImageEditor::edit(QWidget* context, QString url, Options options)
+{
+    auto edited = std::make_shared<std::optional<QByteArray>>();
+    PickImageFunction pick = pickImageFromLibrary(QStringLiteral("uploads"));
+    if (options.pickImage) {
+        auto chooser = options.pickImage;
+        pick = [chooser](ImageEditorPage* editor, std::optional<QString> initialPath) {
+            auto run = [](QPointer<ImageEditorPage> page, decltype(chooser) choose,
+                          std::optional<QString> initialPath) -> QCoro::Task<> {
+                const std::optional<QString> chosen = co_await choose(page, std::move(initialPath));
+                if (page && chosen)
+                    co_await addImageToEditor(page, *chosen);
+            };
+            run(editor, chooser, std::move(initialPath));
+        };
+    }
+    co_await openImageEditor(context, std::move(url), options.aiAspectRatio,
+                             [edited](QByteArray png) { *edited = std::move(png); }, std::move(pick),
+                             options.storeId);
+    co_return *edited;
+}
+
+}  // namespace selvo::ui::image_editor
