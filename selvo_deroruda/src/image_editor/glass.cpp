@@ -89,6 +89,19 @@ void GlassPanel::paintEvent(QPaintEvent*)
                           .blur = 28, .shadow = true});
 }
 
+GlassChip::GlassChip(const QString& text, QWidget* parent) : QToolButton(parent)
+{
+    setText(text);
+    setCheckable(true);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize GlassChip::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(text()) + 32, 36);
+}
+
 QString glassStyleSheet()
 {
     return QStringLiteral(
@@ -103,7 +116,8 @@ QString glassStyleSheet()
         "QSlider::add-page:vertical { background: white; border-radius: 2px; }"
         "QSlider::handle:vertical { background: white; width: 18px; height: 18px; margin: 0 -7px;"
         "  border-radius: 9px; }"
-        "QToolButton { color: rgba(255,255,255,217); background: transparent; border: none;"
+        "QToolButton { min-width: 0px; min-height: 0px; max-width: 16777215px; max-height: 16777215px;"
+        "  color: rgba(255,255,255,217); background: transparent; border: none;"
         "  border-radius: 10px; padding: 4px 8px; }"
         "QToolButton:hover { background: rgba(255,255,255,30); }"
         "QToolButton:checked { background: rgba(255,255,255,46); color: white; }"

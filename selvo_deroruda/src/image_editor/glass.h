@@ -76,6 +76,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A checkable text chip, as wide as its text (measured once it is styled).
+class GlassChip final : public QToolButton {
+public:
+    GlassChip(const QString& text, QWidget* parent);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 // The editor's white-on-glass look for stock controls (sliders, fields, chips).
 [[nodiscard]] QString glassStyleSheet();
 

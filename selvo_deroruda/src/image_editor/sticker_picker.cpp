@@ -369,11 +369,8 @@ DemoBuildStickers::DemoBuildStickers(Options options, QWidget* parent)
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(10);
     for (std::size_t i = 0; i < m_categories.size(); ++i) {
-        auto* chip = new QToolButton(chips);
+        auto* chip = new GlassChip(m_categories[i].name, chips);
         chip->setObjectName(QStringLiteral("stickerCategoryChip_%1").arg(i));
-        chip->setText(m_categories[i].name);
-        chip->setCheckable(true);
-        chip->setFixedHeight(36);
         connect(chip, &QToolButton::clicked, this, [this, i] { scrollToCategory(int(i)); });
         chipRow->addWidget(chip);
         m_chips.push_back(chip);
@@ -406,7 +403,7 @@ std::vector<QuickAccessAction> DemoBuildStickers::quickAccess() const
 
 int DemoBuildStickers::columns() const
 {
-    return stickerColumns(m_scroll->viewport()->width());
+    return stickerColumns(width());
 }
 
 void DemoBuildStickers::refresh()
@@ -524,7 +521,7 @@ void DemoBuildStickers::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const int w = std::min(800, width() - 32);
     m_panel->setGeometry((width() - w) / 2, 20, w, std::max(0, height() - 40));
-    const int cols = stickerColumns(m_scroll->viewport()->width());
+    const int cols = stickerColumns(width());
     for (StickerGrid* grid : m_grids)
         if (grid->columns() != cols)
             grid->setColumns(cols);
@@ -652,7 +649,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        paintGlass(p, this, QRectF(rect()), GlassStyle{.radius = 24, .tint = QColor(20, 20, 20, 215), .blur = 24});
+        paintGlass(p, this, QRectF(rect()), GlassStyle{.radius = 24, .tint = QColor(20, 20, 20, 240), .blur = 24});
     }
 };
 

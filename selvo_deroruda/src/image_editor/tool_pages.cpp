@@ -63,12 +63,8 @@ QToolButton* glyphButton(QWidget* parent, const char* icon, const QString& tip, 
 
 QToolButton* textChip(QWidget* parent, const QString& text, const QString& name)
 {
-    auto* chip = new QToolButton(parent);
+    auto* chip = new GlassChip(text, parent);
     chip->setObjectName(name);
-    chip->setText(text);
-    chip->setCheckable(true);
-    chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    chip->setMinimumHeight(32);
     return chip;
 }
 
@@ -193,6 +189,7 @@ public:
         m_field->setPlaceholderText(QStringLiteral("Enter text"));
         m_field->setText(m_text.text);
         m_size = glassSlider(Qt::Vertical, 12, 96, int(m_text.fontSize), QStringLiteral("textSizeSlider"), this);
+        m_size->setStyleSheet(glassStyleSheet());
         connect(m_size, &QSlider::valueChanged, this, [this](int v) { m_text.fontSize = v, restyle(); });
         auto* row = new QHBoxLayout(m_bottom);
         row->setContentsMargins(16, 8, 16, 12);
@@ -407,7 +404,6 @@ ToolPage::ToolPage(ImageEditorPage* editor, const QString& title, bool undoRedo,
     : QWidget(parent), m_editor(editor)
 {
     setLayoutDirection(Qt::LeftToRight);
-    setStyleSheet(glassStyleSheet());
     m_top = new QWidget(this);
     m_top->setObjectName(QStringLiteral("toolTopBar"));
     auto* row = new QHBoxLayout(m_top);
@@ -459,6 +455,8 @@ ToolPage::ToolPage(ImageEditorPage* editor, const QString& title, bool undoRedo,
     });
     m_bottom = new GlassPanel(this);
     m_bottom->setObjectName(QStringLiteral("toolBottomBar"));
+    m_bottom->setStyleSheet(glassStyleSheet());
+    caption->setStyleSheet(QStringLiteral("color: white;"));
 }
 
 void ToolPage::relayout()
