@@ -116,7 +116,7 @@ QString glassStyleSheet()
         "QSlider::add-page:vertical { background: white; border-radius: 2px; }"
         "QSlider::handle:vertical { background: white; width: 18px; height: 18px; margin: 0 -7px;"
         "  border-radius: 9px; }"
-        "QToolButton { min-width: 0px; min-height: 0px; max-width: 16777215px; max-height: 16777215px;"
+        "QToolButton { min-width: 0px; min-height: 0px; max-width: 10000px; max-height: 10000px;"
         "  color: rgba(255,255,255,217); background: transparent; border: none;"
         "  border-radius: 10px; padding: 4px 8px; }"
         "QToolButton:hover { background: rgba(255,255,255,30); }"

@@ -89,14 +89,18 @@ QCoro::Task<> ImageEditorSession::generateBackgroundImage(ImageEditorPage* edito
         const QByteArray bytes = editor->captureEditorImage();
         const QString storeId = m_storeId;
         const std::optional<QString> aspect = m_aiAspectRatio;
-        const selvo::SimpleImageResult result = co_await sv.actions.editOrGenerateSimpleImage(bytes, prompt, storeId, aspect);
+        std::optional<QByteArray> picture(bytes);
+        auto call = sv.actions.editOrGenerateSimpleImage(std::move(picture), prompt, storeId, aspect);
+        const selvo::SimpleImageResult result = co_await std::move(call);
         if (!guard || !page)
             co_return;
         if (result.success && result.imageUrl && !result.imageUrl->empty()) {
-            const QImage picture = co_await loadNetworkPicture(page, QString::fromStdString(*result.imageUrl));
+            const QString imageUrl = QString::fromStdString(*result.imageUrl);
+            auto load = loadNetworkPicture(page, imageUrl);
+            const QImage answer = co_await std::move(load);
             if (!guard || !page)
                 co_return;
-            page->model()->replaceBackground(picture);
+            page->model()->replaceBackground(answer);
         } else {
             failure = failureText(result);
         }
@@ -187,7 +191,9 @@ QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<
         [page] {
             // stickers: the page closes with a layer, which the editor adds
             auto run = [](QPointer<ImageEditorPage> editor) -> QCoro::Task<> {
-                std::optional<Layer> layer = co_await openStickerPage(editor);
+                MediaPickFunction pick = pickFromMediaLibrary;
+                auto opening = openStickerPage(editor, std::move(pick));
+                std::optional<Layer> layer = co_await std::move(opening);
                 if (!editor || !layer)
                     co_return;
                 if (!layer->isPicture())
@@ -287,10 +293,12 @@ QCoro::Task<std::optional<QByteArray>> AppImageEditor::edit(QWidget* context, QS
             run(editor, chooser, std::move(initialPath));
         };
     }
-    co_await openImageEditor(context, std::move(url), options.aiAspectRatio,
-                             [edited](QByteArray png) { *edited = std::move(png); }, std::move(pick),
-                             options.storeId);
-    co_return *edited;
+    std::function<void(QByteArray)> onEdited = [edited](QByteArray png) { *edited = std::move(png); };
+    auto opening = openImageEditor(context, std::move(url), options.aiAspectRatio, std::move(onEdited),
+                                   std::move(pick), options.storeId);
+    co_await std::move(opening);
+    std::optional<QByteArray> result = *edited;
+    co_return result;
 }
 
 }  // namespace selvo::ui::image_editor

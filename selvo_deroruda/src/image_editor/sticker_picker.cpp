@@ -510,7 +510,9 @@ QCoro::Task<> DemoBuildStickers::pickImageAsSticker(std::optional<QString> initi
     } else if (chosen && !chosen->empty()) {
         FileObject file;
         file.path = chosen->front().path.toStdString();
-        co_await addStickerFromUrl(QString::fromStdString(file.url()));
+        const QString url = QString::fromStdString(file.url());
+        auto adding = addStickerFromUrl(url);
+        co_await std::move(adding);
     }
     if (guard)
         setBusy(false);

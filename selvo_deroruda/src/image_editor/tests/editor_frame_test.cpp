@@ -3,7 +3,10 @@
 #include "selvo_deroruda/src/image_editor/editor_chrome.h"
 #include "selvo_deroruda/src/image_editor/open_image_editor.h"
 #include "selvo_deroruda/src/image_editor/tests/editor_test_env.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "testing/stand_in/logged_parts.h"
+
+#include <QSignalSpy>
 
 #include <QLineEdit>
 #include <QSlider>
@@ -232,6 +235,34 @@ TEST_F(EditorFrame, ToolPagesApplyOnDoneAndLeaveThePictureOnClose)
     click(inPage<QToolButton>(QStringLiteral("toolClose")));
     EXPECT_TRUE(page()->model()->layers().empty());
     EXPECT_EQ(page()->model()->adjustments().blur, 2.5);
+}
+
+TEST_F(EditorFrame, TheSingleImageFieldUploadsTheFinishedPictureAsImagePng)
+{
+    auto* stores = scope->addHolder(new ReraviriStoresBloc);
+    Store store;
+    store.id = "s1";
+    selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
+    scope->addHolder<ImageEditor>(new AppImageEditor);
+    server->script("POST", "/services/storage/upload", Answer::json(200, {{"url", "http://files.test/new.png"}}), 1);
+    ImageFieldOptions options;
+    options.initialUrl = kSourceUrl;
+    auto* field = new ImagePickerAndUploader(options, window.get());
+    QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+    field->show();
+    settle();
+    click(field->card()->findChild<QWidget*>(QStringLiteral("uploaderEdit")));
+    openUp();
+    ASSERT_NE(page(), nullptr);
+    page()->model()->setAspect(AspectChoice::r1x1);
+    click(inPage<QToolButton>(QStringLiteral("frosted-glass-done-btn")));
+    ASSERT_TRUE(ui::testing::waitUntil([&] { return uploaded.count() == 1; }));
+    EXPECT_EQ(uploaded.front().front().toString(), QStringLiteral("http://files.test/new.png"));
+    const auto sent = server->requests("POST", "/services/storage/upload");
+    ASSERT_EQ(sent.size(), 1u);
+    const auto file = selvo::testing::loggedPart(sent[0].body, "file");
+    EXPECT_EQ(file.fileName, "image.png");
+    EXPECT_EQ(file.data.substr(1, 3), "PNG");
 }
 
 }  // namespace
