@@ -173,9 +173,13 @@ PickImageFunction pickImageFromLibrary(QString folder, MediaPickFunction pick)
     };
 }
 
-QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<QString> aiAspectRatio,
-                              std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
-                              QString storeId)
+namespace {
+
+using SourceLoader = std::function<QCoro::Task<QImage>(QPointer<ImageEditorPage>)>;
+
+QCoro::Task<> openEditorPage(QWidget* context, SourceLoader loadSource, std::optional<QString> aiAspectRatio,
+                             std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
+                             QString storeId)
 {
     OverlayHost* host = OverlayHost::rootOf(context);
     if (!host)
@@ -259,10 +263,11 @@ QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<
     auto result = route->result<bool>();
 
     // the source picture loads while the page is shown
-    auto load = [](QPointer<ImageEditorPage> editor, QString url) -> QCoro::Task<> {
+    auto load = [](QPointer<ImageEditorPage> editor, SourceLoader loader) -> QCoro::Task<> {
         std::optional<QString> failure;
         try {
-            QImage image = co_await loadNetworkPicture(editor, url);
+            auto loading = loader(editor);
+            QImage image = co_await std::move(loading);
             if (editor)
                 editor->setSourceImage(std::move(image));
         } catch (const std::exception& e) {
@@ -273,30 +278,82 @@ QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<
             editor->setLoadFailed(*failure);
         }
     };
-    load(pageGuard, imageUrl);
+    load(pageGuard, std::move(loadSource));
     co_await result;
 }
 
+}  // namespace
+
+QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<QString> aiAspectRatio,
+                              std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
+                              QString storeId)
+{
+    SourceLoader loader = [imageUrl](QPointer<ImageEditorPage> editor) -> QCoro::Task<QImage> {
+        auto loading = loadNetworkPicture(editor, imageUrl);
+        QImage image = co_await std::move(loading);
+        co_return image;
+    };
+    auto opening = openEditorPage(context, std::move(loader), std::move(aiAspectRatio), std::move(onImageEdited),
+                                  std::move(onPickImage), std::move(storeId));
+    co_await std::move(opening);
+}
+
+QCoro::Task<> openImageEditorOnBytes(QWidget* context, QByteArray bytes, std::optional<QString> aiAspectRatio,
+                                     std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
+                                     QString storeId)
+{
+    SourceLoader loader = [bytes](QPointer<ImageEditorPage>) -> QCoro::Task<QImage> {
+        QImage image = QImage::fromData(bytes);
+        if (image.isNull())
+            throw std::runtime_error("The picture could not be read");
+        co_return image;
+    };
+    auto opening = openEditorPage(context, std::move(loader), std::move(aiAspectRatio), std::move(onImageEdited),
+                                  std::move(onPickImage), std::move(storeId));
+    co_await std::move(opening);
+}
+
 QCoro::Task<std::optional<QByteArray>> AppImageEditor::edit(QWidget* context, QString url, Options options)
+{
+    auto running = run(context, std::variant<QString, QByteArray>(std::move(url)), std::move(options));
+    std::optional<QByteArray> result = co_await std::move(running);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QByteArray>> AppImageEditor::editBytes(QWidget* context, QByteArray bytes, Options options)
+{
+    auto running = run(context, std::variant<QString, QByteArray>(std::move(bytes)), std::move(options));
+    std::optional<QByteArray> result = co_await std::move(running);
+    co_return result;
+}
+
+QCoro::Task<std::optional<QByteArray>> AppImageEditor::run(QWidget* context, std::variant<QString, QByteArray> source,
+                                                           Options options)
 {
     auto edited = std::make_shared<std::optional<QByteArray>>();
     PickImageFunction pick = pickImageFromLibrary(QStringLiteral("uploads"));
     if (options.pickImage) {
         auto chooser = options.pickImage;
         pick = [chooser](ImageEditorPage* editor, std::optional<QString> initialPath) {
-            auto run = [](QPointer<ImageEditorPage> page, decltype(chooser) choose,
-                          std::optional<QString> initialPath) -> QCoro::Task<> {
-                const std::optional<QString> chosen = co_await choose(page, std::move(initialPath));
+            auto choose = [](QPointer<ImageEditorPage> page, decltype(chooser) chooseImage,
+                             std::optional<QString> initialPath) -> QCoro::Task<> {
+                const std::optional<QString> chosen = co_await chooseImage(page, std::move(initialPath));
                 if (page && chosen)
                     co_await addImageToEditor(page, *chosen);
             };
-            run(editor, chooser, std::move(initialPath));
+            choose(editor, chooser, std::move(initialPath));
         };
     }
     std::function<void(QByteArray)> onEdited = [edited](QByteArray png) { *edited = std::move(png); };
-    auto opening = openImageEditor(context, std::move(url), options.aiAspectRatio, std::move(onEdited),
-                                   std::move(pick), options.storeId);
-    co_await std::move(opening);
+    if (auto* url = std::get_if<QString>(&source)) {
+        auto opening = openImageEditor(context, *url, options.aiAspectRatio, std::move(onEdited), std::move(pick),
+                                       options.storeId);
+        co_await std::move(opening);
+    } else {
+        auto opening = openImageEditorOnBytes(context, std::get<QByteArray>(source), options.aiAspectRatio,
+                                              std::move(onEdited), std::move(pick), options.storeId);
+        co_await std::move(opening);
+    }
     std::optional<QByteArray> result = *edited;
     co_return result;
 }

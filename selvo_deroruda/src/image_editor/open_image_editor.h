@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 class QWidget;
 
@@ -56,6 +57,11 @@ QCoro::Task<> openImageEditor(QWidget* context, QString imageUrl, std::optional<
                               std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
                               QString storeId);
 
+// The same on a picture given as encoded bytes.
+QCoro::Task<> openImageEditorOnBytes(QWidget* context, QByteArray bytes, std::optional<QString> aiAspectRatio,
+                                     std::function<void(QByteArray)> onImageEdited, PickImageFunction onPickImage,
+                                     QString storeId);
+
 // Adds the picture at `url` to `editor` as a layer 200 wide, fitted in its box,
 // behind the editor's loading dialog.
 QCoro::Task<> addImageToEditor(ImageEditorPage* editor, QString url);
@@ -70,6 +76,11 @@ class AppImageEditor final : public ImageEditor {
 public:
     using ImageEditor::ImageEditor;
     QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
+    QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) override;
+
+private:
+    QCoro::Task<std::optional<QByteArray>> run(QWidget* context, std::variant<QString, QByteArray> source,
+                                               Options options);
 };
 
 }  // namespace selvo::ui::image_editor

@@ -31,6 +31,8 @@ public:
     };
     using QObject::QObject;
     virtual QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) = 0;
+    // The same on a picture given as encoded bytes (PNG, JPEG).
+    virtual QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) = 0;
 
     [[nodiscard]] static ImageEditor* of(const QObject* object);
 };
@@ -40,6 +42,7 @@ class UnavailableImageEditor final : public ImageEditor {
 public:
     using ImageEditor::ImageEditor;
     QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
+    QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) override;
 };
 
 // Answers from a queue (nothing when empty) and records the addresses opened.
@@ -48,9 +51,11 @@ class FakeImageEditor final : public ImageEditor {
 public:
     using ImageEditor::ImageEditor;
     QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
+    QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) override;
 
     std::deque<std::optional<QByteArray>> answers;
     QStringList opened;
+    QList<QByteArray> openedBytes;
 };
 
 }  // namespace selvo::ui
