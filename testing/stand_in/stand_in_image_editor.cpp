@@ -1,11 +1,15 @@
 // The image editor's calls of the stand-in server: the AI edit
 // (POST /actions/editOrGenerateSimpleImage answers one of the demo pictures
 // of "__pictures" at the storage host) and the sticker picker's placeholder
-// pictures (GET /__placeholder/id/<n>/<w>/<h>: demo picture n modulo their count).
+// pictures (GET /__placeholder/id/<n>/<w>/<h>: demo picture n modulo their count);
+// and the feedback tickets (POST /feedbacks keeps the ticket in "feedbacks"
+// with its id, status and times, as the platform answers it).
 #include "testing/stand_in/stand_in_base64.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
+
+#include <ctime>
 
 namespace selvo::testing {
 
@@ -25,6 +29,16 @@ std::vector<ordered_json> editorPictures(const StandInServer& server)
     return pictures;
 }
 
+std::string feedbackNowIso()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000000Z", &tm);
+    return buffer;
+}
+
 }  // namespace
 
 void installImageEditorRoutes(StandInServer& server)
@@ -42,6 +56,20 @@ void installImageEditorRoutes(StandInServer& server)
                                                       {"imageUrl", "http://" + host + "/storage/" + path},
                                                       {"imagePath", path}});
                         });
+    server.builtinRoute("POST", "/feedbacks", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        ordered_json ticket = ordered_json::parse(request.body, nullptr, false);
+        if (!ticket.is_object() || !ticket.contains("title"))
+            return Answer::json(422, {{"errors", ordered_json::array({{{"message", "title is required"}}})}});
+        const auto userId = ticket["metadata"].value("user_id", ordered_json());
+        ticket["id"] = "fb" + std::to_string(s->items("feedbacks").size() + 1);
+        ticket["userId"] = userId.is_string() ? userId.get<std::string>() : "anonymous";
+        ticket["status"] = "pending";
+        ticket["history"] = ordered_json::array();
+        ticket["createdAt"] = feedbackNowIso();
+        ticket["updatedAt"] = ticket["createdAt"];
+        s->put("feedbacks", ticket);
+        return Answer::json(200, ticket);
+    });
     server.builtinRoute("GET", "/__placeholder/id/[0-9]+/[0-9]+/[0-9]+",
                         [s](const LoggedRequest& request) -> std::optional<Answer> {
                             const auto pictures = editorPictures(*s);

@@ -23,6 +23,7 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/feedback/screenshot_feedback.h"
 #include "selvo_deroruda/src/image_editor/open_image_editor.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
@@ -230,6 +231,7 @@ void Application::mount()
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
     m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor);
+    m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

@@ -37,16 +37,6 @@ public:
         images->insertImage(kSourceUrl, solid(1600, 1600, QColor(30, 120, 200)));
     }
     [[nodiscard]] ImageEditorPage* page() const { return window->findChild<ImageEditorPage*>(); }
-    [[nodiscard]] QString snackText() const
-    {
-        AnimatedSnackBar* bar = scope->snackBars()->current();
-        if (!bar)
-            return {};
-        QStringList texts;
-        for (QLabel* label : bar->findChildren<QLabel*>())
-            texts << label->text();
-        return texts.join(QLatin1Char('|'));
-    }
     // Lets the page's route open and the source load.
     void openUp()
     {
