@@ -138,6 +138,7 @@ FeedbackFormContent::FeedbackFormContent(std::optional<QByteArray> screenshot, M
     : QWidget(parent), m_screenshot(std::move(screenshot)), m_picker(std::move(picker))
 {
     setObjectName(QStringLiteral("feedbackForm"));
+    setLayoutDirection(Qt::RightToLeft);  // its texts are fixed Arabic in every language
     if (!m_picker)
         m_picker = pickFromMediaLibrary;
     if (m_screenshot && m_screenshot->isEmpty())

@@ -14,7 +14,6 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QLoggingCategory>
 
@@ -215,8 +214,6 @@ QCoro::Task<> openEditorPage(QWidget* context, SourceLoader loadSource, std::opt
         session->generateBackgroundImage(page);
     }, page);
     session->setToolbar(toolbar);
-    auto* fade = new QGraphicsOpacityEffect(toolbar);
-    toolbar->setGraphicsEffect(fade);
     page->setMainLayers({actions, toolbar});
     auto placeToolbar = [page, toolbar, actions] {
         toolbar->placeIn(page->rect());

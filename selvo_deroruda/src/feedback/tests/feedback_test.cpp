@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -277,6 +279,10 @@ TEST_F(FeedbackForm, FormInThreeLanguages)
                                                        : QStringLiteral("en");
         advance(400);
         shot(QStringLiteral("feedback_form_") + tag);
+        auto* body = window->findChild<QScrollArea*>(QStringLiteral("formBody"));
+        ASSERT_NE(body, nullptr);
+        body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+        shot(QStringLiteral("feedback_form_files_") + tag);
     }
 }
 
