@@ -139,6 +139,26 @@ TEST_F(EditorFrame, ARefusedEditShowsTheMessageAndKeepsThePrompt)
     EXPECT_EQ(page()->model()->background().size(), QSize(1600, 1600));
 }
 
+TEST_F(EditorFrame, AnAnswerAfterThePageClosedChangesNothing)
+{
+    openEditor();
+    Answer answer = Answer::json(200, {{"success", true}, {"imageUrl", "http://pictures.test/late.png"}});
+    answer.delay = std::chrono::milliseconds(300);
+    server->script("POST", "/actions/editOrGenerateSimpleImage", answer, 1);
+    prompt()->setText(QStringLiteral("fond blanc"));
+    QTest::keyClick(prompt(), Qt::Key_Return);
+    ASSERT_TRUE(ui::testing::waitUntil(
+        [&] { return !server->requests("POST", "/actions/editOrGenerateSimpleImage").empty(); }));
+    page()->closeEditor();  // nothing changed yet: closes at once
+    advance(400);
+    EXPECT_EQ(page(), nullptr);
+    QTest::qWait(500);
+    settle();
+    EXPECT_TRUE(task->isReady());
+    EXPECT_TRUE(edited.isEmpty());
+    EXPECT_TRUE(images->fetched.isEmpty());  // the late picture is never fetched
+}
+
 TEST_F(EditorFrame, TheBottomBarHoldsItsEightActionsAndFollowsTheHistory)
 {
     openEditor();
