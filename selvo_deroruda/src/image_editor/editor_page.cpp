@@ -153,9 +153,6 @@ void ImageEditorPage::openTool(EditorTool tool, int layerId)
     closeTool();
     m_tool = tool;
     m_toolPage = createToolPage(tool, this, layerId);
-    for (const auto& layer : m_mainLayers)
-        if (layer)
-            layer->hide();
     layoutChildren();
     m_toolPage->show();
     m_toolPage->raise();
@@ -173,9 +170,6 @@ void ImageEditorPage::closeTool()
     m_canvas->setMode(CanvasMode::layers);
     m_canvas->setPreviewCrop(std::nullopt);
     m_canvas->setPreviewAdjustments(std::nullopt);
-    for (const auto& layer : m_mainLayers)
-        if (layer)
-            layer->show();
     emit changed();
 }
 
@@ -268,7 +262,6 @@ void ImageEditorPage::setMainLayers(QList<QWidget*> layers)
     for (QWidget* layer : layers) {
         layer->setParent(this);
         m_mainLayers << layer;
-        layer->setVisible(!isToolOpen());
     }
     layoutChildren();
 }

@@ -73,7 +73,7 @@ public:
     void hideLoadingDialog();
     [[nodiscard]] bool isLoadingShown() const { return m_loadingCount > 0; }
 
-    // The main screen's extra layers, shown over the canvas while no tool is open.
+    // The main screen's extra layers over the canvas; their owner shows and hides them.
     void setMainLayers(QList<QWidget*> layers);
 
     [[nodiscard]] QImage blurredBehind(const QRect& rect, int blur) const override;

@@ -4,7 +4,9 @@
 #include "selvo/actions/actions.h"
 #include "selvo/selvo.h"
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/image_editor/editor_canvas.h"
 #include "selvo_deroruda/src/image_editor/editor_chrome.h"
@@ -14,6 +16,7 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QLoggingCategory>
 
@@ -215,13 +218,28 @@ QCoro::Task<> openEditorPage(QWidget* context, SourceLoader loadSource, std::opt
     }, page);
     session->setToolbar(toolbar);
     page->setMainLayers({actions, toolbar});
-    auto placeToolbar = [page, toolbar, actions] {
+    // the prompt gives way to tool pages and layer drags with a 220 ms cross-fade
+    auto* fade = new Animation(RootScope::clockOf(context), milliseconds(220), Curve::linear, toolbar);
+    auto* opacity = new QGraphicsOpacityEffect(toolbar);
+    toolbar->setGraphicsEffect(opacity);
+    fade->setRaw(1);
+    QObject::connect(fade, &Animation::changed, opacity, [fade, opacity] { opacity->setOpacity(fade->value()); });
+    QObject::connect(fade, &Animation::dismissed, toolbar, [toolbar] { toolbar->hide(); });
+    auto placeToolbar = [page, toolbar, actions, fade] {
         toolbar->placeIn(page->rect());
         const bool show = !page->isToolOpen() && !page->isLayerInteracting();
-        toolbar->setVisible(show);
-        actions->setVisible(!page->isToolOpen() && !page->isLayerInteracting());
-        if (show)
+        actions->setVisible(show);
+        if (show) {
+            toolbar->show();
             toolbar->raise();
+            if (fade->raw() < 1 && !(fade->isRunning() && fade->isForward()))
+                fade->forward();
+        } else if (!toolbar->isHidden() && !(fade->isRunning() && !fade->isForward())) {
+            if (fade->raw() > 0)
+                fade->reverse();
+            else
+                toolbar->hide();
+        }
     };
     QObject::connect(page, &ImageEditorPage::changed, toolbar, placeToolbar);
     struct ResizeWatch final : QObject {

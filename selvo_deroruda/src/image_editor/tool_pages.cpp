@@ -57,7 +57,9 @@ QToolButton* glyphButton(QWidget* parent, const char* icon, const QString& tip, 
     button->setIcon(glyphIcon(icons::rounded(icon), Qt::white, 22));
     button->setIconSize(QSize(22, 22));
     button->setCheckable(checkable);
-    button->setFixedSize(40, 40);
+    // a style sheet's sizes win over fixed sizes: give the square in it
+    button->setStyleSheet(QStringLiteral("QToolButton { min-width: 40px; max-width: 40px; min-height: 40px;"
+                                         " max-height: 40px; padding: 0; }"));
     return button;
 }
 

@@ -193,11 +193,16 @@ TEST_F(EditorFrame, TheBottomBarHoldsItsEightActionsAndFollowsTheHistory)
 
     click(bar->actions()[7]);
     EXPECT_EQ(picks, 1);
+    auto* toolbar = inPage<AiImageToolbarWidget>(QStringLiteral("aiImageToolbar"));
     click(bar->actions()[4]);
     EXPECT_EQ(page()->tool(), EditorTool::filter);
     EXPECT_TRUE(bar->bottomBar()->isHidden());
     EXPECT_FALSE(bar->topBar()->isHidden());
-    EXPECT_TRUE(inPage<AiImageToolbarWidget>(QStringLiteral("aiImageToolbar"))->isHidden());
+    EXPECT_FALSE(toolbar->isHidden());  // fading out
+    advance(250);
+    EXPECT_TRUE(toolbar->isHidden());
+    click(inPage<QToolButton>(QStringLiteral("toolClose")));
+    EXPECT_FALSE(toolbar->isHidden());
 }
 
 TEST_F(EditorFrame, TheAiToolbarTurnsCompactBelow520)

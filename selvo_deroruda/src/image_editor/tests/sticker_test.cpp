@@ -230,6 +230,7 @@ TEST_F(Stickers, EditorScreensInThreeLanguages)
         shot(QStringLiteral("image_editor_main_") + tag);
         click(editor->findChild<QToolButton*>(QStringLiteral("editorActionCrop")));
         click(editor->findChild<QToolButton*>(QStringLiteral("cropRatio_4*3")));
+        advance(250);
         shot(QStringLiteral("image_editor_crop_") + tag);
         click(editor->findChild<QToolButton*>(QStringLiteral("toolClose")));
         click(editor->findChild<QToolButton*>(QStringLiteral("editorActionPaint")));
@@ -239,6 +240,7 @@ TEST_F(Stickers, EditorScreensInThreeLanguages)
         for (int i = 1; i <= 30; ++i)
             QTest::mouseMove(canvas, from + QPoint(i * 12, int(40 * std::sin(i / 4.0))));
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(360, 0));
+        advance(250);
         shot(QStringLiteral("image_editor_paint_") + tag);
         click(editor->findChild<QToolButton*>(QStringLiteral("toolDone")));
         click(editor->findChild<QToolButton*>(QStringLiteral("whatsapp-open-sticker-editor-btn")));
