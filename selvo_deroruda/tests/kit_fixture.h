@@ -5,11 +5,14 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "testing/run_task.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/screenshot.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 
@@ -72,6 +75,18 @@ public:
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton);
         settle();
+    }
+
+    // The texts of the snack bar showing now, joined by "|".
+    [[nodiscard]] QString snackText() const
+    {
+        AnimatedSnackBar* bar = scope->snackBars()->current();
+        if (!bar)
+            return {};
+        QStringList texts;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            texts << label->text();
+        return texts.join(QLatin1Char('|'));
     }
 
     void shot(const QString& name) const

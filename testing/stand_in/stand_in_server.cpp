@@ -34,6 +34,7 @@ void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
 void installAnalyticsRoutes(StandInServer& server);
 void installProductAiRoutes(StandInServer& server);
+void installImageEditorRoutes(StandInServer& server);
 
 namespace {
 
@@ -622,6 +623,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
     installProductAiRoutes(*this);
+    installImageEditorRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

@@ -26,6 +26,8 @@
 #include "selvo_deroruda/src/app/product_tools_entries.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/product_modifiers/product_modifiers.h"
+#include "selvo_deroruda/src/feedback/screenshot_feedback.h"
+#include "selvo_deroruda/src/image_editor/open_image_editor.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
@@ -234,6 +236,8 @@ void Application::mount()
     // The product editor's later parts, with the per-product tools they open.
     auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
     installProductModifiers(*productEditor, productToolsSeams());
+    m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor);
+    m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/app_links.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/feedback/screenshot_feedback.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_handler.h"
 #include "selvo_deroruda/src/router/location.h"
@@ -122,7 +123,8 @@ RootView::RootView(RootScope* scope, Router* router, SettingsBloc* settings, Pre
 {
     setObjectName(QStringLiteral("rootViewContent"));
     mainLog(21, QStringLiteral("App.initState()"));
-    auto* routed = router->createView(nullptr);
+    // the feedback wrapper holds every routed screen, inside the zoom and below the app's overlays
+    auto* routed = new ScreenshotFeedbackWrapper(router->createView(nullptr));
     m_blur = new BlurFeature(routed, new LockPanel([this] { handleLocalAuth(); }));
     auto* firstRun = new FirstTimeSetupWrapper(m_blur, preferences);
     ConfigHandlerOptions popups;

@@ -22,6 +22,28 @@ Q_LOGGING_CATEGORY(lcImageField, "selvo.media.imageField")
 
 namespace selvo::ui {
 
+namespace {
+
+// What the field asks of the media picker; `initialPath` none: the field's folder.
+MediaPickRequest fieldPickRequest(const ImageFieldOptions& options, std::optional<QString> initialPath)
+{
+    MediaPickRequest request;
+    request.folder = options.folder.value_or(QStringLiteral("uploads"));
+    request.initialPath = initialPath.value_or(request.folder);
+    if (options.aspectRatio != 0)
+        request.aspectRatio = options.aspectRatio;
+    if (options.maxWidth)
+        request.maxWidth = double(*options.maxWidth);
+    if (options.maxHeight)
+        request.maxHeight = double(*options.maxHeight);
+    request.allowCompression = options.allowCompression;
+    request.allowedFileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                QStringLiteral("gif"), QStringLiteral("webp")};
+    return request;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<std::vector<PickedStoredFile>>> pickFromMediaLibrary(QWidget* context, MediaPickRequest request)
 {
     MediaPickerOptions options;
@@ -198,19 +220,7 @@ QCoro::Task<> ImagePickerAndUploader::selectFromLibrary()
         }
         co_return;
     }
-    const QString folder = m_options.folder.value_or(QStringLiteral("uploads"));
-    MediaPickRequest request;
-    request.folder = folder;
-    request.initialPath = folder;
-    if (m_options.aspectRatio != 0)
-        request.aspectRatio = m_options.aspectRatio;
-    if (m_options.maxWidth)
-        request.maxWidth = double(*m_options.maxWidth);
-    if (m_options.maxHeight)
-        request.maxHeight = double(*m_options.maxHeight);
-    request.allowCompression = m_options.allowCompression;
-    request.allowedFileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                QStringLiteral("gif"), QStringLiteral("webp")};
+    const MediaPickRequest request = fieldPickRequest(m_options, std::nullopt);
     const MediaPickFunction picker = m_picker;
     std::optional<std::vector<PickedStoredFile>> chosen;
     std::optional<QString> failure;
@@ -250,6 +260,27 @@ QCoro::Task<> ImagePickerAndUploader::openEditor(QString url)
     ImageEditor::Options options;
     options.aiAspectRatio = m_options.aiAspectRatio;
     options.storeId = QString::fromStdString(stores->state().store->id);
+    // the editor's "choose an image" goes through this field's picker and folder
+    options.pickImage = [picker = m_picker, opts = m_options](QWidget* editor, std::optional<QString> initialPath)
+        -> QCoro::Task<std::optional<QString>> {
+        if (!picker)
+            co_return std::nullopt;
+        const MediaPickRequest request = fieldPickRequest(opts, std::move(initialPath));
+        std::optional<std::vector<PickedStoredFile>> chosen;
+        try {
+            chosen = co_await picker(editor, request);
+        } catch (const std::exception& e) {
+            qCWarning(lcImageField).noquote() << "Media picker failed: " + QString::fromUtf8(e.what());
+            if (editor)
+                showErrorSnackBar(editor, QStringLiteral("تعذر اختيار الصورة: ") + QString::fromUtf8(e.what()));
+            co_return std::nullopt;
+        }
+        if (!chosen || chosen->empty())
+            co_return std::nullopt;
+        FileObject file;
+        file.path = chosen->front().path.toStdString();
+        co_return QString::fromStdString(file.url());
+    };
     const UploaderState before = m_cubit->state();
     std::optional<QByteArray> edited;
     std::optional<QString> failure;

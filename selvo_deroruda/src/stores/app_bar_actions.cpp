@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/platform/feedback_entry.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
@@ -208,7 +209,11 @@ ProfileIconButton::ProfileIconButton(QWidget* parent)
     setObjectName(QStringLiteral("profileIconButton"));
     setFixedSize(52, 52);
     auto* avatar = new Avatar(nullptr);
-    auto* panel = new ProfileMenuPanel([this] { m_controller->close(); });
+    // the feedback form opens for this button: it sits inside the routed screens
+    auto* panel = new ProfileMenuPanel([this] { m_controller->close(); }, [this] {
+        if (auto* entry = FeedbackEntry::of(this))
+            entry->open(this);
+    });
     m_menu = new Menu(avatar, panel, m_controller, this);
     m_menu->setAlignment(MenuAlignment::bottomRight);
     m_menu->setGeometry(rect());

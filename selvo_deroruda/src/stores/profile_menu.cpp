@@ -74,7 +74,7 @@ const char* const kLanguageCodes[] = {"ar", "en", "fr"};
 
 }  // namespace
 
-ProfileMenuPanel::ProfileMenuPanel(std::function<void()> close, QWidget* parent)
+ProfileMenuPanel::ProfileMenuPanel(std::function<void()> close, std::function<void()> feedback, QWidget* parent)
     : QWidget(parent)
     , m_close(std::move(close))
 {
@@ -165,9 +165,11 @@ ProfileMenuPanel::ProfileMenuPanel(std::function<void()> close, QWidget* parent)
     }, this);
     m_profile->setObjectName(QStringLiteral("profileMenuProfile"));
     column->addWidget(m_profile);
-    // The screenshot feedback dialog is not part of this build: the entry only
-    // closes the menu.
-    m_feedback = new MenuRow(icons::rounded("feedback"), {}, [this] { m_close(); }, this);
+    m_feedback = new MenuRow(icons::rounded("feedback"), {}, [this, feedback = std::move(feedback)] {
+        m_close();
+        if (feedback)
+            feedback();
+    }, this);
     m_feedback->setObjectName(QStringLiteral("profileMenuFeedback"));
     column->addWidget(m_feedback);
     column->addWidget(menuDivider(this));

@@ -13,11 +13,12 @@ class MenuRow;
 
 // The panel of the account menu: the language and theme sections (each opens
 // in place), the zoom row, profile, feedback and sign-out. `close` closes the
-// menu it is shown in.
+// menu it is shown in; `feedback` runs after the feedback entry closed it.
 class ProfileMenuPanel final : public QWidget {
     Q_OBJECT
 public:
-    explicit ProfileMenuPanel(std::function<void()> close, QWidget* parent = nullptr);
+    explicit ProfileMenuPanel(std::function<void()> close, std::function<void()> feedback = {},
+                              QWidget* parent = nullptr);
 
     void refresh();
 

@@ -21,6 +21,22 @@ QCoro::Task<std::optional<QByteArray>> UnavailableImageEditor::edit(QWidget*, QS
     co_return std::nullopt;
 }
 
+QCoro::Task<std::optional<QByteArray>> UnavailableImageEditor::editBytes(QWidget*, QByteArray, Options)
+{
+    throw std::runtime_error("The image editor is not available yet");
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QByteArray>> FakeImageEditor::editBytes(QWidget*, QByteArray bytes, Options)
+{
+    openedBytes << bytes;
+    if (answers.empty())
+        co_return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    co_return answer;
+}
+
 QCoro::Task<std::optional<QByteArray>> FakeImageEditor::edit(QWidget*, QString url, Options)
 {
     opened << url;

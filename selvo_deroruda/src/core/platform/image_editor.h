@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -22,9 +23,16 @@ public:
     struct Options {
         std::optional<QString> aiAspectRatio;
         QString storeId;
+        // The editor's "choose an image" action: the address of the chosen
+        // picture, which the editor adds as a layer; nothing when cancelled.
+        // Empty: the media library's own picker.
+        std::function<QCoro::Task<std::optional<QString>>(QWidget* editor, std::optional<QString> initialPath)>
+            pickImage;
     };
     using QObject::QObject;
     virtual QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) = 0;
+    // The same on a picture given as encoded bytes (PNG, JPEG).
+    virtual QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) = 0;
 
     [[nodiscard]] static ImageEditor* of(const QObject* object);
 };
@@ -34,6 +42,7 @@ class UnavailableImageEditor final : public ImageEditor {
 public:
     using ImageEditor::ImageEditor;
     QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
+    QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) override;
 };
 
 // Answers from a queue (nothing when empty) and records the addresses opened.
@@ -42,9 +51,11 @@ class FakeImageEditor final : public ImageEditor {
 public:
     using ImageEditor::ImageEditor;
     QCoro::Task<std::optional<QByteArray>> edit(QWidget* context, QString url, Options options) override;
+    QCoro::Task<std::optional<QByteArray>> editBytes(QWidget* context, QByteArray bytes, Options options) override;
 
     std::deque<std::optional<QByteArray>> answers;
     QStringList opened;
+    QList<QByteArray> openedBytes;
 };
 
 }  // namespace selvo::ui

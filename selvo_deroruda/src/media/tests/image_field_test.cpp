@@ -50,16 +50,6 @@ public:
             co_return files;
         });
     }
-    [[nodiscard]] QString snackText() const
-    {
-        AnimatedSnackBar* bar = scope->snackBars()->current();
-        if (!bar)
-            return {};
-        QStringList texts;
-        for (QLabel* label : bar->findChildren<QLabel*>())
-            texts << label->text();
-        return texts.join(QLatin1Char('|'));
-    }
     [[nodiscard]] QString cardName() const { return field->card() ? field->card()->objectName() : QString(); }
     template <typename T>
     [[nodiscard]] T* inCard(const char* name) const

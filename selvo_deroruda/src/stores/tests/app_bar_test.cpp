@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/stores/app_bar_actions.h"
+#include "selvo_deroruda/src/core/platform/feedback_entry.h"
 #include "selvo_deroruda/src/stores/menu_row.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/stores/utility_bar.h"
@@ -57,6 +58,23 @@ public:
         ASSERT_NEAR(settings->state().zoom, zoom, 1e-9);
     }
 };
+
+class RecordingFeedbackEntry final : public FeedbackEntry {
+public:
+    void open(QWidget* context) override { contexts << context; }
+    QList<QWidget*> contexts;
+};
+
+TEST_F(AppBarTest, TheFeedbackEntryClosesTheMenuAndOpensTheFormForTheButton)
+{
+    auto* entry = new RecordingFeedbackEntry;
+    scope->addHolder<FeedbackEntry>(entry);
+    ProfileIconButton* button = openProfileMenu();
+    QTest::mouseClick(row("profileMenuFeedback"), Qt::LeftButton);
+    advance(300);
+    EXPECT_FALSE(button->isMenuOpen());
+    EXPECT_EQ(entry->contexts, QList<QWidget*>{button});
+}
 
 TEST_F(AppBarTest, TheBadgeShowsTheSignedInBalanceAndZeroWithoutAUser)
 {
