@@ -33,6 +33,7 @@ void installStorageRoutes(StandInServer& server);
 void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
 void installAnalyticsRoutes(StandInServer& server);
+void installAiImagesRoutes(StandInServer& server);
 
 namespace {
 
@@ -618,6 +619,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
     installAnalyticsRoutes(*this);
+    installAiImagesRoutes(*this);
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
 }

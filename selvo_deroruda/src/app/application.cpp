@@ -9,6 +9,7 @@
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/services/shared_preferences_selvo_storage.h"
+#include "selvo_deroruda/src/ai_image_wizard/product_image_prompt_wizard.h"
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/app/build_config.h"
 #include "selvo_deroruda/src/app/main_log.h"
@@ -228,6 +229,7 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
+    installProductImageWizard(m_scope);
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));
