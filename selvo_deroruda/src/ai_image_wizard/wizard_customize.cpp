@@ -66,9 +66,9 @@ public:
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* body = new QWidget;
-        body->setFixedWidth(400);
+        setFixedWidth(400 + 48 + 12);
         m_column = new QVBoxLayout(body);
-        m_column->setContentsMargins(0, 8, 0, 8);
+        m_column->setContentsMargins(0, 8, 12, 8);
         m_column->setSpacing(16);
 
         auto* promptBox = new QWidget;
@@ -162,7 +162,7 @@ public:
         outer->addLayout(actions);
     }
 
-    [[nodiscard]] QSize sizeHint() const override { return {448, 560}; }
+    [[nodiscard]] QSize sizeHint() const override { return {460, 600}; }
 
     // Built once the dialog sits in the window, so its texts follow the language.
     void rebuildAdvanced()
@@ -209,8 +209,7 @@ SourceImageCard::SourceImageCard(Options options, QWidget* parent) : QWidget(par
     m_edit->setProperty("variant", QStringLiteral("text"));
     m_edit->setFlat(true);
     m_edit->setFixedSize(24, 24);
-    const QRect editRect = mirrored(QRectF(124 - 28, 148 - 30, 24, 24), QRectF(rect()), layoutDirection()).toRect();
-    m_edit->setGeometry(editRect);
+    placeEditButton();
     m_edit->setIcon(glyphIcon(icons::rounded("edit"), RootScope::themeOf(this).colors.primary, 16));
     connect(m_edit, &QPushButton::clicked, this, [this] {
         if (m_options.onEditLabel)
@@ -225,6 +224,18 @@ SourceImageCard::SourceImageCard(Options options, QWidget* parent) : QWidget(par
         });
         cache->load(url);
     }
+}
+
+void SourceImageCard::placeEditButton()
+{
+    m_edit->setGeometry(mirrored(QRectF(124 - 28, 148 - 30, 24, 24), QRectF(rect()), layoutDirection()).toRect());
+}
+
+void SourceImageCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        placeEditButton();
 }
 
 void SourceImageCard::paintEvent(QPaintEvent*)

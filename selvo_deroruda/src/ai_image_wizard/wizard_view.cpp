@@ -21,6 +21,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -109,11 +110,6 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
     top->addWidget(m_settings);
 
     m_bottomBar = new SelvoWizardBottomBar({}, this);
-    m_transition = new Animation(RootScope::clockOf(this), milliseconds(350), Curve::easeOutCubic, this);
-    connect(m_transition, &Animation::completed, this, [this] {
-        delete m_transitionPicture;
-        m_transitionPicture = nullptr;
-    });
 }
 
 void ProductImagePromptWizardView::showEvent(QShowEvent* event)
@@ -123,6 +119,11 @@ void ProductImagePromptWizardView::showEvent(QShowEvent* event)
         return;
     // Built once the view sits in its window, so the texts are its language's.
     m_started = true;
+    m_transition = new Animation(RootScope::clockOf(this), milliseconds(350), Curve::easeOutCubic, this);
+    connect(m_transition, &Animation::completed, this, [this] {
+        delete m_transitionPicture;
+        m_transitionPicture = nullptr;
+    });
     relabelSources();
     rebuildStep();
     render();
@@ -207,7 +208,7 @@ void ProductImagePromptWizardView::goTo(ProductImagePromptStep step, int previou
 {
     m_previousStepIndex = previousIndex;
     const int direction = int(step) < m_previousStepIndex ? -1 : 1;
-    if (m_stepContent && isVisible()) {
+    if (m_stepContent && m_transition && isVisible()) {
         delete m_transitionPicture;
         m_transitionPicture = new StepTransitionCover(m_scroll->viewport()->grab(), direction, m_transition, this);
         m_transitionPicture->setGeometry(m_scroll->geometry());
@@ -422,6 +423,7 @@ void ProductImagePromptWizardView::renderBottomBar()
                                                                    : a.applyResult();
     bar.canGoNext = canGoNext();
     bar.onNext = [this] { handleNext(); };
+    // The price shows only above 0.
     if (m_step == ProductImagePromptStep::customize) {
         const double cost = estimatedCostDzd();
         if (cost > 0)

@@ -181,10 +181,12 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return {124, 148}; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void placeEditButton();
     Options m_options;
     QPushButton* m_edit;
 };

@@ -153,6 +153,8 @@ QWidget* PropertyField::shell(QWidget* body, QWidget* trailing)
     auto* head = new QHBoxLayout;
     auto* title = new QLabel(label());
     title->setObjectName(QStringLiteral("propertyLabel"));
+    // A Latin label keeps to the layout's side in right-to-left too.
+    title->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     head->addWidget(title, 1);
     if (trailing)
         head->addWidget(trailing);

@@ -110,7 +110,7 @@ public:
         }
         wizard->handleNext();  // customize -> apply, the generation starts
         ASSERT_TRUE(waitFor([&] { return !wizard->isGenerating(); }));
-        settle();
+        advance(400);
     }
     [[nodiscard]] QString shownError() const
     {
@@ -508,7 +508,19 @@ TEST_F(WizardViewTest, ScreensInThreeLanguages)
         ProductImagePromptWizardOptions options;
         options.photoUrl = QStringLiteral("https://cdn.example/m.jpg");
         options.media = {QStringLiteral("https://cdn.example/g1.jpg")};
+        auto* fake = static_cast<FakeImageCache*>(images);
+        for (int i = 0; i < 26; ++i) {
+            QImage preview(90, 160, QImage::Format_RGB32);
+            preview.fill(QColor::fromHsv((i * 37) % 360, 90, 210));
+            fake->insertImage(QStringLiteral("http://127.0.0.1:3333/__ai/preview/%1.png").arg(i), preview);
+        }
+        for (const char* photo : {"https://cdn.example/m.jpg", "https://cdn.example/g1.jpg"}) {
+            QImage picture(200, 200, QImage::Format_RGB32);
+            picture.fill(QColor(photo[20] == 'm' ? 0xC8 : 0x4F, 0x8A, 0x7B));
+            fake->insertImage(QString::fromLatin1(photo), picture);
+        }
         openWizard(std::move(options));
+        click(find<QWidget>(QStringLiteral("template_ipt4600")));
         shot(QStringLiteral("ai_image_wizard_templates_") + code);
         wizard->selectTemplate(vase());
         wizard->handleNext();
@@ -518,6 +530,8 @@ TEST_F(WizardViewTest, ScreensInThreeLanguages)
         advance(300);
         find<QCheckBox>(QStringLiteral("advancedOptions"))->setChecked(true);
         settle();
+        auto* settingsScroll = find<QWidget>(QStringLiteral("generationSettingsDialog"))->findChild<QScrollArea*>();
+        settingsScroll->verticalScrollBar()->setValue(settingsScroll->verticalScrollBar()->maximum());
         shot(QStringLiteral("ai_image_wizard_settings_") + code);
         click(find<QPushButton>(QStringLiteral("settingsClose")));
         advance(400);
@@ -530,8 +544,9 @@ TEST_F(WizardViewTest, ScreensInThreeLanguages)
         scriptGenerate(R"({"error":"Quota exceeded"})", 402);
         generate();
         shot(QStringLiteral("ai_image_wizard_failed_") + code);
-        static_cast<FakeImageCache*>(images)->insertImage(QStringLiteral("https://cdn.example/out.png"),
-                                                          QImage(QSize(64, 64), QImage::Format_RGB32));
+        QImage generated(256, 256, QImage::Format_RGB32);
+        generated.fill(QColor(0xD9, 0xA4, 0x41));
+        fake->insertImage(QStringLiteral("https://cdn.example/out.png"), generated);
         scriptGenerate(R"({"generatedImageUrl":"https://cdn.example/out.png"})");
         wizard->handleBack();
         advance(400);
