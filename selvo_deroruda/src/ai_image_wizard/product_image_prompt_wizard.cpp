@@ -23,6 +23,7 @@ QCoro::Task<std::optional<ProductImagePromptWizardResult>> showProductImagePromp
     if (!isCompact(context))
         panel.width = 720;
     panel.showCloseButton = false;
+    panel.solid = true;
     auto* content = new StandardPanelContent(view, std::move(panel));
     PanelOptions presentation;
     presentation.mode = PanelMode::automatic;
