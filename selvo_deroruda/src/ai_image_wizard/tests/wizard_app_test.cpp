@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -22,13 +24,13 @@ void pause(int ms)
     waitUntil([] { return false; }, ms);
 }
 
+// The shown widget of that name (screens left behind keep hidden copies).
 template <typename T = QWidget>
 T* visible(const QString& name)
 {
-    for (T* widget : AppFixture::window->findChildren<T*>(name))
-        if (widget->isVisible())
-            return widget;
-    return nullptr;
+    const QList<T*> all = AppFixture::window->findChildren<T*>(name);
+    const auto shown = std::find_if(all.begin(), all.end(), [](T* widget) { return widget->isVisible(); });
+    return shown == all.end() ? nullptr : *shown;
 }
 
 TEST_F(AppFixture, TheEditorsMediaOpensTheWizardAndAppliesItsImage)
