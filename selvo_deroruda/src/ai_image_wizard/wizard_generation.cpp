@@ -93,7 +93,7 @@ double ProductImagePromptWizardView::estimatedCostDzd() const
     const AiCalculator calculator = aiCalculatorFor(this);
     return calculator
         .estimateImageGeneration(std::int64_t(m_template->attachments.size()), m_imageSize.toStdString(),
-                                 m_resolution.toStdString(), "gemini-3.1-flash-image-preview",
+                                 m_resolution.toStdString(), /* no model: the default image model */ {},
                                  std::int64_t(m_selected.size()), image_wizard::attachmentResolution(m_resolution))
         .userCostDzd;
 }

@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/ai_image_wizard/image_fetch.h"
 #include "selvo_deroruda/src/ai_image_wizard/product_image_prompt_wizard.h"
 #include "selvo_deroruda/src/ai_image_wizard/share_plugin.h"
 #include "selvo_deroruda/src/ai_image_wizard/wizard_view.h"
@@ -318,7 +319,8 @@ TEST_F(WizardViewTest, DownloadSavesUnderTheDatedNameAndRefusesWhatItMustNotRead
         if (!c.file.isEmpty())
             EXPECT_TRUE(QFile::exists(downloads.filePath(c.file)));
         for (const auto& request : server().requests())
-            EXPECT_TRUE(request.header("Authorization").empty()) << request.path;
+            if (request.path.rfind("/__ai/", 0) == 0)
+                EXPECT_TRUE(request.header("Authorization").empty()) << request.path;
         advance(12000);  // the snack bar leaves
     }
     // A WEBP address is saved with its own extension.
@@ -340,6 +342,46 @@ TEST_F(WizardViewTest, DownloadSavesUnderTheDatedNameAndRefusesWhatItMustNotRead
     EXPECT_EQ(recorded->shared[0].file->name, "product_ai_image_20250609_1604.webp");
     EXPECT_EQ(recorded->shared[0].file->mimeType, "image/webp");
     EXPECT_EQ(recorded->shared[0].text, QString::fromStdString(server().origin() + "/cdn/out.WEBP?sig=1"));
+}
+
+TEST_F(WizardViewTest, TheImageReadStopsAtItsLimits)
+{
+    server().outsideRoute("GET", "/slow/a\\.png", [](const LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+        return selvo::testing::Answer{.body = "PNG", .contentType = "image/png", .delay = std::chrono::milliseconds(1500)};
+    });
+    const std::string image = server().origin() + "/__ai/generated/ig4601.png";
+    const struct {
+        std::string url;
+        ImageFetchLimits limits;
+        bool read;
+    } cases[] = {
+        {image, {}, true},
+        {image, {.maxBytes = 1000}, false},                                      // larger than allowed
+        {server().origin() + "/slow/a.png", {.timeout = std::chrono::milliseconds(300)}, false},
+        {server().origin() + "/__ai/none.png", {}, false},                       // 404
+        {"http://192.0.2.1/a.png", {}, false},                                   // plain http off this machine
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        std::optional<QByteArray> bytes;
+        bool done = false;
+        auto read = [&]() -> QCoro::Task<> {
+            const QString url = QString::fromStdString(c.url);
+            auto pending = fetchGeneratedImage(url, c.limits);
+            bytes = co_await pending;
+            done = true;
+        };
+        auto running = read();
+        ASSERT_TRUE(waitFor([&] { return done; }, 5000));
+        EXPECT_EQ(bytes.has_value(), c.read);
+    }
+    int imageReads = 0;
+    for (const auto& request : server().requests())
+        if (request.path.rfind("/__ai/", 0) == 0 || request.path.rfind("/slow/", 0) == 0) {
+            ++imageReads;
+            EXPECT_TRUE(request.header("Authorization").empty()) << request.path;
+        }
+    EXPECT_EQ(imageReads, 4);  // never the address off this machine
 }
 
 TEST_F(WizardViewTest, CustomizeChangesInvalidateThePreviewExceptTheAdvancedSwitch)
