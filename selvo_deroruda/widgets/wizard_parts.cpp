@@ -252,6 +252,24 @@ void AiPriceBadge::paintEvent(QPaintEvent*)
 
 // --- wizard bottom bar ---
 
+namespace {
+
+// The next button holds a row (label and price badge) when priced: it asks for
+// the row's width, not its own empty text's.
+class RowSizedButton final : public QPushButton {
+public:
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        if (!layout())
+            return QPushButton::sizeHint();
+        const QSize row = layout()->sizeHint();
+        return {row.width(), std::max(QPushButton::sizeHint().height(), row.height())};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return layout() ? sizeHint() : QPushButton::minimumSizeHint(); }
+};
+
+}  // namespace
+
 SelvoWizardBottomBar::SelvoWizardBottomBar(Options options, QWidget* parent)
     : QWidget(parent), m_options(std::move(options))
 {
@@ -270,7 +288,7 @@ SelvoWizardBottomBar::SelvoWizardBottomBar(Options options, QWidget* parent)
     m_back = new QPushButton;
     m_back->setObjectName(QStringLiteral("wizardBack"));
     m_back->setProperty("variant", QStringLiteral("text"));
-    m_next = new QPushButton;
+    m_next = new RowSizedButton;
     m_next->setObjectName(QStringLiteral("wizardNext"));
     m_next->setProperty("variant", QStringLiteral("filled"));
     m_next->setLayoutDirection(Qt::LeftToRight);
@@ -337,7 +355,7 @@ void SelvoWizardBottomBar::render()
     m_badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label);
     row->addWidget(m_badge);
-    m_next->setMinimumWidth(row->sizeHint().width());
+    m_next->updateGeometry();
 }
 
 }  // namespace selvo::ui

@@ -6,6 +6,7 @@
 // a folder, single and bulk delete, the storage upload answering the public
 // address, and the stored files themselves under /storage/<path>.
 #include "testing/stand_in/logged_parts.h"
+#include "testing/stand_in/stand_in_png.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <httplib.h>
@@ -108,40 +109,7 @@ void pngChunk(std::string& out, const char* type, const std::string& data)
 std::string swatchPng(const std::string& colour, int side)
 {
     const auto hex = [&](int at) { return int(std::stoul(colour.substr(std::size_t(at), 2), nullptr, 16)); };
-    const int r = hex(1), g = hex(3), b = hex(5);
-    std::string raw;
-    for (int y = 0; y < side; ++y) {
-        raw += char(0);  // no filter
-        for (int x = 0; x < side; ++x) {
-            const bool band = std::abs(x - y) < side / 6;
-            raw += {char(band ? (r + 255) / 2 : r), char(band ? (g + 255) / 2 : g), char(band ? (b + 255) / 2 : b)};
-        }
-    }
-    std::string zlib = {char(0x78), char(0x01)};
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + length >= raw.size();
-        zlib += char(last ? 1 : 0);
-        zlib += {char(length & 0xFF), char(length >> 8), char(~length & 0xFF), char((~length >> 8) & 0xFF)};
-        zlib += raw.substr(at, length);
-        if (last)
-            break;
-    }
-    std::uint32_t a = 1, bsum = 0;
-    for (const unsigned char byte : raw) {
-        a = (a + byte) % 65521;
-        bsum = (bsum + a) % 65521;
-    }
-    putBigEndian(zlib, (bsum << 16) | a);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    putBigEndian(header, std::uint32_t(side));
-    putBigEndian(header, std::uint32_t(side));
-    header += {char(8), char(2), char(0), char(0), char(0)};
-    pngChunk(png, "IHDR", header);
-    pngChunk(png, "IDAT", zlib);
-    pngChunk(png, "IEND", {});
-    return png;
+    return standInPng(hex(1), hex(3), hex(5), side, side);
 }
 
 std::string contentOf(const StandInServer& server, const ordered_json& item)
@@ -254,6 +222,43 @@ void markDeleted(StandInServer& server, const std::string& path)
 }
 
 }  // namespace
+
+std::string standInPng(int r, int g, int b, int width, int height)
+{
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw += char(0);  // no filter
+        for (int x = 0; x < width; ++x) {
+            const bool band = std::abs(x * height / std::max(1, width) - y) < height / 6;
+            raw += {char(band ? (r + 255) / 2 : r), char(band ? (g + 255) / 2 : g), char(band ? (b + 255) / 2 : b)};
+        }
+    }
+    std::string zlib = {char(0x78), char(0x01)};
+    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
+        const bool last = at + length >= raw.size();
+        zlib += char(last ? 1 : 0);
+        zlib += {char(length & 0xFF), char(length >> 8), char(~length & 0xFF), char((~length >> 8) & 0xFF)};
+        zlib += raw.substr(at, length);
+        if (last)
+            break;
+    }
+    std::uint32_t a = 1, bsum = 0;
+    for (const unsigned char byte : raw) {
+        a = (a + byte) % 65521;
+        bsum = (bsum + a) % 65521;
+    }
+    putBigEndian(zlib, (bsum << 16) | a);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putBigEndian(header, std::uint32_t(width));
+    putBigEndian(header, std::uint32_t(height));
+    header += {char(8), char(2), char(0), char(0), char(0)};
+    pngChunk(png, "IHDR", header);
+    pngChunk(png, "IDAT", zlib);
+    pngChunk(png, "IEND", {});
+    return png;
+}
 
 void installFilesRoutes(StandInServer& server)
 {

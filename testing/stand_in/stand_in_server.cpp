@@ -35,6 +35,7 @@ void installYalidineRoutes(StandInServer& server);
 void installAnalyticsRoutes(StandInServer& server);
 void installProductAiRoutes(StandInServer& server);
 void installImageEditorRoutes(StandInServer& server);
+void installAiImagesRoutes(StandInServer& server);
 
 namespace {
 
@@ -620,6 +621,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installStorageRoutes(*this);
     installOrderFormRoutes(*this);
     installAnalyticsRoutes(*this);
+    installAiImagesRoutes(*this);
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
     installProductAiRoutes(*this);

@@ -9,6 +9,7 @@
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/services/shared_preferences_selvo_storage.h"
+#include "selvo_deroruda/src/ai_image_wizard/product_image_prompt_wizard.h"
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/app/build_config.h"
 #include "selvo_deroruda/src/app/main_log.h"
@@ -238,6 +239,7 @@ void Application::mount()
     installProductModifiers(*productEditor, productToolsSeams());
     m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor);
     m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
+    installProductImageWizard(m_scope);
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

@@ -12,8 +12,7 @@ namespace selvo::ui {
 
 namespace {
 
-constexpr double kCardRadius = 16;
-constexpr double kPreviewHeight = 128;
+constexpr double kCardRadius = 20;
 constexpr double kBadgeWidth = 49.78;
 constexpr double kBadgeHeight = 28;
 
@@ -23,7 +22,7 @@ LandingPageCardGeometry landingPageCardGeometry(const QRectF& card, Qt::LayoutDi
 {
     LandingPageCardGeometry g;
     g.card = card;
-    g.preview = QRectF(card.left() + 8, card.top() + 8, card.width() - 16, kPreviewHeight);
+    g.preview = QRectF(card.left(), card.top(), card.width(), card.height() * 0.6);
     const QRectF p = g.preview;
     g.checkbox = mirrored(QRectF(p.left() + 8, p.top() + 8, 28, 28), card, direction);
     g.menu = mirrored(QRectF(p.right() - 8 - 32, p.top() + 8, 32, 32), card, direction);
@@ -57,21 +56,28 @@ void paintLandingPageCard(QPainter& p, const QRectF& card, const LandingPageCard
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = roundedRect(card.adjusted(1, 1, -1, -1), kCardRadius);
     p.fillPath(shape, c.surfaceContainerLow);
-    if (data.selected) {
-        p.setPen(QPen(c.primary, 2));
-    } else {
-        p.setPen(QPen(withOpacity(c.outlineVariant, hovered != LandingPageCardPart::none ? 1.0 : 0.6), 1));
-    }
-    p.drawPath(shape);
 
-    // Preview placeholder: a soft gradient with a page glyph.
-    const QPainterPath preview = roundedRect(g.preview, 12);
-    QLinearGradient wash(g.preview.topLeft(), g.preview.bottomRight());
-    wash.setColorAt(0, withOpacity(c.primaryContainer, 0.9));
-    wash.setColorAt(1, withOpacity(c.tertiaryContainer, 0.7));
-    p.fillPath(preview, wash);
-    paintGlyph(p, QRectF(g.preview.center() - QPointF(24, 24), QSizeF(48, 48)), icons::rounded("web"),
-               withOpacity(c.onPrimaryContainer, 0.45), 44);
+    // The screenshot, covering the preview, or the placeholder: a diagonal wash with a page glyph.
+    const QPainterPath preview = roundedRect(card.adjusted(1, 1, -1, -1), kCardRadius - 1).intersected([&] {
+        QPainterPath top;
+        top.addRect(g.preview);
+        return top;
+    }());
+    if (data.screenshot && !data.screenshot->isNull()) {
+        p.save();
+        p.setClipPath(preview);
+        const QSizeF scaled = QSizeF(data.screenshot->size()).scaled(g.preview.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF(QPointF(g.preview.center().x() - scaled.width() / 2, g.preview.top()), scaled),
+                    *data.screenshot);
+        p.restore();
+    } else {
+        QLinearGradient wash(g.preview.topLeft(), g.preview.bottomRight());
+        wash.setColorAt(0, withOpacity(c.primary, 0.10));
+        wash.setColorAt(1, withOpacity(c.tertiary.isValid() ? c.tertiary : c.secondary, 0.10));
+        p.fillPath(preview, wash);
+        paintGlyph(p, QRectF(g.preview.center() - QPointF(24, 24), QSizeF(48, 48)), icons::rounded("web"),
+                   withOpacity(c.primary, 0.6), 44);
+    }
 
     // Checkbox.
     const QRectF box = g.checkbox.adjusted(4, 4, -4, -4);
@@ -88,7 +94,7 @@ void paintLandingPageCard(QPainter& p, const QRectF& card, const LandingPageCard
     paintGlyph(p, g.menu, icons::rounded("more_vert"), c.onSurface, 20);
 
     // The 8-day chart badge.
-    if (data.hasPublicUrl) {
+    if (data.hasPublicUrl && data.showLorBadge) {
         p.fillPath(roundedRect(g.badge, 6), withOpacity(c.surface, hovered == LandingPageCardPart::badge ? 1.0 : 0.88));
         paintLorChart(p, g.badge, data.lor, c.onSurface, data.lorUnavailable);
     }
@@ -96,8 +102,8 @@ void paintLandingPageCard(QPainter& p, const QRectF& card, const LandingPageCard
     // Footer texts.
     const bool rtl = direction == Qt::RightToLeft;
     const int align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const double textStart = g.preview.bottom() + 10;
-    const double reserve = data.hasPublicUrl ? 44 : 0;
+    const double textStart = g.preview.bottom() + 8;
+    const double reserve = 44;
     const QRectF textBand(card.left() + 14, textStart, card.width() - 28, card.bottom() - 12 - textStart);
     const QRectF textBox = mirrored(QRectF(textBand.left(), textBand.top(), textBand.width() - reserve, textBand.height()),
                                     textBand, direction);
@@ -114,17 +120,24 @@ void paintLandingPageCard(QPainter& p, const QRectF& card, const LandingPageCard
         y += 20;
     }
     p.setPen(withOpacity(c.onSurfaceVariant, 0.8));
-    p.drawText(QRectF(textBox.left(), y, textBox.width(), 18), align,
+    p.drawText(QRectF(textBox.left(), std::max(y, textBox.bottom() - 18), textBox.width(), 18), align,
                p.fontMetrics().elidedText(data.updated, Qt::ElideRight, int(textBox.width())));
 
-    if (data.hasPublicUrl) {
-        if (hovered == LandingPageCardPart::open) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(withOpacity(c.onSurface, 0.08));
-            p.drawEllipse(g.open);
-        }
-        paintGlyph(p, g.open, icons::rounded("open_in_new", true), c.primary, 20, rtl);
+    // The open button is drawn disabled without a store to open.
+    if (data.hasPublicUrl && hovered == LandingPageCardPart::open) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(withOpacity(c.onSurface, 0.08));
+        p.drawEllipse(g.open);
     }
+    paintGlyph(p, g.open, icons::rounded("open_in_new", true), data.hasPublicUrl ? c.primary : withOpacity(c.onSurface, 0.38),
+               20, rtl);
+    p.setBrush(Qt::NoBrush);
+    if (data.selected) {
+        p.setPen(QPen(c.primary, 2));
+    } else {
+        p.setPen(QPen(withOpacity(c.outlineVariant, hovered != LandingPageCardPart::none ? 0.6 : 0.3), 1));
+    }
+    p.drawPath(shape);
     p.restore();
 }
 

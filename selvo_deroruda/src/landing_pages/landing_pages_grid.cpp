@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/landing_pages/landing_pages_grid.h"
 
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/lor_report/lor_panel_parts.h"
 #include "selvo_deroruda/src/lor_report/lor_report_cache.h"
@@ -125,6 +126,7 @@ LandingPagesGrid::LandingPagesGrid(ResourceControllerBase* controller, ResourceS
         connect(m_controller, &ResourceControllerBase::changed, this, &LandingPagesGrid::refresh);
     if (m_reports)
         connect(m_reports, &LorReportCache::changed, widget(), qOverload<>(&QWidget::update));
+    connect(ImageCache::of(this), &ImageCache::loaded, widget(), qOverload<>(&QWidget::update));
     relayout();
 }
 
@@ -165,6 +167,17 @@ LandingPageCardData LandingPagesGrid::dataOf(const ProductLandingPage& page) con
     data.selected = m_selection.isSelected && m_selection.isSelected(QString::fromStdString(page.id));
     const std::optional<QString> store = m_callbacks.storeId ? m_callbacks.storeId() : std::nullopt;
     data.hasPublicUrl = store.has_value();
+    if (m_callbacks.previewAddress) {
+        const QString shot = landingPageScreenshotUrl(m_callbacks.previewAddress(page),
+                                                      QString::fromStdString(page.updatedAt.toIso8601()));
+        if (!shot.isEmpty()) {
+            ImageCache* cache = ImageCache::of(this);
+            const QRectF preview = landingPageCardGeometry(cardRect(0), layoutDirection()).preview;
+            data.screenshot = cache->image(shot, preview.size().toSize());
+            if (!data.screenshot)
+                cache->load(shot);
+        }
+    }
     if (store && m_reports) {
         const LorShown shown = m_reports->shown({.kind = LorRecordKind::landingPage, .storeId = *store,
                                                  .recordId = QString::fromStdString(page.id),

@@ -31,6 +31,8 @@ public:
         std::function<void(const ProductLandingPage&, QPoint globalAt)> onMenu;
         std::function<void(const ProductLandingPage&)> onPreview;
         std::function<void(const ProductLandingPage&)> onChart;
+        // The page's public address, shot by the screenshot service; none: the placeholder.
+        std::function<std::optional<QString>(const ProductLandingPage&)> previewAddress;
     };
     LandingPagesGrid(ResourceControllerBase* controller, ResourceSelectionController selection, Callbacks callbacks,
                      LorReportCache* reports, QWidget* parent = nullptr);

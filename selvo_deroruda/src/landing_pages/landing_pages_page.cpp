@@ -216,6 +216,13 @@ private:
             .onMenu = [this](const ProductLandingPage& page, QPoint at) { openCardMenu(page, at); },
             .onPreview = [this](const ProductLandingPage& page) { previewPage(page); },
             .onChart = [this](const ProductLandingPage& page) { openChart(page); },
+            .previewAddress = [this](const ProductLandingPage& page) -> std::optional<QString> {
+                const std::optional<Store> store = currentStore();
+                if (!store)
+                    return std::nullopt;
+                return landingPagePublicAddress(QString::fromStdString(store->getPublicUrl()),
+                                                QString::fromStdString(page.id));
+            },
         };
         auto* grid = new LandingPagesGrid(m_controller, std::move(selection), std::move(callbacks), m_reports, context);
         connect(m_view, &ResourceView::selectionChanged, grid->content(), qOverload<>(&QWidget::update));

@@ -108,7 +108,12 @@ public:
     }
     [[nodiscard]] QString itemTitle(std::size_t index) const override
     {
-        return QString::fromStdString((*m_items)[index].toString());
+        const T& item = (*m_items)[index];
+        // Plain records without a text form show their name.
+        if constexpr (requires { item.toString(); })
+            return QString::fromStdString(item.toString());
+        else
+            return QString::fromStdString(item.name);
     }
     [[nodiscard]] QString itemId(std::size_t index) const override
     {

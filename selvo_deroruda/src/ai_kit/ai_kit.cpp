@@ -1,0 +1,89 @@
+#include "selvo_deroruda/src/ai_kit/ai_kit.h"
+
+#include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
+#include "selvo_deroruda/widgets/wizard_parts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+AiCalculator aiCalculatorFor(const QObject* context)
+{
+    const ConfigProvider* provider = ConfigProvider::of(context);
+    return selvo::aiCalculatorFor(provider ? provider->config().get() : nullptr);
+}
+
+AiGenerateLabelWithPrice::AiGenerateLabelWithPrice(Options options, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("aiGenerateLabel"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(options.spacing);
+    m_text = new QLabel(options.text);
+    m_text->setObjectName(QStringLiteral("aiGenerateLabelText"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(false);
+    row->addWidget(m_text, 1);
+    const bool hidden = !options.price || (options.hideWhenNotPositive && *options.price <= 0);
+    if (!hidden) {
+        m_badge = new AiPriceBadge(*options.price, options.currency, options.tone);
+        row->addWidget(m_badge);
+    }
+}
+
+const QStringList& ImageGenerationOutputSettingsForm::resolutions()
+{
+    static const QStringList values = {QStringLiteral("MEDIA_RESOLUTION_LOW"), QStringLiteral("MEDIA_RESOLUTION_MEDIUM"),
+                                       QStringLiteral("MEDIA_RESOLUTION_HIGH")};
+    return values;
+}
+
+namespace {
+
+QComboBox* outputBox(QVBoxLayout* column, const QString& label, const QStringList& items, const QString& current,
+                     const QString& fallback, const std::function<QString(const QString&)>& textOf,
+                     std::function<void(const QString&)> onChanged, const QString& name)
+{
+    auto* title = new QLabel(label);
+    title->setObjectName(name + QStringLiteral("Label"));
+    column->addWidget(title);
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    for (const QString& item : items)
+        box->addItem(textOf ? textOf(item) : item, item);
+    const int at = items.indexOf(current);
+    box->setCurrentIndex(at >= 0 ? at : int(items.indexOf(fallback)));
+    QObject::connect(box, &QComboBox::activated, box, [box, onChanged = std::move(onChanged)](int index) {
+        if (onChanged && index >= 0)
+            onChanged(box->itemData(index).toString());
+    });
+    column->addWidget(box);
+    return box;
+}
+
+}  // namespace
+
+ImageGenerationOutputSettingsForm::ImageGenerationOutputSettingsForm(Options options, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("imageGenerationOutputSettings"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (options.showImageSize)
+        m_size = outputBox(column, options.imageSizeLabel, options.imageSizes, options.imageSize,
+                           options.imageSizes.value(0), options.imageSizeText, options.onImageSizeChanged,
+                           QStringLiteral("imageSizeBox"));
+    if (options.showImageSize && options.showResolution)
+        column->addSpacing(options.spacing);
+    if (options.showResolution)
+        m_resolution = outputBox(column, options.resolutionLabel, resolutions(), options.resolution,
+                                 QStringLiteral("MEDIA_RESOLUTION_HIGH"), options.resolutionText,
+                                 options.onResolutionChanged, QStringLiteral("resolutionBox"));
+}
+
+}  // namespace selvo::ui

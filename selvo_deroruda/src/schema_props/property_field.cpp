@@ -1,0 +1,448 @@
+#include "selvo_deroruda/src/schema_props/property_field.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace selvo::ui {
+
+namespace {
+
+QString jsonText(const Json& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.isString())
+        return QString::fromStdString(value.value().get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+QString memberText(const Json& object, std::string_view key)
+{
+    return object.isObject() && object.contains(key) ? jsonText(object[key]) : QString();
+}
+
+std::optional<double> numberOf(const Json& object, std::string_view key)
+{
+    if (!object.isObject() || !object.contains(key))
+        return std::nullopt;
+    const Json value = object[key];
+    if (value.isNumber())
+        return value.value().get<double>();
+    bool ok = false;
+    const double parsed = jsonText(value).toDouble(&ok);
+    return ok ? std::optional(parsed) : std::nullopt;
+}
+
+PropTool::Kind toolKind(const QString& name)
+{
+    static const std::pair<const char*, PropTool::Kind> kinds[] = {
+        {"slider", PropTool::Kind::slider},   {"range", PropTool::Kind::range},
+        {"select", PropTool::Kind::select},   {"color", PropTool::Kind::color},
+        {"code", PropTool::Kind::code},       {"image", PropTool::Kind::image},
+        {"date", PropTool::Kind::date},       {"datetime", PropTool::Kind::datetime},
+        {"time", PropTool::Kind::time},       {"customComponentCode", PropTool::Kind::customComponentCode}};
+    for (const auto& [text, kind] : kinds)
+        if (name == QLatin1String(text))
+            return kind;
+    return PropTool::Kind::none;
+}
+
+std::optional<double> parsedNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+}  // namespace
+
+PropTool PropTool::parse(const Json& schema)
+{
+    PropTool tool;
+    if (!schema.isObject() || !schema.contains("tool"))
+        return tool;
+    const Json raw = schema["tool"];
+    Json settings = schema.contains("toolOptions") && schema["toolOptions"].isObject() ? schema["toolOptions"]
+                                                                                        : Json::object();
+    if (raw.isObject()) {
+        tool.kind = toolKind(memberText(raw, "type").isEmpty() ? memberText(raw, "name") : memberText(raw, "type"));
+        for (const auto& [key, value] : raw.value().items())
+            if (!settings.contains(key))
+                settings = settings.with(key, Json(value));
+    } else {
+        tool.kind = toolKind(jsonText(raw));
+    }
+    tool.min = numberOf(settings, "min").value_or(0);
+    tool.max = numberOf(settings, "max").value_or(100);
+    tool.step = numberOf(settings, "step").value_or(1);
+    tool.language = memberText(settings, "language");
+    Json options = schema.contains("selectOptions") ? schema["selectOptions"] : settings["options"];
+    if (options.isArray())
+        for (const auto& item : options.value()) {
+            const Json entry(item);
+            if (entry.isObject())
+                tool.options.push_back({memberText(entry, "value"), memberText(entry, "label").isEmpty()
+                                                                        ? memberText(entry, "value")
+                                                                        : memberText(entry, "label")});
+            else if (!entry.isNull())
+                tool.options.push_back({jsonText(entry), jsonText(entry)});
+        }
+    return tool;
+}
+
+quint32 propColorValue(const Json& value)
+{
+    if (value.isNumber()) {
+        const auto& raw = value.value();
+        if (raw.is_number_integer())
+            return quint32(raw.get<long long>() & 0xFFFFFFFF);
+        return quint32(std::llround(raw.get<double>()) & 0xFFFFFFFF);
+    }
+    if (value.isString()) {
+        const QString text = jsonText(value).trimmed();
+        bool ok = false;
+        const qulonglong parsed = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                                      ? text.mid(2).toULongLong(&ok, 16)
+                                      : text.toULongLong(&ok, 10);
+        if (ok)
+            return quint32(parsed & 0xFFFFFFFF);
+    }
+    return 0xFFFFFFFF;
+}
+
+PropertyField::PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged,
+                             QWidget* parent)
+    : QWidget(parent), m_key(std::move(key)), m_schema(std::move(schema)), m_value(std::move(value)),
+      m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("propertyField_") + m_key);
+    build();
+}
+
+QString PropertyField::label() const
+{
+    const Json name = m_schema.isObject() && m_schema.contains("name") ? m_schema["name"] : Json();
+    return name.isString() && !jsonText(name).isEmpty() ? jsonText(name) : m_key;
+}
+
+QWidget* PropertyField::shell(QWidget* body, QWidget* trailing)
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel(label());
+    title->setObjectName(QStringLiteral("propertyLabel"));
+    // A Latin label keeps to the layout's side in right-to-left too.
+    title->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    head->addWidget(title, 1);
+    if (trailing)
+        head->addWidget(trailing);
+    column->addLayout(head);
+    if (body)
+        column->addWidget(body);
+    return box;
+}
+
+void PropertyField::build()
+{
+    const auto& t = builderTranslations(this).templateEditor();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const PropTool tool = PropTool::parse(m_schema);
+    const QString type = memberText(m_schema, "type").isEmpty() ? QStringLiteral("string") : memberText(m_schema, "type");
+    const QString current = m_value ? jsonText(*m_value) : QString();
+    OnChanged report = m_onChanged;
+
+    const auto textInput = [&](bool multiLine, bool numeric, bool hint) -> QWidget* {
+        if (multiLine) {
+            auto* edit = new QPlainTextEdit(current);
+            edit->setObjectName(QStringLiteral("propertyInput"));
+            edit->setPlaceholderText(t.enter(label()));
+            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 5 + 12);
+            connect(edit, &QPlainTextEdit::textChanged, edit, [edit, report] {
+                const QString text = edit->toPlainText();
+                report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
+            });
+            return edit;
+        }
+        auto* edit = new QLineEdit(current);
+        edit->setObjectName(QStringLiteral("propertyInput"));
+        if (numeric)
+            edit->setPlaceholderText(QStringLiteral("0"));
+        else if (hint)
+            edit->setPlaceholderText(t.enter(label()));
+        edit->setClearButtonEnabled(!numeric && hint);
+        const bool plainOther = !numeric && !hint;
+        // textChanged also covers the clear button.
+        connect(edit, &QLineEdit::textChanged, edit, [report, numeric, plainOther](const QString& text) {
+            if (numeric) {
+                const auto number = parsedNumber(text);
+                report(number ? std::optional<Json>(Json(*number)) : std::nullopt);
+            } else if (plainOther) {
+                report(Json(text.toStdString()));
+            } else {
+                report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
+            }
+        });
+        return edit;
+    };
+
+    switch (tool.kind) {
+    case PropTool::Kind::time:
+    case PropTool::Kind::date:
+    case PropTool::Kind::datetime:
+    case PropTool::Kind::image: {
+        // Kept as text: an address or an ISO-8601 value.
+        auto* edit = new QLineEdit(current);
+        edit->setObjectName(QStringLiteral("propertyInput"));
+        edit->setPlaceholderText(tool.kind == PropTool::Kind::image ? QStringLiteral("https://") : t.pickValue());
+        connect(edit, &QLineEdit::textEdited, edit, [report](const QString& text) {
+            report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
+        });
+        layout->addWidget(shell(edit));
+        return;
+    }
+    case PropTool::Kind::code:
+    case PropTool::Kind::customComponentCode: {
+        auto* edit = new QPlainTextEdit(current);
+        edit->setObjectName(QStringLiteral("propertyCode"));
+        edit->setLayoutDirection(Qt::LeftToRight);
+        edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 8 + 12);
+        connect(edit, &QPlainTextEdit::textChanged, edit, [edit, report] {
+            const QString text = edit->toPlainText();
+            report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
+        });
+        layout->addWidget(shell(edit));
+        return;
+    }
+    case PropTool::Kind::color: {
+        const quint32 argb = m_value ? propColorValue(*m_value) : 0xFFFFFFFF;
+        auto* button = new QPushButton(QLatin1Char('#') + QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper());
+        button->setObjectName(QStringLiteral("propertyColor"));
+        QPixmap swatch(16, 16);
+        swatch.fill(QColor::fromRgba(argb));
+        button->setIcon(QIcon(swatch));
+        const QString title = label();
+        connect(button, &QPushButton::clicked, button, [button, argb, title, report] {
+            auto* dialog = new QColorDialog(QColor::fromRgba(argb), button->window());
+            dialog->setWindowTitle(title);
+            dialog->setOption(QColorDialog::ShowAlphaChannel);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            connect(dialog, &QColorDialog::colorSelected, button, [report](const QColor& colour) {
+                report(Json(static_cast<long long>(colour.rgba())));
+            });
+            dialog->open();
+        });
+        layout->addWidget(shell(nullptr, button));
+        return;
+    }
+    case PropTool::Kind::select: {
+        auto* box = new QComboBox;
+        box->setObjectName(QStringLiteral("propertySelect"));
+        box->setPlaceholderText(t.pickValue());
+        int selected = -1;
+        for (std::size_t i = 0; i < tool.options.size(); ++i) {
+            box->addItem(tool.options[i].label, tool.options[i].value);
+            if (m_value && tool.options[i].value == current)
+                selected = int(i);
+        }
+        box->setCurrentIndex(selected);
+        connect(box, &QComboBox::activated, box, [box, report](int index) {
+            report(Json(box->itemData(index).toString().toStdString()));
+        });
+        layout->addWidget(shell(box));
+        return;
+    }
+    default:
+        break;
+    }
+
+    if (type == QLatin1String("object")) {
+        layout->addWidget(buildObject());
+    } else if (type == QLatin1String("array")) {
+        layout->addWidget(buildArray());
+    } else if (type == QLatin1String("string")) {
+        layout->addWidget(shell(textInput(false, false, true)));
+    } else if (type == QLatin1String("text")) {
+        layout->addWidget(shell(textInput(true, false, true)));
+    } else if (type == QLatin1String("number") && tool.kind == PropTool::Kind::slider) {
+        auto* number = new QLineEdit(current);
+        number->setObjectName(QStringLiteral("propertyNumber"));
+        number->setMinimumWidth(50);
+        number->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setObjectName(QStringLiteral("propertySlider"));
+        const double step = tool.step > 0 ? tool.step : 1;
+        const double max = tool.max > tool.min ? tool.max : tool.min + step;
+        const int divisions = int(std::llround((max - tool.min) / step));
+        slider->setRange(0, std::max(1, divisions));
+        const double position = m_value && m_value->isNumber() ? m_value->value().get<double>() : tool.min;
+        slider->setValue(int(std::llround((std::clamp(position, tool.min, max) - tool.min) / step)));
+        const double min = tool.min;
+        connect(number, &QLineEdit::textEdited, number, [report](const QString& text) {
+            const auto parsed = parsedNumber(text);
+            report(parsed ? std::optional<Json>(Json(*parsed)) : std::nullopt);
+        });
+        connect(slider, &QSlider::sliderMoved, slider, [number, report, min, max, step](int at) {
+            const double value = min + at * step;
+            report(Json(value));
+            number->setText(QString::number(static_cast<long long>(std::clamp(value, min, max))));
+        });
+        layout->addWidget(shell(slider, number));
+    } else if (type == QLatin1String("number")) {
+        layout->addWidget(shell(textInput(false, true, false)));
+    } else if (type == QLatin1String("boolean")) {
+        auto* toggle = new QCheckBox;
+        toggle->setObjectName(QStringLiteral("propertySwitch"));
+        toggle->setChecked(m_value && m_value->isBool() && m_value->value().get<bool>());
+        connect(toggle, &QCheckBox::toggled, toggle, [report](bool on) { report(Json(on)); });
+        layout->addWidget(shell(nullptr, toggle));
+    } else {
+        layout->addWidget(shell(textInput(false, false, false)));
+    }
+}
+
+QWidget* PropertyField::buildObject()
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* header = new QToolButton;
+    header->setObjectName(QStringLiteral("propertyGroup"));
+    header->setText(label());
+    header->setCheckable(true);
+    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    header->setArrowType(Qt::RightArrow);
+    column->addWidget(header);
+    auto* body = new QWidget(box);
+    body->setObjectName(QStringLiteral("propertyGroupBody"));
+    auto* fields = new QVBoxLayout(body);
+    fields->setContentsMargins(12, 0, 0, 0);
+    body->setVisible(false);
+    column->addWidget(body);
+    connect(header, &QToolButton::toggled, body, [header, body](bool open) {
+        header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        body->setVisible(open);
+    });
+    const Json nested = m_schema.isObject() && m_schema["propsSchema"].isObject() ? m_schema["propsSchema"]
+                                                                                 : Json::object();
+    auto object = std::make_shared<Json>(m_value && m_value->isObject() ? *m_value : Json::object());
+    for (const auto& [key, entry] : nested.value().items()) {
+        const std::string member = key;
+        const Json current = object->contains(member) ? (*object)[member] : Json();
+        OnChanged report = m_onChanged;
+        fields->addWidget(new PropertyField(
+            QString::fromStdString(member), Json(entry), current.isNull() ? std::nullopt : std::optional(current),
+            [object, member, report](std::optional<Json> value) {
+                OrderedJson next = object->value();
+                if (value)
+                    next[member] = value->value();
+                else
+                    next.erase(member);
+                *object = Json(std::move(next));
+                report(*object);
+            }, body));
+    }
+    return box;
+}
+
+QWidget* PropertyField::buildArray()
+{
+    const auto& t = builderTranslations(this).templateEditor();
+    auto list = std::make_shared<OrderedJson>(m_value && m_value->isArray() ? m_value->value() : OrderedJson::array());
+    auto* body = new QWidget(this);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* add = new QPushButton(t.add());
+    add->setObjectName(QStringLiteral("propertyAdd"));
+    add->setProperty("variant", QStringLiteral("text"));
+    const OnChanged report = m_onChanged;
+    const Json items = m_schema.isObject() ? m_schema["items"] : Json();
+    const bool objects = items.isObject() && memberText(items, "type") == QLatin1String("object");
+    const QString name = label();
+    // Rows are rebuilt from the list after every add or remove.
+    auto rebuild = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> weakRebuild = rebuild;
+    *rebuild = [=, removeText = t.remove(), noItems = t.noItems()] {
+        while (QLayoutItem* item = rows->takeAt(0)) {
+            if (item->widget())
+                item->widget()->deleteLater();
+            delete item;
+        }
+        if (list->empty()) {
+            auto* empty = new QLabel(noItems);
+            empty->setObjectName(QStringLiteral("propertyNoItems"));
+            rows->addWidget(empty);
+            return;
+        }
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            auto* row = new QWidget(body);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            if (objects) {
+                line->addWidget(new PropertyField(
+                    QStringLiteral("%1 · %2").arg(name).arg(i + 1),
+                    Json(OrderedJson{{"type", "object"}, {"propsSchema", items["propsSchema"].value()}}),
+                    Json((*list)[i]), [list, i, report](std::optional<Json> value) {
+                        if (i < list->size())
+                            (*list)[i] = value ? value->value() : OrderedJson::object();
+                        report(Json(*list));
+                    }, row), 1);
+            } else {
+                auto* edit = new QLineEdit(jsonText(Json((*list)[i])));
+                edit->setObjectName(QStringLiteral("propertyItem"));
+                edit->setPlaceholderText(name);
+                connect(edit, &QLineEdit::textEdited, edit, [list, i, report](const QString& text) {
+                    if (i < list->size())
+                        (*list)[i] = text.toStdString();
+                    report(Json(*list));
+                });
+                line->addWidget(edit, 1);
+            }
+            auto* remove = new QToolButton;
+            remove->setObjectName(QStringLiteral("propertyRemove"));
+            remove->setText(QStringLiteral("×"));
+            remove->setToolTip(removeText);
+            connect(remove, &QToolButton::clicked, remove, [list, i, report, weakRebuild] {
+                if (i < list->size())
+                    list->erase(list->begin() + std::ptrdiff_t(i));
+                report(Json(*list));
+                if (auto again = weakRebuild.lock())
+                    (*again)();
+            });
+            line->addWidget(remove);
+            rows->addWidget(row);
+        }
+    };
+    connect(add, &QPushButton::clicked, body, [list, report, rebuild, objects] {
+        list->push_back(objects ? OrderedJson::object() : OrderedJson(""));
+        report(Json(*list));
+        (*rebuild)();
+    });
+    (*rebuild)();
+    return shell(body, add);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "selvo/core/json.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace selvo::ui {
+
+// The tool of a property schema entry, read from "tool" (a name or an object
+// with "type"), "toolOptions" and "selectOptions".
+struct PropTool final {
+    enum class Kind { none, slider, range, select, color, code, image, date, datetime, time, customComponentCode };
+    struct Option {
+        QString value;
+        QString label;
+    };
+    Kind kind = Kind::none;
+    double min = 0;
+    double max = 100;
+    double step = 1;
+    QString language;  // code
+    std::vector<Option> options;  // select
+
+    [[nodiscard]] static PropTool parse(const Json& schema);
+};
+
+// A colour value as 32-bit ARGB: an integer as it is, a text in decimal or
+// "0x" hexadecimal; anything else opaque white.
+[[nodiscard]] quint32 propColorValue(const Json& value);
+
+// The input of one property: its control follows the schema's "tool" and
+// "type"; every edit reports the new value at once (none removes the property).
+class PropertyField final : public QWidget {
+    Q_OBJECT
+public:
+    using OnChanged = std::function<void(std::optional<Json>)>;
+    PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged, QWidget* parent = nullptr);
+
+    [[nodiscard]] const QString& key() const { return m_key; }
+    [[nodiscard]] QString label() const;
+
+private:
+    void build();
+    QWidget* shell(QWidget* body, QWidget* trailing = nullptr);
+    QWidget* buildObject();
+    QWidget* buildArray();
+
+    QString m_key;
+    Json m_schema;
+    std::optional<Json> m_value;
+    OnChanged m_onChanged;
+};
+
+}  // namespace selvo::ui

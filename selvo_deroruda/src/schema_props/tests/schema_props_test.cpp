@@ -1,0 +1,97 @@
+#include "selvo_deroruda/src/schema_props/property_field.h"
+#include "selvo_deroruda/src/schema_props/schema_props_form.h"
+
+#include "selvo_deroruda/tests/kit_fixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace selvo::ui {
+namespace {
+
+TEST(SchemaPropsOrder, SimpleFirstThenCompoundEachInSchemaOrder)
+{
+    const Json schema = Json::parse(
+        R"({"o":{"type":"object"},"s":{"type":"string"},"a":{"type":"array"},"n":{},"bad":5,"t":{"type":"text"}})");
+    EXPECT_EQ(SchemaPropsForm::shownOrder(schema), (QStringList{"s", "n", "t", "o", "a"}));
+    EXPECT_TRUE(SchemaPropsForm::shownOrder(Json::object()).isEmpty());
+}
+
+TEST(PropertyColour, ValuesReadAsArgb)
+{
+    const struct {
+        const char* value;
+        quint32 argb;
+    } cases[] = {{"4294901760", 0xFFFF0000}, {"\"4294901760\"", 0xFFFF0000}, {"\"0xff00ff00\"", 0xFF00FF00},
+                 {"\"#FF0000\"", 0xFFFFFFFF}, {"null", 0xFFFFFFFF},         {"true", 0xFFFFFFFF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(propColorValue(Json::parse(c.value)), c.argb) << c.value;
+}
+
+class SchemaPropsFormTest : public testing::KitFixture {
+public:
+    SchemaPropsForm* form(const char* schema, const char* values)
+    {
+        auto* made = new SchemaPropsForm(Json::parse(schema), Json::parse(values),
+                                         [this](const QString& key, const Json& value) {
+                                             edits.emplace_back(key, value.dump());
+                                         },
+                                         window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(made);
+        made->show();
+        settle();
+        return made;
+    }
+    std::vector<std::pair<QString, std::string>> edits;
+};
+
+TEST_F(SchemaPropsFormTest, EachControlReportsOnlyItsOwnKey)
+{
+    auto* shown = form(R"({"title":{"name":"Title"},"count":{"type":"number"},"on":{"type":"boolean"},
+                           "city":{"tool":"select","selectOptions":[{"value":1,"label":"One"},{"value":2,"label":"Two"}]},
+                           "tags":{"type":"array","items":{"type":"string"}}})",
+                       R"({"title":"Vase","city":"9"})");
+    auto* title = shown->findChild<QWidget*>(QStringLiteral("propertyField_title"))->findChild<QLineEdit*>();
+    EXPECT_EQ(title->text(), "Vase");
+    EXPECT_EQ(title->placeholderText(), "Enter Title");
+    QTest::keyClicks(title, QStringLiteral("s"));
+    title->clear();  // the clear button's effect
+    auto* count = shown->findChild<QWidget*>(QStringLiteral("propertyField_count"))->findChild<QLineEdit*>();
+    QTest::keyClicks(count, QStringLiteral("2.5"));
+    QTest::keyClicks(count, QStringLiteral("x"));
+    shown->findChild<QWidget*>(QStringLiteral("propertyField_on"))->findChild<QCheckBox*>()->setChecked(true);
+    auto* city = shown->findChild<QWidget*>(QStringLiteral("propertyField_city"))->findChild<QComboBox*>();
+    EXPECT_EQ(city->currentIndex(), -1);  // "9" matches no option
+    city->activated(1);
+    auto* tags = shown->findChild<QWidget*>(QStringLiteral("propertyField_tags"));
+    EXPECT_NE(tags->findChild<QLabel*>(QStringLiteral("propertyNoItems")), nullptr);
+    click(tags->findChild<QPushButton*>(QStringLiteral("propertyAdd")));
+    const std::vector<std::pair<QString, std::string>> expected = {
+        {"title", "\"Vases\""}, {"title", "null"},        {"count", "2.0"},  {"count", "2.0"},  {"count", "2.5"},
+        {"count", "null"},      {"on", "true"},           {"city", "\"2\""}, {"tags", "[\"\"]"}};
+    EXPECT_EQ(edits, expected);
+}
+
+TEST_F(SchemaPropsFormTest, NestedObjectsWriteACopyWithTheirKey)
+{
+    auto* shown = form(R"({"box":{"type":"object","name":"Box","propsSchema":{"w":{"type":"number"},"label":{}}}})",
+                       R"({"box":{"w":3,"label":"Top"}})");
+    auto* group = shown->findChild<QWidget*>(QStringLiteral("propertyField_box"));
+    auto* label = group->findChild<QWidget*>(QStringLiteral("propertyField_label"))->findChild<QLineEdit*>();
+    label->clear();
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].first, "box");
+    EXPECT_EQ(edits[0].second, R"({"w":3})");
+}
+
+}  // namespace
+}  // namespace selvo::ui
