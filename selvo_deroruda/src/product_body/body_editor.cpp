@@ -1,0 +1,727 @@
+#include "selvo_deroruda/src/product_body/body_editor.h"
+
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/media/media_picker.h"
+#include "selvo_deroruda/src/product_body/body_image_object.h"
+#include "selvo_deroruda/src/product_body/image_insertion.h"
+#include "selvo_deroruda/src/product_body/text_document_mapping.h"
+#include "selvo_deroruda/src/product_editor/media_grid.h"
+#include "selvo_deroruda/src/product_editor/product_editor_rules.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextList>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace selvo::ui {
+
+using namespace body;
+
+namespace {
+
+BodyBlockKind kindOf(const QTextBlock& b)
+{
+    return static_cast<BodyBlockKind>(b.blockFormat().intProperty(kBlockKindProperty));
+}
+
+void showRedMessage(QWidget* context, const QString& text)
+{
+    showSnackBar(context, text, SnackBarOptions{.backgroundColor = QColor(0xD3, 0x2F, 0x2F)});
+}
+
+// Leaves a block's list and its heading, quote or code shape behind.
+void resetBlockShape(QTextCursor& c)
+{
+    QTextBlock block = c.block();
+    if (QTextList* list = block.textList())
+        list->remove(block);
+    QTextBlockFormat f = c.blockFormat();
+    f.setHeadingLevel(0);
+    f.setIndent(0);
+    f.setLeftMargin(0);
+    f.setRightMargin(0);
+    f.setNonBreakableLines(false);
+    f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::paragraph));
+    c.setBlockFormat(f);
+}
+
+void setBlockFont(QTextCursor& c, int headingLevel)
+{
+    QTextCursor whole(c.block());
+    whole.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setProperty(QTextFormat::FontSizeAdjustment, headingLevel > 0 ? std::max(0, 3 - headingLevel) : 0);
+    if (headingLevel > 0)
+        f.setFontWeight(QFont::Bold);
+    else
+        f.setFontWeight(QFont::Normal);
+    whole.mergeCharFormat(f);
+    QTextCharFormat blockChar = c.blockCharFormat();
+    blockChar.merge(f);
+    c.setBlockCharFormat(blockChar);
+}
+
+}  // namespace
+
+// The text edit: plain-text paste only, typing shortcuts, image buttons.
+class BodyTextEdit final : public QTextEdit {
+public:
+    explicit BodyTextEdit(QWidget* parent) : QTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("bodyTextEdit"));
+        setAcceptRichText(false);
+        setFrameShape(QFrame::NoFrame);
+        m_images = new BodyImageObject(this);
+        document()->documentLayout()->registerHandler(kImageObjectType, m_images);
+        viewport()->setMouseTracking(true);
+    }
+
+    std::function<void(const QString&)> onEditImage;
+    std::function<void(const QString&)> onDeleteImage;
+    std::function<void()> onTouched;
+    BodyImageObject* images() const { return m_images; }
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override { return source->hasText(); }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source->hasText())
+            textCursor().insertText(source->text());
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QPointF at = event->position() + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        const BodyImageObject::Hit hit = m_images->hitTest(at);
+        if (hit.button != BodyImageObject::Button::none && textBlockOf(*document(), hit.blockId).isValid()) {
+            if (hit.button == BodyImageObject::Button::edit && onEditImage)
+                onEditImage(hit.blockId);
+            else if (hit.button == BodyImageObject::Button::remove && onDeleteImage)
+                onDeleteImage(hit.blockId);
+            return;
+        }
+        QTextEdit::mousePressEvent(event);
+        if (onTouched)
+            onTouched();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (onTouched)
+            onTouched();
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && applyShortcut())
+            return;
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && event->modifiers() == Qt::NoModifier) {
+            QTextCursor c = textCursor();
+            if (c.block().textList() && c.block().text().isEmpty()) {
+                resetBlockShape(c);  // Enter on an empty item ends the list
+                return;
+            }
+            const bool plainAfter = c.blockFormat().headingLevel() > 0 || kindOf(c.block()) == BodyBlockKind::blockquote
+                                    || kindOf(c.block()) == BodyBlockKind::image || kindOf(c.block()) == BodyBlockKind::rule;
+            c.beginEditBlock();
+            c.insertBlock();
+            if (plainAfter) {
+                resetBlockShape(c);
+                c.setBlockCharFormat(QTextCharFormat());
+                c.setCharFormat(QTextCharFormat());
+                setCurrentCharFormat(QTextCharFormat());
+            }
+            c.endEditBlock();
+            setTextCursor(c);
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+
+private:
+    // "# " … "###### ", "- ", "* ", "1. ", "> " and "--- " at the start of a paragraph.
+    bool applyShortcut()
+    {
+        QTextCursor c = textCursor();
+        const QTextBlock block = c.block();
+        if (c.hasSelection() || block.textList() || block.blockFormat().headingLevel() > 0
+            || kindOf(block) != BodyBlockKind::paragraph)
+            return false;
+        const QString prefix = block.text().left(c.positionInBlock());
+        static const QRegularExpression pattern(QStringLiteral("^(#{1,6}|[-*]|\\d+\\.|>|---)$"));
+        if (!pattern.match(prefix).hasMatch())
+            return false;
+        c.beginEditBlock();
+        c.movePosition(QTextCursor::StartOfBlock);
+        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, static_cast<int>(prefix.size()));
+        c.removeSelectedText();
+        if (prefix.startsWith(QLatin1Char('#'))) {
+            QTextBlockFormat f = c.blockFormat();
+            f.setHeadingLevel(static_cast<int>(prefix.size()));
+            c.setBlockFormat(f);
+            setBlockFont(c, static_cast<int>(prefix.size()));
+        } else if (prefix == QLatin1String("-") || prefix == QLatin1String("*")) {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            lf.setIndent(1);
+            c.createList(lf);
+        } else if (prefix.endsWith(QLatin1Char('.'))) {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDecimal);
+            lf.setIndent(1);
+            c.createList(lf);
+        } else if (prefix == QLatin1String(">")) {
+            QTextBlockFormat f = c.blockFormat();
+            f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::blockquote));
+            f.setLeftMargin(16);
+            f.setRightMargin(16);
+            c.setBlockFormat(f);
+        } else {
+            QTextBlockFormat f = c.blockFormat();
+            f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::rule));
+            f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+            c.setBlockFormat(f);
+            c.movePosition(QTextCursor::EndOfBlock);
+            c.insertBlock();
+            resetBlockShape(c);
+        }
+        c.endEditBlock();
+        setTextCursor(c);
+        return true;
+    }
+
+    BodyImageObject* m_images;
+};
+
+// The floating toolbar: full width, 48 high, the buttons in a scrolling strip,
+// a thin line and the hide-keyboard button.
+class BodyToolbar final : public QFrame {
+public:
+    explicit BodyToolbar(SelvoProductBodyEditor* editor) : QFrame(editor), m_editor(editor)
+    {
+        setObjectName(QStringLiteral("bodyToolbar"));
+        setFixedHeight(48);
+        setAutoFillBackground(true);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 0, 4, 0);
+        row->setSpacing(0);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        scroll->setWidgetResizable(true);
+        auto* strip = new QWidget(scroll);
+        strip->setAutoFillBackground(false);
+        m_strip = new QHBoxLayout(strip);
+        m_strip->setContentsMargins(0, 0, 0, 0);
+        m_strip->setSpacing(2);
+        scroll->setWidget(strip);
+        scroll->viewport()->setAutoFillBackground(false);
+        row->addWidget(scroll, 1);
+        auto* line = new QFrame(this);
+        line->setFixedSize(1, 32);
+        line->setStyleSheet(QStringLiteral("background: #D0D0D0;"));
+        row->addWidget(line);
+        m_hide = button(QStringLiteral("toolbarHideKeyboard"), icons::rounded("keyboard_hide"), [this] { m_editor->closeKeyboard(); });
+        row->addWidget(m_hide);
+
+        m_image = add(QStringLiteral("toolbarInsertImage"), icons::rounded("image"), [this] { m_editor->showInsertImageDialog(); });
+        m_image->setToolTip(QStringLiteral("Insert image"));
+        divider(true);
+        m_bold = add(QStringLiteral("toolbarBold"), icons::rounded("format_bold"), [this] { m_editor->toggleStyle(InlineStyle::bold); });
+        m_italics = add(QStringLiteral("toolbarItalics"), icons::rounded("format_italic"),
+                        [this] { m_editor->toggleStyle(InlineStyle::italics); });
+        m_underline = add(QStringLiteral("toolbarUnderline"), icons::rounded("format_underlined"),
+                          [this] { m_editor->toggleStyle(InlineStyle::underline); });
+        m_strike = add(QStringLiteral("toolbarStrikethrough"), icons::rounded("strikethrough_s"),
+                       [this] { m_editor->toggleStyle(InlineStyle::strikethrough); });
+        divider(false);
+        m_h1 = add(QStringLiteral("toolbarHeading1"), icons::rounded("format_h1"), [this] { m_editor->convertToHeading(1); });
+        m_h2 = add(QStringLiteral("toolbarHeading2"), icons::rounded("format_h2"), [this] { m_editor->convertToHeading(2); }, 18);
+        divider(false);
+        m_paragraph = add(QStringLiteral("toolbarParagraph"), icons::rounded("format_paragraph"), [this] { m_editor->convertToParagraph(); });
+        divider(false);
+        m_ordered = add(QStringLiteral("toolbarOrderedList"), icons::rounded("format_list_numbered"),
+                        [this] { m_editor->convertToList(ListKind::ordered); });
+        m_unordered = add(QStringLiteral("toolbarUnorderedList"), icons::rounded("format_list_bulleted"),
+                          [this] { m_editor->convertToList(ListKind::unordered); });
+        divider(false);
+        m_quote = add(QStringLiteral("toolbarBlockquote"), icons::rounded("format_quote"), [this] { m_editor->convertToBlockquote(); });
+        m_rule = add(QStringLiteral("toolbarHorizontalRule"), icons::rounded("horizontal_rule"), [this] { m_editor->convertToHr(); });
+        m_strip->addStretch(1);
+    }
+
+    void render()
+    {
+        const auto selection = m_editor->selection();
+        const ToolbarEnabling e = toolbarEnabling(m_editor->document(), selection);
+        // The platform's light or dark setting colours the bar, not the app's theme.
+        const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+        const Theme& theme = RootScope::themeOf(this);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, theme.colors.surfaceContainer);
+        setPalette(p);
+        const QColor on = dark ? QColor(Qt::white) : QColor(Qt::black);
+        QColor off = on;
+        off.setAlphaF(0.5);
+        auto set = [&](QToolButton* b, bool enabled, bool active = false) {
+            b->setEnabled(enabled);
+            const QColor color = active ? theme.colors.primary : (enabled ? on : off);
+            const auto& [glyph, size] = m_glyphs.at(b);
+            b->setIcon(glyphIcon(glyph, color, size));
+            b->setProperty("active", active);
+        };
+        set(m_image, e.insertImage);
+        set(m_bold, e.styles, e.styles && m_editor->isStyleActive(InlineStyle::bold));
+        set(m_italics, e.styles, e.styles && m_editor->isStyleActive(InlineStyle::italics));
+        set(m_underline, e.styles, e.styles && m_editor->isStyleActive(InlineStyle::underline));
+        set(m_strike, e.styles, e.styles && m_editor->isStyleActive(InlineStyle::strikethrough));
+        set(m_h1, e.heading1);
+        set(m_h2, e.heading2);
+        set(m_paragraph, e.paragraph);
+        set(m_ordered, e.orderedList);
+        set(m_unordered, e.unorderedList);
+        set(m_quote, e.blockquote);
+        set(m_rule, e.horizontalRule);
+        set(m_hide, true);
+    }
+
+private:
+    QToolButton* button(const QString& name, const Glyph& glyph, std::function<void()> action, int size = 22)
+    {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setAutoRaise(true);
+        b->setFixedSize(40, 40);
+        b->setIconSize(QSize(size, size));
+        m_glyphs.emplace(b, std::pair(glyph, size));
+        b->setFocusPolicy(Qt::NoFocus);  // the caret stays in the text
+        connect(b, &QToolButton::clicked, this, std::move(action));
+        return b;
+    }
+    QToolButton* add(const QString& name, const Glyph& glyph, std::function<void()> action, int size = 22)
+    {
+        QToolButton* b = button(name, glyph, std::move(action), size);
+        m_strip->addWidget(b);
+        return b;
+    }
+    void divider(bool wide)
+    {
+        auto* d = new QFrame(this);
+        d->setFixedSize(wide ? 9 : 1, 24);
+        if (wide)
+            d->setStyleSheet(QStringLiteral("border-left: 1px solid #D0D0D0; margin-left: 4px;"));
+        m_strip->addWidget(d);
+    }
+
+    SelvoProductBodyEditor* m_editor;
+    QHBoxLayout* m_strip;
+    std::map<const QToolButton*, std::pair<Glyph, int>> m_glyphs;
+    QToolButton *m_image, *m_bold, *m_italics, *m_underline, *m_strike, *m_h1, *m_h2, *m_paragraph, *m_ordered,
+        *m_unordered, *m_quote, *m_rule, *m_hide;
+};
+
+SelvoProductBodyEditor::SelvoProductBodyEditor(const BodyDocument& document, ChangeHandler onChanged, QWidget* parent)
+    : QWidget(parent), m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("selvoProductBodyEditor"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_edit = new BodyTextEdit(this);
+    column->addWidget(m_edit, 1);
+
+    const Theme& theme = RootScope::themeOf(this);
+    QFont font(QStringLiteral("Alexandria"));
+    font.setPixelSize(16);
+    m_edit->document()->setDefaultFont(font);
+    m_edit->document()->setDocumentMargin(24);
+    const bool dark = theme.colors.surface.lightness() < 128;
+    QPalette p = m_edit->palette();
+    p.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Highlight, theme.colors.surfaceContainerHighest);
+    p.setColor(QPalette::HighlightedText, dark ? Qt::white : Qt::black);
+    p.setColor(QPalette::Base, theme.colors.surface);
+    m_edit->setPalette(p);
+    m_edit->setCursorWidth(3);
+    m_edit->document()->setDefaultStyleSheet(QString());
+
+    fillTextDocument(*m_edit->document(), document);
+    m_edit->document()->clearUndoRedoStacks();
+    m_edit->moveCursor(QTextCursor::Start);
+    m_last = readTextDocument(*m_edit->document());
+
+    m_toolbar = new BodyToolbar(this);
+    m_toolbar->hide();
+    m_edit->onTouched = [this] { setSelectionActive(true); };
+    m_edit->onEditImage = [this](const QString& id) { editImage(id); };
+    m_edit->onDeleteImage = [this](const QString& id) { deleteImage(id); };
+    m_edit->installEventFilter(this);
+    connect(m_edit->document(), &QTextDocument::contentsChanged, this, &SelvoProductBodyEditor::documentChanged);
+    connect(m_edit, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (m_edit->hasFocus())
+            m_selectionActive = true;
+        m_toolbar->setVisible(m_selectionActive);
+        m_toolbar->render();
+        placeToolbar();
+        emit selectionChanged();
+    });
+    connect(m_edit, &QTextEdit::selectionChanged, this, [this] { m_toolbar->render(); });
+}
+
+SelvoProductBodyEditor::~SelvoProductBodyEditor() = default;
+
+BodyDocument SelvoProductBodyEditor::document() const
+{
+    return readTextDocument(*m_edit->document());
+}
+
+std::optional<DocumentSelection> SelvoProductBodyEditor::selection() const
+{
+    if (!m_selectionActive)
+        return std::nullopt;
+    const QTextCursor c = m_edit->textCursor();
+    QTextDocument* doc = m_edit->document();
+    (void)readTextDocument(*doc);  // gives new blocks their ids
+    auto at = [doc](int position) {
+        const QTextBlock b = doc->findBlock(position);
+        return DocumentPosition{blockIdOf(b), position - b.position()};
+    };
+    return DocumentSelection{at(c.anchor()), at(c.position())};
+}
+
+QTextEdit* SelvoProductBodyEditor::textEdit() const
+{
+    return m_edit;
+}
+
+QWidget* SelvoProductBodyEditor::toolbar() const
+{
+    return m_toolbar;
+}
+
+void SelvoProductBodyEditor::documentChanged()
+{
+    BodyDocument now = readTextDocument(*m_edit->document());
+    if (sameContent(now, m_last))
+        return;
+    m_last = now;
+    if (m_onChanged)
+        m_onChanged(m_last);
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::setSelectionActive(bool active)
+{
+    if (m_selectionActive == active)
+        return;
+    m_selectionActive = active;
+    m_toolbar->setVisible(active);
+    m_toolbar->render();
+    placeToolbar();
+    emit selectionChanged();
+}
+
+void SelvoProductBodyEditor::placeCaret(const QString& blockId, int offset)
+{
+    const QTextBlock b = textBlockOf(*m_edit->document(), blockId);
+    if (!b.isValid())
+        return;
+    QTextCursor c(b);
+    c.setPosition(b.position() + std::clamp(offset, 0, b.length() - 1));
+    m_edit->setTextCursor(c);
+    setSelectionActive(true);
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::closeKeyboard()
+{
+    QTextCursor c = m_edit->textCursor();
+    c.clearSelection();
+    m_edit->setTextCursor(c);
+    m_edit->clearFocus();
+    setSelectionActive(false);
+}
+
+bool SelvoProductBodyEditor::isStyleActive(InlineStyle style) const
+{
+    const auto s = selection();
+    if (!s)
+        return false;
+    auto has = [style](const QTextCharFormat& f) {
+        switch (style) {
+        case InlineStyle::bold: return f.fontWeight() >= QFont::DemiBold;
+        case InlineStyle::italics: return f.fontItalic();
+        case InlineStyle::underline: return f.fontUnderline();
+        case InlineStyle::strikethrough: return f.fontStrikeOut();
+        case InlineStyle::code: return f.boolProperty(kCodeProperty);
+        case InlineStyle::link: return f.isAnchor();
+        }
+        return false;
+    };
+    const QTextCursor c = m_edit->textCursor();
+    if (!c.hasSelection())
+        return has(m_edit->currentCharFormat());
+    QTextCursor probe(m_edit->document());
+    for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
+        probe.setPosition(pos + 1);
+        if (has(probe.charFormat()))
+            return true;
+    }
+    return false;
+}
+
+void SelvoProductBodyEditor::toggleStyle(InlineStyle style)
+{
+    if (!selection())
+        return;
+    const bool on = !isStyleActive(style);
+    QTextCharFormat f;
+    switch (style) {
+    case InlineStyle::bold: f.setFontWeight(on ? QFont::Bold : QFont::Normal); break;
+    case InlineStyle::italics: f.setFontItalic(on); break;
+    case InlineStyle::underline: f.setFontUnderline(on); break;
+    case InlineStyle::strikethrough: f.setFontStrikeOut(on); break;
+    case InlineStyle::code: f.setProperty(kCodeProperty, on); break;
+    case InlineStyle::link: return;
+    }
+    m_edit->mergeCurrentCharFormat(f);  // the selection, or the next typed characters
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::convertToHeading(int level)
+{
+    QTextCursor c = m_edit->textCursor();
+    if (!(kindOf(c.block()) == BodyBlockKind::paragraph || c.block().textList()))
+        return;
+    c.beginEditBlock();
+    resetBlockShape(c);
+    QTextBlockFormat f = c.blockFormat();
+    f.setHeadingLevel(level);
+    c.setBlockFormat(f);
+    setBlockFont(c, level);
+    c.endEditBlock();
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::convertToParagraph()
+{
+    QTextCursor c = m_edit->textCursor();
+    const bool wasHeading = c.blockFormat().headingLevel() > 0;
+    c.beginEditBlock();
+    resetBlockShape(c);
+    if (wasHeading)
+        setBlockFont(c, 0);
+    c.endEditBlock();
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::convertToList(ListKind kind)
+{
+    QTextCursor c = m_edit->textCursor();
+    const BodyBlockKind k = kindOf(c.block());
+    if (k == BodyBlockKind::image || k == BodyBlockKind::rule)
+        return;
+    const bool wasHeading = c.blockFormat().headingLevel() > 0;
+    c.beginEditBlock();
+    resetBlockShape(c);
+    if (wasHeading)
+        setBlockFont(c, 0);
+    QTextListFormat lf;
+    lf.setStyle(kind == ListKind::ordered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
+    lf.setIndent(1);
+    c.createList(lf);
+    c.endEditBlock();
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::convertToBlockquote()
+{
+    QTextCursor c = m_edit->textCursor();
+    const BodyBlockKind k = kindOf(c.block());
+    if (k == BodyBlockKind::image || k == BodyBlockKind::rule)
+        return;
+    const bool wasHeading = c.blockFormat().headingLevel() > 0;
+    c.beginEditBlock();
+    resetBlockShape(c);
+    if (wasHeading)
+        setBlockFont(c, 0);
+    QTextBlockFormat f = c.blockFormat();
+    f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::blockquote));
+    f.setLeftMargin(16);
+    f.setRightMargin(16);
+    c.setBlockFormat(f);
+    c.endEditBlock();
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::convertToHr()
+{
+    QTextCursor c = m_edit->textCursor();
+    if (kindOf(c.block()) != BodyBlockKind::paragraph || c.block().textList() || !c.block().text().isEmpty())
+        return;
+    // The rule takes the block; the caret goes on to a new paragraph after it.
+    c.beginEditBlock();
+    QTextBlockFormat f = c.blockFormat();
+    f.setHeadingLevel(0);
+    f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::rule));
+    f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    c.setBlockFormat(f);
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertBlock();
+    resetBlockShape(c);
+    c.endEditBlock();
+    m_edit->setTextCursor(c);
+    m_toolbar->render();
+}
+
+void SelvoProductBodyEditor::replaceDocument(const BodyDocument& document, const QString& caretBlock, int caretOffset)
+{
+    QTextCursor c(m_edit->document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    resetBlockShape(c);
+    c.setBlockCharFormat(QTextCharFormat());
+    insertBlocks(c, document);
+    c.endEditBlock();
+    placeCaret(caretBlock, caretOffset);
+}
+
+QCoro::Task<> SelvoProductBodyEditor::showInsertImageDialog()
+{
+    QPointer<SelvoProductBodyEditor> guard(this);
+    m_savedSelection = selection();
+    std::optional<QStringList> urls;
+    if (m_picker) {
+        auto picker = m_picker;
+        urls = co_await picker(this);
+    } else {
+        MediaPickerOptions options;
+        options.allowMultiSelect = true;
+        options.allowCompression = true;
+        options.initialPath = QString();
+        options.allowedFileTypes = QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                               QStringLiteral("gif"), QStringLiteral("webp")};
+        const QString folder = QStringLiteral("/");
+        const auto files = co_await showMediaPicker(this, folder, options);
+        if (files) {
+            urls = QStringList();
+            for (const FileObject& f : *files)
+                urls->push_back(QString::fromStdString(f.url()));
+        }
+    }
+    if (!guard)
+        co_return;
+    if (urls)
+        insertImages(*urls);
+}
+
+void SelvoProductBodyEditor::insertImages(const QStringList& urls)
+{
+    for (const QString& url : urls)
+        insertImageWithErrorHandling(url);
+}
+
+void SelvoProductBodyEditor::insertImageWithErrorHandling(const QString& url)
+{
+    ImageInsertion r = insertImage(document(), m_savedSelection, selection(), url);
+    if (r.error) {
+        showRedMessage(this, *r.error);
+        return;
+    }
+    replaceDocument(r.document, r.selection ? r.selection->extent.blockId : QString(),
+                    r.selection ? r.selection->extent.offset : 0);
+}
+
+void SelvoProductBodyEditor::deleteImage(const QString& blockId)
+{
+    QTextBlock b = textBlockOf(*m_edit->document(), blockId);
+    if (!b.isValid())
+        return;
+    QTextCursor c(b);
+    c.beginEditBlock();
+    if (b.next().isValid()) {
+        c.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    } else if (b.previous().isValid()) {
+        c.setPosition(b.previous().position() + b.previous().length() - 1);
+        c.setPosition(b.position() + b.length() - 1, QTextCursor::KeepAnchor);
+    } else {
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    }
+    c.removeSelectedText();
+    if (!b.previous().isValid() && !b.next().isValid())
+        resetBlockShape(c);
+    c.endEditBlock();
+}
+
+QCoro::Task<> SelvoProductBodyEditor::editImage(QString blockId)
+{
+    QPointer<SelvoProductBodyEditor> guard(this);
+    const BodyDocument d = document();
+    const Block* block = d.find(blockId);
+    if (!block || !block->image())
+        co_return;
+    const QString current = block->image()->url;
+    const QString folder = product_editor::productUploadFolder(blockId).value_or(QStringLiteral("products/draft"));
+    std::optional<std::optional<QString>> chosen;
+    if (m_updater) {
+        auto updater = m_updater;
+        chosen = co_await updater(this, current, folder);
+    } else {
+        chosen = co_await showImageUpdateDialog(this, current, folder, QStringLiteral("bodyImageField"));
+    }
+    if (!guard || !chosen)
+        co_return;
+    if (!*chosen) {
+        deleteImage(blockId);
+        co_return;
+    }
+    QTextBlock b = textBlockOf(*m_edit->document(), blockId);
+    if (!b.isValid())
+        co_return;
+    // Same id and place, new address; alt text and size do not carry over.
+    QTextCursor c(b);
+    c.beginEditBlock();
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setObjectType(kImageObjectType);
+    f.setProperty(kImageUrlProperty, **chosen);
+    f.setProperty(kImageAltProperty, QString());
+    f.setProperty(kImageIdProperty, blockId);
+    c.insertText(QString(QChar::ObjectReplacementCharacter), f);
+    c.endEditBlock();
+}
+
+void SelvoProductBodyEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeToolbar();
+}
+
+bool SelvoProductBodyEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::FocusIn)
+        setSelectionActive(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void SelvoProductBodyEditor::placeToolbar()
+{
+    m_toolbar->setGeometry(0, height() - m_toolbar->height(), width(), m_toolbar->height());
+    m_toolbar->raise();
+}
+
+}  // namespace selvo::ui
