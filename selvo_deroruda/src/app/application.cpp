@@ -23,6 +23,8 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/product_body/body_page.h"
+#include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
@@ -228,6 +230,10 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
+    auto* editorExtensions = m_scope->holder<ProductEditorExtensions>();
+    if (!editorExtensions)
+        editorExtensions = m_scope->addHolder(new ProductEditorExtensions);
+    installProductBodyExtensions(*editorExtensions);
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

@@ -3,6 +3,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <tuple>
 
 namespace selvo::body {
 
@@ -83,10 +84,37 @@ int BodyDocument::indexOf(const QString& id) const
     return -1;
 }
 
+namespace {
+
+// Ranges sorted and merged, so that two ways of writing the same styles compare equal.
+StyledText normalized(const StyledText& t)
+{
+    std::vector<StyleRange> sorted = t.ranges;
+    std::sort(sorted.begin(), sorted.end(), [](const StyleRange& a, const StyleRange& b) {
+        return std::tie(a.style, a.url, a.start) < std::tie(b.style, b.url, b.start);
+    });
+    StyledText out{t.text, {}};
+    for (const StyleRange& r : sorted)
+        out.addStyle(r.start, r.end, r.style, r.url);
+    return out;
+}
+
+BlockContent normalized(const BlockContent& c)
+{
+    BlockContent out = c;
+    if (auto* p = std::get_if<ParagraphBlock>(&out))
+        p->text = normalized(p->text);
+    else if (auto* l = std::get_if<ListItemBlock>(&out))
+        l->text = normalized(l->text);
+    return out;
+}
+
+}  // namespace
+
 bool sameContent(const BodyDocument& a, const BodyDocument& b)
 {
     return std::equal(a.blocks.begin(), a.blocks.end(), b.blocks.begin(), b.blocks.end(),
-                      [](const Block& x, const Block& y) { return x.content == y.content; });
+                      [](const Block& x, const Block& y) { return normalized(x.content) == normalized(y.content); });
 }
 
 ToolbarEnabling toolbarEnabling(const BodyDocument& document, const std::optional<DocumentSelection>& selection)

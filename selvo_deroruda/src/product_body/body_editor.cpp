@@ -504,7 +504,8 @@ void SelvoProductBodyEditor::toggleStyle(InlineStyle style)
 void SelvoProductBodyEditor::convertToHeading(int level)
 {
     QTextCursor c = m_edit->textCursor();
-    if (!(kindOf(c.block()) == BodyBlockKind::paragraph || c.block().textList()))
+    const BodyBlockKind k = kindOf(c.block());
+    if (k == BodyBlockKind::image || k == BodyBlockKind::rule)
         return;
     c.beginEditBlock();
     resetBlockShape(c);

@@ -34,7 +34,7 @@ BodyImageObject::BodyImageObject(QTextEdit* edit) : QObject(edit), m_edit(edit)
     if (ImageCache* cache = ImageCache::of(edit)) {
         connect(cache, &ImageCache::loaded, this, [this] {
             QTextDocument* doc = m_edit->document();
-            doc->documentLayout()->documentChanged(0, 0, doc->characterCount());
+            doc->markContentsDirty(0, doc->characterCount());
             m_edit->viewport()->update();
         });
     }

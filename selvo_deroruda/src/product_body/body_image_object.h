@@ -31,6 +31,7 @@ public:
     // `point` in document coordinates.
     [[nodiscard]] Hit hitTest(QPointF point) const;
     [[nodiscard]] QRectF editButtonRect(const QString& blockId) const { return m_buttons.value(blockId).edit; }
+    [[nodiscard]] QRectF removeButtonRect(const QString& blockId) const { return m_buttons.value(blockId).remove; }
 
 private:
     struct Buttons final {

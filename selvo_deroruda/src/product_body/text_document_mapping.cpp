@@ -259,9 +259,14 @@ BodyDocument readTextDocument(const QTextDocument& source)
                     if (f.hasProperty(kImageHeightProperty))
                         img.size->height = f.intProperty(kImageHeightProperty);
                 }
-                QString imageId = images.empty() ? id : f.stringProperty(kImageIdProperty);
-                if (imageId.isEmpty() || seen.contains(imageId))
+                // The object keeps its id through undo, which block data does not.
+                QString imageId = f.stringProperty(kImageIdProperty);
+                if (imageId.isEmpty() || (seen.contains(imageId) && imageId != id))
                     imageId = images.empty() ? id : newBlockId();
+                if (images.empty() && imageId != id) {
+                    seen.remove(id);
+                    setBlockId(b, imageId);
+                }
                 seen.insert(imageId);
                 images.push_back(Block{imageId, std::move(img)});
             }

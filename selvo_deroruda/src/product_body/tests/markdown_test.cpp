@@ -6,6 +6,12 @@
 
 #include <QRegularExpression>
 
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace selvo::body {
 namespace {
 
