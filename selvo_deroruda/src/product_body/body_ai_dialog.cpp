@@ -112,12 +112,20 @@ public:
         });
         connect(m_generate, &QPushButton::clicked, this, [this] { generate(); });
         connect(m_applyButton, &QPushButton::clicked, this, [this] { applyResult(); });
+        m_applyButton->setText(QStringLiteral("تطبيق"));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
         const auto& t = editorTexts(this);
         m_title->setText(t.merchantStoreProductsCreateView().productBody().createContentWithAi());
         m_cancel->setText(t.g().cancel());
         m_generate->setText(t.merchantStoreProductsCreateView().editor().generateWithAi());
-        m_applyButton->setText(QStringLiteral("تطبيق"));
+        QWidget::showEvent(event);
     }
+
+public:
 
     [[nodiscard]] QSize sizeHint() const override { return {640, 560}; }
 

@@ -57,24 +57,42 @@ void resetBlockShape(QTextCursor& c)
     f.setLeftMargin(0);
     f.setRightMargin(0);
     f.setNonBreakableLines(false);
+    f.clearBackground();
+    f.clearProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
     f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::paragraph));
     c.setBlockFormat(f);
 }
 
-void setBlockFont(QTextCursor& c, int headingLevel)
+void setBlockFont(QTextCursor& c, int headingLevel, const QColor& headingColor)
 {
-    QTextCursor whole(c.block());
-    whole.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-    QTextCharFormat f;
-    f.setProperty(QTextFormat::FontSizeAdjustment, headingLevel > 0 ? std::max(0, 3 - headingLevel) : 0);
-    if (headingLevel > 0)
-        f.setFontWeight(QFont::Bold);
-    else
-        f.setFontWeight(QFont::Normal);
-    whole.mergeCharFormat(f);
-    QTextCharFormat blockChar = c.blockCharFormat();
-    blockChar.merge(f);
+    // Each run keeps its own styles; only the heading look changes.
+    const QTextBlock block = c.block();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        QTextCursor run(c.document());
+        run.setPosition(fragment.position());
+        run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+        QTextCharFormat f = fragment.charFormat();
+        f.clearForeground();
+        f.clearProperty(QTextFormat::FontSizeAdjustment);
+        if (headingLevel > 0 || c.blockFormat().headingLevel() == 0)
+            f.setFontWeight(QFont::Normal);
+        f.merge(headingCharFormat(headingLevel, headingColor));
+        run.setCharFormat(f);
+    }
+    QTextCharFormat blockChar = headingCharFormat(headingLevel, headingColor);
     c.setBlockCharFormat(blockChar);
+}
+
+// The rule takes the block; the caret goes on to a new paragraph after it.
+void turnIntoRule(QTextCursor& c)
+{
+    QTextBlockFormat f = c.blockFormat();
+    applyRuleShape(f);
+    c.setBlockFormat(f);
+    c.movePosition(QTextCursor::EndOfBlock);
+    c.insertBlock();
+    resetBlockShape(c);
 }
 
 }  // namespace
@@ -87,6 +105,7 @@ public:
         setObjectName(QStringLiteral("bodyTextEdit"));
         setAcceptRichText(false);
         setFrameShape(QFrame::NoFrame);
+        setStyleSheet(QStringLiteral("QTextEdit { border: none; }"));
         m_images = new BodyImageObject(this);
         document()->documentLayout()->registerHandler(kImageObjectType, m_images);
         viewport()->setMouseTracking(true);
@@ -96,6 +115,7 @@ public:
     std::function<void(const QString&)> onDeleteImage;
     std::function<void()> onTouched;
     BodyImageObject* images() const { return m_images; }
+    QColor headingColor;
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override { return source->hasText(); }
@@ -172,7 +192,7 @@ private:
             QTextBlockFormat f = c.blockFormat();
             f.setHeadingLevel(static_cast<int>(prefix.size()));
             c.setBlockFormat(f);
-            setBlockFont(c, static_cast<int>(prefix.size()));
+            setBlockFont(c, static_cast<int>(prefix.size()), headingColor);
         } else if (prefix == QLatin1String("-") || prefix == QLatin1String("*")) {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
@@ -185,18 +205,10 @@ private:
             c.createList(lf);
         } else if (prefix == QLatin1String(">")) {
             QTextBlockFormat f = c.blockFormat();
-            f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::blockquote));
-            f.setLeftMargin(16);
-            f.setRightMargin(16);
+            applyQuoteShape(f);
             c.setBlockFormat(f);
         } else {
-            QTextBlockFormat f = c.blockFormat();
-            f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::rule));
-            f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
-            c.setBlockFormat(f);
-            c.movePosition(QTextCursor::EndOfBlock);
-            c.insertBlock();
-            resetBlockShape(c);
+            turnIntoRule(c);
         }
         c.endEditBlock();
         setTextCursor(c);
@@ -358,7 +370,8 @@ SelvoProductBodyEditor::SelvoProductBodyEditor(const BodyDocument& document, Cha
     m_edit->setCursorWidth(3);
     m_edit->document()->setDefaultStyleSheet(QString());
 
-    fillTextDocument(*m_edit->document(), document);
+    m_edit->headingColor = theme.colors.primary;
+    fillTextDocument(*m_edit->document(), document, theme.colors.primary);
     m_edit->document()->clearUndoRedoStacks();
     m_edit->moveCursor(QTextCursor::Start);
     m_last = readTextDocument(*m_edit->document());
@@ -405,6 +418,11 @@ std::optional<DocumentSelection> SelvoProductBodyEditor::selection() const
 QTextEdit* SelvoProductBodyEditor::textEdit() const
 {
     return m_edit;
+}
+
+QColor SelvoProductBodyEditor::headingColor() const
+{
+    return m_edit->headingColor;
 }
 
 QWidget* SelvoProductBodyEditor::toolbar() const
@@ -512,7 +530,7 @@ void SelvoProductBodyEditor::convertToHeading(int level)
     QTextBlockFormat f = c.blockFormat();
     f.setHeadingLevel(level);
     c.setBlockFormat(f);
-    setBlockFont(c, level);
+    setBlockFont(c, level, headingColor());
     c.endEditBlock();
     m_toolbar->render();
 }
@@ -524,7 +542,7 @@ void SelvoProductBodyEditor::convertToParagraph()
     c.beginEditBlock();
     resetBlockShape(c);
     if (wasHeading)
-        setBlockFont(c, 0);
+        setBlockFont(c, 0, headingColor());
     c.endEditBlock();
     m_toolbar->render();
 }
@@ -539,7 +557,7 @@ void SelvoProductBodyEditor::convertToList(ListKind kind)
     c.beginEditBlock();
     resetBlockShape(c);
     if (wasHeading)
-        setBlockFont(c, 0);
+        setBlockFont(c, 0, headingColor());
     QTextListFormat lf;
     lf.setStyle(kind == ListKind::ordered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc);
     lf.setIndent(1);
@@ -558,11 +576,9 @@ void SelvoProductBodyEditor::convertToBlockquote()
     c.beginEditBlock();
     resetBlockShape(c);
     if (wasHeading)
-        setBlockFont(c, 0);
+        setBlockFont(c, 0, headingColor());
     QTextBlockFormat f = c.blockFormat();
-    f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::blockquote));
-    f.setLeftMargin(16);
-    f.setRightMargin(16);
+    applyQuoteShape(f);
     c.setBlockFormat(f);
     c.endEditBlock();
     m_toolbar->render();
@@ -573,16 +589,8 @@ void SelvoProductBodyEditor::convertToHr()
     QTextCursor c = m_edit->textCursor();
     if (kindOf(c.block()) != BodyBlockKind::paragraph || c.block().textList() || !c.block().text().isEmpty())
         return;
-    // The rule takes the block; the caret goes on to a new paragraph after it.
     c.beginEditBlock();
-    QTextBlockFormat f = c.blockFormat();
-    f.setHeadingLevel(0);
-    f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::rule));
-    f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
-    c.setBlockFormat(f);
-    c.movePosition(QTextCursor::EndOfBlock);
-    c.insertBlock();
-    resetBlockShape(c);
+    turnIntoRule(c);
     c.endEditBlock();
     m_edit->setTextCursor(c);
     m_toolbar->render();
@@ -596,7 +604,7 @@ void SelvoProductBodyEditor::replaceDocument(const BodyDocument& document, const
     c.removeSelectedText();
     resetBlockShape(c);
     c.setBlockCharFormat(QTextCharFormat());
-    insertBlocks(c, document);
+    insertBlocks(c, document, headingColor());
     c.endEditBlock();
     placeCaret(caretBlock, caretOffset);
 }

@@ -73,6 +73,7 @@ private:
     void insertImageWithErrorHandling(const QString& url);
     void replaceDocument(const body::BodyDocument& document, const QString& caretBlock, int caretOffset);
     void placeToolbar();
+    [[nodiscard]] QColor headingColor() const;
 
     ChangeHandler m_onChanged;
     BodyTextEdit* m_edit;

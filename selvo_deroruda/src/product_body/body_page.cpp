@@ -167,6 +167,12 @@ void ProductBodyEditor::retranslate()
     m_update->setText(t.editor().updateLabel());
 }
 
+void ProductBodyEditor::showEvent(QShowEvent* event)
+{
+    retranslate();  // made before it had a window: texts follow the window's language
+    QWidget::showEvent(event);
+}
+
 void ProductBodyEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {

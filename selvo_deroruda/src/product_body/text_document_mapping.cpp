@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/product_body/text_document_mapping.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QSet>
@@ -38,9 +39,11 @@ QTextCharFormat charFormatOf(const StyledText& t, int pos)
             f.setProperty(kCodeProperty, true);
             f.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
             break;
-        case InlineStyle::link:
+        case InlineStyle::link:  // underlined for the eye; read back as the link only
             f.setAnchor(true);
             f.setAnchorHref(r.url);
+            f.setFontUnderline(true);
+            f.setForeground(QColor(0x15, 0x65, 0xC0));
             break;
         }
     }
@@ -77,9 +80,7 @@ QTextBlockFormat blockFormatOf(const Block& b)
         if (const int level = headingLevel(p->type)) {
             f.setHeadingLevel(level);
         } else if (p->type == ParagraphType::blockquote) {
-            f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::blockquote));
-            f.setLeftMargin(16);
-            f.setRightMargin(16);
+            applyQuoteShape(f);
         } else if (p->type == ParagraphType::code) {
             f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::code));
             f.setNonBreakableLines(true);
@@ -90,21 +91,17 @@ QTextBlockFormat blockFormatOf(const Block& b)
         f.setTopMargin(8);
         f.setBottomMargin(8);
     } else if (std::holds_alternative<RuleBlock>(b.content)) {
-        f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::rule));
-        f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
-        f.setTopMargin(8);
-        f.setBottomMargin(8);
+        applyRuleShape(f);
     }
     return f;
 }
 
-QTextCharFormat blockCharFormat(const Block& b)
+QTextCharFormat blockCharFormat(const Block& b, const QColor& headingColor)
 {
     QTextCharFormat f;
     if (const auto* p = b.paragraph()) {
         if (const int level = headingLevel(p->type)) {
-            f.setProperty(QTextFormat::FontSizeAdjustment, std::max(0, 3 - level));
-            f.setFontWeight(QFont::Bold);
+            f = headingCharFormat(level, headingColor);
         } else if (p->type == ParagraphType::code) {
             f.setFontFamilies({QFontDatabase::systemFont(QFontDatabase::FixedFont).family()});
         }
@@ -148,6 +145,35 @@ StyledText styledTextOf(const QTextBlock& block, bool skipObjects)
 
 }  // namespace
 
+QTextCharFormat headingCharFormat(int level, const QColor& headingColor)
+{
+    QTextCharFormat f;
+    if (level <= 0)
+        return f;
+    f.setProperty(QTextFormat::FontSizeAdjustment, std::max(0, 3 - level));
+    f.setFontWeight(QFont::Bold);
+    if (level <= 2 && headingColor.isValid())
+        f.setForeground(headingColor);
+    return f;
+}
+
+void applyQuoteShape(QTextBlockFormat& f)
+{
+    f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::blockquote));
+    f.setLeftMargin(16);
+    f.setRightMargin(16);
+    f.setBackground(QColor(0, 0, 0, 14));
+}
+
+void applyRuleShape(QTextBlockFormat& f)
+{
+    f.setHeadingLevel(0);
+    f.setProperty(kBlockKindProperty, static_cast<int>(BodyBlockKind::rule));
+    f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
+    f.setTopMargin(8);
+    f.setBottomMargin(8);
+}
+
 QString blockIdOf(const QTextBlock& block)
 {
     const auto* data = dynamic_cast<const BlockIdData*>(block.userData());
@@ -162,7 +188,7 @@ QTextBlock textBlockOf(const QTextDocument& document, const QString& id)
     return {};
 }
 
-void insertBlocks(QTextCursor& c, const BodyDocument& document)
+void insertBlocks(QTextCursor& c, const BodyDocument& document, const QColor& headingColor)
 {
     QTextList* list = nullptr;
     const ListItemBlock* listShape = nullptr;
@@ -173,7 +199,7 @@ void insertBlocks(QTextCursor& c, const BodyDocument& document)
         first = false;
         QTextBlockFormat bf = blockFormatOf(b);
         c.setBlockFormat(bf);
-        c.setBlockCharFormat(blockCharFormat(b));
+        c.setBlockCharFormat(blockCharFormat(b, headingColor));
         if (const auto* li = b.listItem()) {
             if (list && listShape && listShape->kind == li->kind && listShape->indent == li->indent) {
                 list->add(c.block());
@@ -186,20 +212,20 @@ void insertBlocks(QTextCursor& c, const BodyDocument& document)
             listShape = li;
             StyledText t = li->text;
             t.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-            insertStyled(c, t, blockCharFormat(b));
+            insertStyled(c, t, blockCharFormat(b, headingColor));
         } else {
             list = nullptr;
             listShape = nullptr;
             if (const auto* p = b.paragraph()) {
                 if (p->type == ParagraphType::code) {
-                    QTextCharFormat code = blockCharFormat(b);
+                    QTextCharFormat code = blockCharFormat(b, headingColor);
                     code.setProperty(kCodeProperty, true);
                     QString text = p->text.text;
                     c.insertText(text.replace(QLatin1Char('\n'), QChar::LineSeparator), code);
                 } else {
                     StyledText t = p->text;
                     t.text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-                    insertStyled(c, t, blockCharFormat(b));
+                    insertStyled(c, t, blockCharFormat(b, headingColor));
                 }
             } else if (const auto* img = b.image()) {
                 QTextCharFormat f;
@@ -218,11 +244,11 @@ void insertBlocks(QTextCursor& c, const BodyDocument& document)
     }
 }
 
-void fillTextDocument(QTextDocument& target, const BodyDocument& document)
+void fillTextDocument(QTextDocument& target, const BodyDocument& document, const QColor& headingColor)
 {
     target.clear();
     QTextCursor c(&target);
-    insertBlocks(c, document);
+    insertBlocks(c, document, headingColor);
 }
 
 BodyDocument readTextDocument(const QTextDocument& source)

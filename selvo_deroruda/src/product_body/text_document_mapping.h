@@ -9,7 +9,10 @@
 
 #include <QTextFormat>
 
+class QColor;
 class QTextBlock;
+class QTextCharFormat;
+class QTextBlockFormat;
 class QTextCursor;
 class QTextDocument;
 
@@ -29,10 +32,17 @@ enum class BodyBlockKind { paragraph = 0, blockquote, code, image, rule };
 
 inline constexpr int kImageObjectType = QTextFormat::UserObject + 49;
 
+// The block shapes of a quote and of a horizontal rule.
+void applyQuoteShape(QTextBlockFormat& format);
+void applyRuleShape(QTextBlockFormat& format);
+
 // Replaces the whole content of `target` with `document` (one undo step when
 // `cursor` is given and inside an edit block).
-void fillTextDocument(QTextDocument& target, const BodyDocument& document);
-void insertBlocks(QTextCursor& cursor, const BodyDocument& document);
+// Headings 1 and 2 are shown in `headingColor`.
+void fillTextDocument(QTextDocument& target, const BodyDocument& document, const QColor& headingColor = {});
+void insertBlocks(QTextCursor& cursor, const BodyDocument& document, const QColor& headingColor = {});
+// The characters' look of a heading of `level` (bold, larger; 0 for none).
+[[nodiscard]] QTextCharFormat headingCharFormat(int level, const QColor& headingColor);
 
 // Reads the document back. Blocks that carry no id (new ones, split ones)
 // get a fresh one, kept on the block so that the next read gives the same.
