@@ -24,6 +24,7 @@
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/product_body/body_page.h"
+#include "selvo_deroruda/src/product_body/template_actions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
@@ -234,6 +235,7 @@ void Application::mount()
     if (!editorExtensions)
         editorExtensions = m_scope->addHolder(new ProductEditorExtensions);
     installProductBodyExtensions(*editorExtensions);
+    installProductTemplateExtensions(*editorExtensions, QString::fromUtf8(build::templateHost));
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));
