@@ -24,6 +24,7 @@
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/product_body/body_page.h"
+#include "selvo_deroruda/src/product_body/landing_page_tabs.h"
 #include "selvo_deroruda/src/product_body/template_actions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/push/push_routing.h"
@@ -236,6 +237,7 @@ void Application::mount()
         editorExtensions = m_scope->addHolder(new ProductEditorExtensions);
     installProductBodyExtensions(*editorExtensions);
     installProductTemplateExtensions(*editorExtensions, QString::fromUtf8(build::templateHost));
+    installLandingPageTabs(*editorExtensions, QString::fromUtf8(build::templateHost));
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

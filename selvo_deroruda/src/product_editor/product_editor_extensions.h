@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,20 @@ struct ProductImageWizardRequest final {
     std::optional<int> initialSelectedMediaIndex;
 };
 
+// Tabs of the editor's tab row after "Product Details" (the landing pages).
+// While one of them is selected its content stands in place of the form.
+class EditorTabs : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void showDetails() = 0;  // "Product Details" was tapped
+    virtual void showNewPage() = 0;  // "New Page" was tapped
+
+signals:
+    // The content to show, or none for the form.
+    void contentChanged(QWidget* content);
+};
+
 class ProductEditorExtensions final : public QObject {
     Q_OBJECT
 public:
@@ -39,6 +54,8 @@ public:
     EditorAction bodyEditor;        // "Detailed Information"
     EditorAction landingPages;      // "New Page" and the landing-page tabs
     EditorAction templateEditor;    // "Edit" and "Reset" of the custom template
+    // Made once the editor is shown, in the tab row; none keeps "New Page" on `landingPages`.
+    std::function<EditorTabs*(QWidget* tabRow, ProductEditorModel& model)> landingPageTabs;
     // The generated image's address, or none when the wizard was closed.
     std::function<QCoro::Task<std::optional<QString>>(QWidget* context, ProductImageWizardRequest request)> imageWizard;
 

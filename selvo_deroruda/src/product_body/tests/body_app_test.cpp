@@ -9,16 +9,24 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/product_body/body_editor.h"
 #include "selvo_deroruda/src/product_body/body_page.h"
+#include "selvo_deroruda/src/product_body/landing_page_tabs.h"
+#include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/tab_chip.h"
+#include "testing/stand_in/stand_in_templates.h"
 #include "selvo_deroruda/src/product_editor/markdown_preview.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -39,7 +47,7 @@ T* shown(const QString& name)
     return nullptr;
 }
 
-void openProduct(const char* language)
+void openProduct(const char* language, bool fresh = false)
 {
     auto& auth = *AppFixture::application->scope()->holder<AuthBloc>();
     if (!auth.state()->signedIn()) {
@@ -54,9 +62,13 @@ void openProduct(const char* language)
     AppFixture::window->resize(1280, 860);
     auto& router = *AppFixture::application->router();
     const QString location = QStringLiteral("/stores/s1/products/p4900");
-    if (router.location() != location) {
+    if (fresh || router.location() != location) {
         router.go(QStringLiteral("/stores/s1/orders"));
-        AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000);
+        settleFor(200);
+        for (auto* route : AppFixture::window->findChildren<Route*>())
+            if (!route->isCompleted() && route->inherits("selvo::ui::DialogRoute"))
+                route->close(std::any(true));  // the editor asks before it is left
+        ASSERT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000));
         settleFor(300);
         router.go(location);
         AppFixture::landsOn(location, 8000);
@@ -122,6 +134,99 @@ TEST_F(AppFixture, BodyPageScreenshots)
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("product_body_app_page_%1").arg(QLatin1String(language)));
         selvo::testing::runTask(page->closeEditor());
         ASSERT_TRUE(waitUntil([] { return !shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    }
+}
+
+std::size_t schemaFetches()
+{
+    std::size_t n = 0;
+    for (const auto& r : AppFixture::server->requests())
+        n += r.path == "/api/template/schema" ? 1 : 0;
+    return n;
+}
+
+void tapChip(const QString& name)
+{
+    auto* chip = shown<TabChip>(name);
+    ASSERT_NE(chip, nullptr) << name.toStdString();
+    QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(chip->width() / 2, chip->height() / 2));
+    settleFor(200);
+}
+
+void renameThroughMenu(const QString& pageId, const QString& text)
+{
+    QTest::mouseClick(shown<QToolButton>(QStringLiteral("landingPageMenu_") + pageId), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = AppFixture::window->findChild<QMenu*>(QStringLiteral("landingPageMenu"))) != nullptr; }));
+    menu->actions().at(0)->trigger();
+    QLineEdit* field = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (field = shown<QLineEdit>(QStringLiteral("landingPageNameField"))) != nullptr; }));
+    EXPECT_EQ(field->selectedText(), field->text());
+    field->setText(text);
+    QTest::keyClick(field, Qt::Key_Return);
+    settleFor(600);
+}
+
+TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
+{
+    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(), QString::fromStdString(server->origin()));
+    server->clearLog();
+    openProduct("en", true);
+    ASSERT_TRUE(waitUntil([] { return shown<TabChip>(QStringLiteral("landingPageTab_lp4901")) != nullptr; }, 5000));
+    const auto lists = server->requests("GET", "/product_landing_pages");
+    ASSERT_FALSE(lists.empty()) << [] {
+        std::string all;
+        for (const auto& r : server->requests())
+            all += r.method + " " + r.target + "\n";
+        return all;
+    }();
+    EXPECT_EQ(lists.back().queryValues("store_id"), std::vector<std::string>{"s1"});
+    EXPECT_EQ(lists.back().queryValues("product_id"), std::vector<std::string>{"p4900"});
+    EXPECT_NE(shown<TabChip>(QStringLiteral("landingPageTab_lp4900")), nullptr);
+
+    server->clearLog();
+    renameThroughMenu(QStringLiteral("lp4901"), QStringLiteral("  Soldes  "));
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/product_landing_pages/lp4901").empty(); }, 5000));
+    EXPECT_EQ(server->requests("PUT", "/product_landing_pages/lp4901").front().json(), (nlohmann::ordered_json{{"name", "Soldes"}}));
+    ASSERT_TRUE(waitUntil([] {
+        auto* chip = shown<TabChip>(QStringLiteral("landingPageTab_lp4901"));
+        return chip && chip->options().label == QStringLiteral("Soldes");
+    }));
+    server->clearLog();
+    renameThroughMenu(QStringLiteral("lp4901"), QStringLiteral("  Soldes  "));
+    EXPECT_TRUE(server->requests("PUT", "/product_landing_pages/lp4901").empty());
+
+    // A failed schema stays: reselecting the tab asks nothing more.
+    selvo::testing::setTemplateHostAnswer(*server, "schema", selvo::testing::Answer::json(500, {{"message", "down"}}));
+    server->clearLog();
+    tapChip(QStringLiteral("landingPageTab_lp4900"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSchemaError")) != nullptr; }, 5000));
+    EXPECT_EQ(schemaFetches(), 1u);
+    tapChip(QStringLiteral("tabProductDetails"));
+    EXPECT_NE(shown(QStringLiteral("productEditorScroll")), nullptr);
+    tapChip(QStringLiteral("landingPageTab_lp4900"));
+    EXPECT_NE(shown(QStringLiteral("landingPageSchemaError")), nullptr);
+    EXPECT_EQ(schemaFetches(), 1u);
+    selvo::testing::setTemplateHostAnswer(*server, "schema", std::nullopt);
+
+    // Saving a document writes the current name and keeps the saved document.
+    tapChip(QStringLiteral("landingPageTab_lp4901"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000));
+    server->clearLog();
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("landingPageSave")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !server->requests("PUT", "/product_landing_pages/lp4901").empty(); }, 5000));
+    const auto body = server->requests("PUT", "/product_landing_pages/lp4901").front().json();
+    EXPECT_EQ(body.at("name"), "Soldes");
+    EXPECT_TRUE(body.contains("defaults"));
+    tapChip(QStringLiteral("tabProductDetails"));
+
+    for (const char* language : {"ar", "fr", "en"}) {
+        openProduct(language);
+        tapChip(QStringLiteral("landingPageTab_lp4901"));
+        waitUntil([] { return shown(QStringLiteral("landingPageSave")) != nullptr; }, 5000);
+        settleFor(300);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("product_landing_page_tab_%1").arg(QLatin1String(language)));
+        tapChip(QStringLiteral("tabProductDetails"));
     }
 }
 
