@@ -248,18 +248,12 @@ public:
         if (!guard || !name || *name == current)
             co_return;
         ProductLandingPageUpdate update{.name = name->toStdString()};
-        try {
-            co_await sv.productLandingPages.update(update, id);
-        } catch (const std::exception& e) {
-            if (guard)
-                showErrorSnackBar(this, QStringLiteral("Failed to rename: ") + QString::fromUtf8(e.what()));
+        const QString failure = QStringLiteral("Failed to rename: ");
+        const bool sent = co_await sendUpdate(id, std::move(update), failure);
+        if (!guard || !sent)
             co_return;
-        }
-        if (!guard)
-            co_return;
-        for (ProductLandingPage& held : m_pages)
-            if (QString::fromStdString(held.id) == id)
-                held.name = name->toStdString();
+        if (ProductLandingPage* held = heldPage(id))
+            held->name = name->toStdString();
         renderChips();
         showSuccessSnackBar(this, editorTexts(this).productLandingPage().stepper().renamedTo(*name));
     }
@@ -417,23 +411,39 @@ public:
             co_return;
         const std::string name = p->name;  // the current entry's name
         ProductLandingPageUpdate update{.name = name, .defaults = JsonMap(document)};
-        try {
-            co_await sv.productLandingPages.update(update, id);
-        } catch (const std::exception& e) {
-            if (guard)
-                showErrorSnackBar(this, QStringLiteral("Failed to update landing page: ") + QString::fromUtf8(e.what()));
-            co_return;
-        }
-        if (!guard)
+        const QString failure = QStringLiteral("Failed to update landing page: ");
+        const bool sent = co_await sendUpdate(id, std::move(update), failure);
+        if (!guard || !sent)
             co_return;
         // The held page takes the saved document: reopening shows it, a later save sends nothing older.
-        for (ProductLandingPage& held : m_pages)
-            if (QString::fromStdString(held.id) == id)
-                held.defaults = JsonMap(document);
+        if (ProductLandingPage* held = heldPage(id))
+            held->defaults = JsonMap(document);
         showSuccessSnackBar(this, QStringLiteral("Landing page \"%1\" updated successfully").arg(QString::fromStdString(name)));
     }
 
 private:
+    // PUT /product_landing_pages/<id>; false (after the red message) when it failed.
+    QCoro::Task<bool> sendUpdate(QString id, ProductLandingPageUpdate update, QString failurePrefix)
+    {
+        QPointer<LandingPageTabs> guard(this);
+        try {
+            co_await sv.productLandingPages.update(std::move(update), id);
+            co_return true;
+        } catch (const std::exception& e) {
+            if (guard)
+                showErrorSnackBar(this, failurePrefix + QString::fromUtf8(e.what()));
+        }
+        co_return false;
+    }
+
+    ProductLandingPage* heldPage(const QString& id)
+    {
+        for (ProductLandingPage& held : m_pages)
+            if (QString::fromStdString(held.id) == id)
+                return &held;
+        return nullptr;
+    }
+
     QPointer<ProductEditorModel> m_model;
     QString m_host;
     QHBoxLayout* m_row;
