@@ -152,9 +152,7 @@ private:
             co_return;
         }
         const QString storeId = QString::fromStdString(stores->state().store->id);
-        QString input = prompt;
-        if (editMode())
-            input = prompt + QStringLiteral("\n\n") + *m_existing;
+        const QString input = prompt;  // no prompt builder on the body page
         const AICodeGenerationMode mode = editMode() ? AICodeGenerationMode::edit : AICodeGenerationMode::create;
         m_generate->setEnabled(false);
         m_status->hide();

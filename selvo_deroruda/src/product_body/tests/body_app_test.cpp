@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/product_body/body_editor.h"
@@ -20,7 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QBuffer>
 #include <QLineEdit>
+#include <QPainter>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -118,6 +121,18 @@ TEST_F(AppFixture, BodyPageEditsTheProductBodyThroughUpdate)
 
 TEST_F(AppFixture, BodyPageScreenshots)
 {
+    // The seed's picture sits on the demo server's port; the picture comes from here instead.
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(QColor(0xC6, 0x28, 0x28));
+    QPainter painter(&picture);
+    painter.fillRect(QRect(150, 120, 300, 160), QColor(0xFF, 0xCD, 0xD2));
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    application->scope()->holder<ImageCache>()->insertBytes(
+        QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-2.png"), png);
     for (const char* language : {"ar", "fr", "en"}) {
         openProduct(language);
         if (auto* card = shown(QStringLiteral("detailedInformationCard"))) {
