@@ -1,4 +1,4 @@
-// The body page in the running application: the "Detailed Information" card
+// The body page in the running application (store s11): the "Detailed Information" card
 // previews p4900's body, "Edit" opens the page on it, "Update" hands the
 // edited Markdown back and the product's save sends it.
 #include "selvo_deroruda/i18n/app_locale.h"
@@ -64,14 +64,14 @@ void openProduct(const char* language, bool fresh = false)
     }));
     AppFixture::window->resize(1280, 860);
     auto& router = *AppFixture::application->router();
-    const QString location = QStringLiteral("/stores/s1/products/p4900");
+    const QString location = QStringLiteral("/stores/s11/products/p4900");
     if (fresh || router.location() != location) {
-        router.go(QStringLiteral("/stores/s1/orders"));
+        router.go(QStringLiteral("/stores/s11/orders"));
         settleFor(200);
         for (auto* route : AppFixture::window->findChildren<Route*>())
             if (!route->isCompleted() && route->inherits("selvo::ui::DialogRoute"))
                 route->close(std::any(true));  // the editor asks before it is left
-        ASSERT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+        ASSERT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s11/orders"), 8000));
         settleFor(300);
         router.go(location);
         AppFixture::landsOn(location, 8000);
@@ -195,7 +195,7 @@ TEST_F(AppFixture, LandingPageTabsRenameAndKeepAFailedSchema)
             all += r.method + " " + r.target + "\n";
         return all;
     }();
-    EXPECT_EQ(lists.back().queryValues("store_id"), std::vector<std::string>{"s1"});
+    EXPECT_EQ(lists.back().queryValues("store_id"), std::vector<std::string>{"s11"});
     EXPECT_EQ(lists.back().queryValues("product_id"), std::vector<std::string>{"p4900"});
     EXPECT_NE(shown<TabChip>(QStringLiteral("landingPageTab_lp4900")), nullptr);
 
