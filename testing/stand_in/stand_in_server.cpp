@@ -25,6 +25,7 @@ void installOrderActionsRoutes(StandInServer& server);
 void installCouriersRoutes(StandInServer& server);
 void installPlatformCouriersRoutes(StandInServer& server);
 void installFilesRoutes(StandInServer& server);
+void installTemplateHostRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
 void installProductsRoutes(StandInServer& server);
@@ -614,6 +615,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installCouriersRoutes(*this);
     installPlatformCouriersRoutes(*this);
     installFilesRoutes(*this);
+    installTemplateHostRoutes(*this);
     installOrdersRoutes(*this);
     installCatalogueRoutes(*this);
     installProductsRoutes(*this);

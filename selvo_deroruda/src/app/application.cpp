@@ -29,6 +29,9 @@
 #include "selvo_deroruda/src/product_modifiers/product_modifiers.h"
 #include "selvo_deroruda/src/feedback/screenshot_feedback.h"
 #include "selvo_deroruda/src/image_editor/open_image_editor.h"
+#include "selvo_deroruda/src/product_body/body_page.h"
+#include "selvo_deroruda/src/product_body/landing_page_tabs.h"
+#include "selvo_deroruda/src/product_body/template_actions.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/router/router.h"
@@ -240,6 +243,9 @@ void Application::mount()
     m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor);
     m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
     installProductImageWizard(m_scope);
+    installProductBodyExtensions(*productEditor);
+    installProductTemplateExtensions(*productEditor, QString::fromUtf8(build::templateHost));
+    installLandingPageTabs(*productEditor, QString::fromUtf8(build::templateHost));
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

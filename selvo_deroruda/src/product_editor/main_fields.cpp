@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
+#include "selvo_deroruda/src/product_editor/markdown_preview.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/products/products_list_rules.h"
@@ -216,11 +217,27 @@ MainFields::MainFields(ProductEditorModel& model, QWidget* parent) : QWidget(par
     m_bodyEdit->setProperty("variant", QStringLiteral("text"));
     m_bodyEdit->setIcon(glyphIcon(icons::rounded("edit"), theme.colors.primary, 16));
     static_cast<QHBoxLayout*>(m_body->contentLayout()->itemAt(0)->layout())->addWidget(m_bodyEdit);
-    m_bodyPreview = new QLabel(m_body);
+    m_bodyPreview = new QStackedWidget(m_body);
     m_bodyPreview->setObjectName(QStringLiteral("bodyPreview"));
-    m_bodyPreview->setWordWrap(true);
-    m_bodyPreview->setAlignment(Qt::AlignTop | Qt::AlignLeading);
     m_bodyPreview->setFixedHeight(140);
+    auto* empty = new QWidget(m_bodyPreview);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch(1);
+    QColor faded = theme.colors.primary;
+    faded.setAlphaF(0.5);
+    auto* emptyIcon = new GlyphView(icons::rounded("article"), faded, 48, empty);
+    emptyColumn->addWidget(emptyIcon, 0, Qt::AlignHCenter);
+    emptyColumn->addSpacing(16);
+    m_bodyEmpty = new QLabel(empty);
+    m_bodyEmpty->setObjectName(QStringLiteral("bodyEmpty"));
+    m_bodyEmpty->setWordWrap(true);
+    m_bodyEmpty->setAlignment(Qt::AlignCenter);
+    m_bodyEmpty->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+    emptyColumn->addWidget(m_bodyEmpty);
+    emptyColumn->addStretch(1);
+    m_bodyPreview->addWidget(empty);
+    m_bodyMarkdown = new ProductMarkdownPreview(m_bodyPreview);
+    m_bodyPreview->addWidget(m_bodyMarkdown);
     m_body->contentLayout()->addWidget(m_bodyPreview);
     m_bodyAi = new QPushButton(m_body);
     m_bodyAi->setObjectName(QStringLiteral("bodyCreateWithAi"));
@@ -271,9 +288,11 @@ void MainFields::render()
     const std::string symbol = store ? getCurrencySymbol(*store) : std::string();
     const Number amount = product_editor::priceAfterDiscount(v.price, v.discount);
     m_amount->setText(QString::fromStdString(amount.toString() + symbol));
-    const QString body = QString::fromStdString(v.body.value_or(std::string())).trimmed();
+    const QString body = QString::fromStdString(v.body.value_or(std::string()));
     const auto& t = editorTexts(this).merchantStoreProductsCreateView().productBody();
-    m_bodyPreview->setText(body.isEmpty() ? t.noContentYetClickEditButton() : body.left(600));
+    m_bodyEmpty->setText(t.noContentYetClickEditButton());
+    m_bodyMarkdown->setMarkdown(body);
+    m_bodyPreview->setCurrentIndex(body.isEmpty() ? 0 : 1);
 }
 
 void MainFields::retranslate()

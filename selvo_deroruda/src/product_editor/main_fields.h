@@ -11,6 +11,7 @@ namespace selvo::ui {
 
 class EditorTextField;
 class ProductEditorModel;
+class ProductMarkdownPreview;
 class SelvoCard;
 
 // The product's storefront link, and the slug editor behind "Edit".
@@ -69,7 +70,9 @@ private:
     QLabel* m_amount;
     QLabel* m_amountFormula;
     SelvoCard* m_body;
-    QLabel* m_bodyPreview;
+    QStackedWidget* m_bodyPreview;
+    QLabel* m_bodyEmpty;
+    ProductMarkdownPreview* m_bodyMarkdown;
     QPushButton* m_bodyEdit;
     QPushButton* m_bodyAi;
 };

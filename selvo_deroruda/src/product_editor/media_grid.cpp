@@ -401,27 +401,23 @@ void MediaGrid::openTileMenu(int index)
                 + QPoint(4, 40));
 }
 
-QCoro::Task<> MediaGrid::replaceImage(int index)
+QCoro::Task<std::optional<std::optional<QString>>> showImageUpdateDialog(QWidget* context, QString current, QString folder,
+                                                                         QString fieldName)
 {
-    QPointer<MediaGrid> guard(this);
-    if (index < 0 || index >= int(m_model.values().media.size()))
-        co_return;
-    const QString current = QString::fromStdString(m_model.values().media[std::size_t(index)]);
-    const auto& t = editorTexts(this);
+    const auto& t = editorTexts(context);
     auto pending = std::make_shared<std::optional<QString>>(current);
     auto* fields = new QWidget;
     auto* column = new QVBoxLayout(fields);
     column->addWidget(new QLabel(t.app().products().fields().media().image(), fields));
     ImageFieldOptions options;
     options.initialUrl = current;
-    options.folder = product_editor::productUploadFolder(QString::fromStdString(m_model.id()))
-                         .value_or(QStringLiteral("products/draft"));
+    options.folder = folder;
     options.maxHeight = 300;
     options.allowCompression = false;
     options.quality = 80;
     options.aspectRatio = 1;
     auto* image = new ImagePickerAndUploader(options, fields);
-    image->setObjectName(QStringLiteral("mediaReplaceField"));
+    image->setObjectName(fieldName);
     QObject::connect(image, &ImagePickerAndUploader::uploaded, fields, [pending](const QString& url) { *pending = url; });
     QObject::connect(image, &ImagePickerAndUploader::removed, fields, [pending] { pending->reset(); });
     column->addWidget(image);
@@ -431,8 +427,19 @@ QCoro::Task<> MediaGrid::replaceImage(int index)
     dialogOptions.showCancelButton = true;
     dialogOptions.onSubmit = [pending]() -> QCoro::Task<std::any> { co_return std::any(*pending); };
     auto* dialog = new FormDialog(std::move(dialogOptions));
-    dialog->setObjectName(QStringLiteral("mediaReplaceDialog"));
-    const auto chosen = co_await showFormDialog<std::optional<QString>>(this, dialog);
+    dialog->setObjectName(fieldName + QStringLiteral("Dialog"));
+    co_return co_await showFormDialog<std::optional<QString>>(context, dialog);
+}
+
+QCoro::Task<> MediaGrid::replaceImage(int index)
+{
+    QPointer<MediaGrid> guard(this);
+    if (index < 0 || index >= int(m_model.values().media.size()))
+        co_return;
+    const QString current = QString::fromStdString(m_model.values().media[std::size_t(index)]);
+    const QString folder = product_editor::productUploadFolder(QString::fromStdString(m_model.id()))
+                               .value_or(QStringLiteral("products/draft"));
+    const auto chosen = co_await showImageUpdateDialog(this, current, folder, QStringLiteral("mediaReplaceField"));
     if (!guard || !chosen)
         co_return;
     const std::optional<QString> url = *chosen;

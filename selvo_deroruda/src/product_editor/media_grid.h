@@ -13,6 +13,11 @@ namespace selvo::ui {
 class MediaCellsModel;
 class ProductEditorModel;
 
+// "Update" with one image field (current image, uploads into `folder`):
+// none when cancelled, else the chosen image or none when it was removed.
+QCoro::Task<std::optional<std::optional<QString>>> showImageUpdateDialog(QWidget* context, QString current, QString folder,
+                                                                         QString fieldName);
+
 // The editor's media section: the empty state, or a grid whose first cell
 // adds images from the library and whose tiles reorder by dragging and carry
 // a menu (delete, main image, replace, AI image).

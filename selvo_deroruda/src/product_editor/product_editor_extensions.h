@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,19 @@ struct ProductImageWizardRequest final {
 
 // The editor's fields that carry an AI button.
 enum class ProductAiField { name, description, price, title };
+// Tabs of the editor's tab row after "Product Details" (the landing pages).
+// While one of them is selected its content stands in place of the form.
+class EditorTabs : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    virtual void showDetails() = 0;  // "Product Details" was tapped
+    virtual void showNewPage() = 0;  // "New Page" was tapped
+
+signals:
+    // The content to show, or none for the form.
+    void contentChanged(QWidget* content);
+};
 
 class ProductEditorExtensions final : public QObject {
     Q_OBJECT
@@ -48,6 +62,8 @@ public:
     std::function<QWidget*(QWidget* parent, ProductEditorModel& model, ProductAiField field)> fieldAiButtons;
     // The integrations entry's one-line summary of the product's own settings.
     std::function<QString(const QObject* context, const ProductEditorModel& model)> integrationsSummary;
+    // Made once the editor is shown, in the tab row; none keeps "New Page" on `landingPages`.
+    std::function<EditorTabs*(QWidget* tabRow, ProductEditorModel& model)> landingPageTabs;
     // The generated image's address, or none when the wizard was closed.
     std::function<QCoro::Task<std::optional<QString>>(QWidget* context, ProductImageWizardRequest request)> imageWizard;
 

@@ -139,6 +139,7 @@ protected:
             return;
         m_started = true;
         QTimer::singleShot(0, this, [this] { startGuard(); });
+        installTabs();
     }
 
     void changeEvent(QEvent* event) override
@@ -149,6 +150,27 @@ protected:
     }
 
 private:
+    void installTabs()
+    {
+        ProductEditorExtensions* extensions = ProductEditorExtensions::of(this);
+        if (!extensions || !extensions->landingPageTabs || m_tabs)
+            return;
+        m_tabs = extensions->landingPageTabs(m_tabRow->parentWidget(), *m_model);
+        if (!m_tabs)
+            return;
+        m_tabRow->insertWidget(m_tabRow->indexOf(m_details) + 1, m_tabs);
+        connect(m_tabs, &EditorTabs::contentChanged, this, [this](QWidget* content) {
+            m_details->setSelected(content == nullptr);
+            if (!content) {
+                m_tabPages->setCurrentWidget(m_zone);
+                return;
+            }
+            if (m_tabPages->indexOf(content) < 0)
+                m_tabPages->addWidget(content);
+            m_tabPages->setCurrentWidget(content);
+        });
+    }
+
     QWidget* buildContent()
     {
         auto* content = new QWidget;
@@ -223,7 +245,9 @@ private:
             co_return;
         };
         connect(m_zone, &UploadZone::uploadFailed, this, [this](const QString& message) { showErrorSnackBar(this, message); });
-        column->addWidget(m_zone, 1);
+        m_tabPages = new QStackedWidget(content);
+        m_tabPages->addWidget(m_zone);
+        column->addWidget(m_tabPages, 1);
         return content;
     }
 
@@ -250,14 +274,22 @@ private:
                 navigation->go(QStringLiteral("/stores/") + m_model->storeId() + QStringLiteral("/products"));
         });
         row->addWidget(m_back);
-        auto* details = new TabChip({.label = QStringLiteral("Product Details"), .selected = true, .onTap = [] {}}, bar);
-        details->setObjectName(QStringLiteral("tabProductDetails"));
-        row->addWidget(details);
-        // The landing-page tabs plug in here.
+        m_details = new TabChip({.label = QStringLiteral("Product Details"), .selected = true, .onTap = [this] {
+            if (m_tabs)
+                m_tabs->showDetails();
+        }}, bar);
+        m_details->setObjectName(QStringLiteral("tabProductDetails"));
+        row->addWidget(m_details);
+        m_tabRow = row;  // the landing-page tabs go here once the editor is shown
         const bool create = m_model->mode() == ProductEditorMode::create;
         TabChip::Options newPage{.icon = icons::rounded(create ? "note_add" : "add_circle")};
         if (!create)
-            newPage.onTap = [this] { runEditorExtension(this, *m_model, &ProductEditorExtensions::landingPages); };
+            newPage.onTap = [this] {
+                if (m_tabs)
+                    m_tabs->showNewPage();
+                else
+                    runEditorExtension(this, *m_model, &ProductEditorExtensions::landingPages);
+            };
         newPage.label = editorTexts(this).productLandingPage().stepper().newPage();
         m_newPage = new TabChip(newPage, bar);
         m_newPage->setObjectName(QStringLiteral("tabNewPage"));
@@ -434,6 +466,10 @@ private:
     MainFields* m_fields = nullptr;
     QToolButton* m_back = nullptr;
     TabChip* m_newPage = nullptr;
+    TabChip* m_details = nullptr;
+    QHBoxLayout* m_tabRow = nullptr;
+    EditorTabs* m_tabs = nullptr;
+    QStackedWidget* m_tabPages = nullptr;
     QWidget* m_aiCard = nullptr;
     SelvoCard* m_modifiersCard = nullptr;
     SelvoCard* m_advancedCard = nullptr;
