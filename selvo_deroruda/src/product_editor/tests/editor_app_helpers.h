@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -118,41 +119,6 @@ inline QWidget* openEditor(const QString& location, int width = 1280)
     closeRoutes();  // the dashboard's onboarding panel is not this screen's
     return editor();
 }
-
-class SnackTexts {
-public:
-    SnackTexts()
-    {
-        auto* queue = AppFixture::application->scope()->snackBars();
-        m_connection = QObject::connect(queue, &SnackBarQueue::currentChanged, [this, queue] {
-            if (QWidget* bar = queue->current()) {
-                QStringList parts;
-                for (auto* label : bar->findChildren<QLabel*>())
-                    if (!label->text().isEmpty())
-                        parts << label->text();
-                texts << parts.join(QStringLiteral(" | "));
-            }
-        });
-        for (int i = 0; i < 10 && queue->current(); ++i) {
-            queue->current()->startExit();
-            pause(350);
-        }
-    }
-    ~SnackTexts() { QObject::disconnect(m_connection); }
-    bool waitFor(const QString& part, int ms = 5000)
-    {
-        return waitUntil([&] {
-            for (const QString& text : texts)
-                if (text.contains(part))
-                    return true;
-            return false;
-        }, ms);
-    }
-    QStringList texts;
-
-private:
-    QMetaObject::Connection m_connection;
-};
 
 inline void type(const QString& name, const QString& text)
 {

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/app/tests/snack_texts.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -107,47 +108,6 @@ MerchantStoreProductsView* openProducts(int width = 1280)
     pause(300);
     return productsView();
 }
-
-// Every snack bar text shown from now on; the current bar is sent off so the next shows.
-class SnackTexts {
-public:
-    SnackTexts()
-    {
-        auto* queue = AppFixture::application->scope()->snackBars();
-        m_connection = QObject::connect(queue, &SnackBarQueue::currentChanged, [this, queue] {
-            if (QWidget* bar = queue->current()) {
-                QStringList parts;
-                for (auto* label : bar->findChildren<QLabel*>())
-                    if (!label->text().isEmpty())
-                        parts << label->text();
-                texts << parts.join(QStringLiteral(" | "));
-            }
-        });
-        skip();
-    }
-    ~SnackTexts() { QObject::disconnect(m_connection); }
-    static void skip()
-    {
-        auto* queue = AppFixture::application->scope()->snackBars();
-        for (int i = 0; i < 10 && queue->current(); ++i) {
-            queue->current()->startExit();
-            pause(350);
-        }
-    }
-    bool waitFor(const QString& part, int ms = 5000)
-    {
-        return waitUntil([&] {
-            for (const QString& text : texts)
-                if (text.contains(part))
-                    return true;
-            return false;
-        }, ms);
-    }
-    QStringList texts;
-
-private:
-    QMetaObject::Connection m_connection;
-};
 
 bool hasProduct(MerchantStoreProductsView* view, const std::string& id)
 {
