@@ -438,7 +438,10 @@ private:
             media << QString::fromStdString(url);
         if (m_seams && m_seams->variantsWizard) {
             ProductEditorModel* model = &m_model;
-            view.wizard = m_seams->variantsWizard(view.body, variant, media, [model](const std::optional<ProductVariant>& next) {
+            // Built under the editor, which is in the window already, so it reads the
+            // window's language and theme; the layout below takes it over.
+            QWidget* builtUnder = m_context ? m_context.data() : view.body;
+            view.wizard = m_seams->variantsWizard(builtUnder, variant, media, [model](const std::optional<ProductVariant>& next) {
                 model->edit([&next](ProductEditorValues& v) { v.variant = next; });
             });
         } else {

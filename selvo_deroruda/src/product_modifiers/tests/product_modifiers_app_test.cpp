@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/app/product_tools_entries.h"
 #include "selvo_deroruda/src/product_editor/tests/editor_app_helpers.h"
 #include "selvo_deroruda/src/product_modifiers/ai_composer.h"
 #include "selvo_deroruda/src/product_modifiers/field_ai.h"
@@ -558,6 +559,7 @@ TEST(ModifierCardDrag, ANarrowWindowNeedsALongPress)
 
 TEST_F(ProductModifiers, Screenshots)
 {
+    useSeams(productToolsSeams());  // the app's own tools: the variants wizard in its section
     for (const char* language : {"ar", "fr", "en"}) {
         useLanguage(language);
         SnackTexts clear;  // no snack bar of an earlier test in the pictures
