@@ -103,7 +103,7 @@ void ProductBodyEditor::buildEditor(const QString& source)
         m_currentBody = body::bodyMarkdownOf(changed);
     }, this);
     if (m_editor) {
-        m_column->replaceWidget(m_editor, editor);
+        delete m_column->replaceWidget(m_editor, editor);  // the old editor's layout item is ours
         m_editor->deleteLater();
     } else {
         m_column->addWidget(editor, 1);

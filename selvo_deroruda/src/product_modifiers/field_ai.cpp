@@ -127,13 +127,16 @@ void EnhanceButton::setBusy(bool busy)
     update();
     if (busy) {
         QPointer<EnhanceButton> self(this);
-        // Repaints the spinner while busy.
-        std::shared_ptr<std::function<void()>> tick = std::make_shared<std::function<void()>>();
-        *tick = [self, tick] {
-            if (!self || !self->m_busy)
+        // Repaints the spinner while busy. The pending repaint holds the tick, the
+        // tick itself only a weak reference, so it goes once the spinner stops.
+        auto tick = std::make_shared<std::function<void()>>();
+        std::weak_ptr<std::function<void()>> weakTick = tick;
+        *tick = [self, weakTick] {
+            const auto held = weakTick.lock();
+            if (!held || !self || !self->m_busy)
                 return;
             self->update();
-            RootScope::clockOf(self)->singleShot(milliseconds(50), self, *tick);
+            RootScope::clockOf(self)->singleShot(milliseconds(50), self, [held] { (*held)(); });
         };
         (*tick)();
     }

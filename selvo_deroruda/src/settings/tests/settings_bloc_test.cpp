@@ -67,7 +67,10 @@ protected:
         loads->open = !holdLoads;
         auto roots = std::make_shared<i18n::TranslationRoots>(
             [loads = loads](i18n::AppLocale l) { return heldLoad(loads.get(), l); });
-        scope = std::make_unique<RootScope>(nullptr, new i18n::TranslationProvider(roots));
+        // The scope does not own a provider it is given: the fixture does, past the scope.
+        auto translations = std::make_unique<i18n::TranslationProvider>(roots);
+        scope = std::make_unique<RootScope>(nullptr, translations.get());
+        provider = std::move(translations);
         prefs = std::make_unique<PreferencesStore>(path);
         QObject::connect(prefs.get(), &PreferencesStore::valueChanged, [this](const QString& key) { writes.append(key); });
         bloc = new SettingsBloc(locale, scope.get(), prefs.get());
@@ -91,6 +94,7 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("prefs.json"));
     std::shared_ptr<HeldLoads> loads = std::make_shared<HeldLoads>();
+    std::unique_ptr<i18n::TranslationProvider> provider;
     std::unique_ptr<RootScope> scope;
     std::unique_ptr<PreferencesStore> prefs;
     SettingsBloc* bloc = nullptr;  // owned by the scope
