@@ -127,8 +127,8 @@ QCoro::Task<> AnalyticsSummaryPie::fetch()
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kMonthSeconds);
     const QString storeId = m_input.storeId;
     const AnalyticsFilters filters = filtersOf(m_input.filter);
-    auto fetched = co_await fetchCurrent(this, m_generation, ticket,
-                                         sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters));
+    auto pending = fetchCurrent(this, m_generation, ticket, sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters));
+    auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
     m_box->setLoading(false);
@@ -256,8 +256,8 @@ QCoro::Task<> FinancialAnalyticsCard::fetch()
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kWeekSeconds);
     const QString storeId = m_input.storeId;
     const AnalyticsFilters filters = filtersOf(m_input.filter);
-    auto fetched = co_await fetchCurrent(this, m_generation, ticket,
-                                         sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters));
+    auto pending = fetchCurrent(this, m_generation, ticket, sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters));
+    auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
     m_box->setLoading(false);

@@ -73,7 +73,8 @@ struct Fetched {
 };
 
 // Awaits `request` for the request numbered `ticket`; none when `guard` went
-// away or a newer request took over meanwhile.
+// away or a newer request took over meanwhile. Build the task in a statement of
+// its own before awaiting it (GCC 12 can destroy a co_await's temporaries twice).
 template <typename T>
 QCoro::Task<std::optional<Fetched<T>>> fetchCurrent(QPointer<QObject> guard, const Generation& generation,
                                                     std::uint64_t ticket, QCoro::Task<T> request)

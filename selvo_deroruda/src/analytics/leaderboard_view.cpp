@@ -362,7 +362,8 @@ QCoro::Task<> LeaderboardView::load()
     QueryPairs query;
     query.emplace_back(QStringLiteral("period"), leaderboardPeriodWire(m_period));
     // An answer for a period no longer chosen is dropped.
-    auto fetched = co_await fetchCurrent(this, m_generation, ticket, fetchLeaderboard(path, query));
+    auto pending = fetchCurrent(this, m_generation, ticket, fetchLeaderboard(path, query));
+    auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
     m_loading = false;

@@ -204,8 +204,8 @@ QCoro::Task<> OrdersDistributionMap::fetch()
         filters.confirmerId = f->confirmerId;
     }
     const QString storeId = m_input.storeId;
-    auto fetched = co_await fetchCurrent(this, m_generation, ticket,
-                                         sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters));
+    auto pending = fetchCurrent(this, m_generation, ticket, sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters));
+    auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
     if (fetched->error) {

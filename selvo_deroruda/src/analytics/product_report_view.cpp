@@ -369,7 +369,8 @@ QCoro::Task<> ProductReportView::fetchReport()
     render();
     const QString productId = m_productId;
     const QString storeId = m_storeId;
-    auto fetched = co_await fetchCurrent(this, m_generation, ticket, sv.products.report(productId, storeId));
+    auto pending = fetchCurrent(this, m_generation, ticket, sv.products.report(productId, storeId));
+    auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
     if (fetched->error) {
