@@ -1,0 +1,88 @@
+#pragma once
+
+#include "selvo/ai/ai_model.h"
+#include "selvo/ai/image_gen_caps.h"
+#include "selvo/core/json.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace selvo {
+class AiCalculator;
+}
+
+namespace selvo::ui {
+
+// The models the remote catalogue above `context` offers (either may be empty).
+[[nodiscard]] std::vector<AIModel> unifiedImageModels(const QObject* context);
+[[nodiscard]] std::vector<AIModel> unifiedTextModels(const QObject* context);
+
+// The DZD price of one image generation.
+[[nodiscard]] double estimateImageGenerationUserCostDzd(const QObject* context, const AiCalculator& calculator,
+                                                        int attachmentCount, const QString& imageSize,
+                                                        const QString& resolution, const QString& modelId,
+                                                        int referenceImageCount, double featureAddonsDzd = 0);
+
+// Which controls a screen shows for a model.
+struct ImageModelGenerationProfile final {
+    bool supportsOutputSizeTiers = true;
+    std::set<QString> studioHiddenAspectRatios;
+    std::set<QString> landingPageHiddenAspectRatios;
+    bool showGeminiDedicatedUi = false;
+    bool showGoogleGroundingUi = false;
+};
+
+[[nodiscard]] ImageModelGenerationProfile imageModelGenerationProfileFor(const std::optional<QString>& modelId,
+                                                                         const QObject* context);
+
+// One model's image options, kept inside what the model accepts.
+class ImageModelConfigController final : public QObject {
+    Q_OBJECT
+public:
+    ImageModelConfigController(const QObject* context, QString modelId, QString aspectRatio, QString imageSize,
+                               QString resolution, bool googleSearch = false, bool imageSearch = false,
+                               QObject* parent = nullptr);
+
+    [[nodiscard]] const QString& modelId() const { return m_modelId; }
+    [[nodiscard]] const QString& aspectRatioLabel() const { return m_aspectRatio; }
+    [[nodiscard]] const QString& imageSize() const { return m_imageSize; }
+    [[nodiscard]] const QString& resolution() const { return m_resolution; }
+    [[nodiscard]] const std::optional<QString>& background() const { return m_background; }
+    [[nodiscard]] bool googleSearch() const { return m_googleSearch; }
+    [[nodiscard]] bool imageSearch() const { return m_imageSearch; }
+    [[nodiscard]] ImageGenCaps caps() const;
+
+    void setModelId(const QString& modelId);
+    void attachContext(const QObject* context);
+    void setAspectRatioLabel(const QString& value);
+    void setImageSize(const QString& value);
+    void setResolution(const QString& value);
+    void setBackground(const QString& value);
+    void setGoogleSearch(bool on);
+    void setImageSearch(bool on);
+
+    [[nodiscard]] double addonEstimateDzd() const;
+    // The generation parameters as a JSON object.
+    [[nodiscard]] Json buildGenerateExtras() const;
+
+signals:
+    void changed();
+
+private:
+    void clamp();
+
+    const QObject* m_context;
+    QString m_modelId;
+    QString m_aspectRatio;
+    QString m_imageSize;
+    QString m_resolution;
+    bool m_googleSearch;
+    bool m_imageSearch;
+    std::optional<QString> m_background;
+};
+
+}  // namespace selvo::ui
