@@ -71,18 +71,38 @@ T runTask(QCoro::Task<T>&& task)
 namespace selvo::testing {
 
 // Runs the event loop until `condition` holds or `timeoutMs` passes; returns the condition.
+// Sanitizer builds run several times slower: wall-clock bounds stretch with them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kWaitScale = 4;
+#else
+inline constexpr int kWaitScale = 1;
+#endif
+
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
 {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!condition()) {
-        if (elapsed.elapsed() > timeoutMs)
+        if (elapsed.elapsed() > qint64(timeoutMs) * kWaitScale)
             return false;
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return true;
+}
+
+// Runs the event loop for `ms` of wall time, unstretched (pauses that tests
+// time against real timers).
+inline void spinEventLoop(int ms)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() <= ms) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 }  // namespace selvo::testing

@@ -17,11 +17,12 @@
 namespace selvo::ui::testing {
 namespace {
 
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 // The shown widget of that name (screens left behind keep hidden copies).

@@ -40,11 +40,12 @@ namespace {
 using selvo::testing::runTask;
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 RootScope* scope()

@@ -38,7 +38,7 @@ public:
         auto* queue = AppFixture::application->scope()->snackBars();
         for (int i = 0; i < 10 && queue->current(); ++i) {
             queue->current()->startExit();
-            selvo::testing::waitUntil([] { return false; }, 350);
+            selvo::testing::spinEventLoop(350);
         }
     }
     bool waitFor(const QString& part, int ms = 5000)

@@ -135,11 +135,11 @@ TEST_F(AppFixture, SignInAndStoresHomeInEveryLanguage)
         }
         application->router()->go("/auth");
         ASSERT_TRUE(landsOn("/auth"));
-        selvo::testing::waitUntil([] { return false; }, 300);
+        selvo::testing::spinEventLoop(300);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("app_signin_%1").arg(QLatin1String(code)));
         auth().add(AuthSignin{"demo@selvo.dz", "demo1234"});
         ASSERT_TRUE(landsOn("/stores"));
-        selvo::testing::waitUntil([] { return false; }, 1200);
+        selvo::testing::spinEventLoop(1200);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("app_stores_%1").arg(QLatin1String(code)));
     }
 }

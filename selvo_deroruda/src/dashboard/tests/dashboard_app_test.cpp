@@ -33,6 +33,7 @@ namespace selvo::ui::testing {
 namespace {
 
 using nlohmann::ordered_json;
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 AuthBloc& authBloc()
@@ -47,7 +48,7 @@ ReraviriStoresBloc& storesBloc()
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 void useLanguage(const char* code)

@@ -25,7 +25,7 @@ namespace {
 
 void wait(int ms)
 {
-    selvo::testing::waitUntil([] { return false; }, ms);
+    selvo::testing::spinEventLoop(ms);
 }
 
 QWidget* shown(const QString& name)

@@ -79,7 +79,7 @@ TEST(MediaBrowserController, ASupersededListingIsDropped)
     ASSERT_TRUE(waitUntil([&] { return !controller.isLoading() && !controller.files().empty(); }));
     const auto inDocs = shown(controller);
     EXPECT_EQ(inDocs, (std::vector<std::string>{"docs/x.pdf", "docs/y.pdf", "2023/ -> docs/2023/"}));
-    waitUntil([] { return false; });  // lets the slow reply arrive (5 s cap is far past it)
+    selvo::testing::spinEventLoop(3000);  // lets the slow reply arrive (5 s cap is far past it)
     EXPECT_EQ(shown(controller), inDocs);
     EXPECT_EQ(controller.currentPath(), QStringLiteral("docs/"));
 }

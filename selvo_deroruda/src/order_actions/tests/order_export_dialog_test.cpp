@@ -88,8 +88,17 @@ TEST_F(OrderExportDialogTest, ExportAllLoadsEveryPageWithTheFiltersAndSavesTheCs
     EXPECT_EQ(server.requests("GET", "/orders").size(), 1u);
     advance(100);  // the pause between pages
     ASSERT_TRUE(waitFor([&] { return view() == nullptr || !view()->isVisible() || asked.size() == 1; }));
+    // The success snack bar may come and go while the view closes on the
+    // test clock: look for it on every turn.
+    bool sawDone = false;
+    const auto lookForDone = [&] {
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->isVisible() && l->text() == QStringLiteral("تم تصدير 130 طلب بنجاح"))
+                sawDone = true;
+    };
     ASSERT_TRUE(waitFor([&] {
         advance(200);
+        lookForDone();
         return view() == nullptr;
     }));
 
@@ -113,9 +122,8 @@ TEST_F(OrderExportDialogTest, ExportAllLoadsEveryPageWithTheFiltersAndSavesTheCs
     EXPECT_FALSE(csv.contains(QStringLiteral("مكتمل")));  // only pending orders
     EXPECT_TRUE(waitFor([&] {
         advance(100);
-        return window->findChildren<QLabel*>().size() > 0 &&
-               std::any_of(window->findChildren<QLabel*>().begin(), window->findChildren<QLabel*>().end(),
-                           [](QLabel* l) { return l->isVisible() && l->text() == QStringLiteral("تم تصدير 130 طلب بنجاح"); });
+        lookForDone();
+        return sawDone;
     }));
 }
 

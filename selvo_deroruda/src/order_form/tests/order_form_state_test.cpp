@@ -20,6 +20,7 @@ namespace {
 
 using nlohmann::ordered_json;
 using selvo::testing::runTask;
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 class OrderFormStateTest : public ::testing::Test {
@@ -37,7 +38,7 @@ protected:
     {
         for (int i = 0; i < rounds; ++i) {
             QCoreApplication::processEvents();
-            waitUntil([] { return false; }, 5);
+            spinEventLoop(5);
         }
     }
 

@@ -22,11 +22,12 @@
 namespace selvo::ui::testing {
 namespace {
 
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 AuthBloc& authBloc()

@@ -34,11 +34,12 @@
 namespace selvo::ui::testing {
 namespace {
 
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 void settleFor(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 template <typename T = QWidget>

@@ -31,11 +31,12 @@ using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using selvo::testing::LoggedRequest;
 using selvo::testing::Pairs;
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 inline void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 inline void useLanguage(const char* code)

@@ -42,11 +42,12 @@ namespace {
 using nlohmann::ordered_json;
 using selvo::testing::LoggedRequest;
 using selvo::testing::Pairs;
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 AuthBloc& authBloc()

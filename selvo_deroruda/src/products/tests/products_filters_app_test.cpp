@@ -39,11 +39,12 @@ namespace {
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using selvo::testing::LoggedRequest;
+using selvo::testing::spinEventLoop;
 using selvo::testing::waitUntil;
 
 void wait(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    spinEventLoop(ms);
 }
 
 PreferencesStore& preferences()
@@ -254,8 +255,8 @@ TEST_F(AppFixture, ProductsTypeMenuSendsOnlyTheTreeAndSharesTheSavedFilterSlot)
     EXPECT_TRUE(entryChecked(view, "type", "service"));
 
     // The type chip's delete: the plain query again.
-    QWidget* chip = shown<QWidget>(view, QStringLiteral("productsTypeFilter"));
-    ASSERT_NE(chip, nullptr);
+    QWidget* chip = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (chip = shown<QWidget>(view, QStringLiteral("productsTypeFilter"))) != nullptr; }));
     EXPECT_EQ(chip->findChild<QLabel*>(QStringLiteral("chipLabel"))->text(), QStringLiteral("Service"));
     before = lists().size();
     tap(chip->findChild<QWidget*>(QStringLiteral("chipDelete")));
