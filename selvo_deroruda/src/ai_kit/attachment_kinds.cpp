@@ -147,7 +147,7 @@ QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, QS
     auto* error = new QLabel;
     error->setObjectName(QStringLiteral("attachmentUrlError"));
     error->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(context).colors.error.name()));
-    error->hide();
+    error->setMinimumHeight(error->fontMetrics().lineSpacing());  // room for the message from the start
     column->addWidget(error);
 
     FormDialog::Options options;
@@ -160,10 +160,8 @@ QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, QS
     const QPointer<QWidget> owner(context);
     options.validate = [input, message, owner] {
         const QString problem = input ? attachmentUrlError(input->text(), owner.data()) : QString();
-        if (message) {
+        if (message)
             message->setText(problem);
-            message->setVisible(!problem.isEmpty());
-        }
         return problem.isEmpty();
     };
     auto asking = showTextFieldDialog(context, std::move(options), field, QStringLiteral("attachmentUrlDialog"));

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/media/media_picker.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 
@@ -257,6 +258,37 @@ TEST_F(ComposerTest, WebsiteKindAsksForAnAddressAndAddsItAsAUrl)
     EXPECT_EQ((*picked)[0], (Attachment{.kind = AttachmentKind::url, .value = "https://shop.example/page", .label = ""}));
 }
 
+TEST_F(ComposerTest, ImageKindAddsThePickedFilesInOrder)
+{
+    const AttachmentKindOption image = AttachmentPresets::landingPage()[0];
+    std::optional<std::vector<Attachment>> picked;
+    auto run = [&]() -> QCoro::Task<> {
+        auto picking = image.onPick(window.get());
+        picked = co_await std::move(picking);
+    };
+    auto task = run();
+    advance(400);
+    auto* picker = find<MediaPickerDialog>(QStringLiteral("mediaPicker"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->session()->folder(), QStringLiteral("/ai/refs"));
+    EXPECT_TRUE(picker->session()->options().allowMultiSelect);
+    const FileSelection selection = picker->session()->selection();
+    for (const char* name : {"c.png", "a.jpg", "notes.pdf", "b.webp"})
+        selection->push_back(FileObject{.name = name, .path = std::string("ai/refs/") + name});
+    emit picker->session()->changed();
+    click(find<QPushButton>(QStringLiteral("mediaPickerSave")));
+    advance(400);
+    ASSERT_TRUE(picked);
+    std::vector<std::string> values;
+    for (const Attachment& a : *picked) {
+        EXPECT_EQ(a.kind, AttachmentKind::image);
+        EXPECT_EQ(a.label, std::optional<std::string>(""));
+        values.push_back(a.value);
+    }
+    const auto url = [](const char* name) { return FileObject{.name = name, .path = std::string("ai/refs/") + name}.url(); };
+    EXPECT_EQ(values, (std::vector<std::string>{url("c.png"), url("a.jpg"), url("b.webp")}));
+}
+
 TEST_F(ComposerTest, StripReportsWholeListsForAddSuggestionAndRemove)
 {
     const Attachment logo = attachment(AttachmentKind::image, "https://cdn.example/logo.png", "Logo");
@@ -367,7 +399,7 @@ TEST_F(ComposerTest, ScreenshotsOfACardWithAStrip)
 {
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, std::pair{Language::fr, "fr"},
                                          std::pair{Language::en, "en"}}) {
-        open(720, 320, language);
+        open(720, 400, language);
         auto* images = scope->addHolder<ImageCache>(new FakeImageCache);
         QImage picture(72, 72, QImage::Format_RGB32);
         picture.fill(QColor(0xD9, 0xA4, 0x41));
@@ -382,7 +414,7 @@ TEST_F(ComposerTest, ScreenshotsOfACardWithAStrip)
         backdrop->setPalette(shade);
         backdrop->show();
         auto* page = new QWidget(window.get());
-        page->setGeometry(24, 24, 672, 272);
+        page->setGeometry(24, 24, 672, 352);
         auto* strip = new AttachmentStrip(
             {.types = AttachmentPresets::landingPage(),
              .attachments = {attachment(AttachmentKind::image, "https://cdn.example/shoe.png", "Shoe photo"),
@@ -418,6 +450,22 @@ TEST_F(ComposerTest, ScreenshotsOfACardWithAStrip)
         shot(QStringLiteral("ai_kit_composer_card_") + code);
         document.setPlainText(QStringLiteral("A bold page for our new running shoe.\nShow the sole and the colours."));
         shot(QStringLiteral("ai_kit_composer_card_text_") + code);
+
+        // The two dialogs the strip opens.
+        auto labelling = strip->editLabel(0);
+        advance(400);
+        shot(QStringLiteral("ai_kit_attachment_label_dialog_") + code);
+        QTest::keyClick(find<QLineEdit>(QStringLiteral("attachmentLabelField")), Qt::Key_Escape);
+        advance(400);
+        auto asking = showAttachmentUrlDialog(window.get(), QStringLiteral("Add Website"), QStringLiteral("https://..."));
+        advance(400);
+        auto* address = find<QLineEdit>(QStringLiteral("attachmentUrlField"));
+        address->setText(QStringLiteral("shop.example"));
+        QTest::keyClick(address, Qt::Key_Return);
+        advance(400);
+        shot(QStringLiteral("ai_kit_attachment_url_dialog_") + code);
+        QTest::keyClick(address, Qt::Key_Escape);
+        advance(400);
     }
 }
 
