@@ -186,7 +186,11 @@ ComposerField::ComposerField(Options options, QWidget* parent) : QWidget(parent)
     updateHintAnimation();
 }
 
-ComposerField::~ComposerField() = default;
+ComposerField::~ComposerField()
+{
+    if (m_options.onTapOutside)
+        qApp->removeEventFilter(this);  // before the editor goes with the children
+}
 
 bool ComposerField::hintShown() const
 {
