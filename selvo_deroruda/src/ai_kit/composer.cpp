@@ -1,38 +1,424 @@
+// The AI prompt card and its field: word-by-word hint, paste shortcut, action
+// bar and the fade under it.
+
 #include "selvo_deroruda/src/ai_kit/composer.h"
 
+#include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace selvo::ui {
 
-std::vector<AttachmentKindOption> AttachmentPresets::landingPage()
+namespace {
+
+constexpr milliseconds kHintCycle{4200};
+constexpr int kFadeHeight = 90;
+
+// The editor with room around its text that its scroll keeps.
+class PromptEditor final : public QPlainTextEdit {
+public:
+    PromptEditor(const QMargins& contentPadding, QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setViewportMargins(contentPadding);
+    }
+
+    // The laid-out height of the whole text (fallback fonts included).
+    [[nodiscard]] int textHeight() const
+    {
+        double height = 2 * document()->documentMargin();
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            height += blockBoundingRect(block).height();
+        return int(std::ceil(height));
+    }
+};
+
+bool isPasteShortcut(const QKeyEvent* key)
 {
-    return {};
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() != Qt::Key_V || (mods & (Qt::ShiftModifier | Qt::AltModifier)))
+        return false;
+    return mods == Qt::ControlModifier || mods == Qt::MetaModifier;
 }
 
-AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+}  // namespace
+
+double composerHintWordOpacity(int index, int count, double t)
 {
-    render();
+    if (count <= 0)
+        return 0;
+    const double d = 0.5 / count;
+    double opacity = 0;
+    if (t < index * d)
+        opacity = 0;
+    else if (t < (index + 1) * d)
+        opacity = Curve::easeOut((t - index * d) / d);
+    else if (t < 0.75)
+        opacity = 1;
+    else
+        opacity = 1 - Curve::easeIn(std::clamp((t - 0.75) / 0.25, 0.0, 1.0));
+    return std::clamp(opacity, 0.0, 1.0);
 }
 
-void AttachmentStrip::setAttachments(std::vector<Attachment> attachments)
-{
-    m_options.attachments = std::move(attachments);
-    render();
-}
+struct ComposerField::Running {
+    milliseconds started;
+    std::unique_ptr<ClockTimer> frames;
+};
 
-void AttachmentStrip::render() {}
+// The words of the hint, painted with their opacities of the moment.
+class ComposerField::Hint final : public QWidget {
+public:
+    explicit Hint(ComposerField* field) : QWidget(field), m_field(field)
+    {
+        setObjectName(QStringLiteral("composerHint"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
 
-ComposerFieldCard::ComposerFieldCard(Options options, QWidget* parent) : QWidget(parent)
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const QStringList words = m_field->m_options.hintText.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                             Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return;
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter p(this);
+        p.setLayoutDirection(layoutDirection());
+        const QFont font = theme.text.bodyLarge.font();
+        p.setFont(font);
+        const QFontMetricsF metrics(font);
+        constexpr double gap = 6;
+        // Lines of words that fit the width, each centred.
+        std::vector<std::pair<int, int>> lines;  // first word, count
+        double lineWidth = 0;
+        for (int i = 0; i < words.size(); ++i) {
+            const double w = metrics.horizontalAdvance(words[i]);
+            if (lines.empty() || (lineWidth > 0 && lineWidth + gap + w > width())) {
+                lines.emplace_back(i, 0);
+                lineWidth = 0;
+            }
+            lineWidth += (lineWidth > 0 ? gap : 0) + w;
+            ++lines.back().second;
+        }
+        const double t = m_field->hintValue();
+        const QColor ink = theme.colors.onSurfaceVariant;
+        double y = 0;
+        for (const auto& [first, count] : lines) {
+            double total = 0;
+            for (int i = first; i < first + count; ++i)
+                total += (i > first ? gap : 0) + metrics.horizontalAdvance(words[i]);
+            double x = (width() - total) / 2;
+            for (int i = first; i < first + count; ++i) {
+                const double w = metrics.horizontalAdvance(words[i]);
+                const QRectF box = mirrored(QRectF(x, y, w, metrics.height()), rect(), layoutDirection());
+                QColor color = ink;
+                color.setAlphaF(float(ink.alphaF() * composerHintWordOpacity(i, int(words.size()), t)));
+                p.setPen(color);
+                QTextOption option(Qt::AlignCenter);
+                option.setTextDirection(layoutDirection());
+                option.setWrapMode(QTextOption::NoWrap);
+                p.drawText(box, words[i], option);
+                x += w + gap;
+            }
+            y += metrics.lineSpacing();
+        }
+    }
+
+private:
+    ComposerField* m_field;
+};
+
+ComposerField::ComposerField(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
 {
+    setObjectName(QStringLiteral("composerField"));
     auto* column = new QVBoxLayout(this);
-    if (options.attachmentStrip)
-        column->addWidget(options.attachmentStrip);
-    m_editor = new QPlainTextEdit(this);
-    if (options.document)
-        m_editor->setDocument(options.document);
-    m_editor->setPlaceholderText(options.hintText);
+    column->setContentsMargins(m_options.padding);
+    column->setSpacing(0);
+    m_editor = new PromptEditor(m_options.contentPadding, this);
+    m_editor->setObjectName(QStringLiteral("composerEditor"));
+    if (m_options.document) {
+        if (!m_options.document->documentLayout() || !qobject_cast<QPlainTextDocumentLayout*>(m_options.document->documentLayout()))
+            m_options.document->setDocumentLayout(new QPlainTextDocumentLayout(m_options.document));
+        m_editor->setDocument(m_options.document);
+    }
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setCursorWidth(2);
+    m_editor->setTabChangesFocus(false);
+    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    m_editor->viewport()->setAutoFillBackground(false);
+    m_editor->setFont(RootScope::themeOf(parent ? static_cast<QObject*>(parent) : this).text.bodyLarge.font());
+    m_editor->installEventFilter(this);
+    m_editor->setVerticalScrollBarPolicy(m_options.maxHeight ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     column->addWidget(m_editor);
+    setSizePolicy(QSizePolicy::Expanding, m_options.maxHeight ? QSizePolicy::Preferred : QSizePolicy::Expanding);
+
+    m_hint = new Hint(this);
+    connect(m_editor->document(), &QTextDocument::contentsChanged, this, [this] {
+        updateHintAnimation();
+        if (m_options.maxHeight) {
+            // The bar only once the text is taller than the field may grow.
+            m_editor->setVerticalScrollBarPolicy(contentHeight() > *m_options.maxHeight ? Qt::ScrollBarAsNeeded
+                                                                                         : Qt::ScrollBarAlwaysOff);
+            updateGeometry();
+        }
+    });
+    if (m_options.onTapOutside)
+        qApp->installEventFilter(this);
+    updateHintAnimation();
+}
+
+ComposerField::~ComposerField()
+{
+    if (m_options.onTapOutside)
+        qApp->removeEventFilter(this);  // before the editor goes with the children
+}
+
+bool ComposerField::hintShown() const
+{
+    return !m_options.hintText.trimmed().isEmpty() && m_editor->document()->isEmpty();
+}
+
+bool ComposerField::hintRunning() const { return m_running != nullptr; }
+
+double ComposerField::hintValue() const
+{
+    if (!m_running)
+        return 0;
+    const milliseconds elapsed = RootScope::clockOf(this)->now() - m_running->started;
+    return double(elapsed.count() % kHintCycle.count()) / double(kHintCycle.count());
+}
+
+void ComposerField::updateHintAnimation()
+{
+    const bool shouldRun = !m_options.hintText.isEmpty() && m_editor->document()->isEmpty();
+    if (shouldRun && !m_running) {
+        Clock* clock = RootScope::clockOf(this);
+        m_running = std::make_unique<Running>();
+        m_running->started = clock->now();
+        m_running->frames = clock->start(milliseconds(16), true, m_hint, [hint = m_hint] { hint->update(); });
+    } else if (!shouldRun && m_running) {
+        m_running.reset();
+    }
+    const bool shown = hintShown();
+    m_editor->setPlaceholderText(shown ? QString() : m_options.hintText);
+    m_hint->setVisible(shown);
+    m_hint->update();
+}
+
+void ComposerField::placeHint()
+{
+    const QRect area = m_editor->geometry().marginsRemoved(m_options.contentPadding);
+    m_hint->setGeometry(area.adjusted(4, -4, -4, 0));
+    m_hint->raise();
+}
+
+void ComposerField::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeHint();
+}
+
+int ComposerField::contentHeight() const
+{
+    const int oneLine = int(std::ceil(QFontMetricsF(m_editor->font()).lineSpacing() + 2 * m_editor->document()->documentMargin()));
+    const int text = std::max(oneLine, static_cast<const PromptEditor*>(m_editor)->textHeight());
+    return text + m_options.contentPadding.top() + m_options.contentPadding.bottom() + m_options.padding.top()
+           + m_options.padding.bottom();
+}
+
+QSize ComposerField::sizeHint() const
+{
+    if (!m_options.maxHeight)
+        return QWidget::sizeHint();
+    return {QWidget::sizeHint().width(), std::min(contentHeight(), *m_options.maxHeight)};
+}
+
+QSize ComposerField::minimumSizeHint() const
+{
+    if (!m_options.maxHeight)
+        return QWidget::minimumSizeHint();
+    return {0, std::min(contentHeight(), *m_options.maxHeight)};
+}
+
+bool ComposerField::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == m_editor && m_options.pasteShortcuts
+        && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        if (isPasteShortcut(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            if (type == QEvent::KeyPress && m_options.onPaste) {
+                auto paste = m_options.onPaste;
+                paste();
+            }
+            return true;
+        }
+    }
+    if (type == QEvent::MouseButtonPress && m_options.onTapOutside && watched->isWidgetType()) {
+        // A press that a child ignores is offered to its parents again: count each press once.
+        auto* press = static_cast<QMouseEvent*>(event);
+        auto* target = static_cast<QWidget*>(watched);
+        if (press != m_lastPress || press->timestamp() != m_lastPressTime) {
+            m_lastPress = press;
+            m_lastPressTime = press->timestamp();
+            const QPoint at = m_editor->mapFromGlobal(press->globalPosition().toPoint());
+            if (target->window() == window() && !m_editor->rect().contains(at)) {
+                auto tapped = m_options.onTapOutside;
+                tapped();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The card's colour fading in over its lower edge.
+class ComposerFieldCard::Fade final : public QWidget {
+public:
+    explicit Fade(ComposerFieldCard* card) : QWidget(card), m_card(card)
+    {
+        setObjectName(QStringLiteral("composerFade"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QColor color = m_card->cardColor();
+        QColor clear = color;
+        clear.setAlpha(0);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0.0, clear);
+        gradient.setColorAt(0.7, color);
+        gradient.setColorAt(1.0, color);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double radius = m_card->m_options.borderRadius;
+        QPainterPath clip = roundedRect(QRectF(m_card->rect()), radius).translated(0, -y());
+        p.setClipPath(clip);
+        p.fillRect(rect(), gradient);
+    }
+
+private:
+    ComposerFieldCard* m_card;
+};
+
+ComposerFieldCard::ComposerFieldCard(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("composerCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignTop);
+    if (m_options.attachmentStrip)
+        column->addWidget(m_options.attachmentStrip);
+    const bool hasActions = !m_options.leadingActions.isEmpty() || !m_options.trailingActions.isEmpty();
+    if (m_options.child) {
+        column->addWidget(m_options.child, 1);
+    } else {
+        QMargins padding = m_options.fieldPadding;
+        if (hasActions)  // the action bar's band stays clear of the text
+            padding.setBottom(std::max(padding.bottom(), m_options.actionBarHeight + 8));
+        m_field = new ComposerField({.document = m_options.document,
+                                     .hintText = m_options.hintText,
+                                     .padding = padding,
+                                     .contentPadding = m_options.contentPadding,
+                                     .onTapOutside = m_options.onTapOutside,
+                                     .pasteShortcuts = m_options.pasteShortcuts,
+                                     .onPaste = m_options.onPaste,
+                                     .maxHeight = m_options.maxHeight},
+                                    this);
+        m_editor = m_field->editor();
+        column->addWidget(m_field, m_options.maxHeight ? 0 : 1);
+    }
+    if (m_options.maxHeight)
+        column->addStretch(1);
+    if (m_options.minHeight)
+        setMinimumHeight(*m_options.minHeight);
+
+    m_fade = new Fade(this);
+    if (hasActions) {
+        m_actionBar = new QWidget(this);
+        m_actionBar->setObjectName(QStringLiteral("composerActionBar"));
+        auto* bar = new QHBoxLayout(m_actionBar);
+        bar->setContentsMargins(0, 0, 0, 0);
+        bar->setSpacing(6);
+        auto* scroll = new QScrollArea(m_actionBar);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidgetResizable(true);
+        auto* leading = new QWidget;
+        leading->setObjectName(QStringLiteral("composerLeadingActions"));
+        auto* leadingRow = new QHBoxLayout(leading);
+        leadingRow->setContentsMargins(0, 0, 0, 0);
+        leadingRow->setSpacing(6);
+        for (QWidget* action : m_options.leadingActions)
+            leadingRow->addWidget(action);
+        leadingRow->addStretch(1);
+        scroll->setWidget(leading);
+        bar->addWidget(scroll, 1);
+        if (!m_options.trailingActions.isEmpty()) {
+            auto* trailing = new QHBoxLayout;
+            trailing->setSpacing(6);
+            for (QWidget* action : m_options.trailingActions)
+                trailing->addWidget(action);
+            bar->addLayout(trailing);
+        }
+    }
+    placeOverlays();
+}
+
+QColor ComposerFieldCard::cardColor() const
+{
+    if (m_options.backgroundColor)
+        return *m_options.backgroundColor;
+    const ColorScheme& colors = RootScope::themeOf(this).colors;
+    const QColor container = colors.isDark() ? colors.surfaceContainer : colors.surfaceContainerLowest;
+    return container.isValid() ? container : colors.surface;
+}
+
+void ComposerFieldCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(roundedRect(QRectF(rect()), m_options.borderRadius), cardColor());
+}
+
+void ComposerFieldCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void ComposerFieldCard::placeOverlays()
+{
+    const int fade = std::min(kFadeHeight, height());
+    m_fade->setGeometry(0, height() - fade, width(), fade);
+    m_fade->raise();
+    if (m_actionBar) {
+        const int barHeight = m_options.actionBarHeight;
+        m_actionBar->setGeometry(8, height() - 8 - barHeight, std::max(0, width() - 16), barHeight);
+        m_actionBar->raise();
+    }
 }
 
 }  // namespace selvo::ui

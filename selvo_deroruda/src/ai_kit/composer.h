@@ -2,18 +2,25 @@
 
 #include "selvo/attachments/attachment.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QIcon>
 #include <QList>
+#include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
+class QMenu;
 class QPlainTextEdit;
 class QTextDocument;
+class QToolButton;
 
 namespace selvo::ui {
 
@@ -32,6 +39,16 @@ struct AttachmentPresets final {
     [[nodiscard]] static std::vector<AttachmentKindOption> landingPage();
 };
 
+// The check of the address dialog: "Enter a URL" for a blank text, "Enter a
+// valid URL (e.g. https://...)" unless it starts with http:// or https://
+// followed by a non-blank, else empty.
+[[nodiscard]] QString attachmentUrlError(const QString& text, const QObject* context);
+// Asks for one web address; the trimmed address, or nothing on Cancel.
+QCoro::Task<std::optional<QString>> showAttachmentUrlDialog(QWidget* context, QString title, QString hint);
+// Asks for an attachment's label (at most 30 characters); the trimmed text,
+// possibly empty, or nothing on Cancel.
+QCoro::Task<std::optional<QString>> showAttachmentLabelDialog(QWidget* context, QString label);
+
 // The row of attachment chips above a composer: the add menu, suggestions
 // not yet attached, one chip per attachment (remove, relabel). Every change
 // reports the whole new list.
@@ -44,15 +61,93 @@ public:
         std::vector<Attachment> suggestions;
         std::function<void(std::vector<Attachment>)> onChanged;
         int chipSize = 36;
-        bool showRecordButton = false;
+        bool showRecordButton = false;  // not offered: the recording kind is left out of the menu
+        QMargins insets;
     };
     explicit AttachmentStrip(Options options, QWidget* parent = nullptr);
     void setAttachments(std::vector<Attachment> attachments);
+    [[nodiscard]] const std::vector<Attachment>& attachments() const { return m_options.attachments; }
+
+    // The chip's text: the label when not blank, else a fixed word of the type.
+    [[nodiscard]] static QString chipLabel(const Attachment& attachment);
+    // Same type and value; labels and prompts do not count.
+    [[nodiscard]] static bool listContains(const std::vector<Attachment>& list, const Attachment& attachment);
+
+    // The strip's operations; each reports the whole new list.
+    QCoro::Task<> add(const AttachmentKindOption& kind);
+    void addSuggestion(const Attachment& suggestion);
+    void remove(std::size_t index);
+    QCoro::Task<> editLabel(std::size_t index);
+
+    [[nodiscard]] QMenu* addMenu() const { return m_menu; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void render();
+    void report(std::vector<Attachment> list);
+
     Options m_options;
+    QToolButton* m_addButton = nullptr;
+    QMenu* m_menu = nullptr;
+    QWidget* m_row = nullptr;
+    QHBoxLayout* m_rowLayout = nullptr;
+    bool m_polished = false;
 };
+
+// The composer's prompt field: a multi-line editor on a shared document with
+// a word-by-word hint while the text is empty. With `pasteShortcuts`, Ctrl+V
+// and Meta+V call `onPaste` (when given) instead of pasting.
+class ComposerField final : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QTextDocument* document = nullptr;
+        QString hintText;
+        QMargins padding;
+        QMargins contentPadding{12, 12, 12, 12};
+        std::function<void()> onTapOutside;
+        bool pasteShortcuts = false;
+        std::function<void()> onPaste;
+        std::optional<int> maxHeight;
+    };
+    explicit ComposerField(Options options, QWidget* parent = nullptr);
+    ~ComposerField() override;
+
+    [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
+    [[nodiscard]] bool hintShown() const;
+    [[nodiscard]] bool hintRunning() const;
+    // The hint cycle's position, 0..1.
+    [[nodiscard]] double hintValue() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Hint;
+    void updateHintAnimation();
+    void placeHint();
+    [[nodiscard]] int contentHeight() const;
+
+    Options m_options;
+    QPlainTextEdit* m_editor = nullptr;
+    Hint* m_hint = nullptr;
+    const QEvent* m_lastPress = nullptr;
+    quint64 m_lastPressTime = 0;
+    struct Running;
+    std::unique_ptr<Running> m_running;
+};
+
+// The opacity of word `index` of `count` at `t` of the hint cycle: the words
+// fade in one after another over the first half, stay until 0.75 and fade out
+// together over the last quarter.
+[[nodiscard]] double composerHintWordOpacity(int index, int count, double t);
 
 // The AI prompt card: an optional attachment strip above a multi-line field
 // on `document`, an animated hint while empty, an action bar at the bottom.
@@ -73,12 +168,32 @@ public:
         std::function<void()> onPaste;
         QList<QWidget*> leadingActions;   // taken over
         QList<QWidget*> trailingActions;  // taken over
+        std::optional<QColor> backgroundColor;  // none: the theme's container surface
+        QMargins fieldPadding;
+        QMargins contentPadding{12, 12, 12, 12};
+        int actionBarHeight = 40;
+        QWidget* child = nullptr;  // taken over; shown instead of the prompt field
     };
     explicit ComposerFieldCard(Options options, QWidget* parent = nullptr);
+    // The prompt field's editor; none when a child takes its place.
     [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
+    [[nodiscard]] ComposerField* field() const { return m_field; }
+    [[nodiscard]] QWidget* actionBar() const { return m_actionBar; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Fade;
+    [[nodiscard]] QColor cardColor() const;
+    void placeOverlays();
+
+    Options m_options;
+    ComposerField* m_field = nullptr;
     QPlainTextEdit* m_editor = nullptr;
+    Fade* m_fade = nullptr;
+    QWidget* m_actionBar = nullptr;
 };
 
 }  // namespace selvo::ui

@@ -21,7 +21,31 @@ namespace selvo::ui {
 [[nodiscard]] std::vector<AIModel> unifiedImageModels(const QObject* context);
 [[nodiscard]] std::vector<AIModel> unifiedTextModels(const QObject* context);
 
-// The DZD price of one image generation.
+// One catalogue row as a model: with the configured model of its id, the
+// configured prices and flags under the row's name; else priced from the row,
+// then from `pattern` (a configured model chosen by the caller), then at the
+// default token price.
+[[nodiscard]] AIModel catalogRowToAiModel(const ModelCatalogRow& row, const AIModel* configured = nullptr,
+                                          const AIModel* pattern = nullptr);
+
+// A catalogue with at least one row is present above `context`.
+[[nodiscard]] bool configHasNonEmptyModelsCatalog(const QObject* context);
+
+// Whether the model takes the 1K/2K/4K output size tier (its catalogue row,
+// matched canonically, else the known tiered ids).
+[[nodiscard]] bool imageModelSupportsOutputImageSizeTier(const QObject* context, const QString& modelId);
+
+enum class AiCatalogProviderKind { google, openai, openrouter, unknown };
+// The registry kind of the provider of the model's row (matched canonically).
+[[nodiscard]] AiCatalogProviderKind catalogProviderKindForModelId(const QObject* context, const QString& modelId);
+// The model's row (matched canonically) outputs images.
+[[nodiscard]] bool catalogRowIsImageModel(const QObject* context, const QString& modelId);
+// The model accepts web and image search grounding.
+[[nodiscard]] bool imageModelSupportsGoogleGroundingUi(const QString& modelId);
+
+// The DZD price of one image generation: the size counts only for a model with
+// output size tiers; reference images are read at the low, high or else
+// medium attachment resolution.
 [[nodiscard]] double estimateImageGenerationUserCostDzd(const QObject* context, const AiCalculator& calculator,
                                                         int attachmentCount, const QString& imageSize,
                                                         const QString& resolution, const QString& modelId,
