@@ -198,7 +198,7 @@ QWidget* ProductLandingPageEditorScreen::buildAppBar(const QString& title, bool 
         connect(back, &QToolButton::clicked, this, &ProductLandingPageEditorScreen::goBack);
         row->addWidget(back);
     }
-    auto* label = new QLabel(title, bar);
+    auto* label = new StartLabel(title, bar);
     label->setObjectName(QStringLiteral("landingEditorTitle"));
     label->setFont(theme.text.titleLarge.font());
     row->addWidget(label, 1);

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/template_editor/template_outline_model.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ QPushButton* barButton(const QString& objectName, const char* variant, QWidget* 
 
 QLabel* headingLabel(const QString& objectName, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new StartLabel(QString(), parent);
     label->setObjectName(objectName);
     return label;
 }
@@ -127,7 +128,7 @@ TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnS
     if (m_previewUrl) {
         auto* bottom = new QHBoxLayout;
         bottom->addStretch(1);
-        m_preview = barButton(QStringLiteral("templateEditorPreview"), "tonal", this);
+        m_preview = barButton(QStringLiteral("templateEditorPreview"), "outlined", this);
         connect(m_preview, &QPushButton::clicked, this, [this] {
             if (m_previewUrl)
                 UrlLauncher::of(this)->launch(*m_previewUrl);
@@ -148,6 +149,14 @@ TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnS
     retranslate();
 }
 
+bool TemplateEditorView::event(QEvent* event)
+{
+    // Built outside the window (a dialog's content), it reads the window's texts once placed.
+    if (event->type() == QEvent::Polish)
+        retranslate();
+    return QWidget::event(event);
+}
+
 void TemplateEditorView::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -166,7 +175,7 @@ void TemplateEditorView::retranslate()
     }
     if (m_preview) {
         m_preview->setText(t.g().preview());
-        m_preview->setIcon(glyphIcon(icons::rounded("visibility"), theme.colors.onSecondaryContainer, 18));
+        m_preview->setIcon(glyphIcon(icons::rounded("visibility"), theme.colors.primary, 18));
     }
     m_title->setFont(theme.text.titleLarge.withWeight(600).font());
     m_outlineTitle->setText(t.templateEditor().components());
@@ -199,7 +208,7 @@ void TemplateEditorView::renderBar()
     m_breakpoints->setCurrentText(current);
     m_model->setDocument(m_controller->data(), m_controller->pageId(),
                          builderTranslations(this).templateEditor().dragComponentsHere());
-    m_outline->expandToDepth(1);
+    m_outline->expandAll();
 }
 
 void TemplateEditorView::rebuildThemeForm()
@@ -208,22 +217,26 @@ void TemplateEditorView::rebuildThemeForm()
         return;
     const auto& t = builderTranslations(this);
     const Json schema = m_controller->schema().propsSchema();
-    QWidget* content = nullptr;
+    // Parented before the fields are made, so they read the window's direction.
+    auto* holder = new QWidget(m_themeArea);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
     if (schema.size() == 0) {
-        auto* none = new QLabel(t.templateEditor().noThemeConfigurationOptionsAvailable());
+        auto* none = new QLabel(t.templateEditor().noThemeConfigurationOptionsAvailable(), holder);
         none->setObjectName(QStringLiteral("templateEditorNoTheme"));
         none->setWordWrap(true);
-        none->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-        content = none;
+        column->addWidget(none);
     } else {
         QPointer<TemplateEditorController> controller = m_controller;
-        content = new SchemaPropsForm(schema, m_controller->data().props(),
-                                      [controller](const QString& key, const Json& value) {
-                                          if (controller)
-                                              controller->setThemeProp(key.toStdString(), value);
-                                      });
+        column->addWidget(new SchemaPropsForm(schema, m_controller->data().props(),
+                                              [controller](const QString& key, const Json& value) {
+                                                  if (controller)
+                                                      controller->setThemeProp(key.toStdString(), value);
+                                              },
+                                              holder));
     }
-    m_themeArea->setWidget(content);  // deletes the previous form
+    column->addStretch(1);
+    m_themeArea->setWidget(holder);  // deletes the previous form
 }
 
 QCoro::Task<> TemplateEditorView::save()

@@ -45,6 +45,7 @@ public:
     [[nodiscard]] const std::optional<QUrl>& previewUrl() const { return m_previewUrl; }
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
