@@ -384,6 +384,10 @@ TEST_F(LandingEditorTest, ScreensInEachLanguage)
         ASSERT_NE(editor->controller(), nullptr);
         EXPECT_EQ(find<QPushButton>(QStringLiteral("templateEditorSave"))->text().isEmpty(), false);
         shoot(QStringLiteral("landing_editor_editor_") + code);
+        click(find<QPushButton>(QStringLiteral("templateEditorReset")));
+        shoot(QStringLiteral("landing_editor_reset_") + code);
+        click(find<QPushButton>(QStringLiteral("templateEditorResetCancel")));
+        advance(300);
 
         (void)openEditor(QStringLiteral("nope"));
         shoot(QStringLiteral("landing_editor_error_") + code);
