@@ -78,7 +78,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                    screens::productsList()),
         withScreen(page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
                         {page(c, "create/wizard", "ProductLandingPageWizardView"),
-                         page(c, ":pageId", "ProductLandingPageEditorScreen")}),
+                         withScreen(page(c, ":pageId", "ProductLandingPageEditorScreen"), screens::landingPageEditor())}),
                    screens::landingPagesPage()),
         withScreen(page(c, "orders", "OrdersPage", {}, {withScreen(page(c, "create", "UpdateOrderPage"), screens::orderPage()),
                                                     withScreen(page(c, ":orderId", "UpdateOrderPage"), screens::orderPage())}),

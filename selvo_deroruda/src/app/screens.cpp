@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/app/screens.h"
 
 #include "selvo_deroruda/src/app/app_routes.h"
+#include "selvo_deroruda/src/app/build_config.h"
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/analytics/analytics_screens.h"
@@ -12,6 +13,7 @@
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/product_editor/product_editor_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
@@ -91,6 +93,14 @@ ScreenBuilder landingPagesPage()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, parent);
+    };
+}
+
+ScreenBuilder landingPageEditor()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createProductLandingPageEditorScreen(state.param(QStringLiteral("pageId")), state.extra,
+                                                    QString::fromUtf8(build::templateHost), parent);
     };
 }
 

@@ -18,6 +18,8 @@ namespace selvo::ui::screens {
 // The product editor of /stores/:storeId/products/create and /:productId.
 [[nodiscard]] ScreenBuilder productEditor();
 [[nodiscard]] ScreenBuilder landingPagesPage();
+// /stores/:storeId/productLandingPages/:pageId, from the route's page or by id.
+[[nodiscard]] ScreenBuilder landingPageEditor();
 [[nodiscard]] ScreenBuilder analyticsView();
 [[nodiscard]] ScreenBuilder leaderboardView();
 [[nodiscard]] ScreenBuilder productReportView();

@@ -7,13 +7,16 @@
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/template_editor/template_editor_view.h"
+
 #include <nlohmann/json.hpp>
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -44,45 +47,39 @@ void storeTemplate(ProductEditorModel& model, const Json& document)
     });
 }
 
-// Stands in for the template editor screen until it is built: the page's
-// document as text, saved as it stands.
-class TemplateEditorPlaceholder final : public QWidget {
+// The template editor on the prepared page: Save keeps the document in the
+// form and closes; Close leaves without keeping anything.
+class ProductTemplateEditor final : public QWidget {
 public:
-    TemplateEditorPlaceholder(const PreparedTemplate& prepared, std::function<void(const Json&)> onSave)
+    ProductTemplateEditor(const PreparedTemplate& prepared, std::function<void(const Json&)> onSave)
     {
         setObjectName(QStringLiteral("templateEditorPlaceholder"));
         setAutoFillBackground(true);
+        const template_doc::TemplateData document = template_doc::TemplateData::fromJson(prepared.document);
+        auto* controller = new template_doc::TemplateEditorController(
+            prepared.breakpoint(), prepared.pageId, document, document, prepared.schemaJson,
+            template_doc::TemplateSchema::fromMap(prepared.schemaJson), {}, this);
+        template_doc::TemplateEditorScope::install(this, controller);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(24, 16, 24, 16);
-        auto* bar = new QHBoxLayout;
-        auto* title = new QLabel(QStringLiteral("Template editor — %1 (%2)")
-                                     .arg(QString::fromStdString(prepared.pageId), QString::fromStdString(prepared.breakpoint())),
-                                 this);
-        QFont f = title->font();
-        f.setPixelSize(20);
-        title->setFont(f);
-        bar->addWidget(title, 1);
-        auto* close = new QPushButton(QStringLiteral("Close"), this);
+        column->setContentsMargins(8, 8, 8, 0);
+        column->setSpacing(0);
+        auto* close = new QToolButton(this);
         close->setObjectName(QStringLiteral("templateEditorClose"));
-        close->setProperty("variant", QStringLiteral("text"));
-        bar->addWidget(close);
-        auto* save = new QPushButton(QStringLiteral("Save"), this);
-        save->setObjectName(QStringLiteral("templateEditorSave"));
-        save->setProperty("variant", QStringLiteral("filled"));
-        bar->addWidget(save);
-        column->addLayout(bar);
-        auto* text = new QPlainTextEdit(this);
-        text->setReadOnly(true);
-        text->setPlainText(QString::fromStdString(prepared.document->dump(2)));
-        column->addWidget(text, 1);
-        connect(close, &QPushButton::clicked, this, [this] {
+        close->setAutoRaise(true);
+        close->setIconSize(QSize(22, 22));
+        close->setIcon(glyphIcon(icons::rounded("close"), RootScope::themeOf(this).colors.onSurface, 22));
+        column->addWidget(close, 0, Qt::AlignLeading);
+        QPointer<ProductTemplateEditor> self(this);
+        auto save = [self, onSave = std::move(onSave)](template_doc::TemplateData edited) -> QCoro::Task<> {
+            onSave(edited.toJson());
+            if (Route* r = self ? Route::of(self) : nullptr; r && !r->isCompleted())
+                r->close(true);
+            co_return;
+        };
+        column->addWidget(new TemplateEditorView(controller, std::move(save), false, std::nullopt, this), 1);
+        connect(close, &QToolButton::clicked, this, [this] {
             if (Route* r = Route::of(this))
                 r->dismiss();
-        });
-        connect(save, &QPushButton::clicked, this, [this, document = prepared.document, onSave = std::move(onSave)] {
-            onSave(document);
-            if (Route* r = Route::of(this); r && !r->isCompleted())
-                r->close(true);
         });
     }
     [[nodiscard]] QSize sizeHint() const override { return {10000, 10000}; }
@@ -145,7 +142,7 @@ QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& mo
             };
             Route::Options options;
             options.barrierDismissible = false;
-            auto* route = new DialogRoute(options, new TemplateEditorPlaceholder(*held.prepared, onSave), QMargins());
+            auto* route = new DialogRoute(options, new ProductTemplateEditor(*held.prepared, onSave), QMargins());
             route->open(OverlayHost::of(guard));
             co_await route->result<bool>();
         }

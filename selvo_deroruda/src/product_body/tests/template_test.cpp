@@ -137,6 +137,7 @@ TEST_F(TemplateHostTest, EditOpensTheSavedPageOverTheDefaultsAndFetchesOnce)
     openProductTemplateEditor(window.get(), model, host());
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return find<QWidget>(QStringLiteral("templateEditorPlaceholder")) != nullptr; }, 5000));
     advance(300);
+    selvo::testing::saveScreenshot(window.get(), QStringLiteral("product_template_editor_en"));
     click(find<QPushButton>(QStringLiteral("templateEditorSave")));
     advance(300);
     const Json saved = model.values().metadata["templateData"];
