@@ -368,9 +368,13 @@ QWidget* buildAiGenerateStep(WizardContext& wizard, QWidget* parent)
     column->addStretch(1);
     const auto centred = [column](QWidget* widget, const char* name) {
         widget->setObjectName(QString::fromLatin1(name));
-        if (auto* label = qobject_cast<QLabel*>(widget))
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // Full width, so a wrapped text gets the lines it needs.
             label->setAlignment(Qt::AlignCenter);
-        column->addWidget(widget, 0, Qt::AlignHCenter);
+            column->addWidget(label);
+        } else {
+            column->addWidget(widget, 0, Qt::AlignHCenter);
+        }
         return widget;
     };
     switch (s.generationState) {

@@ -174,8 +174,10 @@ void AiPlusLandingStructurePanel::renderTiles()
         line->addWidget(new GlyphView(icons::rounded("drag_indicator"), c.onSurfaceVariant, 22, tile));
         auto* labels = new QVBoxLayout;
         labels->setSpacing(2);
+        labels->addStretch(1);
         labels->addWidget(aiStepLabel(name, c.onSurface, true, tile));
         labels->addWidget(aiStepLabel(hint, c.onSurfaceVariant, false, tile, 12));
+        labels->addStretch(1);
         line->addLayout(labels, 1);
         auto* up = aiPlusMoveButton("keyboard_arrow_up", t.moveUp(), c.onSurfaceVariant, tile);
         up->setObjectName(QStringLiteral("aiPlusRowUp"));

@@ -91,9 +91,12 @@ public:
     }
     void openWizard(Language language)
     {
+        const bool reopen = wizard != nullptr;
         run.reset();
+        if (wizard)
+            delete wizard->widget();
         wizard.reset();
-        if (language != Language::en)
+        if (reopen || language != Language::en)
             openScreen(1000, 720, language);
         else
             resizeWindow(1000, 720);
@@ -568,10 +571,47 @@ TEST_F(LandingWizardAiTest, AFinishedPageThatCannotBeFetchedOffersARetry)
     EXPECT_EQ(server().requests("GET", "/product_landing_pages/lp-ai-alj6500").size(), 1u);
     EXPECT_EQ(wizard->pops, 0);
     EXPECT_EQ(state().generationState, GenerationState::completed);
+    shot(QStringLiteral("landing_wizard_ai_open_failed_en"));
 
     click(find<QPushButton>(QStringLiteral("aiOpenRetry")));
     ASSERT_TRUE(waitFor([&] { return !wizard->pushedEditors.empty(); }));
     EXPECT_EQ(wizard->pushedEditors[0].first.id, "lp-ai-alj6500");
+}
+
+// The AI Plus step, the AI confirm step and the three ends of the generate
+// step, in each language ($SCREENSHOT_DIR).
+TEST_F(LandingWizardAiTest, Screenshots)
+{
+    const struct {
+        Language language;
+        const char* suffix;
+    } languages[] = {{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}};
+    for (const auto& l : languages) {
+        openWizard(l.language);
+        const QString suffix = QString::fromLatin1(l.suffix);
+        state().aiPlusRows = defaultAiPlusLandingSectionRows();
+        state().aiPlusRows[2].enabled = false;
+        showStep(buildAiPlusStructureStep);
+        shot(QStringLiteral("landing_wizard_ai_plus_") + suffix);
+
+        state().name = QStringLiteral("Caftan Aïd");
+        state().selectedProduct = demoProduct();
+        state().composerDocument->setPlainText(QStringLiteral("Warm colours, a short FAQ"));
+        state().composerAttachments = {attachment(AttachmentKind::url, "https://shop.example", "Shop")};
+        showStep(buildAiConfirmStep);
+        shot(QStringLiteral("landing_wizard_ai_confirm_") + suffix);
+
+        state().generationState = GenerationState::generating;
+        showStep(buildAiGenerateStep);
+        shot(QStringLiteral("landing_wizard_ai_generating_") + suffix);
+        state().generationState = GenerationState::failed;
+        state().generationError = texts().productLandingPageWizard().stepAiGenerate().generationFailed();
+        showStep(buildAiGenerateStep);
+        shot(QStringLiteral("landing_wizard_ai_failed_") + suffix);
+        state().generationState = GenerationState::completed;
+        showStep(buildAiGenerateStep);
+        shot(QStringLiteral("landing_wizard_ai_finished_") + suffix);
+    }
 }
 
 }  // namespace
