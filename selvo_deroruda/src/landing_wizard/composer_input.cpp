@@ -2,6 +2,7 @@
 
 #include "selvo/files/file_service.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/src/ai_kit/composer.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_steps.h"
 
 #include <QClipboard>
@@ -96,6 +97,19 @@ void insertTextAtSelection(WizardContext& wizard, const QString& text)
     cursor.insertText(text);
 }
 
+namespace {
+
+// The composer chips follow a change made outside them (an upload) without
+// the step being rebuilt under the merchant's typing.
+void refreshComposerStrips(WizardContext& wizard)
+{
+    wizard.rebuild();
+    for (AttachmentStrip* strip : wizard.widget()->findChildren<AttachmentStrip*>())
+        strip->setAttachments(wizard.state().composerAttachments);
+}
+
+}  // namespace
+
 QCoro::Task<> uploadReferenceBytes(WizardContext& wizard, QByteArray bytes)
 {
     QPointer<QWidget> guard(wizard.widget());
@@ -107,7 +121,7 @@ QCoro::Task<> uploadReferenceBytes(WizardContext& wizard, QByteArray bytes)
     pending.kind = AttachmentKind::image;
     pending.value = pendingValue;
     wizard.state().composerAttachments.push_back(pending);
-    wizard.rebuild();
+    refreshComposerStrips(wizard);
 
     const auto isPending = [&pendingValue](const Attachment& a) {
         return a.kind == AttachmentKind::image && a.value == pendingValue;
@@ -139,7 +153,7 @@ QCoro::Task<> uploadReferenceBytes(WizardContext& wizard, QByteArray bytes)
     } else {
         std::erase_if(attachments, isPending);
     }
-    wizard.rebuild();
+    refreshComposerStrips(wizard);
 }
 
 }  // namespace selvo::ui::landing_wizard

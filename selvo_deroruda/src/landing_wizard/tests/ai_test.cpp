@@ -11,6 +11,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/reorder/reorderable_column.h"
 #include "testing/stand_in/logged_parts.h"
 #include "testing/stand_in/stand_in_landing_ai.h"
 
@@ -401,6 +402,18 @@ TEST_F(LandingWizardAiTest, TheStructurePanelMovesAndTogglesRowsOfTheState)
     EXPECT_EQ(wizard->rebuilds, viewsBuilt + 2);
     const auto* list = find<QWidget>(QStringLiteral("aiPlusStructureList"));
     EXPECT_EQ(list->height(), 345);  // 48 % of 720
+
+    // Dragging faq (row 5) above everything makes it the first row.
+    auto* column = find<ReorderableColumn>(QString());
+    ASSERT_NE(column, nullptr);
+    auto* faq = find<QWidget>(QStringLiteral("aiPlusRow_faq"));
+    column->beginDrag(5, faq->mapToGlobal(QPoint(10, 10)));
+    column->dragTo(column->mapToGlobal(QPoint(10, 1)));
+    column->endDrag(true);
+    settle();
+    EXPECT_EQ(state().aiPlusRows[0].id, QStringLiteral("faq"));
+    EXPECT_EQ(state().aiPlusRows[1].id, QStringLiteral("hero"));
+    EXPECT_LT(find<QWidget>(QStringLiteral("aiPlusRow_faq"))->y(), find<QWidget>(QStringLiteral("aiPlusRow_hero"))->y());
 }
 
 // --- AI landing page job
