@@ -37,6 +37,7 @@ void installAnalyticsRoutes(StandInServer& server);
 void installProductAiRoutes(StandInServer& server);
 void installImageEditorRoutes(StandInServer& server);
 void installAiImagesRoutes(StandInServer& server);
+void installLandingAiRoutes(StandInServer& server);
 
 namespace {
 
@@ -624,6 +625,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installOrderFormRoutes(*this);
     installAnalyticsRoutes(*this);
     installAiImagesRoutes(*this);
+    installLandingAiRoutes(*this);
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
     installProductAiRoutes(*this);
