@@ -459,7 +459,8 @@ struct ImageLandingGeneration::Impl {
             delete item;
         }
         WizardState& s = state();
-        const AIModel* model = modelOrFirst(models.imageModels(widget), s.imageModelId);
+        const std::vector<AIModel> imageModels = models.imageModels(widget);
+        const AIModel* model = modelOrFirst(imageModels, s.imageModelId);
         const std::optional<QString> panelModel =
             model ? std::optional(QString::fromStdString(model->id)) : std::nullopt;
         if (panelModel)

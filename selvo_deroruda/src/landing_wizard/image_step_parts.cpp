@@ -13,6 +13,11 @@
 
 namespace selvo::ui::landing_wizard {
 
+void runLater(QWidget* owner, std::function<void()> fn)
+{
+    QMetaObject::invokeMethod(owner, std::move(fn), Qt::QueuedConnection);
+}
+
 QWidget* centredStepView(QWidget* parent, int maxWidth, int spacing, QVBoxLayout** column, const QString& objectName)
 {
     auto* view = new QWidget(parent);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QPainter;
 class QRectF;
@@ -11,6 +13,10 @@ class QVBoxLayout;
 class QWidget;
 
 namespace selvo::ui::landing_wizard {
+
+// Runs `fn` on a later turn of the event loop while `owner` lives: a step
+// view's own controls ask for changes that build the view again.
+void runLater(QWidget* owner, std::function<void()> fn);
 
 // A step view whose content sits in a centred column at most `maxWidth` wide;
 // `column` receives the column's layout.

@@ -36,7 +36,7 @@ constexpr int kTemplateCardWidth = 220;
 
 void deferTo(WizardContext& wizard, std::function<void()> fn)
 {
-    QMetaObject::invokeMethod(wizard.widget(), std::move(fn), Qt::QueuedConnection);
+    runLater(wizard.widget(), std::move(fn));
 }
 
 const LandingPageImageTemplate* selectedTemplate(const WizardState& state)
