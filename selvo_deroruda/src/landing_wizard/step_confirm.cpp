@@ -18,6 +18,7 @@
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -309,7 +310,21 @@ QWidget* composer(WizardContext& wizard, const LandingPageImageTemplate* chosen,
         editor->setObjectName(QStringLiteral("confirmComposerEditor"));
         state.composerEditor = editor;
     }
-    return card;
+    if (pickTemplate->parentWidget() == card || card->isAncestorOf(pickTemplate))
+        return card;
+    // A card without an action row: the two buttons go in a row under it.
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    card->setParent(box);
+    column->addWidget(card);
+    auto* row = new QHBoxLayout;
+    row->addWidget(pickTemplate);
+    row->addWidget(settings);
+    row->addStretch(1);
+    column->addLayout(row);
+    return box;
 }
 
 QWidget* centredMessage(QWidget* parent, const QString& name, QWidget* mark, int gap, const QString& text, bool error)
@@ -417,6 +432,7 @@ QWidget* buildGenerateStep(WizardContext& wizard, QWidget* parent)
             column->addWidget(title);
             column->addWidget(new ResultImage(*state.generatedImageUrl, box), 0, Qt::AlignHCenter);
             column->addSpacing(24);
+            column->addStretch(1);
             return view;
         }
         break;

@@ -425,12 +425,9 @@ TEST_F(ImageRunTest, Screenshots)
         makeRun();
         const QString code = codeOf(language);
         state().selectedProduct = product("p1", "https://cdn.example/shoe-1.png", {});
-        const QColor colours[] = {QColor(0xC8, 0x7B, 0x4F), QColor(0x4F, 0x8A, 0xC8), QColor(0x6A, 0xA8, 0x5C)};
         for (int i = 0; i < 3; ++i) {
             const QString url = QStringLiteral("https://cdn.example/shoe-%1.png").arg(i + 1);
-            QImage picture(64, 64, QImage::Format_RGB32);
-            picture.fill(colours[i]);
-            fakeImages()->insertImage(url, picture);
+            fakeImages()->insertImage(url, seedPicture("u/products/product-" + std::to_string(i + 1) + ".png"));
             state().curatedImages.push_back(image(url.toStdString()));
         }
         showStep(Step::confirm, buildConfirmStep);
@@ -452,9 +449,7 @@ TEST_F(ImageRunTest, Screenshots)
         wizard->rebuild(true);
         shot(QStringLiteral("landing_image_generate_failed_") + code);
         const QString result = QStringLiteral("https://cdn.example/page.png");
-        QImage page(180, 640, QImage::Format_RGB32);
-        page.fill(QColor(0xD9, 0x7A, 0x3C));
-        fakeImages()->insertImage(result, page);
+        fakeImages()->insertImage(result, mockLandingImage());
         state().generationState = GenerationState::completed;
         state().generatedImageUrl = result;
         wizard->rebuild(true);

@@ -271,12 +271,9 @@ TEST_F(ImagesStepTest, Screenshots)
         shot(QStringLiteral("landing_image_images_empty_") + code);
         const QStringList urls = {QStringLiteral("https://cdn.example/shoe-1.png"), QStringLiteral("https://cdn.example/shoe-2.png"),
                                   QStringLiteral("https://cdn.example/shoe-3.png"), QStringLiteral("https://cdn.example/shoe-4.png")};
-        const QColor colours[] = {QColor(0xC8, 0x7B, 0x4F), QColor(0x4F, 0x8A, 0xC8), QColor(0x6A, 0xA8, 0x5C), QColor(0xD9, 0xA4, 0x41)};
         state().curatedImages.clear();
         for (int i = 0; i < urls.size(); ++i) {
-            QImage picture(120, 120, QImage::Format_RGB32);
-            picture.fill(colours[i]);
-            fakeImages()->insertImage(urls[i], picture);
+            fakeImages()->insertImage(urls[i], seedPicture("u/products/product-" + std::to_string(i + 1) + ".png"));
             state().curatedImages.push_back(image(urls[i].toStdString(), i == 0 ? std::optional<std::string>("Shoe") : std::nullopt));
         }
         state().curatedImages.push_back(image("pending://1_0"));
