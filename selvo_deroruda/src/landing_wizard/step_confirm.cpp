@@ -358,8 +358,6 @@ public:
         setFixedSize(std::min(360, int(height * 0.28125)), height);
         requestStepImage(this, m_url);
     }
-    [[nodiscard]] bool showsImage() const { return m_state == StepImage::shown; }
-    [[nodiscard]] bool showsError() const { return m_state == StepImage::failed; }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -370,14 +368,12 @@ protected:
         const QRectF box(rect());
         p.setClipPath(roundedRect(box, 16));
         p.fillRect(box, c.surfaceContainerHigh);
-        m_state = paintStepImage(p, box, this, m_url);
-        if (m_state == StepImage::failed)
+        if (paintStepImage(p, box, this, m_url) == StepImage::failed)
             paintGlyph(p, box, icons::rounded("error"), c.error, 48);
     }
 
 private:
     QString m_url;
-    StepImage m_state = StepImage::loading;
 };
 
 }  // namespace
