@@ -350,6 +350,7 @@ TEST_F(ImageRunTest, ARunThatNeverEndsTimesOutAndLeavesItsChannel)
     EXPECT_EQ(state().generationError,
               std::optional<QString>(QStringLiteral("The image took too long to generate. Please try again.")));
     EXPECT_TRUE(waitFor([] { return hubSaw("unsubscribe"); }));
+    pause(300);  // polls sent before the time-out may still be arriving
     const std::size_t sent = polls(id);
     advance(60000);
     pause(100);

@@ -247,6 +247,24 @@ TEST_F(ImagesStepTest, UploadsLandInTheirOwnEntriesAndFailuresRemoveThem)
     EXPECT_EQ(urlsOf(state().curatedImages), (Urls{storedUrl("ai/refs/one.png"), storedUrl("ai/refs/two.png")}));
 }
 
+TEST_F(ImagesStepTest, ALongPressOnTheAddTilePastesWithoutOpeningTheLibrary)
+{
+    state().curatedImages = {image("https://cdn.example/a.jpg")};
+    openImagesStep();
+    auto* png = new QMimeData;
+    png->setData(QStringLiteral("image/png"), pngBytes());
+    putOnClipboard(png);
+    scriptUpload("ai/refs/held.png", 0);
+    const QPoint add = grid()->cellRect(1).center().toPoint();
+    QTest::mousePress(grid(), Qt::LeftButton, {}, add);
+    advance(500);
+    QTest::mouseRelease(grid(), Qt::LeftButton, {}, add);
+    settle();
+    EXPECT_EQ(find<MediaPickerDialog>(QStringLiteral("mediaPicker")), nullptr);
+    ASSERT_TRUE(waitFor([&] { return state().curatedImages.size() == 2u && !hasPendingImage(state().curatedImages); }));
+    EXPECT_EQ(state().curatedImages[1].value, storedUrl("ai/refs/held.png"));
+}
+
 TEST_F(ImagesStepTest, DoubleClickRelabelsTheTile)
 {
     state().curatedImages = {image("https://cdn.example/a.jpg", "Shoe"), image("https://cdn.example/b.jpg")};
