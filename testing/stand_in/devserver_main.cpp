@@ -1,5 +1,6 @@
 // The stand-in platform server as a program, for the local run.
 #include "testing/courier_book.h"
+#include "testing/stand_in/stand_in_landing_images.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <csignal>
@@ -42,8 +43,10 @@ int main(int argc, char** argv)
     std::cout << "Stand-in platform server on " << server.apiBase() << std::endl;
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });
-    while (!g_stop)
+    while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        selvo::testing::advanceLandingImageRuns(server, std::chrono::milliseconds(200));
+    }
     server.stop();
     return 0;
 }

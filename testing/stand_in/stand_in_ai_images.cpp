@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -64,6 +65,11 @@ void installAiImagesRoutes(StandInServer& server)
         auto record = s->find("image_generations", id);
         if (!record)
             return std::nullopt;
+        // Landing page runs end on their own clock (stand_in_landing_images.cpp).
+        const auto tags = record->find("tags");
+        if (tags != record->end() && tags->is_array()
+            && std::find(tags->begin(), tags->end(), ordered_json("image_landing_page")) != tags->end())
+            return Answer::json(200, *record);
         const int reads = record->value("reads", 0) + 1;
         (*record)["reads"] = reads;
         if (reads >= 3 && record->value("status", "") == "pending") {

@@ -3,6 +3,7 @@
 // "__auth_codes" resource ({id, code, userId}), the browser start of social
 // sign-in, passkey ceremonies answered with fixed options; tokens kept in memory.
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_landing_images.h"
 #include "testing/stand_in/stand_in_wallet.h"
 
 #include <nlohmann/json.hpp>
@@ -166,6 +167,7 @@ void installSessionRoutes(StandInServer& server)
         return signedIn(accounts[0].value("userId", ""));
     });
     installWalletRoutes(server, currentUser);
+    installLandingImagesRoutes(server, currentUser);
 
     // One-time auth codes: inspect reads the user, consume signs in once.
     auto codeItem = [s](const LoggedRequest& request) -> std::optional<ordered_json> {

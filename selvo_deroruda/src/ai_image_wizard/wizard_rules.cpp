@@ -1,10 +1,10 @@
 #include "selvo_deroruda/src/ai_image_wizard/wizard_rules.h"
 
 #include "selvo/core/http_types.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QHostAddress>
 #include <QSet>
 
 namespace selvo::ui::image_wizard {
@@ -291,15 +291,7 @@ QString defaultGeneratedImageFileName(const QDateTime& local)
 
 bool isFetchableImageUrl(const QUrl& url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    return selvo::ui::isFetchableImageUrl(url);
 }
 
 int templateGridColumns(int width)

@@ -5,10 +5,12 @@
 // state and calls them.
 
 #include "selvo/core/model/json_map.h"
+#include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_context.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -86,10 +88,24 @@ void seedCuratedImagesFromProductIfNeeded(WizardContext& wizard);
 [[nodiscard]] QWidget* buildConfirmStep(WizardContext& wizard, QWidget* parent);
 [[nodiscard]] QWidget* buildGenerateStep(WizardContext& wizard, QWidget* parent);
 
+// The settings button of the confirm step: the options panel of the
+// wizard's image run (nothing when the frame has none).
+void showImageGenerationOptions(WizardContext& wizard);
+
+// Where the image run reads the model catalogue: the remote catalogue above
+// the wizard unless given (tests give their own).
+struct ImageModelSource {
+    std::function<std::vector<AIModel>(const QObject*)> imageModels = unifiedImageModels;
+    std::function<std::vector<AIModel>(const QObject*)> textModels = unifiedTextModels;
+    std::function<ImageModelGenerationProfile(const std::optional<QString>&, const QObject*)> profileFor =
+        imageModelGenerationProfileFor;
+};
+
 // The image run of the `image` kind. Owned by the frame for its whole life.
 class ImageLandingGeneration final {
 public:
     explicit ImageLandingGeneration(WizardContext& wizard);
+    ImageLandingGeneration(WizardContext& wizard, ImageModelSource models);
     ~ImageLandingGeneration();
     ImageLandingGeneration(const ImageLandingGeneration&) = delete;
     ImageLandingGeneration& operator=(const ImageLandingGeneration&) = delete;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QUrl;
 
 namespace selvo::ui {
 
@@ -56,6 +57,9 @@ private:
     QSet<QString> m_running;
     QCache<QString, QImage> m_decoded{64 * 1024};  // cost in KiB of pixels
 };
+
+// Whether a picture address may be read: https, or http to this machine.
+[[nodiscard]] bool isFetchableImageUrl(const QUrl& url);
 
 // Decodes `bytes` scaled to cover `size` (keeping the aspect) with
 // QImageReader::setScaledSize; the whole picture when `size` is empty.
