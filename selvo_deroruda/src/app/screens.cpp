@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/product_editor/product_editor_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
+#include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
@@ -91,6 +92,13 @@ ScreenBuilder landingPagesPage()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createLandingPagesPage(state.param(QStringLiteral("storeId")), std::nullopt, parent);
+    };
+}
+
+ScreenBuilder landingPageWizard()
+{
+    return [](const RouterState&, QWidget* parent) -> QWidget* {
+        return new landing_wizard::ProductLandingPageWizardView({}, parent);
     };
 }
 

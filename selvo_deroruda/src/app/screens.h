@@ -18,6 +18,8 @@ namespace selvo::ui::screens {
 // The product editor of /stores/:storeId/products/create and /:productId.
 [[nodiscard]] ScreenBuilder productEditor();
 [[nodiscard]] ScreenBuilder landingPagesPage();
+// The landing page wizard of /stores/:storeId/productLandingPages/create/wizard.
+[[nodiscard]] ScreenBuilder landingPageWizard();
 [[nodiscard]] ScreenBuilder analyticsView();
 [[nodiscard]] ScreenBuilder leaderboardView();
 [[nodiscard]] ScreenBuilder productReportView();
