@@ -114,7 +114,7 @@ public:
             line->addWidget(clear);
         } else {
             auto* add = new QLabel(row);
-            add->setPixmap(glyphIcon(icons::thin(0xE13A), c.primary, 28).pixmap(28, 28));
+            add->setPixmap(glyphIcon(icons::thin(0xE13A, true), c.primary, 28, isRightToLeft()).pixmap(28, 28));
             line->addWidget(add);
         }
         setChild(row);
@@ -170,7 +170,7 @@ public:
         };
         column->addWidget(label(t.landingPageName()));
         auto* name = new QLineEdit(wizard.state().name, box);
-        name->setObjectName(QStringLiteral("landingPageNameField"));
+        name->setObjectName(QStringLiteral("wizardPageNameField"));
         name->setPlaceholderText(t.eGSummerSale2024());
         name->addAction(glyphIcon(icons::thin(0xE48A), theme.colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
         name->setMinimumHeight(48);

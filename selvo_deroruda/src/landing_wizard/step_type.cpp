@@ -53,36 +53,51 @@ double easeOutCubic(double t)
     return 1.0 - u * u * u;
 }
 
-// Lays `text` out in at most two centred lines inside `box`, the last cut with
-// an ellipsis; `fromBottom` keeps the lines against the box's bottom.
-void paintTwoLines(QPainter& p, const QRectF& box, const QString& text, const QFont& font, bool fromBottom)
+// One line of text centred in `box`, in the paragraph direction given.
+void paintLine(QPainter& p, const QRectF& box, const QString& text, const QFont& font, Qt::LayoutDirection direction)
 {
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(box.width());
+    layout.endLayout();
+    if (line.isValid())
+        layout.draw(&p, QPointF(box.left(), box.top() + (box.height() - line.height()) / 2));
+}
+
+// Lays `text` out in at most two centred lines inside `box`, the second cut
+// with an ellipsis when more follows; `fromBottom` keeps the lines against the
+// box's bottom. Each line keeps the direction of the whole text, so a
+// bracketed phrase of the other direction keeps its brackets in place.
+void paintTwoLines(QPainter& p, const QRectF& box, const QString& text, const QFont& font, bool fromBottom)
+{
+    const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
     layout.setTextOption(option);
     const QFontMetricsF metrics(font);
     QStringList lines;
     layout.beginLayout();
-    int consumed = 0;
     for (int i = 0; i < 2; ++i) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(box.width());
-        const bool last = i == 1;
-        const QString part = text.mid(line.textStart(), last ? -1 : line.textLength());
-        lines << (last ? metrics.elidedText(part.trimmed(), Qt::ElideRight, box.width()) : part.trimmed());
-        consumed = line.textStart() + line.textLength();
+        const QString part = i == 0 ? text.mid(line.textStart(), line.textLength()) : text.mid(line.textStart());
+        lines << metrics.elidedText(part.simplified(), Qt::ElideRight, box.width());
     }
     layout.endLayout();
-    if (lines.size() == 1 && consumed < text.size())
-        lines[0] = metrics.elidedText(text, Qt::ElideRight, box.width());
-    const double lineHeight = metrics.height() * 1.1;
+    const double lineHeight = metrics.height() * 1.2;
     double y = fromBottom ? box.bottom() - lineHeight * lines.size() : box.top();
-    p.setFont(font);
     for (const QString& line : lines) {
-        p.drawText(QRectF(box.left(), y, box.width(), lineHeight), Qt::AlignCenter, line);
+        paintLine(p, QRectF(box.left(), y, box.width(), lineHeight), line, font, direction);
         y += lineHeight;
     }
 }

@@ -1,5 +1,7 @@
 // The wizard frame: its pure rules as tables, then the frame on a root view
 // against the stand-in server (kinds, preset product, creations, server templates).
+#include "selvo_deroruda/src/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/landing_images/landing_image_templates.h"
 #include "selvo_deroruda/src/landing_wizard/editor_launch.h"
 #include "selvo_deroruda/src/landing_wizard/frame_steps.h"
@@ -272,7 +274,7 @@ TEST_F(WizardFrameTest, FromTheRouteNextWaitsForAKindAndConfigWaitsForNameAndPro
     EXPECT_FALSE(next()->isEnabled());  // no product yet
     chooseProduct();
     EXPECT_TRUE(next()->isEnabled());
-    auto* name = find<QLineEdit>(QStringLiteral("landingPageNameField"));
+    auto* name = find<QLineEdit>(QStringLiteral("wizardPageNameField"));
     ASSERT_NE(name, nullptr);
     name->selectAll();
     QTest::keyClick(name, Qt::Key_Space);
@@ -320,7 +322,7 @@ TEST_F(WizardFrameTest, TheEmptyPageSendsTheSevenKeysAndReplacesTheWizardByTheEd
     tapCard(Type::empty);
     pressNext();
     chooseProduct();
-    auto* name = find<QLineEdit>(QStringLiteral("landingPageNameField"));
+    auto* name = find<QLineEdit>(QStringLiteral("wizardPageNameField"));
     name->selectAll();
     QTest::keyClicks(name, QStringLiteral("  My page  "));
     EXPECT_EQ(next()->text(), QStringLiteral("Create"));
@@ -460,6 +462,32 @@ TEST_F(WizardFrameTest, WithoutAStoreTheServerGridKeepsItsLoadingText)
     auto* loading = find<QLabel>(QStringLiteral("templatesLoadingText"));
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->text(), QStringLiteral("Templates are loading…"));
+}
+
+TEST_F(WizardFrameTest, ThePriceShowsOnTheConfirmStepOnly)
+{
+    openWizard({.product = shoe()});
+    tapCard(Type::image);
+    EXPECT_FALSE(wizard->nextPrimaryEstimatedPriceDzd());
+    pressNext();  // the built-in templates
+    EXPECT_FALSE(wizard->nextPrimaryEstimatedPriceDzd());
+    EXPECT_FALSE(wizard->bottomBar()->showsPriceChip());
+    wizard->goToStep(Step::confirm);
+    settle();
+    ASSERT_EQ(wizard->currentStepId(), Step::confirm);
+    QStringList shown{next()->text()};
+    for (const QLabel* label : next()->findChildren<QLabel*>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Generate"))) << shown.join(QLatin1Char('|')).toStdString();
+    // No image model in the catalogue: the fixed landing page estimate.
+    ASSERT_TRUE(unifiedImageModels(wizard).empty());
+    const auto price = wizard->nextPrimaryEstimatedPriceDzd();
+    ASSERT_TRUE(price);
+    EXPECT_DOUBLE_EQ(*price, aiCalculatorFor(wizard).estimateImageLandingPage().userCostDzd);
+    EXPECT_EQ(wizard->bottomBar()->showsPriceChip(), *price > 0);
+    click(back());
+    advance(400);
+    EXPECT_FALSE(wizard->nextPrimaryEstimatedPriceDzd());
 }
 
 TEST_F(WizardFrameTest, ThePanelMarksTheChosenTemplateAndAChoiceThereClosesIt)
