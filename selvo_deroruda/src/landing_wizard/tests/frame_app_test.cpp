@@ -83,6 +83,10 @@ ProductLandingPageWizardView* openWizard()
 {
     auto& router = *AppFixture::application->router();
     router.go(QStringLiteral("/stores/s1/orders"));
+    pause(200);
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted() && route->inherits("selvo::ui::DialogRoute"))
+            route->close(std::any(true));  // a product editor left behind asks before it is left
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000));
     pause(500);
     dismissPanels();
