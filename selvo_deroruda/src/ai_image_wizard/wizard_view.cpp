@@ -17,6 +17,7 @@
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/wizard_step_area.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
 #include <QEvent>
@@ -36,31 +37,6 @@ namespace {
 constexpr int kTopBarHeight = 56;
 constexpr int kBottomBarRoom = 80;
 
-// A picture of the step that was left, sliding out and fading over the new one.
-class StepTransitionCover final : public QWidget {
-public:
-    StepTransitionCover(QPixmap picture, int direction, Animation* animation, QWidget* parent)
-        : QWidget(parent), m_picture(std::move(picture)), m_direction(direction), m_animation(animation)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(animation, &Animation::changed, this, qOverload<>(&QWidget::update));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const double t = m_animation->value();
-        QPainter p(this);
-        p.setOpacity(1.0 - t);
-        p.drawPixmap(QPointF(-m_direction * 30.0 * t, 0), m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-    int m_direction;
-    Animation* m_animation;
-};
-
 }  // namespace
 
 ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWizardOptions options, QWidget* parent)
@@ -74,20 +50,13 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
     m_templates = std::make_unique<TemplatesController>(sv.imagePromptTemplates);
     m_templates->setLimit(image_wizard::kTemplatePageSize);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(QStringLiteral("wizardScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stepHolder = new QWidget;
-    m_stepHolder->setAutoFillBackground(false);
     m_stepLayout = new QVBoxLayout(m_stepHolder);
     m_stepLayout->setContentsMargins(20, kTopBarHeight + 8, 20, kBottomBarRoom + 8);
-    m_scroll->setWidget(m_stepHolder);
+    m_scroll = makeWizardStepScroll(m_stepHolder, this);
+    m_scroll->setObjectName(QStringLiteral("wizardScroll"));
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductImagePromptWizardView::onScroll);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ProductImagePromptWizardView::onScroll);
-    new ScrollGradientOverlay(m_scroll, 0.8);
 
     m_topBar = new QWidget(this);
     m_topBar->setObjectName(QStringLiteral("wizardTopBar"));
@@ -210,13 +179,9 @@ void ProductImagePromptWizardView::goTo(ProductImagePromptStep step, int previou
     const int direction = int(step) < m_previousStepIndex ? -1 : 1;
     if (m_stepContent && m_transition && isVisible()) {
         delete m_transitionPicture;
-        m_transitionPicture = new StepTransitionCover(m_scroll->viewport()->grab(), direction, m_transition, this);
-        m_transitionPicture->setGeometry(m_scroll->geometry());
-        m_transitionPicture->show();
+        m_transitionPicture = coverStepChange(m_scroll, direction, m_transition, this);
         m_topBar->raise();
         m_bottomBar->raise();
-        m_transition->setRaw(0);
-        m_transition->forward();
     }
     m_step = step;
     if (m_started)
@@ -298,13 +263,8 @@ void ProductImagePromptWizardView::onScroll()
 void ProductImagePromptWizardView::rebuildStep()
 {
     QWidget* next = buildStepContent();
-    if (m_stepContent) {
-        m_stepLayout->removeWidget(m_stepContent);
-        m_stepContent->hide();
-        m_stepContent->deleteLater();
-    }
+    replaceStepContent(m_stepLayout, m_stepContent, next);
     m_stepContent = next;
-    m_stepLayout->addWidget(next);
 }
 
 QWidget* ProductImagePromptWizardView::buildStepContent()
@@ -439,14 +399,7 @@ void ProductImagePromptWizardView::resizeEvent(QResizeEvent* event)
 {
     if (event)
         QWidget::resizeEvent(event);
-    m_scroll->setGeometry(rect());
-    m_topBar->setGeometry(0, 0, width(), kTopBarHeight);
-    const int barHeight = m_bottomBar->sizeHint().height();
-    m_bottomBar->setGeometry(0, height() - barHeight, width(), barHeight);
-    if (m_transitionPicture)
-        m_transitionPicture->setGeometry(m_scroll->geometry());
-    m_topBar->raise();
-    m_bottomBar->raise();
+    layoutWizardLayers(this, m_scroll, m_transitionPicture, m_topBar, kTopBarHeight, m_bottomBar);
 }
 
 void ProductImagePromptWizardView::changeEvent(QEvent* event)

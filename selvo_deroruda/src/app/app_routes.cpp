@@ -77,7 +77,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                                     screens::productEditor())}),
                    screens::productsList()),
         withScreen(page(c, "productLandingPages", "ProductLandingPagesResourcePage", "product_landing_pages_routes",
-                        {page(c, "create/wizard", "ProductLandingPageWizardView"),
+                        {withScreen(page(c, "create/wizard", "ProductLandingPageWizardView"), screens::landingPageWizard()),
                          withScreen(page(c, ":pageId", "ProductLandingPageEditorScreen"), screens::landingPageEditor())}),
                    screens::landingPagesPage()),
         withScreen(page(c, "orders", "OrdersPage", {}, {withScreen(page(c, "create", "UpdateOrderPage"), screens::orderPage()),

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
+#include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 
@@ -101,6 +102,13 @@ ScreenBuilder landingPageEditor()
     return [](const RouterState& state, QWidget* parent) {
         return createProductLandingPageEditorScreen(state.param(QStringLiteral("pageId")), state.extra,
                                                     QString::fromUtf8(build::templateHost), parent);
+    };
+}
+
+ScreenBuilder landingPageWizard()
+{
+    return [](const RouterState&, QWidget* parent) -> QWidget* {
+        return new landing_wizard::ProductLandingPageWizardView({}, parent);
     };
 }
 

@@ -20,6 +20,8 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder landingPagesPage();
 // /stores/:storeId/productLandingPages/:pageId, from the route's page or by id.
 [[nodiscard]] ScreenBuilder landingPageEditor();
+// The landing page wizard of /stores/:storeId/productLandingPages/create/wizard.
+[[nodiscard]] ScreenBuilder landingPageWizard();
 [[nodiscard]] ScreenBuilder analyticsView();
 [[nodiscard]] ScreenBuilder leaderboardView();
 [[nodiscard]] ScreenBuilder productReportView();

@@ -20,7 +20,7 @@ std::string trimmedText(const std::string& text)
 
 EditorRouteData editorRouteData(const std::any& extra)
 {
-    if (const auto* launch = std::any_cast<landing_wizard::ProductLandingPageEditorLaunch>(&extra))
+    if (const auto* launch = std::any_cast<ProductLandingPageEditorLaunch>(&extra))
         return {launch->page, launch->prefill};
     if (const auto* page = std::any_cast<ProductLandingPage>(&extra))
         return {*page, false};

@@ -2,10 +2,22 @@
 
 #include "selvo/product_landing_pages/product_landing_page.h"
 
-namespace selvo::ui::landing_wizard {
+#include <QString>
 
-// The route data of the landing page editor when the wizard opens it on a page
-// it has just created: the editor starts from the page without fetching it.
-struct ProductLandingPageEditorLaunch final { ProductLandingPage page; bool prefill = false; };
+namespace selvo::ui {
 
-}  // namespace selvo::ui::landing_wizard
+// The route data of /stores/<id>/productLandingPages/<pageId>: the page to
+// open without fetching it, and whether its document AI starts prefilled.
+struct ProductLandingPageEditorLaunch final {
+    ProductLandingPage page;
+    bool prefill = false;
+};
+
+class Navigation;
+
+// Pushes the editor route of `page` in `storeId` with its launch data; does
+// nothing without a navigation.
+void pushLandingPageEditor(Navigation* navigation, const QString& storeId, const ProductLandingPage& page,
+                           bool prefill);
+
+}  // namespace selvo::ui

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/landing_pages/landing_page_actions.h"
+#include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/product_body/product_template.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
@@ -131,19 +132,23 @@ public:
         m_creating = true;
         m_selected.reset();
         renderChips();
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("newLandingPageContent"));
-        auto* column = new QVBoxLayout(box);
-        column->addStretch(1);
-        auto* text = new QLabel(editorTexts(this).merchantStoreProductsCreateView().editor().notAvailableYet(), box);
-        text->setAlignment(Qt::AlignCenter);
-        column->addWidget(text);
-        auto* cancel = new QPushButton(editorTexts(this).g().cancel(), box);
-        cancel->setProperty("variant", QStringLiteral("text"));
-        connect(cancel, &QPushButton::clicked, this, [this] { showDetails(); });
-        column->addWidget(cancel, 0, Qt::AlignHCenter);
-        column->addStretch(1);
-        setContent(box);
+        landing_wizard::ProductLandingPageWizardView::Options options;
+        if (m_model)
+            options.product = m_model->product();
+        QPointer<LandingPageTabs> guard(this);
+        options.onCreated = [guard](const ProductLandingPage& page) {
+            if (!guard)
+                return;
+            guard->m_pages.push_back(page);
+            guard->select(QString::fromStdString(page.id));
+        };
+        options.onClose = [guard] {
+            if (guard)
+                guard->showDetails();
+        };
+        auto* wizard = new landing_wizard::ProductLandingPageWizardView(std::move(options));
+        wizard->setMinimumHeight(560);
+        setContent(wizard);
     }
 
     void select(QString id)

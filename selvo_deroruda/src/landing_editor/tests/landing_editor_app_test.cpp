@@ -39,7 +39,7 @@ TEST_F(AppFixture, TheEditorRouteBuildsTheScreenFromItsRouteData)
 
     server->clearLog();
     router.push(QStringLiteral("/stores/s11/productLandingPages/lp6200"),
-                std::any(landing_wizard::ProductLandingPageEditorLaunch{page, true}));
+                std::any(ProductLandingPageEditorLaunch{page, true}));
     ASSERT_TRUE(waitUntil([] { return shownEditor() != nullptr; }, 8000));
     EXPECT_EQ(shownEditor()->page()->id, "lp6200");
     EXPECT_EQ(pageRequests(), 0u);

@@ -127,7 +127,7 @@ TEST_F(LandingEditorTest, RouteDataOpensWithoutAPageRequestAndCarriesThePrefillF
         bool prefill;
     };
     const Case cases[] = {
-        {landing_wizard::ProductLandingPageEditorLaunch{page, true}, true},
+        {ProductLandingPageEditorLaunch{page, true}, true},
         {page, false},
     };
     for (const Case& c : cases) {
@@ -240,7 +240,7 @@ TEST(LandingEditorRules, AttachmentSuggestionsAndRouteData)
     }
 
     page.id = "lp1";
-    EXPECT_TRUE(rules::editorRouteData(landing_wizard::ProductLandingPageEditorLaunch{page, true}).prefill);
+    EXPECT_TRUE(rules::editorRouteData(ProductLandingPageEditorLaunch{page, true}).prefill);
     EXPECT_EQ(rules::editorRouteData(page).page->id, "lp1");
     EXPECT_FALSE(rules::editorRouteData(page).prefill);
     for (const std::any& other : {std::any(), std::any(42), std::any(QStringLiteral("lp1"))}) {

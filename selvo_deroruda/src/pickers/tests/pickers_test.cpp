@@ -164,7 +164,7 @@ TEST_F(PickersTest, TemplatesShowInTwoColumns)
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("templateGrid")) != nullptr; }));
     advance(400);
     const auto tiles = find<QWidget>(QStringLiteral("templateGrid"))->findChildren<TemplateTile*>();
-    ASSERT_EQ(tiles.size(), 6);
+    ASSERT_EQ(tiles.size(), 9);  // the seed's templates of s1
     EXPECT_EQ(tiles[0]->y(), tiles[1]->y());
     EXPECT_GT(tiles[2]->y(), tiles[0]->y());
     EXPECT_NEAR(tiles[1]->x() - tiles[0]->geometry().right() - 1, 2, 1);

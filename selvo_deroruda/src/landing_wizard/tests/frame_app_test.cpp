@@ -1,0 +1,263 @@
+// The wizard as the merchant reaches it in the running application: its
+// route over the landing pages page, and a created empty page opening
+// the editor route in the wizard's place; screenshots of its first steps in
+// the three languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/landing_wizard/wizard_view.h"
+#include "selvo_deroruda/src/product_body/landing_page_tabs.h"
+#include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/widgets/tab_chip.h"
+#include "selvo_deroruda/widgets/wizard_parts.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+
+namespace selvo::ui::testing {
+namespace {
+
+using landing_wizard::ProductLandingPageWizardView;
+using selvo::testing::waitUntil;
+using Type = landing_wizard::ProductLandingPageWizardType;
+using Step = landing_wizard::ProductLandingPageWizardStepId;
+
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+template <typename T = QWidget>
+T* visible(const QString& name)
+{
+    const QList<T*> all = AppFixture::window->findChildren<T*>(name);
+    const auto shown = std::find_if(all.begin(), all.end(), [](T* widget) { return widget->isVisible(); });
+    return shown == all.end() ? nullptr : *shown;
+}
+
+void tap(QWidget* widget)
+{
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+    pause(50);
+}
+
+void setLanguage(const QString& code)
+{
+    auto* settings = AppFixture::application->scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{code});
+    ASSERT_TRUE(waitUntil([&] { return AppFixture::application->scope()->language() == *i18n::localeFromCode(code); }));
+    pause(100);
+}
+
+void signIn()
+{
+    auto& auth = *AppFixture::application->scope()->holder<AuthBloc>();
+    if (auth.state()->signedIn())
+        return;
+    auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+}
+
+void dismissPanels()
+{
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();
+    pause(400);
+}
+
+// The wizard pushed over the landing pages page, as its button does.
+ProductLandingPageWizardView* openWizard()
+{
+    auto& router = *AppFixture::application->router();
+    router.go(QStringLiteral("/stores/s1/orders"));
+    pause(200);
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted() && route->inherits("selvo::ui::DialogRoute"))
+            route->close(std::any(true));  // a product editor left behind asks before it is left
+    EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+    pause(500);
+    dismissPanels();
+    router.go(QStringLiteral("/stores/s1/productLandingPages"));
+    EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/productLandingPages"), 8000));
+    pause(500);
+    router.push(QStringLiteral("/stores/s1/productLandingPages/create/wizard"));
+    EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/productLandingPages/create/wizard")));
+    ProductLandingPageWizardView* wizard = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        wizard = visible<ProductLandingPageWizardView>(QStringLiteral("productLandingPageWizard"));
+        return wizard != nullptr;
+    }));
+    pause(2300);  // the cards' entrance and the page transition
+    return wizard;
+}
+
+void typeCard(Type type)
+{
+    tap(visible(QStringLiteral("wizardTypeCard_%1").arg(int(type))));
+}
+
+void pressNext(ProductLandingPageWizardView* wizard)
+{
+    tap(wizard->bottomBar()->nextButton());
+    pause(450);
+}
+
+// The demo template pictures under the seed's addresses (the test server has its own port).
+void installTemplatePictures()
+{
+    QFile file(QStringLiteral(SELVO_SEED_DIR "/__pictures.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ImageCache* cache = ImageCache::of(AppFixture::window.get());
+    ASSERT_NE(cache, nullptr);
+    for (const auto& picture : nlohmann::ordered_json::parse(file.readAll().toStdString())) {
+        const QString id = QString::fromStdString(picture.value("id", ""));
+        if (id.startsWith(QLatin1String("u/templates/")))
+            cache->insertBytes(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/") + id,
+                               QByteArray::fromBase64(QByteArray::fromStdString(picture.value("base64", ""))));
+    }
+}
+
+Product demoProduct()
+{
+    Product product;
+    product.id = "p1";
+    product.name = "Sneakers";
+    product.storeId = "s1";
+    return product;
+}
+
+TEST_F(AppFixture, TheRouteWizardCreatesAnEmptyPageAndTheEditorTakesItsPlace)
+{
+    signIn();
+    window->resize(1280, 800);
+    ProductLandingPageWizardView* wizard = openWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_FALSE(wizard->bottomBar()->nextButton()->isEnabled());
+    typeCard(Type::empty);
+    pressNext(wizard);
+    ASSERT_EQ(wizard->currentStepId(), Step::config);
+    wizard->state().selectedProduct = demoProduct();
+    wizard->rebuild(true);
+    server->clearLog();
+    tap(wizard->bottomBar()->nextButton());
+    ASSERT_TRUE(waitUntil([] {
+        return application->router()->location().startsWith(QStringLiteral("/stores/s1/productLandingPages/")) &&
+               !application->router()->location().endsWith(QStringLiteral("create/wizard"));
+    }, 5000));
+    const auto created = server->requests("POST", "/product_landing_pages");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].json()["name"], "New Landing Page");
+    EXPECT_EQ(created[0].json()["productId"], "p1");
+    // The wizard is gone from the stack: back leads to the landing pages.
+    application->router()->pop();
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/productLandingPages")));
+}
+
+TEST_F(AppFixture, TheProductEditorsNewPageEmbedsTheWizardAndTakesTheCreatedPage)
+{
+    signIn();
+    setLanguage(QStringLiteral("en"));
+    installLandingPageTabs(*application->scope()->holder<ProductEditorExtensions>(),
+                           QString::fromStdString(server->origin()));
+    window->resize(1280, 860);
+    auto& router = *application->router();
+    router.go(QStringLiteral("/stores/s11/orders"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s11/orders"), 8000));
+    pause(300);
+    const QString location = QStringLiteral("/stores/s11/products/p4900");
+    router.go(location);
+    ASSERT_TRUE(landsOn(location, 8000));
+    ASSERT_TRUE(waitUntil([] { return visible<TabChip>(QStringLiteral("landingPageTab_lp4901")); }, 8000));
+    dismissPanels();
+    auto* newPage = visible<TabChip>(QStringLiteral("tabNewPage"));
+    ASSERT_NE(newPage, nullptr);
+    QTest::mouseClick(newPage, Qt::LeftButton, {}, QPoint(newPage->width() / 2, newPage->height() / 2));
+    ProductLandingPageWizardView* wizard = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        wizard = visible<ProductLandingPageWizardView>(QStringLiteral("productLandingPageWizard"));
+        return wizard != nullptr;
+    }));
+    pause(2300);
+    ASSERT_TRUE(wizard->state().selectedProduct);
+    EXPECT_EQ(wizard->state().selectedProduct->id, "p4900");
+    EXPECT_EQ(wizard->state().name, QString::fromStdString(wizard->state().selectedProduct->name) + " Landing Page");
+    EXPECT_EQ(wizard->bottomBar()->nextButton()->text(), QStringLiteral("Create"));
+    selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_in_product_editor_en"));
+    server->clearLog();
+    tap(wizard->bottomBar()->nextButton());
+    ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/product_landing_pages").empty(); }, 5000));
+    std::string created;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* chip : window->findChildren<TabChip*>())
+            if (chip->isVisible() && chip->objectName().startsWith(QLatin1String("landingPageTab_")) &&
+                chip->options().selected)
+                created = chip->objectName().mid(15).toStdString();
+        return !created.empty() && created != "lp4900" && created != "lp4901";
+    }, 5000));
+    EXPECT_EQ(server->requests("POST", "/product_landing_pages")[0].json()["storeId"], "s11");
+    EXPECT_EQ(router.location(), location);  // no route change
+    EXPECT_TRUE(waitUntil([] { return !visible(QStringLiteral("productLandingPageWizard")); }));
+}
+
+TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
+{
+    signIn();
+    installTemplatePictures();
+    window->resize(1280, 800);
+    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+        setLanguage(language);
+        ProductLandingPageWizardView* wizard = openWizard();
+        ASSERT_NE(wizard, nullptr);
+        typeCard(Type::template_);
+        pause(300);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_type_") + language);
+        pressNext(wizard);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_config_") + language);
+        wizard->state().selectedProduct = demoProduct();
+        wizard->rebuild(true);
+        pause(300);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_config_product_") + language);
+        pressNext(wizard);
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("apiTemplate_t6101")); }, 5000));
+        tap(visible(QStringLiteral("apiTemplate_t6101")));
+        pause(1200);  // previews
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_server_templates_") + language);
+
+        tap(wizard->bottomBar()->backButton());
+        pause(450);
+        tap(wizard->bottomBar()->backButton());
+        pause(450);
+        typeCard(Type::image);
+        pressNext(wizard);
+        pressNext(wizard);
+        ASSERT_EQ(wizard->currentStepId(), Step::template_);
+        pause(800);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_builtin_templates_") + language);
+        landing_wizard::showWizardTemplatePanel(*wizard);
+        pause(600);
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_template_panel_") + language);
+        dismissPanels();
+    }
+    window->resize(420, 800);
+    pause(200);
+    ProductLandingPageWizardView* narrow = openWizard();
+    ASSERT_NE(narrow, nullptr);
+    selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_type_narrow_en"));
+    window->resize(1280, 800);
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
