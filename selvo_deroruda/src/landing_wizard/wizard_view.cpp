@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -81,6 +82,8 @@ ProductLandingPageWizardView::ProductLandingPageWizardView(Options options, QWid
     m_state.selectedProduct = m_options.product;
     m_state.aiPlusRows = defaultAiPlusLandingSectionRows();
     m_state.composerDocument = new QTextDocument(this);
+    // The composers show it in a QPlainTextEdit, which needs this layout.
+    m_state.composerDocument->setDocumentLayout(new QPlainTextDocumentLayout(m_state.composerDocument));
 
     m_stepHolder = new QWidget;
     m_stepLayout = new QVBoxLayout(m_stepHolder);

@@ -3,6 +3,7 @@
 #include "selvo/product_landing_pages/product_landing_page.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_context.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -20,6 +21,7 @@ public:
     {
         new QVBoxLayout(m_widget);
         m_document = new QTextDocument(m_widget);
+        m_document->setDocumentLayout(new QPlainTextDocumentLayout(m_document));
         m_state.composerDocument = m_document;
     }
 
