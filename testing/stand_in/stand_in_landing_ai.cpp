@@ -16,7 +16,7 @@ namespace {
 using nlohmann::ordered_json;
 
 constexpr const char* kJobs = "__ai_landing_jobs";
-constexpr const char* kRuns = "__ai_landing_runs";
+constexpr const char* kAiLandingRuns = "__ai_landing_runs";
 
 ordered_json aiLandingPageRecord(const std::string& id, const ordered_json& job)
 {
@@ -43,7 +43,7 @@ ordered_json aiLandingPageRecord(const std::string& id, const ordered_json& job)
 
 void scriptAiLandingRun(StandInServer& server, int ordinal, const AiLandingRun& run)
 {
-    server.put(kRuns, {{"id", std::to_string(ordinal)},
+    server.put(kAiLandingRuns, {{"id", std::to_string(ordinal)},
                        {"outcome", run.outcome},
                        {"pendingReads", run.pendingReads},
                        {"error", run.error}});
@@ -63,7 +63,7 @@ void installLandingAiRoutes(StandInServer& server)
         const int ordinal = int(s->items(kJobs).size()) + 1;
         const std::string jobId = "alj" + std::to_string(6500 + ordinal - 1);
         AiLandingRun run;
-        if (auto scripted = s->find(kRuns, std::to_string(ordinal))) {
+        if (auto scripted = s->find(kAiLandingRuns, std::to_string(ordinal))) {
             run.outcome = scripted->value("outcome", run.outcome);
             run.pendingReads = scripted->value("pendingReads", run.pendingReads);
             run.error = scripted->value("error", run.error);

@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::ordered_json;
 
-const char* const kRuns = "__landing_image_runs";
+const char* const kLandingImageRuns = "__landing_image_runs";
 
 bool asksToFail(std::string text)
 {
@@ -37,8 +37,8 @@ void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser
             return Answer::json(401, {{"message", "Unauthorized"}});
         const ordered_json body = request.json();
         const std::string text = body.is_object() ? body.value("text", "") : std::string();
-        const std::string id = "ilp" + std::to_string(6600 + s->items(kRuns).size());
-        s->put(kRuns, {{"id", id}, {"elapsedMs", 0}, {"fails", asksToFail(text)}, {"done", false}});
+        const std::string id = "ilp" + std::to_string(6600 + s->items(kLandingImageRuns).size());
+        s->put(kLandingImageRuns, {{"id", id}, {"elapsedMs", 0}, {"fails", asksToFail(text)}, {"done", false}});
         s->put("image_generations", {{"id", id},
                                      {"userId", user->value("id", "")},
                                      {"status", "pending"},
@@ -60,17 +60,17 @@ void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser
 
 void advanceLandingImageRuns(StandInServer& server, std::chrono::milliseconds by)
 {
-    for (ordered_json run : server.items(kRuns)) {
+    for (ordered_json run : server.items(kLandingImageRuns)) {
         if (run.value("done", true))
             continue;
         const auto elapsed = run.value("elapsedMs", std::int64_t(0)) + by.count();
         run["elapsedMs"] = elapsed;
         if (elapsed < kLandingImageRunTime.count()) {
-            server.put(kRuns, run);
+            server.put(kLandingImageRuns, run);
             continue;
         }
         run["done"] = true;
-        server.put(kRuns, run);
+        server.put(kLandingImageRuns, run);
         const std::string id = run.value("id", "");
         auto record = server.find("image_generations", id);
         if (!record)
