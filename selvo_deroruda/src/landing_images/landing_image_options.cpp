@@ -10,9 +10,11 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/landing_images/landing_fields.h"
 #include "selvo_deroruda/src/landing_images/landing_model_lookup.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/flow_layout.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -211,7 +213,7 @@ QWidget* modelField(const QString& name, const QString& label, const std::vector
     auto* title = new QLabel(label);
     title->setObjectName(name + QStringLiteral("Label"));
     column->addWidget(title);
-    auto* box = new QComboBox;
+    auto* box = new landing_images::ReadingSideComboBox;
     box->setObjectName(name);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(8);
@@ -244,10 +246,10 @@ public:
         auto* inset = new QVBoxLayout(body);
         inset->setContentsMargins(22, 8, 22, 22);
         inset->setSpacing(6);
-        auto* label = new QLabel(QStringLiteral("Background"));
+        auto* label = new StartLabel(QStringLiteral("Background"));
         label->setObjectName(QStringLiteral("backgroundLabel"));
         inset->addWidget(label);
-        m_box = new QComboBox;
+        m_box = new landing_images::ReadingSideComboBox;
         m_box->setObjectName(QStringLiteral("backgroundBox"));
         m_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         inset->addWidget(m_box);
@@ -379,7 +381,7 @@ void ImageLandingPageGenerationOptionsPanel::render()
     column->addSpacing(28);
 
     auto* card = new PanelCard;
-    card->setStyleSheet(QStringLiteral("QComboBox { padding: 12px 16px; } QComboBox:focus { border: 2px solid %1; }")
+    card->setStyleSheet(QStringLiteral("QComboBox { padding: 10px 16px; } QComboBox:focus { border: 2px solid %1; }")
                             .arg(c.primary.name()));
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
@@ -509,7 +511,10 @@ void ImageLandingPageGenerationOptionsPanel::render()
         if (guard->m_options.onResolutionChanged)
             guard->m_options.onResolutionChanged(guard->m_options.resolution);
     };
-    exportColumn->addWidget(new ImageGenerationOutputSettingsForm(std::move(form)));
+    auto* outputForm = new ImageGenerationOutputSettingsForm(std::move(form));
+    landing_images::paintAtReadingSide(outputForm->imageSizeBox());
+    landing_images::paintAtReadingSide(outputForm->resolutionBox());
+    exportColumn->addWidget(outputForm);
     cardColumn->addWidget(optionsSection(QStringLiteral("exportSection"), o.exportReferences(),
                                          o.outputResolutionAndHowReferenceImages(), exportBody, theme, 24));
 

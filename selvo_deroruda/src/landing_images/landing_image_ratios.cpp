@@ -1,9 +1,11 @@
 // The landing ratios of an image model and the ratio drop-down.
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/landing_images/landing_image_options.h"
+#include "selvo_deroruda/src/landing_images/landing_fields.h"
 #include "selvo_deroruda/src/landing_images/landing_model_lookup.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 
@@ -11,6 +13,8 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -92,6 +96,59 @@ LandingModelLookup lookUpLandingModel(const QString& modelId, const QObject* con
     return found;
 }
 
+// --- the field ---
+
+void paintReadingSide(QComboBox* box)
+{
+    QStylePainter painter(box);
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    option.currentText = box->currentText();
+    option.currentIcon = box->itemIcon(box->currentIndex());
+    option.iconSize = box->iconSize();
+    const QIcon icon = option.currentIcon;
+    const QString text = option.currentText;
+    option.currentIcon = QIcon();
+    option.currentText.clear();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRectF outer(box->rect());
+    const Qt::LayoutDirection direction = box->layoutDirection();
+    QRectF inner = outer.adjusted(16, 0, -30, 0);
+    if (!icon.isNull()) {
+        const QSize side = box->iconSize();
+        const QRectF iconRect(inner.left(), inner.center().y() - side.height() / 2.0, side.width(), side.height());
+        icon.paint(&painter, mirrored(iconRect, outer, direction).toRect());
+        inner.setLeft(inner.left() + side.width() + 12);
+    }
+    const QRectF textRect = mirrored(inner, outer, direction);
+    painter.setPen(box->palette().color(QPalette::Text));
+    painter.drawText(textRect, Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+                     box->fontMetrics().elidedText(text, Qt::ElideRight, int(textRect.width())));
+}
+
+void ReadingSideComboBox::paintEvent(QPaintEvent*)
+{
+    paintReadingSide(this);
+}
+
+void paintAtReadingSide(QComboBox* box)
+{
+    struct Filter final : QObject {
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() != QEvent::Paint)
+                return false;
+            paintReadingSide(static_cast<QComboBox*>(watched));
+            return true;
+        }
+    };
+    if (box)
+        box->installEventFilter(new Filter(box));
+}
+
 }  // namespace landing_images
 
 std::vector<ImageAspectRatio> imageLandingPageAspectRatiosForModel(const std::optional<QString>& modelId,
@@ -133,7 +190,7 @@ ImageLandingPageAspectRatioDropdown::ImageLandingPageAspectRatioDropdown(Options
     auto* label = new QLabel(m_options.label);
     label->setObjectName(QStringLiteral("aspectRatioLabel"));
     column->addWidget(label);
-    m_box = new QComboBox;
+    m_box = new landing_images::ReadingSideComboBox;
     m_box->setObjectName(QStringLiteral("aspectRatioBox"));
     m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_box->setMinimumContentsLength(8);

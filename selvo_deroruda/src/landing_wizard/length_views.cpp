@@ -106,9 +106,9 @@ void WizardSectionLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setFont(labelFont());
     p.setPen(RootScope::themeOf(this).colors.onSurfaceVariant);
-    const QRectF inner = QRectF(rect()).adjusted(4, 0, 0, 0);
-    const QRectF text = mirrored(inner, QRectF(rect()), layoutDirection());
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading, m_text);
+    const Qt::LayoutDirection direction = layoutDirection();
+    const QRectF text = mirrored(QRectF(rect()).adjusted(4, 0, 0, 0), QRectF(rect()), direction);
+    p.drawText(text, Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), m_text);
 }
 
 }  // namespace selvo::ui

@@ -91,7 +91,9 @@ private:
         outer->setContentsMargins(20, 24, 20, 24);
         auto* content = new QWidget;
         content->setMaximumWidth(560);
-        outer->addWidget(content);
+        outer->addStretch(0);
+        outer->addWidget(content, 1);
+        outer->addStretch(0);
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);

@@ -337,5 +337,24 @@ TEST_F(LandingOptionsPanelTest, ExtraParametersFollowTheController)
     EXPECT_EQ(background->currentText(), QString::fromStdString(expected.back()));
 }
 
+TEST_F(LandingOptionsPanelTest, Screenshots)
+{
+    for (const auto& [language, name] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        open(480, 1100, language);
+        testing::publishModelsCatalogue(*scope);
+        ImageModelConfigController controller(window.get(), QStringLiteral("acme/pixel"), QStringLiteral("9:16"),
+                                               QStringLiteral("2K"), QStringLiteral("MEDIA_RESOLUTION_HIGH"));
+        ImageLandingPageGenerationOptionsPanel::Options options;
+        options.imageModelId = QStringLiteral("google/gemini-2.5-flash-image");
+        options.imageConfig = &controller;
+        auto* panel = new ImageLandingPageGenerationOptionsPanel(options, window.get());
+        panel->resize(window->size());
+        panel->show();
+        settle();
+        selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_generation_options_") + QLatin1String(name));
+        delete panel;
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui
