@@ -11,7 +11,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/landing_images/landing_fields.h"
-#include "selvo_deroruda/src/landing_images/landing_model_lookup.h"
+#include "selvo_deroruda/src/landing_images/landing_panel_plan.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/flow_layout.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
@@ -27,74 +27,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 
 namespace selvo::ui {
 
 namespace {
-
-constexpr std::array<const char*, 14> kGeminiApiAspects = {"1:1", "1:4", "1:8", "2:3",  "3:2", "3:4",  "4:1",
-                                                           "4:3", "4:5", "5:4", "8:1", "9:16", "16:9", "21:9"};
-
-// The resolved inputs of one build of the panel.
-struct LandingPanelResolved final {
-    std::vector<AIModel> imageModels;
-    std::vector<AIModel> textModels;
-    std::optional<QString> imageModelId;
-    std::optional<QString> textModelId;
-    landing_images::LandingModelLookup model;
-    ImageModelGenerationProfile profile;
-
-    [[nodiscard]] bool hasModels() const { return !imageModels.empty() && !textModels.empty(); }
-    [[nodiscard]] bool isGeminiImageRow() const { return model.googleProvider && model.row && !model.row->id.empty(); }
-    [[nodiscard]] bool geminiClampLikely() const
-    {
-        if (!isGeminiImageRow() || !model.caps || model.caps->aspectRatios.empty())
-            return false;
-        return std::any_of(model.caps->aspectRatios.begin(), model.caps->aspectRatios.end(), [](const std::string& v) {
-            return std::find(kGeminiApiAspects.begin(), kGeminiApiAspects.end(), v) == kGeminiApiAspects.end();
-        });
-    }
-
-    static std::optional<QString> pick(const std::vector<AIModel>& models, const std::optional<QString>& wanted)
-    {
-        if (models.empty())
-            return std::nullopt;
-        for (const AIModel& model : models)
-            if (wanted && QString::fromStdString(model.id) == *wanted)
-                return *wanted;
-        return QString::fromStdString(models.front().id);
-    }
-
-    static LandingPanelResolved from(const QObject* context, const std::optional<QString>& imageModelId,
-                                     const std::optional<QString>& textModelId)
-    {
-        LandingPanelResolved r;
-        r.imageModels = unifiedImageModels(context);
-        r.textModels = unifiedTextModels(context);
-        r.imageModelId = pick(r.imageModels, imageModelId);
-        r.textModelId = pick(r.textModels, textModelId);
-        if (r.imageModelId)
-            r.model = landing_images::lookUpLandingModel(*r.imageModelId, context);
-        r.profile = imageModelGenerationProfileFor(r.imageModelId, context);
-        return r;
-    }
-};
-
-// The offered output sizes: all three unless the model lists its tiers.
-QStringList offeredImageSizes(const std::optional<ImageGenCaps>& caps)
-{
-    QStringList sizes;
-    for (ImageOutputSize size : {ImageOutputSize::k1, ImageOutputSize::k2, ImageOutputSize::k4}) {
-        const QString value = imageOutputSizeValue(size);
-        const bool listed = !caps || caps->outputSizeTiers.empty()
-                            || std::find(caps->outputSizeTiers.begin(), caps->outputSizeTiers.end(),
-                                         value.toStdString()) != caps->outputSizeTiers.end();
-        if (listed)
-            sizes << value;
-    }
-    return sizes;
-}
 
 QLabel* themedLabel(const QString& text, const TextStyle& style, const QColor& color, const QString& name)
 {
@@ -351,14 +287,8 @@ void ImageLandingPageGenerationOptionsPanel::scheduleRender()
 
 void ImageLandingPageGenerationOptionsPanel::render()
 {
-    const auto& t = storesTexts(this).imageLandingPageGen();
-    const auto& o = t.options();
-    const auto& output = storesTexts(this).imagePromptWizard().customizeStep();
     const Theme& theme = RootScope::themeOf(this);
-    const ColorScheme& c = theme.colors;
-    const LandingPanelResolved resolved = LandingPanelResolved::from(this, m_options.imageModelId, m_options.textModelId);
-    QPointer<ImageLandingPageGenerationOptionsPanel> guard(this);
-
+    const auto plan = landing_images::LandingPanelPlan::from(this, m_options.imageModelId, m_options.textModelId);
     auto* scroll = findChild<QScrollArea*>(QStringLiteral("optionsScroll"));
     const int scrolled = scroll->verticalScrollBar()->value();
     auto* body = new QWidget;
@@ -366,33 +296,57 @@ void ImageLandingPageGenerationOptionsPanel::render()
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(24, 20, 24, 32);
     column->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setSpacing(16);
-    header->addWidget(new HeaderTile, 0, Qt::AlignTop);
-    auto* headerText = new QVBoxLayout;
-    headerText->setSpacing(4);
-    headerText->addWidget(themedLabel(o.generationSettings(), theme.text.titleLarge.withWeight(700), c.onSurface,
-                                      QStringLiteral("optionsTitle")));
-    headerText->addWidget(themedLabel(o.configureLayoutAiModelsAndOutput(), theme.text.bodyMedium, c.onSurfaceVariant,
-                                      QStringLiteral("optionsSubtitle")));
-    header->addLayout(headerText, 1);
-    column->addLayout(header);
+    column->addWidget(buildHeader());
     column->addSpacing(28);
 
     auto* card = new PanelCard;
     card->setStyleSheet(QStringLiteral("QComboBox { padding: 10px 16px; } QComboBox:focus { border: 2px solid %1; }")
-                            .arg(c.primary.name()));
+                            .arg(theme.colors.primary.name()));
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(0);
+    cardColumn->addWidget(buildLayoutSection(plan));
+    cardColumn->addWidget(new PanelDivider);
+    cardColumn->addWidget(buildModelsSection(plan));
+    if (m_options.imageConfig)
+        cardColumn->addWidget(new ExtraParamsPanel(m_options.imageConfig));
+    cardColumn->addWidget(new PanelDivider);
+    cardColumn->addWidget(buildExportSection(plan));
+    column->addWidget(card);
+    column->addStretch(1);
+    scroll->setWidget(body);  // deletes the previous build
+    scroll->verticalScrollBar()->setValue(scrolled);
+}
 
-    // Layout: the ratio drop-down and the supported aspects.
-    auto* layoutBody = new QWidget;
-    auto* layoutColumn = new QVBoxLayout(layoutBody);
-    layoutColumn->setContentsMargins(0, 0, 0, 0);
-    layoutColumn->setSpacing(10);
-    layoutColumn->addWidget(new ImageLandingPageAspectRatioDropdown(
+QWidget* ImageLandingPageGenerationOptionsPanel::buildHeader()
+{
+    const auto& o = storesTexts(this).imageLandingPageGen().options();
+    const Theme& theme = RootScope::themeOf(this);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    row->addWidget(new HeaderTile, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(themedLabel(o.generationSettings(), theme.text.titleLarge.withWeight(700), theme.colors.onSurface,
+                                 QStringLiteral("optionsTitle")));
+    texts->addWidget(themedLabel(o.configureLayoutAiModelsAndOutput(), theme.text.bodyMedium,
+                                 theme.colors.onSurfaceVariant, QStringLiteral("optionsSubtitle")));
+    row->addLayout(texts, 1);
+    return header;
+}
+
+QWidget* ImageLandingPageGenerationOptionsPanel::buildLayoutSection(const landing_images::LandingPanelPlan& plan)
+{
+    const auto& t = storesTexts(this).imageLandingPageGen();
+    const Theme& theme = RootScope::themeOf(this);
+    QPointer<ImageLandingPageGenerationOptionsPanel> guard(this);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(new ImageLandingPageAspectRatioDropdown(
         {.value = m_options.aspectRatio,
          .onChanged =
              [guard](ImageAspectRatio ratio) {
@@ -403,95 +357,93 @@ void ImageLandingPageGenerationOptionsPanel::render()
                      guard->m_options.onAspectRatioChanged(ratio);
              },
          .label = t.aspectRatio().aspectRatio(),
-         .imageModelId = resolved.imageModelId},
-        layoutBody));
-    if (resolved.imageModelId) {
-        QStringList values;
-        if (resolved.model.caps && !resolved.model.caps->aspectRatios.empty())
-            for (const std::string& value : resolved.model.caps->aspectRatios)
-                values << QString::fromStdString(value);
-        else
-            for (ImageAspectRatio ratio : imageLandingPageAspectRatiosForModel(resolved.imageModelId, this))
-                values << aspectRatioLabel(ratio);
+         .imageModelId = plan.imageModelId},
+        body));
+    if (const QStringList values = plan.supportedAspects(this); !values.isEmpty()) {
         auto* chips = new QWidget;
         chips->setObjectName(QStringLiteral("supportedAspects"));
         auto* chipsColumn = new QVBoxLayout(chips);
         chipsColumn->setContentsMargins(0, 0, 0, 0);
         chipsColumn->setSpacing(6);
-        chipsColumn->addWidget(themedLabel(o.supportedAspects(), theme.text.labelMedium, c.onSurfaceVariant,
-                                           QStringLiteral("supportedAspectsCaption")));
+        chipsColumn->addWidget(themedLabel(t.options().supportedAspects(), theme.text.labelMedium,
+                                           theme.colors.onSurfaceVariant, QStringLiteral("supportedAspectsCaption")));
         auto* wrap = new QWidget;
         auto* flow = new FlowLayout(wrap, 6, 6);
         for (const QString& value : values)
             flow->addWidget(new AspectChip(value));
         chipsColumn->addWidget(wrap);
-        layoutColumn->addWidget(chips);
+        column->addWidget(chips);
     }
-    cardColumn->addWidget(optionsSection(QStringLiteral("layoutSection"), o.layout(),
-                                         o.proportionsOfFinalCreativeMatchYour(), layoutBody, theme));
-    cardColumn->addWidget(new PanelDivider);
+    return optionsSection(QStringLiteral("layoutSection"), t.options().layout(),
+                          t.options().proportionsOfFinalCreativeMatchYour(), body, theme);
+}
 
-    // AI pipeline: the two model drop-downs, or why there are none.
-    QWidget* modelsBody = nullptr;
-    if (resolved.hasModels()) {
-        modelsBody = new QWidget;
-        auto* modelsColumn = new QVBoxLayout(modelsBody);
-        modelsColumn->setContentsMargins(0, 0, 0, 0);
-        modelsColumn->setSpacing(16);
-        modelsColumn->addWidget(modelField(QStringLiteral("imageModelBox"), o.imageModel(), resolved.imageModels,
-                                           resolved.imageModelId, [guard](const QString& id) {
-                                               if (!guard)
-                                                   return;
-                                               guard->m_options.imageModelId = id;
-                                               if (guard->m_options.onImageModelChanged)
-                                                   guard->m_options.onImageModelChanged(id);
-                                               if (guard)
-                                                   guard->scheduleRender();
-                                           }));
-        modelsColumn->addWidget(modelField(QStringLiteral("textModelBox"), o.contentModel(), resolved.textModels,
-                                           resolved.textModelId, [guard](const QString& id) {
-                                               if (!guard)
-                                                   return;
-                                               guard->m_options.textModelId = id;
-                                               if (guard->m_options.onTextModelChanged)
-                                                   guard->m_options.onTextModelChanged(id);
-                                           }));
+QWidget* ImageLandingPageGenerationOptionsPanel::buildModelsSection(const landing_images::LandingPanelPlan& plan)
+{
+    const auto& o = storesTexts(this).imageLandingPageGen().options();
+    const Theme& theme = RootScope::themeOf(this);
+    QPointer<ImageLandingPageGenerationOptionsPanel> guard(this);
+    QWidget* body = nullptr;
+    if (plan.hasModels()) {
+        body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        column->addWidget(modelField(QStringLiteral("imageModelBox"), o.imageModel(), plan.imageModels,
+                                     plan.imageModelId, [guard](const QString& id) {
+                                         if (!guard)
+                                             return;
+                                         guard->m_options.imageModelId = id;
+                                         if (guard->m_options.onImageModelChanged)
+                                             guard->m_options.onImageModelChanged(id);
+                                         if (guard)
+                                             guard->scheduleRender();  // ratios, chips and sizes follow the model
+                                     }));
+        column->addWidget(modelField(QStringLiteral("textModelBox"), o.contentModel(), plan.textModels,
+                                     plan.textModelId, [guard](const QString& id) {
+                                         if (!guard)
+                                             return;
+                                         guard->m_options.textModelId = id;
+                                         if (guard->m_options.onTextModelChanged)
+                                             guard->m_options.onTextModelChanged(id);
+                                     }));
     } else {
-        modelsBody = themedLabel(o.noAiModelsAreAvailableFor(), theme.text.bodyMedium, c.error,
-                                 QStringLiteral("noModelsMessage"));
+        body = themedLabel(o.noAiModelsAreAvailableFor(), theme.text.bodyMedium, theme.colors.error,
+                           QStringLiteral("noModelsMessage"));
     }
-    cardColumn->addWidget(optionsSection(QStringLiteral("modelsSection"), o.aiPipeline(),
-                                         o.contentDraftingRunsFirstImageModel(), modelsBody, theme));
+    return optionsSection(QStringLiteral("modelsSection"), o.aiPipeline(), o.contentDraftingRunsFirstImageModel(),
+                          body, theme);
+}
 
-    if (m_options.imageConfig)
-        cardColumn->addWidget(new ExtraParamsPanel(m_options.imageConfig));
-    cardColumn->addWidget(new PanelDivider);
-
-    // Export & references: the Gemini note and the output form.
-    auto* exportBody = new QWidget;
-    auto* exportColumn = new QVBoxLayout(exportBody);
-    exportColumn->setContentsMargins(0, 0, 0, 0);
-    exportColumn->setSpacing(12);
-    if (resolved.geminiClampLikely() || resolved.profile.showGeminiDedicatedUi) {
+QWidget* ImageLandingPageGenerationOptionsPanel::buildExportSection(const landing_images::LandingPanelPlan& plan)
+{
+    const auto& o = storesTexts(this).imageLandingPageGen().options();
+    const auto& output = storesTexts(this).imagePromptWizard().customizeStep();
+    const Theme& theme = RootScope::themeOf(this);
+    QPointer<ImageLandingPageGenerationOptionsPanel> guard(this);
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    if (plan.showsGeminiNote()) {
         auto* note = new QWidget;
         note->setObjectName(QStringLiteral("geminiNote"));
-        auto* noteRow = new QHBoxLayout(note);
-        noteRow->setContentsMargins(0, 0, 0, 0);
-        noteRow->setSpacing(8);
+        auto* row = new QHBoxLayout(note);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
         auto* sparkle = new QLabel;
-        sparkle->setPixmap(glyphIcon(icons::rounded("auto_awesome"), c.primary, 18).pixmap(18, 18));
-        noteRow->addWidget(sparkle, 0, Qt::AlignTop);
-        noteRow->addWidget(themedLabel(o.geminiImageOutputSizeAndReference(), theme.text.bodySmall, c.onSurfaceVariant,
-                                       QStringLiteral("geminiNoteText")),
-                           1);
-        exportColumn->addWidget(note);
+        sparkle->setPixmap(glyphIcon(icons::rounded("auto_awesome"), theme.colors.primary, 18).pixmap(18, 18));
+        row->addWidget(sparkle, 0, Qt::AlignTop);
+        row->addWidget(themedLabel(o.geminiImageOutputSizeAndReference(), theme.text.bodySmall,
+                                   theme.colors.onSurfaceVariant, QStringLiteral("geminiNoteText")),
+                       1);
+        column->addWidget(note);
     }
-    const QStringList sizes = offeredImageSizes(resolved.model.caps);
     ImageGenerationOutputSettingsForm::Options form;
-    form.showImageSize = resolved.profile.supportsOutputSizeTiers && !sizes.isEmpty();
-    form.showResolution = !resolved.model.caps || !resolved.model.caps->inputResolutionTiers.empty();
+    form.showImageSize = plan.showsImageSize();
+    form.showResolution = plan.showsResolution();
     form.imageSize = imageOutputSizeValue(m_options.outputSize);
-    form.imageSizes = sizes;
+    form.imageSizes = plan.imageSizes();
     form.resolution = imageResolutionValue(m_options.resolution);
     form.imageSizeLabel = output.imageSizeLabel();
     form.resolutionLabel = output.resolutionLabel();
@@ -514,14 +466,9 @@ void ImageLandingPageGenerationOptionsPanel::render()
     auto* outputForm = new ImageGenerationOutputSettingsForm(std::move(form));
     landing_images::paintAtReadingSide(outputForm->imageSizeBox());
     landing_images::paintAtReadingSide(outputForm->resolutionBox());
-    exportColumn->addWidget(outputForm);
-    cardColumn->addWidget(optionsSection(QStringLiteral("exportSection"), o.exportReferences(),
-                                         o.outputResolutionAndHowReferenceImages(), exportBody, theme, 24));
-
-    column->addWidget(card);
-    column->addStretch(1);
-    scroll->setWidget(body);  // deletes the previous build
-    scroll->verticalScrollBar()->setValue(scrolled);
+    column->addWidget(outputForm);
+    return optionsSection(QStringLiteral("exportSection"), o.exportReferences(),
+                          o.outputResolutionAndHowReferenceImages(), body, theme, 24);
 }
 
 }  // namespace selvo::ui

@@ -15,6 +15,10 @@ namespace selvo::ui {
 
 class ImageModelConfigController;
 
+namespace landing_images {
+struct LandingPanelPlan;
+}
+
 // The landing page ratios `modelId` supports, in the fixed preference order;
 // never empty.
 [[nodiscard]] std::vector<ImageAspectRatio> imageLandingPageAspectRatiosForModel(const std::optional<QString>& modelId,
@@ -84,9 +88,12 @@ protected:
 private:
     void render();
     void scheduleRender();
+    [[nodiscard]] QWidget* buildHeader();
+    [[nodiscard]] QWidget* buildLayoutSection(const landing_images::LandingPanelPlan& plan);
+    [[nodiscard]] QWidget* buildModelsSection(const landing_images::LandingPanelPlan& plan);
+    [[nodiscard]] QWidget* buildExportSection(const landing_images::LandingPanelPlan& plan);
 
     Options m_options;
-    QWidget* m_content = nullptr;
     bool m_renderQueued = false;
 };
 

@@ -11,8 +11,8 @@ namespace selvo::ui::testing {
 
 // A models catalogue with a google provider and an ordinary one: Gemini image
 // rows with and without their own ratios, an ordinary row, rows with lists of
-// their own (one without any landing ratio) and a row whose add-on price is
-// unreadable.
+// their own (one without any landing ratio), a row with two output sizes and
+// a row whose add-on price is unreadable.
 inline constexpr const char* kLandingCatalogue = R"({
   "providers": [{"slug": "google", "kind": "google", "baseUrl": "https://g.example"},
                 {"slug": "acme", "kind": "openai", "baseUrl": "https://acme.example"}],
@@ -30,6 +30,8 @@ inline constexpr const char* kLandingCatalogue = R"({
      "capabilities": {"image_generation": {"allowed_aspect_ratios": ["3:4", "9:16", "9:32", "1:4"]}}},
     {"id": "acme/square-only", "provider_slug": "acme",
      "capabilities": {"image_generation": {"allowed_aspect_ratios": ["1:1", "16:9"]}}},
+    {"id": "acme/two-sizes", "provider_slug": "acme",
+     "capabilities": {"image_generation": {"output_size_tiers": ["4K", "1K"]}}},
     {"id": "acme/bad-price", "provider_slug": "acme",
      "capabilities": {"image_generation": {"allowed_aspect_ratios": ["9:16"],
                                            "pricing_addons_dzd": {"transparent_background": "x"}}}}

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/landing_images/landing_image_options.h"
 #include "selvo_deroruda/src/landing_images/landing_image_templates.h"
 #include "selvo_deroruda/src/landing_images/landing_model_lookup.h"
+#include "selvo_deroruda/src/landing_images/landing_panel_plan.h"
 #include "selvo_deroruda/src/landing_images/tests/landing_catalogue_fixture.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 
@@ -256,7 +257,58 @@ TEST_F(LandingRatiosTest, DropdownReportsAnUnofferedValueOnceAsTheFirstRatio)
     EXPECT_EQ(reported.back(), ImageAspectRatio::landscape4x3);
 }
 
-class LandingOptionsPanelTest : public LandingRatiosTest {};
+class LandingOptionsPanelTest : public LandingRatiosTest {
+public:
+    static std::vector<AIModel> models(std::initializer_list<const char*> ids)
+    {
+        std::vector<AIModel> out;
+        for (const char* id : ids)
+            out.push_back(AIModel{.id = id, .name = std::string("Model ") + id});
+        return out;
+    }
+};
+
+TEST_F(LandingOptionsPanelTest, PlanFollowsTheChosenImageModel)
+{
+    const auto images = models({"acme/pixel", "google/gemini-2.5-flash-image", "acme/two-sizes"});
+    const auto texts = models({"t1", "t2"});
+    const auto plan = [&](std::optional<QString> image, std::optional<QString> text = std::nullopt) {
+        return landing_images::LandingPanelPlan::from(window.get(), images, texts, image, text);
+    };
+
+    // A Gemini row: its own capabilities as chips (values no drop-down offers
+    // included) and the note, because 9:32 is outside the Gemini API set.
+    const auto gemini = plan(QStringLiteral("google/gemini-2.5-flash-image"), QStringLiteral("t2"));
+    EXPECT_TRUE(gemini.hasModels());
+    EXPECT_EQ(gemini.textModelId, QStringLiteral("t2"));
+    EXPECT_TRUE(gemini.geminiClampLikely());
+    EXPECT_TRUE(gemini.showsGeminiNote());
+    EXPECT_EQ(gemini.supportedAspects(window.get()),
+              (QStringList{"1:1", "16:9", "9:16", "4:3", "3:4", "4:5", "9:32", "1:8", "8:1", "1:4", "4:1"}));
+
+    // An ordinary model: its generic list, no note, every size.
+    const auto pixel = plan(QStringLiteral("acme/pixel"));
+    EXPECT_FALSE(pixel.geminiClampLikely());
+    EXPECT_EQ(pixel.supportedAspects(window.get()), (QStringList{"1:1", "16:9", "9:16", "4:3", "3:4", "4:5"}));
+    EXPECT_EQ(pixel.imageSizes(), (QStringList{"1K", "2K", "4K"}));
+
+    // A held id the list does not have shows the first model, unchanged for the caller.
+    const auto unknown = plan(QStringLiteral("gone/model"), QStringLiteral("gone-text"));
+    EXPECT_EQ(unknown.imageModelId, QStringLiteral("acme/pixel"));
+    EXPECT_EQ(unknown.textModelId, QStringLiteral("t1"));
+
+    // Output tiers listed by the row, in the fixed order.
+    EXPECT_EQ(plan(QStringLiteral("acme/two-sizes")).imageSizes(), (QStringList{"1K", "4K"}));
+
+    // Without models nothing is resolved: no chips, every size, the resolution field.
+    const auto none = landing_images::LandingPanelPlan::from(window.get(), {}, texts, QStringLiteral("acme/pixel"),
+                                                             std::nullopt);
+    EXPECT_FALSE(none.hasModels());
+    EXPECT_FALSE(none.imageModelId);
+    EXPECT_TRUE(none.supportedAspects(window.get()).isEmpty());
+    EXPECT_EQ(none.imageSizes(), (QStringList{"1K", "2K", "4K"}));
+    EXPECT_TRUE(none.showsResolution());
+}
 
 TEST_F(LandingOptionsPanelTest, WithoutModelsTheLayoutAndExportSectionsStillWork)
 {
