@@ -259,8 +259,8 @@ void ImageLandingPageGenerationOptionsPanel::setOptions(Options options)
 void ImageLandingPageGenerationOptionsPanel::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        scheduleRender();
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+        scheduleRender();  // texts and colours are set when built
 }
 
 bool ImageLandingPageGenerationOptionsPanel::event(QEvent* event)

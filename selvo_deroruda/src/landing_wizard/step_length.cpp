@@ -62,6 +62,8 @@ protected:
         QScrollArea::changeEvent(event);
         if (event->type() == QEvent::LanguageChange)
             render();
+        else if (event->type() == QEvent::PaletteChange && m_subtitle)
+            setLabelColor(m_subtitle, RootScope::themeOf(this).colors.onSurfaceVariant);
     }
 
 private:
@@ -105,6 +107,7 @@ private:
         column->addWidget(title);
         column->addSpacing(6);
         auto* subtitle = new QLabel(t.pickHowTallYourPageWill());
+        m_subtitle = subtitle;
         subtitle->setObjectName(QStringLiteral("lengthSubtitle"));
         subtitle->setFont(theme.text.bodyMedium.font());
         subtitle->setWordWrap(true);
@@ -190,6 +193,7 @@ private:
     }
 
     WizardContext& m_wizard;
+    QPointer<QLabel> m_subtitle;
     std::vector<ImageAspectRatio> m_tallRatios;
     std::vector<SizeCard> m_sizes;
     std::vector<TierCard> m_tiers;

@@ -121,6 +121,30 @@ TEST_F(LengthTextsTest, TitlesAndRangesInEachLanguage)
     EXPECT_EQ(lengthBucketTitleForRatio(R::portrait9x32, context), QStringLiteral("متوسط"));
 }
 
+TEST_F(LengthTextsTest, ThumbnailRunsItsSelectionOnTheScopeClock)
+{
+    auto* shape = new AspectRatioPreviewThumbnail(0.25, 0.125, false, window.get());
+    shape->resize(36, 64);
+    shape->show();
+    settle();
+    const auto centre = [&] {
+        const double dpr = shape->devicePixelRatio();
+        return shape->grab().toImage().pixelColor(int(18 * dpr), int(32 * dpr));
+    };
+    const QColor before = centre();
+    shape->setSelected(true);
+    advance(90);
+    const QColor during = centre();
+    advance(200);
+    const QColor after = centre();
+    EXPECT_NE(during, before);
+    EXPECT_NE(during, after);
+    EXPECT_EQ(after, RootScope::themeOf(shape).colors.primary);
+    // The size runs the same way; its target is known at once.
+    shape->setRatio(0.5625, 0.125);
+    EXPECT_NEAR(shape->shapeSize().height(), 14.2, 0.05);
+}
+
 // --- the step on a frame stand-in ---
 
 class LengthStepTest : public KitFixture {
