@@ -154,7 +154,8 @@ TEST_F(ImageRunTest, TheRequestCarriesTheWizardsChoices)
     run->applyModelParams(QStringLiteral("img-b"));
     ASSERT_TRUE(state().imageConfigController);
     EXPECT_EQ(state().imageConfigController->parent(), wizard->widget());
-    state().imageConfigController->setBackground(QStringLiteral("  studio white "));
+    // img-b has no catalogue row: its generic options are auto, opaque and transparent.
+    state().imageConfigController->setBackground(QStringLiteral("transparent"));
 
     run->goToGenerateStepAndStart();
     EXPECT_EQ(wizard->step, Step::generate);
@@ -175,12 +176,12 @@ TEST_F(ImageRunTest, TheRequestCarriesTheWizardsChoices)
         {"type":"image","value":"https://cdn.example/b.jpg"},
         {"type":"url","value":"https://shop.example"}])"));
     EXPECT_EQ(Json(body["templateData"]), landingPageImageTemplates()[0].toJson());
-    EXPECT_EQ(body["aspectRatio"], "9:32");
+    EXPECT_EQ(body["aspectRatio"], "9:16");  // the generic ratio list has no 9:32
     EXPECT_EQ(body["imageModel"], "img-b");
     EXPECT_EQ(body["textModel"], "txt-a");
     EXPECT_EQ(body["mediaResolution"], "MEDIA_RESOLUTION_HIGH");
     EXPECT_EQ(body["imageSize"], "2K");
-    EXPECT_EQ(body["background"], "studio white");
+    EXPECT_EQ(body["background"], "transparent");
     EXPECT_EQ(body["loadProductImage"], false);
     EXPECT_EQ(body["sectionsCount"], 5);
     EXPECT_EQ(state().imageModelId, std::optional<QString>(QStringLiteral("img-b")));  // kept as chosen

@@ -225,6 +225,8 @@ TEST_F(ImagesStepTest, UploadsLandInTheirOwnEntriesAndFailuresRemoveThem)
     openImagesStep();
     scriptUpload("ai/refs/one.png", 400);
     auto first = addCuratedImageFromBytes(*wizard, pngBytes(Qt::red), QStringLiteral("one.png"));
+    // Scripted answers go by arrival: let the first request arrive first.
+    ASSERT_TRUE(waitFor([] { return uploads().size() == 1; }));
     scriptUpload("ai/refs/two.png", 100);
     auto second = addCuratedImageFromBytes(*wizard, pngBytes(Qt::blue), QString());
     ASSERT_EQ(state().curatedImages.size(), 3u);
