@@ -5,10 +5,14 @@
 // reads as this server's storage base (http://<host>/storage), so the update
 // manifest and its build folders point back at whichever port the server has.
 #include "testing/stand_in/stand_in_base64.h"
+#include "testing/stand_in/stand_in_png.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <functional>
+#include <regex>
 
 namespace selvo::testing {
 
@@ -30,6 +34,13 @@ std::string withStorageBase(std::string text, const std::string& base)
     return text;
 }
 
+// "u/<owner>/ai/<name>" and "u/<owner>/ai/landing-pages/<name>" pictures.
+bool isDesignPreviewPath(const std::string& path)
+{
+    static const std::regex pattern(R"(^u/[a-z0-9]+/ai/(landing-pages/)?[a-z0-9]+\.(png|jpg)$)");
+    return std::regex_match(path, pattern);
+}
+
 }  // namespace
 
 void installStorageRoutes(StandInServer& server)
@@ -40,6 +51,15 @@ void installStorageRoutes(StandInServer& server)
         auto item = s->find("__storage", path);
         if (!item)
             item = s->find("__pictures", path);
+        if (!item && isDesignPreviewPath(path)) {
+            // The previews of the built-in landing-page designs: a tall demo picture each.
+            const std::size_t tint = std::hash<std::string>{}(path);
+            Answer answer;
+            answer.contentType = "image/png";
+            answer.body = standInPng(int(60 + tint % 160), int(60 + (tint >> 8) % 160), int(60 + (tint >> 16) % 160),
+                                     180, 320);
+            return answer;
+        }
         if (!item)
             return Answer::json(404, {{"message", "No such file"}});
         Answer answer;

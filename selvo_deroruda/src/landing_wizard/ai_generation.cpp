@@ -1,4 +1,6 @@
 #include "selvo_deroruda/src/landing_wizard/ai_generation.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/landing_wizard/editor_launch.h"
 
 #include "selvo_deroruda/src/landing_wizard/ai_step_parts.h"
 
@@ -237,9 +239,22 @@ QCoro::Task<> AiLandingGeneration::Impl::fetchAndOpen()
         wizard->rebuild(true);
         co_return;
     }
-    if (!wizard->handOverCreatedPage(*page))
-        wizard->popWizardRoute();
-    wizard->pushProductLandingPageEditor(*page, false);
+    if (wizard->handOverCreatedPage(*page)) {
+        if (guard)  // the host may have taken the wizard away
+            wizard->pushProductLandingPageEditor(*page, false);
+        co_return;
+    }
+    // The pop may destroy the wizard (and this run) at once: the editor then
+    // opens through the navigation taken before it.
+    WizardContext* frame = wizard;
+    QPointer<Navigation> navigation = Navigation::of(frame->widget());
+    const QString storeId = frame->currentStoreId().value_or(QString());
+    const ProductLandingPage opened = *page;
+    frame->popWizardRoute();
+    if (guard)
+        frame->pushProductLandingPageEditor(opened, false);
+    else if (!storeId.isEmpty())
+        pushLandingPageEditor(navigation, storeId, opened, false);
 }
 
 AiLandingGeneration::AiLandingGeneration(WizardContext& wizard) : m_impl(std::make_unique<Impl>(&wizard)) {}

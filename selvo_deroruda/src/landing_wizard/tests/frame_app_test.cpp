@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/landing_wizard/wizard_steps.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/product_body/landing_page_tabs.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
@@ -16,6 +17,8 @@
 #include "selvo_deroruda/widgets/tab_chip.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/stand_in_landing_ai.h"
+#include "testing/stand_in/stand_in_landing_images.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +38,7 @@ using Step = landing_wizard::ProductLandingPageWizardStepId;
 
 void pause(int ms)
 {
-    waitUntil([] { return false; }, ms);
+    selvo::testing::spinEventLoop(ms);
 }
 
 template <typename T = QWidget>
@@ -257,6 +260,174 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
     ASSERT_NE(narrow, nullptr);
     selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_type_narrow_en"));
     window->resize(1280, 800);
+}
+
+void shoot(const QString& name, const QString& language)
+{
+    pause(400);
+    selvo::testing::saveScreenshot(AppFixture::window.get(), name + QStringLiteral("_") + language);
+}
+
+// Walks type, configuration and the built-in templates of the image kind.
+ProductLandingPageWizardView* openImagePath(const QString& name)
+{
+    ProductLandingPageWizardView* wizard = openWizard();
+    if (!wizard)
+        return nullptr;
+    typeCard(Type::image);
+    pressNext(wizard);
+    wizard->state().name = name;
+    wizard->state().selectedProduct = demoProduct();
+    wizard->rebuild(true);
+    pressNext(wizard);
+    EXPECT_EQ(wizard->currentStepId(), Step::template_);
+    tap(visible(QStringLiteral("builtInTemplate_1")));
+    return wizard;
+}
+
+TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard)
+{
+    signIn();
+    window->resize(1280, 800);
+    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+        setLanguage(language);
+        ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("Sneakers page"));
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->state().selectedTemplateIndex, 1);
+        pause(800);  // previews
+        shoot(QStringLiteral("landing_wizard_image_templates"), language);
+        pressNext(wizard);
+        ASSERT_EQ(wizard->currentStepId(), Step::images);
+        Attachment picture;
+        picture.value = "https://cdn.example/sneakers.png";
+        picture.label = "Sneakers";
+        wizard->state().curatedImages = {picture};
+        wizard->rebuild(true);
+        shoot(QStringLiteral("landing_wizard_image_images"), language);
+        pressNext(wizard);
+        ASSERT_EQ(wizard->currentStepId(), Step::length);
+        shoot(QStringLiteral("landing_wizard_image_length"), language);
+        pressNext(wizard);
+        ASSERT_EQ(wizard->currentStepId(), Step::confirm);
+        EXPECT_TRUE(wizard->bottomBar()->showsPriceChip());
+        shoot(QStringLiteral("landing_wizard_image_confirm"), language);
+        landing_wizard::showImageGenerationOptions(*wizard);
+        shoot(QStringLiteral("landing_wizard_image_options"), language);
+        dismissPanels();
+        landing_wizard::showWizardTemplatePanel(*wizard);
+        shoot(QStringLiteral("landing_wizard_image_confirm_template_panel"), language);
+        dismissPanels();
+
+        server->clearLog();
+        tap(wizard->bottomBar()->nextButton());
+        ASSERT_EQ(wizard->currentStepId(), Step::generate);
+        ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/actions/generateImageLandingPage").empty(); }));
+        EXPECT_FALSE(wizard->bottomBar()->nextButton()->isEnabled());
+        shoot(QStringLiteral("landing_wizard_image_running"), language);
+        advanceLandingImageRuns(*server, std::chrono::seconds(20));
+        ASSERT_TRUE(waitUntil([&] { return wizard->state().generationState == landing_wizard::GenerationState::completed; },
+                              8000));
+        ASSERT_TRUE(wizard->state().generatedImageUrl);
+        pause(600);  // the picture
+        shoot(QStringLiteral("landing_wizard_image_finished"), language);
+        EXPECT_TRUE(wizard->bottomBar()->nextButton()->isEnabled());
+        tap(wizard->bottomBar()->nextButton());
+        ASSERT_TRUE(waitUntil([] {
+            const QString at = application->router()->location();
+            return at.startsWith(QStringLiteral("/stores/s1/productLandingPages/")) && !at.endsWith(QStringLiteral("wizard"));
+        }, 8000));
+        const auto created = server->requests("POST", "/product_landing_pages");
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_NE(created[0].body.find(wizard->state().generatedImageUrl->toStdString()), std::string::npos);
+        application->router()->pop();  // the editor opened over the wizard
+        ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/productLandingPages/create/wizard")));
+    }
+}
+
+TEST_F(AppFixture, AFailedImageRunOffersRetry)
+{
+    signIn();
+    setLanguage(QStringLiteral("en"));
+    window->resize(1280, 800);
+    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+        setLanguage(language);
+        ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("fail demo"));
+        ASSERT_NE(wizard, nullptr);
+        pressNext(wizard);
+        Attachment picture;
+        picture.value = "https://cdn.example/sneakers.png";
+        wizard->state().curatedImages = {picture};
+        wizard->rebuild(true);
+        pressNext(wizard);
+        pressNext(wizard);
+        ASSERT_EQ(wizard->currentStepId(), Step::confirm);
+        tap(wizard->bottomBar()->nextButton());
+        ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/actions/generateImageLandingPage").empty(); }));
+        advanceLandingImageRuns(*server, std::chrono::seconds(20));
+        ASSERT_TRUE(waitUntil([&] { return wizard->state().generationState == landing_wizard::GenerationState::failed; },
+                              8000));
+        EXPECT_TRUE(wizard->bottomBar()->nextButton()->isEnabled());
+        shoot(QStringLiteral("landing_wizard_image_failed"), language);
+        server->clearLog();
+    }
+}
+
+TEST_F(AppFixture, TheAiPathRunsTheJobAndOpensTheGeneratedPage)
+{
+    signIn();
+    window->resize(1280, 800);
+    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+        setLanguage(language);
+        ProductLandingPageWizardView* wizard = openWizard();
+        ASSERT_NE(wizard, nullptr);
+        typeCard(Type::ai);
+        pressNext(wizard);
+        wizard->state().selectedProduct = demoProduct();
+        wizard->rebuild(true);
+        pressNext(wizard);
+        ASSERT_EQ(wizard->currentStepId(), Step::aiConfirm);
+        shoot(QStringLiteral("landing_wizard_ai_confirm"), language);
+        server->clearLog();
+        for (int ordinal = 1; ordinal <= 3; ++ordinal)  // one job per language: each ends at its first read
+            selvo::testing::scriptAiLandingRun(*server, ordinal, {.outcome = "completed", .pendingReads = 0});
+        tap(wizard->bottomBar()->nextButton());
+        ASSERT_EQ(wizard->currentStepId(), Step::aiGenerate);
+        ASSERT_TRUE(waitUntil([&] { return wizard->state().aiLandingPageId.has_value(); }, 8000));
+        shoot(QStringLiteral("landing_wizard_ai_finished"), language);
+        const QString editor = QStringLiteral("/stores/s1/productLandingPages/") + *wizard->state().aiLandingPageId;
+        tap(wizard->bottomBar()->nextButton());  // the wizard's route gives way to the editor
+        ASSERT_TRUE(landsOn(editor, 8000));
+        EXPECT_TRUE(waitUntil([] { return !visible(QStringLiteral("productLandingPageWizard")); }));
+    }
+}
+
+TEST_F(AppFixture, TheAiPlusPathCreatesThePlaceholderPageAndOpensTheEditor)
+{
+    signIn();
+    window->resize(1280, 800);
+    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+        setLanguage(language);
+        ProductLandingPageWizardView* wizard = openWizard();
+        ASSERT_NE(wizard, nullptr);
+        typeCard(Type::aiPlus);
+        pressNext(wizard);
+        wizard->state().selectedProduct = demoProduct();
+        wizard->rebuild(true);
+        pressNext(wizard);
+        ASSERT_EQ(wizard->currentStepId(), Step::aiPlusStructure);
+        shoot(QStringLiteral("landing_wizard_ai_plus"), language);
+        server->clearLog();
+        tap(wizard->bottomBar()->nextButton());
+        ASSERT_TRUE(waitUntil([] {
+            const QString at = application->router()->location();
+            return at.startsWith(QStringLiteral("/stores/s1/productLandingPages/")) && !at.endsWith(QStringLiteral("wizard"));
+        }, 8000));
+        const auto created = server->requests("POST", "/product_landing_pages");
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_NE(created[0].body.find("selvo_ai_placeholder"), std::string::npos);
+        pause(1500);
+        shoot(QStringLiteral("landing_editor_ai_plus_page"), language);
+    }
 }
 
 }  // namespace
