@@ -265,8 +265,9 @@ void ImageLandingPageGenerationOptionsPanel::changeEvent(QEvent* event)
 
 bool ImageLandingPageGenerationOptionsPanel::event(QEvent* event)
 {
-    // Texts, theme and catalogue come from the window the panel is placed in.
-    if (event->type() == QEvent::ParentChange)
+    // Texts, theme and catalogue come from the window the panel is placed in,
+    // which a panel built before its container is placed only reaches on show.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         scheduleRender();
     return QWidget::event(event);
 }

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/landing_images/landing_image_templates.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_steps.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/product_body/landing_page_tabs.h"
@@ -17,6 +18,7 @@
 #include "selvo_deroruda/widgets/tab_chip.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
 #include "testing/screenshot.h"
+#include "testing/stand_in/stand_in_png.h"
 #include "testing/stand_in/stand_in_landing_ai.h"
 #include "testing/stand_in/stand_in_landing_images.h"
 
@@ -130,6 +132,13 @@ void installTemplatePictures()
         if (id.startsWith(QLatin1String("u/templates/")))
             cache->insertBytes(QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/") + id,
                                QByteArray::fromBase64(QByteArray::fromStdString(picture.value("base64", ""))));
+    }
+    // The built-in designs' previews, as the stand-in's storage host draws them.
+    int tint = 0;
+    for (const LandingPageImageTemplate& design : landingPageImageTemplates()) {
+        tint += 37;
+        cache->insertBytes(design.previewImageUrl,
+                           QByteArray::fromStdString(selvo::testing::standInPng(80 + tint % 150, 120, 200 - tint % 120, 180, 320)));
     }
 }
 
@@ -288,6 +297,7 @@ ProductLandingPageWizardView* openImagePath(const QString& name)
 TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard)
 {
     signIn();
+    installTemplatePictures();
     window->resize(1280, 800);
     for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
@@ -425,8 +435,6 @@ TEST_F(AppFixture, TheAiPlusPathCreatesThePlaceholderPageAndOpensTheEditor)
         const auto created = server->requests("POST", "/product_landing_pages");
         ASSERT_EQ(created.size(), 1u);
         EXPECT_NE(created[0].body.find("selvo_ai_placeholder"), std::string::npos);
-        pause(1500);
-        shoot(QStringLiteral("landing_editor_ai_plus_page"), language);
     }
 }
 
