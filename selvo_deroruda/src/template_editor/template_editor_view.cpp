@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
@@ -20,7 +21,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -55,15 +55,7 @@ QLabel* headingLabel(const QString& objectName, QWidget* parent)
 
 bool isOpenablePreviewUrl(const QUrl& url)
 {
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host().toLower();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
+    return isFetchableImageUrl(url);  // the rule of fetched pictures: https, or http on loopback
 }
 
 TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnSave onSave, bool showReset,

@@ -341,6 +341,8 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
         pause(600);  // the picture
         shoot(QStringLiteral("landing_wizard_image_finished"), language);
         EXPECT_TRUE(wizard->bottomBar()->nextButton()->isEnabled());
+        const std::string generated = wizard->state().generatedImageUrl->toStdString();
+        // The editor is pushed on top; the dashboard shows one page, so the wizard's view goes.
         tap(wizard->bottomBar()->nextButton());
         ASSERT_TRUE(waitUntil([] {
             const QString at = application->router()->location();
@@ -348,8 +350,8 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
         }, 8000));
         const auto created = server->requests("POST", "/product_landing_pages");
         ASSERT_EQ(created.size(), 1u);
-        EXPECT_NE(created[0].body.find(wizard->state().generatedImageUrl->toStdString()), std::string::npos);
-        application->router()->pop();  // the editor opened over the wizard
+        EXPECT_NE(created[0].body.find(generated), std::string::npos);
+        application->router()->pop();  // back to the wizard's route
         ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/productLandingPages/create/wizard")));
     }
 }
@@ -382,19 +384,28 @@ TEST_F(AppFixture, AFailedImageRunOffersRetry)
     }
 }
 
+// Opens the route wizard on `type` with the demo product, past the configuration step.
+ProductLandingPageWizardView* openKindPastConfig(Type type)
+{
+    ProductLandingPageWizardView* wizard = openWizard();
+    if (!wizard)
+        return nullptr;
+    typeCard(type);
+    pressNext(wizard);
+    wizard->state().selectedProduct = demoProduct();
+    wizard->rebuild(true);
+    pressNext(wizard);
+    return wizard;
+}
+
 TEST_F(AppFixture, TheAiPathRunsTheJobAndOpensTheGeneratedPage)
 {
     signIn();
     window->resize(1280, 800);
     for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
-        ProductLandingPageWizardView* wizard = openWizard();
+        ProductLandingPageWizardView* wizard = openKindPastConfig(Type::ai);
         ASSERT_NE(wizard, nullptr);
-        typeCard(Type::ai);
-        pressNext(wizard);
-        wizard->state().selectedProduct = demoProduct();
-        wizard->rebuild(true);
-        pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::aiConfirm);
         shoot(QStringLiteral("landing_wizard_ai_confirm"), language);
         server->clearLog();
@@ -417,13 +428,8 @@ TEST_F(AppFixture, TheAiPlusPathCreatesThePlaceholderPageAndOpensTheEditor)
     window->resize(1280, 800);
     for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
-        ProductLandingPageWizardView* wizard = openWizard();
+        ProductLandingPageWizardView* wizard = openKindPastConfig(Type::aiPlus);
         ASSERT_NE(wizard, nullptr);
-        typeCard(Type::aiPlus);
-        pressNext(wizard);
-        wizard->state().selectedProduct = demoProduct();
-        wizard->rebuild(true);
-        pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::aiPlusStructure);
         shoot(QStringLiteral("landing_wizard_ai_plus"), language);
         server->clearLog();
