@@ -1,4 +1,5 @@
 #include "selvo/realtime/realtime.h"
+#include "selvo/selvo.h"
 
 #include "transmit_client/transmit.h"
 
@@ -59,6 +60,18 @@ QCoro::Task<> Realtime::unsubscribe(QString channel)
         co_return;
     forget(channel, subscription);
     qInfo().noquote() << "Subscription deleted: " + channel;
+}
+
+QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscription> subscription)
+{
+    if (!subscription || !sv.realtime.isSet() || sv.realtime->find(channel) != subscription)
+        co_return;
+    try {
+        auto leaving = sv.realtime->unsubscribe(channel);
+        co_await std::move(leaving);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Leaving " + channel + " failed:" << error.what();
+    }
 }
 
 }  // namespace selvo

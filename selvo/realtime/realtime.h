@@ -41,4 +41,9 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // seen by suspended calls
 };
 
+// Leaves `channel` through `sv.realtime` unless a newer subscription of it has
+// taken `subscription`'s place; a failure is logged, not thrown. Nothing happens
+// before the realtime client is set.
+QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscription> subscription);
+
 }  // namespace selvo

@@ -46,21 +46,6 @@ std::optional<std::string> dashboardUserId(const QObject* context)
     return auth->state()->response()->user.id;
 }
 
-// Leaves the channel unless a newer subscription of it took its place (a
-// second subscribe ends the first one on its own).
-QCoro::Task<> closeStoreChannel(QString channel, std::shared_ptr<Subscription> subscription)
-{
-    if (!subscription || !sv.realtime.isSet())
-        co_return;
-    if (sv.realtime->find(channel) != subscription)
-        co_return;
-    try {
-        co_await sv.realtime->unsubscribe(channel);
-    } catch (const std::exception& e) {
-        qCWarning(lcDashboard) << "unsubscribe failed:" << e.what();
-    }
-}
-
 bool sameStore(const std::optional<Store>& a, const std::optional<Store>& b)
 {
     return a.has_value() == b.has_value() && (!a || *a == *b);
@@ -129,7 +114,7 @@ MerchantStoresDashboardView::~MerchantStoresDashboardView()
 {
     *m_alive = false;
     m_listener.reset();
-    closeStoreChannel(QStringLiteral("stores/") + m_storeId, std::move(m_subscription));
+    leaveChannelUnlessReplaced(QStringLiteral("stores/") + m_storeId, std::move(m_subscription));
     // The wizard belongs to this store's dashboard: it goes with it.
     if (m_onboarding && !m_onboarding->isCompleted())
         m_onboarding->dismiss();
@@ -200,7 +185,8 @@ QCoro::Task<> MerchantStoresDashboardView::openChannel()
     }
     if (alive.expired() || !guard) {
         // The frame closed while the hub was answering: leave at once.
-        co_await closeStoreChannel(channel, std::move(subscription));
+        auto leaving = leaveChannelUnlessReplaced(channel, std::move(subscription));
+        co_await std::move(leaving);
         co_return;
     }
     if (!subscription)

@@ -72,18 +72,6 @@ QWidget* landingEmptyState(QWidget* context)
     return box;
 }
 
-// Leaves the channel unless a newer subscription of it took its place.
-QCoro::Task<> leaveLandingChannel(QString channel, std::shared_ptr<Subscription> subscription)
-{
-    if (!subscription || !sv.realtime.isSet() || sv.realtime->find(channel) != subscription)
-        co_return;
-    try {
-        co_await sv.realtime->unsubscribe(channel);
-    } catch (const std::exception& error) {
-        qCWarning(lcLandingPages) << "unsubscribe failed:" << error.what();
-    }
-}
-
 class LandingPagesPage final : public QWidget {
 public:
     LandingPagesPage(QString storeId, std::optional<QString> productId, QWidget* parent)
@@ -102,7 +90,7 @@ public:
     {
         *m_alive = false;
         m_listener.reset();
-        leaveLandingChannel(channel(), std::move(m_subscription));
+        leaveChannelUnlessReplaced(channel(), std::move(m_subscription));
     }
 
 protected:
@@ -385,7 +373,8 @@ private:
             co_return;
         }
         if (alive.expired() || !guard) {
-            co_await leaveLandingChannel(name, std::move(subscription));
+            auto leaving = leaveChannelUnlessReplaced(name, std::move(subscription));
+            co_await std::move(leaving);
             co_return;
         }
         if (!subscription)

@@ -44,18 +44,6 @@ public:
     ImageLandingGeneration* run;
 };
 
-// Leaves the channel unless a newer subscription of it took its place.
-QCoro::Task<> leaveRunChannel(QString channel, std::shared_ptr<Subscription> subscription)
-{
-    if (!subscription || !sv.realtime.isSet() || sv.realtime->find(channel) != subscription)
-        co_return;
-    try {
-        co_await sv.realtime->unsubscribe(channel);
-    } catch (const std::exception& error) {
-        qCWarning(lcImageLanding) << "unsubscribe failed:" << error.what();
-    }
-}
-
 std::optional<QString> signedInUserId()
 {
     if (!sv.users.isSet() || !sv.users->auth())
@@ -350,7 +338,7 @@ struct ImageLandingGeneration::Impl {
             co_return;
         }
         if (guard.expired() || !mounted() || state().generationState != GenerationState::generating) {
-            auto leaving = leaveRunChannel(name, std::move(made));
+            auto leaving = leaveChannelUnlessReplaced(name, std::move(made));
             co_await std::move(leaving);
             co_return;
         }
@@ -385,7 +373,7 @@ struct ImageLandingGeneration::Impl {
         // Not inside the stream's own delivery: the listener goes on a later turn.
         auto ending = std::make_shared<std::unique_ptr<StreamSubscription>>(std::move(listener));
         QMetaObject::invokeMethod(QCoreApplication::instance(), [ending] { ending->reset(); }, Qt::QueuedConnection);
-        leaveRunChannel(std::exchange(channel, {}), std::exchange(subscription, {}));
+        leaveChannelUnlessReplaced(std::exchange(channel, {}), std::exchange(subscription, {}));
     }
 
     void startPolling()

@@ -94,18 +94,6 @@ private:
     bool m_loading = false;
 };
 
-// Leaves the channel unless a newer subscription of it took its place.
-QCoro::Task<> leaveOrdersChannel(QString channel, std::shared_ptr<Subscription> ours)
-{
-    if (!ours || !sv.realtime.isSet() || sv.realtime->find(channel) != ours)
-        co_return;
-    try {
-        co_await sv.realtime->unsubscribe(channel);
-    } catch (const std::exception& e) {
-        qCWarning(lcOrdersView) << "orders channel unsubscribe failed:" << e.what();
-    }
-}
-
 QString channelOf(const QString& storeId) { return QStringLiteral("stores/") + storeId + QStringLiteral("/orders"); }
 
 }  // namespace
@@ -246,7 +234,7 @@ void OrdersView::releaseRealtime()
 {
     m_listener.reset();
     if (m_subscription)
-        leaveOrdersChannel(channelOf(m_storeId), std::move(m_subscription));
+        leaveChannelUnlessReplaced(channelOf(m_storeId), std::move(m_subscription));
     m_subscription.reset();
 }
 
@@ -266,7 +254,8 @@ QCoro::Task<> OrdersView::initRealtime()
         co_return;
     }
     if (alive.expired() || !guard) {
-        co_await leaveOrdersChannel(channel, std::move(subscription));
+        auto leaving = leaveChannelUnlessReplaced(channel, std::move(subscription));
+        co_await std::move(leaving);
         co_return;
     }
     if (!subscription)
