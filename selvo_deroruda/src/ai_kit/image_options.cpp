@@ -3,9 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
-#include "selvo_deroruda/i18n/translation_provider.h"
-#include "selvo_deroruda/i18n/translation_roots.h"
-#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/ai_kit/ai_kit_texts.h"
 
 #include <cmath>
 #include <limits>
@@ -39,14 +37,6 @@ RatioRow ratioRow(ImageAspectRatio ratio)
     case ImageAspectRatio::landscape16x9: return {"16:9", 16.0 / 9.0};
     }
     return {"1:1", 1.0};
-}
-
-const i18n::Translations& optionTexts(const QObject* context)
-{
-    if (const RootScope* scope = RootScope::of(context); scope && scope->translations())
-        return scope->translations()->current();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic();
 }
 
 }  // namespace
@@ -90,7 +80,7 @@ ImageAspectRatio findClosestAspectRatio(double ratio)
 
 QString aspectRatioDisplayName(ImageAspectRatio ratio, const QObject* context)
 {
-    const auto& words = optionTexts(context).app().aiImageStudio().aspectRatios();
+    const auto& words = aiKitTranslations(context).app().aiImageStudio().aspectRatios();
     switch (ratio) {
     case ImageAspectRatio::auto_: return QStringLiteral("Auto");
     case ImageAspectRatio::square: return words.square();

@@ -2,13 +2,13 @@
 
 #include "selvo/files/file_service.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/src/landing_wizard/composer_input.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_steps.h"
 #include "selvo_deroruda/src/media/media_picker.h"
 #include "selvo_deroruda/src/media/media_picker_session.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
@@ -21,8 +21,6 @@ namespace selvo::ui::landing_wizard {
 
 namespace {
 
-const char* const kPendingPrefix = "pending://";
-const QString kReferenceFolder = QStringLiteral("/ai/refs");
 
 std::string trimmedText(const std::string& text)
 {
@@ -38,11 +36,6 @@ Attachment imageAttachment(std::string url, std::optional<std::string> label = s
     return image;
 }
 
-QString pastedFileName()
-{
-    return QStringLiteral("pasted_%1.png").arg(QDateTime::currentMSecsSinceEpoch());
-}
-
 // "pending://<microseconds>_<composer attachment count>", unique in the list
 // (two pastes in one microsecond would otherwise share it).
 std::string makePendingRef(const WizardState& state)
@@ -55,28 +48,16 @@ std::string makePendingRef(const WizardState& state)
     };
     std::string ref;
     do {
-        ref = kPendingPrefix + std::to_string(micros++) + "_" + std::to_string(state.composerAttachments.size());
+        ref = kPendingRefPrefix + std::to_string(micros++) + "_" + std::to_string(state.composerAttachments.size());
     } while (taken(ref));
     return ref;
-}
-
-// The bytes of a PNG on the clipboard ("PNG" is the Windows name of the format).
-QByteArray clipboardPng()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return {};
-    for (const QString format : {QStringLiteral("image/png"), QStringLiteral("PNG")})
-        if (data->hasFormat(format))
-            return data->data(format);
-    return {};
 }
 
 }  // namespace
 
 bool isPendingImageUrl(const std::string& url)
 {
-    return url.rfind(kPendingPrefix, 0) == 0;
+    return isPendingRef(QString::fromStdString(url));
 }
 
 bool hasPendingImage(const std::vector<Attachment>& images)
@@ -180,7 +161,7 @@ QCoro::Task<> pickCuratedImagesFromLibrary(WizardContext& wizard)
     options.allowMultiSelect = true;
     options.allowedFileTypes = QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                            QStringLiteral("webp")};
-    auto picking = showMediaPicker(wizard.widget(), kReferenceFolder, std::move(options));
+    auto picking = showMediaPicker(wizard.widget(), QString::fromLatin1(kReferenceFolder), std::move(options));
     const std::optional<std::vector<FileObject>> files = co_await std::move(picking);
     if (!guard || !files || files->empty())
         co_return;
@@ -201,13 +182,14 @@ QCoro::Task<> addCuratedImageFromBytes(WizardContext& wizard, QByteArray bytes, 
     wizard.state().curatedImages.push_back(imageAttachment(ref));
     wizard.rebuild(true);
     if (fileName.isEmpty())
-        fileName = pastedFileName();
+        fileName = pastedImageFileName();
 
     SelvoUploadFile file{fileName, bytes.size(), bytes};
     std::optional<FileObject> stored;
     std::exception_ptr failure;
     try {
-        auto upload = sv.files.upload(std::move(file), kReferenceFolder, 1600, std::nullopt, 80);
+        auto upload = sv.files.upload(std::move(file), QString::fromLatin1(kReferenceFolder), kReferenceWidth, std::nullopt,
+                                       kReferenceQuality);
         stored = co_await std::move(upload);
     } catch (...) {
         failure = std::current_exception();
@@ -236,10 +218,10 @@ QCoro::Task<> pasteCuratedImageFromClipboard(WizardContext& wizard)
 {
     QPointer<QWidget> guard(wizard.widget());
     try {
-        QByteArray bytes = clipboardPng();
+        QByteArray bytes = clipboardPngBytes(QGuiApplication::clipboard()->mimeData());
         if (bytes.isEmpty())
             co_return;
-        auto adding = addCuratedImageFromBytes(wizard, std::move(bytes), pastedFileName());
+        auto adding = addCuratedImageFromBytes(wizard, std::move(bytes), pastedImageFileName());
         co_await std::move(adding);
     } catch (const std::exception& error) {
         if (guard)
