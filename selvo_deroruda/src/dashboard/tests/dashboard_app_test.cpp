@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -152,6 +153,22 @@ void putMemberStore(const std::string& id, const std::string& role, const ordere
                                        {"metadata", ordered_json::object()}, {"members", {{"u1", member}}}});
 }
 
+// Waits until the stand-in has logged no new request for `quietMs`.
+void waitForQuietServer(int quietMs = 300)
+{
+    std::size_t seen = AppFixture::server->requests().size();
+    QElapsedTimer still;
+    still.start();
+    waitUntil([&] {
+        const std::size_t now = AppFixture::server->requests().size();
+        if (now != seen) {
+            seen = now;
+            still.restart();
+        }
+        return still.elapsed() >= quietMs;
+    });
+}
+
 void setS1(const std::function<void(ordered_json&)>& change)
 {
     ordered_json s1 = storeRecord("s1");
@@ -216,7 +233,10 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     server->clearLog();
     click(visible<QPushButton>("onboardingDone"));
     ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 1; }));
-    EXPECT_EQ(server->requests("GET", "/stores/s1").size(), 1u);  // read again before writing
+    // Read again before writing (a realtime refresh may add later reads).
+    const auto log = server->requests();
+    const auto put = std::find_if(log.begin(), log.end(), [](const auto& r) { return r.method == "PUT"; });
+    EXPECT_TRUE(std::any_of(log.begin(), put, [](const auto& r) { return r.method == "GET" && r.path == "/api/v1/stores/s1"; }));
     const ordered_json body = putsOf("s1")[0].json();
     EXPECT_EQ(body, ordered_json({{"metadata", {{"templateData", {{"pages", {"home"}}}}, {"onboardingPassed", true}}}}));
     EXPECT_EQ(view->counterText(), "7/7");
@@ -339,6 +359,7 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
     // The current found store sends no find; another store shows the logo until found.
     frame = openStore("/stores/s1/orders", "s1");
     ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::found; }));
+    waitForQuietServer();  // a find still under way would log its reads after the clear
     server->clearLog();
     frame = openStore("/stores/s1/orders", "s1", "/profile");  // leaves the store, not the found state
     ASSERT_NE(frame, nullptr);

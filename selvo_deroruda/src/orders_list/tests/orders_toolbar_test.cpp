@@ -208,6 +208,14 @@ public:
     OrdersToolbar* toolbar(OrdersView* view) { return view->toolbar(); }
 
     std::size_t loads() { return server().requests("GET", "/orders").size(); }
+    // Sets the filters and waits until the load they start has reached the server and come back.
+    void applyFilters(OrdersView* view, OrderListFilters filters)
+    {
+        const std::size_t before = loads();
+        view->updateFilters(std::move(filters));
+        ASSERT_TRUE(waitFor([&] { return loads() > before && view->bloc().state().status == FetchStatus::loaded; }));
+        settle();
+    }
     std::vector<std::string> lastQuery(const std::string& key)
     {
         return server().requests("GET", "/orders").back().queryValues(key);
@@ -360,8 +368,7 @@ TEST_F(ToolbarScreenTest, StatusTabsSendTheirFiltersAndACustomTabTogglesOff)
     OrdersView* view = openOrders(1280, 800, Language::en);
     OrderListFilters custom;
     custom.customStatus = "Rappel";
-    view->updateFilters(custom);
-    settle();
+    applyFilters(view, custom);
     TabChip* review = nullptr;
     for (std::size_t i = 0; i < view->statusTabs()->tabs().size(); ++i)
         if (view->statusTabs()->tabs()[i].status == OrderStatus::review)
@@ -552,9 +559,7 @@ TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
         set.deliveryService = DeliveryServiceFilter::procolis;
         set.shippingState = "50";
         set.customStatus = "Rappel";
-        view->updateFilters(set);
-        settle();
-        ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
+        applyFilters(view, set);
         advance(700);
         shot(QStringLiteral("orders_tabs_custom_") + suffix);
         for (const char* key : {"customStatus", "status", "source", "paymentStatus", "deliveryStatus",

@@ -106,6 +106,15 @@ T* shown(QWidget* in, const QString& name)
     return nullptr;
 }
 
+// The shown widget, waited for: a header rebuilt after a load shows its new chips a turn later.
+template <typename T>
+T* appear(QWidget* in, const QString& name)
+{
+    T* found = nullptr;
+    waitUntil([&] { return (found = shown<T>(in, name)) != nullptr; });
+    return found;
+}
+
 void tap(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
@@ -189,7 +198,7 @@ void answerDialog(const char* button)
     Route* dialog = confirmDialog();
     ASSERT_NE(dialog, nullptr);
     wait(300);
-    tap(shown<QPushButton>(AppFixture::window.get(), QString::fromLatin1(button)));
+    tap(appear<QPushButton>(AppFixture::window.get(), QString::fromLatin1(button)));
 }
 
 TEST_F(AppFixture, ProductsStatusTabsAreSingleChoiceAndAllShowsTheTotal)
@@ -199,7 +208,7 @@ TEST_F(AppFixture, ProductsStatusTabsAreSingleChoiceAndAllShowsTheTotal)
     ASSERT_NE(view, nullptr);
     ProductsFilterHeader* header = view->filterHeader();
     EXPECT_EQ(header->allBadge(), QStringLiteral("48"));
-    const auto tab = [&](const char* name) { return shown<TabChip>(header, QStringLiteral("productsTab_") + name); };
+    const auto tab = [&](const char* name) { return appear<TabChip>(header, QStringLiteral("productsTab_") + name); };
 
     std::size_t before = lists().size();
     tap(tab("published"));
@@ -224,7 +233,7 @@ TEST_F(AppFixture, ProductsStatusTabsAreSingleChoiceAndAllShowsTheTotal)
     EXPECT_EQ(r.queryValues("status"), std::vector<std::string>{"unlisted"});
     EXPECT_TRUE(entryChecked(view, "status", "unlisted"));
     EXPECT_FALSE(entryChecked(view, "status", "all"));
-    tap(shown<TabChip>(header, QStringLiteral("productsTab_all")));
+    tap(appear<TabChip>(header, QStringLiteral("productsTab_all")));
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && view->filters().statuses.empty(); }));
 }
 
@@ -233,7 +242,7 @@ TEST_F(AppFixture, ProductsTypeMenuSendsOnlyTheTreeAndSharesTheSavedFilterSlot)
     setLanguage("en");
     MerchantStoreProductsView* view = openList();
     ASSERT_NE(view, nullptr);
-    tap(shown<TabChip>(view->filterHeader(), QStringLiteral("productsTab_unlisted")));
+    tap(appear<TabChip>(view->filterHeader(), QStringLiteral("productsTab_unlisted")));
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading() && !view->filters().statuses.empty(); }));
     view->updateFilters(view->filters().copyWith({.categoryId = std::string("c1")}));
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
@@ -445,7 +454,7 @@ TEST_F(AppFixture, ProductsCompactRowAndTheSearchDebounce)
     ProductsFilterRow* row = view->filterRow();
     EXPECT_LT(row->width(), 500);
     EXPECT_TRUE(row->isCompact());
-    tap(shown<QWidget>(row, QStringLiteral("productsSearchButton")));
+    tap(appear<QWidget>(row, QStringLiteral("productsSearchButton")));
     EXPECT_TRUE(row->isSearchExpanded());
     EXPECT_FALSE(row->filterBar()->isVisible());
     QLineEdit* field = row->searchField();
@@ -455,7 +464,7 @@ TEST_F(AppFixture, ProductsCompactRowAndTheSearchDebounce)
     QTest::keyClicks(field, QStringLiteral("robe"));
     QTest::keyClick(field, Qt::Key_Return);
     wait(100);
-    tap(shown<TabChip>(view->filterHeader(), QStringLiteral("productsTab_published")));
+    tap(appear<TabChip>(view->filterHeader(), QStringLiteral("productsTab_published")));
     wait(800);
     ASSERT_EQ(lists().size(), 1u);
     EXPECT_EQ(lists()[0].queryValues("q"), std::vector<std::string>{"robe"});
@@ -468,7 +477,7 @@ TEST_F(AppFixture, ProductsCompactRowAndTheSearchDebounce)
     window->resize(499, 760);
     ASSERT_TRUE(waitUntil([&] { return row->isCompact(); }));
     EXPECT_FALSE(row->filterBar()->isVisible());
-    tap(shown<QWidget>(row, QStringLiteral("productsSearchClose")));
+    tap(appear<QWidget>(row, QStringLiteral("productsSearchClose")));
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_TRUE(row->filterBar()->isVisible());
     view->updateFilters({});
@@ -591,9 +600,9 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
         window->resize(420, 760);
         wait(500);
         shootNow(QStringLiteral("products_filter_compact_") + suffix);
-        tap(shown<QWidget>(view->filterRow(), QStringLiteral("productsSearchButton")));
+        tap(appear<QWidget>(view->filterRow(), QStringLiteral("productsSearchButton")));
         shootNow(QStringLiteral("products_search_expanded_") + suffix);
-        tap(shown<QWidget>(view->filterRow(), QStringLiteral("productsSearchClose")));
+        tap(appear<QWidget>(view->filterRow(), QStringLiteral("productsSearchClose")));
         waitUntil([&] { return !view->isLoading(); });
         {
             view->filterRow()->filterBar()->openDateSheet(view);
