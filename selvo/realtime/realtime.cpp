@@ -62,6 +62,26 @@ QCoro::Task<> Realtime::unsubscribe(QString channel)
     qInfo().noquote() << "Subscription deleted: " + channel;
 }
 
+QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel, std::function<bool()> stillWanted)
+{
+    if (!sv.realtime.isSet())
+        co_return std::shared_ptr<Subscription>();
+    std::shared_ptr<Subscription> subscription;
+    try {
+        auto subscribing = sv.realtime->subscribe(channel);
+        subscription = co_await std::move(subscribing);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Subscribing to " + channel + " failed:" << error.what();
+        co_return std::shared_ptr<Subscription>();
+    }
+    if (!stillWanted()) {
+        auto leaving = leaveChannelUnlessReplaced(channel, std::move(subscription));
+        co_await std::move(leaving);
+        co_return std::shared_ptr<Subscription>();
+    }
+    co_return subscription;
+}
+
 QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscription> subscription)
 {
     if (!subscription || !sv.realtime.isSet() || sv.realtime->find(channel) != subscription)

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -45,5 +46,11 @@ private:
 // taken `subscription`'s place; a failure is logged, not thrown. Nothing happens
 // before the realtime client is set.
 QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscription> subscription);
+
+// Subscribes to `channel` through `sv.realtime` for an owner that may go away
+// meanwhile. None when the client is not set or the subscribe failed (logged),
+// or when `stillWanted()` no longer holds once it is made: the channel is then
+// left again.
+QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel, std::function<bool()> stillWanted);
 
 }  // namespace selvo

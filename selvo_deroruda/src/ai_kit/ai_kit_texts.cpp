@@ -9,10 +9,7 @@ namespace selvo::ui {
 
 const i18n::Translations& aiKitTranslations(const QObject* context)
 {
-    if (const RootScope* scope = RootScope::of(context); scope && scope->translations())
-        return scope->translations()->current();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic();
+    return RootScope::translationsOf(context);
 }
 
 }  // namespace selvo::ui

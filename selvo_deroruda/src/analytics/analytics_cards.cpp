@@ -37,6 +37,32 @@ AnalyticsFilters filtersOf(const OrderAnalyticsFilter& f)
     return {.productId = f.productId, .status = f.status, .tags = f.tags, .confirmerId = f.confirmerId};
 }
 
+// Ends a card's fetch: the spinner stops; a failure is kept and shown after
+// `failurePrefix`, else the answer replaces the last one.
+template <typename T>
+void settleFetch(QWidget* card, LoadingBox* box, Fetched<T>& fetched, std::optional<T>& answer,
+                 std::optional<QString>& error, const QString& failurePrefix)
+{
+    box->setLoading(false);
+    error = fetched.error;
+    if (error)
+        showErrorSnackBar(card, failurePrefix + *error);
+    else
+        answer = std::move(fetched.answer);
+}
+
+// The page of a card's stack while it has no answer to draw: the error view
+// after a failure, the placeholder before the first answer.
+template <typename T>
+std::optional<int> pageWithoutAnswer(const std::optional<QString>& error, const std::optional<T>& answer)
+{
+    if (error)
+        return 2;
+    if (!answer)
+        return 0;
+    return std::nullopt;
+}
+
 // The error view of a card: icon, "خطأ في تحميل البيانات" and a retry button.
 QWidget* cardError(std::function<void()> retry, QWidget* parent)
 {
@@ -131,23 +157,14 @@ QCoro::Task<> AnalyticsSummaryPie::fetch()
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
-    m_box->setLoading(false);
-    m_error = fetched->error;
-    if (m_error)
-        showErrorSnackBar(this, QStringLiteral("فشل في تحميل بيانات الطلبات: ") + *m_error);
-    else
-        m_answer = std::move(fetched->answer);
+    settleFetch(this, m_box, *fetched, m_answer, m_error, QStringLiteral("فشل في تحميل بيانات الطلبات: "));
     render();
 }
 
 void AnalyticsSummaryPie::render()
 {
-    if (m_error) {
-        m_stack->setCurrentIndex(2);
-        return;
-    }
-    if (!m_answer) {
-        m_stack->setCurrentIndex(0);
+    if (const auto page = pageWithoutAnswer(m_error, m_answer)) {
+        m_stack->setCurrentIndex(*page);
         return;
     }
     StatusCounts counts{};
@@ -260,23 +277,14 @@ QCoro::Task<> FinancialAnalyticsCard::fetch()
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
-    m_box->setLoading(false);
-    m_error = fetched->error;
-    if (m_error)
-        showErrorSnackBar(this, QStringLiteral("فشل في تحميل البيانات المالية: ") + *m_error);
-    else
-        m_answer = std::move(fetched->answer);
+    settleFetch(this, m_box, *fetched, m_answer, m_error, QStringLiteral("فشل في تحميل البيانات المالية: "));
     render();
 }
 
 void FinancialAnalyticsCard::render()
 {
-    if (m_error) {
-        m_stack->setCurrentIndex(2);
-        return;
-    }
-    if (!m_answer) {
-        m_stack->setCurrentIndex(0);
+    if (const auto page = pageWithoutAnswer(m_error, m_answer)) {
+        m_stack->setCurrentIndex(*page);
         return;
     }
     const auto& totals = m_answer->totals;

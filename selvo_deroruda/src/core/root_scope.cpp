@@ -87,8 +87,15 @@ KitTexts RootScope::textsOf(const QObject* object)
 {
     if (RootScope* scope = of(object))
         return scope->texts();
-    static i18n::TranslationRoots fallback;
-    return kitTexts(fallback.rootOrArabic(Language::ar));
+    return kitTexts(translationsOf(nullptr));
+}
+
+const i18n::Translations& RootScope::translationsOf(const QObject* object)
+{
+    if (RootScope* scope = of(object); scope && scope->translations())
+        return scope->translations()->current();
+    static const i18n::TranslationRoots fallback;
+    return fallback.arabic();
 }
 
 Language RootScope::language() const

@@ -56,6 +56,9 @@ public:
     // Convenience lookups with fallbacks for widgets shown outside any scope.
     [[nodiscard]] static const Theme& themeOf(const QObject* object);
     [[nodiscard]] static KitTexts textsOf(const QObject* object);
+    // The translations of the scope above `object`; Arabic outside one (a
+    // widget built before it is placed).
+    [[nodiscard]] static const i18n::Translations& translationsOf(const QObject* object);
     [[nodiscard]] static Clock* clockOf(const QObject* object);
 
     // --- language: the translation provider of the root view ---

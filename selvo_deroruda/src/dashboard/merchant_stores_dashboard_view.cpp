@@ -25,14 +25,11 @@
 #include "selvo_deroruda/widgets/status_views.h"
 
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace selvo::ui {
-
-Q_LOGGING_CATEGORY(lcDashboard, "selvo.dashboard", QtWarningMsg)
 
 namespace {
 
@@ -176,20 +173,10 @@ QCoro::Task<> MerchantStoresDashboardView::openChannel()
     const QString channel = QStringLiteral("stores/") + storeId;
     const std::weak_ptr<bool> alive = m_alive;
     QPointer<MerchantStoresDashboardView> guard(this);
-    std::shared_ptr<Subscription> subscription;
-    try {
-        subscription = co_await sv.realtime->subscribe(channel);
-    } catch (const std::exception& e) {
-        qCWarning(lcDashboard) << "subscribe failed:" << e.what();
-        co_return;
-    }
-    if (alive.expired() || !guard) {
-        // The frame closed while the hub was answering: leave at once.
-        auto leaving = leaveChannelUnlessReplaced(channel, std::move(subscription));
-        co_await std::move(leaving);
-        co_return;
-    }
-    if (!subscription)
+    // A frame closed while the hub was answering leaves the channel at once.
+    auto subscribing = subscribeWhileWanted(channel, [alive, guard] { return !alive.expired() && guard; });
+    std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
+    if (!subscription || alive.expired() || !guard)
         co_return;
     m_subscription = subscription;
     m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard, storeId](const Json& payload) {

@@ -25,7 +25,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPointer>
 #include <QToolButton>
@@ -36,8 +35,6 @@
 namespace selvo::ui {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLandingPages, "selvo.ui.landing_pages")
 
 using LandingController = ResourceController<ProductLandingPageRepository, ProductLandingPage>;
 
@@ -365,19 +362,9 @@ private:
         const QString name = channel();
         const std::weak_ptr<bool> alive = m_alive;
         QPointer<LandingPagesPage> guard(this);
-        std::shared_ptr<Subscription> subscription;
-        try {
-            subscription = co_await sv.realtime->subscribe(name);
-        } catch (const std::exception& error) {
-            qCWarning(lcLandingPages) << "subscribe failed:" << error.what();
-            co_return;
-        }
-        if (alive.expired() || !guard) {
-            auto leaving = leaveChannelUnlessReplaced(name, std::move(subscription));
-            co_await std::move(leaving);
-            co_return;
-        }
-        if (!subscription)
+        auto subscribing = subscribeWhileWanted(name, [alive, guard] { return !alive.expired() && guard; });
+        std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
+        if (!subscription || alive.expired() || !guard)
             co_return;
         m_subscription = subscription;
         m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard](const Json& payload) {

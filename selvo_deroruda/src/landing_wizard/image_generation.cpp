@@ -329,20 +329,12 @@ struct ImageLandingGeneration::Impl {
             co_return;
         const QString name = QStringLiteral("users/%1/image_generations").arg(*user);
         const std::weak_ptr<bool> guard = alive;
-        std::shared_ptr<Subscription> made;
-        try {
-            auto subscribing = sv.realtime->subscribe(name);
-            made = co_await std::move(subscribing);
-        } catch (const std::exception& error) {
-            qCInfo(lcImageLanding) << "subscribe failed:" << error.what();
-            co_return;
-        }
-        if (guard.expired() || !mounted() || state().generationState != GenerationState::generating) {
-            auto leaving = leaveChannelUnlessReplaced(name, std::move(made));
-            co_await std::move(leaving);
-            co_return;
-        }
-        if (!made)
+        const auto wanted = [this, guard] {
+            return !guard.expired() && mounted() && state().generationState == GenerationState::generating;
+        };
+        auto subscribing = subscribeWhileWanted(name, wanted);
+        std::shared_ptr<Subscription> made = co_await std::move(subscribing);
+        if (!made || !wanted())
             co_return;
         channel = name;
         subscription = made;

@@ -136,10 +136,7 @@ QWidget* verticalDivider(QWidget* parent)
 
 const i18n::Translations& lorTranslations(const QObject* object)
 {
-    if (const RootScope* scope = RootScope::of(object); scope && scope->translations())
-        return scope->translations()->current();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic();
+    return RootScope::translationsOf(object);
 }
 
 const char* lorIcuLocale(const QObject* object)

@@ -246,19 +246,9 @@ QCoro::Task<> OrdersView::initRealtime()
     const QString channel = channelOf(m_storeId);
     const std::weak_ptr<bool> alive = m_alive;
     QPointer<OrdersView> guard(this);
-    std::shared_ptr<Subscription> subscription;
-    try {
-        subscription = co_await sv.realtime->subscribe(channel);
-    } catch (const std::exception& e) {
-        qCWarning(lcOrdersView) << "orders channel subscribe failed:" << e.what();
-        co_return;
-    }
-    if (alive.expired() || !guard) {
-        auto leaving = leaveChannelUnlessReplaced(channel, std::move(subscription));
-        co_await std::move(leaving);
-        co_return;
-    }
-    if (!subscription)
+    auto subscribing = subscribeWhileWanted(channel, [alive, guard] { return !alive.expired() && guard; });
+    std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
+    if (!subscription || alive.expired() || !guard)
         co_return;
     m_subscription = subscription;
     m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard](const Json& payload) {

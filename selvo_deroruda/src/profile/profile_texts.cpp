@@ -8,10 +8,7 @@ namespace selvo::ui {
 
 const i18n::Translations& profileTexts(const QObject* object)
 {
-    if (const RootScope* scope = RootScope::of(object); scope && scope->translations())
-        return scope->translations()->current();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic();
+    return RootScope::translationsOf(object);
 }
 
 std::optional<User> sessionUserOf(const AuthStatePtr& state)

@@ -12,10 +12,7 @@ namespace {
 
 const i18n::Translations& resourceRoot(const QObject* object)
 {
-    if (const RootScope* scope = RootScope::of(object); scope && scope->translations())
-        return scope->translations()->current();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic();
+    return RootScope::translationsOf(object);
 }
 
 }  // namespace

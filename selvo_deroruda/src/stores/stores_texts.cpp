@@ -12,10 +12,7 @@ namespace selvo::ui {
 
 const i18n::Translations& storesTexts(const QObject* object)
 {
-    if (const RootScope* scope = RootScope::of(object); scope && scope->translations())
-        return scope->translations()->current();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic();
+    return RootScope::translationsOf(object);
 }
 
 QString requiredFieldMessage(const QObject* object)

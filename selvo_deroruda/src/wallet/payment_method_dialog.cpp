@@ -38,11 +38,7 @@ namespace {
 
 const i18n::TranslationsPaymentMethodDialogAr& wizardTexts(const QObject* object)
 {
-    const RootScope* scope = RootScope::of(object);
-    if (scope && scope->translations())
-        return scope->translations()->current().paymentMethodDialog();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic().paymentMethodDialog();
+    return RootScope::translationsOf(object).paymentMethodDialog();
 }
 
 QWidget* choiceCard(const QString& title, const QString& description, const QString& icon, bool selected,

@@ -10,10 +10,7 @@ namespace selvo::ui {
 
 const i18n::Translations& builderTranslations(const QObject* widget)
 {
-    if (RootScope* scope = RootScope::of(widget); scope && scope->translations())
-        return scope->translations()->current();
-    static i18n::TranslationRoots fallback;
-    return fallback.rootOrArabic(Language::ar);
+    return RootScope::translationsOf(widget);
 }
 
 Language builderLanguage(const QObject* widget)

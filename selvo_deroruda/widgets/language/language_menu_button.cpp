@@ -25,10 +25,7 @@ constexpr double kFlagSize = 22;
 // The texts of the scope above; Arabic while the button is not placed yet.
 const i18n::Translations& textsOf(const QWidget* widget)
 {
-    if (const RootScope* scope = RootScope::of(widget); scope && scope->translations())
-        return scope->translations()->current();
-    static const i18n::TranslationRoots fallback;
-    return fallback.arabic();
+    return RootScope::translationsOf(widget);
 }
 
 // One row of the language menu: the flag, then the label; primary when selected.

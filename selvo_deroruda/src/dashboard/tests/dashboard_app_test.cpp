@@ -248,7 +248,11 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     ASSERT_TRUE(landsOn("/stores/s1/integrations"));
     EXPECT_TRUE(waitUntil([] { return wizard() == nullptr; }));
 
-    // The mark holds: the next visit opens no wizard.
+    // The mark holds: the next visit opens no wizard (once the store's channel brought it).
+    ASSERT_TRUE(waitUntil([] {
+        const Store* s1 = storesBloc().state().storeById("s1");
+        return s1 && hasOnboardingMark(s1->metadata, kOnboardingPassed);
+    }, 5000));
     ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
     pause(600);
     EXPECT_EQ(wizard(), nullptr);
@@ -268,7 +272,7 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     server->script("PUT", "/stores/s1", selvo::testing::Answer::json(500, {{"message", "down"}}), 1);
     click(visible<QPushButton>("onboardingSkip"));
     ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
-    ASSERT_EQ(putsOf("s1").size(), 1u);
+    ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 1; }));  // the write reads the store first
     EXPECT_EQ(putsOf("s1")[0].json()["metadata"],
               ordered_json({{"onboardingPassed", "true"}, {"tags", {"vip"}}, {"onboardingSkipped", true}}));
 
@@ -277,7 +281,7 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
     click(visible<QPushButton>("onboardingSkip"));
     ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
-    EXPECT_EQ(storeRecord("s1")["metadata"]["onboardingSkipped"], true);
+    EXPECT_TRUE(waitUntil([] { return storeRecord("s1")["metadata"].value("onboardingSkipped", false); }));
 
     // A member never gets it (s2: u1 is an editor there, no marks).
     ASSERT_NE(openStore("/stores/s2", "s2"), nullptr);
