@@ -263,7 +263,6 @@ void StoreOnboardingView::buildContent(bool animate)
     }, area);
     content->setAutoFillBackground(false);
     area->setWidget(content);
-    area->setGraphicsEffect(new QGraphicsOpacityEffect(area));
     m_content = area;
     delete m_overlay.data();
     m_overlay = new ScrollGradientOverlay(area, 0.8);
@@ -275,9 +274,13 @@ void StoreOnboardingView::buildContent(bool animate)
             connect(m_slide, &Animation::changed, this, &StoreOnboardingView::placeContents);
             connect(m_slide, &Animation::completed, this, [this] {
                 delete m_leaving.data();
+                // The fade is over: a step's own effects (the uploader's) cannot paint inside another one.
+                if (m_content)
+                    m_content->setGraphicsEffect(nullptr);
                 placeContents();
             });
         }
+        area->setGraphicsEffect(new QGraphicsOpacityEffect(area));
         m_leaving->setGraphicsEffect(new QGraphicsOpacityEffect(m_leaving));
         m_slide->setRaw(0);
         m_slide->forward();
