@@ -92,12 +92,15 @@ TEST_F(OrderFormStateTest, CountryRuleAndGeographyRequests)
     server().clearLog();
     auto state = open(std::nullopt, store("s9"));
     ASSERT_TRUE(waitUntil([] { return !server().requests("GET", "/states").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return count("GET", "/countries") >= 1; }));  // both go out at once
+    settle();
     EXPECT_EQ(count("GET", "/countries"), 1u);
     EXPECT_EQ(server().requests("GET", "/states")[0].queryValues("countryCode"), std::vector<std::string>{"FR"});
     EXPECT_TRUE(state->values().shippingCountry.isEmpty());
 
     state->chooseState(QStringLiteral("FR"), QStringLiteral("75"));
     state->loadCities(QStringLiteral("FR"), QStringLiteral("75"));
+    ASSERT_TRUE(waitUntil([&] { return count("GET", "/cities") >= 1; }));
     settle();
     EXPECT_EQ(count("GET", "/cities"), 1u);
 }

@@ -103,9 +103,11 @@ TEST_F(ProfileViewTest, UnlinkAsksThenRefreshesTheUser)
     click(find<QWidget>(QStringLiteral("profileSocial_google")));
     click(find<QPushButton>(QStringLiteral("profileConfirmYes")));
     ASSERT_TRUE(waitFor([&] { return shows(QStringLiteral("تم فك ربط حساب google بنجاح")); }));
+    // The order of the unlink and the user refresh; the hub's and the passkey
+    // list's own loads (the body is built again as the user changes) come between.
     std::vector<std::string> calls;
     for (const auto& request : server().requests())
-        if (request.path.find("/__transmit") == std::string::npos)
+        if (request.path.find("/__transmit") == std::string::npos && request.path != "/api/v1/passkeys")
             calls.push_back(request.method + " " + request.path);
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0], "POST /api/v1/social/unlink");
