@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -64,6 +65,15 @@ QString textFamily()
 QString baseFamily()
 {
     return QStringLiteral("Noto Sans Arabic");
+}
+
+QFont withScaledSize(QFont font, const QFont& from, double factor)
+{
+    if (from.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(from.pixelSize() * factor))));
+    else if (from.pointSizeF() > 0)
+        font.setPointSizeF(from.pointSizeF() * factor);
+    return font;
 }
 
 QFont TextStyle::font() const

@@ -43,6 +43,10 @@ struct TextStyle {
     [[nodiscard]] TextStyle withSize(double s) const { return {family, weight, s}; }
 };
 
+// `font` at `factor` times the size of `from`, in `from`'s unit (the theme's
+// fonts have pixel sizes, whose point size reads -1).
+[[nodiscard]] QFont withScaledSize(QFont font, const QFont& from, double factor);
+
 struct TextTheme {
     TextStyle displayLarge, displayMedium, displaySmall;
     TextStyle headlineLarge, headlineMedium, headlineSmall;

@@ -150,8 +150,7 @@ void ModifierCardList::paintCard(QPainter& painter, const ModifierCard& card, co
     const Qt::Alignment along = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     qreal y = rect.top() + 10;
     qreal titleWidth = textRight - x;
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(font().pointSizeF() * 0.85);
+    const QFont mono = withScaledSize(QFontDatabase::systemFont(QFontDatabase::FixedFont), font(), 0.85);
     const QFontMetrics monoMetrics(mono);
     if (card.code) {
         const qreal chipWidth = monoMetrics.horizontalAdvance(*card.code) + 12;

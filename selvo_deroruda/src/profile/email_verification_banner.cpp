@@ -47,7 +47,6 @@ QPushButton* bannerButton(const char* variant, const QString& name, QWidget* par
     b->setMinimumHeight(40);
     QFont font = b->font();
     font.setPixelSize(12);  // 12.5 in the design, rounded for pixel fonts
-    font.setPointSizeF(-1);
     b->setFont(font);
     b->setStyleSheet(QStringLiteral("padding: 6px 12px;"));
     b->setCursor(Qt::PointingHandCursor);
