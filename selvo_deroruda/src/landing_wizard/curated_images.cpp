@@ -10,7 +10,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QPointer>
 
 #include <algorithm>
@@ -20,7 +19,6 @@
 namespace selvo::ui::landing_wizard {
 
 namespace {
-
 
 std::string trimmedText(const std::string& text)
 {

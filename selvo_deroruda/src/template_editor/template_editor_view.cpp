@@ -53,11 +53,6 @@ QLabel* headingLabel(const QString& objectName, QWidget* parent)
 
 }  // namespace
 
-bool isOpenablePreviewUrl(const QUrl& url)
-{
-    return isFetchableImageUrl(url);  // the rule of fetched pictures: https, or http on loopback
-}
-
 TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnSave onSave, bool showReset,
                                        std::optional<QString> previewUrl, QWidget* parent)
     : QWidget(parent), m_controller(controller), m_onSave(std::move(onSave))
@@ -65,7 +60,7 @@ TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnS
     setObjectName(QStringLiteral("templateEditorView"));
     if (previewUrl) {
         const QUrl url(*previewUrl, QUrl::StrictMode);
-        if (isOpenablePreviewUrl(url))
+        if (isFetchableImageUrl(url))  // the rule of fetched pictures: https, or http on loopback
             m_previewUrl = url;
         else
             qCWarning(lcTemplateEditor) << "preview address refused:" << url.scheme();

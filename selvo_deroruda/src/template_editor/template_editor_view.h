@@ -71,8 +71,4 @@ private:
     QScrollArea* m_themeArea = nullptr;
 };
 
-// Whether the editor may open `url` in the browser: https, or http on a
-// loopback host (the stand-in server).
-[[nodiscard]] bool isOpenablePreviewUrl(const QUrl& url);
-
 }  // namespace selvo::ui
