@@ -6,13 +6,18 @@
 #   anonymous namespace or a file-level `static` must be unique within its
 #   target (batches change as files are added).
 # - Shared precompiled headers (cmake/pch/): `core` (the standard library,
-#   QObject, QString, QByteArray, QList, QCoroTask) and `gui` (core plus
-#   QWidget and QPainter). A target reuses one of them; heavy headers
-#   (nlohmann/json.hpp, simdjson.h, httplib.h, gtest) are included by the units
-#   that use them, never precompiled for a whole target.
+#   QObject, QString, QByteArray, QList, QCoroTask), `gui` (core plus QWidget
+#   and QPainter) and `test` (gui plus gtest, at the tests' optimisation
+#   level). A library reuses `core` or `gui`, every test executable `test`;
+#   other heavy headers (nlohmann/json.hpp, simdjson.h, httplib.h) are included
+#   by the units that use them, never precompiled for a whole target.
+# - Test units compile with SELVO_TEST_OPTIMIZE (-O0): they are built on every
+#   run and spend their time in the optimised libraries, so code generation
+#   for their many gtest instantiations is not worth optimising.
 option(SELVO_UNITY_BUILD "Compile each component in unity batches" ON)
 set(SELVO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
 option(SELVO_SHARED_PCH "Reuse the shared precompiled headers" ON)
+set(SELVO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation flags of the test units")
 
 # -Wsubobject-linkage fires on anonymous-namespace types once a unit is included
 # into a unity batch (GCC then treats it as a header).
@@ -21,9 +26,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SELVO_WARNINGS -Wno-subobject-linkage)
 endif()
 
-# The hosts that build the shared headers. Test executables compile as
-# position-independent code like the libraries (see selvo_use_pch), so one
-# header of each kind serves both.
+# The hosts that build the shared headers, as position-independent code;
+# executables compile with -fPIC too (see selvo_use_pch) so that the headers fit
+# them.
 function(selvo_pch_host kind)
   set(host selvo_pch_${kind})
   if(NOT SELVO_SHARED_PCH OR TARGET ${host})
@@ -36,7 +41,11 @@ function(selvo_pch_host kind)
   add_library(${host} OBJECT ${stub})
   set_target_properties(${host} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_compile_options(${host} PRIVATE ${SELVO_WARNINGS})
-  if(kind STREQUAL "gui")
+  if(kind STREQUAL "test")
+    target_compile_options(${host} PRIVATE ${SELVO_TEST_OPTIMIZE})
+    target_link_libraries(${host} PRIVATE Qt6::Widgets QCoro6::Core GTest::gtest)
+    target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/test.h)
+  elseif(kind STREQUAL "gui")
     target_link_libraries(${host} PRIVATE Qt6::Widgets QCoro6::Core)
     target_precompile_headers(${host} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/gui.h)
   else()
@@ -45,17 +54,17 @@ function(selvo_pch_host kind)
   endif()
 endfunction()
 
-# selvo_pch_kind(<out> <gui?> <headers...>): `gui` when the target is a widget
-# one (GUI test, or a PCH list naming a widget or painting header), `core` when
-# it names any Qt header, empty for the targets without Qt (no shared header).
-function(selvo_pch_kind out gui)
+# selvo_pch_kind(<out> <headers...>): `gui` when the PCH list names a widget or
+# painting header, `core` when it names any other Qt header, empty for the
+# targets without Qt (no shared header).
+function(selvo_pch_kind out)
   set(kind "")
   foreach(h ${ARGN})
     if(h MATCHES "^<Q")
       set(kind core)
     endif()
   endforeach()
-  if(gui OR (ARGN MATCHES "<(QWidget|QPainter|QtWidgets|QtGui|QApplication)"))
+  if(ARGN MATCHES "<(QWidget|QPainter|QtWidgets|QtGui|QApplication)")
     set(kind gui)
   endif()
   set(${out} ${kind} PARENT_SCOPE)
@@ -73,7 +82,9 @@ function(selvo_use_pch target kind)
     target_compile_options(${target} PRIVATE -fPIC)
   endif()
   # The header's own include paths, so a unit still compiles if it is rejected.
-  if(kind STREQUAL "gui")
+  if(kind STREQUAL "test")
+    target_link_libraries(${target} PRIVATE Qt6::Widgets QCoro6::Core GTest::gtest)
+  elseif(kind STREQUAL "gui")
     target_link_libraries(${target} PRIVATE Qt6::Widgets QCoro6::Core)
   else()
     target_link_libraries(${target} PRIVATE Qt6::Core QCoro6::Core)
@@ -104,31 +115,30 @@ function(add_component)
   target_link_libraries(${C_NAME} PUBLIC ${C_DEPENDS} PRIVATE ${C_PRIVATE_DEPENDS})
   target_compile_options(${C_NAME} PRIVATE ${SELVO_WARNINGS})
   selvo_unity(${C_NAME})
-  selvo_pch_kind(pch OFF ${C_PCH})
+  selvo_pch_kind(pch ${C_PCH})
   selvo_use_pch(${C_NAME} "${pch}")
 endfunction()
 
-# add_component_test(NAME <exe> [GUI] SOURCES ... DEPENDS ... [PCH ...])
+# add_component_test(NAME <exe> [GUI] SOURCES ... DEPENDS ...)
 # One GoogleTest executable per component, with the shared Qt-aware test main;
 # GUI tests get a QApplication on the offscreen platform instead. The test
-# sources compile in unity batches over the `core` header (`gui` for GUI tests).
+# sources compile in unity batches over the `test` header, at SELVO_TEST_OPTIMIZE.
 function(add_component_test)
   if(NOT SELVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;DEPENDS;PCH" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;DEPENDS" ${ARGN})
   set(test_main selvo_test_main)
   if(T_GUI)
     set(test_main selvo_gui_test_main)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} ${test_main})
-  target_compile_options(${T_NAME} PRIVATE ${SELVO_WARNINGS})
+  target_compile_options(${T_NAME} PRIVATE ${SELVO_WARNINGS} ${SELVO_TEST_OPTIMIZE})
   # Tests that start a stand-in server read the demo data from here.
   target_compile_definitions(${T_NAME} PRIVATE SELVO_SEED_DIR="${PROJECT_SOURCE_DIR}/testing/seed")
   selvo_unity(${T_NAME})
-  selvo_pch_kind(pch "${T_GUI}" <QObject> ${T_PCH})
-  selvo_use_pch(${T_NAME} "${pch}")
+  selvo_use_pch(${T_NAME} test)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"

@@ -51,7 +51,7 @@ TEST_F(HttpClientTest, ListValuesRepeatTheirKeyAndSetReplacesInPlace)
 
 TEST_F(HttpClientTest, PathSegmentsCannotChangeThePath)
 {
-    for (const QString id : {QStringLiteral("a/b"), QStringLiteral("x?y=1"), QStringLiteral("h#t")}) {
+    for (const QString& id : {QStringLiteral("a/b"), QStringLiteral("x?y=1"), QStringLiteral("h#t")}) {
         sharedServer().clearLog();
         EXPECT_THROW(runTask(client.get("/orders/" + pathSegment(id))), HttpException);
         const auto all = sharedServer().requests();

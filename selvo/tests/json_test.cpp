@@ -32,8 +32,9 @@ TEST(JsonTest, EqualityIgnoresMemberOrderAndComparesNumbersByValue)
         const Json l = Json::parse(c.left);
         const Json r = Json::parse(c.right);
         EXPECT_EQ(l == r, c.equal) << c.left << " vs " << c.right;
-        if (c.equal)
+        if (c.equal) {
             EXPECT_EQ(l.hash(), r.hash()) << c.left;
+        }
     }
 }
 

@@ -101,7 +101,7 @@ TEST_F(OrderRepositoryTest, DispatchAndAssignManySendTheirBodies)
 
 TEST_F(OrderRepositoryTest, FindPercentEncodesTheId)
 {
-    for (const QString id : {QStringLiteral("a/b"), QStringLiteral("x?y"), QStringLiteral("h#t")}) {
+    for (const QString& id : {QStringLiteral("a/b"), QStringLiteral("x?y"), QStringLiteral("h#t")}) {
         sharedServer().clearLog();
         EXPECT_THROW(runTask(orders.find(id)), HttpException);
         const auto all = sharedServer().requests();

@@ -316,11 +316,13 @@ TEST_F(WizardViewTest, DownloadSavesUnderTheDatedNameAndRefusesWhatItMustNotRead
         ASSERT_FALSE(snacks.isEmpty());
         EXPECT_TRUE(snacks.last().contains(c.snack)) << snacks.last().toStdString();
         snacks.clear();
-        if (!c.file.isEmpty())
+        if (!c.file.isEmpty()) {
             EXPECT_TRUE(QFile::exists(downloads.filePath(c.file)));
+        }
         for (const auto& request : server().requests())
-            if (request.path.rfind("/__ai/", 0) == 0)
+            if (request.path.rfind("/__ai/", 0) == 0) {
                 EXPECT_TRUE(request.header("Authorization").empty()) << request.path;
+            }
         advance(12000);  // the snack bar leaves
     }
     // A WEBP address is saved with its own extension.

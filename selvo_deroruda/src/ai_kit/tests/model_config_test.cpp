@@ -135,7 +135,7 @@ TEST_F(ModelConfigTest, CatalogueRowsBecomeTheListsWithTheirPrices)
 TEST_F(ModelConfigTest, ListsFallBackToTheConfiguredModels)
 {
     // Without a catalogue, and with one that yields no model of the kind.
-    for (const std::string catalog :
+    for (const std::string& catalog :
          {std::string(), std::string(R"({"providers": [], "data": [{"id": "voice", "provider_slug": "x",
                                        "output_modalities": ["speech"]}]})")}) {
         publish(kConfigured, catalog);

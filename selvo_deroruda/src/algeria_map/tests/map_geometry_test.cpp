@@ -75,12 +75,15 @@ TEST(MapZoomStepsTest, ButtonsDoubleTapAndClamps)
         ASSERT_EQ(in.has_value(), c.zoomIn.has_value());
         ASSERT_EQ(out.has_value(), c.zoomOut.has_value());
         ASSERT_EQ(tap.has_value(), c.doubleTap.has_value());
-        if (in)
+        if (in) {
             EXPECT_NEAR(*in, *c.zoomIn, 1e-3);
-        if (out)
+        }
+        if (out) {
             EXPECT_NEAR(*out, *c.zoomOut, 1e-3);
-        if (tap)
+        }
+        if (tap) {
             EXPECT_NEAR(*tap, *c.doubleTap, 1e-3);
+        }
     }
 }
 

@@ -207,8 +207,9 @@ TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
         EXPECT_EQ(sections[1].badge.value_or(QString()), QString::fromUtf8(c.pendingBadge));
         EXPECT_TRUE(sections[0].badge.has_value());  // draft starts highlighted
         EXPECT_EQ(sections[0].radius, 50);
-        if (c.noData)
+        if (c.noData) {
             EXPECT_EQ(overview->pie()->findChild<QLabel*>(QStringLiteral("messageText"))->text(), QStringLiteral("لا يوجد بيانات"));
+        }
     }
     QTest::mouseClick(overview->pie()->tile(1), Qt::LeftButton);
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=pending")));

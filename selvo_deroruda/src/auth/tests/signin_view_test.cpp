@@ -140,8 +140,9 @@ TEST_F(SigninView, TheFormChecksItsFieldsBeforeAnyRequest)
         SCOPED_TRACE(c.email.size());
         authServer().clearLog();
         signIn(c.email, c.password);
-        if (c.sent)
+        if (c.sent) {
             EXPECT_TRUE(waitFor([] { return !authServer().requests("POST", "/users/auth/signin").empty(); }));
+        }
         waitFor([&] { return !bloc->state()->isLoading(); });
         settle();
         EXPECT_EQ(authServer().requests("POST", "/users/auth/signin").empty(), !c.sent);

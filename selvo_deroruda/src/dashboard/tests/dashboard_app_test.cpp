@@ -111,14 +111,6 @@ StoreOnboardingView* wizard()
     return nullptr;
 }
 
-void closeWizards()
-{
-    for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
-        if (Route* route = Route::of(view); route && !route->isCompleted())
-            route->dismiss();
-    pause(300);
-}
-
 void resizeTo(int width)
 {
     AppFixture::window->resize(width, 720);

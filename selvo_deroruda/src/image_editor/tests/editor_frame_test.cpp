@@ -215,8 +215,9 @@ TEST_F(EditorFrame, TheAiToolbarTurnsCompactBelow520)
         settle();
         EXPECT_EQ(toolbar.isCompact(), width < 520) << width;
         EXPECT_EQ(toolbar.positionToggles().size(), width < 520 ? 2 : 1) << width;
-        if (width >= 520)
+        if (width >= 520) {
             EXPECT_EQ(toolbar.width(), 400);
+        }
         const QRect bottom = toolbar.geometry();
         toolbar.positionToggles().front()->click();
         advance(300);

@@ -96,8 +96,9 @@ TEST_F(LandingEditorTest, ByAddressFetchesThePageThenTheTemplateDataInTurn)
     EXPECT_EQ(requestLines(), (std::vector<std::string>{"GET /api/v1/product_landing_pages/lp6200",
                                                         "GET /api/template/schema", "GET /api/template/defaults"}));
     for (const LoggedRequest& r : server().requests())
-        if (r.path.starts_with("/api/template/"))
+        if (r.path.starts_with("/api/template/")) {
             EXPECT_EQ(r.headerCount("Authorization"), 0u) << r.path;
+        }
 
     // The page has no schema of its own: the service's, whose landing_page lays out sm then lg.
     const template_doc::TemplateEditorController& c = *editor->controller();

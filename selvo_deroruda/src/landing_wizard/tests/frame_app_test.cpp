@@ -229,7 +229,7 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
     signIn();
     installTemplatePictures();
     window->resize(1280, 800);
-    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
         ProductLandingPageWizardView* wizard = openWizard();
         ASSERT_NE(wizard, nullptr);
@@ -299,7 +299,7 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
     signIn();
     installTemplatePictures();
     window->resize(1280, 800);
-    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
         ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("Sneakers page"));
         ASSERT_NE(wizard, nullptr);
@@ -361,7 +361,7 @@ TEST_F(AppFixture, AFailedImageRunOffersRetry)
     signIn();
     setLanguage(QStringLiteral("en"));
     window->resize(1280, 800);
-    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
         ProductLandingPageWizardView* wizard = openImagePath(QStringLiteral("fail demo"));
         ASSERT_NE(wizard, nullptr);
@@ -402,7 +402,7 @@ TEST_F(AppFixture, TheAiPathRunsTheJobAndOpensTheGeneratedPage)
 {
     signIn();
     window->resize(1280, 800);
-    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
         ProductLandingPageWizardView* wizard = openKindPastConfig(Type::ai);
         ASSERT_NE(wizard, nullptr);
@@ -426,7 +426,7 @@ TEST_F(AppFixture, TheAiPlusPathCreatesThePlaceholderPageAndOpensTheEditor)
 {
     signIn();
     window->resize(1280, 800);
-    for (const QString language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("fr"), QStringLiteral("en")}) {
         setLanguage(language);
         ProductLandingPageWizardView* wizard = openKindPastConfig(Type::aiPlus);
         ASSERT_NE(wizard, nullptr);

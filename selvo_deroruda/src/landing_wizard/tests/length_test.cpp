@@ -201,10 +201,10 @@ TEST_F(LengthStepTest, StartsOnMediumAndNormalWithTheirBadges)
     EXPECT_EQ(cardsShown(QStringLiteral("lengthBucket_")), (QStringList{"small", "medium", "tall", "extraTall"}));
     EXPECT_EQ(cardsShown(QStringLiteral("sectionsTier_")), (QStringList{"quick", "standard", "detailed", "inDepth"}));
     EXPECT_EQ(selectedCards(), (QStringList{"lengthBucket_medium", "sectionsTier_standard"}));
-    for (const QString& name : {"lengthBucket_medium", "sectionsTier_standard"})
-        EXPECT_TRUE(card(name)->hasBadge()) << name.toStdString();
-    for (const QString& name : {"lengthBucket_small", "lengthBucket_tall", "sectionsTier_detailed"})
-        EXPECT_FALSE(card(name)->hasBadge()) << name.toStdString();
+    for (const char* name : {"lengthBucket_medium", "sectionsTier_standard"})
+        EXPECT_TRUE(card(name)->hasBadge()) << name;
+    for (const char* name : {"lengthBucket_small", "lengthBucket_tall", "sectionsTier_detailed"})
+        EXPECT_FALSE(card(name)->hasBadge()) << name;
     QList<double> heights;
     for (auto* shape : fake->widget()->findChildren<AspectRatioPreviewThumbnail*>())
         heights << shape->shapeSize().height();

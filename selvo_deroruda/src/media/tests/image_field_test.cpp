@@ -162,8 +162,9 @@ TEST_F(ImageField, GivingUpAnEditedPictureKeepsThePreviousImage)
         click(inCard<QWidget>("uploaderEdit"));
         ASSERT_TRUE(waitUntil([&] { return cardName().startsWith(QString::fromLatin1(c.waitForCard)); }));
         EXPECT_EQ(editor->opened, QStringList{kInitialUrl});
-        if (c.delayMs > 0)
+        if (c.delayMs > 0) {
             ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/services/storage/upload").empty(); }));
+        }
         const std::size_t barsBefore = scope->snackBars()->size() + (scope->snackBars()->current() ? 1 : 0);
         click(inCard<QWidget>(c.cancelButton));
         // A late answer of the aborted upload changes nothing.

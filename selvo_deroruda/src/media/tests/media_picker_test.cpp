@@ -69,8 +69,9 @@ TEST(MediaPickerRules, SheetForAShortSideBelow600WithABoxOf80PercentAtLeast520)
                           {{600, 1000}, false, 800}, {{599, 1000}, true, 800}, {{}, false, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(media::isCompactPickerWindow(c.window), c.compact) << c.window.width() << "x" << c.window.height();
-        if (c.window.isValid())
+        if (c.window.isValid()) {
             EXPECT_EQ(media::pickerSheetBoxHeight(c.window.height()), c.box);
+        }
     }
 }
 
@@ -206,9 +207,9 @@ TEST_F(MediaPicker, ChosenFilesUploadOneByOneAndAFailureDoesNotStopTheRest)
             partNames.insert(part.name);
         EXPECT_EQ(partNames, (std::set<std::string>{"file", "folder", "width", "quality"}));
         for (const auto& part : parts) {
-            if (part.name == "folder") EXPECT_EQ(part.data, "uploads");
-            if (part.name == "width") EXPECT_EQ(part.data, "800");
-            if (part.name == "quality") EXPECT_EQ(part.data, "80");
+            if (part.name == "folder") { EXPECT_EQ(part.data, "uploads"); }
+            if (part.name == "width") { EXPECT_EQ(part.data, "800"); }
+            if (part.name == "quality") { EXPECT_EQ(part.data, "80"); }
         }
     }
     MediaPickerSession* session = picker->session();
@@ -400,12 +401,15 @@ TEST_F(MediaPicker, EditedPictureIsSavedAsCopyOrReplacesOnlyAfterItsUpload)
         EXPECT_EQ(stored("uploads/edited_photo.png"), c.editedStored);
         EXPECT_FALSE(session->isUploading());
         EXPECT_TRUE(server->requests("DELETE", "/services/files").empty());
-        if (c.button == 2 && !c.uploadFails)
+        if (c.button == 2 && !c.uploadFails) {
             EXPECT_EQ(session->uploadedFiles()[0].size, edited.size());
-        if (c.uploadFails)
+        }
+        if (c.uploadFails) {
             EXPECT_EQ(session->uploadedFiles()[0], original);
-        if (c.button == 1)
+        }
+        if (c.button == 1) {
             EXPECT_EQ(names(*session->selection()), QStringList{"edited_photo.png"});
+        }
         click(find<QPushButton>("mediaPickerCancel"));
         finish();
     }

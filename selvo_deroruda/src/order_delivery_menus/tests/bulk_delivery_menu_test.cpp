@@ -17,14 +17,6 @@ const ordered_json kDemoCouriers = {
     {"ecomanager", courier("ecomanager")}, {"zrexpress", courier("zrexpress")}, {"mdmExpress", courier("mdmExpress")},
     {"maystroDelivery", courier("maystroDelivery")}};
 
-QAbstractButton* buttonNamed(QWidget* root, const QString& text)
-{
-    for (auto* b : root->findChildren<QAbstractButton*>())
-        if (b->text() == text && b->isVisible())
-            return b;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST_F(DeliveryMenusTest, SendMenuListsTheStoresSwitchedOnCouriers)

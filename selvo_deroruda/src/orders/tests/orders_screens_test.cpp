@@ -61,8 +61,9 @@ TEST_F(OrdersTest, TheStandInSortsBoundsAndFilters)
     for (std::size_t i = 0; i < s.orders->size(); ++i) {
         EXPECT_EQ((*s.orders)[i]->customStatus, "Rappel");
         EXPECT_GT((*s.orders)[i]->createdAt, DateTime::utc(2026, 1, 1));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE((*s.orders)[i - 1]->createdAt, (*s.orders)[i]->createdAt);
+        }
     }
     ASSERT_TRUE(runLoad(bloc, {"s4", {.deliveryService = DeliveryServiceFilter::ecotrack}, 1, std::string("o10")}));
     for (const auto& o : *bloc.state().orders)

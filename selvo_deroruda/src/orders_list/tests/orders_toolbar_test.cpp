@@ -167,8 +167,9 @@ TEST_F(ToolbarRulesTest, StatusTabsCountsAndTaps)
     EXPECT_EQ(tabs[2].count, std::optional<std::int64_t>(0));
     in.summary = nullptr;
     for (const StatusTab& t : statusTabs(in, en))
-        if (t.kind == StatusTab::Kind::status)
+        if (t.kind == StatusTab::Kind::status) {
             EXPECT_FALSE(t.count.has_value());
+        }
     // "In Review" sets the status and keeps the custom status.
     const OrderListFilters review = filtersAfterTap(tabs[3], f);
     EXPECT_EQ(review.status, std::optional<OrderStatus>(OrderStatus::review));
@@ -349,8 +350,9 @@ TEST_F(ToolbarScreenTest, TheSelectionFaceCountsTheSelectedOrders)
         for (QAction* a : bar->bulkMenu()->actions())
             texts << a->text();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(assign))) << texts.join(QLatin1Char('|')).toStdString();
-        if (language == Language::en)
+        if (language == Language::en) {
             EXPECT_TRUE(texts.contains(QStringLiteral("Dispatch 4 orders")));
+        }
         // A filter change keeps the selection.
         OrderListFilters next = view->filters();
         next.status = OrderStatus::pending;

@@ -222,8 +222,9 @@ TEST(VariantPrice, InlineFieldKeepsUnfinishedDecimals)
         const QString typed = QString::fromUtf8(c.typed);
         const std::optional<Number> price = readNumber(typed);
         ASSERT_EQ(price.has_value(), c.price.has_value()) << c.typed;
-        if (price)
+        if (price) {
             EXPECT_DOUBLE_EQ(price->toDouble(), *c.price) << c.typed;
+        }
         EXPECT_EQ(priceFieldText(typed, price), QString::fromUtf8(c.shown)) << c.typed;
     }
     // A price set elsewhere replaces whatever the field holds.

@@ -258,8 +258,9 @@ TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
         click(QStringLiteral("bulkSend"));
         ASSERT_TRUE(waitFor([&] { return state->row(5).status == BulkRowStatus::sending; }));
         settle();
-        if (language == Language::en)
+        if (language == Language::en) {
             EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkSend"))->text(), QStringLiteral("Sending... (0/6)"));
+        }
         EXPECT_FALSE(find<QToolButton>(QStringLiteral("bulkClose"))->isEnabled());
         EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkCancelOrClose"))->text(), QStringLiteral("إلغاء"));
         shot(QStringLiteral("bulk_sending_%1").arg(QLatin1String(languageName(language))));
@@ -373,8 +374,9 @@ TEST_F(EcotrackDialogsTest, TheRiskBanner)
             column->addWidget(banner);
         column->addStretch(1);
         show(box);
-        if (language == Language::en)
+        if (language == Language::en) {
             EXPECT_EQ(medium->text(), QStringLiteral("Medium return risk, 11 of 25 orders returned"));
+        }
         EXPECT_EQ(returnRiskColor(medium->risk()->level), QColor(0xEF, 0x6C, 0x00));
         EXPECT_EQ(none->height(), 0);
         shot(QStringLiteral("risk_banner_%1").arg(QLatin1String(languageName(language))));

@@ -53,8 +53,9 @@ TEST_F(SimpleSendsTest, ProcolisSendsAtOnceAndSortsItsFailures)
         runTask(showSendToProcolisDialog(window.get(), fresh, store));
         const QStringList shown = snacks();
         ASSERT_FALSE(shown.isEmpty());
-        if (r.shown)
+        if (r.shown) {
             EXPECT_EQ(shown.last(), QString::fromUtf8(r.shown));
+        }
         EXPECT_TRUE(CouriersTestEnv::serverOrder("o3202").metadata["delivery"].isNull());
     }
     for (const auto& line : logLines())

@@ -66,8 +66,9 @@ TEST_F(ZrexpressStateTest, TheDefaultRequestOfAnOrder)
     for (const Case& c : cases) {
         const ParcelSendRequest x = buildDefaultZrexpressRequest(seedOrder("z2", c.changes));
         EXPECT_EQ(x.stateCode, c.stateCode) << c.changes.dump();
-        if (!c.city.empty())
+        if (!c.city.empty()) {
             EXPECT_EQ(x.deliveryAddress.city, c.city) << c.changes.dump();
+        }
         EXPECT_EQ(x.deliveryAddress.postalCode, c.postal) << c.changes.dump();
         EXPECT_EQ(x.deliveryAddress.country, c.country) << c.changes.dump();
         EXPECT_EQ(x.customer.phone.number1, c.phone) << c.changes.dump();
