@@ -151,7 +151,7 @@ QWidget* ProfileView::buildSocial(QWidget* parent)
     row->setContentsMargins(0, 16, 0, 16);
     row->setSpacing(16);
     row->addStretch(1);
-    for (const QString provider : {QStringLiteral("google"), QStringLiteral("github"), QStringLiteral("apple")}) {
+    for (const QString& provider : {QStringLiteral("google"), QStringLiteral("github"), QStringLiteral("apple")}) {
         const std::string key = provider.toStdString();
         const bool linked = shown && shown->social.contains(key);
         std::optional<QString> email;

@@ -30,11 +30,6 @@ std::optional<double> yalidineNumberOf(const QString& text)
     return ok ? std::optional(value) : std::nullopt;
 }
 
-QString yalidineLimitText(double limit)
-{
-    return QString::number(limit, 'g', 12);
-}
-
 QString yalidineFieldStyle(const Theme& theme, bool error)
 {
     return QStringLiteral("border: %1px solid %2; border-radius: 12px; padding: 8px 10px; background: transparent;")
