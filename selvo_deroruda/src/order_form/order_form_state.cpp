@@ -102,7 +102,7 @@ void OrderFormState::edit(const std::function<void(OrderFormValues&)>& change)
     emit changed();
 }
 
-QCoro::Task<> OrderFormState::afterFirstFrame()
+QCoro::Task<bool> OrderFormState::refreshLineTables()
 {
     QPointer<OrderFormState> guard(this);
     std::vector<QString> ids;
@@ -110,12 +110,22 @@ QCoro::Task<> OrderFormState::afterFirstFrame()
         ids = co_await shippingPriceIdsOfLines();
     } catch (const std::exception& error) {
         qCWarning(lcOrderForm) << "Shipping tables of the lines not found:" << error.what();
-        co_return;
+        co_return false;
     }
     if (!guard)
-        co_return;
-    m_shippingPriceIds = ids;
+        co_return false;
+    m_shippingPriceIds = std::move(ids);
     refreshPriceList();
+    co_return true;
+}
+
+QCoro::Task<> OrderFormState::afterFirstFrame()
+{
+    QPointer<OrderFormState> guard(this);
+    const bool refreshed = co_await refreshLineTables();
+    if (!refreshed)
+        co_return;
+    const std::vector<QString> ids = m_shippingPriceIds.value_or(std::vector<QString>{});
     std::optional<QString> table;
     if (!ids.empty())
         table = ids.front();
@@ -521,17 +531,10 @@ void OrderFormState::removeOrderItemAt(int index)
 QCoro::Task<> OrderFormState::followUpLines()
 {
     QPointer<OrderFormState> guard(this);
-    std::vector<QString> ids;
-    try {
-        ids = co_await shippingPriceIdsOfLines();
-    } catch (const std::exception& error) {
-        qCWarning(lcOrderForm) << "Shipping tables of the lines not found:" << error.what();
+    const bool refreshed = co_await refreshLineTables();
+    if (!refreshed)
         co_return;
-    }
-    if (!guard)
-        co_return;
-    m_shippingPriceIds = ids;
-    refreshPriceList();
+    const std::vector<QString> ids = m_shippingPriceIds.value_or(std::vector<QString>{});
     emit changed();
     const auto storeDefault = m_store && m_store->shippingPriceId
                                   ? std::optional<QString>(QString::fromStdString(*m_store->shippingPriceId))

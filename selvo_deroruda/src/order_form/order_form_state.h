@@ -147,6 +147,9 @@ signals:
 private:
     void applyCountryRule(bool requestCountries);
     QCoro::Task<> afterFirstFrame();
+    // Reads the lines' shipping tables again into the price list; false when
+    // that failed or the state went away meanwhile.
+    QCoro::Task<bool> refreshLineTables();
     QCoro::Task<> performRecalculation();
     QCoro::Task<> followUpLines();
     void refreshPriceList();
