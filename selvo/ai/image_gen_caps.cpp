@@ -1,33 +1,14 @@
 #include "selvo/ai/image_gen_caps.h"
 
+#include "selvo/core/ascii_text.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cctype>
-
 namespace selvo {
 
 namespace {
-
-std::string trimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -66,8 +47,8 @@ bool notEmpty(const std::string& text) { return !text.empty(); }
 
 ImageGenCaps defaultsForModel(const std::optional<ModelCatalogRow>& row, std::string_view modelId)
 {
-    const std::string id = lower(trimmed(modelId));
-    const std::string provider = row ? lower(row->providerSlug) : std::string();
+    const std::string id = lowerAscii(trimmedAscii(modelId));
+    const std::string provider = row ? lowerAscii(row->providerSlug) : std::string();
     const bool gemini = provider == "google" && contains(id, "gemini")
                         && (contains(id, "flash-image") || contains(id, "pro-image"));
     ImageGenCaps caps;
@@ -128,7 +109,7 @@ ImageGenCaps resolveImageGenCaps(const std::optional<ModelCatalogRow>& row, std:
 std::optional<ModelCatalogRow> catalogRowForModelId(const std::optional<ModelsCatalogConfig>& catalog,
                                                     std::string_view modelId)
 {
-    const std::string id = trimmed(modelId);
+    const std::string id(trimmedAscii(modelId));
     if (id.empty() || !catalog)
         return std::nullopt;
     for (const ModelCatalogRow& row : catalog->data)
@@ -149,7 +130,7 @@ bool modelIdSupportsImageOutputTiers(std::string_view modelId, const std::option
 {
     if (row)
         return !imageOutputTiersForCatalogRow(*row).empty();
-    const std::string id = lower(trimmed(modelId));
+    const std::string id = lowerAscii(trimmedAscii(modelId));
     for (const char* part : {"gemini-3.1-flash-image", "gemini-3-pro-image", "gemini-2.5-flash-image",
                              "gemini-2.5-pro-image", "gpt-5.4-image", "gpt-image-"})
         if (contains(id, part))
@@ -159,7 +140,7 @@ bool modelIdSupportsImageOutputTiers(std::string_view modelId, const std::option
 
 double featureAddonsDzd(const ImageGenCaps& caps, std::string_view background)
 {
-    if (lower(std::string(background)) == "transparent" && caps.transparentBackgroundDzd > 0)
+    if (lowerAscii(background) == "transparent" && caps.transparentBackgroundDzd > 0)
         return caps.transparentBackgroundDzd;
     return 0;
 }

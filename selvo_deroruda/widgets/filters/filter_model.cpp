@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/filters/filter_model.h"
 
+#include "selvo/core/ascii_text.h"
 #include "selvo/core/errors.h"
 
 #include <nlohmann/json.hpp>
@@ -15,15 +16,6 @@ namespace {
 [[noreturn]] void typeError(const std::string& what)
 {
     throw JsonReadError("FilterGroup: " + what);
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n\f\v");
-    return text.substr(first, last - first + 1);
 }
 
 bool present(const Json& object, std::string_view key)
@@ -101,7 +93,7 @@ bool FilterCondition::isValid() const
         return true;
     if (isListOperation(*operation))
         return values && !values->empty();
-    return value && !value->isNull() && !trimmed(operandText(*value)).empty();
+    return value && !value->isNull() && !trimmedAscii(operandText(*value)).empty();
 }
 
 std::optional<braxo::ApiQueryFilter> FilterCondition::toApiQueryFilter() const
