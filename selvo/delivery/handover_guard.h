@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/json.h"
+#include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/handover_journal.h"
 #include "selvo/orders/order.h"
 
@@ -63,17 +64,12 @@ struct BulkHandover final {
     std::function<QCoro::Task<>(const Order& fresh, const Json& row)> record;
 };
 
-// The rows of a bulk hand-over. `created` holds the courier's created rows (and
-// rows recorded from the journal); `unknown` the orders whose outcome is not
-// known (no answer, or an answer that does not name them); `notRecorded` the
-// orders created at the courier whose order update failed.
-struct BulkHandoverResult final {
-    std::vector<Json> created;
-    std::vector<Json> failed;
-    std::vector<Json> skipped;
-    std::vector<Json> unknown;
-    std::vector<Json> notRecorded;
-};
+// The rows of a bulk hand-over, the bulk send's own answer: `created` holds the
+// courier's created rows (and rows recorded from the journal); `unknown` the
+// orders whose outcome is not known (no answer, or an answer that does not name
+// them); `notRecorded` the orders created at the courier whose order update
+// failed.
+using BulkHandoverResult = DeliveryBulkSendApiResult;
 
 // The one gate of every courier send (single, bulk, resend). In this process an
 // order is handed over once at a time; before a send the order is read again and

@@ -130,8 +130,7 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(
     steps.parcelIdOf = ecotrackRowTracking;
     steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> { co_await attach(fresh, row); };
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
-    co_return DeliveryBulkSendApiResult{std::move(done.created), std::move(done.failed), std::move(done.skipped),
-                                        std::move(done.unknown), std::move(done.notRecorded)};
+    co_return done;
 }
 
 QCoro::Task<std::vector<std::pair<std::string, EcotrackScore>>>

@@ -220,8 +220,7 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(std::vec
         co_await attach(fresh, maystroPayload(row));
     };
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
-    co_return DeliveryBulkSendApiResult{std::move(done.created), std::move(done.failed), std::move(done.skipped),
-                                        std::move(done.unknown), std::move(done.notRecorded)};
+    co_return done;
 }
 
 QCoro::Task<> MaystroDeliveryService::detach(Order order)

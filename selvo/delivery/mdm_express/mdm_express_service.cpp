@@ -143,8 +143,7 @@ QCoro::Task<DeliveryBulkSendApiResult> MdmExpressDeliveryService::sendMany(std::
     steps.parcelIdOf = mdmTrackingOf;
     steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> { co_await attach(fresh, row); };
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
-    co_return DeliveryBulkSendApiResult{std::move(done.created), std::move(done.failed), std::move(done.skipped),
-                                        std::move(done.unknown), std::move(done.notRecorded)};
+    co_return done;
 }
 
 }  // namespace selvo

@@ -257,8 +257,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
         co_await attach(fresh, zrexpressBulkCreatedRowToAttachPayload(row, fresh));
     };
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
-    co_return DeliveryBulkSendApiResult{std::move(done.created), std::move(done.failed), std::move(done.skipped),
-                                        std::move(done.unknown), std::move(done.notRecorded)};
+    co_return done;
 }
 
 QCoro::Task<> ZrexpressDeliveryService::detach(Order order)
