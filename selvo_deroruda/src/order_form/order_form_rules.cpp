@@ -27,6 +27,22 @@ std::optional<std::string> orderFormTextOrNone(const QString& text)
     return text.toStdString();
 }
 
+// The customer and shipping fields, written alike by a new order and an update.
+template <class Body>
+void setCustomerAndShipping(Body& body, const OrderFormValues& values)
+{
+    body.customerName = orderFormText(values.customerName);
+    body.customerPhone = orderFormText(values.customerPhone);
+    body.customerEmail = orderFormTextOrNone(values.customerEmail);
+    body.customerNote = orderFormText(values.customerNote);
+    body.shippingNote = orderFormText(values.shippingNote);
+    body.shippingAddress = orderFormText(values.shippingAddress);
+    body.shippingCity = orderFormText(values.shippingCity);
+    body.shippingState = orderFormText(values.shippingState);
+    body.shippingCountry = orderFormTextOrNone(values.shippingCountry);
+    body.shippingType = values.shippingType;
+}
+
 QString orderFormQ(const std::optional<std::string>& text)
 {
     return text ? QString::fromStdString(*text) : QString();
@@ -125,16 +141,7 @@ OrderCreate buildOrderCreate(const OrderFormValues& values, const std::string& i
 {
     OrderCreate body;
     body.id = id;
-    body.customerName = orderFormText(values.customerName);
-    body.customerPhone = orderFormText(values.customerPhone);
-    body.customerEmail = orderFormTextOrNone(values.customerEmail);
-    body.customerNote = orderFormText(values.customerNote);
-    body.shippingNote = orderFormText(values.shippingNote);
-    body.shippingAddress = orderFormText(values.shippingAddress);
-    body.shippingCity = orderFormText(values.shippingCity);
-    body.shippingState = orderFormText(values.shippingState);
-    body.shippingCountry = orderFormTextOrNone(values.shippingCountry);
-    body.shippingType = values.shippingType;
+    setCustomerAndShipping(body, values);
     body.items = values.items;
     if (const ManualTotal total = readManualTotal(values.manualTotal); total.kind == ManualTotal::Kind::number)
         body.manualTotal = total.value;
@@ -154,16 +161,7 @@ OrderUpdate buildOrderUpdate(const OrderFormValues& values, const Order& fresh, 
                              const QString& storeId)
 {
     OrderUpdate body;
-    body.customerName = orderFormText(values.customerName);
-    body.customerPhone = orderFormText(values.customerPhone);
-    body.customerEmail = orderFormTextOrNone(values.customerEmail);
-    body.customerNote = orderFormText(values.customerNote);
-    body.shippingNote = orderFormText(values.shippingNote);
-    body.shippingAddress = orderFormText(values.shippingAddress);
-    body.shippingCity = orderFormText(values.shippingCity);
-    body.shippingState = orderFormText(values.shippingState);
-    body.shippingCountry = orderFormTextOrNone(values.shippingCountry);
-    body.shippingType = values.shippingType;
+    setCustomerAndShipping(body, values);
     body.items = List<OrderItem>(values.items);
     const ManualTotal total = readManualTotal(values.manualTotal);
     if (total.kind == ManualTotal::Kind::number)
