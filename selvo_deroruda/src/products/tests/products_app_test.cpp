@@ -342,8 +342,10 @@ TEST_F(AppFixture, ProductsStatusChangeSendsOnlyStoreAndStatus)
     ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p1").size() == 1; }));
     EXPECT_EQ(server->requests("PUT", "/products/p1")[0].body, R"({"storeId":"s1","status":"unlisted"})");
     ASSERT_TRUE(snacks.waitFor(QStringLiteral("Status updated to unlisted")));
-    // The repository's update reaches the row.
-    ASSERT_TRUE(waitUntil([&] { return view->products()->front().status == ProductStatus::unlisted; }));
+    // The repository's update reaches the row that the next click reads.
+    ASSERT_TRUE(waitUntil([&] {
+        return view->products()->front().status == ProductStatus::unlisted && !view->rows()->isSyncScheduled();
+    }));
     clickPart(view, "p1", RowPart::status);
     choose(openMenu(), "status_published");
     ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p1").size() == 2; }));
