@@ -50,7 +50,7 @@ QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscr
 // Subscribes to `channel` through `sv.realtime` for an owner that may go away
 // meanwhile. None when the client is not set or the subscribe failed (logged),
 // or when `stillWanted()` no longer holds once it is made: the channel is then
-// left again.
+// left again. The caller resumes at once, so a subscription it gets is wanted.
 QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel, std::function<bool()> stillWanted);
 
 }  // namespace selvo

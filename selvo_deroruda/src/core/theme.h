@@ -46,6 +46,8 @@ struct TextStyle {
 // `font` at `factor` times the size of `from`, in `from`'s unit (the theme's
 // fonts have pixel sizes, whose point size reads -1).
 [[nodiscard]] QFont withScaledSize(QFont font, const QFont& from, double factor);
+// `font` at `factor` times its own size.
+[[nodiscard]] inline QFont withScaledSize(const QFont& font, double factor) { return withScaledSize(font, font, factor); }
 
 struct TextTheme {
     TextStyle displayLarge, displayMedium, displaySmall;

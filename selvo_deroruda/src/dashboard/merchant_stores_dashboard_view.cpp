@@ -176,7 +176,7 @@ QCoro::Task<> MerchantStoresDashboardView::openChannel()
     // A frame closed while the hub was answering leaves the channel at once.
     auto subscribing = subscribeWhileWanted(channel, [alive, guard] { return !alive.expired() && guard; });
     std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
-    if (!subscription || alive.expired() || !guard)
+    if (!subscription)
         co_return;
     m_subscription = subscription;
     m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard, storeId](const Json& payload) {

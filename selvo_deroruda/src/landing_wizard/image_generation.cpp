@@ -334,7 +334,7 @@ struct ImageLandingGeneration::Impl {
         };
         auto subscribing = subscribeWhileWanted(name, wanted);
         std::shared_ptr<Subscription> made = co_await std::move(subscribing);
-        if (!made || !wanted())
+        if (!made)
             co_return;
         channel = name;
         subscription = made;

@@ -102,7 +102,7 @@ void OrderFormState::edit(const std::function<void(OrderFormValues&)>& change)
     emit changed();
 }
 
-QCoro::Task<bool> OrderFormState::refreshLineTables()
+QCoro::Task<std::optional<std::vector<QString>>> OrderFormState::refreshLineTables()
 {
     QPointer<OrderFormState> guard(this);
     std::vector<QString> ids;
@@ -110,22 +110,22 @@ QCoro::Task<bool> OrderFormState::refreshLineTables()
         ids = co_await shippingPriceIdsOfLines();
     } catch (const std::exception& error) {
         qCWarning(lcOrderForm) << "Shipping tables of the lines not found:" << error.what();
-        co_return false;
+        co_return std::nullopt;
     }
     if (!guard)
-        co_return false;
-    m_shippingPriceIds = std::move(ids);
+        co_return std::nullopt;
+    m_shippingPriceIds = ids;
     refreshPriceList();
-    co_return true;
+    co_return ids;
 }
 
 QCoro::Task<> OrderFormState::afterFirstFrame()
 {
     QPointer<OrderFormState> guard(this);
-    const bool refreshed = co_await refreshLineTables();
+    const std::optional<std::vector<QString>> refreshed = co_await refreshLineTables();
     if (!refreshed)
         co_return;
-    const std::vector<QString> ids = m_shippingPriceIds.value_or(std::vector<QString>{});
+    const std::vector<QString>& ids = *refreshed;
     std::optional<QString> table;
     if (!ids.empty())
         table = ids.front();
@@ -531,10 +531,10 @@ void OrderFormState::removeOrderItemAt(int index)
 QCoro::Task<> OrderFormState::followUpLines()
 {
     QPointer<OrderFormState> guard(this);
-    const bool refreshed = co_await refreshLineTables();
+    const std::optional<std::vector<QString>> refreshed = co_await refreshLineTables();
     if (!refreshed)
         co_return;
-    const std::vector<QString> ids = m_shippingPriceIds.value_or(std::vector<QString>{});
+    const std::vector<QString>& ids = *refreshed;
     emit changed();
     const auto storeDefault = m_store && m_store->shippingPriceId
                                   ? std::optional<QString>(QString::fromStdString(*m_store->shippingPriceId))

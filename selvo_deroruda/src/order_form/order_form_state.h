@@ -147,9 +147,9 @@ signals:
 private:
     void applyCountryRule(bool requestCountries);
     QCoro::Task<> afterFirstFrame();
-    // Reads the lines' shipping tables again into the price list; false when
-    // that failed or the state went away meanwhile.
-    QCoro::Task<bool> refreshLineTables();
+    // Reads the lines' shipping tables again into the price list and gives
+    // their ids; none when that failed or the state went away meanwhile.
+    QCoro::Task<std::optional<std::vector<QString>>> refreshLineTables();
     QCoro::Task<> performRecalculation();
     QCoro::Task<> followUpLines();
     void refreshPriceList();

@@ -248,7 +248,7 @@ QCoro::Task<> OrdersView::initRealtime()
     QPointer<OrdersView> guard(this);
     auto subscribing = subscribeWhileWanted(channel, [alive, guard] { return !alive.expired() && guard; });
     std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
-    if (!subscription || alive.expired() || !guard)
+    if (!subscription)
         co_return;
     m_subscription = subscription;
     m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard](const Json& payload) {

@@ -215,7 +215,7 @@ QCoro::Task<std::optional<EnhancePromptResult>> showEnhancePromptDialog(
     title->setObjectName(QStringLiteral("enhancePromptTitle"));
     QFont bold = title->font();
     bold.setBold(true);
-    bold = withScaledSize(bold, bold, 1.15);
+    bold = withScaledSize(bold, 1.15);
     title->setFont(bold);
     header->addWidget(title, 1);
     auto* close = new QToolButton(content);

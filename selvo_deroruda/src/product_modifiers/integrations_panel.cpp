@@ -79,7 +79,7 @@ public:
         auto* title = new QLabel(e.editor().integrations(), header);
         QFont bold = title->font();
         bold.setBold(true);
-        bold = withScaledSize(bold, bold, 1.15);
+        bold = withScaledSize(bold, 1.15);
         title->setFont(bold);
         headerRow->addWidget(title);
         headerRow->addWidget(new FeBadge(e.editor().optional(), theme.colors.primary, header));

@@ -190,7 +190,7 @@ FormFrame formFrame(QWidget* context, const QString& name, const QString& title,
     titleLabel->setObjectName(name + QStringLiteral("Title"));
     QFont big = titleLabel->font();
     big.setBold(true);
-    big = withScaledSize(big, big, 1.2);
+    big = withScaledSize(big, 1.2);
     titleLabel->setFont(big);
     alignToLayout(titleLabel);
     auto* subtitleLabel = new QLabel(subtitle, band);

@@ -85,7 +85,7 @@ QCoro::Task<std::optional<QTime>> showTimePicker(QWidget* context, QTime initial
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     const QTime start = initial.isValid() ? initial : QTime::currentTime();
     edit->setTime(QTime(start.hour(), start.minute()));
-    edit->setFont(withScaledSize(edit->font(), edit->font(), 2));
+    edit->setFont(withScaledSize(edit->font(), 2));
     edit->setMinimumWidth(180);
     DialogRoute* route = openPickerRoute<QTime>(
         context, edit, [edit] { const QTime t = edit->time(); return QTime(t.hour(), t.minute()); },
