@@ -1,0 +1,6 @@
+#pragma once
+
+// The fake host's registrar, as the fake plugins see it.
+struct EngineHostPluginRegistrar {
+    char name[64];
+};
