@@ -191,7 +191,8 @@ TEST(MainWindow, MessagesTheEngineHandlesSkipTheWindowsOwnHandling)
     }
     {
         FakeLog log;
-        ScopedEnvironment handled(L"SELVO_FAKE_HANDLED", L"29=0,5=0");
+        // WM_SIZE second in the list: the list is read past other messages.
+        ScopedEnvironment handled(L"SELVO_FAKE_HANDLED", L"536=0,5=0");
         auto window = openMainWindow();
         ASSERT_TRUE(window);
         const SIZE before = clientSize(viewOf(*window));
