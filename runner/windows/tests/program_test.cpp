@@ -144,26 +144,33 @@ TEST(Program, EndsWithOneAndPrintsNothingWhenTheEngineCannotStart)
 TEST(Program, DoesNotStartWithAPluginLibraryMissing)
 {
     const std::wstring source = programFolder();
-    std::wstring folder = tempPath(L"dir");
-    ::DeleteFileW(folder.c_str());
-    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-    folder += L"\\";
     const std::vector<std::wstring> plugins = pluginLibraries(source);
     ASSERT_EQ(plugins.size(), 19u);
-    std::vector<std::wstring> copied = {L"selvo.exe", L"selvo_engine_host.dll"};
-    copied.insert(copied.end(), plugins.begin() + 1, plugins.end());  // all but the first
-    for (const std::wstring& name : copied)
-        ASSERT_TRUE(::CopyFileW((source + name).c_str(), (folder + name).c_str(), FALSE));
+    // All libraries copied, then all but one: only the first copy starts.
+    for (size_t skipped : {size_t(0), size_t(1)}) {
+        std::wstring folder = tempPath(L"dir");
+        ::DeleteFileW(folder.c_str());
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+        folder += L"\\";
+        std::vector<std::wstring> copied = {L"selvo.exe", L"selvo_engine_host.dll"};
+        copied.insert(copied.end(), plugins.begin() + static_cast<std::ptrdiff_t>(skipped), plugins.end());
+        for (const std::wstring& name : copied)
+            ASSERT_TRUE(::CopyFileW((source + name).c_str(), (folder + name).c_str(), FALSE));
 
-    FakeLog log;
-    ScopedEnvironment close(L"SELVO_FAKE_CLOSE_AFTER_FIRST_FRAME", L"1");
-    const ProgramRun run = runSelvo(folder, L"");
-    EXPECT_TRUE(!run.started || run.exitCode != 0);
-    EXPECT_TRUE(log.lines().empty());
-
-    for (const std::wstring& name : copied)
-        ::DeleteFileW((folder + name).c_str());
-    ::RemoveDirectoryW(folder.c_str());
+        FakeLog log;
+        ScopedEnvironment close(L"SELVO_FAKE_CLOSE_AFTER_FIRST_FRAME", L"1");
+        const ProgramRun run = runSelvo(folder, L"");
+        if (skipped == 0) {
+            EXPECT_TRUE(run.started && run.exitCode == 0);
+            EXPECT_TRUE(log.contains("redraw forced"));
+        } else {
+            EXPECT_TRUE(!run.started || run.exitCode != 0);
+            EXPECT_TRUE(log.lines().empty());
+        }
+        for (const std::wstring& name : copied)
+            ::DeleteFileW((folder + name).c_str());
+        ::RemoveDirectoryW(folder.c_str());
+    }
 }
 
 TEST(Program, CarriesItsVersionIconAndManifest)
