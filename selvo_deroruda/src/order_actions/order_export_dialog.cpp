@@ -387,11 +387,9 @@ private:
             render();
             co_return;
         }
-        if (!saved) {  // the merchant cancelled the save
-            render();
-            co_return;
-        }
         closeView();
+        if (!saved)  // the merchant cancelled the save: nothing was exported
+            co_return;
         if (caller)
             showSuccessSnackBar(caller, exportArabic("تم تصدير ") + QString::number(exported) + exportArabic(" طلب بنجاح"));
     }

@@ -2,12 +2,14 @@
 
 #include "selvo_deroruda/src/core/root_scope.h"
 
-#include <QCoroSignal>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 
+#include <coroutine>
+#include <memory>
 #include <stdexcept>
 
 namespace selvo::ui {
@@ -24,7 +26,48 @@ QStringList chooserPatterns(const QStringList& extensions)
     return patterns;
 }
 
+// The answer of one dialog, shared by its signal handlers and the waiting coroutine.
+struct DialogAnswer {
+    bool done = false;
+    std::optional<QStringList> files;
+    std::coroutine_handle<> waiter;
+
+    void finish(std::optional<QStringList> answer)
+    {
+        if (done)
+            return;
+        done = true;
+        files = std::move(answer);
+        if (auto handle = std::exchange(waiter, {}))
+            if (auto* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    }
+};
+
+struct DialogAnswerAwait {
+    std::shared_ptr<DialogAnswer> state;
+    [[nodiscard]] bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
+    std::optional<QStringList> await_resume() const { return state->files; }
+};
+
 }  // namespace
+
+QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog)
+{
+    // A dialog that deletes itself on close drops a queued wake-up posted to
+    // it, so the answer is read in the handler and the dialog deleted here.
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto state = std::make_shared<DialogAnswer>();
+    QObject::connect(dialog, &QDialog::finished, dialog, [state, dialog](int result) {
+        state->finish(result == QDialog::Accepted ? std::optional(dialog->selectedFiles()) : std::nullopt);
+        dialog->deleteLater();
+    });
+    QObject::connect(dialog, &QObject::destroyed, [state] { state->finish(std::nullopt); });
+    dialog->open();
+    std::optional<QStringList> files = co_await DialogAnswerAwait{state};
+    co_return files;
+}
 
 QString fileChooserNameFilter(const FileChooserOptions& options)
 {
@@ -75,17 +118,15 @@ ChosenFile readChosenFile(const QString& path)
 QCoro::Task<std::optional<std::vector<ChosenFile>>> DesktopFileChooser::choose(QWidget* context,
                                                                                 FileChooserOptions options)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = new QFileDialog(context ? context->window() : nullptr);
     dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (const QString filter = fileChooserNameFilter(options); !filter.isEmpty())
         dialog->setNameFilter(filter);
-    dialog->open();
-    const auto result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    if (!dialog || result != QDialog::Accepted)
+    const std::optional<QStringList> paths = co_await runFileDialog(dialog);
+    if (!paths)
         co_return std::nullopt;
     std::vector<ChosenFile> files;
-    for (const QString& path : dialog->selectedFiles())
+    for (const QString& path : *paths)
         files.push_back(readChosenFile(path));
     if (files.empty())
         co_return std::nullopt;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace selvo::ui {
@@ -56,6 +57,11 @@ public:
     using FileChooser::FileChooser;
     QCoro::Task<std::optional<std::vector<ChosenFile>>> choose(QWidget* context, FileChooserOptions options) override;
 };
+
+// Opens `dialog` without a nested event loop and resumes from the event loop
+// when it is answered or destroyed: the selected files when it was accepted,
+// nothing otherwise. Takes the dialog over and deletes it afterwards.
+QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog);
 
 // Reads a local file into a ChosenFile (bytes none when it cannot be read).
 [[nodiscard]] ChosenFile readChosenFile(const QString& path);

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/core/utilities/csv_file.h"
 
-#include <QCoroSignal>
+#include "selvo_deroruda/src/core/platform/file_chooser.h"
+
 #include <QFileDialog>
 #include <QPointer>
 #include <QSaveFile>
@@ -47,17 +48,15 @@ SavePathChooser fileDialogChooser(QWidget* parent)
     QPointer<QWidget> owner(parent ? parent->window() : nullptr);
     return [owner](QString suggestedName, QString extension) -> QCoro::Task<std::optional<QString>> {
         auto* dialog = new QFileDialog(owner.data());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setObjectName(QStringLiteral("saveFileDialog"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setWindowModality(Qt::ApplicationModal);
         dialog->selectFile(suggestedName);
         dialog->setNameFilter(extension + QStringLiteral(" (*.") + extension.toLower() + u')');
-        QPointer<QFileDialog> guard(dialog);
-        dialog->open();
-        const int result = co_await qCoro(dialog, &QFileDialog::finished);
-        if (!guard || result != QDialog::Accepted || guard->selectedFiles().isEmpty())
+        const std::optional<QStringList> paths = co_await runFileDialog(dialog);
+        if (!paths || paths->isEmpty())
             co_return std::nullopt;
-        QString path = guard->selectedFiles().constFirst();
+        std::optional<QString> path = paths->constFirst();
         co_return path;
     };
 }

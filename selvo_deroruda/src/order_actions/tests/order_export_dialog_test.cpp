@@ -3,10 +3,12 @@
 #include "selvo/orders/order.h"
 #include "selvo_deroruda/src/order_actions/order_export_dialog.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "testing/file_dialog.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -153,7 +155,7 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     Route::of(view())->dismiss();
     advance(400);
 
-    // Selection as JSON; cancelling the save keeps the view, saving closes it.
+    // Selection as JSON; cancelling the save closes the view without a file.
     const ExportOrders selected = exportRefs({exportSeedOrder(1, "pending"), exportSeedOrder(2, "cancelled")});
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         openScreen(1000, 760, language);
@@ -170,10 +172,55 @@ TEST_F(OrderExportDialogTest, FailuresKeepTheViewOpenWithTheirMessage)
     click(window->findChild<QWidget*>(QStringLiteral("formatJson")));
     click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
     ASSERT_TRUE(waitFor([&] { return asked.size() == 1; }));
-    settle();
-    EXPECT_NE(view(), nullptr);
     EXPECT_TRUE(asked[0].endsWith(QStringLiteral(".json|JSON")));
-    EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("exportRun"))->isEnabled());
+    ASSERT_TRUE(waitFor([&] {
+        advance(100);
+        return view() == nullptr;
+    }));
+    EXPECT_EQ(snackText(), QString());
+    EXPECT_TRUE(files.isValid() && QDir(files.path()).isEmpty());
+}
+
+TEST_F(OrderExportDialogTest, TheSaveDialogWritesOnSaveAndClosesTheViewOnCancel)
+{
+    selvo::testing::useWidgetFileDialogs();
+    const ExportOrders selected = exportRefs({exportSeedOrder(1, "pending"), exportSeedOrder(2, "cancelled")});
+    const QString target = files.filePath(QStringLiteral("chosen.csv"));
+    for (const bool save : {false, true}) {  // cancel first: the success snack bar stays a while
+        SCOPED_TRACE(save ? "save" : "cancel");
+        auto shown = showExportOrdersDialog(window.get(), {.selected = selected, .storeId = "s14t"});
+        advance(400);
+        click(window->findChild<QPushButton*>(QStringLiteral("exportRun")));
+        QFileDialog* dialog = selvo::testing::shownFileDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->selectedFiles().value(0).endsWith(QStringLiteral(".csv")));
+        if (save)
+            selvo::testing::acceptFileDialog(dialog, target);
+        else
+            selvo::testing::rejectFileDialog(dialog);
+        bool sawDone = false;
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            sawDone = sawDone || snackText() == QStringLiteral("تم تصدير 2 طلب بنجاح");
+            return view() == nullptr;
+        }));
+        EXPECT_TRUE(waitFor([&] {
+            advance(100);
+            sawDone = sawDone || snackText() == QStringLiteral("تم تصدير 2 طلب بنجاح");
+            return sawDone == save;
+        }, 500));
+        EXPECT_EQ(sawDone, save);
+        QFile file(target);
+        EXPECT_EQ(file.exists(), save);
+        if (save) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString csv = QString::fromUtf8(file.readAll());
+            EXPECT_EQ(csv.count(QStringLiteral("\r\n")), 2);  // the header and one row per order
+            EXPECT_TRUE(csv.contains(QStringLiteral("Client 2")));
+            file.close();
+            file.remove();
+        }
+    }
 }
 
 TEST_F(OrderExportDialogTest, ClosingTheViewStopsTheLoad)

@@ -3,6 +3,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_table.h"
+#include "testing/file_dialog.h"
 #include "testing/run_task.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWidget>
 
 namespace selvo::ui {
 namespace {
@@ -60,6 +62,40 @@ TEST(Validators, SkuShape)
         EXPECT_TRUE(shape.match(skug()).hasMatch());
 }
 
+TEST(Validators, FieldRulesInOrderWithTheirEnglishMessages)
+{
+    const FieldRules rules = fieldRules(english());
+    const std::vector<FieldRule> price{rules.numeric(), rules.atMost(1000000), rules.atLeast(0)};
+    const std::vector<FieldRule> name{rules.required(), rules.maxLength(100), rules.minLength(2)};
+    const std::vector<FieldRule> mail{rules.required(), rules.email()};
+    struct Case {
+        const std::vector<FieldRule>* rules;
+        QString text;
+        std::optional<QString> message;
+    };
+    const QString empty = QStringLiteral("This field cannot be empty.");
+    const QString badMail = QStringLiteral("This field requires a valid email address.");
+    const Case cases[] = {
+        {&price, QString(), std::nullopt},
+        {&price, QStringLiteral("abc"), QStringLiteral("Value must be numeric.")},
+        {&price, QStringLiteral("1000000"), std::nullopt},
+        {&price, QStringLiteral("1000001"), QStringLiteral("Value must be less than or equal to 1000000.")},
+        {&price, QStringLiteral("-1"), QStringLiteral("Value must be greater than or equal to 0.")},
+        {&name, QStringLiteral("   "), empty},
+        {&name, QString(101, u'a'), QStringLiteral("Value must have a length less than or equal to 100.")},
+        {&name, QString(100, u'a'), std::nullopt},
+        {&name, QStringLiteral("a"), QStringLiteral("Value must have a length greater than or equal to 2.")},
+        {&name, QStringLiteral(" a "), std::nullopt},  // lengths count surrounding blanks
+        {&mail, QString(), empty},
+        {&mail, QStringLiteral("demo@selvo.dz"), std::nullopt},
+        {&mail, QStringLiteral("demo@selvo"), badMail},
+        {&mail, QStringLiteral("de mo@selvo.dz"), badMail},
+        {&mail, QStringLiteral("@selvo.dz"), badMail},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(firstFailure(*c.rules, c.text), c.message) << c.text.left(10).toStdString();
+}
+
 TEST(CsvFile, Text)
 {
     EXPECT_EQ(csvText({{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c")}}),
@@ -99,6 +135,54 @@ TEST(CsvFile, SavesWhereChosenAndNothingOnCancel)
     const QString other = dir.filePath(QStringLiteral("none.csv"));
     EXPECT_EQ(selvo::testing::runTask(saveCsvFile({{QStringLiteral("a")}}, cancel)), std::nullopt);
     EXPECT_FALSE(QFile::exists(other));
+}
+
+TEST(CsvFile, RealSaveDialogWritesOnSaveAndNothingOnCancel)
+{
+    selvo::testing::useWidgetFileDialogs();
+    QTemporaryDir dir;
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    const QString target = dir.filePath(QStringLiteral("chosen.csv"));
+
+    struct Case {
+        bool accept;
+        std::optional<QString> saved;
+    };
+    for (const Case& c : {Case{true, target}, Case{false, std::nullopt}}) {
+        QFile::remove(target);
+        selvo::testing::TaskOutcome<std::optional<QString>> outcome;
+        auto running = selvo::testing::awaitInto(
+            saveStringToFile(QStringLiteral("a,b"), QStringLiteral("orders.csv"), fileDialogChooser(&owner)), &outcome);
+        QFileDialog* dialog = selvo::testing::shownFileDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+        if (c.accept)
+            selvo::testing::acceptFileDialog(dialog, target);
+        else
+            selvo::testing::rejectFileDialog(dialog);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return outcome.done; })) << "accept " << c.accept;
+        EXPECT_EQ(outcome.take(), c.saved);
+        EXPECT_EQ(QFile::exists(target), c.accept);
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return owner.findChildren<QFileDialog*>().isEmpty(); }));
+    }
+    QFile file(target);
+    EXPECT_FALSE(file.exists());
+}
+
+TEST(CsvFile, SaveDialogClosedWithItsWindowAnswersNothing)
+{
+    selvo::testing::useWidgetFileDialogs();
+    auto owner = std::make_unique<QWidget>();
+    owner->show();
+    selvo::testing::TaskOutcome<std::optional<QString>> outcome;
+    auto running = selvo::testing::awaitInto(fileDialogChooser(owner.get())(QStringLiteral("x.csv"), QStringLiteral("CSV")),
+                                             &outcome);
+    ASSERT_NE(selvo::testing::shownFileDialog(), nullptr);
+    owner.reset();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return outcome.done; }));
+    EXPECT_EQ(outcome.take(), std::nullopt);
 }
 
 }  // namespace
