@@ -1,0 +1,187 @@
+#include "selvo_deroruda/src/store_settings/store_settings_writer.h"
+
+#include "selvo/core/model/update_body.h"
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/wait_for.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QWidget>
+
+namespace selvo::ui::store_settings {
+
+const Store* routeStore(const ReraviriStoresState& state, const QString& storeId)
+{
+    if (!state.store || QString::fromStdString(state.store->id) != storeId)
+        return nullptr;
+    return &*state.store;
+}
+
+StoreConfigs configsOf(const Store& store, ConfigsBase base)
+{
+    if (store.configs)
+        return *store.configs;
+    StoreConfigs configs;
+    if (base == ConfigsBase::withDzd)
+        configs.selectedCurrency = "DZD";
+    return configs;
+}
+
+StoreUpdate configsUpdate(StoreConfigs configs)
+{
+    StoreUpdate update;
+    update.configs = std::move(configs);
+    return update;
+}
+
+StoreUpdate metadataUpdate(const Store& store, std::string_view key, Json value)
+{
+    StoreUpdate update;
+    update.metadata = store.metadata.with(key, std::move(value));
+    return update;
+}
+
+WriteFeedback standardFeedback(const QObject* view)
+{
+    const auto& t = RootScope::translationsOf(view);
+    return {t.app().general().update() + QStringLiteral("..."), t.settingsView().messages().updatedSuccessfully()};
+}
+
+bool holdsUpdate(const Store& store, const StoreUpdate& update)
+{
+    const Json body = toUpdateJson(update);
+    const Json held = store.toJson();
+    for (const auto& [key, value] : body->items())
+        if (!(held[key] == Json(value)))
+            return false;
+    return true;
+}
+
+// Suspends until the writer hands this write the turn (or goes away).
+struct StoreSettingsWriter::Turn {
+    StoreSettingsWriter* writer;
+    [[nodiscard]] bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { writer->m_waiting.push_back(handle); }
+    void await_resume() const noexcept {}
+};
+
+// Hands the turn on when a write ends, however it ends.
+struct StoreSettingsWriter::TurnRelease {
+    QPointer<StoreSettingsWriter> writer;
+    ~TurnRelease()
+    {
+        if (writer) {
+            --writer->m_pending;
+            writer->passTurn();
+        }
+    }
+};
+
+StoreSettingsWriter::StoreSettingsWriter(QWidget* screen, ReraviriStoresBloc* stores, QString storeId)
+    : QObject(screen), m_screen(screen), m_stores(stores), m_storeId(std::move(storeId))
+{
+}
+
+StoreSettingsWriter::~StoreSettingsWriter()
+{
+    // Waiting writes resume once this object is gone and then send nothing.
+    for (auto handle : std::exchange(m_waiting, {}))
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+}
+
+const Store* StoreSettingsWriter::store() const
+{
+    return m_stores ? routeStore(m_stores->state(), m_storeId) : nullptr;
+}
+
+void StoreSettingsWriter::passTurn()
+{
+    if (m_waiting.empty()) {
+        m_busy = false;
+        return;
+    }
+    auto handle = m_waiting.front();
+    m_waiting.pop_front();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+}
+
+QCoro::Task<> StoreSettingsWriter::waitUntilHeld(StoreUpdate update)
+{
+    const QString storeId = m_storeId;
+    auto held = [storeId, update](const ReraviriStoresState& state) {
+        const Store* store = routeStore(state, storeId);
+        return !store || holdsUpdate(*store, update);
+    };
+    if (!m_stores || held(m_stores->state()))
+        co_return;
+    auto task = waitForState(m_stores, held, RootScope::clockOf(this), milliseconds(5000));
+    co_await std::move(task);
+}
+
+QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback)
+{
+    QPointer<StoreSettingsWriter> guard(this);
+    ++m_pending;
+    if (m_busy) {
+        co_await Turn{this};
+        if (!guard)
+            co_return false;
+    }
+    m_busy = true;
+    TurnRelease release{guard};
+
+    const Store* store = this->store();
+    if (!store || !m_screen)
+        co_return false;
+    std::optional<StoreUpdate> update = build(*store);
+    if (!update)
+        co_return false;
+    QPointer<QWidget> screen = m_screen;
+    if (!feedback.loading.isEmpty())
+        showLoadingSnackBar(screen, feedback.loading);
+    auto endLoading = [&] {
+        if (screen && !feedback.loading.isEmpty())
+            endLoadingSnackBar(screen, feedback.loading);
+    };
+    try {
+        auto task = sv.stores.update(*update, m_storeId);
+        co_await std::move(task);
+    } catch (...) {
+        endLoading();
+        throw;
+    }
+    endLoading();
+    if (!guard)
+        co_return true;
+    if (screen && !feedback.success.isEmpty())
+        showSuccessSnackBar(screen, feedback.success);
+    auto held = waitUntilHeld(std::move(*update));
+    co_await std::move(held);
+    co_return true;
+}
+
+void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
+{
+    [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback) -> QCoro::Task<> {
+        const QString storeId = writer->storeId();
+        try {
+            auto task = writer->write(std::move(build), std::move(feedback));
+            co_await std::move(task);
+        } catch (const std::exception& error) {
+            qCritical().noquote() << QStringLiteral("Store settings update of %1 failed: %2")
+                                         .arg(storeId, QString::fromUtf8(error.what()));
+        }
+    }(this, std::move(build), std::move(feedback));
+}
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,95 @@
+#pragma once
+
+// The write path of every store-level setting: a StoreUpdate carrying one key,
+// built from the route's store when its turn comes and sent one at a time per
+// screen, with the "Update..." and "Updated successfully" snack bars.
+
+#include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <coroutine>
+#include <deque>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace selvo::ui {
+
+namespace store_settings {
+
+// The store a settings screen works on: the holder's current store while its
+// id is the route's, else none (the screen shows its loading logo and writes
+// nothing, so a write never lands on another store).
+[[nodiscard]] const Store* routeStore(const ReraviriStoresState& state, const QString& storeId);
+
+// What a store without configs starts from: the empty record, or the one with
+// the currency "DZD" (custom statuses).
+enum class ConfigsBase { empty, withDzd };
+[[nodiscard]] StoreConfigs configsOf(const Store& store, ConfigsBase base = ConfigsBase::empty);
+
+// The update of the whole configs record (all eight keys written).
+[[nodiscard]] StoreUpdate configsUpdate(StoreConfigs configs);
+// The update of the whole metadata object with `key` set to `value`; the other
+// keys as the store has them.
+[[nodiscard]] StoreUpdate metadataUpdate(const Store& store, std::string_view key, Json value);
+
+// The snack bars around a write; an empty text shows nothing.
+struct WriteFeedback {
+    QString loading;
+    QString success;
+};
+// "Update..." then "Updated successfully" (settingsView.messages).
+[[nodiscard]] WriteFeedback standardFeedback(const QObject* view);
+
+// Whether the store already holds every key of the update as sent.
+[[nodiscard]] bool holdsUpdate(const Store& store, const StoreUpdate& update);
+
+// One screen's writer. Writes wait for the ones before them; each builds its
+// update from the route's store as the holder has it then, after the holder
+// has taken the previous write, so quick changes never undo each other.
+class StoreSettingsWriter final : public QObject {
+    Q_OBJECT
+public:
+    // Answers the update to send, or none to send nothing.
+    using Build = std::function<std::optional<StoreUpdate>(const Store& store)>;
+
+    StoreSettingsWriter(QWidget* screen, ReraviriStoresBloc* stores, QString storeId);
+    ~StoreSettingsWriter() override;
+
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
+    [[nodiscard]] ReraviriStoresBloc* stores() const { return m_stores; }
+    // routeStore of the holder's state.
+    [[nodiscard]] const Store* store() const;
+    // Writes running or waiting.
+    [[nodiscard]] int pending() const { return m_pending; }
+
+    // True when an update was sent and accepted; false when nothing was sent
+    // (another store is current, the build answered none, or the screen went
+    // away). A refused update is thrown (SelvoValidationException for a 422).
+    QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
+    // The same for a change nobody awaits: a failure reaches the error sink.
+    void writeDetached(Build build, WriteFeedback feedback = {});
+
+private:
+    struct Turn;
+    friend struct Turn;
+    struct TurnRelease;
+    void passTurn();
+    QCoro::Task<> waitUntilHeld(StoreUpdate update);
+
+    QPointer<QWidget> m_screen;
+    QPointer<ReraviriStoresBloc> m_stores;
+    QString m_storeId;
+    bool m_busy = false;
+    int m_pending = 0;
+    std::deque<std::coroutine_handle<>> m_waiting;
+};
+
+}  // namespace store_settings
+}  // namespace selvo::ui
