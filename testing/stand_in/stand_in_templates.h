@@ -1,9 +1,12 @@
 #pragma once
 
 // The storefront's template host on the stand-in: GET /api/template/schema
-// (pages home, all_products, product and landing_page) and
-// /api/template/defaults. A test can put its own answer (a failure, another
-// schema) in place of either.
+// (pages home, all_products, product and landing_page with sm/md/lg layouts,
+// built-in components in the "content" and "layout" categories with pictures
+// under /__template/components/, theme props and the shared "responsive"
+// prop) and /api/template/defaults (home and product filled). A test can put
+// its own answer (a failure, another schema, a wrong type, a delay) in place
+// of either.
 
 #include "testing/stand_in/stand_in_server.h"
 
@@ -14,5 +17,9 @@ namespace selvo::testing {
 
 // `which` is "schema" or "defaults"; none puts the demo document back.
 void setTemplateHostAnswer(const StandInServer& server, const std::string& which, std::optional<Answer> answer);
+
+// The demo answer for `which`, component pictures addressed below `origin`:
+// a starting point for a scripted one (set its `delay`, say).
+[[nodiscard]] Answer templateHostDemoAnswer(const std::string& which, const std::string& origin);
 
 }  // namespace selvo::testing
