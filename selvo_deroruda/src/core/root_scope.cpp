@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/wheel_guard.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ void RootScope::install(QWidget* window)
     if (m_translations->parent() == this)
         m_translations->setParent(window);
     window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     delete m_navigator;
     m_navigator = new Navigator(OverlayHost::of(window), this);
     applyTo(window);
