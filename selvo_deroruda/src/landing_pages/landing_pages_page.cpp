@@ -174,7 +174,7 @@ private:
             if (Navigation* navigation = Navigation::of(this))
                 navigation->push(QStringLiteral("/stores/") + m_storeId + QStringLiteral("/productLandingPages/create/wizard"));
         });
-        m_fab->raise();
+        m_fab->show();  // built while the page shows: outside a layout it would stay hidden
         placeFab();
     }
 

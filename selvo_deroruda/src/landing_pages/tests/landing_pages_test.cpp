@@ -354,6 +354,25 @@ TEST_F(LandingPagesTest, PinnedFiltersOfTwoListsKeepEachOther)
     EXPECT_EQ(loadResourcePinnedFilters(*prefs).size(), 2u);
 }
 
+TEST_F(LandingPagesTest, TheCreateButtonShowsAtTheEndCornerAndOpensTheWizard)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        openScreen(1280, 600, language);
+        QWidget* page = openPage();
+        auto* create = find<QToolButton>(QStringLiteral("landingPagesCreate"));
+        ASSERT_NE(create, nullptr);
+        ASSERT_TRUE(create->isVisible());
+        const QRect at = create->geometry();
+        EXPECT_TRUE(page->rect().contains(at));
+        EXPECT_EQ(language == Language::ar, at.center().x() < page->width() / 2);
+        navigation->pushed.clear();
+        click(create);
+        EXPECT_EQ(navigation->pushed, std::vector<QString>{QStringLiteral("/stores/s1/productLandingPages/create/wizard")});
+        delete screen.data();
+        settle();
+    }
+}
+
 TEST_F(LandingPagesTest, PreviewOpensOnlyHttpsWithTheIdEncoded)
 {
     EXPECT_EQ(landingPagePreviewUrl(QStringLiteral("https://nour.selvo.shop"), QStringLiteral("lp 1/x"))->toString(QUrl::FullyEncoded),
