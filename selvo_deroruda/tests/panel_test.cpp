@@ -1,5 +1,6 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,7 @@ TEST_F(Panels, compactWindowsGetASheetAndWideOnesASidePanel)
         EXPECT_EQ(content->isSideLayout(), c.side);
         EXPECT_EQ(find<QToolButton>("panelCloseButton") != nullptr, c.side);
         EXPECT_EQ(find<ButtomSheetHandler>("bottomSheetHandle") != nullptr, !c.side);
+        EXPECT_EQ(find<SelvoCard>("panelFrame")->fillColor().alpha(), 255);  // the page never shows through
         const QRect g = content->geometry();
         if (c.side) {
             EXPECT_EQ(g.right(), c.width - 1);

@@ -106,14 +106,19 @@ void StandardPanelContent::build()
 {
     m_built = true;
     m_side = usesSidePanel(this, m_options.mode);
+    if (m_options.onClose)  // Escape closes as the close chip does
+        if (Route* route = Route::of(this))
+            route->setEscapeHandler(m_options.onClose);
     const Theme& theme = RootScope::themeOf(this);
 
     SelvoCard::Options frameOptions;
     frameOptions.radius = kBorderRadius;
     frameOptions.clip = true;
     if (m_options.frosted && !m_options.solid) {
+        // Nothing blurs the page behind the frame, so its fill stays opaque:
+        // a translucent one lets the page show through the fields.
         frameOptions.blur = 5;
-        frameOptions.blurAlpha = 200;
+        frameOptions.blurAlpha = 255;
     } else {
         frameOptions.color = theme.colors.surface;
         frameOptions.side = QColor(Qt::transparent);
