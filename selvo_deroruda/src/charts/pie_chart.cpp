@@ -42,6 +42,50 @@ std::vector<PieSlice> pieSlices(const std::vector<PieSection>& sections, QPointF
     return slices;
 }
 
+std::vector<QRectF> pieBadgeRects(const std::vector<PieSlice>& slices, const std::vector<QSizeF>& sizes,
+                                  const QRectF& bounds)
+{
+    std::vector<QRectF> rects(slices.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < slices.size() && i < sizes.size(); ++i)
+        if (!sizes[i].isEmpty() && slices[i].spanDegrees > 0)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (slices[a].outer != slices[b].outer)
+            return slices[a].outer > slices[b].outer;
+        return slices[a].spanDegrees > slices[b].spanDegrees;
+    });
+    std::vector<QRectF> placed;
+    const auto isFree = [&](const QRectF& box) {
+        return std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) { return other.intersects(box); });
+    };
+    constexpr double step = 2;
+    for (const std::size_t i : order) {
+        const QSizeF size = sizes[i];
+        const QRectF home(slices[i].badgeCentre - QPointF(size.width() / 2, size.height() / 2), size);
+        // The nearest free place straight below or above, inside the bounds
+        // while there is one there.
+        const int inside = int(bounds.height() / step) + 1;
+        QRectF box = home;
+        for (int k = 0;; ++k) {
+            const QRectF below = home.translated(0, k * step);
+            const QRectF above = home.translated(0, -k * step);
+            const bool anywhere = k > inside;
+            if (isFree(below) && (anywhere || bounds.contains(below))) {
+                box = below;
+                break;
+            }
+            if (isFree(above) && (anywhere || bounds.contains(above))) {
+                box = above;
+                break;
+            }
+        }
+        placed.push_back(box);
+        rects[i] = box;
+    }
+    return rects;
+}
+
 int pieSectionAt(const std::vector<PieSlice>& slices, QPointF centre, QPointF point)
 {
     const QPointF d = point - centre;
@@ -129,29 +173,40 @@ void PieChart::paintEvent(QPaintEvent*)
         path.closeSubpath();
         painter.fillPath(path, sections[i].color);
     }
+    const std::vector<QRectF> boxes = badgeRects(slices);
+    painter.setFont(badgeFont());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!sections[i].badge || boxes[i].isEmpty())
+            continue;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(sections[i].color);
+        painter.drawRoundedRect(boxes[i], 6, 6);
+        painter.setPen(Qt::white);
+        painter.drawText(boxes[i], Qt::AlignCenter, *sections[i].badge);
+    }
+}
+
+QFont PieChart::badgeFont() const
+{
     QFont font = this->font();
     font.setPixelSize(10);
     font.setBold(true);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    // Badges of wider (highlighted) sections go on top.
-    std::vector<std::size_t> order(slices.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return m_sections[a].radius < m_sections[b].radius; });
-    for (const std::size_t i : order) {
-        if (!m_sections[i].badge)
-            continue;
-        const QString& text = *m_sections[i].badge;
-        const QSizeF size(metrics.horizontalAdvance(text) + 12, metrics.height() + 6);
-        const QRectF box(slices[i].badgeCentre - QPointF(size.width() / 2, size.height() / 2), size);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_sections[i].color);
-        painter.drawRoundedRect(box, 6, 6);
-        painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, text);
-    }
+    return font;
+}
+
+std::vector<QRectF> PieChart::badgeRects(const std::vector<PieSlice>& slices) const
+{
+    const QFontMetricsF metrics(badgeFont());
+    std::vector<QSizeF> sizes;
+    for (const PieSection& section : m_sections)
+        sizes.push_back(section.badge ? QSizeF(metrics.horizontalAdvance(*section.badge) + 12, metrics.height() + 6)
+                                      : QSizeF());
+    return pieBadgeRects(slices, sizes, QRectF(rect()));
+}
+
+std::vector<QRectF> PieChart::badgeRects() const
+{
+    return badgeRects(pieSlices(shown(), QRectF(rect()).center(), m_centreSpace, m_gap));
 }
 
 void PieChart::report(QPointF position)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -38,6 +39,12 @@ struct PieSlice final {
 // `gap` units between neighbours; sections of value 0 get no angle.
 [[nodiscard]] std::vector<PieSlice> pieSlices(const std::vector<PieSection>& sections, QPointF centre,
                                               double centreSpace, double gap);
+// The badge boxes of `slices` (an empty size: no badge, an empty box back).
+// Each is centred on its badge centre, or moved the least straight up or down
+// (inside `bounds` where it can) so that it meets no box placed before it;
+// the highlighted and then the wider slices keep their place first.
+[[nodiscard]] std::vector<QRectF> pieBadgeRects(const std::vector<PieSlice>& slices, const std::vector<QSizeF>& sizes,
+                                                const QRectF& bounds);
 // The section under `point`, -1 over the chart but off every section.
 [[nodiscard]] int pieSectionAt(const std::vector<PieSlice>& slices, QPointF centre, QPointF point);
 
@@ -52,6 +59,8 @@ public:
     void setCentreSpace(double radius);
     void setGap(double gap);
     [[nodiscard]] const std::vector<PieSection>& sections() const { return m_sections; }
+    // The badge boxes as painted now (empty for sections without a badge).
+    [[nodiscard]] std::vector<QRectF> badgeRects() const;
     // Called with the touched index, or nullopt when the event has no touch result.
     std::function<void(std::optional<int>)> onTouch;
 
@@ -63,6 +72,8 @@ protected:
 
 private:
     void report(QPointF position);
+    [[nodiscard]] QFont badgeFont() const;
+    [[nodiscard]] std::vector<QRectF> badgeRects(const std::vector<PieSlice>& slices) const;
 
     // The sections as drawn: a change runs from the previous ones over 150 ms.
     [[nodiscard]] std::vector<PieSection> shown() const;

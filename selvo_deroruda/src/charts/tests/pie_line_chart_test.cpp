@@ -34,6 +34,37 @@ TEST(PieChart, SlicesAndTheSectionUnderAPoint)
             << k.point.x() << "," << k.point.y();
 }
 
+TEST(PieChart, BadgesOfSmallNeighboursDoNotOverlap)
+{
+    PieChart chart;
+    chart.resize(420, 250);
+    chart.setCentreSpace(70);
+    const std::pair<double, const char*> shares[] = {
+        {4, "(4) 4% cancelled"}, {5, "(5) 5% draft"}, {6, "(6) 6% returned"}, {85, "(85) 85% delivered"}};
+    std::vector<PieSection> sections;
+    for (const auto& [share, text] : shares)
+        sections.push_back({.value = share, .color = Qt::blue, .radius = 40, .badge = QString::fromLatin1(text)});
+    chart.setSections(sections);
+    const auto boxes = chart.badgeRects();
+    ASSERT_EQ(boxes.size(), 4u);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_FALSE(boxes[i].isEmpty());
+        EXPECT_TRUE(QRectF(chart.rect()).contains(boxes[i])) << i;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " meets " << j;
+    }
+    // The wide slice's badge keeps its place.
+    const auto slices = pieSlices(chart.sections(), QRectF(chart.rect()).center(), 70, 3);
+    EXPECT_EQ(boxes[3].center(), slices[3].badgeCentre);
+
+    // Badges with room stay centred; sections without one get no box.
+    const auto apart = pieBadgeRects(slices, {QSizeF(20, 10), QSizeF(), QSizeF(20, 10), QSizeF(20, 10)},
+                                     QRectF(chart.rect()));
+    EXPECT_TRUE(apart[1].isEmpty());
+    for (const std::size_t i : {0u, 2u, 3u})
+        EXPECT_EQ(apart[i].center(), slices[i].badgeCentre) << i;
+}
+
 TEST(LineChart, ValueAxisAndTooltips)
 {
     struct Case {
