@@ -66,6 +66,12 @@ SigninForm::SigninForm(AuthBloc* bloc, QWidget* parent)
                                     .validate = validatePassword},
                                    this);
     column->addWidget(m_password);
+    // Enter (Return or the keypad's) moves on from the e-mail and signs in from the password.
+    connect(m_email->edit(), &QLineEdit::returnPressed, m_password->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_password->edit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_signin->isEnabled())
+            submit();
+    });
 
     auto* resetRow = new QHBoxLayout;
     resetRow->addStretch(1);

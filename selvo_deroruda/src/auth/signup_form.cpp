@@ -60,6 +60,14 @@ SignupForm::SignupForm(AuthBloc* bloc, QWidget* parent)
                                     .validate = validatePassword},
                                    this);
     column->addWidget(m_password);
+    // Enter walks the fields and signs up from the last one.
+    connect(m_name->edit(), &QLineEdit::returnPressed, m_email->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_email->edit(), &QLineEdit::returnPressed, m_phone->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_phone->edit(), &QLineEdit::returnPressed, m_password->edit(), qOverload<>(&QWidget::setFocus));
+    connect(m_password->edit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_signup->isEnabled())
+            submit();
+    });
 
     // The switch and its title, which wraps (a check box's own text does not).
     auto* termsRow = new QHBoxLayout;

@@ -2,7 +2,7 @@
 
 #include "selvo_deroruda/src/core/root_scope.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +23,45 @@ void RouteCompletion::complete(std::optional<std::any> result)
         if (auto* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
     }
+}
+
+namespace {
+
+// Remembers the control the user last pressed or typed in: the opener of a
+// route, which often does not take the focus when clicked.
+class OpenerTracker final : public QObject {
+public:
+    using QObject::QObject;
+    QPointer<QWidget> last;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && watched->isWidgetType())
+            last = static_cast<QWidget*>(watched);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+OpenerTracker* openerTracker()
+{
+    static QPointer<OpenerTracker> tracker;
+    if (!tracker)
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            tracker = new OpenerTracker(app);
+            app->installEventFilter(tracker);
+        }
+    return tracker;
+}
+
+}  // namespace
+
+// A control that can take the focus back: shown, enabled, not in a closing route.
+static bool takesFocusBack(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible() || !widget->isEnabled() || widget->isWindow())
+        return false;
+    const Route* route = Route::of(widget);
+    return !route || !route->isCompleted();
 }
 
 Route::Route(Options options, QWidget* content) : m_options(std::move(options)), m_content(content)
@@ -50,10 +89,44 @@ void Route::open(OverlayHost* host)
         if (OverlayHost* h = OverlayEntry::host())
             h->remove(this);
     });
+    OpenerTracker* tracker = openerTracker();
+    m_opener = tracker && takesFocusBack(tracker->last) && tracker->last->window() == host->window()
+                   ? tracker->last.data()
+                   : QApplication::focusWidget();
     host->insert(this);
     m_content->show();
     setFocus(Qt::OtherFocusReason);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
     m_transition->forward();
+}
+
+void Route::keepFocusInside(QWidget* now)
+{
+    if (!now) {
+        // The focused control was deleted: once it is gone, take the focus
+        // back unless the window itself lost it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!QApplication::focusWidget() && window()->isActiveWindow())
+                    keepFocusInside(window());
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (isCompleted() || now == this || isAncestorOf(now) || now->window() != window())
+        return;
+    OverlayHost* h = host();
+    if (!h || h->topRoute() != this)
+        return;
+    // Tab walked out, or the focused control went away: back to the first control inside.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void Route::close(std::any value)
@@ -80,6 +153,8 @@ void Route::finish(std::optional<std::any> result)
         return;
     m_completion->complete(std::move(result));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (QWidget* focus = QApplication::focusWidget(); takesFocusBack(m_opener) && (!focus || focus == this || isAncestorOf(focus)))
+        m_opener->setFocus(Qt::OtherFocusReason);
     if (!m_transition) {
         deleteLater();
         return;
@@ -128,8 +203,12 @@ void Route::mousePressEvent(QMouseEvent* event)
 void Route::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        if (m_options.escapeDismisses)
+        if (m_escapeHandler) {
+            if (!isCompleted())
+                m_escapeHandler();
+        } else if (m_options.escapeDismisses) {
             dismiss();
+        }
         event->accept();
         return;
     }

@@ -3,6 +3,8 @@
 #include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 
+#include <QPointer>
+
 #include <any>
 #include <coroutine>
 #include <functional>
@@ -85,6 +87,10 @@ public:
     // The route that `widget` sits in, if any.
     static Route* of(const QWidget* widget);
 
+    // Escape and back run `handler` in place of the options' rule: a close
+    // that asks first, or that waits while work runs, as the close button does.
+    void setEscapeHandler(std::function<void()> handler) { m_escapeHandler = std::move(handler); }
+
     void layoutIn(const QRect& windowRect) override;
     // Lays the content out again after its size hint changed.
     void relayout();
@@ -98,9 +104,13 @@ protected:
 
 private:
     void finish(std::optional<std::any> result);
+    // While on top, keyboard focus stays inside the route.
+    void keepFocusInside(QWidget* now);
 
     Options m_options;
     QWidget* m_content;
+    QPointer<QWidget> m_opener;  // takes the focus back on close
+    std::function<void()> m_escapeHandler;
     Animation* m_transition = nullptr;
     std::shared_ptr<RouteCompletion> m_completion = std::make_shared<RouteCompletion>();
 };

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -90,6 +91,21 @@ void OrderFormPane::setSheetSize(double size)
     if (m_toggle)
         m_toggle->setIcon(glyphIcon(icons::rounded(size >= 0.9 ? "keyboard_arrow_down" : "keyboard_arrow_up"),
                                     RootScope::themeOf(this).colors.onSurface, 22));
+}
+
+void OrderFormPane::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!m_wide && m_hooks.onClose)
+        m_hooks.onClose();
+    else if (m_wide && m_order && m_hooks.onCancel)
+        m_hooks.onCancel();
+    else
+        return QWidget::keyPressEvent(event);
+    event->accept();
 }
 
 void OrderFormPane::paintEvent(QPaintEvent*)

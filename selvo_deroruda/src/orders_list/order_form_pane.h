@@ -40,6 +40,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Escape closes as the pane's close or Cancel button does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rebuild(const std::optional<Order>& order);

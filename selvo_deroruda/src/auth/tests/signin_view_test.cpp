@@ -104,6 +104,29 @@ TEST_F(SigninView, SigningInLeavesForTheRedirectTarget)
     EXPECT_EQ(bloc->currentUser()->id, "u1");
 }
 
+TEST_F(SigninView, EnterInThePasswordSignsIn)
+{
+    openScope();
+    showAuth(AuthForm::signin);
+    authServer().script("POST", "/users/auth/signin",
+                        Answer::json(422, {{"errors", ordered_json::array({{{"message", "The password is wrong"},
+                                                                            {"field", "password"}}})}}),
+                        2);
+    type(QStringLiteral("signinEmail"), QStringLiteral("demo@selvo.dz"));
+    QTest::keyClick(find<QLineEdit>(QStringLiteral("signinEmail")), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return find<QLineEdit>(QStringLiteral("signinPassword"))->hasFocus(); }));
+    EXPECT_TRUE(authServer().requests("POST", "/users/auth/signin").empty());
+    type(QStringLiteral("signinPassword"), QStringLiteral("wrongpass"));
+    std::size_t sent = 0;
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(find<QLineEdit>(QStringLiteral("signinPassword")), key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        ++sent;
+        ASSERT_TRUE(waitFor([&] { return authServer().requests("POST", "/users/auth/signin").size() == sent; })) << key;
+        ASSERT_TRUE(waitFor([&] { return bloc->state()->kind() == AuthState::Kind::validationError; }));
+        settle();
+    }
+}
+
 TEST_F(SigninView, ServerMessagesShowUnderTheFieldAndInTheCard)
 {
     openScope();

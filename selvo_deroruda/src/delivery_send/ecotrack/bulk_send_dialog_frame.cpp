@@ -111,6 +111,12 @@ protected:
     {
         if (e->type() == QEvent::Polish && !m_started && isPlacedInWindow(this)) {
             m_started = true;
+            // Escape closes as the close button does: not while a send runs.
+            if (Route* route = Route::of(this))
+                route->setEscapeHandler([this] {
+                    if (!m_state || !m_state->isProcessing())
+                        closeDialog();
+                });
             buildLoading();
             load();
         }

@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -221,6 +222,15 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
     click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
     advance(400);
     EXPECT_DOUBLE_EQ(view->sheetSize(), 1);
+    // Escape in a field of the sheet closes it as its close button does.
+    const auto escapeInAField = [&] {
+        auto* field = view->formPane()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field, Qt::Key_Escape);
+        advance(400);
+    };
+    escapeInAField();
+    EXPECT_DOUBLE_EQ(view->sheetSize(), 0);
 
     view = openOrders(1400, 800);
     ASSERT_TRUE(view->isWideLayout());
@@ -231,6 +241,10 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
     ASSERT_NE(cancel, nullptr);
     click(cancel);
     settle();
+    EXPECT_FALSE(view->focusedOrder());
+    tap(view, "o3051");
+    ASSERT_TRUE(view->focusedOrder());
+    escapeInAField();
     EXPECT_FALSE(view->focusedOrder());
 }
 

@@ -230,6 +230,38 @@ TEST_F(PaymentWizardTest, ManualTransferSendsTheProofThenOpensTheSupportChat)
     EXPECT_EQ(launcher->launched[0], QUrl(QStringLiteral("https://t.me/selvo_support")));
 }
 
+TEST_F(PaymentWizardTest, EscapeClosesOnEveryStepAndTheFocusGoesBackToTheOpener)
+{
+    openRoot(900, 800, Language::en);
+    auto* opener = new QPushButton(QStringLiteral("Top up"), window.get());
+    opener->show();
+    for (const bool lastStep : {false, true}) {
+        SCOPED_TRACE(lastStep ? "proof step" : "first step");
+        opener->setFocus();
+        ASSERT_TRUE(waitFor([&] { return opener->hasFocus(); }));
+        PaymentMethodDialog* wizard = openWizard();
+        ASSERT_NE(wizard, nullptr);
+        if (lastStep) {
+            // Through the buttons: each step replaces the focused one.
+            wizard->chooseType(PaymentType::manual);
+            click(find<QPushButton>(QStringLiteral("wizardNext")));
+            wizard->amountField()->setText(QStringLiteral("50"));
+            click(find<QPushButton>(QStringLiteral("wizardNext")));
+            ASSERT_EQ(wizard->step(), PaymentMethodDialog::Step::proof);
+            QTest::mouseClick(topRoute(), Qt::LeftButton, {}, QPoint(5, 5));  // outside the sheet: ignored
+            settle();
+            EXPECT_FALSE(m_done);
+        }
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == topRoute() || topRoute()->isAncestorOf(focus)) << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return m_done; }));
+        EXPECT_TRUE(opener->hasFocus());
+        advance(400);
+    }
+}
+
 TEST_F(PaymentWizardTest, StepsAndNavigationScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {

@@ -232,6 +232,12 @@ TEST_F(EcotrackDialogsTest, ABatchOfSixWithOneAlreadySent)
     ASSERT_TRUE(waitFor([&] { return !state->isProcessing() && state->successCount() == 5; }));
     EXPECT_EQ(referencesOf(bulkBodies().at(0)), (std::vector<std::string>{"e1", "e2", "e3", "e4", "e5"}));
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("5 order(s) sent successfully")));
+    // After the send, Escape closes the dialog as its close button does.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    advance(400);
+    EXPECT_FALSE(find(QStringLiteral("ecotrackBulkSendDialog")));
 }
 
 TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
@@ -263,6 +269,9 @@ TEST_F(EcotrackDialogsTest, AHeldBatchThenFourSentAndTwoFailed)
         }
         EXPECT_FALSE(find<QToolButton>(QStringLiteral("bulkClose"))->isEnabled());
         EXPECT_EQ(find<QPushButton>(QStringLiteral("bulkCancelOrClose"))->text(), QStringLiteral("إلغاء"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // no close while sending
+        settle();
+        EXPECT_TRUE(find(QStringLiteral("ecotrackBulkSendDialog")));
         shot(QStringLiteral("bulk_sending_%1").arg(QLatin1String(languageName(language))));
         ASSERT_TRUE(waitFor([&] { return !state->isProcessing(); }));
         settle();
