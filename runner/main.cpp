@@ -39,9 +39,10 @@ int main(int argc, char** argv)
             links << QString::fromUtf8(argument);
 
     selvo::runner::SingleInstance instance(selvo::runner::SingleInstance::defaultName());
-    if (!qEnvironmentVariableIsSet("SELVO_MULTI_INSTANCE") && instance.handOver(links))
+    if (qEnvironmentVariableIsSet("SELVO_MULTI_INSTANCE"))
+        instance.listen();
+    else if (instance.start(links) == selvo::runner::SingleInstance::Start::handedOver)
         return 0;  // the running program took the links
-    instance.listen();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         selvo::runner::registerLinkScheme(QApplication::applicationFilePath());
 

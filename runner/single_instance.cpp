@@ -1,6 +1,8 @@
 #include "runner/single_instance.h"
 
+#include <QDir>
 #include <QLocalSocket>
+#include <QLockFile>
 
 #include <unistd.h>
 
@@ -8,7 +10,17 @@ namespace selvo::runner {
 
 namespace {
 constexpr qint64 kMaxMessage = 64 * 1024;
+
+// Whether a live instance listens under `name`.
+bool ownerAnswers(const QString& name)
+{
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    const bool live = probe.waitForConnected(500);
+    probe.abort();
+    return live;
 }
+}  // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), m_name(std::move(name))
 {
@@ -56,11 +68,27 @@ bool SingleInstance::listen()
 {
     // Only this user may connect.
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server.listen(m_name))
-        return true;
-    // A socket left behind by a program that ended abruptly.
+    // Claims of one name run one at a time, so two starts cannot both find
+    // it stale and take it from each other.
+    QLockFile claim(QDir(QDir::tempPath()).filePath(m_name + QStringLiteral(".lock")));
+    claim.setStaleLockTime(5000);
+    claim.tryLock(2000);
+    // Probe first: listening with access options replaces any socket there,
+    // a live one too.
+    if (ownerAnswers(m_name))
+        return false;
+    // Nothing, or a socket left behind by a program that ended abruptly.
     QLocalServer::removeServer(m_name);
     return m_server.listen(m_name);
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList& links)
+{
+    if (handOver(links))
+        return Start::handedOver;
+    if (listen())
+        return Start::listening;
+    return handOver(links) ? Start::handedOver : Start::alone;
 }
 
 }  // namespace selvo::runner

@@ -17,8 +17,14 @@ public:
 
     // True when another instance took `links`; the caller then exits.
     bool handOver(const QStringList& links, int timeoutMs = 1000);
-    // Starts listening; false when the socket cannot be claimed.
+    // Starts listening; false when the socket cannot be claimed, among others
+    // when a live instance holds it (only a name left behind is removed).
     bool listen();
+
+    enum class Start { handedOver, listening, alone };
+    // Hands `links` to a running instance, or becomes the running one; a start
+    // that lost the race to listen hands its links to the winner.
+    Start start(const QStringList& links);
 
     // The socket name of the current user.
     [[nodiscard]] static QString defaultName();

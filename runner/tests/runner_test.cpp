@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -34,6 +36,39 @@ TEST(SingleInstanceTest, ALaterStartHandsItsLinksOver)
     EXPECT_EQ(received[1], "https://app.selvo.local/xinjected");  // one link stays one line
     SingleInstance nobody(name + "-none");
     EXPECT_FALSE(nobody.handOver({"x:y"}, 200));
+}
+
+TEST(SingleInstanceTest, TwoStartsAtOnceEndWithOneListenerThatGetsTheLinks)
+{
+    const QString name = QStringLiteral("selvo-race-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    SingleInstance second(name);
+    // Both looked for a running instance before either listened.
+    ASSERT_FALSE(first.handOver({}, 200));
+    ASSERT_FALSE(second.handOver({}, 200));
+    ASSERT_TRUE(first.listen());
+    EXPECT_FALSE(second.listen());  // the live name is not taken over
+    QStringList received;
+    QObject::connect(&first, &SingleInstance::linkReceived, [&](const QString& link) { received << link; });
+    EXPECT_EQ(second.start({"selvo://stores/s1"}), SingleInstance::Start::handedOver);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0], "selvo://stores/s1");
+    SingleInstance third(name);
+    EXPECT_EQ(third.start({"selvo://orders"}), SingleInstance::Start::handedOver);
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 2; }));
+}
+
+TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
+{
+    const QString name = QStringLiteral("selvo-stale-%1").arg(QCoreApplication::applicationPid());
+    QLocalServer::removeServer(name);
+    QFile left(QDir(QDir::tempPath()).filePath(name));  // what a crashed program leaves
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    SingleInstance next(name);
+    EXPECT_EQ(next.start({}), SingleInstance::Start::listening);
+    SingleInstance later(name);
+    EXPECT_TRUE(later.handOver({"x:y"}));
 }
 
 TEST(DesktopEntryTest, QuotesTheProgramAndRegistersTheScheme)
