@@ -37,21 +37,18 @@ Json chooseSchemaMap(const ProductLandingPage& page, const Json& serviceSchema)
 std::string chooseEditorPageId(const template_doc::TemplateSchema& schema, const template_doc::TemplateData& data)
 {
     std::string chosen = kLandingPageId;
-    if (!schema.hasPage(kLandingPageId)) {
-        const std::vector<std::string> ids = schema.pageIds();
-        if (!ids.empty())
-            chosen = ids.front();
-    }
-    for (const std::string& id : data.pageIds())
-        if (schema.hasPage(id))
+    if (!schema.pages.contains(kLandingPageId) && !schema.pages.empty())
+        chosen = schema.pages.entries().front().first;
+    for (const auto& [id, page] : data.pages)
+        if (schema.pages.contains(id))
             return id;
     return chosen;
 }
 
 std::string chooseEditorBreakpoint(const template_doc::TemplateSchema& schema, const std::string& pageId)
 {
-    const std::vector<std::string> breakpoints = schema.breakpoints(pageId);
-    return breakpoints.empty() ? std::string("sm") : breakpoints.front();
+    const template_doc::TemplatePageSchema* page = schema.pages.find(pageId);
+    return page && !page->layout.empty() ? page->layout.entries().front().first : std::string("sm");
 }
 
 std::vector<Json> productLandingDocumentComposerAttachmentMaps(const ProductLandingPage& page,

@@ -1,156 +1,123 @@
 #include "selvo_deroruda/src/template_doc/template_data.h"
 
-#include <nlohmann/json.hpp>
+#include "selvo_deroruda/src/template_doc/template_json_read.h"
 
-#include <stdexcept>
+#include "selvo/core/model/hash.h"
+#include "selvo/core/model/text_form.h"
+#include "selvo/core/model/write.h"
 
 namespace selvo::template_doc {
 
+using model::Where;
+
 namespace {
 
-constexpr const char* kAiPlaceholderType = "selvo_ai_placeholder";
-constexpr int kMaxNesting = 64;
-
-std::string textMember(const OrderedJson& object, const char* key)
+// An object of objects, each read by `read`, kept in key order.
+template <class T, class Read>
+OrderedMap<T> readObjectMap(const OrderedJson* json, const Where& at, Read read)
 {
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (!json || !json->is_object())
+        failKind(at, "an object", json ? *json : OrderedJson());
+    std::vector<typename OrderedMap<T>::Entry> entries;
+    entries.reserve(json->size());
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        const Where place{&at, it.key()};
+        if (!it->is_object())
+            failKind(place, "an object", *it);
+        entries.emplace_back(it.key(), read(*it, place));
+    }
+    return OrderedMap<T>(std::move(entries));
 }
 
-void requireObjectOrNull(const OrderedJson& value, const std::string& what)
+JsonMap propsOf(const OrderedJson& object)
 {
-    if (!value.is_null() && !value.is_object())
-        throw std::runtime_error("Template " + what + " is not an object");
+    const OrderedJson* props = findMember(object, "props");
+    return props ? SafeMapConverter::fromJson(*props) : JsonMap();
 }
 
-std::vector<TemplateComponentNode> readComponents(const OrderedJson& list, int depth);
-
-TemplateComponentNode readComponent(const OrderedJson& object, int depth)
+TemplateSectionData readSection(const OrderedJson& json, const Where& at)
 {
-    TemplateComponentNode node{.type = textMember(object, "type"),
-                               .instanceId = textMember(object, "instanceId"),
-                               .title = textMember(object, "title"),
-                               .props = {}};
-    if (const auto props = object.find("props"); props != object.end())
-        node.props = Json(*props);
-    if (depth >= kMaxNesting)
-        return node;
-    if (const auto it = object.find("children"); it != object.end())
-        node.children = readComponents(*it, depth + 1);
-    if (const auto it = object.find("slots"); it != object.end() && it->is_object())
-        for (const auto& [name, slot] : it->items()) {
-            (void)name;
-            for (TemplateComponentNode& child : readComponents(slot, depth + 1))
-                node.children.push_back(std::move(child));
-        }
-    return node;
+    return {.components = readNodeList(findMember(json, "components"), Where{&at, "components"})};
 }
 
-std::vector<TemplateComponentNode> readComponents(const OrderedJson& list, int depth)
+TemplatePage readPage(const OrderedJson& json, const Where& at)
 {
-    std::vector<TemplateComponentNode> nodes;
-    if (!list.is_array())
-        return nodes;
-    for (const OrderedJson& item : list)
-        if (item.is_object())
-            nodes.push_back(readComponent(item, depth));
-    return nodes;
+    return {.props = propsOf(json),
+            .sections = readObjectMap<TemplateSectionData>(findMember(json, "sections"), Where{&at, "sections"},
+                                                           readSection)};
 }
 
-bool hasPendingPlaceholder(const OrderedJson& value, int depth)
+bool pendingIn(const ComponentList& nodes)
 {
-    if (depth > kMaxNesting)
-        return false;
-    if (value.is_object()) {
-        if (textMember(value, "type") == kAiPlaceholderType) {
-            const auto props = value.find("props");
-            if (props != value.end() && props->is_object() && textMember(*props, "_selvoAiStatus") == "generating")
+    for (const TemplateComponent& node : nodes) {
+        if (node.type == "selvo_ai_placeholder") {
+            const Json status = node.props["_selvoAiStatus"];
+            if (status.isString() && status.value().get_ref<const std::string&>() == "generating")
                 return true;
         }
-        for (const auto& [key, member] : value.items()) {
-            (void)key;
-            if (hasPendingPlaceholder(member, depth + 1))
-                return true;
-        }
-    } else if (value.is_array()) {
-        for (const OrderedJson& item : value)
-            if (hasPendingPlaceholder(item, depth + 1))
-                return true;
+        if (pendingIn(node.children))
+            return true;
+        if (node.slotChildren)
+            for (const auto& [name, list] : *node.slotChildren)
+                if (pendingIn(list))
+                    return true;
     }
     return false;
 }
 
 }  // namespace
 
-TemplateData::TemplateData() : m_json(Json::object({{"pages", Json::object()}, {"props", Json::object()}})) {}
-
-TemplateData TemplateData::fromJson(const Json& json)
+TemplateSectionData TemplateSectionData::fromJson(const OrderedJson& json)
 {
-    if (!json.isObject())
-        throw std::runtime_error("Template document is not an object");
-    const OrderedJson& value = json.value();
-    if (const auto pages = value.find("pages"); pages != value.end()) {
-        requireObjectOrNull(*pages, "pages");
-        if (pages->is_object())
-            for (const auto& [id, page] : pages->items())
-                if (!page.is_object())
-                    throw std::runtime_error("Template page \"" + id + "\" is not an object");
-    }
-    if (const auto props = value.find("props"); props != value.end())
-        requireObjectOrNull(*props, "props");
-    return TemplateData(json);
+    const Where at{nullptr, typeName};
+    if (!json.is_object())
+        failKind(at, "an object", json);
+    return readSection(json, at);
 }
 
-std::vector<std::string> TemplateData::pageIds() const
+Json TemplateSectionData::toJson() const { return Json(model::writeModel(*this)); }
+std::string TemplateSectionData::toString() const { return model::textForm(*this); }
+std::size_t TemplateSectionData::hash() const { return model::hashModel(*this); }
+
+TemplatePage TemplatePage::fromJson(const OrderedJson& json)
 {
-    std::vector<std::string> ids;
-    const Json pages = m_json["pages"];
-    if (pages.isObject())
-        for (auto it = pages->begin(); it != pages->end(); ++it)
-            ids.push_back(it.key());
-    return ids;
+    const Where at{nullptr, typeName};
+    if (!json.is_object())
+        failKind(at, "an object", json);
+    return readPage(json, at);
 }
 
-bool TemplateData::hasPage(std::string_view id) const
+Json TemplatePage::toJson() const { return Json(model::writeModel(*this)); }
+std::string TemplatePage::toString() const { return model::textForm(*this); }
+std::size_t TemplatePage::hash() const { return model::hashModel(*this); }
+
+TemplateData TemplateData::fromJson(const Json& json) { return fromJson(json.value()); }
+
+TemplateData TemplateData::fromJson(const OrderedJson& json)
 {
-    return m_json["pages"].contains(id);
+    const Where at{nullptr, typeName};
+    if (!json.is_object())
+        failKind(at, "an object", json);
+    return {.pages = readObjectMap<TemplatePage>(findMember(json, "pages"), Where{&at, "pages"}, readPage),
+            .props = propsOf(json)};
 }
 
-Json TemplateData::page(std::string_view id) const
-{
-    return m_json["pages"][id];
-}
-
-Json TemplateData::props() const
-{
-    const Json props = m_json["props"];
-    return props.isObject() ? props : Json::object();
-}
+Json TemplateData::toJson() const { return Json(model::writeModel(*this)); }
+std::string TemplateData::toString() const { return model::textForm(*this); }
+std::size_t TemplateData::hash() const { return model::hashModel(*this); }
 
 TemplateData TemplateData::withProp(std::string_view key, Json value) const
 {
-    return TemplateData(m_json.with("props", props().with(key, std::move(value))));
-}
-
-std::vector<TemplateSectionOutline> TemplateData::outline(std::string_view pageId) const
-{
-    std::vector<TemplateSectionOutline> sections;
-    const Json all = page(pageId)["sections"];
-    if (!all.isObject())
-        return sections;
-    for (auto it = all->begin(); it != all->end(); ++it) {
-        if (!it->is_object())
-            continue;
-        const auto components = it->find("components");
-        sections.push_back({it.key(), components != it->end() ? readComponents(*components, 0)
-                                                                : std::vector<TemplateComponentNode>{}});
-    }
-    return sections;
+    return copyWith([&](TemplateData& d) { d.props = d.props.with(key, std::move(value)); });
 }
 
 bool documentHasPendingAiPlaceholder(const TemplateData& data)
 {
-    return hasPendingPlaceholder(data.toJson()["pages"].value(), 0);
+    for (const auto& [pageId, page] : data.pages)
+        for (const auto& [sectionId, section] : page.sections)
+            if (pendingIn(section.components))
+                return true;
+    return false;
 }
 
 }  // namespace selvo::template_doc

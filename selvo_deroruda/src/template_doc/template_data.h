@@ -1,62 +1,88 @@
 #pragma once
 
-// The template document: pages by id (each with its props, sections and
-// layout) and the theme props. The JSON is kept as read, so writing it back
-// loses nothing the editor does not know about.
+// The template document: pages by id, each with its props and its sections of
+// component nodes, and the theme props of the whole storefront. Immutable;
+// JSON key order is kept, and edited versions share what did not change.
 
-#include "selvo/core/json.h"
-
-#include <string>
-#include <string_view>
-#include <vector>
+#include "selvo_deroruda/src/template_doc/template_component.h"
 
 namespace selvo::template_doc {
 
-// One component of a section, with the components nested in it.
-struct TemplateComponentNode final {
-    std::string type;
-    std::string instanceId;
-    std::string title;  // empty when none
-    Json props;
-    std::vector<TemplateComponentNode> children;  // its children, then its slots' children
+struct TemplateSectionData final {
+    static constexpr std::string_view typeName = "TemplateSectionData";
+
+    ComponentList components;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("components", &TemplateSectionData::components);
+    }
+
+    // Throws JsonReadError (see TemplateData::fromJson).
+    [[nodiscard]] static TemplateSectionData fromJson(const OrderedJson& json);
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] std::string toString() const;
+    [[nodiscard]] std::size_t hash() const;
+    bool operator==(const TemplateSectionData&) const = default;
 };
 
-struct TemplateSectionOutline final {
-    std::string id;
-    std::vector<TemplateComponentNode> components;
+struct TemplatePage final {
+    static constexpr std::string_view typeName = "TemplatePage";
+
+    JsonMap props;
+    OrderedMap<TemplateSectionData> sections;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("props", &TemplatePage::props);
+        v("sections", &TemplatePage::sections);
+    }
+
+    [[nodiscard]] static TemplatePage fromJson(const OrderedJson& json);
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] std::string toString() const;
+    [[nodiscard]] std::size_t hash() const;
+    bool operator==(const TemplatePage&) const = default;
 };
 
-class TemplateData final {
-public:
-    TemplateData();  // {"pages": {}, "props": {}}
+struct TemplateData final {
+    static constexpr std::string_view typeName = "TemplateData";
 
-    // Throws std::runtime_error when the document is not an object, or its
-    // pages, a page or the props are not objects. Absent or null pages and
-    // props read as none.
+    OrderedMap<TemplatePage> pages;
+    JsonMap props;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("pages", &TemplateData::pages);
+        v("props", &TemplateData::props);
+    }
+
+    // All or nothing: throws JsonReadError when "pages" is absent or not an
+    // object, a required value is missing or of the wrong kind, or nodes nest
+    // deeper than the model toolkit's bound. Unusable props, slots and slot
+    // layouts read as their defaults.
     [[nodiscard]] static TemplateData fromJson(const Json& json);
-    [[nodiscard]] const Json& toJson() const { return m_json; }
-
-    [[nodiscard]] std::vector<std::string> pageIds() const;  // in document order
-    [[nodiscard]] bool hasPage(std::string_view id) const;
-    [[nodiscard]] Json page(std::string_view id) const;  // null when absent
-    [[nodiscard]] Json props() const;  // {} when absent
+    [[nodiscard]] static TemplateData fromJson(const OrderedJson& json);
+    // Every key of every node, nulls included, in the fixed order.
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] std::string toString() const;
+    [[nodiscard]] std::size_t hash() const;
+    bool operator==(const TemplateData&) const = default;
+    template <class F>
+    [[nodiscard]] TemplateData copyWith(F&& change) const
+    {
+        return selvo::copyWith(*this, std::forward<F>(change));
+    }
 
     // A copy with one theme prop set (appended, or replaced in place).
     [[nodiscard]] TemplateData withProp(std::string_view key, Json value) const;
-
-    // The sections of a page in order, each with its component tree; entries
-    // that are not objects are skipped.
-    [[nodiscard]] std::vector<TemplateSectionOutline> outline(std::string_view pageId) const;
-
-    friend bool operator==(const TemplateData& a, const TemplateData& b) { return a.m_json == b.m_json; }
-
-private:
-    explicit TemplateData(Json json) : m_json(std::move(json)) {}
-    Json m_json;
 };
 
-// Whether any AI placeholder component ("selvo_ai_placeholder") of the
-// document is still generating (its `_selvoAiStatus` is "generating").
+// Whether any AI placeholder ("selvo_ai_placeholder") of the document is still
+// generating (its `_selvoAiStatus` is "generating"), in children or slots.
 [[nodiscard]] bool documentHasPendingAiPlaceholder(const TemplateData& data);
 
 }  // namespace selvo::template_doc

@@ -35,11 +35,8 @@ void TemplateEditorController::setPageId(std::string pageId)
 void TemplateEditorController::updateData(TemplateData data)
 {
     m_data = std::move(data);
-    if (!m_data.hasPage(m_pageId) && !m_schema.hasPage(m_pageId)) {
-        const std::vector<std::string> pages = m_data.pageIds();
-        if (!pages.empty())
-            m_pageId = pages.front();
-    }
+    if (!m_data.pages.contains(m_pageId) && !m_schema.pages.contains(m_pageId) && !m_data.pages.empty())
+        m_pageId = m_data.pages.entries().front().first;
     emit dataReplaced();
     emit changed();
 }

@@ -180,8 +180,9 @@ void TemplateEditorView::renderBar()
         return;
     m_title->setText(QString::fromStdString(m_controller->pageId()));
     QStringList breakpoints;
-    for (const std::string& name : m_controller->schema().breakpoints(m_controller->pageId()))
-        breakpoints << QString::fromStdString(name);
+    if (const template_doc::TemplatePageSchema* page = m_controller->schema().pages.find(m_controller->pageId()))
+        for (const auto& [name, rows] : page->layout)
+            breakpoints << QString::fromStdString(name);
     const QString current = QString::fromStdString(m_controller->breakpoint());
     if (!breakpoints.contains(current))
         breakpoints.prepend(current);
@@ -203,7 +204,9 @@ void TemplateEditorView::rebuildThemeForm()
     if (!m_controller)
         return;
     const auto& t = builderTranslations(this);
-    const Json schema = m_controller->schema().propsSchema();
+    // The form reads the definitions as written (nested props, items).
+    const Json raw = m_controller->rawSchema()["propsSchema"];
+    const Json schema = raw.isObject() ? raw : Json::object();
     // Parented before the fields are made, so they read the window's direction.
     auto* holder = new QWidget(m_themeArea);
     auto* column = new QVBoxLayout(holder);
@@ -215,7 +218,7 @@ void TemplateEditorView::rebuildThemeForm()
         column->addWidget(none);
     } else {
         QPointer<TemplateEditorController> controller = m_controller;
-        column->addWidget(new SchemaPropsForm(schema, m_controller->data().props(),
+        column->addWidget(new SchemaPropsForm(schema, m_controller->data().props.json(),
                                               [controller](const QString& key, const Json& value) {
                                                   if (controller)
                                                       controller->setThemeProp(key.toStdString(), value);

@@ -17,19 +17,23 @@ QStandardItem* outlineItem(const QString& text)
     return item;
 }
 
-void addComponents(QStandardItem* parent, const std::vector<template_doc::TemplateComponentNode>& nodes)
+void addComponents(QStandardItem* parent, const template_doc::ComponentList& nodes)
 {
-    for (const template_doc::TemplateComponentNode& node : nodes) {
+    for (const template_doc::TemplateComponent& node : nodes) {
         QStandardItem* item = outlineItem(componentRowText(node));
-        item->setToolTip(QString::fromStdString(node.instanceId));
+        item->setToolTip(QString::fromStdString(node.instanceId.value_or(std::string())));
+        // Its children, then its slots' children.
         addComponents(item, node.children);
+        if (node.slotChildren)
+            for (const auto& [name, list] : *node.slotChildren)
+                addComponents(item, list);
         parent->appendRow(item);
     }
 }
 
 }  // namespace
 
-QString componentRowText(const template_doc::TemplateComponentNode& node)
+QString componentRowText(const template_doc::TemplateComponent& node)
 {
     const QString type = QString::fromStdString(node.type);
     if (node.type == "selvo_ai_placeholder") {
@@ -38,17 +42,20 @@ QString componentRowText(const template_doc::TemplateComponentNode& node)
                                        + QLatin1Char(')')
                                  : type;
     }
-    if (node.title.empty())
+    if (!node.title || node.title->empty())
         return type;
-    return QString::fromStdString(node.title) + QStringLiteral(" · ") + type;
+    return QString::fromStdString(*node.title) + QStringLiteral(" · ") + type;
 }
 
 void TemplateOutlineModel::setDocument(const template_doc::TemplateData& data, const std::string& currentPage,
                                        const QString& emptySectionText)
 {
     clear();
-    std::vector<std::string> pages = data.pageIds();
-    if (!data.hasPage(currentPage))
+    std::vector<std::string> pages;
+    pages.reserve(data.pages.size() + 1);
+    for (const auto& [id, page] : data.pages)
+        pages.push_back(id);
+    if (!data.pages.contains(currentPage))
         pages.insert(pages.begin(), currentPage);
     else
         std::stable_partition(pages.begin(), pages.end(), [&](const std::string& id) { return id == currentPage; });
@@ -59,8 +66,9 @@ void TemplateOutlineModel::setDocument(const template_doc::TemplateData& data, c
             font.setBold(true);
             page->setFont(font);
         }
-        for (const template_doc::TemplateSectionOutline& section : data.outline(pageId)) {
-            QStandardItem* sectionItem = outlineItem(QString::fromStdString(section.id));
+        const template_doc::TemplatePage* shown = data.pages.find(pageId);
+        for (const auto& [sectionId, section] : shown ? shown->sections : template_doc::TemplatePage().sections) {
+            QStandardItem* sectionItem = outlineItem(QString::fromStdString(sectionId));
             if (section.components.empty())
                 sectionItem->appendRow(outlineItem(emptySectionText));
             addComponents(sectionItem, section.components);

@@ -21,6 +21,6 @@ public:
 };
 
 // One component's row text: its title and type, the AI placeholder with its status.
-[[nodiscard]] QString componentRowText(const template_doc::TemplateComponentNode& node);
+[[nodiscard]] QString componentRowText(const template_doc::TemplateComponent& node);
 
 }  // namespace selvo::ui

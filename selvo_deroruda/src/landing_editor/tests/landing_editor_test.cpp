@@ -104,7 +104,7 @@ TEST_F(LandingEditorTest, ByAddressFetchesThePageThenTheTemplateDataInTurn)
     const template_doc::TemplateEditorController& c = *editor->controller();
     EXPECT_EQ(c.pageId(), "landing_page");
     EXPECT_EQ(c.breakpoint(), "sm");
-    EXPECT_EQ(c.data().toJson(), editor->page()->defaults.json());
+    EXPECT_EQ(c.data(), TemplateData::fromJson(editor->page()->defaults.json()));
     EXPECT_EQ(c.baseline(), c.data());
     EXPECT_EQ(c.aiCodegenDefaultProductId(), std::optional<std::string>("p4800"));
     EXPECT_FALSE(c.documentAiPrefillComposerAttachments());
@@ -184,16 +184,16 @@ TEST(LandingEditorRules, PageAndBreakpointChoice)
     const Case cases[] = {
         // No landing_page in the schema, the document's first page is known: that page.
         {R"({"pages":{"home":{"layout":{"lg":[]}},"shop":{"layout":{"md":[],"sm":[]}}}})",
-         R"({"pages":{"x":{},"shop":{}}})", "shop", "md"},
+         R"({"pages":{"x":{"sections":{}},"shop":{"sections":{}}}})", "shop", "md"},
         // Every document page unknown: landing_page when the schema has it...
-        {R"({"pages":{"home":{},"landing_page":{"layout":{"lg":[]}}}})", R"({"pages":{"x":{}}})", "landing_page", "lg"},
+        {R"({"pages":{"home":{},"landing_page":{"layout":{"lg":[]}}}})", R"({"pages":{"x":{"sections":{}}}})", "landing_page", "lg"},
         // ...else the schema's first page.
-        {R"({"pages":{"home":{"layout":{"md":[]}},"shop":{}}})", R"({"pages":{"x":{}}})", "home", "md"},
+        {R"({"pages":{"home":{"layout":{"md":[]}},"shop":{}}})", R"({"pages":{"x":{"sections":{}}}})", "home", "md"},
         // A known document page beats landing_page.
-        {R"({"pages":{"landing_page":{},"home":{"layout":{"xl":[]}}}})", R"({"pages":{"home":{}}})", "home", "xl"},
+        {R"({"pages":{"landing_page":{},"home":{"layout":{"xl":[]}}}})", R"({"pages":{"home":{"sections":{}}}})", "home", "xl"},
         // A schema without pages, a page without layout keys: "sm".
-        {"{}", R"({"pages":{"a":{}}})", "landing_page", "sm"},
-        {R"({"pages":{"landing_page":{"layout":{}}}})", "{}", "landing_page", "sm"},
+        {"{}", R"({"pages":{"a":{"sections":{}}}})", "landing_page", "sm"},
+        {R"({"pages":{"landing_page":{"layout":{}}}})", R"({"pages":{}})", "landing_page", "sm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.schema) + " / " + c.document);
@@ -280,7 +280,7 @@ TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
     editor->controller()->setThemeProp("fontFamily", Json("Noto"));
     click(find<QPushButton>(QStringLiteral("templateEditorSave")));
     ASSERT_TRUE(waitFor([&] { return snackText().startsWith(QStringLiteral("Failed to save: ")); })) << snackText().toStdString();
-    EXPECT_EQ(editor->controller()->data().props()["fontFamily"], Json("Noto"));
+    EXPECT_EQ(editor->controller()->data().props["fontFamily"], Json("Noto"));
     EXPECT_NE(find<TemplateEditorView>(QStringLiteral("templateEditorView")), nullptr);
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateEditorSave"))->isEnabled());
 }
@@ -340,7 +340,7 @@ TEST_F(LandingEditorTest, FailuresShowTheErrorScreenAndBackPops)
              page["defaults"] = {{"pages", {{"landing_page", 3}}}};
              server().put("product_landing_pages", page);
          },
-         "lp6200", QStringLiteral("Template page"),
+         "lp6200", QStringLiteral("TemplateData.pages.landing_page: expected an object"),
          {"GET /api/v1/product_landing_pages/lp6200", "GET /api/template/schema", "GET /api/template/defaults"}},
     };
     for (const Case& c : cases) {

@@ -142,7 +142,7 @@ TEST_F(TemplateHostTest, EditOpensTheSavedPageOverTheDefaultsAndFetchesOnce)
     advance(300);
     const Json saved = model.values().metadata["templateData"];
     // The demo schema's first page with "product" in its id is all_products.
-    EXPECT_EQ(saved["pages"]["all_products"], Json::parse(R"({"sections":{"mine":{}}})"));
+    EXPECT_EQ(saved["pages"]["all_products"], Json::parse(R"({"props":{},"sections":{"mine":{"components":[]}}})"));
     EXPECT_EQ(saved["props"]["primaryColor"], Json("#000"));
     EXPECT_EQ(saved["props"]["fontFamily"], Json("Alexandria"));
     EXPECT_EQ(templateRequests().size(), 2u);
