@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/schema_props/property_field.h"
 
+#include "selvo_deroruda/src/template_doc/prop_tool.h"
+
+#include "selvo/core/errors.h"
+
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
@@ -40,30 +44,14 @@ QString memberText(const Json& object, std::string_view key)
     return object.isObject() && object.contains(key) ? jsonText(object[key]) : QString();
 }
 
-std::optional<double> numberOf(const Json& object, std::string_view key)
+// The definition's tool; a definition the schema reader would refuse edits as plain input.
+template_doc::PropTool toolOf(const Json& schema)
 {
-    if (!object.isObject() || !object.contains(key))
-        return std::nullopt;
-    const Json value = object[key];
-    if (value.isNumber())
-        return value.value().get<double>();
-    bool ok = false;
-    const double parsed = jsonText(value).toDouble(&ok);
-    return ok ? std::optional(parsed) : std::nullopt;
-}
-
-PropTool::Kind toolKind(const QString& name)
-{
-    static const std::pair<const char*, PropTool::Kind> kinds[] = {
-        {"slider", PropTool::Kind::slider},   {"range", PropTool::Kind::range},
-        {"select", PropTool::Kind::select},   {"color", PropTool::Kind::color},
-        {"code", PropTool::Kind::code},       {"image", PropTool::Kind::image},
-        {"date", PropTool::Kind::date},       {"datetime", PropTool::Kind::datetime},
-        {"time", PropTool::Kind::time},       {"customComponentCode", PropTool::Kind::customComponentCode}};
-    for (const auto& [text, kind] : kinds)
-        if (name == QLatin1String(text))
-            return kind;
-    return PropTool::Kind::none;
+    try {
+        return template_doc::PropTool::parse(schema["tool"], schema);
+    } catch (const JsonReadError&) {
+        return {};
+    }
 }
 
 std::optional<double> parsedNumber(const QString& text)
@@ -74,40 +62,6 @@ std::optional<double> parsedNumber(const QString& text)
 }
 
 }  // namespace
-
-PropTool PropTool::parse(const Json& schema)
-{
-    PropTool tool;
-    if (!schema.isObject() || !schema.contains("tool"))
-        return tool;
-    const Json raw = schema["tool"];
-    Json settings = schema.contains("toolOptions") && schema["toolOptions"].isObject() ? schema["toolOptions"]
-                                                                                        : Json::object();
-    if (raw.isObject()) {
-        tool.kind = toolKind(memberText(raw, "type").isEmpty() ? memberText(raw, "name") : memberText(raw, "type"));
-        for (const auto& [key, value] : raw.value().items())
-            if (!settings.contains(key))
-                settings = settings.with(key, Json(value));
-    } else {
-        tool.kind = toolKind(jsonText(raw));
-    }
-    tool.min = numberOf(settings, "min").value_or(0);
-    tool.max = numberOf(settings, "max").value_or(100);
-    tool.step = numberOf(settings, "step").value_or(1);
-    tool.language = memberText(settings, "language");
-    Json options = schema.contains("selectOptions") ? schema["selectOptions"] : settings["options"];
-    if (options.isArray())
-        for (const auto& item : options.value()) {
-            const Json entry(item);
-            if (entry.isObject())
-                tool.options.push_back({memberText(entry, "value"), memberText(entry, "label").isEmpty()
-                                                                        ? memberText(entry, "value")
-                                                                        : memberText(entry, "label")});
-            else if (!entry.isNull())
-                tool.options.push_back({jsonText(entry), jsonText(entry)});
-        }
-    return tool;
-}
 
 quint32 propColorValue(const Json& value)
 {
@@ -169,7 +123,8 @@ void PropertyField::build()
     const auto& t = builderTranslations(this).templateEditor();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    const PropTool tool = PropTool::parse(m_schema);
+    const template_doc::PropTool tool = toolOf(m_schema);
+    using Kind = template_doc::PropTool::Kind;
     const QString type = memberText(m_schema, "type").isEmpty() ? QStringLiteral("string") : memberText(m_schema, "type");
     const QString current = m_value ? jsonText(*m_value) : QString();
     OnChanged report = m_onChanged;
@@ -208,23 +163,23 @@ void PropertyField::build()
         return edit;
     };
 
-    switch (tool.kind) {
-    case PropTool::Kind::time:
-    case PropTool::Kind::date:
-    case PropTool::Kind::datetime:
-    case PropTool::Kind::image: {
+    switch (tool.kind()) {
+    case Kind::time:
+    case Kind::date:
+    case Kind::datetime:
+    case Kind::image: {
         // Kept as text: an address or an ISO-8601 value.
         auto* edit = new QLineEdit(current);
         edit->setObjectName(QStringLiteral("propertyInput"));
-        edit->setPlaceholderText(tool.kind == PropTool::Kind::image ? QStringLiteral("https://") : t.pickValue());
+        edit->setPlaceholderText(tool.kind() == Kind::image ? QStringLiteral("https://") : t.pickValue());
         connect(edit, &QLineEdit::textEdited, edit, [report](const QString& text) {
             report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
         });
         layout->addWidget(shell(edit));
         return;
     }
-    case PropTool::Kind::code:
-    case PropTool::Kind::customComponentCode: {
+    case Kind::code:
+    case Kind::customComponentCode: {
         auto* edit = new QPlainTextEdit(current);
         edit->setObjectName(QStringLiteral("propertyCode"));
         edit->setLayoutDirection(Qt::LeftToRight);
@@ -237,7 +192,7 @@ void PropertyField::build()
         layout->addWidget(shell(edit));
         return;
     }
-    case PropTool::Kind::color: {
+    case Kind::color: {
         const quint32 argb = m_value ? propColorValue(*m_value) : 0xFFFFFFFF;
         auto* button = new QPushButton(QLatin1Char('#') + QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper());
         button->setObjectName(QStringLiteral("propertyColor"));
@@ -258,14 +213,17 @@ void PropertyField::build()
         layout->addWidget(shell(nullptr, button));
         return;
     }
-    case PropTool::Kind::select: {
+    case Kind::select: {
         auto* box = new QComboBox;
         box->setObjectName(QStringLiteral("propertySelect"));
         box->setPlaceholderText(t.pickValue());
         int selected = -1;
-        for (std::size_t i = 0; i < tool.options.size(); ++i) {
-            box->addItem(tool.options[i].label, tool.options[i].value);
-            if (m_value && tool.options[i].value == current)
+        const std::vector<template_doc::SelectOptionEntry> options
+            = template_doc::parseSelectToolOptions(tool.as<template_doc::PropToolSelect>()->options);
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            const QString value = QString::fromStdString(options[i].value);
+            box->addItem(QString::fromStdString(options[i].label), value);
+            if (m_value && value == current)
                 selected = int(i);
         }
         box->setCurrentIndex(selected);
@@ -287,20 +245,21 @@ void PropertyField::build()
         layout->addWidget(shell(textInput(false, false, true)));
     } else if (type == QLatin1String("text")) {
         layout->addWidget(shell(textInput(true, false, true)));
-    } else if (type == QLatin1String("number") && tool.kind == PropTool::Kind::slider) {
+    } else if (const auto* bounds = tool.as<template_doc::PropToolSlider>(); bounds && type == QLatin1String("number")) {
         auto* number = new QLineEdit(current);
         number->setObjectName(QStringLiteral("propertyNumber"));
         number->setMinimumWidth(50);
         number->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         auto* slider = new QSlider(Qt::Horizontal);
         slider->setObjectName(QStringLiteral("propertySlider"));
-        const double step = tool.step > 0 ? tool.step : 1;
-        const double max = tool.max > tool.min ? tool.max : tool.min + step;
-        const int divisions = int(std::llround((max - tool.min) / step));
+        // Bounds the definition leaves out: 0 to 100 by 1.
+        const double min = bounds->min.value_or(0);
+        const double step = bounds->step.value_or(1) > 0 ? bounds->step.value_or(1) : 1;
+        const double max = bounds->max.value_or(100) > min ? bounds->max.value_or(100) : min + step;
+        const int divisions = int(std::llround((max - min) / step));
         slider->setRange(0, std::max(1, divisions));
-        const double position = m_value && m_value->isNumber() ? m_value->value().get<double>() : tool.min;
-        slider->setValue(int(std::llround((std::clamp(position, tool.min, max) - tool.min) / step)));
-        const double min = tool.min;
+        const double position = m_value && m_value->isNumber() ? m_value->value().get<double>() : min;
+        slider->setValue(int(std::llround((std::clamp(position, min, max) - min) / step)));
         connect(number, &QLineEdit::textEdited, number, [report](const QString& text) {
             const auto parsed = parsedNumber(text);
             report(parsed ? std::optional<Json>(Json(*parsed)) : std::nullopt);

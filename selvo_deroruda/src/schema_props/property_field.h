@@ -9,24 +9,6 @@
 
 namespace selvo::ui {
 
-// The tool of a property schema entry, read from "tool" (a name or an object
-// with "type"), "toolOptions" and "selectOptions".
-struct PropTool final {
-    enum class Kind { none, slider, range, select, color, code, image, date, datetime, time, customComponentCode };
-    struct Option {
-        QString value;
-        QString label;
-    };
-    Kind kind = Kind::none;
-    double min = 0;
-    double max = 100;
-    double step = 1;
-    QString language;  // code
-    std::vector<Option> options;  // select
-
-    [[nodiscard]] static PropTool parse(const Json& schema);
-};
-
 // A colour value as 32-bit ARGB: an integer as it is, a text in decimal or
 // "0x" hexadecimal; anything else opaque white.
 [[nodiscard]] quint32 propColorValue(const Json& value);

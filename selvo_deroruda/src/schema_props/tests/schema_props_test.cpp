@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,30 @@ TEST_F(SchemaPropsFormTest, EachControlReportsOnlyItsOwnKey)
         {"title", "\"Vases\""}, {"title", "null"},        {"count", "2.0"},  {"count", "2.0"},  {"count", "2.5"},
         {"count", "null"},      {"on", "true"},           {"city", "\"2\""}, {"tags", "[\"\"]"}};
     EXPECT_EQ(edits, expected);
+}
+
+TEST_F(SchemaPropsFormTest, ToolsFollowTheSchemaToolRules)
+{
+    // Names in any case, bounds from the tool options, a select tool's own options,
+    // and a select without a tool when the definition lists options.
+    auto* shown = form(R"({"size":{"type":"number","tool":"Slider","toolOptions":{"min":0,"max":10,"step":0.5}},
+                           "fit":{"tool":{"type":"SELECT","options":["S",{"value":"m","name":"M"}]},"selectOptions":["x"]},
+                           "mode":{"selectOptions":["a","b"]},
+                           "other":{"tool":{"type":"foo"},"selectOptions":["a"]},
+                           "broken":{"tool":"select","toolOptions":"x"}})",
+                       R"({"size":4})");
+    auto* slider = shown->findChild<QWidget*>(QStringLiteral("propertyField_size"))->findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->maximum(), 20);
+    EXPECT_EQ(slider->value(), 8);
+    auto* fit = shown->findChild<QWidget*>(QStringLiteral("propertyField_fit"))->findChild<QComboBox*>();
+    ASSERT_NE(fit, nullptr);
+    ASSERT_EQ(fit->count(), 2);
+    EXPECT_EQ(fit->itemText(1), "M");
+    EXPECT_EQ(fit->itemData(1).toString(), "m");
+    EXPECT_NE(shown->findChild<QWidget*>(QStringLiteral("propertyField_mode"))->findChild<QComboBox*>(), nullptr);
+    EXPECT_EQ(shown->findChild<QWidget*>(QStringLiteral("propertyField_other"))->findChild<QComboBox*>(), nullptr);
+    EXPECT_NE(shown->findChild<QWidget*>(QStringLiteral("propertyField_broken"))->findChild<QLineEdit*>(), nullptr);
 }
 
 TEST_F(SchemaPropsFormTest, NestedObjectsWriteACopyWithTheirKey)
