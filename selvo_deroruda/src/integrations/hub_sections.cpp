@@ -1,0 +1,168 @@
+#include "selvo_deroruda/src/integrations/hub_sections.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_dispatcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/hub_rules.h"
+#include "selvo_deroruda/src/integrations/widgets/service_cards.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+IntegrationSection::IntegrationSection(const Glyph& icon, const QString& title, int count, QList<QWidget*> cards,
+                                       QWidget* parent)
+    : QWidget(parent), m_cards(std::move(cards))
+{
+    setObjectName(QStringLiteral("integrationSection"));
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(0);
+    header->addWidget(new GlyphView(icon, theme.colors.onSurface, 20, this));
+    header->addSpacing(12);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("integrationSectionTitle"));
+    heading->setFont(theme.text.titleLarge.withWeight(600).font());
+    header->addWidget(heading);
+    m_title = heading;
+    header->addSpacing(8);
+    auto* pill = new QLabel(sectionCountText(count), this);
+    pill->setObjectName(QStringLiteral("integrationSectionCount"));
+    pill->setFont(theme.text.labelMedium.withWeight(600).font());
+    pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 8px; }")
+                            .arg(theme.colors.primaryContainer.name(), theme.colors.onPrimaryContainer.name()));
+    header->addWidget(pill);
+    header->addStretch(1);
+    column->addLayout(header);
+    m_grid = new QGridLayout;
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(16);
+    column->addLayout(m_grid);
+    for (QWidget* card : m_cards) {
+        card->setParent(this);
+        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    setColumns(1);
+}
+
+void IntegrationSection::setColumns(int columns)
+{
+    if (columns == m_columns || columns <= 0)
+        return;
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnStretch(c, 0);
+    for (QWidget* card : m_cards)
+        m_grid->removeWidget(card);
+    m_columns = columns;
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_grid->addWidget(m_cards[i], i / columns, i % columns);
+    for (int c = 0; c < columns; ++c)
+        m_grid->setColumnStretch(c, 1);
+}
+
+void IntegrationSection::setTitle(const QString& title)
+{
+    static_cast<QLabel*>(m_title)->setText(title);
+}
+
+namespace {
+
+// A card of an integration whose screens come later: its name, and the card it will be.
+QWidget* placeholderCard(QWidget* parent, const QString& title, const QString& cardName)
+{
+    const Theme& theme = RootScope::themeOf(parent);
+    IntegrationCard::Options options;
+    options.logo = new GlyphView(icons::rounded("extension"), theme.colors.outline, 40);
+    options.content = integrationCardContent(parent, title, cardName);
+    auto* card = new IntegrationCard(std::move(options), parent);
+    card->setObjectName(QStringLiteral("placeholder-") + cardName);
+    return card;
+}
+
+QString fixed(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+}  // namespace
+
+HubSections buildHubSections(QWidget* parent, const Store& store)
+{
+    HubSections out;
+    const auto& t = RootScope::translationsOf(parent);
+    const auto serviceCard = [&](ServiceCardSpec spec) {
+        auto* card = new ServiceIntegrationCard(std::move(spec), store, parent);
+        QPointer<ServiceIntegrationCard> guard(card);
+        out.followers.push_back([guard](const Store& next) {
+            if (guard)
+                guard->setStore(next);
+        });
+        return card;
+    };
+    const auto placeholders = [&](std::initializer_list<std::pair<const char*, const char*>> cards) {
+        QList<QWidget*> list;
+        for (const auto& [title, name] : cards)
+            list.append(placeholderCard(parent, QString::fromUtf8(title), QString::fromLatin1(name)));
+        return list;
+    };
+    const auto section = [&](const char* icon, const QString& title, QList<QWidget*> cards) {
+        const int count = int(cards.size());
+        auto* made = new IntegrationSection(icons::rounded(icon), title, count, std::move(cards), parent);
+        out.sections.append(made);
+        return made;
+    };
+
+    section("auto_awesome", fixed("الذكاء الاصطناعي"), {serviceCard(aiCardSpec())});
+    auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
+                             placeholders({{"Ecotrack", "EcotrackIntegrationCard"},
+                                           {"Ecomanager", "EcomanagerIntegrationCard"},
+                                           {"Zimou Express", "ZimouIntegrationCard"},
+                                           {"ZR Express", "ZrexpressIntegrationCard"},
+                                           {"MDM Express", "MdmExpressIntegrationCard"},
+                                           {"Maystro Delivery", "MaystroDeliveryIntegrationCard"},
+                                           {"Yalidine", "YalidineIntegrationCard"},
+                                           {"Procolis", "ProcolisIntegrationCard"},
+                                           {"Noest", "NoestIntegrationCard"}}));
+    auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
+                                placeholders({{"Meta Pixel", "MetaPixelIntegrationCard"},
+                                              {"TikTok Pixel", "TiktokPixelIntegrationCard"}}));
+    QList<QWidget*> analytics = placeholders({{"Google Sheets", "GoogleSheetsCard"}, {"Webhooks", "WebhooksCard"}});
+    analytics.append(serviceCard(googleAnalyticsCardSpec()));
+    analytics.append(placeholders({{"Clarity", "ClarityIntegrationCard"}}));
+    section("insights", fixed("التحليل والتقارير"), analytics);
+    section("shield", fixed("الأمان"),
+            {placeholderCard(parent, t.app().integrations().security().securityIntegration(),
+                             QStringLiteral("SecurityIntegrationCard"))});
+    section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardSpec())});
+    section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardSpec())});
+    section("download", fixed("أدوات الاستيراد"), placeholders({{"أدوات الإستيراد", "ImportToolsCard"}}));
+    auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(),
+                             {placeholderCard(parent, t.dispatcher().card().ordersDispatch(),
+                                              QStringLiteral("DispatcherIntegrationCard"))});
+    section("verified", fixed("تأكيد الطلبات"), placeholders({{"OrderDZ", "OrderdzIntegrationCard"}}));
+
+    QPointer<QWidget> owner(parent);
+    out.retitle = [owner, shipping, advertising, dispatch] {
+        if (!owner)
+            return;
+        const auto& texts = RootScope::translationsOf(owner);
+        shipping->setTitle(texts.app().integrations().shippingServices());
+        advertising->setTitle(texts.app().integrations().advertisingMarketingServices());
+        dispatch->setTitle(texts.dispatcher().card().ordersDispatch());
+    };
+    return out;
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,307 @@
+#include "selvo_deroruda/src/integrations/integrations_page.h"
+
+#include "selvo/core/endpoints.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/window_resize_watch.h"
+#include "selvo_deroruda/src/integrations/hub_rules.h"
+#include "selvo_deroruda/src/integrations/hub_sections.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/decorative.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#ifndef SELVO_INTEGRATIONS_ARTWORK_PATH
+#define SELVO_INTEGRATIONS_ARTWORK_PATH "deroruda/integrations/hub-artwork.webp"
+#endif
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+constexpr int kArtworkHeight = 360;
+constexpr int kTopBarHeight = 56;
+
+// The artwork across the top of the hub, tinted by the gradient mask once its
+// picture has arrived; nothing shows while it is missing.
+class HubArtwork final : public QWidget {
+public:
+    explicit HubArtwork(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("integrationsArtwork"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_url = integrationsArtworkUrl();
+    }
+
+    [[nodiscard]] bool hasPicture() const { return m_mask != nullptr; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && !m_cache) {
+            m_cache = ImageCache::of(this);
+            connect(m_cache, &ImageCache::loaded, this, [this](const QString& url) {
+                if (url == m_url)
+                    showPicture();
+            });
+            if (!showPicture())
+                m_cache->load(m_url);
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (m_mask && m_mask->size() != size())
+            showPicture();
+    }
+
+private:
+    bool showPicture()
+    {
+        if (!m_cache || size().isEmpty())
+            return false;
+        const std::optional<QImage> image = m_cache->image(m_url, size() * devicePixelRatioF());
+        if (!image || image->isNull())
+            return false;
+        // Covers the box: scaled to fill, the overflow cut at the centre.
+        QImage cover = image->scaled(size() * devicePixelRatioF(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QPoint offset((cover.width() - int(width() * devicePixelRatioF())) / 2,
+                            (cover.height() - int(height() * devicePixelRatioF())) / 2);
+        cover = cover.copy(QRect(offset, size() * devicePixelRatioF()));
+        cover.setDevicePixelRatio(devicePixelRatioF());
+        auto* picture = new QLabel;
+        picture->setPixmap(QPixmap::fromImage(cover));
+        delete m_mask;
+        m_mask = new NiceMask(picture, this);
+        m_mask->setGeometry(rect());
+        m_mask->show();
+        return true;
+    }
+
+    QString m_url;
+    QPointer<ImageCache> m_cache;
+    NiceMask* m_mask = nullptr;
+};
+
+// The hub for the current store: artwork, centred scrolling content, the
+// scroll fades and the floating bar. Built once; a new store reaches the cards.
+class IntegrationsView final : public QWidget {
+public:
+    IntegrationsView(const Store& store, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("integrationsView"));
+        const Theme& theme = RootScope::themeOf(parent);
+        m_artwork = new HubArtwork(this);
+
+        m_scroll = new QScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("integrationsScroll"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        m_scroll->viewport()->setAutoFillBackground(false);
+        auto* page = new QWidget;
+        page->setAutoFillBackground(false);
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(20, 20 + kTopBarHeight, 20, 20);
+        m_content = new QWidget(page);
+        m_content->setObjectName(QStringLiteral("integrationsContent"));
+        auto* column = new QVBoxLayout(m_content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(40);
+        m_heading = new QLabel(m_content);
+        m_heading->setObjectName(QStringLiteral("integrationsHeading"));
+        m_heading->setAlignment(Qt::AlignCenter);
+        m_heading->setFont(theme.text.headlineLarge.withWeight(700).font());
+        column->addWidget(m_heading);
+        m_sections = buildHubSections(m_content, store);
+        for (IntegrationSection* section : m_sections.sections)
+            column->addWidget(section);
+        column->addSpacing(0);  // the 40 after the last section
+        row->addStretch(1);
+        row->addWidget(m_content);
+        row->addStretch(1);
+        m_scroll->setWidget(page);
+        m_fade = new ScrollGradientOverlay(m_scroll, 0.8);
+
+        buildTopBar(theme);
+        retranslate();
+        m_watch = new WindowResizeWatch(this, [this] { relayout(); });
+    }
+
+    void setStore(const Store& store)
+    {
+        for (const auto& follow : m_sections.followers)
+            follow(store);
+    }
+
+    [[nodiscard]] QScrollArea* scrollArea() const { return m_scroll; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        relayout();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange) {
+            retranslate();
+            if (m_sections.retitle)
+                m_sections.retitle();
+        }
+    }
+
+private:
+    void buildTopBar(const Theme& theme)
+    {
+        m_bar = new QWidget(this);
+        m_bar->setObjectName(QStringLiteral("integrationsTopBar"));
+        auto* bar = new QHBoxLayout(m_bar);
+        bar->setContentsMargins(12, 8, 12, 8);
+        auto* backCard = new SelvoCard(SelvoCard::Options{.radius = 10, .blur = 10, .blurAlpha = 200}, m_bar);
+        auto* back = new QToolButton(backCard);
+        back->setObjectName(QStringLiteral("integrationsBack"));
+        back->setAutoRaise(true);
+        back->setFixedSize(40, 40);
+        back->setIcon(glyphIcon(icons::rounded("arrow_back", true), theme.colors.onSurface, 20, isRightToLeft()));
+        connect(back, &QToolButton::clicked, this, [this] {
+            if (Navigation* navigation = Navigation::of(this))
+                navigation->pop();
+        });
+        m_back = back;
+        backCard->setChild(back);
+        bar->addWidget(backCard);
+        bar->addStretch(1);
+        auto* titleCard = new SelvoCard(SelvoCard::Options{.radius = 10, .blur = 10, .blurAlpha = 200}, m_bar);
+        m_title = new QLabel(titleCard);
+        m_title->setObjectName(QStringLiteral("integrationsTitle"));
+        m_title->setFixedHeight(40);
+        m_title->setAlignment(Qt::AlignCenter);
+        m_title->setContentsMargins(16, 0, 16, 0);
+        m_title->setFont(theme.text.titleMedium.withWeight(600).font());
+        titleCard->setChild(m_title);
+        bar->addWidget(titleCard);
+        bar->addStretch(1);
+        bar->addSpacing(40 + 2);  // balances the back button so the title stays centred
+        m_bar->raise();
+    }
+
+    void retranslate()
+    {
+        const QString title = RootScope::translationsOf(this).app().integrations().integrations();
+        m_heading->setText(title);
+        m_title->setText(title);
+        m_back->setIcon(glyphIcon(icons::rounded("arrow_back", true), RootScope::themeOf(this).colors.onSurface, 20,
+                                  isRightToLeft()));
+    }
+
+    void relayout()
+    {
+        m_artwork->setGeometry(0, 0, width(), std::min(kArtworkHeight, height()));
+        m_artwork->lower();
+        m_scroll->setGeometry(rect());
+        m_bar->setGeometry(0, 0, width(), kTopBarHeight);
+        m_bar->raise();
+        m_content->setFixedWidth(hubContentWidth(m_scroll->viewport()->width()));
+        const int columns = hubColumnsForWidth(window() ? window()->width() : width());
+        for (IntegrationSection* section : m_sections.sections)
+            section->setColumns(columns);
+    }
+
+    HubArtwork* m_artwork;
+    QScrollArea* m_scroll;
+    QWidget* m_content;
+    QLabel* m_heading;
+    ScrollGradientOverlay* m_fade;
+    QWidget* m_bar = nullptr;
+    QLabel* m_title = nullptr;
+    QToolButton* m_back = nullptr;
+    WindowResizeWatch* m_watch = nullptr;
+    HubSections m_sections;
+};
+
+// The route's page: the loading logo until a current store, then the hub.
+class IntegrationsPage final : public QWidget {
+public:
+    explicit IntegrationsPage(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("IntegrationsPage"));
+        m_stack = new QStackedLayout(this);
+        auto* waiting = new QWidget(this);
+        waiting->setObjectName(QStringLiteral("integrationsLoading"));
+        auto* column = new QVBoxLayout(waiting);
+        auto* logo = new SelvoAnimatedLogo(waiting);
+        logo->setFixedSize(48, 48);
+        column->addStretch(1);
+        column->addWidget(logo, 0, Qt::AlignCenter);
+        column->addStretch(1);
+        m_stack->addWidget(waiting);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && !m_holder) {
+            m_holder = ReraviriStoresBloc::of(this);
+            if (m_holder)
+                connect(m_holder, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+            render();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void render()
+    {
+        const std::optional<Store> store = m_holder ? m_holder->state().store : std::nullopt;
+        if (!store) {
+            m_stack->setCurrentIndex(0);
+            return;
+        }
+        if (!m_view) {
+            m_view = new IntegrationsView(*store, this);
+            m_stack->addWidget(m_view);
+        } else {
+            m_view->setStore(*store);
+        }
+        m_stack->setCurrentWidget(m_view);
+    }
+
+    QStackedLayout* m_stack;
+    QPointer<ReraviriStoresBloc> m_holder;
+    IntegrationsView* m_view = nullptr;
+};
+
+}  // namespace
+
+QString integrationsArtworkUrl()
+{
+    return QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())) +
+           QStringLiteral(SELVO_INTEGRATIONS_ARTWORK_PATH);
+}
+
+QWidget* createIntegrationsPage(QWidget* parent)
+{
+    return new IntegrationsPage(parent);
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,554 @@
+// The integrations hub in the running application against the stand-in
+// server: the page, the grid, the service cards and panels, and what their
+// saves and disconnects send; screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
+#include "selvo_deroruda/src/integrations/hub_sections.h"
+#include "selvo_deroruda/src/integrations/integrations_page.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo/core/model/parse.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+namespace ev = reraviri_stores_event;
+using integrations::GoogleAnalyticsDialogContent;
+using integrations::IntegrationSection;
+
+RootScope* scope()
+{
+    return AppFixture::application->scope();
+}
+
+ReraviriStoresBloc& stores()
+{
+    return *scope()->holder<ReraviriStoresBloc>();
+}
+
+QWidget* win()
+{
+    return AppFixture::window.get();
+}
+
+void useLanguage(const char* code)
+{
+    auto* settings = scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] { return scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+    spinEventLoop(100);
+}
+
+void signInDemo()
+{
+    auto& auth = *scope()->holder<AuthBloc>();
+    if (auth.state()->signedIn())
+        return;
+    auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+}
+
+void dismissRoutes()
+{
+    for (auto* route : win()->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();
+    waitUntil([] {
+        for (auto* route : win()->findChildren<Route*>())
+            if (route->isVisible())
+                return false;
+        return true;
+    });
+}
+
+// The visible widget of that name (rebuilt cards leave their old one behind for a turn).
+template <typename T = QWidget>
+T* shown(const QString& name)
+{
+    for (T* candidate : win()->findChildren<T*>(name))
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+template <typename T = QWidget>
+T* waitShown(const QString& name)
+{
+    T* found = nullptr;
+    waitUntil([&] { return (found = shown<T>(name)) != nullptr; }, 8000);
+    return found;
+}
+
+// Taps a card's frame (the standard card inside it), which opens its overview.
+void tapCard(QWidget* card)
+{
+    ASSERT_TRUE(card);
+    auto* frame = card->findChild<SelvoCard*>();
+    ASSERT_TRUE(frame);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, frame->height() - 10));
+}
+
+void click(QWidget* widget)
+{
+    ASSERT_TRUE(widget);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->click();
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+std::vector<selvo::testing::LoggedRequest> puts()
+{
+    return AppFixture::server->requests("PUT", "/stores/s1");
+}
+
+std::vector<std::string> keysOf(const ordered_json& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+// Every text shown in a snack bar now.
+QString snackTexts()
+{
+    QStringList texts;
+    for (auto* bar : win()->findChildren<AnimatedSnackBar*>())
+        for (auto* label : bar->findChildren<QLabel*>())
+            texts << label->text();
+    return texts.join('\n');
+}
+
+// The log lines written while a test runs.
+QStringList& logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler previousHandler = nullptr;
+void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    logLines() << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+class IntegrationsApp : public AppFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppFixture::SetUpTestSuite();
+        previousHandler = qInstallMessageHandler(recordMessage);
+        original() = *server->find("stores", "s1");
+    }
+    static void TearDownTestSuite()
+    {
+        qInstallMessageHandler(previousHandler);
+        AppFixture::TearDownTestSuite();
+    }
+    static ordered_json& original()
+    {
+        static ordered_json store;
+        return store;
+    }
+
+    void SetUp() override
+    {
+        useLanguage("en");
+        win()->resize(1280, 860);
+        setIntegrations(original()["integrations"]);
+        server->clearLog();
+        logLines().clear();
+    }
+    void TearDown() override
+    {
+        dismissRoutes();
+        // Snack bars queue one at a time: the next test starts without one.
+        SnackBarQueue* bars = scope()->snackBars();
+        waitUntil([&] {
+            if (auto* current = bars->current(); current && !current->isExiting())
+                current->startExit();
+            return !bars->isShowing() && bars->size() == 0;
+        }, 8000);
+        setIntegrations(original()["integrations"]);
+    }
+
+    // s1 on the server holding these integrations, and the holder following it.
+    static void setIntegrations(const ordered_json& integrations)
+    {
+        ordered_json store = *server->find("stores", "s1");
+        store["integrations"] = integrations;
+        server->put("stores", store);
+        signInDemo();
+        stores().add(ev::Find{QStringLiteral("s1")});
+        stores().add(ev::Refresh{QStringLiteral("s1")});
+        const Store expected = modelFromJson<Store>(Json(store));
+        ASSERT_TRUE(waitUntil([&] {
+            return stores().state().store && stores().state().store->id == "s1" &&
+                   stores().state().store->integrations == expected.integrations;
+        }, 8000));
+    }
+
+    // Opens the hub of s1 and waits for its cards.
+    QWidget* openHub(int width = 1280)
+    {
+        win()->resize(width, 860);
+        if (AppFixture::application->router()->location() != QStringLiteral("/stores/s1/integrations")) {
+            AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations"));
+            EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations"), 8000));
+        }
+        QWidget* view = waitShown(QStringLiteral("integrationsView"));
+        spinEventLoop(150);
+        dismissRoutes();
+        return view;
+    }
+
+    GoogleAnalyticsDialogContent* openGoogleAnalyticsPanel()
+    {
+        openHub();
+        QWidget* card = waitShown(QStringLiteral("googleAnalyticsCard"));
+        EXPECT_TRUE(card);
+        if (!card)
+            return nullptr;
+        QWidget* connect = nullptr;
+        for (auto* button : card->findChildren<QWidget*>(QStringLiteral("integrationCardAction")))
+            if (button->isVisible())
+                connect = button;
+        if (connect)
+            click(connect);
+        else
+            click(shown(QStringLiteral("googleAnalyticsSettings")));
+        return waitShown<GoogleAnalyticsDialogContent>(QStringLiteral("googleAnalyticsDialogContent"));
+    }
+};
+
+TEST_F(IntegrationsApp, LoadingLogoUntilACurrentStoreThenTheSections)
+{
+    openHub();
+    stores().add(ev::Reset{});
+    ASSERT_TRUE(waitUntil([] { return !stores().state().store.has_value(); }));
+    std::unique_ptr<QWidget> page(integrations::createIntegrationsPage(win()));
+    page->setGeometry(0, 0, 1280, 860);
+    page->show();
+    page->raise();
+    spinEventLoop(50);
+    auto* loading = page->findChild<QWidget*>(QStringLiteral("integrationsLoading"));
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("integrationsView")));
+    stores().add(ev::Find{QStringLiteral("s1")});
+    ASSERT_TRUE(waitUntil([&] {
+        auto* view = page->findChild<QWidget*>(QStringLiteral("integrationsView"));
+        return view && view->isVisible();
+    }, 8000));
+    EXPECT_FALSE(loading->isVisible());
+    const auto sections = page->findChildren<IntegrationSection*>();
+    ASSERT_EQ(sections.size(), 10);
+    QStringList counts;
+    for (auto* section : sections)
+        counts << section->findChild<QLabel*>(QStringLiteral("integrationSectionCount"))->text();
+    EXPECT_EQ(counts.join(' ').toStdString(), "01 09 02 04 01 01 01 01 01 01");
+}
+
+TEST_F(IntegrationsApp, CardsPerRowFollowTheWindowWidth)
+{
+    const struct {
+        int width;
+        int perRow;
+    } cases[] = {{480, 1}, {720, 2}, {1100, 3}, {1600, 4}};
+    for (const auto& c : cases) {
+        openHub(c.width);
+        ASSERT_TRUE(waitUntil([&] { return win()->width() == c.width; }));
+        IntegrationSection* shipping = win()->findChildren<IntegrationSection*>().value(1);
+        ASSERT_TRUE(shipping);
+        ASSERT_TRUE(waitUntil([&] { return shipping->columns() == c.perRow; })) << c.width;
+        spinEventLoop(50);
+        // Cards on the first row share its top edge.
+        QList<QWidget*> cards;
+        for (auto* card : shipping->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (card->objectName().startsWith(QStringLiteral("placeholder-")))
+                cards << card;
+        ASSERT_EQ(cards.size(), 9);
+        const int top = cards.first()->y();
+        EXPECT_EQ(std::count_if(cards.begin(), cards.end(), [&](QWidget* card) { return card->y() == top; }), c.perRow)
+            << c.width;
+        auto* content = shown(QStringLiteral("integrationsContent"));
+        ASSERT_TRUE(content);
+        EXPECT_LE(content->width(), 1200);
+    }
+}
+
+TEST_F(IntegrationsApp, GoogleAnalyticsSaveSendsOnlyTheIntegrationsRecordInOrder)
+{
+    const ordered_json noest = {{"guid", "g-1"}, {"token", "tok-1"}, {"active", true}, {"metadata", ordered_json::object()}};
+    const ordered_json customFields = {{"fields", ordered_json::array()}, {"active", true}, {"metadata", {{"k", 1}}}};
+    setIntegrations({{"noest", noest}, {"customFields", customFields}});
+    auto* form = openGoogleAnalyticsPanel();
+    ASSERT_TRUE(form);
+    auto* id = form->findChild<QLineEdit*>(QStringLiteral("googleAnalyticsMeasurementId"));
+    EXPECT_TRUE(id->text().isEmpty());
+    id->setText(QStringLiteral("  G-TEST42  "));
+    click(form->findChild<QWidget*>(QStringLiteral("googleAnalyticsActive")));
+    click(form->findChild<QWidget*>(QStringLiteral("googleAnalyticsSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json body = puts().front().json();
+    EXPECT_EQ(keysOf(body), std::vector<std::string>{"integrations"});
+    const ordered_json& record = body["integrations"];
+    EXPECT_EQ(keysOf(record),
+              (std::vector<std::string>{"metadata", "googleAnalytics", "noest", "customFields", "sms", "telegram"}));
+    EXPECT_EQ(record["googleAnalytics"].dump(), R"({"id":"G-TEST42","active":true,"metadata":{}})");
+    EXPECT_EQ(record["noest"]["guid"], "g-1");
+    EXPECT_EQ(record["noest"]["token"], "tok-1");
+    EXPECT_EQ(record["customFields"]["metadata"], ordered_json({{"k", 1}}));
+    // The panel closes and the card shows its settings and disconnect buttons.
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("googleAnalyticsDialogContent")); }));
+    EXPECT_TRUE(waitShown(QStringLiteral("googleAnalyticsSettings")));
+    EXPECT_TRUE(shown(QStringLiteral("googleAnalyticsDisconnect")));
+    EXPECT_EQ(puts().size(), 1u);
+}
+
+TEST_F(IntegrationsApp, ASaveCarriesATeammatesChangeThatArrivedWhileThePanelWasOpen)
+{
+    auto* form = openGoogleAnalyticsPanel();
+    ASSERT_TRUE(form);
+    // A teammate adds webhooks; the change arrives on the store's channel.
+    ordered_json store = *server->find("stores", "s1");
+    const ordered_json webhooks = {{"webhooks", ordered_json::array({{{"id", "w1"},
+                                                                       {"name", "Mate"},
+                                                                       {"url", "https://hooks.example/a"},
+                                                                       {"events", {"orderCreated"}},
+                                                                       {"secret", nullptr},
+                                                                       {"active", true},
+                                                                       {"headers", ordered_json::object()},
+                                                                       {"metadata", ordered_json::object()}}})},
+                                   {"active", true},
+                                   {"metadata", ordered_json::object()}};
+    store["integrations"]["webhooks"] = webhooks;
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store && stores().state().store->integrations.webhooks; }, 8000));
+    form->findChild<QLineEdit*>(QStringLiteral("googleAnalyticsMeasurementId"))->setText(QStringLiteral("G-MATE1"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json sent = puts().front().json()["integrations"];
+    EXPECT_EQ(sent["webhooks"], webhooks);
+    EXPECT_TRUE(sent.contains("yalidine"));
+    EXPECT_EQ(sent["googleAnalytics"]["id"], "G-MATE1");
+}
+
+TEST_F(IntegrationsApp, RefusedOrInvalidGoogleAnalyticsSaves)
+{
+    auto* form = openGoogleAnalyticsPanel();
+    ASSERT_TRUE(form);
+    auto* id = form->findChild<QLineEdit*>(QStringLiteral("googleAnalyticsMeasurementId"));
+    // Nothing is sent for an empty id or one the storefront script cannot take.
+    for (const char* text : {"", "   ", "G-7<x>"}) {
+        id->setText(QString::fromUtf8(text));
+        form->submit();
+        spinEventLoop(100);
+        EXPECT_TRUE(form->idError().has_value()) << text;
+    }
+    EXPECT_TRUE(puts().empty());
+    const Store before = *stores().state().store;
+    server->script("PUT", "/stores/s1", Answer::json(422, {{"errors", {{{"message", "Measurement ID is not valid"}}}}}), 1);
+    id->setText(QStringLiteral("G-OK1"));
+    form->submit();
+    EXPECT_FALSE(form->idError().has_value());
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isSaving(); }));
+    EXPECT_TRUE(waitUntil([] { return snackTexts().contains("Measurement ID is not valid"); }));
+    EXPECT_TRUE(shown(QStringLiteral("googleAnalyticsDialogContent")));
+    EXPECT_EQ(id->text(), "G-OK1");
+    spinEventLoop(200);
+    EXPECT_EQ(stores().state().store->integrations, before.integrations);
+}
+
+TEST_F(IntegrationsApp, AiCardAndPanelFollowPresenceNotActivity)
+{
+    setIntegrations({{"ai", {{"active", false}, {"apiKey", "k"}}}});
+    openHub();
+    QWidget* card = waitShown(QStringLiteral("aiCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->findChild<QWidget*>(QStringLiteral("logoGrey")));
+    EXPECT_TRUE(shown(QStringLiteral("aiSettings")));
+    EXPECT_TRUE(shown(QStringLiteral("aiDisconnect")));
+    tapCard(card);
+    auto* header = waitShown<IntegrationHeader>(QStringLiteral("integrationHeader"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->isEnabledBadgeShown());
+    EXPECT_TRUE(shown(QStringLiteral("aiOverviewDisconnect")));
+
+    // Custom fields: "Add" without the member, "Manage" with it, never trailing buttons.
+    dismissRoutes();
+    const auto customFieldsButton = [] {
+        QWidget* cf = waitShown(QStringLiteral("customFieldsCard"));
+        auto* button = cf ? cf->findChild<QAbstractButton*>(QStringLiteral("integrationCardAction")) : nullptr;
+        return button ? button->text() : QString();
+    };
+    EXPECT_EQ(customFieldsButton(), QString::fromUtf8("إضافة"));
+    setIntegrations({{"customFields", {{"fields", ordered_json::array()}}}});
+    ASSERT_TRUE(waitUntil([&] { return customFieldsButton() == QString::fromUtf8("إدارة"); }));
+    EXPECT_FALSE(shown(QStringLiteral("customFieldsDisconnect")));
+    EXPECT_FALSE(shown(QStringLiteral("customFieldsSettings")));
+}
+
+TEST_F(IntegrationsApp, PaymentDisconnectsFromTheCardAndFromThePanel)
+{
+    openHub();
+    ASSERT_TRUE(waitShown(QStringLiteral("paymentDisconnect")));
+    // Cancel sends nothing.
+    click(shown(QStringLiteral("paymentDisconnect")));
+    click(waitShown(QStringLiteral("confirmDialogCancel")));
+    spinEventLoop(200);
+    EXPECT_TRUE(puts().empty());
+
+    // Confirmed: sent at once without the member; the card changes with the holder.
+    ordered_json answered = *server->find("stores", "s1");
+    answered["integrations"].erase("payment");
+    server->script("PUT", "/stores/s1",
+                   Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(600)}, 1);
+    click(shown(QStringLiteral("paymentDisconnect")));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_FALSE(puts().front().json()["integrations"].contains("payment"));
+    EXPECT_TRUE(shown(QStringLiteral("paymentDisconnect")));  // the answer has not arrived
+    ASSERT_TRUE(waitUntil([] { return !stores().state().store->integrations.payment; }, 8000));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentDisconnect")); }));
+
+    // From the overview: the panel closes before the answer.
+    setIntegrations(original()["integrations"]);
+    server->clearLog();
+    server->script("PUT", "/stores/s1",
+                   Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(800)}, 1);
+    tapCard(waitShown(QStringLiteral("paymentCard")));
+    click(waitShown(QStringLiteral("paymentOverviewDisconnect")));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentOverview")); }));
+    EXPECT_TRUE(stores().state().store->integrations.payment.has_value());
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    ASSERT_TRUE(waitUntil([] { return !stores().state().store->integrations.payment; }, 8000));
+}
+
+TEST_F(IntegrationsApp, WritesToOneStoreGoOneAtATimeEachBuiltAfterThePreviousAnswer)
+{
+    openHub();
+    auto& queue = integrations::IntegrationWriteQueue::of(win());
+    const Store opener = *stores().state().store;
+    // The first answer is slow; the server then holds what the first write sent.
+    ordered_json answered = *server->find("stores", "s1");
+    answered["integrations"]["googleAnalytics"] = {{"id", "G-1"}, {"active", false}, {"metadata", ordered_json::object()}};
+    server->script("PUT", "/stores/s1", Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(400)},
+                   1);
+    // Both asked together from the same (soon stale) copy.
+    auto first = integrations::saveIntegration(
+        win(), opener,
+        integrations::replaceMember(&StoreIntegrations::googleAnalytics,
+                                    std::optional<GoogleAnalyticsIntegration>(GoogleAnalyticsIntegration{.id = "G-1"})),
+        {.publishAndClose = false});
+    auto second = integrations::saveIntegration(
+        win(), opener, integrations::replaceMember(&StoreIntegrations::payment, std::optional<PaymentIntegration>()),
+        {.publishAndClose = false});
+    EXPECT_EQ(queue.pending("s1"), 2);
+    EXPECT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    spinEventLoop(200);
+    EXPECT_EQ(puts().size(), 1u);  // the second waits for the first answer
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
+    const ordered_json last = puts().back().json()["integrations"];
+    EXPECT_EQ(last["googleAnalytics"]["id"], "G-1");  // the first write is not reverted
+    EXPECT_FALSE(last.contains("payment"));
+    ASSERT_TRUE(waitUntil([&] { return queue.pending("s1") == 0; }));
+    selvo::testing::runTask(std::move(first));
+    selvo::testing::runTask(std::move(second));
+}
+
+TEST_F(IntegrationsApp, CredentialsNeverReachTheLogOrAnErrorText)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["ai"] = {{"active", true}, {"apiKey", "sk-ai-secret-1"}};
+    integrations["payment"]["methods"][0]["clientSecret"] = "pay-secret-77";
+    setIntegrations(integrations);
+    auto* form = openGoogleAnalyticsPanel();
+    ASSERT_TRUE(form);
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
+    form->findChild<QLineEdit*>(QStringLiteral("googleAnalyticsMeasurementId"))->setText(QStringLiteral("G-X1"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_TRUE(puts().front().body.find("sk-ai-secret-1") != std::string::npos);  // it rides the write
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains("Something went wrong, please try again."); }));
+    ASSERT_TRUE(waitUntil([] { return logLines().join('\n').contains("HTTP 500: Internal failure"); }));
+    const QString seen = logLines().join('\n') + snackTexts() + console().join('\n');
+    EXPECT_FALSE(seen.contains("sk-ai-secret-1"));
+    EXPECT_FALSE(seen.contains("pay-secret-77"));
+}
+
+// The hub and the AI and Google Analytics panels in the three languages (SCREENSHOT_DIR).
+TEST_F(IntegrationsApp, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    ordered_json integrations = original()["integrations"];
+    integrations["ai"] = {{"active", true}};
+    integrations["googleAnalytics"] = {{"id", "G-DEMO1"}, {"active", true}};
+    setIntegrations(integrations);
+    // The artwork comes from the stand-in's storage host.
+    if (auto* cache = ImageCache::of(win())) {
+        const auto item = server->find("__storage", "deroruda/integrations/hub-artwork.webp");
+        if (item)
+            cache->insertBytes(integrations::integrationsArtworkUrl(),
+                               QByteArray::fromBase64(QByteArray::fromStdString(item->value("base64", ""))));
+    }
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString suffix = QStringLiteral("_") + QLatin1String(language);
+        const auto shoot = [&](const QString& name) { selvo::testing::saveScreenshot(win(), name + suffix); };
+        openHub(1400);
+        spinEventLoop(600);
+        shoot(QStringLiteral("hub"));
+        tapCard(waitShown(QStringLiteral("aiCard")));
+        waitShown(QStringLiteral("aiOverview"));
+        spinEventLoop(600);
+        shoot(QStringLiteral("ai_panel"));
+        dismissRoutes();
+        if (auto* form = openGoogleAnalyticsPanel()) {
+            auto* id = form->findChild<QLineEdit*>(QStringLiteral("googleAnalyticsMeasurementId"));
+            id->clear();
+            QTest::keyClicks(id, QStringLiteral("G-7<x>"));
+        }
+        spinEventLoop(600);
+        shoot(QStringLiteral("google_analytics_panel"));
+        dismissRoutes();
+        openHub(480);
+        spinEventLoop(400);
+        shoot(QStringLiteral("hub_narrow"));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

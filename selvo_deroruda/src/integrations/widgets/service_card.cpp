@@ -1,0 +1,296 @@
+#include "selvo_deroruda/src/integrations/widgets/service_card.h"
+
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/decorative.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+// The overview panel's body: follows the current store of the holder and
+// shows a progress sign while it is absent or another store.
+class ServicePanelBody final : public QWidget {
+public:
+    ServicePanelBody(ServiceCardSpec spec, std::string storeId, QWidget* parent)
+        : QWidget(parent), m_spec(std::move(spec)), m_storeId(std::move(storeId))
+    {
+        setObjectName(m_spec.name + QStringLiteral("PanelBody"));
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && !m_holder) {
+            m_holder = ReraviriStoresBloc::of(this);
+            if (m_holder)
+                connect(m_holder, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+            render();
+        }
+        if (event->type() == QEvent::LanguageChange && m_holder)
+            render();
+        return QWidget::event(event);
+    }
+
+private:
+    void render()
+    {
+        if (m_content) {
+            m_layout->removeWidget(m_content);
+            m_content->deleteLater();
+        }
+        const std::optional<Store>& current = m_holder ? m_holder->state().store : std::optional<Store>();
+        m_content = current && current->id == m_storeId ? buildBody(*current) : buildWaiting();
+        m_layout->addWidget(m_content);
+    }
+
+    QWidget* buildWaiting()
+    {
+        auto* box = new QWidget(this);
+        box->setObjectName(QStringLiteral("servicePanelWaiting"));
+        auto* column = new QVBoxLayout(box);
+        auto* logo = new SelvoAnimatedLogo(box);
+        logo->setFixedSize(36, 36);
+        column->addStretch(1);
+        column->addWidget(logo, 0, Qt::AlignCenter);
+        column->addStretch(1);
+        return box;
+    }
+
+    QWidget* buildBody(const Store& store)
+    {
+        const ServiceTexts texts = m_spec.texts(this);
+        const ServiceState state = m_spec.state(store.integrations);
+        const Theme& theme = RootScope::themeOf(this);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* inner = new QWidget(scroll);
+        inner->setAutoFillBackground(false);
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(0);
+        auto* header =
+            new IntegrationHeader(m_spec.logo(nullptr, state, 48), texts.title, texts.description, state.present, inner);
+        column->addWidget(header);
+        column->addSpacing(24);
+        QPointer<QWidget> window(this->window());
+        if (state.present) {
+            const bool closeFirst = m_spec.tileClosesOverview;
+            auto open = m_spec.openSettings;
+            QPointer<ServicePanelBody> self(this);
+            auto* tile = new IntegrationActionTile(
+                new GlyphView(icons::rounded("settings"), theme.colors.primary, 22), texts.tileTitle, texts.tileSubtitle,
+                [self, window, closeFirst, open, store] {
+                    if (!self)
+                        return;
+                    if (!closeFirst) {
+                        open(self, store);
+                        return;
+                    }
+                    if (Route* route = Route::of(self))
+                        route->dismiss();
+                    if (window)
+                        open(window, store);
+                },
+                inner);
+            tile->setObjectName(m_spec.name + QStringLiteral("PanelTile"));
+            column->addWidget(tile);
+        } else {
+            auto* button = new QPushButton(texts.connectLabel, inner);
+            button->setObjectName(m_spec.name + QStringLiteral("PanelConnect"));
+            button->setProperty("variant", QStringLiteral("filled"));
+            button->setMinimumHeight(40);
+            button->setIcon(glyphIcon(m_spec.connectIcon, theme.colors.onPrimary, 18));
+            auto open = m_spec.openSettings;
+            connect(button, &QPushButton::clicked, this, [this, window, open, store] {
+                if (Route* route = Route::of(this))
+                    route->dismiss();
+                if (window)
+                    open(window, store);
+            });
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+        scroll->setWidget(inner);
+        scroll->viewport()->setAutoFillBackground(false);
+        return scroll;
+    }
+
+    ServiceCardSpec m_spec;
+    std::string m_storeId;
+    QPointer<ReraviriStoresBloc> m_holder;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+};
+
+void confirmAndDisconnect(QWidget* context, const QString& question, Store store, IntegrationsEdit edit,
+                          DisconnectMode mode)
+{
+    QPointer<QWidget> guard(context);
+    showConfirmDialog(context, question, [guard, store = std::move(store), edit = std::move(edit), mode] {
+        if (guard)
+            startDetached(disconnectIntegration(guard, store, edit, mode));
+    });
+}
+
+}  // namespace
+
+ServiceIntegrationCard::ServiceIntegrationCard(ServiceCardSpec spec, Store store, QWidget* parent)
+    : QWidget(parent), m_spec(std::move(spec)), m_store(std::move(store))
+{
+    setObjectName(m_spec.name + QStringLiteral("Card"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+void ServiceIntegrationCard::setStore(const Store& store)
+{
+    const bool changed = m_spec.state(store.integrations) != m_shown;
+    m_store = store;
+    if (changed)
+        rebuild();
+}
+
+void ServiceIntegrationCard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+void ServiceIntegrationCard::rebuild()
+{
+    const ServiceTexts texts = m_spec.texts(this);
+    m_shown = m_spec.state(m_store.integrations);
+    IntegrationCard::Options options;
+    options.logo = m_spec.logo(nullptr, m_shown, 48);
+    options.content = integrationCardContent(this, texts.title, texts.description);
+    const auto openSettings = [this] { m_spec.openSettings(this, m_store); };
+    if (!m_shown.present) {
+        options.onAction = openSettings;
+        options.actionLabel = texts.connectLabel;
+        options.actionIcon = m_spec.connectIcon;
+    } else if (!m_spec.cardDisconnect) {
+        options.onAction = openSettings;
+        options.actionLabel = texts.manageLabel;
+        options.actionIcon = m_spec.manageIcon;
+    } else {
+        options.trailing = integrationTrailingRow(
+            this, {integrationIconButton(this, icons::rounded("settings"), texts.settingsTooltip, false,
+                                         m_spec.name + QStringLiteral("Settings"), openSettings),
+                   integrationIconButton(this, icons::rounded("link_off"), texts.disconnectTooltip, true,
+                                         m_spec.name + QStringLiteral("Disconnect"), [this] { confirmDisconnect(); })});
+    }
+    options.onTap = [this] { openServiceOverview(this, m_spec, m_store); };
+    auto* card = new IntegrationCard(std::move(options), this);
+    if (m_card) {
+        layout()->removeWidget(m_card);
+        m_card->deleteLater();
+    }
+    m_card = card;
+    layout()->addWidget(card);
+}
+
+void ServiceIntegrationCard::confirmDisconnect()
+{
+    confirmAndDisconnect(this, m_spec.texts(this).confirmDisconnect, m_store, m_spec.disconnect, DisconnectMode::card);
+}
+
+void openServiceOverview(QWidget* context, const ServiceCardSpec& spec, const Store& store)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    const ServiceTexts texts = spec.texts(context);
+    auto* body = new ServicePanelBody(spec, store.id, nullptr);
+    QList<QWidget*> actions;
+    QPointer<QWidget> opener(context);
+    StandardPanelContent* content = nullptr;
+    QPushButton* disconnect = nullptr;
+    if (spec.state(store.integrations).present) {
+        auto* settings = new QPushButton(texts.overviewSettings);
+        settings->setObjectName(spec.name + QStringLiteral("OverviewSettings"));
+        settings->setProperty("variant", QStringLiteral("tonal"));
+        settings->setIcon(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18));
+        QObject::connect(settings, &QPushButton::clicked, settings, [opener, open = spec.openSettings, store, settings] {
+            open(opener ? opener.data() : settings->window(), store);
+        });
+        disconnect = new QPushButton(texts.overviewDisconnect);
+        disconnect->setObjectName(spec.name + QStringLiteral("OverviewDisconnect"));
+        disconnect->setProperty("variant", QStringLiteral("text"));
+        disconnect->setIcon(glyphIcon(icons::rounded("link_off"), theme.colors.error, 18));
+        disconnect->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));
+        actions = {settings, disconnect};
+    }
+    content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = actions});
+    content->setObjectName(spec.name + QStringLiteral("Overview"));
+    if (disconnect) {
+        QPointer<StandardPanelContent> panel(content);
+        QObject::connect(disconnect, &QPushButton::clicked, disconnect,
+                         [panel, question = texts.confirmDisconnect, store, edit = spec.disconnect] {
+                             if (panel)
+                                 confirmAndDisconnect(panel, question, store, edit, DisconnectMode::panel);
+                         });
+    }
+    openPanel(context, content);
+}
+
+QWidget* glyphLogo(QWidget* parent, const Glyph& glyph, const QColor& color, int size)
+{
+    return new GlyphView(glyph, color, size, parent);
+}
+
+QWidget* pictureLogo(QWidget* parent, const QString& resource, bool vivid, int size)
+{
+    auto* picture = new QLabel;
+    picture->setFixedSize(size, size);
+    picture->setAlignment(Qt::AlignCenter);
+    QImage image(resource);
+    if (!image.isNull()) {
+        image = image.scaled(size * 2, size * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (!vivid) {
+            // Grey, the shape's transparency kept.
+            image = image.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    const int grey = 90 + qGray(line[x]) * 100 / 255;
+                    line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+                }
+            }
+        }
+        QPixmap pixmap = QPixmap::fromImage(image);
+        pixmap.setDevicePixelRatio(2);
+        picture->setPixmap(pixmap);
+    }
+    if (!vivid) {
+        picture->setParent(parent);
+        picture->setObjectName(QStringLiteral("logoGrey"));
+        return picture;
+    }
+    auto* mask = new NiceMask(picture, parent);
+    mask->setObjectName(QStringLiteral("logoMasked"));
+    mask->setFixedSize(size, size);
+    return mask;
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,76 @@
+#pragma once
+
+// The hub card pattern of the store services (AI, custom fields, payment
+// methods, Google Analytics): connected means the card's member is present;
+// the card shows its connect button or its trailing settings and disconnect
+// buttons, a tap opens the overview panel, whose body follows the current store.
+
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/integrations/hub_rules.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace selvo::ui::integrations {
+
+struct ServiceTexts final {
+    QString title;
+    QString description;
+    QString connectLabel;       // the member absent
+    QString manageLabel;        // the member present, when the card keeps its button (custom fields)
+    QString settingsTooltip;
+    QString disconnectTooltip;
+    QString confirmDisconnect;
+    QString overviewSettings;
+    QString overviewDisconnect;
+    QString tileTitle;
+    QString tileSubtitle;
+};
+
+struct ServiceCardSpec final {
+    QString name;  // object names: <name>Card, <name>Settings, <name>Disconnect, ...
+    std::function<ServiceTexts(const QWidget* context)> texts;
+    std::function<ServiceState(const StoreIntegrations&)> state;
+    std::function<QWidget*(QWidget* parent, ServiceState state, int size)> logo;
+    Glyph connectIcon;
+    Glyph manageIcon;
+    bool cardDisconnect = true;        // false: disconnected from the overview only
+    bool tileClosesOverview = false;   // the body's tile closes the overview first
+    std::function<void(QWidget* context, const Store& store)> openSettings;
+    IntegrationsEdit disconnect;       // the member made none
+};
+
+class ServiceIntegrationCard final : public QWidget {
+    Q_OBJECT
+public:
+    ServiceIntegrationCard(ServiceCardSpec spec, Store store, QWidget* parent = nullptr);
+
+    // The hub's new store; the card is rebuilt only when what it shows changed.
+    void setStore(const Store& store);
+    [[nodiscard]] const Store& store() const { return m_store; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuild();
+    void confirmDisconnect();
+
+    ServiceCardSpec m_spec;
+    Store m_store;
+    ServiceState m_shown;
+    QWidget* m_card = nullptr;
+};
+
+// Opens the overview panel of the spec's card for `store`.
+void openServiceOverview(QWidget* context, const ServiceCardSpec& spec, const Store& store);
+
+// The logo parts of the cards: a glyph in a colour, and the bundled picture,
+// through the gradient mask when `vivid`, else grey.
+[[nodiscard]] QWidget* glyphLogo(QWidget* parent, const Glyph& glyph, const QColor& color, int size);
+[[nodiscard]] QWidget* pictureLogo(QWidget* parent, const QString& resource, bool vivid, int size);
+
+}  // namespace selvo::ui::integrations

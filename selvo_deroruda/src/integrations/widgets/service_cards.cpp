@@ -1,0 +1,179 @@
+#include "selvo_deroruda/src/integrations/widgets/service_cards.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
+#include "selvo_deroruda/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+const QColor kGreen(0x43, 0xA0, 0x47);
+const QColor kGrey(0x9E, 0x9E, 0x9E);
+const QColor kBlue(0x1E, 0x88, 0xE5);
+
+QWidget* stateGlyph(QWidget* parent, const char* name, ServiceState state, int size)
+{
+    return glyphLogo(parent, icons::rounded(name), state.active ? kGreen : kGrey, size);
+}
+
+// The settings forms of these members come with their own screens; until then
+// the panel names the form it will hold.
+void openFormPlaceholder(QWidget* context, const ServiceCardSpec& spec, const Store& store, const QString& formName)
+{
+    const ServiceTexts texts = spec.texts(context);
+    QWidget* logo = spec.logo(nullptr, spec.state(latestStore(context, store).integrations), 48);
+    auto* body = new QWidget(context);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(new IntegrationHeader(logo, texts.title, texts.description, false, body));
+    column->addSpacing(24);
+    auto* name = new QLabel(formName, body);
+    name->setObjectName(QStringLiteral("placeholderName"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(name);
+    column->addStretch(1);
+    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic});
+    content->setObjectName(formName + QStringLiteral("Panel"));
+    openPanel(context, content);
+}
+
+}  // namespace
+
+ServiceCardSpec aiCardSpec()
+{
+    return ServiceCardSpec{
+        .name = QStringLiteral("ai"),
+        .texts =
+            [](const QWidget* context) {
+                const auto& ai = RootScope::translationsOf(context).app().integrations().ai();
+                return ServiceTexts{.title = ai.aiIntegration(),
+                                    .description = ai.integrateWithGoogleAiStudioFor(),
+                                    .connectLabel = ai.setupAiIntegration(),
+                                    .disconnectTooltip = ai.disconnect(),
+                                    .confirmDisconnect = ai.confirmDisconnectAiIntegrationFromYour(),
+                                    .overviewSettings = ai.aiIntegration(),
+                                    .overviewDisconnect = ai.disconnect(),
+                                    .tileTitle = ai.aiIntegration(),
+                                    .tileSubtitle = ai.integrateWithGoogleAiStudioFor()};
+            },
+        .state = aiState,
+        .logo = [](QWidget* parent, ServiceState state,
+                   int size) { return pictureLogo(parent, QStringLiteral(":/assets/integrations/ai/bard.png"), state.active, size); },
+        .connectIcon = icons::rounded("link"),
+        .openSettings = showAiSettingsPanel,
+        .disconnect = replaceMember(&StoreIntegrations::ai, std::optional<AiIntegration>()),
+    };
+}
+
+ServiceCardSpec customFieldsCardSpec()
+{
+    return ServiceCardSpec{
+        .name = QStringLiteral("customFields"),
+        .texts =
+            [](const QWidget*) {
+                // Fixed Arabic texts, the same in every language.
+                const QString title = QString::fromUtf8("الحقول المخصصة");
+                const QString description = QString::fromUtf8(
+                    "أضف حقول مخصصة لعملائك لملؤها عند تقديم الطلب (نص، هاتف، بريد إلكتروني، صور، ملفات، تواريخ، إلخ)");
+                return ServiceTexts{.title = title,
+                                    .description = description,
+                                    .connectLabel = QString::fromUtf8("إضافة"),
+                                    .manageLabel = QString::fromUtf8("إدارة"),
+                                    .confirmDisconnect = QString::fromUtf8("هل تريد إلغاء تفعيل الحقول المخصصة؟"),
+                                    .overviewSettings = QString::fromUtf8("إدارة"),
+                                    .overviewDisconnect = QString::fromUtf8("إلغاء التفعيل"),
+                                    .tileTitle = title,
+                                    .tileSubtitle = description};
+            },
+        .state = customFieldsState,
+        .logo = [](QWidget* parent, ServiceState state, int size) { return stateGlyph(parent, "list_alt", state, size); },
+        .connectIcon = icons::rounded("add"),
+        .manageIcon = icons::rounded("settings"),
+        .cardDisconnect = false,
+        .openSettings = showCustomFieldsSettingsPanel,
+        .disconnect = replaceMember(&StoreIntegrations::customFields, std::optional<CustomFieldsIntegration>()),
+    };
+}
+
+ServiceCardSpec paymentCardSpec()
+{
+    return ServiceCardSpec{
+        .name = QStringLiteral("payment"),
+        .texts =
+            [](const QWidget*) {
+                // Fixed Arabic texts, the same in every language.
+                const QString title = QString::fromUtf8("طرق الدفع");
+                const QString description = QString::fromUtf8("إعداد طرق الدفع لقبول المدفوعات من العملاء عبر الإنترنت");
+                return ServiceTexts{.title = title,
+                                    .description = description,
+                                    .connectLabel = QString::fromUtf8("ربط"),
+                                    .settingsTooltip = QString::fromUtf8("الإعدادات"),
+                                    .disconnectTooltip = QString::fromUtf8("فصل"),
+                                    .confirmDisconnect = QString::fromUtf8("هل تريد فصل تكامل طرق الدفع من متجرك؟\n"
+                                                                           "سيتم إلغاء تفعيل جميع طرق الدفع المكوّنة."),
+                                    .overviewSettings = QString::fromUtf8("الإعدادات"),
+                                    .overviewDisconnect = QString::fromUtf8("فصل"),
+                                    .tileTitle = title,
+                                    .tileSubtitle = description};
+            },
+        .state = paymentState,
+        .logo = [](QWidget* parent, ServiceState state, int size) { return stateGlyph(parent, "credit_card", state, size); },
+        .connectIcon = icons::rounded("link"),
+        .openSettings = showPaymentSettingsPanel,
+        .disconnect = replaceMember(&StoreIntegrations::payment, std::optional<PaymentIntegration>()),
+    };
+}
+
+ServiceCardSpec googleAnalyticsCardSpec()
+{
+    return ServiceCardSpec{
+        .name = QStringLiteral("googleAnalytics"),
+        .texts =
+            [](const QWidget* context) {
+                const auto& ga = RootScope::translationsOf(context).app().integrations().googleAnalytics();
+                return ServiceTexts{.title = ga.googleAnalytics(),
+                                    .description = ga.connectYourStoreToGoogleAnalytics(),
+                                    .connectLabel = ga.connectMyStore(),
+                                    .disconnectTooltip = ga.disconnect(),
+                                    .confirmDisconnect = ga.confirmDisconnectGoogleAnalyticsServiceFrom(),
+                                    .overviewSettings = ga.settingsLabel(),
+                                    .overviewDisconnect = ga.disconnect(),
+                                    .tileTitle = ga.settingsLabel(),
+                                    .tileSubtitle = ga.enableGoogleAnalyticsService()};
+            },
+        .state = googleAnalyticsState,
+        .logo = [](QWidget* parent, ServiceState,
+                   int size) { return glyphLogo(parent, icons::rounded("analytics"), kBlue, std::min(size, 40)); },
+        .connectIcon = icons::rounded("link"),
+        .tileClosesOverview = true,
+        .openSettings = showGoogleAnalyticsSettingsPanel,
+        .disconnect = replaceMember(&StoreIntegrations::googleAnalytics, std::optional<GoogleAnalyticsIntegration>()),
+    };
+}
+
+void showAiSettingsPanel(QWidget* context, const Store& store)
+{
+    openFormPlaceholder(context, aiCardSpec(), store, QStringLiteral("AiIntegrationDialogContent"));
+}
+
+void showCustomFieldsSettingsPanel(QWidget* context, const Store& store)
+{
+    openFormPlaceholder(context, customFieldsCardSpec(), store, QStringLiteral("CustomFieldsDialogContent"));
+}
+
+void showPaymentSettingsPanel(QWidget* context, const Store& store)
+{
+    openFormPlaceholder(context, paymentCardSpec(), store, QStringLiteral("PaymentMethodsDialogContent"));
+}
+
+}  // namespace selvo::ui::integrations
