@@ -14,10 +14,14 @@
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace selvo::ui::testing {
 namespace {
@@ -146,6 +150,40 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     EXPECT_EQ(server->requests("POST", "/orders").size(), 1u);
     form->saveAction();
     ASSERT_TRUE(waitUntil([&] { return !server->requests("PUT", "/orders/" + form->state().order()->id).empty(); }, 5000));
+}
+
+TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
+{
+    useLanguage("en");
+    signInDemo();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    for (const char* section : {"customer", "shipping", "items", "control"})
+        form->setSectionOpen(QString::fromLatin1(section), true);
+    form->state().chooseWilaya(31);
+    QComboBox* commune = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (commune = visible<QComboBox>(QStringLiteral("communePicker"))) && commune->count() > 2; }));
+    form->state().chooseCommune(commune->itemData(1).toInt());
+    pause(100);
+    const QString chosen = form->state().values().shippingCity;
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return (commune = visible<QComboBox>(QStringLiteral("communePicker"))) != nullptr; }));
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("orderFormScroll"));
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    scroll->ensureWidgetVisible(commune);
+    const int before = scroll->verticalScrollBar()->value();
+    const QPointF at(commune->width() / 2.0, commune->height() / 2.0);
+    for (const int notch : {-120, 120}) {
+        QWheelEvent wheel(at, commune->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(commune, &wheel);
+        if (notch < 0)
+            EXPECT_NE(scroll->verticalScrollBar()->value(), before);
+    }
+    pause(100);
+    EXPECT_EQ(form->state().values().shippingCity, chosen);
+    EXPECT_FALSE(commune->hasFocus());
 }
 
 TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
