@@ -4,6 +4,7 @@
 // safe addresses and upload folders, and the form's field rules.
 
 #include "selvo/core/model/number.h"
+#include "selvo_deroruda/src/core/utilities/validators.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,26 +45,9 @@ namespace selvo::ui::product_editor {
 // Columns of the media grid for a window width: 3 below 500, 4 below 960, else 5.
 [[nodiscard]] int mediaColumnsFor(int windowWidth);
 
-// One rule of a form field: the message when the text fails it, none otherwise.
-using FieldRule = std::function<std::optional<QString>(const QString& text)>;
-
-// The standard rules, their messages in the interface language. Every rule but
-// `required` passes an empty (or blank) text.
-struct FieldRules final {
-    QString requiredText;
-    QString numericText;
-    std::function<QString(const QString& limit)> atMostText;
-    std::function<QString(const QString& limit)> atLeastText;
-    std::function<QString(int limit)> maxLengthText;
-
-    [[nodiscard]] FieldRule required() const;
-    [[nodiscard]] FieldRule numeric() const;
-    [[nodiscard]] FieldRule atMost(double limit) const;
-    [[nodiscard]] FieldRule atLeast(double limit) const;
-    [[nodiscard]] FieldRule maxLength(int limit) const;
-};
-
-// The first failing rule's message, in the order given.
-[[nodiscard]] std::optional<QString> firstFailure(const std::vector<FieldRule>& rules, const QString& text);
+// The form's field rules are the kit's.
+using ui::FieldRule;
+using ui::FieldRules;
+using ui::firstFailure;
 
 }  // namespace selvo::ui::product_editor

@@ -3,9 +3,12 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace selvo::ui {
 
@@ -17,6 +20,25 @@ std::optional<QString> check(const i18n::Translations& texts, const std::optiona
     if (!value || value->isEmpty() || pattern.match(*value).hasMatch())
         return std::nullopt;
     return texts.app().stores().fields().slug().slugMustBeInEnglishAnd();
+}
+
+bool blank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+std::optional<double> number(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString limitText(double limit)
+{
+    return QString::number(limit, 'g', 15);  // 1000000, 0, 12.5
 }
 
 }  // namespace
@@ -42,6 +64,95 @@ QString skug()
     for (int i = 0; i < 8; ++i)
         sku.append(QLatin1Char(alphabet[generator.bounded(36)]));
     return sku;
+}
+
+FieldRule FieldRules::required() const
+{
+    return [message = requiredText](const QString& text) -> std::optional<QString> {
+        if (blank(text))
+            return message;
+        return std::nullopt;
+    };
+}
+
+FieldRule FieldRules::numeric() const
+{
+    return [message = numericText](const QString& text) -> std::optional<QString> {
+        if (!blank(text) && !number(text))
+            return message;
+        return std::nullopt;
+    };
+}
+
+FieldRule FieldRules::atMost(double limit) const
+{
+    return [message = atMostText(limitText(limit)), limit](const QString& text) -> std::optional<QString> {
+        const auto value = number(text);
+        if (value && *value > limit)
+            return message;
+        return std::nullopt;
+    };
+}
+
+FieldRule FieldRules::atLeast(double limit) const
+{
+    return [message = atLeastText(limitText(limit)), limit](const QString& text) -> std::optional<QString> {
+        const auto value = number(text);
+        if (value && *value < limit)
+            return message;
+        return std::nullopt;
+    };
+}
+
+FieldRule FieldRules::maxLength(int limit) const
+{
+    return [message = maxLengthText(limit), limit](const QString& text) -> std::optional<QString> {
+        if (!blank(text) && text.size() > limit)
+            return message;
+        return std::nullopt;
+    };
+}
+
+FieldRule FieldRules::minLength(int limit) const
+{
+    return [message = minLengthText(limit), limit](const QString& text) -> std::optional<QString> {
+        if (!blank(text) && text.size() < limit)
+            return message;
+        return std::nullopt;
+    };
+}
+
+FieldRule FieldRules::email() const
+{
+    // One "@" with a name before it and a dotted domain after it, no blanks.
+    static const QRegularExpression pattern(QStringLiteral(R"(^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$)"));
+    return [message = emailText](const QString& text) -> std::optional<QString> {
+        if (!blank(text) && !pattern.match(text.trimmed()).hasMatch())
+            return message;
+        return std::nullopt;
+    };
+}
+
+FieldRules fieldRules(const i18n::Translations& texts)
+{
+    const auto& v = texts.g().validators();
+    FieldRules rules;
+    rules.requiredText = v.required();
+    rules.numericText = v.numeric();
+    rules.atMostText = [&v](const QString& limit) { return v.atMost(limit); };
+    rules.atLeastText = [&v](const QString& limit) { return v.atLeast(limit); };
+    rules.maxLengthText = [&v](int limit) { return v.maxLength(limit); };
+    rules.minLengthText = [&v](int limit) { return v.minLength(limit); };
+    rules.emailText = v.email();
+    return rules;
+}
+
+std::optional<QString> firstFailure(const std::vector<FieldRule>& rules, const QString& text)
+{
+    for (const FieldRule& rule : rules)
+        if (auto message = rule(text))
+            return message;
+    return std::nullopt;
 }
 
 }  // namespace selvo::ui

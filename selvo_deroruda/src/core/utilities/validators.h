@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace selvo::i18n {
 class Translations;
@@ -17,5 +19,35 @@ namespace selvo::ui {
 
 // "P-" and 8 random capital letters or digits; uniqueness is not checked.
 [[nodiscard]] QString skug();
+
+// One rule of a form field: the message when the text fails it, none otherwise.
+using FieldRule = std::function<std::optional<QString>(const QString& text)>;
+
+// The standard rules with their messages. Every rule but `required` passes an
+// empty (or blank) text.
+struct FieldRules final {
+    QString requiredText;
+    QString numericText;
+    std::function<QString(const QString& limit)> atMostText;
+    std::function<QString(const QString& limit)> atLeastText;
+    std::function<QString(int limit)> maxLengthText;
+    std::function<QString(int limit)> minLengthText;
+    QString emailText;
+
+    [[nodiscard]] FieldRule required() const;
+    [[nodiscard]] FieldRule numeric() const;
+    [[nodiscard]] FieldRule atMost(double limit) const;
+    [[nodiscard]] FieldRule atLeast(double limit) const;
+    // Lengths count the text as typed, surrounding blanks included.
+    [[nodiscard]] FieldRule maxLength(int limit) const;
+    [[nodiscard]] FieldRule minLength(int limit) const;
+    [[nodiscard]] FieldRule email() const;
+};
+
+// The rules with the messages of `texts` (g.validators).
+[[nodiscard]] FieldRules fieldRules(const i18n::Translations& texts);
+
+// The first failing rule's message, in the order given.
+[[nodiscard]] std::optional<QString> firstFailure(const std::vector<FieldRule>& rules, const QString& text);
 
 }  // namespace selvo::ui

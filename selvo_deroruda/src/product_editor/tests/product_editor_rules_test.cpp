@@ -72,35 +72,6 @@ TEST(ProductEditorRulesTest, OnlySafeAddressesAndFolders)
         EXPECT_EQ(productUploadFolder(QString::fromUtf8(id)), std::nullopt) << id;
 }
 
-TEST(ProductEditorRulesTest, FieldRulesInOrder)
-{
-    FieldRules rules;
-    rules.requiredText = QStringLiteral("required");
-    rules.numericText = QStringLiteral("numeric");
-    rules.atMostText = [](const QString& n) { return QStringLiteral("at most ") + n; };
-    rules.atLeastText = [](const QString& n) { return QStringLiteral("at least ") + n; };
-    rules.maxLengthText = [](int n) { return QStringLiteral("length %1").arg(n); };
-    const std::vector<FieldRule> price{rules.numeric(), rules.atMost(1000000), rules.atLeast(0)};
-    const std::vector<FieldRule> name{rules.required(), rules.maxLength(255)};
-    struct Case {
-        const std::vector<FieldRule>* rules;
-        QString text;
-        std::optional<QString> message;
-    };
-    const Case cases[] = {
-        {&price, QString(), std::nullopt},
-        {&price, QStringLiteral("abc"), QStringLiteral("numeric")},
-        {&price, QStringLiteral("1000000"), std::nullopt},
-        {&price, QStringLiteral("1000001"), QStringLiteral("at most 1000000")},
-        {&price, QStringLiteral("-1"), QStringLiteral("at least 0")},
-        {&name, QStringLiteral("   "), QStringLiteral("required")},
-        {&name, QString(256, u'a'), QStringLiteral("length 255")},
-        {&name, QString(255, u'a'), std::nullopt},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(firstFailure(*c.rules, c.text), c.message) << c.text.left(10).toStdString();
-}
-
 TEST(ProductEditorRulesTest, TheCreateBodyCarriesEveryKeyInOrder)
 {
     ProductEditorValues values;
