@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"
 
 #include "selvo/config/app_config.h"
+#include "selvo/core/model/parse.h"
+#include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
@@ -11,10 +13,29 @@
 
 namespace selvo::ui {
 
+AiCalculator aiCalculatorForConfig(const std::shared_ptr<const AppConfig>& config)
+{
+    // Configurations are immutable and replaced whole: the last one's calculator is kept.
+    static std::weak_ptr<const AppConfig> lastConfig;
+    static std::optional<AiCalculator> lastCalculator;
+    if (config && lastCalculator && lastConfig.lock() == config)
+        return *lastCalculator;
+    AiCalculator calculator;
+    const Json merged = mergedAiModelsConfigJson(config.get());
+    const Json models = merged["models"];
+    if (models.isArray() && models.size() > 0)
+        calculator = AiCalculator(parseModel<AiCalculatorConfig>(merged.dump()));
+    if (config) {
+        lastConfig = config;
+        lastCalculator = calculator;
+    }
+    return calculator;
+}
+
 AiCalculator aiCalculatorFor(const QObject* context)
 {
-    const ConfigProvider* provider = ConfigProvider::of(context);
-    return selvo::aiCalculatorFor(provider ? provider->config().get() : nullptr);
+    const ConfigProvider* provider = context ? ConfigProvider::of(context) : nullptr;
+    return aiCalculatorForConfig(provider ? provider->config() : nullptr);
 }
 
 AiGenerateLabelWithPrice::AiGenerateLabelWithPrice(Options options, QWidget* parent) : QWidget(parent)

@@ -8,16 +8,22 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
 class QLabel;
+
+namespace selvo {
+struct AppConfig;
+}
 
 namespace selvo::ui {
 
 // The calculator of the remote configuration above `context` (the built-in
 // defaults while none is loaded).
 [[nodiscard]] AiCalculator aiCalculatorFor(const QObject* context);
+[[nodiscard]] AiCalculator aiCalculatorForConfig(const std::shared_ptr<const AppConfig>& config);
 
 // A button label: the text alone (one line, elided) when the price is none
 // or, with hideWhenNotPositive, not above 0; otherwise the text, the spacing

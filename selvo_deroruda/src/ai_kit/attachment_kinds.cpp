@@ -6,11 +6,15 @@
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/src/ai_kit/ai_kit_texts.h"
 #include "selvo_deroruda/src/ai_kit/composer.h"
+#include "selvo_deroruda/src/ai_kit/recording_seams.h"
+#include "selvo_deroruda/src/ai_kit/reference_images.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/media/media_picker.h"
 #include "selvo_deroruda/src/pickers/pickers.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo/products/product.h"
+#include "selvo/stores/store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,19 +25,41 @@ namespace selvo::ui {
 
 namespace {
 
-QCoro::Task<std::vector<Attachment>> pickImages(QWidget* context)
+// Files chosen in the media picker, one attachment of `kind` each at its public address.
+QCoro::Task<std::vector<Attachment>> pickMedia(QWidget* context, AttachmentKind kind, QString folder,
+                                               QStringList extensions)
 {
     MediaPickerOptions options;
     options.allowMultiSelect = true;
-    options.allowedFileTypes =
-        QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp")};
-    auto picking = showMediaPicker(context, QStringLiteral("/ai/refs"), std::move(options));
+    options.allowedFileTypes = std::move(extensions);
+    auto picking = showMediaPicker(context, folder, std::move(options));
     const std::optional<std::vector<FileObject>> files = co_await std::move(picking);
     std::vector<Attachment> out;
     if (files)
         for (const FileObject& file : *files)
-            out.push_back(Attachment{.kind = AttachmentKind::image, .value = file.url(), .label = std::string()});
+            out.push_back(Attachment{.kind = kind, .value = file.url(), .label = std::string()});
     co_return out;
+}
+
+QCoro::Task<std::vector<Attachment>> pickImages(QWidget* context)
+{
+    return pickMedia(context, AttachmentKind::image, QStringLiteral("/ai/refs"),
+                     QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                 QStringLiteral("webp")});
+}
+
+QCoro::Task<std::vector<Attachment>> pickAudio(QWidget* context)
+{
+    return pickMedia(context, AttachmentKind::audio, QStringLiteral("/ai/audio"),
+                     QStringList{QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("m4a"),
+                                 QStringLiteral("ogg"), QStringLiteral("webm"), QStringLiteral("aac")});
+}
+
+QCoro::Task<std::vector<Attachment>> recordAudio(QWidget* context)
+{
+    auto recording = openRecordAudioDialog(context);
+    std::optional<std::vector<Attachment>> recorded = co_await std::move(recording);
+    co_return recorded ? std::move(*recorded) : std::vector<Attachment>{};
 }
 
 AttachmentKindOption addressKind(QString id, QString label, QString icon, QString title, QString hint)
@@ -93,30 +119,81 @@ QCoro::Task<std::optional<QString>> showTextFieldDialog(QWidget* context, FormDi
     co_return co_await std::move(pending);
 }
 
+AttachmentKindOption imageKind()
+{
+    return {.id = QStringLiteral("image"),
+            .label = QStringLiteral("Image"),
+            .icon = QStringLiteral("add_photo_alternate"),
+            .onPick = pickImages};
+}
+
+AttachmentKindOption audioFileKind(QString label)
+{
+    return {.id = QStringLiteral("audio"), .label = std::move(label), .icon = QStringLiteral("audiotrack"), .onPick = pickAudio};
+}
+
+AttachmentKindOption audioAddressKind()
+{
+    return addressKind(QStringLiteral("audio"), QStringLiteral("Audio (URL)"), QStringLiteral("audiotrack"),
+                       QStringLiteral("Add audio URL"), QStringLiteral("https://.../audio.mp3"));
+}
+
+AttachmentKindOption recordKind()
+{
+    return {.id = QStringLiteral("audio"), .label = QStringLiteral("Record"), .icon = QStringLiteral("mic"), .onPick = recordAudio};
+}
+
+AttachmentKindOption urlKind()
+{
+    return addressKind(QStringLiteral("url"), QStringLiteral("URL"), QStringLiteral("link"), QStringLiteral("Add URL"),
+                       QStringLiteral("https://..."));
+}
+
+AttachmentKindOption websiteKind()
+{
+    return addressKind(QStringLiteral("Website"), QStringLiteral("Website"), QStringLiteral("language"),
+                       QStringLiteral("Add Website"), QStringLiteral("https://..."));
+}
+
+AttachmentKindOption storeKind()
+{
+    return {.id = QStringLiteral("store"),
+            .label = QStringLiteral("Store"),
+            .icon = QStringLiteral("store"),
+            .onPick = [](QWidget* context) { return pickedRecord(showStorePicker(context), AttachmentKind::store); }};
+}
+
+AttachmentKindOption productKind()
+{
+    return {.id = QStringLiteral("product"),
+            .label = QStringLiteral("Product"),
+            .icon = QStringLiteral("shopping_bag"),
+            .onPick = [](QWidget* context) { return pickedRecord(showProductPicker(context), AttachmentKind::product); }};
+}
+
 }  // namespace
+
+std::vector<AttachmentKindOption> AttachmentPresets::productAssistant()
+{
+    return {imageKind(), audioFileKind(QStringLiteral("Audio (File)")), audioAddressKind(), recordKind(), urlKind(),
+            storeKind(), productKind()};
+}
+
+std::vector<AttachmentKindOption> AttachmentPresets::imageGen()
+{
+    return {imageKind(), audioFileKind(QStringLiteral("Audio")), recordKind(), audioAddressKind(), urlKind(),
+            storeKind(), productKind()};
+}
+
+std::vector<AttachmentKindOption> AttachmentPresets::voiceGen()
+{
+    return {audioAddressKind(), audioFileKind(QStringLiteral("Audio (File)")), websiteKind(), recordKind(),
+            imageKind(), storeKind(), productKind()};
+}
 
 std::vector<AttachmentKindOption> AttachmentPresets::landingPage()
 {
-    std::vector<AttachmentKindOption> kinds;
-    kinds.push_back({.id = QStringLiteral("image"),
-                     .label = QStringLiteral("Image"),
-                     .icon = QStringLiteral("add_photo_alternate"),
-                     .onPick = pickImages});
-    kinds.push_back(addressKind(QStringLiteral("Website"), QStringLiteral("Website"), QStringLiteral("language"),
-                                QStringLiteral("Add Website"), QStringLiteral("https://...")));
-    kinds.push_back({.id = QStringLiteral("store"),
-                     .label = QStringLiteral("Store"),
-                     .icon = QStringLiteral("store"),
-                     .onPick = [](QWidget* context) {
-                         return pickedRecord(showStorePicker(context), AttachmentKind::store);
-                     }});
-    kinds.push_back({.id = QStringLiteral("product"),
-                     .label = QStringLiteral("Product"),
-                     .icon = QStringLiteral("shopping_bag"),
-                     .onPick = [](QWidget* context) {
-                         return pickedRecord(showProductPicker(context), AttachmentKind::product);
-                     }});
-    return kinds;
+    return {imageKind(), websiteKind(), storeKind(), productKind()};
 }
 
 QString attachmentUrlError(const QString& text, const QObject* context)
@@ -202,6 +279,139 @@ QCoro::Task<std::optional<QString>> showAttachmentLabelDialog(QWidget* context, 
     options.submitIcon = icons::check();
     auto asking = showTextFieldDialog(context, std::move(options), field, QStringLiteral("attachmentLabelDialog"));
     co_return co_await std::move(asking);
+}
+
+}  // namespace selvo::ui
+
+namespace selvo::ui {
+
+namespace {
+
+RecordAudioDialogOpener& recordDialogHook()
+{
+    static RecordAudioDialogOpener hook;
+    return hook;
+}
+
+RecordOverlayOpener& recordOverlayHook()
+{
+    static RecordOverlayOpener hook;
+    return hook;
+}
+
+QString trimmedText(const std::optional<std::string>& text)
+{
+    return QString::fromStdString(text.value_or(std::string())).trimmed();
+}
+
+void putReference(ReferenceImageList& list, const QString& address, const QString& label)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == address; });
+    if (found != list.end())
+        found->second = label;
+    else
+        list.emplace_back(address, label);
+}
+
+bool holdsReference(const ReferenceImageList& list, const QString& address)
+{
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return entry.first == address; });
+}
+
+// A lookup's answer; a failing lookup counts as nothing found.
+template <class Record>
+QCoro::Task<std::optional<Record>> lookUp(const std::function<QCoro::Task<std::optional<Record>>(QString)>& load,
+                                          QString id)
+{
+    if (!load)
+        co_return std::nullopt;
+    try {
+        co_return co_await load(std::move(id));
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void installRecordingKit(RecordAudioDialogOpener dialog, RecordOverlayOpener overlay)
+{
+    recordDialogHook() = std::move(dialog);
+    recordOverlayHook() = std::move(overlay);
+}
+
+QCoro::Task<std::optional<std::vector<Attachment>>> openRecordAudioDialog(QWidget* context)
+{
+    const RecordAudioDialogOpener hook = recordDialogHook();
+    if (!hook)
+        co_return std::nullopt;
+    co_return co_await hook(context);
+}
+
+void showRecordOverlay(QSize size, QWidget* anchor, RecordOverlayDone onDone)
+{
+    if (const RecordOverlayOpener& hook = recordOverlayHook()) {
+        hook(size, anchor, std::move(onDone));
+        return;
+    }
+    if (onDone)
+        onDone(std::nullopt);
+}
+
+QString labelWithPrompt(const std::optional<std::string>& label, const std::optional<std::string>& prompt)
+{
+    const QString base = trimmedText(label);
+    const QString instruction = trimmedText(prompt);
+    if (instruction.isEmpty())
+        return base;
+    if (base.isEmpty())
+        return instruction;
+    return base + QStringLiteral(" — ") + instruction;
+}
+
+QCoro::Task<ReferenceImageList> resolveAttachmentsToReferenceImageUrls(
+    std::vector<Attachment> attachments, std::function<QCoro::Task<std::optional<Product>>(QString id)> loadProduct,
+    std::function<QCoro::Task<std::optional<Store>>(QString id)> loadStore,
+    std::function<bool(const QString& value)> isPending)
+{
+    ReferenceImageList out;
+    for (const Attachment& attachment : attachments) {
+        const QString value = QString::fromStdString(attachment.value);
+        switch (attachment.kind) {
+        case AttachmentKind::image:
+            if (!value.trimmed().isEmpty() && !(isPending && isPending(value)))
+                putReference(out, value, labelWithPrompt(attachment.label, attachment.prompt));
+            break;
+        case AttachmentKind::product: {
+            const std::optional<Product> product = co_await lookUp(loadProduct, value);
+            if (!product)
+                break;
+            const QString label = labelWithPrompt(attachment.label ? attachment.label : product->name, attachment.prompt);
+            if (product->photoUrl && !QString::fromStdString(*product->photoUrl).trimmed().isEmpty())
+                putReference(out, QString::fromStdString(*product->photoUrl), label);
+            if (!product->media.empty() && !QString::fromStdString(product->media.front()).trimmed().isEmpty()) {
+                const QString first = QString::fromStdString(product->media.front());
+                if (!holdsReference(out, first))
+                    out.emplace_back(first, label + QStringLiteral(" (media)"));
+            }
+            break;
+        }
+        case AttachmentKind::store: {
+            const std::optional<Store> store = co_await lookUp(loadStore, value);
+            if (!store)
+                break;
+            const std::optional<std::string> address = store->logoUrl ? store->logoUrl : store->iconUrl;
+            if (!address || QString::fromStdString(*address).trimmed().isEmpty())
+                break;
+            putReference(out, QString::fromStdString(*address),
+                         labelWithPrompt(attachment.label ? attachment.label : store->name, attachment.prompt));
+            break;
+        }
+        case AttachmentKind::audio:
+        case AttachmentKind::url: break;
+        }
+    }
+    co_return out;
 }
 
 }  // namespace selvo::ui

@@ -5,13 +5,20 @@
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/src/ai_kit/ai_kit_texts.h"
 #include "selvo_deroruda/src/ai_kit/composer.h"
+#include "selvo_deroruda/src/ai_kit/image_fetch.h"
+#include "selvo_deroruda/src/ai_kit/recording_seams.h"
+#include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +41,21 @@ constexpr auto kPendingPrefix = "pending://";
 bool isWebAddress(const QString& value)
 {
     return value.startsWith(QLatin1String("http://")) || value.startsWith(QLatin1String("https://"));
+}
+
+// The 16 px close mark at the end of a chip; texts and colours of `context`'s window.
+QToolButton* chipRemoveButton(QWidget* chip, const QWidget* context)
+{
+    auto* remove = new QToolButton(chip);
+    remove->setObjectName(QStringLiteral("chipRemove"));
+    remove->setAutoRaise(true);
+    remove->setIcon(glyphIcon(icons::close(), RootScope::themeOf(context).colors.onSurfaceVariant, 16));
+    remove->setIconSize(QSize(16, 16));
+    remove->setFixedSize(24, 24);
+    remove->setToolTip(aiKitTranslations(context).app().aiImageStudio().attachments().remove());
+    remove->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; padding: 0px; border-radius: 12px; background: transparent; }"));
+    return remove;
 }
 
 // The picture or icon at the start of a chip.
@@ -153,15 +175,7 @@ public:
             return;
         }
         row->addSpacing(4);
-        auto* remove = new QToolButton(this);
-        remove->setObjectName(QStringLiteral("chipRemove"));
-        remove->setAutoRaise(true);
-        remove->setIcon(glyphIcon(icons::close(), theme.colors.onSurfaceVariant, 16));
-        remove->setIconSize(QSize(16, 16));
-        remove->setFixedSize(24, 24);
-        remove->setToolTip(aiKitTranslations(parent).app().aiImageStudio().attachments().remove());
-        remove->setStyleSheet(
-            QStringLiteral("QToolButton { border: none; padding: 0px; border-radius: 12px; background: transparent; }"));
+        auto* remove = chipRemoveButton(this, parent);
         // Queued: the owner may rebuild the strip, and so delete this chip, from the change.
         connect(remove, &QToolButton::clicked, this, std::move(onRemove), Qt::QueuedConnection);
         row->addWidget(remove, 0, Qt::AlignVCenter);
@@ -210,6 +224,116 @@ private:
     bool m_suggestion;
     std::function<void()> m_onTap;
 };
+
+// An audio attachment: play or pause, the label (tap to relabel), remove; the
+// play position fills the chip from behind.
+class AudioAttachmentChip final : public QWidget {
+public:
+    AudioAttachmentChip(AttachmentStrip* strip, const Attachment& attachment, int size, std::function<void()> onToggle,
+                        std::function<void()> onLabel, std::function<void()> onRemove)
+        : QWidget(strip), m_strip(strip), m_url(QString::fromStdString(attachment.value)), m_size(size)
+    {
+        setObjectName(QStringLiteral("audioChip"));
+        setFixedHeight(size);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 8, 0);
+        row->setSpacing(0);
+        m_play = new QToolButton(this);
+        m_play->setObjectName(QStringLiteral("audioChipPlay"));
+        m_play->setFixedSize(size, size);
+        m_play->setIconSize(QSize(22, 22));
+        m_play->setAutoRaise(true);
+        m_play->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        connect(m_play, &QToolButton::clicked, this, std::move(onToggle), Qt::QueuedConnection);
+        row->addWidget(m_play);
+        const Theme& theme = RootScope::themeOf(strip);
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("chipLabel"));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(theme.text.labelMedium.font());
+        label->setText(QFontMetrics(label->font()).elidedText(AttachmentStrip::chipLabel(attachment), Qt::ElideRight, 100));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme.colors.onSurface.name()));
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+        m_onLabel = std::move(onLabel);
+        row->addWidget(label);
+        row->addSpacing(4);
+        auto* remove = chipRemoveButton(this, strip);
+        connect(remove, &QToolButton::clicked, this, std::move(onRemove), Qt::QueuedConnection);
+        row->addWidget(remove, 0, Qt::AlignVCenter);
+        refresh();
+    }
+
+    [[nodiscard]] bool isActive() const { return m_strip && m_strip->activeAudioUrl() == m_url; }
+
+    void refresh()
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        m_play->setIcon(glyphIcon(icons::rounded(isActive() ? "pause" : "play_arrow"), theme.colors.primary, 22));
+        m_play->setToolTip(isActive() ? QStringLiteral("pause") : QStringLiteral("play"));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ColorScheme& colors = RootScope::themeOf(this).colors;
+        const double radius = std::min<double>(m_size, height()) / 2.0;
+        const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius);
+        p.fillPath(shape, colors.surfaceContainer);
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(rect(), withOpacity(colors.surfaceContainerHighest, 0.5));
+        const double filled = m_strip ? m_strip->audioProgress(m_url) : 0.0;
+        if (filled > 0) {
+            QRectF bar(0, 0, width() * filled, height());
+            p.fillRect(mirrored(bar, QRectF(rect()), layoutDirection()), withOpacity(colors.primary, 0.35));
+        }
+        p.restore();
+        p.setPen(QPen(colors.outline, 1));
+        p.drawPath(shape);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && m_onLabel
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            QMetaObject::invokeMethod(this, m_onLabel, Qt::QueuedConnection);  // the owner may rebuild the strip
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<AttachmentStrip> m_strip;
+    std::function<void()> m_onLabel;
+    QString m_url;
+    int m_size;
+    QToolButton* m_play = nullptr;
+};
+
+QString extensionForAudio(const QString& lower)
+{
+    if (lower.contains(QLatin1String(".m4a")))
+        return QStringLiteral("m4a");
+    if (lower.contains(QLatin1String(".mp3")))
+        return QStringLiteral("mp3");
+    if (lower.contains(QLatin1String(".wav")))
+        return QStringLiteral("wav");
+    return QStringLiteral("audio");
+}
+
+QString mimeTypeForAudioUrl(const QString& url)
+{
+    const QString lower = url.toLower();
+    if (lower.contains(QLatin1String(".wav")))
+        return QStringLiteral("audio/wav");
+    if (lower.contains(QLatin1String(".m4a")))
+        return QStringLiteral("audio/mp4");
+    if (lower.contains(QLatin1String(".mp3")))
+        return QStringLiteral("audio/mpeg");
+    return {};
+}
 
 }  // namespace
 
@@ -266,8 +390,8 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
     m_menu->setObjectName(QStringLiteral("attachmentAddMenu"));
     for (std::size_t i = 0; i < m_options.types.size(); ++i) {
         const AttachmentKindOption& kind = m_options.types[i];
-        if (kind.label == QLatin1String("Record"))
-            continue;  // recording is not offered here
+        if (m_options.showRecordButton && kind.label == QLatin1String("Record"))
+            continue;  // the record button stands for it
         const Theme& theme = RootScope::themeOf(parent ? parent : this);
         QAction* action = m_menu->addAction(glyphIcon(icons::rounded(kind.icon.toUtf8().constData()),
                                                       theme.colors.onSurfaceVariant, 20),
@@ -293,8 +417,24 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
             at.rx() -= m_menu->sizeHint().width();
         m_menu->popup(at);
     });
+    if (m_options.showRecordButton) {
+        m_recordButton = new QToolButton(m_row);
+        m_recordButton->setObjectName(QStringLiteral("attachmentRecordButton"));
+        m_recordButton->setFixedSize(m_options.chipSize, m_options.chipSize);
+        m_recordButton->setIconSize(QSize(20, 20));
+        connect(m_recordButton, &QToolButton::clicked, this, &AttachmentStrip::record);
+    }
+    m_player = newPlayer();
+    attachAudioListeners();
     setFixedHeight(m_options.chipSize + m_options.insets.top() + m_options.insets.bottom());
     render();
+}
+
+AttachmentStrip::~AttachmentStrip()
+{
+    disposeAudioPlayer();
+    for (const QString& path : std::as_const(m_downloadedFiles))
+        QFile::remove(path);
 }
 
 void AttachmentStrip::setAttachments(std::vector<Attachment> attachments)
@@ -324,7 +464,7 @@ void AttachmentStrip::render()
 {
     while (m_rowLayout->count() > 0) {
         QLayoutItem* item = m_rowLayout->takeAt(0);
-        if (QWidget* widget = item->widget(); widget && widget != m_addButton)
+        if (QWidget* widget = item->widget(); widget && widget != m_addButton && widget != m_recordButton)
             widget->deleteLater();
         delete item;
     }
@@ -332,6 +472,15 @@ void AttachmentStrip::render()
     m_addButton->setIcon(glyphIcon(icons::rounded("add"), theme.colors.onSurfaceVariant, 22));
     m_addButton->setToolTip(aiKitTranslations(this).app().aiImageStudio().attachments().addAttachment());
     m_rowLayout->addWidget(m_addButton);
+    if (m_recordButton) {
+        m_recordButton->setIcon(glyphIcon(icons::rounded("mic"), QColor(Qt::white), 20));
+        m_recordButton->setToolTip(aiKitTranslations(this).merchantStoreProductsCreateView().modifiers().holdToRecord());
+        m_recordButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; border-radius: %1px;"
+                                                     " background: %2; }")
+                                          .arg(m_options.chipSize / 2)
+                                          .arg(theme.colors.primary.name()));
+        m_rowLayout->addWidget(m_recordButton);
+    }
 
     // Of kinds sharing an id, the last one decides the chip's icon.
     std::map<QString, QString> kindIds;
@@ -351,6 +500,15 @@ void AttachmentStrip::render()
     }
     for (std::size_t i = 0; i < m_options.attachments.size(); ++i) {
         const Attachment& attachment = m_options.attachments[i];
+        if (attachment.kind == AttachmentKind::audio) {
+            const QString url = QString::fromStdString(attachment.value);
+            auto* chip = new AudioAttachmentChip(
+                this, attachment, m_options.chipSize, [this, url] { toggleAudioPlayPause(url); },
+                [this, i] { editLabel(i); }, [this, i] { remove(i); });
+            chip->setProperty("index", int(i));
+            m_rowLayout->addWidget(chip);
+            continue;
+        }
         auto* chip = new AttachmentChip(
             attachment, kindIdOf(attachment), m_options.chipSize, false, [this, i] { editLabel(i); },
             [this, i] { remove(i); }, this);
@@ -395,6 +553,11 @@ void AttachmentStrip::remove(std::size_t index)
 {
     if (index >= m_options.attachments.size())
         return;
+    if (m_player && !m_activeAudioUrl.isEmpty()
+        && QString::fromStdString(m_options.attachments[index].value) == m_activeAudioUrl) {
+        m_player->stop();
+        resetAudio();
+    }
     std::vector<Attachment> list = m_options.attachments;
     list.erase(list.begin() + std::ptrdiff_t(index));
     report(std::move(list));
@@ -417,6 +580,150 @@ QCoro::Task<> AttachmentStrip::editLabel(std::size_t index)
         co_return;
     list[index] = edited.copyWith(label->toStdString());
     report(std::move(list));
+}
+
+void AttachmentStrip::record()
+{
+    QPointer<AttachmentStrip> guard(this);
+    showRecordOverlay(QSize(m_options.chipSize, m_options.chipSize), m_recordButton,
+                      [guard](std::optional<std::vector<Attachment>> recorded) {
+                          if (!guard || !recorded || recorded->empty())
+                              return;
+                          std::vector<Attachment> list = guard->m_options.attachments;
+                          list.insert(list.end(), recorded->begin(), recorded->end());
+                          guard->report(std::move(list));
+                      });
+}
+
+std::unique_ptr<AudioPlayer> AttachmentStrip::newPlayer()
+{
+    return m_options.playerFactory ? m_options.playerFactory() : createPlatformAudioPlayer();
+}
+
+double AttachmentStrip::audioProgress(const QString& url) const
+{
+    if (url != m_activeAudioUrl || m_activeAudioUrl.isEmpty() || !m_durationMs || *m_durationMs < 1)
+        return 0.0;
+    return std::clamp(double(m_positionMs) / double(*m_durationMs), 0.0, 1.0);
+}
+
+void AttachmentStrip::resetAudio(bool keepDuration)
+{
+    m_activeAudioUrl.clear();
+    m_positionMs = 0;
+    if (!keepDuration)
+        m_durationMs.reset();
+    audioChanged();
+}
+
+void AttachmentStrip::audioChanged()
+{
+    // The chips are plain widgets to the meta-object system: find them by name.
+    for (QWidget* widget : m_row->findChildren<QWidget*>(QStringLiteral("audioChip"), Qt::FindDirectChildrenOnly))
+        if (auto* chip = dynamic_cast<AudioAttachmentChip*>(widget))
+            chip->refresh();
+}
+
+void AttachmentStrip::attachAudioListeners()
+{
+    AudioPlayer* player = m_player.get();
+    if (!player)
+        return;
+    connect(player, &AudioPlayer::positionChanged, this, [this](qint64 ms) {
+        m_positionMs = ms;
+        audioChanged();
+    });
+    connect(player, &AudioPlayer::durationChanged, this, [this](qint64 ms) {
+        m_durationMs = ms;
+        audioChanged();
+    });
+    connect(player, &AudioPlayer::completed, this, [this] { resetAudio(true); });
+    connect(player, &AudioPlayer::errorOccurred, this, [this](const QString& message) {
+        resetAudio();
+        showErrorSnackBar(this, QStringLiteral("Playback error: ") + message);
+    });
+}
+
+void AttachmentStrip::disposeAudioPlayer()
+{
+    if (m_player)
+        m_player->disconnect(this);
+    m_player.reset();
+}
+
+QCoro::Task<std::optional<QString>> AttachmentStrip::localPathForRemoteAudio(QString url)
+{
+    const QString lower = url.toLower();
+    if (!lower.startsWith(QLatin1String("http://")) && !lower.startsWith(QLatin1String("https://")))
+        co_return std::nullopt;
+    const QString path = QDir::tempPath() + QStringLiteral("/play_%1_%2.%3")
+                                                .arg(QDateTime::currentMSecsSinceEpoch())
+                                                .arg(qHash(url))
+                                                .arg(extensionForAudio(lower));
+    QPointer<AttachmentStrip> guard(this);
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = co_await fetchGeneratedImage(url);
+    } catch (const std::exception&) {
+        co_return std::nullopt;
+    }
+    if (!bytes || !guard)
+        co_return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+        co_return std::nullopt;
+    m_downloadedFiles.push_back(path);
+    co_return path;
+}
+
+QCoro::Task<> AttachmentStrip::toggleAudioPlayPause(QString url)
+{
+    QPointer<AttachmentStrip> guard(this);
+    try {
+        if (url == m_activeAudioUrl && m_player) {
+            if (m_player->isPlaying()) {
+                m_player->pause();
+            } else {
+                if (m_player->isCompleted())
+                    m_player->seek(0);
+                m_player->play();
+            }
+            audioChanged();
+            co_return;
+        }
+        disposeAudioPlayer();
+        resetAudio();
+        m_player = newPlayer();
+        attachAudioListeners();
+        AudioPlayer* player = m_player.get();
+        const std::optional<QString> local = co_await localPathForRemoteAudio(url);
+        if (!guard || m_player.get() != player)
+            co_return;  // gone, or another chip started meanwhile
+        const QString mime = mimeTypeForAudioUrl(url);
+        player->setSource(local ? QUrl::fromLocalFile(*local) : QUrl(url), mime);
+        player->play();
+        m_activeAudioUrl = url;
+        m_positionMs = 0;
+        m_durationMs.reset();
+        audioChanged();
+        seedDurationAndPosition(url);
+    } catch (const std::exception& error) {
+        if (!guard)
+            co_return;
+        resetAudio();
+        showErrorSnackBar(this, QStringLiteral("Playback failed: ") + QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<> AttachmentStrip::seedDurationAndPosition(QString url)
+{
+    if (!m_player || url != m_activeAudioUrl)
+        co_return;
+    if (const std::optional<qint64> duration = m_player->durationMs(); duration && *duration >= 1)
+        m_durationMs = duration;
+    if (const std::optional<qint64> position = m_player->positionMs())
+        m_positionMs = *position;
+    audioChanged();
 }
 
 }  // namespace selvo::ui

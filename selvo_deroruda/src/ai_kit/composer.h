@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/attachments/attachment.h"
+#include "selvo_deroruda/src/ai_kit/audio_player.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -9,6 +10,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +37,12 @@ struct AttachmentKindOption final {
 };
 
 struct AttachmentPresets final {
+    // Image, audio file, audio address, recording, address, store, product.
+    [[nodiscard]] static std::vector<AttachmentKindOption> productAssistant();
+    // Image, audio file, recording, audio address, address, store, product.
+    [[nodiscard]] static std::vector<AttachmentKindOption> imageGen();
+    // Audio address, audio file, website, recording, image, store, product.
+    [[nodiscard]] static std::vector<AttachmentKindOption> voiceGen();
     // Image, website address, store, product.
     [[nodiscard]] static std::vector<AttachmentKindOption> landingPage();
 };
@@ -61,10 +69,13 @@ public:
         std::vector<Attachment> suggestions;
         std::function<void(std::vector<Attachment>)> onChanged;
         int chipSize = 36;
-        bool showRecordButton = false;  // not offered: the recording kind is left out of the menu
+        // A record button after the add button; the menu then leaves out "Record".
+        bool showRecordButton = false;
         QMargins insets;
+        AudioPlayerFactory playerFactory;  // none: the platform's player
     };
     explicit AttachmentStrip(Options options, QWidget* parent = nullptr);
+    ~AttachmentStrip() override;
     void setAttachments(std::vector<Attachment> attachments);
     [[nodiscard]] const std::vector<Attachment>& attachments() const { return m_options.attachments; }
 
@@ -79,7 +90,19 @@ public:
     void remove(std::size_t index);
     QCoro::Task<> editLabel(std::size_t index);
 
+    void record();
+    // Plays the audio chip of `url`, pausing or resuming it when it is the
+    // active one; one audio plays at a time.
+    QCoro::Task<> toggleAudioPlayPause(QString url);
+
     [[nodiscard]] QMenu* addMenu() const { return m_menu; }
+    [[nodiscard]] QToolButton* recordButton() const { return m_recordButton; }
+    [[nodiscard]] const QString& activeAudioUrl() const { return m_activeAudioUrl; }
+    [[nodiscard]] qint64 audioPositionMs() const { return m_positionMs; }
+    [[nodiscard]] std::optional<qint64> audioDurationMs() const { return m_durationMs; }
+    // The filled part of an audio chip's bar, 0..1.
+    [[nodiscard]] double audioProgress(const QString& url) const;
+    [[nodiscard]] AudioPlayer* player() const { return m_player.get(); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -88,9 +111,22 @@ protected:
 private:
     void render();
     void report(std::vector<Attachment> list);
+    [[nodiscard]] std::unique_ptr<AudioPlayer> newPlayer();
+    void attachAudioListeners();
+    void disposeAudioPlayer();
+    void resetAudio(bool keepDuration = false);
+    void audioChanged();
+    QCoro::Task<std::optional<QString>> localPathForRemoteAudio(QString url);
+    QCoro::Task<> seedDurationAndPosition(QString url);
 
     Options m_options;
     QToolButton* m_addButton = nullptr;
+    QToolButton* m_recordButton = nullptr;
+    std::unique_ptr<AudioPlayer> m_player;
+    QString m_activeAudioUrl;
+    qint64 m_positionMs = 0;
+    std::optional<qint64> m_durationMs;
+    QStringList m_downloadedFiles;
     QMenu* m_menu = nullptr;
     QWidget* m_row = nullptr;
     QHBoxLayout* m_rowLayout = nullptr;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 
 Q_LOGGING_CATEGORY(lcImageModelConfig, "selvo.ui.aiKit")
 
@@ -186,13 +187,34 @@ std::map<std::string, const AIModel*> modelsById(const std::vector<AIModel>& mod
 
 // The catalogue rows passing `rowTest` as models, else the active configured
 // models passing `modelTest`.
-template <class RowTest, class ModelTest>
-std::vector<AIModel> unifiedModels(const QObject* context, RowTest rowTest, ModelTest modelTest)
+// The last list built of one kind, for the configuration object it was built from
+// (configurations are immutable and replaced whole).
+struct ModelListCache {
+    std::weak_ptr<const AppConfig> config;
+    std::vector<AIModel> models;
+};
+
+template <class Build>
+std::vector<AIModel> cachedModels(ModelListCache& cache, const std::shared_ptr<const AppConfig>& config, Build build)
 {
-    const std::shared_ptr<const AppConfig> config = remoteConfigOf(context);
+    if (!config)
+        return build(config);
+    if (cache.config.lock() != config) {
+        cache.models = build(config);
+        cache.config = config;
+    }
+    return cache.models;
+}
+
+template <class RowTest, class ModelTest>
+std::vector<AIModel> unifiedModels(const std::shared_ptr<const AppConfig>& config, RowTest rowTest,
+                                   ModelTest modelTest, bool anyActivePattern = false)
+{
     const std::vector<AIModel> configured = configuredModelsOf(config.get());
     const auto byId = modelsById(configured);
     const AIModel* pattern = firstPattern(configured, modelTest);
+    if (!pattern && anyActivePattern)
+        pattern = firstPattern(configured, [](const AIModel&) { return true; });
     std::vector<AIModel> out;
     if (const ModelsCatalogConfig* catalog = catalogOf(config.get())) {
         for (const ModelCatalogRow& row : catalog->data) {
@@ -262,16 +284,146 @@ AIModel catalogRowToAiModel(const ModelCatalogRow& row, const AIModel* configure
 
 std::vector<AIModel> unifiedImageModels(const QObject* context)
 {
-    return unifiedModels(
-        context, [](const ModelCatalogRow& row) { return ModelsCatalogConfig::rowSupportsImage(row); },
-        [](const AIModel& model) { return holds(model.capabilities, {"image"}); });
+    static ModelListCache cache;
+    return cachedModels(cache, remoteConfigOf(context), [](const std::shared_ptr<const AppConfig>& config) {
+        return unifiedModels(
+            config, [](const ModelCatalogRow& row) { return ModelsCatalogConfig::rowSupportsImage(row); },
+            [](const AIModel& model) { return holds(model.capabilities, {"image"}); });
+    });
 }
 
 std::vector<AIModel> unifiedTextModels(const QObject* context)
 {
-    return unifiedModels(
-        context, [](const ModelCatalogRow& row) { return ModelsCatalogConfig::rowSupportsText(row); },
-        [](const AIModel& model) { return holds(model.capabilities, {"text"}); });
+    static ModelListCache cache;
+    return cachedModels(cache, remoteConfigOf(context), [](const std::shared_ptr<const AppConfig>& config) {
+        return unifiedModels(
+            config, [](const ModelCatalogRow& row) { return ModelsCatalogConfig::rowSupportsText(row); },
+            [](const AIModel& model) { return holds(model.capabilities, {"text"}); });
+    });
+}
+
+std::vector<AIModel> unifiedVoiceModels(const QObject* context)
+{
+    static ModelListCache cache;
+    return cachedModels(cache, remoteConfigOf(context), [](const std::shared_ptr<const AppConfig>& config) {
+        return unifiedModels(
+            config, [](const ModelCatalogRow& row) { return ModelsCatalogConfig::rowSupportsSpeech(row); },
+            [](const AIModel& model) { return holds(model.capabilities, {"voice", "audio"}); }, true);
+    });
+}
+
+std::vector<AIModel> textModelsForCustomComponentCodegen(const QObject* context)
+{
+    static ModelListCache cache;
+    return cachedModels(cache, remoteConfigOf(context), [context](const std::shared_ptr<const AppConfig>&) {
+        std::vector<AIModel> out;
+        for (AIModel& model : unifiedTextModels(context))
+            if (model.active && holds(model.capabilities, {"text"})
+                && !holds(model.capabilities, {"image", "video", "voice", "audio"}))
+                out.push_back(std::move(model));
+        return out;
+    });
+}
+
+Json mergedAiModelsConfigJson(const AppConfig* config)
+{
+    OrderedJson merged = config && config->aiModels ? config->aiModels->toJson().value() : OrderedJson::object();
+    if (!merged.is_object())
+        merged = OrderedJson::object();
+    if (!merged.contains("models") || !merged["models"].is_array())
+        merged["models"] = OrderedJson::array();
+    const ModelsCatalogConfig* catalog = catalogOf(config);
+    if (!catalog || catalog->data.empty())
+        return Json(std::move(merged));
+
+    OrderedJson models = merged["models"];
+    std::unordered_set<std::string> seen;
+    seen.reserve(models.size() + catalog->data.size());
+    for (const OrderedJson& entry : models)
+        if (entry.is_object() && entry.contains("id") && entry["id"].is_string())
+            seen.insert(entry["id"].get<std::string>());
+
+    const std::vector<AIModel> configured = configuredModelsOf(config);
+    const AIModel* imagePattern = firstPattern(configured, [](const AIModel& m) { return holds(m.capabilities, {"image"}); });
+    const AIModel* textPattern = firstPattern(configured, [](const AIModel& m) { return holds(m.capabilities, {"text"}); });
+    const AIModel* voicePattern =
+        firstPattern(configured, [](const AIModel& m) { return holds(m.capabilities, {"voice", "audio"}); });
+    const AIModel* anyPattern = firstPattern(configured, [](const AIModel&) { return true; });
+    // Each pattern's JSON is made once; rows copy it.
+    std::map<const AIModel*, OrderedJson> patternJson;
+    const auto jsonOf = [&](const AIModel* model) -> const OrderedJson& {
+        auto found = patternJson.find(model);
+        if (found == patternJson.end())
+            found = patternJson.emplace(model, model->toJson().value()).first;
+        return found->second;
+    };
+
+    for (const ModelCatalogRow& row : catalog->data) {
+        if (!seen.insert(row.id).second)
+            continue;
+        const bool speech = ModelsCatalogConfig::rowSupportsSpeech(row);
+        const bool image = ModelsCatalogConfig::rowSupportsImage(row);
+        const AIModel* pattern = nullptr;
+        if (speech)
+            pattern = voicePattern;
+        else if (image)
+            pattern = imagePattern ? imagePattern : textPattern;
+        else
+            pattern = textPattern || !ModelsCatalogConfig::rowSupportsText(row) ? textPattern : imagePattern;
+        if (!pattern)
+            pattern = anyPattern;
+
+        OrderedJson capabilities = OrderedJson::array();
+        for (const std::string& capability : capabilitiesOf(row))
+            capabilities.push_back(capability);
+        OrderedJson pricing = OrderedJson::array();
+        for (const AIModelPricing& price : pricingOf(row))
+            pricing.push_back(price.toJson().value());
+
+        OrderedJson entry;
+        if (pattern) {
+            entry = jsonOf(pattern);
+            entry["id"] = row.id;
+            entry["name"] = row.name;
+            if (row.description && !row.description->empty())
+                entry["description"] = *row.description;
+            entry["capabilities"] = std::move(capabilities);
+            entry["active"] = true;
+            if (!pricing.empty())
+                entry["pricing"] = std::move(pricing);
+            if (image)
+                entry.erase("localCost");
+        } else {
+            entry = OrderedJson::object();
+            entry["id"] = row.id;
+            entry["name"] = row.name;
+            entry["description"] = row.description.value_or(std::string());
+            entry["capabilities"] = std::move(capabilities);
+            if (pricing.empty())
+                pricing.push_back({{"input", 0.5}, {"output", 3.0}, {"unit", "tokens"}});
+            entry["pricing"] = std::move(pricing);
+        }
+        if (const std::optional<double> usd = imageOutputUsdOf(row))
+            entry["imageOutputUsd"] = *usd;
+        const auto perSize = imageOutputPerSizeUsdOf(row);
+        if (!perSize.empty()) {
+            OrderedJson sizes = OrderedJson::object();
+            for (const auto& [size, usd] : perSize)
+                sizes[size] = usd;
+            entry["imageOutputPerSizeUsd"] = std::move(sizes);
+        }
+        if (!pattern)
+            entry["active"] = true;
+        models.push_back(std::move(entry));
+    }
+    merged["models"] = std::move(models);
+    return Json(std::move(merged));
+}
+
+Json mergedAiModelsConfigJsonForCalculator(const QObject* context)
+{
+    const std::shared_ptr<const AppConfig> config = remoteConfigOf(context);
+    return mergedAiModelsConfigJson(config.get());
 }
 
 bool configHasNonEmptyModelsCatalog(const QObject* context)

@@ -13,6 +13,7 @@
 
 namespace selvo {
 class AiCalculator;
+struct AppConfig;
 }
 
 namespace selvo::ui {
@@ -20,6 +21,17 @@ namespace selvo::ui {
 // The models the remote catalogue above `context` offers (either may be empty).
 [[nodiscard]] std::vector<AIModel> unifiedImageModels(const QObject* context);
 [[nodiscard]] std::vector<AIModel> unifiedTextModels(const QObject* context);
+// Speech models (catalogue rows outputting speech or audio, else the active
+// configured voice models).
+[[nodiscard]] std::vector<AIModel> unifiedVoiceModels(const QObject* context);
+// The active text models that output nothing else, for code generation.
+[[nodiscard]] std::vector<AIModel> textModelsForCustomComponentCodegen(const QObject* context);
+
+// The cost calculator's configuration: the AI models section with every
+// catalogue row of a new id appended, shaped like the configured model of its
+// kind. {"models": []} without a configuration.
+[[nodiscard]] Json mergedAiModelsConfigJsonForCalculator(const QObject* context);
+[[nodiscard]] Json mergedAiModelsConfigJson(const AppConfig* config);
 
 // One catalogue row as a model: with the configured model of its id, the
 // configured prices and flags under the row's name; else priced from the row,

@@ -1,4 +1,4 @@
-#include "selvo_deroruda/src/ai_image_wizard/image_fetch.h"
+#include "selvo_deroruda/src/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai_image_wizard/product_image_prompt_wizard.h"
 #include "selvo_deroruda/src/ai_image_wizard/share_plugin.h"
 #include "selvo_deroruda/src/ai_image_wizard/wizard_view.h"

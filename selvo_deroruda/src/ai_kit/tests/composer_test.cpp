@@ -301,11 +301,11 @@ TEST_F(ComposerTest, StripReportsWholeListsForAddSuggestionAndRemove)
                                        {instantKind(QStringLiteral("url"), {a, b}),
                                         instantKind(QStringLiteral("Record"), {})});
 
-    // The menu leaves out recording; the suggestion matching an attachment is not offered.
+    // Without a record button the menu offers recording; the suggestion matching an attachment is not offered.
     QStringList entries;
     for (QAction* action : strip->addMenu()->actions())
         entries << action->text();
-    EXPECT_EQ(entries, QStringList{QStringLiteral("url")});
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("url"), QStringLiteral("Record")}));
     EXPECT_EQ(chips(QStringLiteral("suggestionChip")).size(), 1);
     EXPECT_EQ(chips(QStringLiteral("attachmentChip")).size(), 2);
 

@@ -3,6 +3,7 @@
 
 #include "selvo/ai/ai_calculator.h"
 #include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
@@ -149,6 +150,94 @@ TEST_F(ModelConfigTest, ListsFallBackToTheConfiguredModels)
     EXPECT_EQ(text[0].pricing, (List<AIModelPricing>{{.input = 0.5, .output = 3, .unit = "tokens"}}));
     EXPECT_EQ(text[0].knowledgeCutoff, std::nullopt);
     EXPECT_TRUE(unifiedImageModels(window.get()).empty());
+}
+
+TEST_F(ModelConfigTest, VoiceAndCodeListsAndTheCalculatorMapWithoutAConfiguration)
+{
+    EXPECT_TRUE(unifiedVoiceModels(window.get()).empty());
+    EXPECT_TRUE(textModelsForCustomComponentCodegen(window.get()).empty());
+    EXPECT_EQ(mergedAiModelsConfigJsonForCalculator(window.get()), Json::parse(R"({"models": []})"));
+    EXPECT_EQ(aiCalculatorFor(window.get()).config(), AiCalculatorConfig{});
+}
+
+TEST_F(ModelConfigTest, VoiceListTakesSpeechRowsElseTheConfiguredVoices)
+{
+    const std::string voices = R"({"models": [
+        {"id": "cfg-text", "name": "T", "description": "", "capabilities": ["text"],
+         "pricing": [{"input": 1, "output": 2, "unit": "tokens"}], "active": true, "knowledgeCutoff": "k"},
+        {"id": "cfg-voice", "name": "V", "description": "", "capabilities": ["voice", "audio"],
+         "pricing": [], "active": true}]})";
+    publish(voices, R"({"providers": [], "data": [
+        {"id": "tts-1", "provider_slug": "x", "output_modalities": ["speech"]},
+        {"id": "tts-2", "provider_slug": "x", "output_modalities": ["audio"]},
+        {"id": "text-only", "provider_slug": "x"}]})");
+    const std::vector<AIModel> voice = unifiedVoiceModels(window.get());
+    EXPECT_EQ(idsOf(voice), (std::vector<std::string>{"tts-1", "tts-2"}));
+    EXPECT_EQ(voice[0].capabilities, (List<std::string>{"voice", "audio"}));
+    // No speech row: the configured voice models.
+    publish(voices, R"({"providers": [], "data": [{"id": "text-only", "provider_slug": "x"}]})");
+    EXPECT_EQ(idsOf(unifiedVoiceModels(window.get())), (std::vector<std::string>{"cfg-voice"}));
+    // Without a voice model the first active model lends its cut-off.
+    publish(R"({"models": [{"id": "cfg-text", "name": "T", "description": "", "capabilities": ["text"],
+        "pricing": [], "active": true, "knowledgeCutoff": "k"}]})",
+            R"({"providers": [], "data": [{"id": "tts-1", "provider_slug": "x", "output_modalities": ["speech"]}]})");
+    ASSERT_EQ(unifiedVoiceModels(window.get()).size(), 1u);
+    EXPECT_EQ(unifiedVoiceModels(window.get())[0].knowledgeCutoff, "k");
+}
+
+TEST_F(ModelConfigTest, CodeListKeepsActiveTextOnlyModels)
+{
+    publish(kConfigured, R"({"providers": [], "data": [
+        {"id": "plain", "provider_slug": "x"},
+        {"id": "both", "provider_slug": "x", "output_modalities": ["text", "image"]},
+        {"id": "talks", "provider_slug": "x", "output_modalities": ["text", "speech"]},
+        {"id": "shared", "provider_slug": "x"},
+        {"id": "code", "provider_slug": "x", "output_modalities": ["text"]}]})");
+    // "shared" keeps its configured inactive flag.
+    EXPECT_EQ(idsOf(textModelsForCustomComponentCodegen(window.get())), (std::vector<std::string>{"plain", "code"}));
+}
+
+TEST_F(ModelConfigTest, CalculatorMapAppendsRowsShapedLikeTheirKindsModel)
+{
+    const std::string configured = R"({"exchangeRate": 250, "models": [
+        {"id": "T", "name": "Text", "description": "td", "capabilities": ["text"],
+         "pricing": [{"input": 1, "output": 2, "unit": "tokens"}], "localCost": 3, "active": true},
+        {"id": "I", "name": "Image", "description": "", "capabilities": ["image"],
+         "pricing": [{"input": 0, "output": 0.05, "unit": "image"}], "localCost": 7, "active": true}]})";
+    publish(configured, R"({"providers": [], "data": [
+        {"id": "T", "provider_slug": "x", "name": "Row T"},
+        {"id": "R", "provider_slug": "x", "name": "Row R"},
+        {"id": "P", "provider_slug": "x", "output_modalities": ["image"],
+         "pricing": {"image_output": "0.02", "image_output_per_size_usd": {"2K": 0.04, "4K": 0}}},
+        {"id": "R", "provider_slug": "x", "name": "Second R"}]})");
+    const Json merged = mergedAiModelsConfigJsonForCalculator(window.get());
+    const Json models = merged["models"];
+    ASSERT_EQ(models.size(), 4u);
+    EXPECT_EQ(merged["exchangeRate"], Json(250.0));
+    // Configured entries unchanged and first; the row sharing T's id adds nothing.
+    const Json t = models.at(0);
+    EXPECT_EQ(t["name"], Json("Text"));
+    EXPECT_EQ(t["localCost"], Json(3.0));
+    // R: T's JSON with R's id and name, active, T's prices (the row has none).
+    const Json r = models.at(2);
+    EXPECT_EQ(r, t.with("id", Json("R")).with("name", Json("Row R")).with("capabilities", Json::parse(R"(["text"])")));
+    // P: the image model's JSON with the row's price, its image prices, no localCost.
+    const Json p = models.at(3);
+    EXPECT_EQ(p["id"], Json("P"));
+    EXPECT_EQ(p["pricing"], Json::parse(R"([{"input": 0.0, "output": 0.02, "unit": "image"}])"));
+    EXPECT_EQ(p["imageOutputUsd"], Json(0.02));
+    EXPECT_EQ(p["imageOutputPerSizeUsd"], Json::parse(R"({"2K": 0.04})"));
+    EXPECT_FALSE(p.contains("localCost"));
+    EXPECT_EQ(p["active"], Json(true));
+    // The calculator reads the merged map.
+    EXPECT_EQ(aiCalculatorFor(window.get()).config().models.size(), 4u);
+    EXPECT_EQ(aiCalculatorFor(window.get()).config().exchangeRate, 250);
+
+    // No configured model at all: rows stand alone with the default price.
+    publish(std::string(), R"({"providers": [], "data": [{"id": "solo", "provider_slug": "x", "name": "Solo"}]})");
+    EXPECT_EQ(mergedAiModelsConfigJsonForCalculator(window.get())["models"],
+              Json::parse(R"([{"id": "solo", "name": "Solo", "description": "", "capabilities": ["text"],
+                  "pricing": [{"input": 0.5, "output": 3.0, "unit": "tokens"}], "active": true}])"));
 }
 
 TEST_F(ModelConfigTest, ImagePriceCountsTheSizeOnlyForTieredModels)

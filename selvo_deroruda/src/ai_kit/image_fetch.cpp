@@ -1,6 +1,6 @@
-#include "selvo_deroruda/src/ai_image_wizard/image_fetch.h"
+#include "selvo_deroruda/src/ai_kit/image_fetch.h"
 
-#include "selvo_deroruda/src/ai_image_wizard/wizard_rules.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -16,7 +16,7 @@ namespace selvo::ui {
 QCoro::Task<std::optional<QByteArray>> fetchGeneratedImage(QString url, ImageFetchLimits limits)
 {
     const QUrl address(url.trimmed());
-    if (!image_wizard::isFetchableImageUrl(address))
+    if (!isFetchableImageUrl(address))
         co_return std::nullopt;
     auto network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(address);
@@ -26,7 +26,7 @@ QCoro::Task<std::optional<QByteArray>> fetchGeneratedImage(QString url, ImageFet
     QNetworkReply* reply = network->get(request);
     bool refused = false;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, &refused](const QUrl& next) {
-        if (image_wizard::isFetchableImageUrl(next)) {
+        if (isFetchableImageUrl(next)) {
             emit reply->redirectAllowed();
             return;
         }

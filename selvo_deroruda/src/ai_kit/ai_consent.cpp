@@ -1,0 +1,239 @@
+// The AI agreement gate of the AI tools' pages and its dialog.
+
+#include "selvo_deroruda/src/ai_kit/ai_consent.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_ai_third_party_consent.h"
+#include "selvo_deroruda/src/ai_kit/ai_kit_texts.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+
+#include <QHBoxLayout>
+#include <algorithm>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcAiConsent, "selvo.ui.aiConsent")
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr auto kConsentKey = "ai_third_party_consent_v1";
+constexpr int kBodyWidth = 440;
+
+PreferencesStore* preferencesOf(const QObject* context)
+{
+    RootScope* scope = RootScope::of(context);
+    return scope ? scope->holder<PreferencesStore>() : nullptr;
+}
+
+// The agreement dialog's card: title, three paragraphs, the privacy link,
+// Decline and Agree. Closes its route with true or false.
+class ConsentDialog final : public QWidget {
+public:
+    explicit ConsentDialog(const QObject* context, QString privacyPolicyUrl)
+    {
+        setObjectName(QStringLiteral("aiConsentDialog"));
+        const auto& t = aiKitTranslations(context).app().aiThirdPartyConsent();
+        const Theme& theme = RootScope::themeOf(context);
+        setFixedWidth(kBodyWidth + 48);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(24, 24, 24, 20);
+        column->setSpacing(16);
+        auto* title = new QLabel(t.aiFeaturesUseThirdPartyService(), this);
+        title->setObjectName(QStringLiteral("aiConsentTitle"));
+        title->setWordWrap(true);
+        title->setTextFormat(Qt::PlainText);
+        title->setFont(theme.text.headlineSmall.font());
+        column->addWidget(title);
+
+        auto* body = new QWidget;
+        auto* paragraphs = new QVBoxLayout(body);
+        paragraphs->setContentsMargins(0, 0, 0, 0);
+        paragraphs->setSpacing(12);
+        for (const QString& text : {t.whenYouUseAiImageOr(), t.thisDataIsSentToGoogle(), t.weUseResultsOnlyToDeliver()}) {
+            auto* paragraph = new QLabel(text, body);
+            paragraph->setWordWrap(true);
+            paragraph->setTextFormat(Qt::PlainText);
+            paragraph->setFont(theme.text.bodyMedium.font());
+            paragraphs->addWidget(paragraph);
+        }
+        auto* link = new QPushButton(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18),
+                                     t.privacyPolicy(), body);
+        link->setObjectName(QStringLiteral("aiConsentPrivacy"));
+        link->setFlat(true);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
+                                           " padding: 6px 4px; }")
+                                .arg(theme.colors.primary.name()));
+        connect(link, &QPushButton::clicked, this, [this, address = std::move(privacyPolicyUrl)] {
+            const QUrl url(address);
+            if (url.isValid() && !url.scheme().isEmpty())
+                UrlLauncher::of(this)->launchExternal(url);  // nothing shown when it cannot open
+        });
+        paragraphs->addSpacing(4);
+        paragraphs->addWidget(link, 0, Qt::AlignLeading);
+        paragraphs->addStretch(1);
+        auto* scroll = new QScrollArea(this);
+        scroll->setWidget(body);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        // Tall enough for the text at the dialog's width, scrolling past 380 px.
+        const int bodyHeight = paragraphs->hasHeightForWidth() ? paragraphs->heightForWidth(kBodyWidth)
+                                                               : body->sizeHint().height();
+        scroll->setMinimumHeight(std::min(bodyHeight + 4, 380));
+        column->addWidget(scroll, 1);
+
+        auto* actions = new QHBoxLayout;
+        actions->addStretch(1);
+        auto* decline = new QPushButton(t.decline(), this);
+        decline->setObjectName(QStringLiteral("aiConsentDecline"));
+        decline->setFlat(true);
+        auto* agree = new QPushButton(t.agree(), this);
+        agree->setObjectName(QStringLiteral("aiConsentAgree"));
+        agree->setDefault(true);
+        agree->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
+                                            " padding: 0px 20px; }")
+                                 .arg(theme.colors.primary.name(), theme.colors.onPrimary.name()));
+        decline->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
+                                              " padding: 0px 16px; }")
+                                   .arg(theme.colors.primary.name()));
+        decline->setFixedHeight(40);
+        agree->setFixedHeight(40);
+        actions->addWidget(decline);
+        actions->addWidget(agree);
+        column->addLayout(actions);
+        connect(decline, &QPushButton::clicked, this, [this] { finish(false); });
+        connect(agree, &QPushButton::clicked, this, [this] { finish(true); });
+    }
+
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(roundedRect(QRectF(rect()), 24), RootScope::themeOf(this).colors.surfaceContainerHigh);
+    }
+
+private:
+    void finish(bool agreed)
+    {
+        if (Route* route = Route::of(this))
+            route->close(agreed);
+    }
+};
+
+}  // namespace
+
+bool hasAiThirdPartyConsent(const QObject* context)
+{
+    const PreferencesStore* store = preferencesOf(context);
+    return store && store->getBool(QString::fromLatin1(kConsentKey)).value_or(false);
+}
+
+void setAiThirdPartyConsent(const QObject* context)
+{
+    PreferencesStore* store = preferencesOf(context);
+    if (!store)
+        return;
+    try {
+        store->setBool(QString::fromLatin1(kConsentKey), true);
+    } catch (const PreferencesError& error) {
+        // The page still opens; the question comes again next time.
+        qCWarning(lcAiConsent) << "consent not stored:" << error.what();
+    }
+}
+
+QString aiPrivacyPolicyUrl() { return QStringLiteral(SELVO_PRIVACY_POLICY_URL); }
+
+AiConsentGate::AiConsentGate(PageBuilder build, QWidget* parent) : QWidget(parent), m_build(std::move(build))
+{
+    setObjectName(QStringLiteral("aiConsentGate"));
+    m_stack = new QStackedLayout(this);
+    auto* progress = new QWidget(this);
+    progress->setObjectName(QStringLiteral("aiConsentProgress"));
+    progress->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(progress);
+    column->addStretch(1);
+    auto* bar = new QProgressBar(progress);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(160, 4);
+    column->addWidget(bar, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    m_stack->addWidget(progress);
+}
+
+void AiConsentGate::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // The progress page paints first; the answer comes from the event loop.
+    QTimer::singleShot(0, this, [this] { checkConsent(); });
+}
+
+void AiConsentGate::checkConsent()
+{
+    const bool consented = hasAiThirdPartyConsent(this);
+    m_checking = false;
+    if (consented)
+        showPage();
+    else
+        showConsentDialog();
+}
+
+QCoro::Task<> AiConsentGate::showConsentDialog()
+{
+    OverlayHost* host = OverlayHost::rootOf(this);
+    if (!host)
+        co_return;
+    Route::Options options;
+    options.barrierDismissible = false;
+    auto* route = new DialogRoute(options, new ConsentDialog(this, aiPrivacyPolicyUrl()));
+    m_dialog = route;
+    route->open(host);
+    QPointer<AiConsentGate> guard(this);
+    const std::optional<bool> agreed = co_await route->result<bool>();
+    if (!guard)
+        co_return;  // left while asking: nothing stored, nowhere to go
+    if (agreed.value_or(false)) {
+        setAiThirdPartyConsent(this);
+        showPage();
+        co_return;
+    }
+    if (Navigation* navigation = Navigation::of(this))
+        navigation->go(QStringLiteral("/"));
+}
+
+void AiConsentGate::showPage()
+{
+    if (m_page)
+        return;
+    m_page = m_build ? m_build(this) : new QWidget(this);
+    m_stack->addWidget(m_page);
+    m_stack->setCurrentWidget(m_page);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,92 @@
+#include "selvo_deroruda/src/ai_kit/audio_player.h"
+
+#include <stdexcept>
+
+#ifdef SELVO_HAVE_QT_MULTIMEDIA
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#endif
+
+namespace selvo::ui {
+
+namespace {
+
+#ifdef SELVO_HAVE_QT_MULTIMEDIA
+class MultimediaAudioPlayer final : public AudioPlayer {
+public:
+    MultimediaAudioPlayer()
+    {
+        m_player.setAudioOutput(&m_output);
+        connect(&m_player, &QMediaPlayer::positionChanged, this, &AudioPlayer::positionChanged);
+        connect(&m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+            if (ms > 0)
+                emit durationChanged(ms);
+        });
+        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::EndOfMedia) {
+                m_completed = true;
+                emit completed();
+            }
+        });
+        connect(&m_player, &QMediaPlayer::errorOccurred, this,
+                [this](QMediaPlayer::Error, const QString& message) { emit errorOccurred(message); });
+    }
+
+    void setSource(const QUrl& source, const QString&) override
+    {
+        if (!source.isValid())
+            throw std::runtime_error("invalid audio address");
+        m_completed = false;
+        m_player.setSource(source);
+    }
+    void play() override
+    {
+        m_completed = false;
+        m_player.play();
+    }
+    void pause() override { m_player.pause(); }
+    void stop() override { m_player.stop(); }
+    void seek(qint64 positionMs) override { m_player.setPosition(positionMs); }
+    [[nodiscard]] bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    [[nodiscard]] bool isCompleted() const override { return m_completed; }
+    [[nodiscard]] std::optional<qint64> durationMs() const override
+    {
+        return m_player.duration() > 0 ? std::optional<qint64>(m_player.duration()) : std::nullopt;
+    }
+    [[nodiscard]] std::optional<qint64> positionMs() const override { return m_player.position(); }
+
+private:
+    QAudioOutput m_output;
+    QMediaPlayer m_player;
+    bool m_completed = false;
+};
+#else
+class NoAudioPlayer final : public AudioPlayer {
+public:
+    void setSource(const QUrl&, const QString&) override
+    {
+        throw std::runtime_error("audio playback is not available in this build");
+    }
+    void play() override {}
+    void pause() override {}
+    void stop() override {}
+    void seek(qint64) override {}
+    [[nodiscard]] bool isPlaying() const override { return false; }
+    [[nodiscard]] bool isCompleted() const override { return false; }
+    [[nodiscard]] std::optional<qint64> durationMs() const override { return std::nullopt; }
+    [[nodiscard]] std::optional<qint64> positionMs() const override { return std::nullopt; }
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<AudioPlayer> createPlatformAudioPlayer()
+{
+#ifdef SELVO_HAVE_QT_MULTIMEDIA
+    return std::make_unique<MultimediaAudioPlayer>();
+#else
+    return std::make_unique<NoAudioPlayer>();
+#endif
+}
+
+}  // namespace selvo::ui
