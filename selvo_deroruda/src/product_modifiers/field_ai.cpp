@@ -62,6 +62,18 @@ QString EnhanceButton::effectivePrompt() const
     return value && !value->trimmed().isEmpty() ? m_options.enhancePrompt : m_options.generatePrompt;
 }
 
+std::function<std::vector<Attachment>()> liveProductMedia(ProductEditorModel& model)
+{
+    return [images = QPointer<ProductEditorModel>(&model)] {
+        return images ? product_ai::productMediaAsAttachments(images->values()) : std::vector<Attachment>{};
+    };
+}
+
+std::vector<Attachment> EnhanceButton::currentMedia() const
+{
+    return m_options.mediaAttachments ? m_options.mediaAttachments() : std::vector<Attachment>{};
+}
+
 QCoro::Task<> EnhanceButton::runEnhance()
 {
     co_await runWithPrompt(effectivePrompt(), std::nullopt, std::nullopt);
@@ -75,7 +87,7 @@ QCoro::Task<> EnhanceButton::runWithPrompt(QString prompt, std::optional<std::ve
     QPointer<EnhanceButton> self(this);
     QPointer<ProductAiSession> session(&m_session);
     const bool grounding = useSearchGrounding.value_or(m_options.defaultSearchGrounding);
-    std::vector<Attachment> chosen = attachments ? *attachments : m_options.mediaAttachments;
+    std::vector<Attachment> chosen = attachments ? *attachments : currentMedia();
     std::optional<std::vector<Attachment>> sent;
     if (!chosen.empty())
         sent = std::move(chosen);
@@ -96,7 +108,7 @@ QCoro::Task<> EnhanceButton::openPromptEditor()
         co_return;
     QPointer<EnhanceButton> self(this);
     const std::optional<EnhancePromptResult> result =
-        co_await showEnhancePromptDialog(this, m_seams, effectivePrompt(), m_options.mediaAttachments,
+        co_await showEnhancePromptDialog(this, m_seams, effectivePrompt(), currentMedia(),
                                          m_options.defaultSearchGrounding, m_options.suggestions);
     if (!self || !result)
         co_return;
@@ -431,7 +443,7 @@ QWidget* createFieldAiButtons(QWidget* parent, ProductAiSession& session, std::s
     ProductEditorModel& model = session.model();
     QPointer<QWidget> owner(parent);
     EnhanceButtonOptions options;
-    options.mediaAttachments = product_ai::productMediaAsAttachments(model.values());
+    options.mediaAttachments = liveProductMedia(model);
     options.suggestions = product_ai::composerSuggestions(storeOf(parent), model);
     QPointer<ProductAiSession> guard(&session);
     const auto applied = [owner](bool complete) {

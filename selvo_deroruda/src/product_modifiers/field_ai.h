@@ -20,14 +20,19 @@
 namespace selvo::ui {
 
 class ProductAiSession;
+class ProductEditorModel;
 class Route;
+
+// Reads the model's images, main one first, each time it is called.
+[[nodiscard]] std::function<std::vector<Attachment>()> liveProductMedia(ProductEditorModel& model);
 
 struct EnhanceButtonOptions final {
     QString enhancePrompt;   // the field has a value
     QString generatePrompt;  // the field is blank
     std::function<std::optional<QString>()> currentValue;
     std::function<void(const Json& product)> onApply;
-    std::vector<Attachment> mediaAttachments;  // sent when none are chosen
+    // The product's images as they are at the press; sent when none are chosen.
+    std::function<std::vector<Attachment>()> mediaAttachments;
     std::vector<Attachment> suggestions;
     bool defaultSearchGrounding = false;
     bool tapOpensPromptEditor = false;  // true: tap edits the prompt, long press runs
@@ -57,6 +62,7 @@ protected:
 private:
     void tap(bool longPress);
     void setBusy(bool busy);
+    [[nodiscard]] std::vector<Attachment> currentMedia() const;
 
     ProductAiSession& m_session;
     std::shared_ptr<const ProductToolsSeams> m_seams;

@@ -59,7 +59,6 @@ class ModifiersPanel final : public QWidget {
 public:
     ModifiersPanel(ProductEditorModel& model, std::shared_ptr<const ProductToolsSeams> seams, QWidget* context)
         : m_model(model), m_seams(std::move(seams)),
-          m_media(product_ai::productMediaAsAttachments(model.values())),
           m_suggestions(product_ai::composerSuggestions(storeOf(context), model)), m_context(context)
     {
         setObjectName(QStringLiteral("modifiersPanel"));
@@ -244,7 +243,7 @@ private:
             else if (context)
                 showAppliedSnackBar(context, complete);
         };
-        options.mediaAttachments = m_media;
+        options.mediaAttachments = liveProductMedia(m_model);
         options.suggestions = m_suggestions;
         options.defaultSearchGrounding = false;
         options.tapOpensPromptEditor = true;
@@ -457,7 +456,6 @@ private:
 
     ProductEditorModel& m_model;
     std::shared_ptr<const ProductToolsSeams> m_seams;
-    std::vector<Attachment> m_media;        // taken when the panel opened
     std::vector<Attachment> m_suggestions;  // taken when the panel opened
     QPointer<QWidget> m_context;
     SectionView m_views[3];

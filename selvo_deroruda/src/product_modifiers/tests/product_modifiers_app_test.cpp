@@ -476,6 +476,25 @@ TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
     EXPECT_EQ(lastBody("PUT", "/products/p1")["title"], "");
 }
 
+TEST_F(ProductModifiers, AFieldButtonSendsTheImagesAddedAfterItWasPlacedMainFirst)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("descriptionField")) != nullptr; }));
+    const std::string first = "https://cdn.example/first.png";
+    const std::string main = "https://cdn.example/main.png";
+    model().edit([&](ProductEditorValues& v) {
+        v.media = {first, main};
+        v.photoUrl = main;
+    }, true);
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"description", "Soft"}}}}), 1);
+    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    ASSERT_TRUE(waitForRequests("POST", kAiPath, 1));
+    const ordered_json body = lastBody("POST", kAiPath);
+    ASSERT_EQ(body["attachments"].size(), 2u);
+    EXPECT_NE(body["attachments"][0].dump().find(main), std::string::npos) << body["attachments"].dump();
+    EXPECT_NE(body["attachments"][1].dump().find(first), std::string::npos) << body["attachments"].dump();
+}
+
 TEST_F(ProductModifiers, SectionButtonsEditThePromptOnTapAndRunOnLongPress)
 {
     ASSERT_NE(openEditor(QStringLiteral("/stores/s11/products/p4800")), nullptr);
