@@ -38,6 +38,7 @@ void installProductAiRoutes(StandInServer& server);
 void installImageEditorRoutes(StandInServer& server);
 void installAiImagesRoutes(StandInServer& server);
 void installLandingAiRoutes(StandInServer& server);
+void installImporterRoutes(StandInServer& server);
 
 namespace {
 
@@ -626,6 +627,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installAnalyticsRoutes(*this);
     installAiImagesRoutes(*this);
     installLandingAiRoutes(*this);
+    installImporterRoutes(*this);
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
     installProductAiRoutes(*this);

@@ -221,7 +221,14 @@ void StoreOverview::buildCards()
     const auto chart = [&] { return new StoreOrdersCountLineChart(storeId); };
     const auto ecotrack = [&] { return placeholderCard("local_shipping", QStringLiteral("Ecotrack"), nothing, "ecotrackSummaryCard"); };
     const auto importTools = [&] {
-        return placeholderCard("download", t.app().general().import().importProducts(), nothing, "importToolsCard");
+        auto* card = static_cast<SelvoCard*>(placeholderCard("download", t.app().general().import().importProducts(),
+                                                             t.app().general().import().selectPlatformDescription(),
+                                                             "importToolsCard"));
+        SelvoCard::Options options = card->options();
+        options.onTap = [this] { goTo(QStringLiteral("/tools/import")); };
+        card->setOptions(options);
+        card->setCursor(Qt::PointingHandCursor);
+        return static_cast<QWidget*>(card);
     };
     const auto tutorials = [&] {
         auto* box = new QWidget;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 
 namespace selvo::ui {
@@ -119,8 +120,9 @@ Json filteringToJson(const braxo::ApiQueryFilteringGroup& group)
     return Json(std::move(out));
 }
 
-std::string createCuid2()
+std::string createCuid2(std::size_t length)
 {
+    length = std::clamp<std::size_t>(length, 2, 64);
     static std::atomic<std::uint64_t> counter{QRandomGenerator::system()->generate64()};
     const char first = "abcdefghijklmnopqrstuvwxyz"[QRandomGenerator::system()->bounded(26)];
     QByteArray input = QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36);
@@ -130,8 +132,8 @@ std::string createCuid2()
     const QByteArray digest = QCryptographicHash::hash(input, QCryptographicHash::Sha3_512);
     std::string body = base36(digest);
     // The first digit of a big number is biased; drop it.
-    body = body.substr(1, kCuidLength - 1);
-    while (body.size() < kCuidLength - 1)
+    body = body.substr(1, length - 1);
+    while (body.size() < length - 1)
         body.insert(body.begin(), '0');
     return first + body;
 }

@@ -33,9 +33,9 @@ struct SavedFilter final {
 // One group as stored: "condition", then "filters" and "groups" when not empty.
 [[nodiscard]] Json filteringToJson(const braxo::ApiQueryFilteringGroup& group);
 
-// A collision-resistant id: 24 lower-case letters and digits, a letter first,
-// from the system's secure random source hashed with SHA3-512.
-[[nodiscard]] std::string createCuid2();
+// A collision-resistant id: `length` (2 to 64) lower-case letters and digits,
+// a letter first, from the system's secure random source hashed with SHA3-512.
+[[nodiscard]] std::string createCuid2(std::size_t length = 24);
 [[nodiscard]] bool isCuid2(std::string_view id);
 
 // A stored list: one JSON array text. Reading throws selvo::JsonReadError when

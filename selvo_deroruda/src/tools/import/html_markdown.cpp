@@ -1,0 +1,433 @@
+#include "selvo_deroruda/src/tools/import/html_markdown.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace selvo::ui::import {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool endsWith(const std::string& s, std::string_view tail)
+{
+    return s.size() >= tail.size() && std::string_view(s).substr(s.size() - tail.size()) == tail;
+}
+
+// The text being written: runs of white space fold into one blank, and blocks
+// are kept one blank line apart.
+class Out {
+public:
+    void text(std::string_view value)
+    {
+        for (char c : value) {
+            if (isSpace(c)) {
+                if (!m_text.empty() && m_text.back() != ' ' && m_text.back() != '\n')
+                    m_text += ' ';
+                continue;
+            }
+            switch (c) {
+            case '\\': case '*': case '_': case '`': case '[': case ']': case '<': case '>': case '#':
+                m_text += '\\';
+                break;
+            default:
+                break;
+            }
+            m_text += c;
+        }
+    }
+    void raw(std::string_view value) { m_text += value; }
+    void trimEnd()
+    {
+        while (!m_text.empty() && m_text.back() == ' ')
+            m_text.pop_back();
+    }
+    void block()
+    {
+        trimEnd();
+        if (m_text.empty() || endsWith(m_text, "\n\n"))
+            return;
+        m_text += endsWith(m_text, "\n") ? "\n" : "\n\n";
+    }
+    void lineBreak()
+    {
+        trimEnd();
+        m_text += "  \n";
+    }
+    [[nodiscard]] const std::string& str() const { return m_text; }
+    [[nodiscard]] bool endsInSpaceOrEmpty() const
+    {
+        return m_text.empty() || m_text.back() == ' ' || m_text.back() == '\n';
+    }
+
+private:
+    std::string m_text;
+};
+
+std::string trimmed(std::string_view s)
+{
+    std::size_t a = 0, b = s.size();
+    while (a < b && isSpace(s[a]))
+        ++a;
+    while (b > a && isSpace(s[b - 1]))
+        --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::string lowerAscii(std::string_view s)
+{
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return out;
+}
+
+// http(s), mail and relative addresses; never javascript:, data: or any other scheme.
+bool isSafeAddress(std::string_view address, bool picture)
+{
+    std::string compact;
+    for (char c : address)
+        if (!isSpace(c) && static_cast<unsigned char>(c) >= 0x20)
+            compact += c;
+    const std::string lower = lowerAscii(compact);
+    if (lower.empty())
+        return false;
+    const std::size_t colon = lower.find(':');
+    const std::size_t slash = lower.find_first_of("/?#");
+    if (colon == std::string::npos || (slash != std::string::npos && slash < colon))
+        return true;  // relative
+    const std::string scheme = lower.substr(0, colon);
+    return scheme == "http" || scheme == "https" || (!picture && scheme == "mailto");
+}
+
+const char* attribute(GumboNode* node, const char* name)
+{
+    GumboAttribute* found = gumbo_get_attribute(&node->v.element.attributes, name);
+    return found ? found->value : nullptr;
+}
+
+std::string addressText(const char* address)
+{
+    std::string out;
+    for (const char* p = address; *p; ++p) {
+        const char c = *p;
+        if (isSpace(c))
+            continue;
+        if (c == '(' || c == ')' || c == '<' || c == '>')
+            out += c == '(' ? "%28" : c == ')' ? "%29" : c == '<' ? "%3C" : "%3E";
+        else
+            out += c;
+    }
+    return out;
+}
+
+struct Converter {
+    int listDepth = 0;
+
+    void children(GumboNode* node, Out& out)
+    {
+        const GumboVector& list = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children
+                                                                    : node->v.element.children;
+        for (unsigned i = 0; i < list.length; ++i)
+            convert(static_cast<GumboNode*>(list.data[i]), out);
+    }
+
+    std::string inner(GumboNode* node)
+    {
+        Out sub;
+        children(node, sub);
+        return sub.str();
+    }
+
+    // Emphasis and code: the marks hug the text, blanks stay outside.
+    void wrapped(GumboNode* node, Out& out, std::string_view mark)
+    {
+        const std::string content = inner(node);
+        const std::string core = trimmed(content);
+        if (core.empty()) {
+            if (!content.empty())
+                out.text(" ");
+            return;
+        }
+        if (isSpace(content.front()))
+            out.text(" ");
+        out.raw(mark);
+        out.raw(core);
+        out.raw(mark);
+        if (isSpace(content.back()))
+            out.text(" ");
+    }
+
+    void prefixed(const std::string& content, Out& out, std::string_view first, std::string_view rest)
+    {
+        std::size_t start = 0;
+        bool firstLine = true;
+        const std::string text = trimmed(content);
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string_view line = std::string_view(text).substr(start, end - start);
+            out.raw(firstLine ? first : rest);
+            out.raw(line);
+            out.raw("\n");
+            firstLine = false;
+            start = end + 1;
+        }
+    }
+
+    void list(GumboNode* node, Out& out, bool ordered)
+    {
+        out.block();
+        ++listDepth;
+        int number = 1;
+        const GumboVector& items = node->v.element.children;
+        for (unsigned i = 0; i < items.length; ++i) {
+            auto* item = static_cast<GumboNode*>(items.data[i]);
+            if (item->type != GUMBO_NODE_ELEMENT)
+                continue;
+            if (item->v.element.tag != GUMBO_TAG_LI) {
+                convert(item, out);
+                continue;
+            }
+            const std::string marker = ordered ? std::to_string(number++) + ". " : std::string("- ");
+            std::string content = inner(item);
+            while (endsWith(content, "\n"))
+                content.pop_back();
+            prefixed(content, out, marker, std::string(marker.size(), ' '));
+        }
+        --listDepth;
+        out.block();
+    }
+
+    void convert(GumboNode* node, Out& out)
+    {
+        switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            out.text(node->v.text.text);
+            return;
+        case GUMBO_NODE_COMMENT:
+            return;
+        case GUMBO_NODE_DOCUMENT:
+            children(node, out);
+            return;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE:
+            break;
+        }
+        if (node->type == GUMBO_NODE_TEMPLATE)
+            return;
+        switch (node->v.element.tag) {
+        case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_IFRAME: case GUMBO_TAG_OBJECT:
+        case GUMBO_TAG_EMBED: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE:
+        case GUMBO_TAG_FRAME: case GUMBO_TAG_FRAMESET: case GUMBO_TAG_APPLET: case GUMBO_TAG_SVG:
+        case GUMBO_TAG_MATH: case GUMBO_TAG_FORM: case GUMBO_TAG_INPUT: case GUMBO_TAG_BUTTON:
+        case GUMBO_TAG_SELECT: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_AUDIO: case GUMBO_TAG_VIDEO:
+        case GUMBO_TAG_CANVAS: case GUMBO_TAG_BASE: case GUMBO_TAG_LINK: case GUMBO_TAG_META:
+            return;
+        case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3:
+        case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: {
+            const int level = 1 + int(node->v.element.tag) - int(GUMBO_TAG_H1);
+            std::string text = trimmed(inner(node));
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            out.block();
+            if (!text.empty()) {
+                out.raw(std::string(std::size_t(level), '#') + " ");
+                out.raw(text);
+            }
+            out.block();
+            return;
+        }
+        case GUMBO_TAG_B: case GUMBO_TAG_STRONG:
+            wrapped(node, out, "**");
+            return;
+        case GUMBO_TAG_I: case GUMBO_TAG_EM:
+            wrapped(node, out, "_");
+            return;
+        case GUMBO_TAG_CODE: case GUMBO_TAG_KBD: case GUMBO_TAG_SAMP:
+            wrapped(node, out, "`");
+            return;
+        case GUMBO_TAG_BR:
+            out.lineBreak();
+            return;
+        case GUMBO_TAG_HR:
+            out.block();
+            out.raw("* * *");
+            out.block();
+            return;
+        case GUMBO_TAG_PRE: {
+            std::string code;
+            collectText(node, code);
+            out.block();
+            out.raw("```\n");
+            out.raw(code);
+            if (!endsWith(code, "\n"))
+                out.raw("\n");
+            out.raw("```");
+            out.block();
+            return;
+        }
+        case GUMBO_TAG_BLOCKQUOTE: {
+            const std::string content = inner(node);
+            out.block();
+            if (!trimmed(content).empty())
+                prefixed(content, out, "> ", "> ");
+            out.block();
+            return;
+        }
+        case GUMBO_TAG_UL:
+            list(node, out, false);
+            return;
+        case GUMBO_TAG_OL:
+            list(node, out, true);
+            return;
+        case GUMBO_TAG_A: {
+            const char* href = attribute(node, "href");
+            const std::string text = trimmed(inner(node));
+            if (!href || !isSafeAddress(href, false) || text.empty()) {
+                if (!text.empty())
+                    out.raw(text);
+                return;
+            }
+            out.raw("[" + text + "](" + addressText(href) + ")");
+            return;
+        }
+        case GUMBO_TAG_IMG: {
+            const char* src = attribute(node, "src");
+            if (!src || !isSafeAddress(src, true))
+                return;
+            Out alt;
+            if (const char* value = attribute(node, "alt"))
+                alt.text(value);
+            out.raw("![" + trimmed(alt.str()) + "](" + addressText(src) + ")");
+            return;
+        }
+        case GUMBO_TAG_TR:
+            out.block();
+            children(node, out);
+            out.block();
+            return;
+        case GUMBO_TAG_TD: case GUMBO_TAG_TH:
+            if (!out.endsInSpaceOrEmpty())
+                out.raw(" | ");
+            children(node, out);
+            return;
+        case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE:
+        case GUMBO_TAG_HEADER: case GUMBO_TAG_FOOTER: case GUMBO_TAG_ASIDE: case GUMBO_TAG_NAV:
+        case GUMBO_TAG_MAIN: case GUMBO_TAG_FIGURE: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_TABLE:
+        case GUMBO_TAG_DL: case GUMBO_TAG_DT: case GUMBO_TAG_DD: case GUMBO_TAG_ADDRESS:
+        case GUMBO_TAG_LI:
+            out.block();
+            children(node, out);
+            out.block();
+            return;
+        default:
+            children(node, out);
+            return;
+        }
+    }
+
+    void collectText(GumboNode* node, std::string& out)
+    {
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+            out += node->v.text.text;
+            return;
+        }
+        if (node->type != GUMBO_NODE_ELEMENT)
+            return;
+        if (node->v.element.tag == GUMBO_TAG_BR) {
+            out += '\n';
+            return;
+        }
+        const GumboVector& list = node->v.element.children;
+        for (unsigned i = 0; i < list.length; ++i)
+            collectText(static_cast<GumboNode*>(list.data[i]), out);
+    }
+};
+
+// Three or more line breaks become two; blank space around the whole goes.
+std::string tidy(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    int breaks = 0;
+    for (char c : text) {
+        if (c == '\n') {
+            if (++breaks > 2)
+                continue;
+            while (!out.empty() && out.back() == ' ' && !endsWith(out, "  "))
+                out.pop_back();
+        } else {
+            breaks = 0;
+        }
+        out += c;
+    }
+    return trimmed(out);
+}
+
+void plainText(GumboNode* node, std::string& out)
+{
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        for (const char* p = node->v.text.text; *p; ++p) {
+            if (isSpace(*p)) {
+                if (!out.empty() && out.back() != ' ')
+                    out += ' ';
+            } else {
+                out += *p;
+            }
+        }
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT)
+        return;
+    switch (node->v.element.tag) {
+    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_IFRAME: case GUMBO_TAG_OBJECT: case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_HEAD: case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_SVG:
+        return;
+    default:
+        break;
+    }
+    const GumboVector& list = node->v.element.children;
+    for (unsigned i = 0; i < list.length; ++i) {
+        plainText(static_cast<GumboNode*>(list.data[i]), out);
+    }
+    if (!out.empty() && out.back() != ' ')
+        switch (node->v.element.tag) {
+        case GUMBO_TAG_P: case GUMBO_TAG_LI: case GUMBO_TAG_DIV: case GUMBO_TAG_BR: case GUMBO_TAG_TR:
+        case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4:
+            out += ' ';
+            break;
+        default:
+            break;
+        }
+}
+
+}  // namespace
+
+std::string htmlToPlainText(std::string_view html)
+{
+    if (html.empty())
+        return {};
+    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    std::string out;
+    plainText(parsed->root, out);
+    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    return trimmed(out);
+}
+
+std::string htmlToMarkdown(std::string_view html)
+{
+    if (html.empty())
+        return {};
+    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    Out out;
+    Converter converter;
+    converter.convert(parsed->root, out);
+    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    return tidy(out.str());
+}
+
+}  // namespace selvo::ui::import

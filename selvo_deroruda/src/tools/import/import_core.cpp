@@ -1,0 +1,177 @@
+#include "selvo_deroruda/src/tools/import/import_core.h"
+
+#include "selvo/core/validation_exception.h"
+#include "selvo/products/product_create.h"
+#include "selvo/actions/actions.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/orders/saved_filter.h"
+#include "selvo_deroruda/src/tools/import/html_markdown.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcImport, "selvo.import")
+
+namespace selvo::ui::import {
+
+std::string cutUtf16(const std::string& text, qsizetype limit)
+{
+    const QString wide = QString::fromStdString(text);
+    if (wide.size() <= limit)
+        return text;
+    qsizetype end = limit;
+    if (end > 0 && wide.at(end - 1).isHighSurrogate())
+        --end;
+    return wide.left(end).toStdString();
+}
+
+std::optional<std::string> markdownBody(const std::optional<std::string>& html)
+{
+    if (!html || html->empty())
+        return std::nullopt;
+    return cutUtf16(htmlToMarkdown(*html), kBodyLimit);
+}
+
+std::string newId(std::size_t length) { return createCuid2(length); }
+
+std::string newUpperId(std::size_t length)
+{
+    std::string id = createCuid2(length);
+    for (char& c : id)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return id;
+}
+
+std::string variantLevelName(const std::string& label)
+{
+    const std::string name = QString::fromStdString(label).trimmed().toStdString();
+    return name.empty() ? newUpperId(10) : name;
+}
+
+ProductVariantOption variantOptionFor(const std::string& value)
+{
+    ProductVariantOption option;
+    const std::string code = newUpperId(10);
+    option.sku = code;
+    option.name = QString::fromStdString(value).trimmed().toStdString();
+    if (option.name.empty())
+        option.name = code;
+    option.type = VariantOptionType::text;
+    return option;
+}
+
+Number minus(const Number& a, const Number& b)
+{
+    if (a.kind() == Number::Kind::Signed && b.kind() == Number::Kind::Signed)
+        return Number(static_cast<long long>(a.signedValue() - b.signedValue()));
+    if (a.isWhole() && b.isWhole())
+        return Number(static_cast<long long>(a.toInt64() - b.toInt64()));
+    return Number(a.toDouble() - b.toDouble());
+}
+
+std::optional<Number> positiveDifference(const std::optional<Number>& compare, const Number& price)
+{
+    if (!compare)
+        return std::nullopt;
+    const Number difference = minus(*compare, price);
+    if (!(difference.toDouble() > 0))
+        return std::nullopt;
+    return difference;
+}
+
+Number atLeastZero(const Number& value)
+{
+    if (!(value.toDouble() < 0))
+        return value;
+    return value.isWhole() ? Number(0) : Number(0.0);
+}
+
+QString withoutQueries(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral(R"(([a-zA-Z][a-zA-Z0-9+.-]*://[^\s?#]*)[?#][^\s]*)"));
+    QString out = text;
+    out.replace(address, QStringLiteral("\\1"));
+    return out;
+}
+
+QString failureText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SelvoValidationException& rejected) {
+        return QString::fromStdString(rejected.toString());
+    } catch (const std::exception& failure) {
+        return withoutQueries(QString::fromUtf8(failure.what()));
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+QString exceptionText(const QString& message) { return QStringLiteral("Exception: ") + message; }
+
+void ImportProvider::toggleProductSelection(const QString& id)
+{
+    if (!m_selected.removeOne(id))
+        m_selected.append(id);
+    notify();
+}
+
+void ImportProvider::deselectAllProducts()
+{
+    m_selected.clear();
+    notify();
+}
+
+void ImportProvider::selectIds(const QStringList& ids)
+{
+    for (const QString& id : ids)
+        if (!m_selected.contains(id))
+            m_selected.append(id);
+}
+
+void ImportProvider::clearSets()
+{
+    m_selected.clear();
+    m_imported.clear();
+}
+
+QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> items)
+{
+    if (m_importing)
+        co_return;
+    m_importing = true;
+    m_importedCount = 0;
+    m_imported.clear();
+    notify();
+    QPointer<ImportProvider> guard(this);
+    for (RunItem& item : items) {
+        std::exception_ptr failure;
+        try {
+            ProductCreate payload = item.build();
+            payload.storeId = storeId.toStdString();
+            auto create = sv.products.create(std::move(payload));
+            co_await std::move(create);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard)
+            co_return;  // the page closed: send nothing more, touch nothing
+        if (failure) {
+            qCWarning(lcImport).noquote() << "Error importing product" << item.name + QStringLiteral(":")
+                                          << failureText(failure);
+            m_importing = false;
+            notify();
+            std::rethrow_exception(failure);
+        }
+        ++m_importedCount;
+        m_imported.append(item.id);
+        notify();
+    }
+    m_importing = false;
+    notify();
+}
+
+}  // namespace selvo::ui::import

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "selvo/core/model/number.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo {
+struct ProductCreate;
+struct ProductVariantOption;
+}
+
+namespace selvo::ui::import {
+
+inline constexpr qsizetype kDescriptionLimit = 255;
+inline constexpr qsizetype kBodyLimit = 10000;
+inline constexpr int kMaxLinks = 50;
+
+// The first `limit` UTF-16 code units of a UTF-8 text; a cut that would split a
+// surrogate pair keeps one unit less.
+[[nodiscard]] std::string cutUtf16(const std::string& text, qsizetype limit);
+// A shop's HTML as Markdown cut to the body limit; none for an absent or empty text.
+[[nodiscard]] std::optional<std::string> markdownBody(const std::optional<std::string>& html);
+// A new collision-resistant id of `length` characters, and the same in upper case.
+[[nodiscard]] std::string newId(std::size_t length);
+[[nodiscard]] std::string newUpperId(std::size_t length);
+
+// A variant level's name: the label trimmed, or a fresh 10-character code.
+[[nodiscard]] std::string variantLevelName(const std::string& label);
+// The option made of one source value: a fresh 10-character code as its sku,
+// the value trimmed as its name (the code when blank), a text option.
+[[nodiscard]] ProductVariantOption variantOptionFor(const std::string& value);
+
+// a − b: whole when both are whole, else a real.
+[[nodiscard]] Number minus(const Number& a, const Number& b);
+// compare − price when that is above 0; none otherwise.
+[[nodiscard]] std::optional<Number> positiveDifference(const std::optional<Number>& compare, const Number& price);
+// The number, or 0 of its kind when it is below zero.
+[[nodiscard]] Number atLeastZero(const Number& value);
+
+// Addresses inside a text without their query and fragment (for logs and messages).
+[[nodiscard]] QString withoutQueries(const QString& text);
+// The text form of a failure: a validation rejection prints its violations,
+// other errors their message.
+[[nodiscard]] QString failureText(const std::exception_ptr& error);
+// The stored form of a general failure: "Exception: " + its message.
+[[nodiscard]] QString exceptionText(const QString& message);
+
+// What every import state shares: the selection, the run flags and counters,
+// and the one run of the shared import rules. Ids are texts (integer ids of a
+// source are their decimal text). Notifies through `changed`.
+class ImportProvider : public QObject {
+    Q_OBJECT
+public:
+    explicit ImportProvider(QObject* parent = nullptr) : QObject(parent) {}
+
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    [[nodiscard]] bool isImporting() const { return m_importing; }
+    [[nodiscard]] int importedCount() const { return m_importedCount; }
+    [[nodiscard]] const QStringList& selectedProductIds() const { return m_selected; }
+    [[nodiscard]] const QStringList& importedProductIds() const { return m_imported; }
+    [[nodiscard]] bool isSelected(const QString& id) const { return m_selected.contains(id); }
+    [[nodiscard]] bool isImported(const QString& id) const { return m_imported.contains(id); }
+    void toggleProductSelection(const QString& id);
+    void deselectAllProducts();
+
+    // The fetched products whose id is selected, in fetch order, each id once.
+    template <class P, class IdOf>
+    [[nodiscard]] std::vector<P> selectedOf(const std::vector<P>& products, IdOf idOf) const
+    {
+        std::vector<P> out;
+        QStringList seen;
+        for (const P& product : products) {
+            const QString id = idOf(product);
+            if (isSelected(id) && !seen.contains(id)) {
+                seen.append(id);
+                out.push_back(product);
+            }
+        }
+        return out;
+    }
+
+signals:
+    void changed();
+
+protected:
+    struct RunItem {
+        QString id;
+        QString name;  // for the log line of a failure
+        std::function<ProductCreate()> build;
+    };
+
+    void notify() { emit changed(); }
+    void setLoading(bool loading) { m_loading = loading; }
+    void selectIds(const QStringList& ids);
+    void clearSets();
+    // Creates the items one after another in the given store (rules 3 to 6). The
+    // first failure is logged, ends the run and is thrown again. Does nothing
+    // while a run is going on; stops quietly when the provider goes away.
+    QCoro::Task<> runImport(QString storeId, std::vector<RunItem> items);
+
+private:
+    bool m_loading = false;
+    bool m_importing = false;
+    int m_importedCount = 0;
+    QStringList m_selected;
+    QStringList m_imported;
+};
+
+}  // namespace selvo::ui::import

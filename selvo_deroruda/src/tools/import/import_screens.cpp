@@ -1,0 +1,24 @@
+#include "selvo_deroruda/src/tools/import/import_screens.h"
+
+#include "selvo_deroruda/src/tools/import/import_tools_page.h"
+#include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
+#include "selvo_deroruda/src/tools/import/youcan_view.h"
+
+namespace selvo::ui::import {
+
+QWidget* createImportToolsPage(const QString& location, QWidget* parent)
+{
+    return new ImportToolsPage(location, parent);
+}
+
+QWidget* createYouCanImportPage(const QString& storeId, QWidget* parent)
+{
+    return new YouCanImportPage(storeId, parent);
+}
+
+QWidget* createLightfunnelsImportPage(const QString& storeId, QWidget* parent)
+{
+    return new LightfunnelsImportPage(storeId, parent);
+}
+
+}  // namespace selvo::ui::import

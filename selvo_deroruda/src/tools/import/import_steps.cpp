@@ -1,0 +1,113 @@
+#include "selvo_deroruda/src/tools/import/import_steps.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace selvo::ui::import {
+
+ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* parent)
+    : QWidget(parent), m_source(std::move(source)), m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("importConfirmationStep"));
+    const Theme& theme = RootScope::themeOf(parent);
+    m_loading = waitingCard(QStringLiteral("جاري تحميل المنتج..."), this);
+    m_empty = messageCard(icons::rounded("search_off"), theme.colors.error, QStringLiteral("لم يتم العثور على المنتج"),
+                          QStringLiteral("الرجاء التحقق من الرابط والمحاولة مرة أخرى"), this);
+    m_review = new QWidget(this);
+    auto* row = new QHBoxLayout(m_review);
+    row->setContentsMargins(12, 12, 12, 12);
+    auto* card = new SelvoCard(m_review);
+    card->setObjectName(QStringLiteral("reviewCard"));
+    card->setMaximumWidth(isCompact(parent) ? QWIDGETSIZE_MAX : 600);
+    auto* column = card->contentLayout();
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto* header = new QWidget(card);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(12);
+    headerRow->addWidget(new GlyphView(icons::rounded("download_done"), theme.colors.primary, 32, header));
+    auto* titles = new QVBoxLayout;
+    titles->addWidget(importLabel(QStringLiteral("تأكيد الاستيراد"), 17, 700, {}, header));
+    titles->addWidget(importLabel(QStringLiteral("راجع تفاصيل المنتج قبل الاستيراد"), 13, 400,
+                                  theme.colors.onSurfaceVariant, header));
+    headerRow->addLayout(titles, 1);
+    column->addWidget(header);
+    m_grid = new ProductTileGrid(m_source.toggle, card);
+    m_grid->setMinimumHeight(300);
+    column->addWidget(m_grid, 1);
+    m_status = new QWidget(card);
+    m_status->setObjectName(QStringLiteral("importStatus"));
+    m_status->setAutoFillBackground(true);
+    auto* statusRow = new QHBoxLayout(m_status);
+    statusRow->setContentsMargins(12, 10, 12, 10);
+    auto* logo = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, m_status);
+    logo->setFixedSize(24, 24);
+    m_statusLogo = logo;
+    statusRow->addWidget(logo);
+    m_statusText = importLabel({}, 14, 700, {}, m_status);
+    m_statusText->setObjectName(QStringLiteral("importStatusText"));
+    m_statusText->setTextFormat(Qt::PlainText);
+    statusRow->addWidget(m_statusText, 1);
+    column->addWidget(m_status);
+    row->addStretch(1);
+    row->addWidget(card, 100);
+    row->addStretch(1);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_review);
+    refresh();
+}
+
+void ImportConfirmationStep::refresh()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    if (m_source.isLoading()) {
+        m_shown = QStringLiteral("loading");
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    if (const std::optional<QString> error = m_source.error()) {
+        m_shown = QStringLiteral("error");
+        if (!m_error || m_errorShown != *error) {
+            if (m_error) {
+                m_stack->removeWidget(m_error);
+                m_error->deleteLater();
+            }
+            m_error = messageCard(icons::error(), theme.colors.error, QStringLiteral("حدث خطأ"), *error, this);
+            m_errorShown = *error;
+            m_stack->addWidget(m_error);
+        }
+        m_stack->setCurrentWidget(m_error);
+        return;
+    }
+    std::vector<ProductTile> tiles = m_source.tiles();
+    if (tiles.empty()) {
+        m_shown = QStringLiteral("empty");
+        m_stack->setCurrentWidget(m_empty);
+        return;
+    }
+    m_shown = QStringLiteral("review");
+    const bool importing = m_source.isImporting();
+    for (ProductTile& tile : tiles)
+        tile.layer = importing && tile.selected ? ProductTile::Layer::importing : ProductTile::Layer::none;
+    m_grid->setTiles(std::move(tiles));
+    const std::optional<QString> importError = m_source.importError();
+    m_status->setVisible(importing || importError.has_value());
+    m_statusLogo->setVisible(importing);
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::Window, importing ? theme.colors.primaryContainer : theme.colors.errorContainer);
+    m_status->setPalette(palette);
+    m_statusText->setText(importing ? QStringLiteral("جاري استيراد المنتج...") : importError.value_or(QString()));
+    m_stack->setCurrentWidget(m_review);
+}
+
+}  // namespace selvo::ui::import

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "selvo_deroruda/src/tools/import/import_widgets.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+
+namespace selvo::ui::import {
+
+// What the review step reads of an import state; both the YouCan and the
+// Lightfunnels states fill it.
+struct ReviewSource {
+    std::function<bool()> isLoading;
+    std::function<std::optional<QString>()> error;
+    std::function<std::vector<ProductTile>()> tiles;  // every fetched product, " دج" prices
+    std::function<bool()> isImporting;
+    std::function<std::optional<QString>()> importError;
+    std::function<void(const QString&)> toggle;
+};
+
+// The review of the fetched products: loading, error or not-found cards, else
+// the grid with the run's status under it. `refresh()` follows the state.
+class ImportConfirmationStep final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImportConfirmationStep(ReviewSource source, QWidget* parent = nullptr);
+    void refresh();
+    [[nodiscard]] ProductTileGrid* grid() const { return m_grid; }
+    // Which card shows: "loading", "error", "empty" or "review".
+    [[nodiscard]] QString shown() const { return m_shown; }
+
+private:
+    ReviewSource m_source;
+    QStackedLayout* m_stack;
+    QWidget* m_loading;
+    QWidget* m_error = nullptr;
+    QWidget* m_empty;
+    QWidget* m_review;
+    ProductTileGrid* m_grid;
+    QWidget* m_status;
+    QLabel* m_statusText;
+    QWidget* m_statusLogo;
+    QString m_shown;
+    QString m_errorShown;
+};
+
+}  // namespace selvo::ui::import

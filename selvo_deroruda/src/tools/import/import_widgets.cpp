@@ -1,0 +1,549 @@
+#include "selvo_deroruda/src/tools/import/import_widgets.h"
+
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace selvo::ui::import {
+
+bool isCompact(const QWidget* widget)
+{
+    const QWidget* window = widget ? widget->window() : nullptr;
+    return window && window->width() < kCompactWidth;
+}
+
+QString priceText(const Number& price, const QString& suffix)
+{
+    return QString::fromStdString(price.toString()) + QLatin1Char(' ') + suffix;
+}
+
+QLabel* importLabel(const QString& text, int pixelSize, int weight, const QColor& color, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    label->setFont(font);
+    label->setWordWrap(true);
+    if (color.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+void ProductTileModel::setTiles(std::vector<ProductTile> tiles)
+{
+    if (tiles.size() == m_tiles.size()) {
+        m_tiles = std::move(tiles);
+        if (!m_tiles.empty())
+            emit dataChanged(index(0), index(int(m_tiles.size()) - 1));
+        return;
+    }
+    beginResetModel();
+    m_tiles = std::move(tiles);
+    endResetModel();
+}
+
+int ProductTileModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_tiles.size());
+}
+
+QVariant ProductTileModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const ProductTile& t = m_tiles[std::size_t(index.row())];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return t.name;
+    if (role == Qt::UserRole)
+        return t.id;
+    return {};
+}
+
+namespace {
+
+void drawElided(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, int maxLines,
+                Qt::LayoutDirection direction)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    layout.setTextOption(option);
+    const QFontMetricsF metrics(font);
+    layout.beginLayout();
+    double y = 0;
+    int lines = 0;
+    QList<std::pair<QTextLine, QPointF>> placed;
+    while (lines < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(box.width());
+        placed.append({line, QPointF(box.left(), box.top() + y)});
+        y += metrics.height();
+        ++lines;
+    }
+    const bool more = layout.createLine().isValid();
+    layout.endLayout();
+    for (int i = 0; i < placed.size(); ++i) {
+        const QTextLine& line = placed[i].first;
+        if (i == placed.size() - 1 && more) {
+            const QString rest = text.mid(line.textStart());
+            const QString elided = metrics.elidedText(rest, Qt::ElideRight, box.width());
+            painter.setFont(font);
+            const QRectF lineBox(box.left(), placed[i].second.y(), box.width(), metrics.height());
+            painter.drawText(lineBox, int(Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)),
+                             elided);
+        } else {
+            line.draw(&painter, placed[i].second);
+        }
+    }
+}
+
+class TileDelegate final : public QStyledItemDelegate {
+public:
+    explicit TileDelegate(ProductTileGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return m_grid->tileSize(); }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const ProductTile& tile = m_grid->tiles()->tile(index.row());
+        const Theme& theme = RootScope::themeOf(m_grid);
+        const bool rtl = m_grid->layoutDirection() == Qt::RightToLeft;
+        const bool compact = isCompact(m_grid);
+        const QRectF box = QRectF(option.rect).adjusted(2, 2, -2, -2);
+        const QPainterPath shape = roundedRect(box, 14);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (tile.selected)
+            paintShadow(*painter, shape, 2, theme.colors.shadow);
+        painter->setClipPath(shape);
+        painter->fillPath(shape, theme.colors.surfaceContainerHighest);
+
+        // The picture covers the tile; a missing or broken one shows the placeholder.
+        ImageCache* cache = ImageCache::of(m_grid);
+        std::optional<QImage> picture;
+        if (cache && isFetchableImageUrl(QUrl(tile.pictureUrl))) {
+            picture = cache->image(tile.pictureUrl, box.size().toSize());
+            if (!picture && !cache->hasFailed(tile.pictureUrl))
+                cache->load(tile.pictureUrl);
+        }
+        if (picture && !picture->isNull()) {
+            const QSizeF scaled = QSizeF(picture->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            const QRectF target(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
+                                scaled.width(), scaled.height());
+            painter->drawImage(target, *picture);
+        } else {
+            paintGlyph(*painter, QRectF(box.left(), box.top() + box.height() * 0.18, box.width(), 56),
+                       icons::rounded("image_not_supported"), theme.colors.onSurfaceVariant, 48);
+        }
+        if (tile.selected)
+            painter->fillPath(shape, withOpacity(theme.colors.primaryContainer, 0.35));
+        QLinearGradient fade(box.topLeft(), box.bottomLeft());
+        fade.setColorAt(0.25, QColor(255, 255, 255, 0));
+        fade.setColorAt(0.62, QColor(255, 255, 255, 225));
+        fade.setColorAt(1.0, QColor(255, 255, 255, 255));
+        painter->fillRect(box, fade);
+
+        // The name, the description (wide only), the prices and the toggle.
+        const double pad = compact ? 8 : 12;
+        const QRectF inner = box.adjusted(pad, pad, -pad, -pad);
+        const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+        QFont titleFont = theme.text.titleMedium.font();
+        QFont smallFont = theme.text.bodySmall.font();
+        QFont priceFont = theme.text.titleSmall.withWeight(700).font();
+        const double buttonSize = 36;
+        const double priceBlock = std::max(buttonSize, QFontMetricsF(priceFont).height() + QFontMetricsF(smallFont).height());
+        const double titleHeight = QFontMetricsF(titleFont).height() * 2;
+        const bool withDescription = !compact && !tile.description.isEmpty();
+        const double descriptionHeight = withDescription ? QFontMetricsF(smallFont).height() * 2 + 2 : 0;
+        double y = inner.bottom() - priceBlock - descriptionHeight - titleHeight - 6;
+        painter->setPen(QColor(0x1B, 0x1B, 0x1F));
+        drawElided(*painter, QRectF(inner.left(), y, inner.width(), titleHeight), tile.name, titleFont, 2, direction);
+        y += titleHeight + 2;
+        if (withDescription) {
+            painter->setPen(QColor(0x5F, 0x5F, 0x66));
+            drawElided(*painter, QRectF(inner.left(), y, inner.width(), descriptionHeight), tile.description, smallFont, 2,
+                       direction);
+            y += descriptionHeight;
+        }
+        y += 4;
+        const QRectF row(inner.left(), y, inner.width(), priceBlock);
+        const QRectF button = mirrored(QRectF(row.right() - buttonSize, row.center().y() - buttonSize / 2, buttonSize,
+                                              buttonSize),
+                                       row, direction);
+        const QRectF prices = mirrored(QRectF(row.left(), row.top(), row.width() - buttonSize - 8, row.height()), row,
+                                       direction);
+        const int align = int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        painter->setFont(priceFont);
+        painter->setPen(theme.colors.primary);
+        const double priceHeight = QFontMetricsF(priceFont).height();
+        const double compareHeight = tile.comparePrice.isEmpty() ? 0 : QFontMetricsF(smallFont).height();
+        const double top = prices.center().y() - (priceHeight + compareHeight) / 2;
+        painter->drawText(QRectF(prices.left(), top, prices.width(), priceHeight), align, tile.price);
+        if (!tile.comparePrice.isEmpty()) {
+            QFont struck = smallFont;
+            struck.setStrikeOut(true);
+            painter->setFont(struck);
+            painter->setPen(QColor(0x5F, 0x5F, 0x66));
+            painter->drawText(QRectF(prices.left(), top + priceHeight, prices.width(), compareHeight), align,
+                              tile.comparePrice);
+        }
+        const QPainterPath circle = roundedRect(button, buttonSize / 2);
+        if (tile.selected) {
+            painter->fillPath(circle, theme.colors.primary);
+            paintGlyph(*painter, button, icons::rounded("delete"), theme.colors.onPrimary, 20);
+        } else {
+            painter->setPen(QPen(theme.colors.outline, 1));
+            painter->fillPath(circle, theme.colors.surface);
+            painter->drawPath(circle);
+            paintGlyph(*painter, button, icons::rounded("add"), theme.colors.primary, 20);
+        }
+
+        // The run's layer over a selected tile.
+        if (tile.layer != ProductTile::Layer::none) {
+            painter->fillPath(shape, withOpacity(theme.colors.primary, 0.8));
+            const QRectF mark(box.center().x() - 24, box.center().y() - 40, 48, 48);
+            if (tile.layer == ProductTile::Layer::imported) {
+                paintGlyph(*painter, mark, icons::rounded("check_circle"), Qt::white, 48);
+            } else {
+                SelvoLogo logo;
+                logo.color = Qt::white;
+                paintSelvoLogo(*painter, mark, logo);
+            }
+            painter->setFont(theme.text.titleSmall.withWeight(700).font());
+            painter->setPen(Qt::white);
+            painter->drawText(QRectF(box.left(), mark.bottom() + 8, box.width(), 28), Qt::AlignCenter,
+                              tile.layer == ProductTile::Layer::imported ? QStringLiteral("تم الاستيراد")
+                                                                         : QStringLiteral("جاري الاستيراد..."));
+        }
+        painter->restore();
+    }
+
+private:
+    ProductTileGrid* m_grid;
+};
+
+}  // namespace
+
+ProductTileGrid::ProductTileGrid(std::function<void(const QString&)> onToggle, QWidget* parent)
+    : QListView(parent), m_model(new ProductTileModel(this)), m_onToggle(std::move(onToggle)), m_tile(300, 320)
+{
+    setObjectName(QStringLiteral("productTileGrid"));
+    setModel(m_model);
+    setItemDelegate(new TileDelegate(this));
+    setViewMode(QListView::IconMode);
+    setResizeMode(QListView::Adjust);
+    setMovement(QListView::Static);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(false);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    if (ImageCache* cache = ImageCache::of(this))
+        connect(cache, &ImageCache::loaded, viewport(), [this] { viewport()->update(); });
+}
+
+void ProductTileGrid::setTiles(std::vector<ProductTile> tiles)
+{
+    m_model->setTiles(std::move(tiles));
+    viewport()->update();
+}
+
+void ProductTileGrid::relayoutTiles()
+{
+    const bool compact = isCompact(this);
+    const int gap = compact ? 8 : 16;
+    const int maxWidth = compact ? 200 : 300;
+    const int height = compact ? 280 : 320;
+    const int available = std::max(1, viewport()->width() - gap);
+    const int columns = std::max(1, int(std::ceil(double(available) / double(maxWidth + gap))));
+    const int width = std::max(80, (available - columns * gap) / columns);
+    m_tile = QSize(width, height);
+    setSpacing(gap / 2);
+    setGridSize(QSize(width + gap, height + gap));
+    setContentsMargins(gap / 2, gap / 2, gap / 2, gap / 2);
+    doItemsLayout();
+}
+
+void ProductTileGrid::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    relayoutTiles();
+}
+
+void ProductTileGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid() && m_onToggle)
+        m_onToggle(m_model->tile(index.row()).id);
+    QListView::mouseReleaseEvent(event);
+}
+
+QWidget* centredCard(QWidget* content, QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(16, 16, 16, 16);
+    auto* card = new SelvoCard(holder);
+    card->setMaximumWidth(600);
+    card->contentLayout()->setContentsMargins(24, 24, 24, 24);
+    card->setChild(content);
+    row->addStretch();
+    row->addWidget(card, 1);
+    row->addStretch();
+    return holder;
+}
+
+QWidget* waitingCard(const QString& text, QWidget* parent)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setSpacing(16);
+    auto* logo = new SelvoAnimatedLogo(SelvoAnimatedLogo::Options{}, column);
+    logo->setFixedSize(64, 64);
+    layout->addWidget(logo, 0, Qt::AlignHCenter);
+    auto* line = importLabel(text, 16, 700, RootScope::themeOf(parent).colors.primary, column);
+    line->setAlignment(Qt::AlignCenter);
+    line->setObjectName(QStringLiteral("waitingText"));
+    layout->addWidget(line);
+    auto* card = centredCard(column, parent);
+    card->setObjectName(QStringLiteral("waitingCard"));
+    return card;
+}
+
+QWidget* messageCard(const Glyph& glyph, const QColor& color, const QString& title, const QString& text, QWidget* parent)
+{
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setSpacing(12);
+    layout->addWidget(new GlyphView(glyph, color, 48, column), 0, Qt::AlignHCenter);
+    auto* heading = importLabel(title, 18, 700, color, column);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setObjectName(QStringLiteral("messageTitle"));
+    layout->addWidget(heading);
+    auto* line = importLabel(text, 14, 400, RootScope::themeOf(parent).colors.onSurfaceVariant, column);
+    line->setAlignment(Qt::AlignCenter);
+    line->setObjectName(QStringLiteral("messageText"));
+    line->setTextFormat(Qt::PlainText);
+    layout->addWidget(line);
+    return centredCard(column, parent);
+}
+
+Route* askImportConfirmation(QWidget* context, const QString& question, const QString& note,
+                             std::function<void()> onConfirm)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    const auto& t = RootScope::translationsOf(context);
+    auto* message = new QWidget;
+    auto* column = new QVBoxLayout(message);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* first = importLabel(question, 15, 500, {}, message);
+    first->setObjectName(QStringLiteral("confirmQuestion"));
+    first->setTextFormat(Qt::PlainText);
+    auto* second = importLabel(note, 13, 400, theme.colors.onSurfaceVariant, message);
+    second->setObjectName(QStringLiteral("confirmNote"));
+    column->addWidget(first);
+    column->addWidget(second);
+    auto* cancel = new QPushButton(t.app().general().cancel());
+    cancel->setObjectName(QStringLiteral("importConfirmCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* confirm = importButton(t.app().general().confirm(), icons::rounded("check"), true);
+    confirm->setObjectName(QStringLiteral("importConfirmConfirm"));
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(icons::rounded("info"), t.app().general().import().steps().confirmImport(),
+                                               theme.colors.primary, QStringLiteral("dialogTitle")),
+                                  message, {cancel, confirm});
+    confirm->setDefault(true);
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route, onConfirm = std::move(onConfirm)] {
+        if (route->isCompleted())
+            return;
+        route->close(true);
+        if (onConfirm)
+            onConfirm();
+    });
+    return route;
+}
+
+WizardActionBar::WizardActionBar(QWidget* parent) : QWidget(parent), m_row(new QWidget(this)), m_spacer(new QWidget(this))
+{
+    setObjectName(QStringLiteral("wizardActionBar"));
+    m_spacer->setFixedSize(88, 1);
+    m_spacer->setObjectName(QStringLiteral("leadingSpace"));
+    m_row->setObjectName(QStringLiteral("wizardActionRow"));
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addStretch();
+    outer->addWidget(m_row, 100);
+    outer->addStretch();
+    m_row->setMaximumWidth(1200);
+    arrange();
+}
+
+void WizardActionBar::addLeading(QWidget* leading)
+{
+    leading->setParent(m_row);
+    leading->hide();
+    m_leading.append(leading);
+}
+
+void WizardActionBar::setLeading(QWidget* leading)
+{
+    m_current = leading;
+    arrange();
+}
+
+void WizardActionBar::setStacked(bool stacked)
+{
+    if (m_stacked == stacked)
+        return;
+    m_stacked = stacked;
+    arrange();
+}
+
+void WizardActionBar::setPrimary(QWidget* primary)
+{
+    m_primary = primary;
+    primary->setParent(m_row);
+    arrange();
+}
+
+void WizardActionBar::arrange()
+{
+    delete m_row->layout();
+    for (QWidget* w : m_leading)
+        w->setVisible(w == m_current);
+    m_spacer->setParent(m_row);
+    m_spacer->setVisible(!m_current);
+    QWidget* leading = m_current ? m_current : m_spacer;
+    const bool compact = isCompact(this);
+    const int pad = compact ? 12 : 16;
+    if (m_stacked) {
+        auto* column = new QVBoxLayout(m_row);
+        column->setContentsMargins(pad, pad, pad, pad);
+        column->setSpacing(8);
+        column->addWidget(leading);
+        if (m_primary)
+            column->addWidget(m_primary);
+    } else {
+        auto* row = new QHBoxLayout(m_row);
+        row->setContentsMargins(pad, pad, pad, pad);
+        row->setSpacing(12);
+        row->addWidget(leading);
+        row->addStretch();
+        if (m_primary)
+            row->addWidget(m_primary);
+    }
+}
+
+void WizardActionBar::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    const QRectF box = QRectF(rect()).adjusted(0, 6, 0, 0);
+    shape.addRoundedRect(box.adjusted(0, 0, 0, 20), 16, 16);
+    paintShadow(painter, shape, 4, theme.colors.shadow);
+    painter.fillPath(shape, theme.colors.surface);
+}
+
+ImportWizardFrame::ImportWizardFrame(const QString& title, QWidget* parent) : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_title = importTitleBar(title, this);
+    column->addWidget(m_title);
+    m_stepHost = new QVBoxLayout;
+    column->addLayout(m_stepHost, 1);
+    m_bar = new WizardActionBar(this);
+    column->addWidget(m_bar);
+}
+
+void ImportWizardFrame::setTitle(const QString& title)
+{
+    if (auto* label = m_title->findChild<QLabel*>(QStringLiteral("importTitle")))
+        label->setText(title);
+}
+
+void ImportWizardFrame::showStep(QWidget* step)
+{
+    if (m_stepWidget) {
+        m_stepHost->removeWidget(m_stepWidget);
+        m_stepWidget->hide();
+        m_stepWidget->deleteLater();
+    }
+    m_stepWidget = step;
+    if (step)
+        m_stepHost->addWidget(step);
+}
+
+void ImportWizardFrame::setPrimaryButtons(const QList<QPushButton*>& buttons)
+{
+    auto* primary = new QWidget;
+    auto* row = new QHBoxLayout(primary);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* button : buttons) {
+        button->setMinimumHeight(44);
+        row->addWidget(button);
+    }
+    m_bar->setPrimary(primary);
+}
+
+QPushButton* importButton(const QString& text, const Glyph& glyph, bool filled, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setProperty("variant", filled ? QStringLiteral("filled") : QStringLiteral("outlined"));
+    const Theme& theme = RootScope::themeOf(parent);
+    button->setIcon(glyphIcon(glyph, filled ? theme.colors.onPrimary : theme.colors.primary, 18,
+                              parent && parent->layoutDirection() == Qt::RightToLeft));
+    button->setMinimumHeight(40);
+    return button;
+}
+
+QWidget* importTitleBar(const QString& title, QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("importTitleBar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 12, 16, 8);
+    auto* label = importLabel(title, 22, 700, {}, bar);
+    label->setObjectName(QStringLiteral("importTitle"));
+    label->setWordWrap(false);
+    row->addWidget(label);
+    row->addStretch();
+    return bar;
+}
+
+}  // namespace selvo::ui::import

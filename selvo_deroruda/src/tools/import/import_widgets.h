@@ -1,0 +1,150 @@
+#pragma once
+
+#include "selvo/core/model/number.h"
+#include "selvo_deroruda/src/core/icons.h"
+
+#include <QAbstractListModel>
+#include <QListView>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace selvo::ui {
+class BusyButton;
+class Route;
+}
+
+namespace selvo::ui::import {
+
+inline constexpr int kCompactWidth = 600;
+
+// Whether the window the widget is in is narrower than 600.
+[[nodiscard]] bool isCompact(const QWidget* widget);
+// A price as received ("1500", "1500.0") and a currency word.
+[[nodiscard]] QString priceText(const Number& price, const QString& suffix);
+[[nodiscard]] QLabel* importLabel(const QString& text, int pixelSize, int weight, const QColor& color,
+                                  QWidget* parent = nullptr);
+
+// One product tile of the selection and confirmation grids.
+struct ProductTile {
+    enum class Layer { none, importing, imported };
+    QString id;
+    QString name;
+    QString description;
+    QString pictureUrl;
+    QString price;
+    QString comparePrice;  // empty: none
+    bool selected = false;
+    Layer layer = Layer::none;
+};
+
+class ProductTileModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void setTiles(std::vector<ProductTile> tiles);
+    [[nodiscard]] const ProductTile& tile(int row) const { return m_tiles[std::size_t(row)]; }
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<ProductTile> m_tiles;
+};
+
+// The painted grid of product tiles: at most 300 wide and 320 high, 16 apart
+// (compact: 200, 280, 8). A tap anywhere on a tile toggles it.
+class ProductTileGrid final : public QListView {
+    Q_OBJECT
+public:
+    explicit ProductTileGrid(std::function<void(const QString& id)> onToggle, QWidget* parent = nullptr);
+    void setTiles(std::vector<ProductTile> tiles);
+    [[nodiscard]] ProductTileModel* tiles() const { return m_model; }
+    [[nodiscard]] QSize tileSize() const { return m_tile; }
+    // The tile's rectangle in the viewport (for tests).
+    [[nodiscard]] QRect tileRect(int row) const { return visualRect(m_model->index(row)); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void relayoutTiles();
+    ProductTileModel* m_model;
+    std::function<void(const QString&)> m_onToggle;
+    QSize m_tile;
+};
+
+// A centred card at most 600 wide holding `content`.
+[[nodiscard]] QWidget* centredCard(QWidget* content, QWidget* parent = nullptr);
+// The waiting card: the animated logo over a line in the primary colour.
+[[nodiscard]] QWidget* waitingCard(const QString& text, QWidget* parent = nullptr);
+// A card of an icon, a bold line and a muted line (errors, nothing found).
+[[nodiscard]] QWidget* messageCard(const Glyph& glyph, const QColor& color, const QString& title, const QString& text,
+                                   QWidget* parent = nullptr);
+
+// The import confirmation dialog: "Confirm Import", a question and a muted
+// note, Cancel and Confirm. `onConfirm` runs only for Confirm.
+Route* askImportConfirmation(QWidget* context, const QString& question, const QString& note,
+                             std::function<void()> onConfirm);
+
+// The bottom bar of the wizards with one primary action: a leading part, the
+// primary button at the trailing end; in a column when `stacked`.
+class WizardActionBar final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WizardActionBar(QWidget* parent = nullptr);
+    // Shows one of the leading parts (nullptr: the 88-wide space).
+    void setLeading(QWidget* leading);
+    void setStacked(bool stacked);
+    void addLeading(QWidget* leading);
+    void setPrimary(QWidget* primary);
+    [[nodiscard]] bool isStacked() const { return m_stacked; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void arrange();
+    QWidget* m_row;
+    QWidget* m_spacer;
+    QList<QWidget*> m_leading;
+    QWidget* m_current = nullptr;
+    QWidget* m_primary = nullptr;
+    bool m_stacked = false;
+};
+
+// The frame of an import wizard: the title bar, the current step, the action bar.
+class ImportWizardFrame : public QWidget {
+    Q_OBJECT
+public:
+    ImportWizardFrame(const QString& title, QWidget* parent);
+    [[nodiscard]] WizardActionBar* actionBar() const { return m_bar; }
+
+protected:
+    void setTitle(const QString& title);
+    // Puts `step` in place of the step shown (which goes).
+    void showStep(QWidget* step);
+    [[nodiscard]] QWidget* stepWidget() const { return m_stepWidget; }
+    // The primary buttons side by side, handed to the bar.
+    void setPrimaryButtons(const QList<QPushButton*>& buttons);
+
+private:
+    QWidget* m_title;
+    QVBoxLayout* m_stepHost;
+    QWidget* m_stepWidget = nullptr;
+    WizardActionBar* m_bar;
+};
+
+// A filled or outlined button with a glyph before its text.
+[[nodiscard]] QPushButton* importButton(const QString& text, const Glyph& glyph, bool filled,
+                                        QWidget* parent = nullptr);
+// The title bar of an import page: the title at the start.
+[[nodiscard]] QWidget* importTitleBar(const QString& title, QWidget* parent = nullptr);
+
+}  // namespace selvo::ui::import

@@ -1,0 +1,266 @@
+#include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/products/product_create.h"
+#include "selvo/actions/actions.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <array>
+#include <cmath>
+
+Q_DECLARE_LOGGING_CATEGORY(lcImport)
+
+namespace selvo::ui::import {
+
+namespace {
+
+struct NamedColor {
+    const char* name;
+    std::uint32_t argb;
+};
+
+constexpr std::array<NamedColor, 18> kColorNames{{
+    {"red", 0xFFFF0000},       {"blue", 0xFF0000FF},  {"green", 0xFF00FF00}, {"yellow", 0xFFFFFF00},
+    {"orange", 0xFFFFA500},    {"purple", 0xFF800080}, {"pink", 0xFFFFC0CB},  {"black", 0xFF000000},
+    {"white", 0xFFFFFFFF},     {"gray", 0xFF808080},  {"grey", 0xFF808080},  {"brown", 0xFFA52A2A},
+    {"navy", 0xFF000080},      {"teal", 0xFF008080},  {"cyan", 0xFF00FFFF},  {"gold", 0xFFFFD700},
+    {"pirate gold", 0xFFCE8428}, {"chalk", 0xFFFFECCE},
+}};
+
+constexpr std::array<const char*, 19> kColorWords{"red",   "blue",  "green", "yellow", "orange", "purple", "pink",
+                                                  "black", "white", "gray",  "grey",   "brown",  "navy",   "teal",
+                                                  "cyan",  "gold",  "silver", "chalk", "pirate"};
+
+std::string lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
+
+std::optional<std::int64_t> colorByName(const std::string& value)
+{
+    const std::string name = lower(value);
+    for (const auto& entry : kColorNames)
+        if (name == entry.name)
+            return entry.argb;
+    for (const auto& entry : kColorNames)
+        if (name.find(entry.name) != std::string::npos)
+            return entry.argb;
+    return std::nullopt;
+}
+
+std::string optionText(const Json& value)
+{
+    if (!value.isString())
+        throw JsonReadError("option value is not a text: " + value.dump());
+    return value.value().get<std::string>();
+}
+
+std::optional<ProductVariant> lightfunnelsVariant(const LightfunnelsProduct& product)
+{
+    if (product.variants.empty() || product.options.empty())
+        return std::nullopt;
+    const LightfunnelsProductOption& first = product.options.front();
+    ProductVariant variant;
+    variant.name = variantLevelName(first.label);
+    variant.view = ProductVariantView::chips;
+    variant.required = false;
+    const bool allColors = lower(first.type) == "color";
+    std::vector<ProductVariantOption> options;
+    for (const Json& raw : first.options) {
+        const std::string value = optionText(raw);
+        ProductVariantOption option = variantOptionFor(value);
+        if (allColors || lightfunnelsIsColorValue(value)) {
+            option.type = VariantOptionType::color;
+            if (const auto color = lightfunnelsColorValue(first, value))
+                option.value = Json(*color);
+        }
+        options.push_back(std::move(option));
+    }
+    variant.options = std::move(options);
+    return variant;
+}
+
+ProductOffer bundleOffer(const LightfunnelsPriceBundle& bundle, const Number& price)
+{
+    ProductOffer offer;
+    offer.code = newUpperId(6);
+    offer.title = bundle.label.empty() ? offer.code : bundle.label;
+    Number offerPrice = price;
+    if (bundle.type == "percentage")
+        offerPrice = Number(price.toDouble() * (1 - bundle.value.toDouble() / 100));
+    else if (bundle.type == "fixed")
+        offerPrice = minus(price, bundle.value);
+    offer.price = atLeastZero(offerPrice);
+    offer.minQuantity = Number(static_cast<long long>(bundle.quantity));
+    offer.freeShipping = false;
+    return offer;
+}
+
+}  // namespace
+
+QString LightfunnelsService::extractProductUrl(const QString& url)
+{
+    QString out = url.trimmed();
+    if (out.endsWith(QLatin1Char('/')))
+        out.chop(1);
+    return out;
+}
+
+QCoro::Task<LightfunnelsProduct> LightfunnelsService::fetchProductByUrl(QString url)
+{
+    std::optional<LightfunnelsProduct> out;
+    try {
+        auto fetch = sv.actions.fetchLightfunnelsProductByUrl(extractProductUrl(url));
+        const Json answer = co_await std::move(fetch);
+        out = modelFromJson<LightfunnelsProduct>(answer);
+    } catch (...) {
+        throw SelvoError("Failed to fetch product: " + failureText(std::current_exception()).toStdString());
+    }
+    co_return std::move(*out);
+}
+
+bool lightfunnelsIsColorValue(const std::string& value)
+{
+    const std::string name = lower(value);
+    for (const char* word : kColorWords)
+        if (name.find(word) != std::string::npos)
+            return true;
+    const qsizetype length = QString::fromStdString(value).size();
+    return value.rfind('#', 0) == 0 && (length == 7 || length == 9);
+}
+
+std::optional<std::int64_t> lightfunnelsColorValue(const LightfunnelsProductOption& option, const std::string& value)
+{
+    for (const Json& entry : option.options_types) {
+        const nlohmann::ordered_json& e = entry.value();
+        if (!e.is_object() || !e.contains("option_id") || e["option_id"] != value)
+            continue;
+        const auto described = e.find("value");
+        if (described == e.end() || !described->is_object())
+            continue;
+        const nlohmann::ordered_json& rgb = *described;
+        if (!rgb.contains("r") || !rgb.contains("g") || !rgb.contains("b"))
+            continue;
+        const auto channel = [&](const char* key) -> std::int64_t {
+            const auto& n = rgb[key];
+            if (!n.is_number())
+                throw JsonReadError(std::string("colour channel ") + key + " is not a number");
+            return truncateToInt64(n.get<double>()) & 0xFF;
+        };
+        std::int64_t alpha = 255;
+        if (rgb.contains("a")) {
+            if (!rgb["a"].is_number())
+                throw JsonReadError("colour alpha is not a number");
+            alpha = truncateToInt64(rgb["a"].get<double>() * 255) & 0xFF;
+        }
+        return (alpha << 24) | (channel("r") << 16) | (channel("g") << 8) | channel("b");
+    }
+    return colorByName(value);
+}
+
+QStringList lightfunnelsLinks(const QString& text)
+{
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        QString link = line.trimmed();
+        if (link.isEmpty())
+            continue;
+        if (link.endsWith(QLatin1Char('/')))
+            link.chop(1);
+        out.append(link);
+        if (out.size() == kMaxLinks)
+            break;
+    }
+    return out;
+}
+
+ProductCreate lightfunnelsProductCreate(const LightfunnelsProduct& product, const QString& storeId)
+{
+    ProductCreate out;
+    const std::string name = product.title.empty() ? std::to_string(product.id) : product.title;
+    out.name = name;
+    out.title = name;
+    out.slug = newId(24);
+    out.photoUrl = product.thumbnail;
+    out.media = product.images;
+    out.storeId = storeId.toStdString();
+    if (product.seo_description)
+        out.description = cutUtf16(*product.seo_description, kDescriptionLimit);
+    out.body = markdownBody(product.description);
+    out.sku = product.sku.empty() ? newUpperId(10) : product.sku;
+    out.price = product.price;
+    out.discount = positiveDifference(product.compare_at_price.value_or(product.price), product.price);
+    out.variant = lightfunnelsVariant(product);
+    if (!product.price_bundles.empty()) {
+        std::vector<ProductOffer> offers;
+        for (const auto& bundle : product.price_bundles)
+            offers.push_back(bundleOffer(bundle, product.price));
+        out.offers = List<ProductOffer>(std::move(offers));
+    }
+    out.status = ProductStatus::draft;
+    out.type = ProductType::physical;
+    return out;
+}
+
+std::vector<LightfunnelsProduct> LightfunnelsImportProvider::selectedProducts() const
+{
+    return selectedOf(m_products, [](const LightfunnelsProduct& p) { return QString::number(p.id); });
+}
+
+void LightfunnelsImportProvider::updateUrl(const QString& text)
+{
+    m_url = text;
+    notify();
+}
+
+QCoro::Task<> LightfunnelsImportProvider::fetchProduct(QString urls)
+{
+    if (isLoading())
+        co_return;
+    setLoading(true);
+    m_url = urls;
+    m_products.clear();
+    clearSets();
+    notify();
+    QPointer<LightfunnelsImportProvider> guard(this);
+    const QStringList lines = urls.split(QLatin1Char('\n'));
+    const QStringList links = lightfunnelsLinks(urls);
+    for (const QString& link : links) {
+        try {
+            auto fetch = LightfunnelsService::fetchProductByUrl(link);
+            LightfunnelsProduct product = co_await std::move(fetch);
+            if (!guard)
+                co_return;
+            m_products.push_back(std::move(product));
+        } catch (...) {
+            if (!guard)
+                co_return;
+            qCWarning(lcImport).noquote() << "Error fetching product from URL" << withoutQueries(link) + QStringLiteral(":")
+                                          << failureText(std::current_exception());
+        }
+    }
+    setLoading(false);
+    notify();
+}
+
+QCoro::Task<> LightfunnelsImportProvider::importProduct(QString storeId)
+{
+    if (isImporting())
+        co_return;
+    if (selectedProductIds().isEmpty()) {
+        notify();
+        co_return;
+    }
+    std::vector<RunItem> items;
+    for (const LightfunnelsProduct& product : selectedProducts())
+        items.push_back({QString::number(product.id), QString::fromStdString(product.title),
+                         [product, storeId] { return lightfunnelsProductCreate(product, storeId); }});
+    auto run = runImport(storeId, std::move(items));
+    co_await std::move(run);
+}
+
+}  // namespace selvo::ui::import

@@ -1,0 +1,516 @@
+// The import tools in the running application against the stand-in server:
+// what the YouCan and Lightfunnels states send and keep, the run's rules, the
+// wizards' steps and bars; screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/app/tests/snack_texts.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/tools/import/import_steps.h"
+#include "selvo_deroruda/src/tools/import/import_tools_page.h"
+#include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
+#include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
+#include "selvo_deroruda/src/tools/import/youcan_import.h"
+#include "selvo_deroruda/src/tools/import/youcan_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::runTask;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+using namespace selvo::ui::import;
+
+RootScope* scope() { return AppFixture::application->scope(); }
+
+void useLanguage(const char* code)
+{
+    auto* settings = scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] { return scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+    spinEventLoop(100);
+}
+
+void signInDemo()
+{
+    auto& auth = *scope()->holder<AuthBloc>();
+    if (auth.state()->signedIn())
+        return;
+    auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+}
+
+template <typename T>
+T* visible()
+{
+    for (auto* candidate : AppFixture::window->findChildren<T*>())
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+template <typename T>
+T* open(const QString& location, int width = 1280, int height = 800)
+{
+    signInDemo();
+    AppFixture::window->resize(width, height);
+    // A fresh page each time: leave the location first when it is shown.
+    if (AppFixture::application->router()->location() == location) {
+        AppFixture::application->router()->go(QStringLiteral("/stores/s1"));
+        EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1")));
+    }
+    AppFixture::application->router()->go(location);
+    EXPECT_TRUE(AppFixture::landsOn(location, 8000)) << location.toStdString();
+    T* view = nullptr;
+    waitUntil([&] { return (view = visible<T>()) != nullptr; }, 8000);
+    spinEventLoop(400);
+    for (auto* route : AppFixture::window->findChildren<Route*>())
+        if (!route->isCompleted() && !route->objectName().startsWith(QStringLiteral("iconDialog")))
+            route->dismiss();
+    spinEventLoop(200);
+    return view;
+}
+
+void shot(const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        return;
+    spinEventLoop(700);
+    selvo::testing::saveScreenshot(AppFixture::window.get(), name);
+}
+
+ordered_json youcanProduct(const std::string& id, const std::string& name, ordered_json price = 1000)
+{
+    return {{"id", id}, {"name", name}, {"slug", id}, {"public_url", "https://s.youcan.shop/" + id},
+            {"thumbnail", "http://127.0.0.1:1/none.png"}, {"description", "<p>About " + name + "</p>"},
+            {"price", price}, {"compare_at_price", nullptr}, {"has_variants", false}, {"variants_count", 0},
+            {"variant_options", ordered_json::array()}, {"track_inventory", false},
+            {"meta", {{"title", name}, {"description", "Short " + name}, {"images", ordered_json::array()}}},
+            {"has_related_products", false}, {"related_products", ordered_json::array()},
+            {"images", ordered_json::array()}};
+}
+
+ordered_json lightfunnelsProduct(int id, const std::string& title)
+{
+    return {{"id", id}, {"uid", "u" + std::to_string(id)}, {"title", title}, {"slug", "s"}, {"description", "<p>x</p>"},
+            {"price", 2000}, {"compare_at_price", 2600}, {"product_type", "physical"}};
+}
+
+void catalogue(const std::string& id, ordered_json answer)
+{
+    AppFixture::server->put("__import_catalogues", {{"id", id}, {"answer", std::move(answer)}});
+}
+
+std::vector<selvo::testing::LoggedRequest> gets(const char* action)
+{
+    return AppFixture::server->requests("GET", std::string("/actions/") + action);
+}
+
+// Presses Confirm in the import dialog once it shows.
+bool confirmDialog()
+{
+    QPushButton* yes = nullptr;
+    const bool shown = waitUntil([&] {
+        for (auto* b : AppFixture::window->findChildren<QPushButton*>(QStringLiteral("importConfirmConfirm")))
+            if (b->isVisible())
+                yes = b;
+        return yes != nullptr;
+    });
+    if (shown)
+        QTest::mouseClick(yes, Qt::LeftButton);
+    return shown;
+}
+
+std::size_t productPosts() { return AppFixture::server->requests("POST", "/products").size(); }
+
+// Handlers of this test: the server keeps them, so they stand down when it ends.
+std::vector<std::shared_ptr<std::atomic<bool>>>& liveRoutes()
+{
+    static std::vector<std::shared_ptr<std::atomic<bool>>> routes;
+    return routes;
+}
+
+void route(const char* method, const char* path, selvo::testing::StandInServer::Handler handler)
+{
+    auto live = std::make_shared<std::atomic<bool>>(true);
+    liveRoutes().push_back(live);
+    AppFixture::server->route(method, path, [live, handler = std::move(handler)](const selvo::testing::LoggedRequest& request) {
+        return *live ? handler(request) : std::nullopt;
+    });
+}
+
+// Answers the n-th product create (counted from now) with a 422.
+void refuseCreate(int n)
+{
+    auto count = std::make_shared<std::atomic<int>>(0);
+    route("POST", "/products", [count, n](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        if (++*count == n)
+            return Answer::json(422, {{"errors", {{{"message", "Slug taken"}, {"rule", "unique"}, {"field", "slug"}}}}});
+        return std::nullopt;
+    });
+}
+
+class ImportApp : public AppFixture {
+protected:
+    void SetUp() override
+    {
+        server->clearLog();
+        useLanguage("en");
+        signInDemo();
+        // The demo catalogues point at the development server's pictures.
+        for (const ordered_json& item : server->items("__import_catalogues")) {
+            std::string text = item.dump();
+            for (std::size_t at; (at = text.find("http://127.0.0.1:3333")) != std::string::npos;)
+                text.replace(at, 21, server->origin());
+            server->put("__import_catalogues", ordered_json::parse(text));
+        }
+    }
+    void TearDown() override
+    {
+        for (auto& live : liveRoutes())
+            *live = false;
+        liveRoutes().clear();
+        for (auto* route : window->findChildren<Route*>())
+            if (!route->isCompleted())
+                route->dismiss();
+        spinEventLoop(300);
+    }
+};
+
+TEST_F(ImportApp, YouCanFetchSendsTheHostAndKeepsTheListOnFailure)
+{
+    YouCanImportProvider provider;
+    runTask(provider.fetchProducts(QStringLiteral("https://my-shop.youcan.shop/collections/all")));
+    ASSERT_FALSE(provider.error()) << provider.error()->toStdString();
+    EXPECT_EQ(provider.products().size(), 6u);
+    runTask(provider.fetchProducts(QStringLiteral("my-shop.youcan.shop")));
+    const auto sent = gets("fetchYoucanProductsByHost");
+    ASSERT_EQ(sent.size(), 2u);
+    for (const auto& request : sent)
+        EXPECT_EQ(request.queryValues("host"), std::vector<std::string>{"my-shop.youcan.shop"});
+
+    provider.toggleProductSelection(QStringLiteral("yc-demo-1"));
+    server->script("GET", "/actions/fetchYoucanProductsByHost", Answer::json(500, {{"message", "down"}}), 1);
+    runTask(provider.fetchProducts(QStringLiteral("my-shop.youcan.shop")));
+    ASSERT_TRUE(provider.error());
+    EXPECT_TRUE(provider.error()->startsWith(QStringLiteral("Exception: Failed to fetch products: "))) << provider.error()->toStdString();
+    EXPECT_EQ(provider.products().size(), 6u);
+    EXPECT_TRUE(provider.isSelected(QStringLiteral("yc-demo-1")));
+    provider.updateUrl(QStringLiteral("x"));
+    EXPECT_FALSE(provider.error());
+
+    ordered_json broken = youcanProduct("b1", "Broken");
+    broken["variant_options"] = {{{"name", "n"}, {"type", 1}, {"values", {7}}}};
+    catalogue("youcan:broken.youcan.shop", {youcanProduct("ok", "Fine"), broken});
+    runTask(provider.fetchProducts(QStringLiteral("broken.youcan.shop")));
+    ASSERT_TRUE(provider.error());
+    EXPECT_TRUE(provider.error()->contains(QStringLiteral("Invalid JSON format for variant option value: 7")))
+        << provider.error()->toStdString();
+    EXPECT_EQ(provider.products().size(), 6u);
+
+    // No host: no request. A host with "+" reaches the server as typed.
+    server->clearLog();
+    runTask(provider.fetchProducts(QStringLiteral("https://")));
+    EXPECT_TRUE(gets("fetchYoucanProductsByHost").empty());
+    ASSERT_TRUE(provider.error());
+    runTask(provider.fetchProducts(QStringLiteral("https://a+b.youcan.shop")));  // not a host name
+    EXPECT_TRUE(gets("fetchYoucanProductsByHost").empty());
+}
+
+TEST_F(ImportApp, YouCanRunStopsAtTheFirstFailureAndKeepsWhatWasCreated)
+{
+    catalogue("youcan:four.youcan.shop", {youcanProduct("a", "A"), youcanProduct("b", "B"), youcanProduct("c", "C"),
+                                          youcanProduct("d", "D", 12.5)});
+    YouCanImportProvider provider;
+    runTask(provider.importProducts(QStringLiteral("s1")));  // nothing selected
+    EXPECT_EQ(provider.importError(), std::optional<QString>(QStringLiteral("الرجاء اختيار المنتجات المراد استيرادها")));
+    EXPECT_EQ(productPosts(), 0u);
+
+    runTask(provider.fetchProducts(QStringLiteral("four.youcan.shop")));
+    provider.selectAllProducts();
+    provider.toggleProductSelection(QStringLiteral("a"));
+    provider.toggleProductSelection(QStringLiteral("a"));  // selected again, still once
+    ASSERT_EQ(provider.selectedProducts().size(), 4u);
+    refuseCreate(4);
+    bool failed = false;
+    try {
+        runTask(provider.importProducts(QStringLiteral("s1")));
+    } catch (const SelvoValidationException&) {
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(productPosts(), 4u);
+    EXPECT_EQ(provider.importedCount(), 3);
+    EXPECT_EQ(provider.importedProductIds(), (QStringList{"a", "b", "c"}));
+    EXPECT_FALSE(provider.isImporting());
+    ASSERT_TRUE(provider.importError());
+    EXPECT_TRUE(provider.importError()->contains(QStringLiteral("Slug taken")));
+    // Created in fetch order, into the route's store, each with a fresh slug.
+    const auto posts = server->requests("POST", "/products");
+    EXPECT_EQ(posts[0].json()["name"], "A");
+    EXPECT_EQ(posts[3].json()["price"].dump(), "12.5");
+    EXPECT_EQ(posts[1].json()["storeId"], "s1");
+    EXPECT_NE(posts[0].json()["slug"], posts[1].json()["slug"]);
+}
+
+TEST_F(ImportApp, AClosedStateSendsNoMoreCreatesAndASecondRunWaits)
+{
+    catalogue("youcan:slow.youcan.shop", {youcanProduct("a", "A"), youcanProduct("b", "B"), youcanProduct("c", "C")});
+    auto* provider = new YouCanImportProvider;
+    runTask(provider->fetchProducts(QStringLiteral("slow.youcan.shop")));
+    provider->selectAllProducts();
+    route("POST", "/products", [](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        Answer answer = Answer::json(201, {{"id", "px"}, {"createdAt", "2025-01-01T00:00:00.000Z"},
+                                           {"updatedAt", "2025-01-01T00:00:00.000Z"}, {"name", "x"}, {"slug", "x"},
+                                           {"storeId", "s1"}, {"price", 1}, {"status", "draft"}, {"type", "physical"}});
+        answer.delay = std::chrono::milliseconds(300);
+        return answer;
+    });
+    auto run = provider->importProducts(QStringLiteral("s1"));
+    ASSERT_TRUE(waitUntil([] { return productPosts() == 1; }));
+    EXPECT_TRUE(provider->isImporting());
+    runTask(provider->importProducts(QStringLiteral("s1")));  // a second run does nothing
+    delete provider;
+    spinEventLoop(900);
+    EXPECT_EQ(productPosts(), 1u);
+}
+
+TEST_F(ImportApp, LightfunnelsFetchesEachLinkOnceInOrderAndSkipsFailures)
+{
+    catalogue("lightfunnels:https://lf.example/p/a", lightfunnelsProduct(1, "Alpha"));
+    LightfunnelsImportProvider provider;
+    runTask(provider.fetchProduct(QStringLiteral("\n  https://lf.example/p/a//\nhttps://lf.example/p/b \n")));
+    const auto sent = gets("fetchLightfunnelsProductByUrl");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].queryValues("url"), std::vector<std::string>{"https://lf.example/p/a"});
+    EXPECT_EQ(sent[1].queryValues("url"), std::vector<std::string>{"https://lf.example/p/b"});
+    ASSERT_EQ(provider.products().size(), 1u);
+    EXPECT_TRUE(provider.selectedProductIds().isEmpty());
+    EXPECT_FALSE(provider.isLoading());
+
+    // A link reaches the server as typed, "+" included.
+    server->clearLog();
+    runTask(provider.fetchProduct(QStringLiteral("https://lf.example/p/a+b?size=1+2")));
+    ASSERT_EQ(gets("fetchLightfunnelsProductByUrl").size(), 1u);
+    EXPECT_NE(gets("fetchLightfunnelsProductByUrl")[0].target.find("url=https%3A%2F%2Flf.example%2Fp%2Fa%2Bb%3Fsize%3D1%2B2"),
+              std::string::npos)
+        << gets("fetchLightfunnelsProductByUrl")[0].target;
+
+    // A link given twice gives the product twice, and one create.
+    runTask(provider.fetchProduct(QStringLiteral("https://lf.example/p/a\nhttps://lf.example/p/a/")));
+    ASSERT_EQ(provider.products().size(), 2u);
+    provider.toggleProductSelection(QStringLiteral("1"));
+    runTask(provider.importProduct(QStringLiteral("s1")));
+    ASSERT_EQ(productPosts(), 1u);
+    const ordered_json body = server->requests("POST", "/products")[0].json();
+    EXPECT_EQ(body["price"].dump(), "2000");
+    EXPECT_EQ(body["discount"].dump(), "600");
+    EXPECT_EQ(provider.importedCount(), 1);
+}
+
+TEST_F(ImportApp, ToolsPageOpensFromTheOverviewAndLaysOutByWidth)
+{
+    open<QWidget>(QStringLiteral("/stores/s1"));
+    auto* card = visible<SelvoCard>();
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* c : window->findChildren<SelvoCard*>(QStringLiteral("importToolsCard")))
+            if (c->isVisible())
+                card = c;
+        return card && card->objectName() == QStringLiteral("importToolsCard");
+    }, 8000));
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/tools/import")));
+    ASSERT_TRUE(waitUntil([] { return visible<ImportToolsPage>() != nullptr; }));
+
+    struct Case {
+        int window;
+        bool wide;
+    } cases[] = {{599, false}, {600, true}, {1280, true}};
+    for (const auto& c : cases) {
+        window->resize(c.window, 800);
+        ASSERT_TRUE(waitUntil([&] { return visible<ImportToolsPage>() && visible<ImportToolsPage>()->isWide() == c.wide; }));
+        spinEventLoop(200);
+        auto* page = visible<ImportToolsPage>();
+        auto* body = page->findChild<QWidget*>(QStringLiteral("importToolsBody"));
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->layout()->contentsMargins().left(), c.wide ? 24 : 16) << c.window;
+        auto* woo = page->findChild<SelvoCard*>(QStringLiteral("platformCard-woocommerce"));
+        auto* foorweb = page->findChild<SelvoCard*>(QStringLiteral("platformCard-foorweb"));
+        ASSERT_TRUE(woo && foorweb);
+        if (c.wide) {
+            EXPECT_EQ(woo->width(), 360);
+        } else {
+            EXPECT_EQ(woo->width(), body->width() - 32) << c.window;
+            EXPECT_GT(foorweb->y(), woo->y());
+        }
+        if (c.window == 1280) {
+            EXPECT_LT(foorweb->y(), woo->y() + woo->height());  // two a row
+    }
+    for (const char* language : {"fr", "en"}) {
+        useLanguage(language);
+        }
+        ASSERT_TRUE(waitUntil([] {
+            auto* page = visible<ImportToolsPage>();
+            auto* heading = page ? page->findChild<QLabel*>(QStringLiteral("importToolsHeading")) : nullptr;
+            return heading && heading->text() == QStringLiteral("اختر منصة الاستيراد");
+        }));
+    }
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        shot(QStringLiteral("import-tools-%1").arg(QLatin1String(language)));
+    }
+    window->resize(1280, 800);
+    auto* youcan = visible<ImportToolsPage>()->findChild<SelvoCard*>(QStringLiteral("platformCard-youcan"));
+    ASSERT_TRUE(youcan);
+    QTest::mouseClick(youcan->findChild<QPushButton*>(QStringLiteral("startImport")), Qt::LeftButton);
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/tools/import/youcan")));
+}
+
+TEST_F(ImportApp, YouCanWizardChecksSelectsConfirmsAndReviews)
+{
+    for (const char* language : {"en", "ar", "fr"}) {
+        useLanguage(language);
+        const QString lang = QLatin1String(language);
+        server->clearLog();
+        auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+        ASSERT_TRUE(page);
+        auto* field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+        ASSERT_TRUE(field);
+        shot(QStringLiteral("youcan-step0-%1").arg(lang));
+        auto* check = page->findChild<QPushButton*>(QStringLiteral("checkStore"));
+        QTest::mouseClick(check, Qt::LeftButton);  // nothing typed: nothing sent
+        spinEventLoop(100);
+        EXPECT_TRUE(gets("fetchYoucanProductsByHost").empty());
+        field->setText(QStringLiteral("https://my-shop.youcan.shop/collections/all"));
+        QTest::mouseClick(check, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        auto* confirm = page->findChild<QPushButton*>(QStringLiteral("confirmSelection"));
+        EXPECT_FALSE(confirm->isEnabled());
+        EXPECT_FALSE(page->findChild<QPushButton*>(QStringLiteral("deselectAll"))->isEnabled());
+
+        // Narrow: the selection buttons over a full-width primary button.
+        window->resize(599, 800);
+        ASSERT_TRUE(waitUntil([&] { return page->actionBar()->isStacked(); }));
+        window->resize(600, 800);
+        ASSERT_TRUE(waitUntil([&] { return !page->actionBar()->isStacked(); }));
+        window->resize(1280, 800);
+        spinEventLoop(200);
+
+        page->provider()->toggleProductSelection(QStringLiteral("yc-demo-1"));
+        page->provider()->toggleProductSelection(QStringLiteral("yc-demo-3"));
+        ASSERT_TRUE(confirm->isEnabled());
+        if (lang == QLatin1String("en")) {
+            EXPECT_EQ(confirm->text(), QStringLiteral("2 Confirm Selection"));
+        }
+        shot(QStringLiteral("youcan-step1-%1").arg(lang));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QLabel* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (question = window->findChild<QLabel*>(QStringLiteral("confirmQuestion"))); }));
+        if (lang == QLatin1String("en")) {
+            EXPECT_EQ(question->text(), QStringLiteral("Are you sure you want to import 2 product؟"));
+        }
+        shot(QStringLiteral("youcan-dialog-%1").arg(lang));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("importConfirmCancel")), Qt::LeftButton);
+        spinEventLoop(400);
+        EXPECT_EQ(productPosts(), 0u);
+
+        SnackTexts snacks;
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        ASSERT_TRUE(confirmDialog());
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
+        EXPECT_EQ(productPosts(), 2u);
+        if (lang == QLatin1String("en")) {
+            EXPECT_TRUE(snacks.waitFor(QStringLiteral("Successfully imported 2 product operation successful")));
+        }
+        SnackTexts::skip();
+        shot(QStringLiteral("youcan-step2-%1").arg(lang));
+        auto* review = page->findChild<ImportConfirmationStep*>();
+        ASSERT_TRUE(review);
+        EXPECT_EQ(review->shown(), QStringLiteral("review"));
+
+        // Back keeps the selection; a failed run stays on step 1 with its message.
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("wizardBack")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        EXPECT_EQ(page->provider()->selectedProducts().size(), 2u);
+        if (lang == QLatin1String("en")) {
+            refuseCreate(2);
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmSelection")), Qt::LeftButton);
+            ASSERT_TRUE(confirmDialog());
+            EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: ")));
+            EXPECT_EQ(page->step(), 1);
+            EXPECT_EQ(page->provider()->importedCount(), 1);
+            SnackTexts::skip();
+        }
+    }
+}
+
+TEST_F(ImportApp, LightfunnelsWizardChecksLinksAndImportsTheChosenProduct)
+{
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString lang = QLatin1String(language);
+        auto* page = open<LightfunnelsImportPage>(QStringLiteral("/stores/s1/tools/import/lightfunnels"));
+        ASSERT_TRUE(page);
+        auto* field = page->findChild<QPlainTextEdit*>(QStringLiteral("productLinksField"));
+        ASSERT_TRUE(field);
+        shot(QStringLiteral("lightfunnels-step0-%1").arg(lang));
+        field->setPlainText(QStringLiteral("https://shop.lightfunnels.example/product-slug\n"
+                                           "https://shop.lightfunnels.example/another-product/\nhttps://nowhere.example/x"));
+        EXPECT_TRUE(page->provider()->url()->contains(QStringLiteral("another-product/")));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkProduct")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }, 8000));
+        EXPECT_EQ(page->provider()->products().size(), 2u);
+        auto* confirm = page->findChild<QPushButton*>(QStringLiteral("confirmImport"));
+        EXPECT_FALSE(confirm->isEnabled());
+        auto* review = page->findChild<ImportConfirmationStep*>();
+        ASSERT_TRUE(review && review->grid());
+        spinEventLoop(200);
+        QTest::mouseClick(review->grid()->viewport(), Qt::LeftButton, {}, review->grid()->tileRect(0).center());
+        ASSERT_TRUE(waitUntil([&] { return confirm->isEnabled(); }));
+        shot(QStringLiteral("lightfunnels-step1-%1").arg(lang));
+        if (lang != QLatin1String("en"))
+            continue;
+        // Back shows the links as fetched.
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("wizardBack")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 0; }));
+        EXPECT_TRUE(page->findChild<QPlainTextEdit*>(QStringLiteral("productLinksField"))->toPlainText().contains(
+            QStringLiteral("nowhere.example")));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("checkProduct")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }, 8000));
+        page->provider()->toggleProductSelection(QStringLiteral("501"));
+        SnackTexts snacks;
+        server->clearLog();
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmImport")), Qt::LeftButton);
+        ASSERT_TRUE(confirmDialog());
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Product imported successfully")));
+        EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/products")));
+        ASSERT_EQ(productPosts(), 1u);
+        const ordered_json body = server->requests("POST", "/products")[0].json();
+        EXPECT_EQ(body["title"], "Montre minimaliste");
+        EXPECT_EQ(body["offers"][0]["price"].dump(), "4680.0");
+        EXPECT_EQ(body["variant"]["options"][0]["value"], 0xFFDEC496LL);
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,417 @@
+// The import core without a server: cuts, HTML to Markdown, the YouCan and
+// Lightfunnels formats, and their mapping onto new store products.
+#include "selvo/core/model/parse.h"
+#include "selvo/products/product_create.h"
+#include "selvo_deroruda/src/tools/import/html_markdown.h"
+#include "selvo_deroruda/src/tools/import/import_core.h"
+#include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
+#include "selvo_deroruda/src/tools/import/youcan_import.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui::import {
+namespace {
+
+using nlohmann::ordered_json;
+
+template <class M>
+M read(const ordered_json& json)
+{
+    return parseModel<M>(json.dump());
+}
+
+TEST(ImportCuts, CountUtf16UnitsAndNeverSplitAPair)
+{
+    const std::string clef = "\xF0\x9D\x84\x9E";  // one character, two UTF-16 units
+    struct Case {
+        std::string text;
+        qsizetype limit;
+        qsizetype units;
+    } cases[] = {
+        {std::string(300, 'a'), 255, 255},
+        {std::string(255, 'a'), 255, 255},
+        {std::string(9999, 'x') + clef, 10000, 9999},
+        {std::string(9998, 'x') + clef, 10000, 10000},
+        {"", 255, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QString::fromStdString(cutUtf16(c.text, c.limit)).size(), c.units) << c.text.size();
+}
+
+TEST(ImportMarkdown, KeepsTheTextAndDropsWhatCouldRun)
+{
+    struct Case {
+        const char* html;
+        const char* markdown;
+    } cases[] = {
+        {"<p>Warm <b>light</b></p><script>x()</script>", "Warm **light**"},
+        {"<h2>Title</h2><p>One<br>two</p>", "## Title\n\nOne  \ntwo"},
+        {"<ul><li>A</li><li><i>B</i></li></ul>", "- A\n- _B_"},
+        {"<ol><li>First</li><li>Second</li></ol>", "1. First\n2. Second"},
+        {"<a href=\"https://shop.example/x\" onclick=\"steal()\">Shop</a>", "[Shop](https://shop.example/x)"},
+        {"<a href=\"javascript:alert(1)\">Click</a>", "Click"},
+        {"<a href=\" JaVaScRiPt:alert(1)\">Click</a>", "Click"},
+        {"<img src=\"data:image/png;base64,AAAA\" alt=\"x\"><img src=\"/p.png\" alt=\"Lamp\">", "![Lamp](/p.png)"},
+        {"<style>p{}</style><iframe src=\"https://evil\"></iframe><object data=\"x\"></object>Safe", "Safe"},
+        {"<p onmouseover=\"x()\">Hi</p>", "Hi"},
+        {"<p>&lt;script&gt;alert(1)&lt;/script&gt; 2*3</p>", "\\<script\\>alert(1)\\</script\\> 2\\*3"},
+        {"<blockquote><p>Said</p></blockquote>", "> Said"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(htmlToMarkdown(c.html), c.markdown) << c.html;
+    EXPECT_EQ(htmlToPlainText("<p>Warm <b>light</b></p><script>x()</script><ul><li>A</li><li>B</li></ul>"),
+              "Warm light A B");
+}
+
+ordered_json youcanJson()
+{
+    return {{"id", "yc7"},
+            {"name", "Lamp"},
+            {"slug", "lamp"},
+            {"public_url", "https://my-shop.youcan.shop/products/lamp"},
+            {"thumbnail", "https://cdn.example/l.png"},
+            {"description", "<p>Warm <b>light</b></p><script>x()</script>"},
+            {"price", 2400},
+            {"compare_at_price", 3000},
+            {"has_variants", true},
+            {"variants_count", 3.0},
+            {"variant_options",
+             ordered_json::array({{{"name", "size"}, {"type", 1}, {"values", {"S", "M"}}},
+                                  {{"name", " Colour "},
+                                   {"type", 3},
+                                   {"values", ordered_json::array({{{"value", "Black"}, {"preview", "#000000"}}, "White"})}}})},
+            {"track_inventory", false},
+            {"meta", {{"title", "Lamp"}, {"description", std::string(260, 'a')}, {"images", ordered_json::array()}}},
+            {"has_related_products", false},
+            {"related_products", ordered_json::array({{{"id", "r1"}, {"nested", {1, 2}}}})},
+            {"images",
+             ordered_json::array({{{"id", "i1"},
+                                   {"name", "l.png"},
+                                   {"type", 1},
+                                   {"url", "https://cdn.example/l.png"},
+                                   {"order", 1},
+                                   {"variations", {{"original", "o"}, {"sm", "s"}, {"md", "m"}, {"lg", "l"}}}}})}};
+}
+
+TEST(YouCanFormat, ReadsBothValueShapesAndRoundTrips)
+{
+    const YouCanProduct product = read<YouCanProduct>(youcanJson());
+    EXPECT_EQ(product.variantsCount, 3);
+    EXPECT_TRUE(product.price.isWhole());
+    ASSERT_EQ(product.variantOptions.size(), 2u);
+    const auto& values = product.variantOptions[1].values;
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].preview, std::optional<std::string>("#000000"));
+    EXPECT_EQ(values[1].value, "White");
+    EXPECT_FALSE(values[1].preview);
+    EXPECT_EQ(read<YouCanProduct>(product.toJson().value()), product);
+    const std::string text = product.toString();
+    EXPECT_EQ(text.rfind("YouCanProduct(id: yc7, ", 0), 0u) << text;
+    EXPECT_NE(text.find("publicUrl: https://my-shop.youcan.shop/products/lamp"), std::string::npos);
+    // Values are written back in their object form.
+    EXPECT_EQ(product.toJson().value()["variant_options"][1]["values"][1],
+              ordered_json({{"value", "White"}, {"preview", nullptr}}));
+
+    ordered_json real = youcanJson();
+    real["price"] = 99.5;
+    EXPECT_EQ(read<YouCanProduct>(real).price.toString(), "99.5");
+}
+
+TEST(YouCanFormat, RefusesWhatItCannotRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ordered_json&)> change;
+        const char* message;  // a part of the failure
+    } cases[] = {
+        {"a number value", [](ordered_json& j) { j["variant_options"][0]["values"] = {7}; },
+         "Invalid JSON format for variant option value: 7"},
+        {"no meta", [](ordered_json& j) { j.erase("meta"); }, "meta"},
+        {"price as text", [](ordered_json& j) { j["price"] = "100"; }, "price"},
+        {"has_variants as 0", [](ordered_json& j) { j["has_variants"] = 0; }, "has_variants"},
+        {"no images", [](ordered_json& j) { j.erase("images"); }, "images"},
+    };
+    for (const auto& c : cases) {
+        ordered_json json = youcanJson();
+        c.change(json);
+        try {
+            (void)read<YouCanProduct>(json);
+            ADD_FAILURE() << c.what << " was read";
+        } catch (const JsonReadError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
+        }
+    }
+}
+
+TEST(YouCanMapping, BuildsTheDraftProduct)
+{
+    const ProductCreate payload = youcanProductCreate(read<YouCanProduct>(youcanJson()), QStringLiteral("s1"));
+    const ordered_json body = payload.toJson().value();
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : body.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "name", "slug", "decoration", "photoUrl", "media", "storeId",
+                                              "shippingMethodId", "shippingPriceId", "categoryId", "category", "title",
+                                              "description", "body", "sku", "barcode", "price", "cost", "discount",
+                                              "stock", "variant", "offers", "addons", "integrationsData", "status",
+                                              "type", "metadata"}));
+    EXPECT_EQ(body["name"], "Lamp");
+    EXPECT_EQ(body["title"], "Lamp");
+    EXPECT_EQ(body["description"], std::string(255, 'a'));
+    EXPECT_EQ(body["body"], "Warm **light**");
+    EXPECT_EQ(body["price"].dump(), "2400");
+    EXPECT_EQ(body["discount"].dump(), "600");
+    EXPECT_EQ(body["status"], "draft");
+    EXPECT_EQ(body["type"], "physical");
+    EXPECT_EQ(body["metadata"], ordered_json::object());
+    EXPECT_EQ(body["media"], ordered_json::array({"https://cdn.example/l.png"}));
+    EXPECT_EQ(body["photoUrl"], "https://cdn.example/l.png");
+    EXPECT_EQ(body["slug"].get<std::string>().size(), 24u);
+    const std::string sku = body["sku"];
+    EXPECT_EQ(sku.size(), 10u);
+    EXPECT_EQ(QString::fromStdString(sku).toUpper().toStdString(), sku);
+    for (const char* absent : {"id", "offers", "stock", "cost", "categoryId"})
+        EXPECT_TRUE(body[absent].is_null()) << absent;
+    const auto& variant = body["variant"];
+    EXPECT_EQ(variant["name"], "Colour");
+    EXPECT_EQ(variant["view"], "chips");
+    ASSERT_EQ(variant["options"].size(), 2u);
+    EXPECT_EQ(variant["options"][0]["name"], "Black");
+    EXPECT_EQ(variant["options"][0]["type"], "color");
+    EXPECT_EQ(variant["options"][0]["value"], 4278190080LL);
+    EXPECT_EQ(variant["options"][1]["name"], "White");
+    EXPECT_EQ(variant["options"][1]["type"], "text");
+    EXPECT_TRUE(variant["options"][1]["value"].is_null());
+    EXPECT_EQ(variant["options"][0]["sku"].get<std::string>().size(), 10u);
+}
+
+TEST(YouCanMapping, DiscountsColoursAndNames)
+{
+    struct Price {
+        ordered_json price, compare;
+        const char* discount;  // "null" when none
+    } prices[] = {{100, 150, "50"}, {100, 100, "null"}, {100, 80, "null"}, {100, nullptr, "null"}, {99.5, 100, "0.5"}};
+    for (const auto& p : prices) {
+        ordered_json json = youcanJson();
+        json["price"] = p.price;
+        json["compare_at_price"] = p.compare;
+        EXPECT_EQ(youcanProductCreate(read<YouCanProduct>(json), "s1").toJson().value()["discount"].dump(), p.discount)
+            << p.price << " " << p.compare;
+    }
+    EXPECT_EQ(youcanHexColor("#ff0000"), std::optional<std::int64_t>(0xFFFF0000));
+    EXPECT_EQ(youcanHexColor("1A2B3C"), std::optional<std::int64_t>(0xFF1A2B3C));
+    EXPECT_FALSE(youcanHexColor("red"));
+    EXPECT_FALSE(youcanHexColor("#12345"));
+    EXPECT_FALSE(youcanHexColor("#GG0000"));
+
+    ordered_json json = youcanJson();
+    json["name"] = "";
+    json["description"] = nullptr;
+    json["variant_options"] = ordered_json::array({{{"name", "size"}, {"type", 1}, {"values", {"XL", "  "}}},
+                                                   {{"name", "material"}, {"type", 2}, {"values", {"wool"}}}});
+    const ordered_json body = youcanProductCreate(read<YouCanProduct>(json), "s1").toJson().value();
+    EXPECT_EQ(body["name"], "yc7");
+    EXPECT_TRUE(body["body"].is_null());
+    EXPECT_EQ(body["variant"]["name"], "size");
+    EXPECT_EQ(body["variant"]["options"][0]["name"], "XL");
+    EXPECT_EQ(body["variant"]["options"][1]["name"], body["variant"]["options"][1]["sku"]);
+}
+
+TEST(YouCanService, ReadsTheHostOfAnAddress)
+{
+    struct Case {
+        const char* url;
+        std::optional<QString> host;
+    } cases[] = {
+        {"https://my-shop.youcan.shop/collections/all", QStringLiteral("my-shop.youcan.shop")},
+        {"my-shop.youcan.shop", QStringLiteral("my-shop.youcan.shop")},
+        {"  http://My-Shop.youcan.shop:8080/p?x=1  ", QStringLiteral("my-shop.youcan.shop")},
+        {"", std::nullopt},
+        {"https://", std::nullopt},
+        {"not a host at all", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YouCanService::extractDomain(QString::fromUtf8(c.url)), c.host) << c.url;
+}
+
+ordered_json lightfunnelsJson()
+{
+    return {{"id", 12.9}, {"uid", "u"}, {"title", "Bag"}, {"slug", "bag"}, {"description", ""},
+            {"price", 2000}, {"product_type", "physical"}};
+}
+
+TEST(LightfunnelsFormat, ReadsDefaultsAndRefusesBrokenParts)
+{
+    const LightfunnelsProduct minimal = read<LightfunnelsProduct>(lightfunnelsJson());
+    EXPECT_EQ(minimal.id, 12);
+    EXPECT_EQ(minimal.sku, "");
+    EXPECT_EQ(minimal.review_score, "0");
+    EXPECT_EQ(minimal.review_count, "0");
+    EXPECT_FALSE(minimal.enable_custom_options);
+    EXPECT_TRUE(minimal.options.empty() && minimal.variants.empty() && minimal.shipping.empty());
+    EXPECT_FALSE(minimal.order_bump || minimal.countdown || minimal.thumbnail || minimal.seo_description);
+    EXPECT_EQ(read<LightfunnelsProduct>(minimal.toJson().value()), minimal);
+
+    ordered_json full = lightfunnelsJson();
+    full["variants_ids"] = {1.9, 2};
+    full["order_bump"] = {{"id", "ob"}, {"price", nullptr}};
+    full["shipping"] = ordered_json::array({{{"zone", {{"a", ordered_json::array({1, "x"})}}}}, 3, "free"});
+    full["unknown"] = true;
+    const LightfunnelsProduct product = read<LightfunnelsProduct>(full);
+    EXPECT_EQ(product.variants_ids, (List<std::int64_t>(std::vector<std::int64_t>{1, 2})));
+    ASSERT_TRUE(product.order_bump);
+    EXPECT_EQ(product.order_bump->price, Number(0));
+    EXPECT_EQ(product.toJson().value()["shipping"], full["shipping"]);
+    EXPECT_EQ(read<LightfunnelsProduct>(product.toJson().value()), product);
+    ordered_json real = full;
+    real["price"] = 2000.0;
+    EXPECT_EQ(read<LightfunnelsProduct>(real), product);
+    EXPECT_EQ(read<LightfunnelsProduct>(real).hash(), product.hash());
+    EXPECT_EQ((LightfunnelsFeature{"f1", "Fast"}.toString()), "LightfunnelsFeature(id: f1, title: Fast, description: null, image: null)");
+
+    struct Case {
+        const char* what;
+        std::function<void(ordered_json&)> change;
+    } cases[] = {
+        {"bundle without label",
+         [](ordered_json& j) {
+             j["price_bundles"] = {{{"product_id", 1}, {"id", "b"}, {"quantity", 2}, {"value", 5}, {"type", "fixed"}}};
+         }},
+        {"variant without image",
+         [](ordered_json& j) {
+             j["variants"] = {{{"product_title", "B"}, {"id", 1}, {"uid", "v"}, {"price", 1}, {"product_id", 1},
+                               {"product_uid", "u"}, {"title", "t"}, {"product_type", "p"}}};
+         }},
+        {"review_score as a number", [](ordered_json& j) { j["review_score"] = 4.5; }},
+        {"title null", [](ordered_json& j) { j["title"] = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        ordered_json json = lightfunnelsJson();
+        c.change(json);
+        EXPECT_THROW((void)read<LightfunnelsProduct>(json), JsonReadError) << c.what;
+    }
+}
+
+TEST(LightfunnelsMapping, PricesBundlesAndNames)
+{
+    ordered_json json = lightfunnelsJson();
+    json["compare_at_price"] = 2600;
+    json["seo_description"] = std::string(300, 's');
+    json["description"] = "<p>Soft</p>";
+    json["price_bundles"] = {
+        {{"product_id", 12}, {"id", "b1"}, {"quantity", 2}, {"value", 25}, {"type", "percentage"}, {"label", "Duo"}},
+        {{"product_id", 12}, {"id", "b2"}, {"quantity", 3}, {"value", 300}, {"type", "fixed"}, {"label", ""}},
+        {{"product_id", 12}, {"id", "b3"}, {"quantity", 4}, {"value", 100}, {"type", "Fixed"}, {"label", "Four"}},
+        {{"product_id", 12}, {"id", "b4"}, {"quantity", 5}, {"value", 2500}, {"type", "fixed"}, {"label", "Too much"}},
+    };
+    const ordered_json body = lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value();
+    EXPECT_EQ(body["price"].dump(), "2000");
+    EXPECT_EQ(body["discount"].dump(), "600");
+    EXPECT_EQ(body["description"], std::string(255, 's'));
+    EXPECT_EQ(body["body"], "Soft");
+    EXPECT_EQ(body["sku"].get<std::string>().size(), 10u);
+    const auto& offers = body["offers"];
+    ASSERT_EQ(offers.size(), 4u);
+    EXPECT_EQ(offers[0]["price"].dump(), "1500.0");
+    EXPECT_EQ(offers[0]["title"], "Duo");
+    EXPECT_EQ(offers[0]["minQuantity"].dump(), "2");
+    EXPECT_EQ(offers[1]["price"].dump(), "1700");
+    EXPECT_EQ(offers[1]["title"], offers[1]["code"]);
+    EXPECT_EQ(offers[1]["code"].get<std::string>().size(), 6u);
+    EXPECT_EQ(offers[2]["price"].dump(), "2000");
+    EXPECT_EQ(offers[3]["price"].dump(), "0");  // never below zero
+    EXPECT_EQ(offers[3]["freeShipping"], false);
+
+    json["title"] = "";
+    json["id"] = 123;
+    json["compare_at_price"] = nullptr;
+    json["sku"] = "LF-1";
+    json["description"] = "";
+    const ordered_json plain = lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value();
+    EXPECT_EQ(plain["name"], "123");
+    EXPECT_EQ(plain["title"], "123");
+    EXPECT_TRUE(plain["discount"].is_null());
+    EXPECT_TRUE(plain["body"].is_null());
+    EXPECT_EQ(plain["sku"], "LF-1");
+}
+
+TEST(LightfunnelsMapping, ColoursOfTheFirstOption)
+{
+    const auto option = [](const char* type, ordered_json types) {
+        return ordered_json{{"id", "o"}, {"type", type}, {"label", " Colour "},
+                            {"options", {"Light Grey", "Teal", "Sand", "Bordeaux", "Navy Blue", "Pirate Gold", "Silver", "#12ab34"}},
+                            {"options_types", std::move(types)}};
+    };
+    const ordered_json sand = ordered_json::array(
+        {"junk", {{"option_id", "Sand"}, {"value", {{"r", 200}, {"g", 100}, {"b", 50}, {"a", 0.2}}}}});
+    struct Case {
+        const char* type;
+        std::vector<ordered_json> values;  // ARGB or null; "text" for a text option
+    } cases[] = {
+        {"Color", {4286611584LL, 4278222976LL, 868770866LL, nullptr, 0xFF0000FFLL, 0xFFCE8428LL, nullptr, nullptr}},
+        {"select", {4286611584LL, 4278222976LL, "text", "text", 0xFF0000FFLL, 0xFFCE8428LL, nullptr, nullptr}},
+    };
+    for (const auto& c : cases) {
+        ordered_json json = lightfunnelsJson();
+        json["options"] = {option(c.type, sand)};
+        json["variants"] = {{{"product_title", "B"}, {"id", 1}, {"uid", "v"}, {"price", 1}, {"image", "i"},
+                             {"product_id", 12}, {"product_uid", "u"}, {"title", "t"}, {"product_type", "p"}}};
+        const ordered_json variant = lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value()["variant"];
+        EXPECT_EQ(variant["name"], "Colour");
+        ASSERT_EQ(variant["options"].size(), c.values.size());
+        for (std::size_t i = 0; i < c.values.size(); ++i) {
+            const auto& got = variant["options"][i];
+            if (c.values[i] == "text") {
+                EXPECT_EQ(got["type"], "text") << c.type << " " << got["name"];
+                EXPECT_TRUE(got["value"].is_null());
+            } else {
+                EXPECT_EQ(got["type"], "color") << c.type << " " << got["name"];
+                EXPECT_EQ(got["value"], c.values[i]) << c.type << " " << got["name"];
+            }
+        }
+    }
+    // No variants, or no options: no variant.
+    ordered_json json = lightfunnelsJson();
+    json["options"] = {option("Color", ordered_json::array())};
+    EXPECT_TRUE(lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value()["variant"].is_null());
+    // An option value that is not a text stops the product.
+    json["variants"] = {{{"product_title", "B"}, {"id", 1}, {"uid", "v"}, {"price", 1}, {"image", "i"},
+                         {"product_id", 12}, {"product_uid", "u"}, {"title", "t"}, {"product_type", "p"}}};
+    json["options"][0]["options"] = {5};
+    EXPECT_THROW((void)lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1"), JsonReadError);
+}
+
+TEST(LightfunnelsLinks, SplitsTrimsAndCaps)
+{
+    EXPECT_EQ(lightfunnelsLinks(QStringLiteral("\n  https://lf.example/p/a//\nhttps://lf.example/p/b \n")),
+              (QStringList{QStringLiteral("https://lf.example/p/a/"), QStringLiteral("https://lf.example/p/b")}));
+    EXPECT_EQ(LightfunnelsService::extractProductUrl(QStringLiteral(" https://lf.example/p/a/ ")),
+              QStringLiteral("https://lf.example/p/a"));
+    QString many;
+    for (int i = 0; i < 60; ++i)
+        many += QStringLiteral("https://lf.example/p/%1\n").arg(i);
+    EXPECT_EQ(lightfunnelsLinks(many).size(), kMaxLinks);
+}
+
+TEST(ImportCore, NumbersAndMessages)
+{
+    EXPECT_EQ(minus(Number(3000), Number(2400)).toString(), "600");
+    EXPECT_EQ(minus(Number(3000.0), Number(2400)).toString(), "600.0");
+    EXPECT_EQ(atLeastZero(Number(-5)).toString(), "0");
+    EXPECT_EQ(withoutQueries(QStringLiteral("Error transferring https://x.example/a?token=s3cret - 500")),
+              QStringLiteral("Error transferring https://x.example/a - 500"));
+    for (std::size_t length : {6u, 8u, 10u, 24u}) {
+        const std::string id = newId(length);
+        ASSERT_EQ(id.size(), length);
+        EXPECT_TRUE(id[0] >= 'a' && id[0] <= 'z') << id;
+        EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }))
+            << id;
+    }
+    EXPECT_EQ(newUpperId(6).size(), 6u);
+    EXPECT_NE(newId(8), newId(8));
+}
+
+}  // namespace
+}  // namespace selvo::ui::import

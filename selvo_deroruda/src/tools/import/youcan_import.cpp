@@ -1,0 +1,202 @@
+#include "selvo_deroruda/src/tools/import/youcan_import.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/products/product_create.h"
+#include "selvo/actions/actions.h"
+#include "selvo/products/product_repository.h"
+#include "selvo/selvo.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QUrl>
+
+Q_DECLARE_LOGGING_CATEGORY(lcImport)
+
+namespace selvo::ui::import {
+
+std::optional<QString> YouCanService::extractDomain(const QString& url)
+{
+    const QString text = url.trimmed();
+    QUrl address(text, QUrl::StrictMode);
+    if (!text.contains(QStringLiteral("://")))
+        address = QUrl(QStringLiteral("https://") + text, QUrl::StrictMode);
+    if (!address.isValid() || address.host().isEmpty())
+        return std::nullopt;
+    return address.host();
+}
+
+QCoro::Task<std::vector<YouCanProduct>> YouCanService::fetchProducts(QString url)
+{
+    std::vector<YouCanProduct> out;
+    try {
+        const std::optional<QString> host = extractDomain(url);
+        if (!host)
+            throw SelvoError("no shop address could be read from \"" + withoutQueries(url).toStdString() + "\"");
+        auto fetch = sv.actions.fetchYoucanProductsByHost(*host);
+        const std::vector<Json> items = co_await std::move(fetch);
+        out.reserve(items.size());
+        for (const Json& item : items)
+            out.push_back(modelFromJson<YouCanProduct>(item));
+    } catch (...) {
+        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
+    }
+    co_return out;
+}
+
+std::optional<std::int64_t> youcanHexColor(const std::string& preview)
+{
+    std::string digits = preview.rfind('#', 0) == 0 ? preview.substr(1) : preview;
+    if (digits.size() != 6)
+        return std::nullopt;
+    bool ok = false;
+    const uint rgb = QString::fromStdString(digits).toUInt(&ok, 16);
+    if (!ok) {
+        qCWarning(lcImport).noquote() << "Error converting color" << QString::fromStdString(preview) + QStringLiteral(":")
+                                      << QStringLiteral("not a hex number");
+        return std::nullopt;
+    }
+    return std::int64_t(0xFF000000u | rgb);
+}
+
+namespace {
+
+std::optional<ProductVariant> youcanVariant(const YouCanProduct& product)
+{
+    if (product.variantOptions.empty())
+        return std::nullopt;
+    const YouCanProductVariantOption* chosen = &product.variantOptions.front();
+    for (const auto& option : product.variantOptions)
+        if (option.type == 3) {
+            chosen = &option;
+            break;
+        }
+    ProductVariant variant;
+    variant.name = variantLevelName(chosen->name);
+    variant.view = ProductVariantView::chips;
+    variant.required = false;
+    std::vector<ProductVariantOption> options;
+    for (const auto& value : chosen->values) {
+        ProductVariantOption option = variantOptionFor(value.value);
+        if (value.preview) {
+            option.type = VariantOptionType::color;
+            if (const auto color = youcanHexColor(*value.preview))
+                option.value = Json(*color);
+        }
+        options.push_back(std::move(option));
+    }
+    variant.options = std::move(options);
+    return variant;
+}
+
+}  // namespace
+
+ProductCreate youcanProductCreate(const YouCanProduct& product, const QString& storeId)
+{
+    ProductCreate out;
+    const std::string name = product.name.empty() ? product.id : product.name;
+    out.name = name;
+    out.title = name;
+    out.slug = newId(24);
+    out.photoUrl = product.thumbnail;
+    std::vector<std::string> media;
+    for (const auto& image : product.images)
+        media.push_back(image.url);
+    out.media = std::move(media);
+    out.storeId = storeId.toStdString();
+    out.description = cutUtf16(product.meta.description, kDescriptionLimit);
+    out.body = markdownBody(product.description);
+    out.sku = newUpperId(10);
+    out.price = product.price;
+    out.discount = positiveDifference(product.compareAtPrice, product.price);
+    out.variant = youcanVariant(product);
+    out.status = ProductStatus::draft;
+    out.type = ProductType::physical;
+    return out;
+}
+
+const std::vector<YouCanProduct>& YouCanImportProvider::products() const
+{
+    static const std::vector<YouCanProduct> none;
+    return m_products ? *m_products : none;
+}
+
+std::vector<YouCanProduct> YouCanImportProvider::selectedProducts() const
+{
+    return selectedOf(products(), [](const YouCanProduct& p) { return QString::fromStdString(p.id); });
+}
+
+void YouCanImportProvider::updateUrl(const QString& url)
+{
+    m_url = url;
+    m_error.reset();
+    notify();
+}
+
+QCoro::Task<> YouCanImportProvider::fetchProducts(QString url)
+{
+    if (isLoading())
+        co_return;
+    setLoading(true);
+    m_error.reset();
+    notify();
+    QPointer<YouCanImportProvider> guard(this);
+    std::optional<std::vector<YouCanProduct>> fetched;
+    std::optional<QString> failure;
+    try {
+        auto fetch = YouCanService::fetchProducts(url);
+        fetched = co_await std::move(fetch);
+    } catch (...) {
+        failure = exceptionText(failureText(std::current_exception()));
+    }
+    if (!guard)
+        co_return;
+    if (fetched) {
+        m_products = std::move(fetched);
+        clearSets();
+    } else {
+        m_error = failure;
+    }
+    setLoading(false);
+    notify();
+}
+
+void YouCanImportProvider::selectAllProducts()
+{
+    if (!m_products)
+        return;
+    QStringList ids;
+    for (const auto& product : *m_products)
+        ids.append(QString::fromStdString(product.id));
+    selectIds(ids);
+    notify();
+}
+
+QCoro::Task<> YouCanImportProvider::importProducts(QString storeId)
+{
+    if (isImporting())
+        co_return;
+    if (selectedProductIds().isEmpty()) {
+        m_importError = QStringLiteral("الرجاء اختيار المنتجات المراد استيرادها");
+        notify();
+        co_return;
+    }
+    m_importError.reset();
+    std::vector<RunItem> items;
+    for (const YouCanProduct& product : selectedProducts())
+        items.push_back({QString::fromStdString(product.id), QString::fromStdString(product.name),
+                         [product, storeId] { return youcanProductCreate(product, storeId); }});
+    QPointer<YouCanImportProvider> guard(this);
+    try {
+        auto run = runImport(storeId, std::move(items));
+        co_await std::move(run);
+    } catch (...) {
+        if (guard) {
+            m_importError = exceptionText(failureText(std::current_exception()));
+            notify();
+        }
+        throw;
+    }
+}
+
+}  // namespace selvo::ui::import
