@@ -83,6 +83,8 @@ struct StoreSettingsWriter::TurnRelease {
         if (writer) {
             --writer->m_pending;
             writer->passTurn();
+            if (writer->m_pending == 0)
+                emit writer->settled();
         }
     }
 };

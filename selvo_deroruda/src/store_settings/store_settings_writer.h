@@ -76,6 +76,10 @@ public:
     // The same for a change nobody awaits: a failure reaches the error sink.
     void writeDetached(Build build, WriteFeedback feedback = {});
 
+signals:
+    // The last running write ended, accepted or not.
+    void settled();
+
 private:
     struct Turn;
     friend struct Turn;

@@ -1,0 +1,29 @@
+#pragma once
+
+// The request bodies of the categories page.
+
+#include "selvo/categories/category.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace selvo::ui::store_settings {
+
+struct CategoryInputs {
+    QString name;         // sent as typed
+    QString description;  // empty: none
+    std::optional<QString> photoUrl;
+    JsonMap metadata;
+};
+
+[[nodiscard]] CategoryCreate categoryCreate(const QString& storeId, const CategoryInputs& inputs);
+// The category's own parent; a description or picture it had and that was
+// cleared is named in setToNull so the server drops it too.
+[[nodiscard]] CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs);
+// A new category's metadata: an 8-character collision-resistant "id".
+[[nodiscard]] JsonMap newCategoryMetadata();
+// Pictures are read only from http and https addresses.
+[[nodiscard]] bool isCategoryPictureUrl(const std::optional<std::string>& url);
+
+}  // namespace selvo::ui::store_settings

@@ -1,0 +1,36 @@
+#pragma once
+
+// The store's order labels (metadata "customOrderTags") and their writes.
+
+#include "selvo/orders/custom_order_tag.h"
+#include "selvo/stores/store_update.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace selvo::ui::store_settings {
+
+using LabelList = std::vector<CustomOrderTag>;
+
+// The labels in stored order; none when the stored value is malformed (the
+// screens then show nothing and write nothing, so it is never overwritten).
+[[nodiscard]] std::optional<LabelList> labelsOf(const Store& store);
+
+// A colour as lower-case hex without leading zeros (0xFF2196F3: "ff2196f3").
+[[nodiscard]] QString colorText(ArgbColor color);
+// 1 to 8 hex digits read as the colour; six digits give alpha 0.
+[[nodiscard]] std::optional<ArgbColor> colorFromText(const QString& text);
+
+inline constexpr ArgbColor kDefaultLabelColor = 0xFF2196F3;
+
+// The writes: the whole metadata with the new label list.
+[[nodiscard]] std::optional<StoreUpdate> addLabelWrite(const Store& store, const std::string& name, ArgbColor color);
+// Every label named `oldName` takes the new name and colour, keeping its user and note.
+[[nodiscard]] std::optional<StoreUpdate> editLabelWrite(const Store& store, const std::string& oldName,
+                                                        const std::string& name, ArgbColor color);
+// Every label named `name` goes.
+[[nodiscard]] std::optional<StoreUpdate> deleteLabelWrite(const Store& store, const std::string& name);
+
+}  // namespace selvo::ui::store_settings

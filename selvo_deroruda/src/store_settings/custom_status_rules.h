@@ -1,0 +1,69 @@
+#pragma once
+
+// The decisions of the custom order statuses screen, apart from its widgets:
+// workflow references, row subtitles, the list edits and the store writes.
+
+#include "selvo/stores/store.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui::store_settings {
+
+using StatusList = std::vector<CustomStatusMapping>;
+
+[[nodiscard]] StatusList statusesOf(const Store& store);
+
+// A status's trimmed code, or its trimmed name when the code is blank.
+[[nodiscard]] std::string workflowRef(const CustomStatusMapping& status);
+// The name of the first status whose reference is `ref`, else `ref` itself.
+[[nodiscard]] std::string labelForWorkflowRef(const std::string& ref, const StatusList& list);
+
+struct SubtitleTexts {
+    QString status, delivery, payment, code, suggestedNext, noMapping;
+};
+// "Status: review • Code: x • Suggested next: A, B", or "No mapping".
+[[nodiscard]] QString statusSubtitle(const CustomStatusMapping& status, const StatusList& list, const SubtitleTexts& t);
+
+// The editor's inputs as a status: the name trimmed, a blank code absent.
+struct StatusInputs {
+    QString name;
+    QString code;
+    std::optional<ArgbColor> color;
+    bool enabled = true;
+    std::optional<OrderStatus> status;
+    std::optional<DeliveryStatus> deliveryStatus;
+    std::optional<PaymentStatus> paymentStatus;
+    std::vector<std::string> next;
+};
+[[nodiscard]] CustomStatusMapping statusFromInputs(const StatusInputs& inputs);
+
+// Adding (no position) appends. Editing replaces the entry at `position`
+// while it still equals `seed`, else the first entry equal to `seed`, else
+// leaves the list as it is.
+[[nodiscard]] StatusList withEditedStatus(StatusList list, std::optional<int> position, const CustomStatusMapping& seed,
+                                          const CustomStatusMapping& edited);
+// Every status of that name goes.
+[[nodiscard]] StatusList withoutStatusNamed(StatusList list, const std::string& name);
+// The statuses the edited one may suggest next: every status whose reference
+// differs from the seed's (every status when adding).
+[[nodiscard]] StatusList nextCandidates(const StatusList& list, const std::optional<CustomStatusMapping>& seed);
+// Tapping a chip: removes the first occurrence of `ref`, or appends it.
+[[nodiscard]] std::vector<std::string> toggledNext(std::vector<std::string> next, const std::string& ref);
+
+// The thirteen statuses "Import Template" fills an empty list with.
+[[nodiscard]] StatusList customStatusTemplate();
+
+// The store writes of the screen: the update to send, or none to send nothing.
+[[nodiscard]] std::optional<StoreUpdate> switchWrite(const Store& store, bool enabled);
+[[nodiscard]] std::optional<StoreUpdate> editorWrite(const Store& store, std::optional<int> position,
+                                                     const CustomStatusMapping& seed, const CustomStatusMapping& edited);
+[[nodiscard]] std::optional<StoreUpdate> enabledWrite(const Store& store, int position, bool enabled);
+[[nodiscard]] std::optional<StoreUpdate> deleteWrite(const Store& store, const std::string& name);
+[[nodiscard]] std::optional<StoreUpdate> reorderWrite(const Store& store, int oldIndex, int dropPosition);
+[[nodiscard]] std::optional<StoreUpdate> importWrite(const Store& store);
+
+}  // namespace selvo::ui::store_settings
