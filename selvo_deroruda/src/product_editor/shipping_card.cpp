@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -204,19 +205,6 @@ private:
     StreamSubscription m_subscription;
 };
 
-void deleteShippingMethod(QWidget* context, QString id)
-{
-    const auto& e = editorTexts(context).merchantStoreProductsCreateView().editor();
-    QPointer<QWidget> guard(context);
-    confirmAndDelete(
-        context, e.deleteShippingMethod(), e.deleteThisMethod(), e.shippingMethodDeleted(),
-        [id]() -> QCoro::Task<> { co_await sv.shippingMethods.remove(id); },
-        [guard, id] {
-            if (auto* stores = guard ? ReraviriStoresBloc::of(guard) : nullptr)
-                stores->add(reraviri_stores_event::RemoveShippingMethod{id});
-        });
-}
-
 }  // namespace
 
 ShippingCard::ShippingCard(ProductEditorModel& model, QWidget* parent) : QWidget(parent), m_model(model)
@@ -294,14 +282,12 @@ QCoro::Task<> ShippingCard::openPanel()
         });
         column->addWidget(new PricesList(m_model, content));
     } else {
-        // The shipping method form and the default rates page open from here once they exist.
-        connect(add, &QPushButton::clicked, content, [content] { showInfoSnackBar(content, editorTexts(content).merchantStoreProductsCreateView().editor().notAvailableYet()); });
+        const QString storeId = m_model.storeId();
+        connect(add, &QPushButton::clicked, content, [content, storeId] { showShippingMethodDialog(content, storeId); });
         auto* group = new QButtonGroup(content);
         const auto& method = t.app().products().sections().shippingMethod();
         auto* editDefault = rowButton(content, QStringLiteral("methodDefaultEdit"), "edit", theme.colors.primary);
-        connect(editDefault, &QToolButton::clicked, content, [content] {
-            showInfoSnackBar(content, editorTexts(content).merchantStoreProductsCreateView().editor().notAvailableYet());
-        });
+        connect(editDefault, &QToolButton::clicked, content, [content] { showDefaultShippingMethodDialog(content); });
         column->addWidget(choiceRow(content, group, QStringLiteral("methodDefault"), method.defaultPrices(), {},
                                     !m_model.values().shippingMethodId,
                                     [this] { m_model.edit([](ProductEditorValues& v) { v.shippingMethodId.reset(); }); },
@@ -311,12 +297,10 @@ QCoro::Task<> ShippingCard::openPanel()
             for (const ShippingMethod& m : *state->shippingMethods) {
                 const std::string id = m.id;
                 auto* edit = rowButton(content, QStringLiteral("methodEdit"), "edit", theme.colors.primary);
-                connect(edit, &QToolButton::clicked, content, [content] {
-                    showInfoSnackBar(content, editorTexts(content).merchantStoreProductsCreateView().editor().notAvailableYet());
-                });
+                connect(edit, &QToolButton::clicked, content,
+                        [content, storeId, m] { showShippingMethodDialog(content, storeId, m); });
                 auto* remove = rowButton(content, QStringLiteral("methodDelete"), "delete", theme.colors.error);
-                connect(remove, &QToolButton::clicked, content,
-                        [content, id] { deleteShippingMethod(content, QString::fromStdString(id)); });
+                connect(remove, &QToolButton::clicked, content, [content, m] { showDeleteShippingMethodDialog(content, m); });
                 column->addWidget(choiceRow(content, group, QStringLiteral("method-") + QString::fromStdString(id),
                                             QString::fromStdString(m.name), {}, m_model.values().shippingMethodId == id,
                                             [this, id] { m_model.edit([&id](ProductEditorValues& v) { v.shippingMethodId = id; }); },

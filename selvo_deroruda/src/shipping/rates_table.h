@@ -1,0 +1,86 @@
+#pragma once
+
+#include "selvo/core/model/number.h"
+#include "selvo/delivery/integration_api/courier_integration_apis.h"
+#include "selvo/stores/store.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace selvo {
+class SelvoValidationException;
+}
+
+namespace selvo::ui {
+
+// The wilayas of a rates table, "01" to "58".
+inline constexpr int kWilayaCount = 58;
+inline constexpr int kDeskColumn = 0;
+inline constexpr int kHomeColumn = 1;
+// Import files larger than this are refused.
+inline constexpr qint64 kMaxRatesFileBytes = 1024 * 1024;
+
+// The texts of a rates table as typed: 58 rows of [desk, home].
+using RateTexts = std::vector<std::array<QString, 2>>;
+
+// A rate typed in a field, trimmed: an optional sign and digits read as a whole
+// number, a plain decimal ("450.5", ".5") as a real; empty text and anything else
+// (exponents, "nan", "inf", words) as nothing.
+[[nodiscard]] std::optional<Number> readRate(const QString& text);
+// Empty text, or text that readRate accepts.
+[[nodiscard]] bool isRateText(const QString& text);
+// The text a field shows for a stored rate: digits for whole numbers, the
+// shortest decimal form for reals ("450.5"); empty for none.
+[[nodiscard]] QString rateText(const std::optional<Number>& rate);
+// An imported cell or copied fee normalised: "0450" gives "450", "+5" "5";
+// anything unreadable gives empty.
+[[nodiscard]] QString normalisedRateText(const QString& text);
+
+// 58 rows of empty texts.
+[[nodiscard]] RateTexts emptyRateTexts();
+// The stored table as texts; rows missing, null rows and null values are empty.
+[[nodiscard]] RateTexts rateTextsOf(const ShippingRatesTable& table);
+// The 58 rows to write, each [desk, home] read with readRate.
+[[nodiscard]] ShippingRatesTable ratesTableOf(const RateTexts& texts);
+// The first cell (row, column) whose text is no rate.
+[[nodiscard]] std::optional<std::pair<int, int>> firstInvalidCell(const RateTexts& texts);
+
+// Every row's desk and home set to the two texts (empty ones included).
+[[nodiscard]] RateTexts filledWith(const RateTexts& texts, const QString& desk, const QString& home);
+// A carrier's fees over the texts: row i fills wilaya i + 1 (up to the 58th), a
+// null row or value empties the field, rows it does not have keep their texts.
+[[nodiscard]] RateTexts withFees(const RateTexts& texts, const FeeTable& fees);
+
+// The rows of the exported file: the header `wilaya,toDesk,toHome`, then the
+// Latin name and both texts as typed per wilaya.
+[[nodiscard]] QList<QVariantList> exportRows(const RateTexts& texts);
+
+struct RatesImport final {
+    RateTexts texts;
+    int rowsRead = 0;  // data lines taken, at most 58
+};
+// Reads an exported file over `texts` (bytes taken one character each): the
+// first line is the header, the n-th following line fills wilaya n with its
+// second and third cells; lines past the 58th and the empty piece after a final
+// line end are ignored, a missing cell empties its field. None when the file is
+// larger than kMaxRatesFileBytes.
+[[nodiscard]] std::optional<RatesImport> importRates(const QByteArray& bytes, const RateTexts& texts);
+
+// The message of the first violation on `prefix` + row + "." + column.
+[[nodiscard]] std::optional<QString> cellError(const std::optional<SelvoValidationException>& error,
+                                               const QString& prefix, int row, int column);
+
+// A failure as the user may read it: the validation messages one per line, an
+// HTTP failure's status and the server's message, a fixed text for a lost
+// connection or a time-out (never an address: fee requests carry keys in their
+// query), else the error's own text.
+[[nodiscard]] QString shippingErrorText(const std::exception_ptr& error);
+
+}  // namespace selvo::ui

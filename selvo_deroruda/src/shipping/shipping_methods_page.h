@@ -1,0 +1,49 @@
+#pragma once
+
+#include "selvo/core/stream.h"
+#include "selvo/shipping_methods/shipping_method.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+namespace selvo::ui {
+
+class ShippingMethodsListCubit;
+
+// The store's legacy shipping methods (/stores/<id>/shipping_methods): the
+// method cards, the named rows, the add and edit sheet and the danger zone.
+class ShippingMethodsListView final : public QWidget {
+    Q_OBJECT
+public:
+    ShippingMethodsListView(QString storeId, ShippingMethodsListCubit* cubit, QString supportEmail,
+                            QWidget* parent = nullptr);
+    [[nodiscard]] ShippingMethodsListCubit* cubit() const { return m_cubit; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void render();
+    void openSheet(std::optional<ShippingMethod> method);
+
+    QString m_storeId;
+    ShippingMethodsListCubit* m_cubit;
+    QString m_supportEmail;
+    QWidget* m_content = nullptr;
+    StreamSubscription m_deletes;
+};
+
+// Opens the add (no method) or edit sheet over `context`; completes when it
+// closes, with the method saved, if any.
+QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* context, QString storeId,
+                                                                   std::optional<ShippingMethod> method);
+
+// The route's screens; `supportEmail` empty: the build setting.
+QWidget* createShippingMethodsListPage(const QString& storeId, QWidget* parent = nullptr, QString supportEmail = {});
+QWidget* createShippingMethodsFindPage(const QString& storeId, const std::optional<QString>& shippingMethodId,
+                                       QWidget* parent = nullptr);
+
+}  // namespace selvo::ui

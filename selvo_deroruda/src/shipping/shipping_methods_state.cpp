@@ -1,0 +1,97 @@
+#include "selvo_deroruda/src/shipping/shipping_methods_state.h"
+
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
+
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace selvo::ui {
+
+const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state)
+{
+    if (const auto* loaded = std::get_if<ShippingMethodsListLoadedState>(&state))
+        return &loaded->pages;
+    return nullptr;
+}
+
+std::vector<ShippingMethod> allMethods(const ShippingMethodsListState& state)
+{
+    std::vector<ShippingMethod> all;
+    if (const ShippingMethodPages* pages = pagesOf(state))
+        for (const auto& page : *pages)
+            all.insert(all.end(), page.data.begin(), page.data.end());
+    return all;
+}
+
+std::string toString(const ShippingMethodsListState& state)
+{
+    const std::string prefix = "ShippingMethodsListState.";
+    if (std::holds_alternative<ShippingMethodsListInitialState>(state))
+        return prefix + "initial(pages: null)";
+    if (std::holds_alternative<ShippingMethodsListLoadingState>(state))
+        return prefix + "loading(pages: null)";
+    if (const auto* error = std::get_if<ShippingMethodsListErrorState>(&state))
+        return prefix + "error(pages: null, error: " + error->error + ")";
+    std::string pages = "[";
+    for (const auto& page : *pagesOf(state)) {
+        if (pages.size() > 1)
+            pages += ", ";
+        pages += "ListResponse(data: [";
+        for (std::size_t i = 0; i < page.data.size(); ++i)
+            pages += (i ? ", " : "") + page.data[i].toString();
+        pages += "])";
+    }
+    return prefix + "loaded(pages: " + pages + "])";
+}
+
+ShippingMethodsListCubit::ShippingMethodsListCubit(QString storeId, QObject* parent)
+    : QObject(parent), m_storeId(std::move(storeId))
+{
+}
+
+ShippingMethodsListCubit::~ShippingMethodsListCubit()
+{
+    *m_alive = false;
+}
+
+void ShippingMethodsListCubit::emitState(ShippingMethodsListState state)
+{
+    if (state == m_state)
+        return;
+    m_state = std::move(state);
+    emit stateChanged();
+}
+
+QCoro::Task<> ShippingMethodsListCubit::load()
+{
+    const std::shared_ptr<bool> alive = m_alive;
+    emitState(ShippingMethodsListLoadingState{});
+    try {
+        auto task = sv.shippingMethods.list(m_storeId);
+        ListResponse<ShippingMethod> page = co_await std::move(task);
+        if (*alive)
+            emitState(ShippingMethodsListLoadedState{{std::move(page)}});
+    } catch (const std::exception& error) {
+        if (*alive)
+            emitState(ShippingMethodsListErrorState{error.what()});
+    } catch (...) {
+        if (*alive)
+            emitState(ShippingMethodsListErrorState{"Unknown error"});
+    }
+}
+
+QUrl deleteStoreMailto(const QString& address, const QString& subject, const QString& body)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    QUrlQuery query;
+    // Values are plain text: the query encodes them (a space as %20, never "+").
+    query.addQueryItem(QStringLiteral("subject"), subject);
+    query.addQueryItem(QStringLiteral("body"), body);
+    url.setQuery(query);
+    return url;
+}
+
+}  // namespace selvo::ui

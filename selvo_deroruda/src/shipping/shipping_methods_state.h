@@ -1,0 +1,70 @@
+#pragma once
+
+#include "selvo/core/list_response.h"
+#include "selvo/shipping_methods/shipping_method.h"
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace selvo::ui {
+
+using ShippingMethodPages = std::vector<ListResponse<ShippingMethod>>;
+
+struct ShippingMethodsListInitialState final {
+    bool operator==(const ShippingMethodsListInitialState&) const = default;
+};
+struct ShippingMethodsListLoadingState final {
+    bool operator==(const ShippingMethodsListLoadingState&) const = default;
+};
+struct ShippingMethodsListLoadedState final {
+    ShippingMethodPages pages;
+    bool operator==(const ShippingMethodsListLoadedState&) const = default;
+};
+// Errors compare by their text.
+struct ShippingMethodsListErrorState final {
+    std::string error;
+    bool operator==(const ShippingMethodsListErrorState&) const = default;
+};
+
+using ShippingMethodsListState = std::variant<ShippingMethodsListInitialState, ShippingMethodsListLoadingState,
+                                              ShippingMethodsListLoadedState, ShippingMethodsListErrorState>;
+
+// The loaded pages; none in every other state.
+[[nodiscard]] const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state);
+// The methods of every page in page order; empty unless loaded.
+[[nodiscard]] std::vector<ShippingMethod> allMethods(const ShippingMethodsListState& state);
+// "ShippingMethodsListState.loaded(pages: [...])" and the like.
+[[nodiscard]] std::string toString(const ShippingMethodsListState& state);
+
+// The legacy shipping methods of one store, loaded once by the list page.
+class ShippingMethodsListCubit final : public QObject {
+    Q_OBJECT
+public:
+    explicit ShippingMethodsListCubit(QString storeId, QObject* parent = nullptr);
+    ~ShippingMethodsListCubit() override;
+
+    [[nodiscard]] const ShippingMethodsListState& state() const { return m_state; }
+    QCoro::Task<> load();
+
+signals:
+    void stateChanged();
+
+private:
+    void emitState(ShippingMethodsListState state);
+
+    QString m_storeId;
+    ShippingMethodsListState m_state;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// The support address the "Delete Store" link writes to, with its subject and body.
+[[nodiscard]] QUrl deleteStoreMailto(const QString& address, const QString& subject, const QString& body);
+
+}  // namespace selvo::ui

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "selvo_deroruda/src/router/route_def.h"
+
+// The route builders of the legacy shipping screens.
+namespace selvo::ui::shipping_screens {
+
+// /stores/:storeId/shipping_rates: the store's default rates per wilaya.
+[[nodiscard]] ScreenBuilder shippingRates();
+// /stores/:storeId/shipping_methods.
+[[nodiscard]] ScreenBuilder shippingMethodsList();
+// /stores/:storeId/shipping_methods/create and /:shippingMethodId.
+[[nodiscard]] ScreenBuilder shippingMethodsFind();
+
+}  // namespace selvo::ui::shipping_screens
