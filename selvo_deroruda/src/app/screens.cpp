@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/product_editor/product_editor_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
@@ -83,6 +84,11 @@ ScreenBuilder statisticsView()
 ScreenBuilder profile()
 {
     return [](const RouterState&, QWidget* parent) { return createProfileView(parent); };
+}
+
+ScreenBuilder integrationsPage()
+{
+    return [](const RouterState&, QWidget* parent) { return integrations::createIntegrationsPage(parent); };
 }
 
 ScreenBuilder mediaBrowser()

@@ -27,6 +27,8 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder productReportView();
 [[nodiscard]] ScreenBuilder statisticsView();
 [[nodiscard]] ScreenBuilder profile();
+// The integrations hub of /stores/:storeId/integrations.
+[[nodiscard]] ScreenBuilder integrationsPage();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 
