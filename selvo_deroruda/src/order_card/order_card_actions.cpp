@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_card/order_card_marks.h"
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
@@ -26,6 +27,22 @@ namespace {
 void tagDialogNotReady(QWidget* context, const OrderCardContext& c)
 {
     showInfoSnackBar(context, c.texts->ordersView().customTags().dialogNotAvailable());
+}
+
+// The card's hooks, the empty ones filled from the scope's.
+OrderCardHooks withScopeHooks(const QWidget* view, OrderCardHooks hooks)
+{
+    auto* scope = RootScope::of(view);
+    auto* installed = scope ? scope->holder<OrderCardTagDialogs>() : nullptr;
+    if (!installed)
+        return hooks;
+    if (!hooks.showAddCustomTagDialog)
+        hooks.showAddCustomTagDialog = installed->hooks.showAddCustomTagDialog;
+    if (!hooks.showDeleteCustomTagDialog)
+        hooks.showDeleteCustomTagDialog = installed->hooks.showDeleteCustomTagDialog;
+    if (!hooks.editCustomOrderTagsHistories)
+        hooks.editCustomOrderTagsHistories = installed->hooks.editCustomOrderTagsHistories;
+    return hooks;
 }
 
 }  // namespace
@@ -51,8 +68,9 @@ QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const O
 }
 
 QMenu* openAddTagMenu(QWidget* view, QPoint at, const Order& order, const OrderCardContext& context,
-                      const OrderCardHooks& hooks)
+                      const OrderCardHooks& cardHooks)
 {
+    const OrderCardHooks hooks = withScopeHooks(view, cardHooks);
     auto* menu = new QMenu(view);
     menu->setObjectName(QStringLiteral("addTagMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);

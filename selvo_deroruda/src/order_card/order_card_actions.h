@@ -8,6 +8,7 @@
 #include "selvo/orders/order_update.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QPoint>
 
 #include <functional>
@@ -26,6 +27,18 @@ struct OrderCardHooks final {
     std::function<void(QWidget* context)> showAddCustomTagDialog;
     std::function<void(QWidget* context, const CustomOrderTag& tag)> showDeleteCustomTagDialog;
     std::function<void(QWidget* context, const Order& order, const std::string& tagName)> editCustomOrderTagsHistories;
+};
+
+// The hooks the application installs for every card in the root scope (the
+// store settings' label dialogs); a card's own hooks come first.
+class OrderCardTagDialogs final : public QObject {
+    Q_OBJECT
+public:
+    explicit OrderCardTagDialogs(OrderCardHooks hooks, QObject* parent = nullptr)
+        : QObject(parent), hooks(std::move(hooks))
+    {
+    }
+    OrderCardHooks hooks;
 };
 
 // The status menu of the order under `at` (global position); choosing an entry

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -184,6 +185,27 @@ TEST_F(OrderCardTest, AddingATagReadsTheOrderAgainAndKeepsMetadataWrittenMeanwhi
     EXPECT_TRUE(waitFor([&] { return !visibleText().isEmpty() && server.requests("PUT", "/orders/o8").size() == 2; }));
     EXPECT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("500")) || visibleText().contains(QStringLiteral("down")); }))
         << visibleText().toStdString();
+}
+
+TEST_F(OrderCardTest, TheTagMenuOpensTheLabelDialogsTheScopeInstalled)
+{
+    std::vector<std::string> calls;
+    auto* view = openCards(Language::en, {viewOrderJson("o8", "accepted")});
+    scope->addHolder(new OrderCardTagDialogs(
+        {.showAddCustomTagDialog = [&](QWidget*) { calls.push_back("add"); },
+         .showDeleteCustomTagDialog = [&](QWidget*, const CustomOrderTag& tag) { calls.push_back("delete " + tag.name); }}));
+    clickPart(view, 0, OrderCardTarget::addTag);
+    QMenu* menu = openMenu("addTagMenu");
+    ASSERT_NE(menu, nullptr);
+    menu->findChild<QAction*>(QStringLiteral("addNewTag"))->trigger();
+    clickPart(view, 0, OrderCardTarget::addTag);
+    menu = openMenu("addTagMenu");
+    ASSERT_NE(menu, nullptr);
+    auto* entry = menu->findChild<QWidget*>(QStringLiteral("tagEntry_VIP"));
+    ASSERT_NE(entry, nullptr);
+    entry->findChild<QToolButton*>(QStringLiteral("deleteTag"))->click();
+    settle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"add", "delete VIP"}));
 }
 
 TEST_F(OrderCardTest, ABlurredCardTakesNoInputAndItsBadgePulses)
