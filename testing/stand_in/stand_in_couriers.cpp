@@ -141,15 +141,18 @@ Answer courierOther(const CourierShape& shape, const std::string& tail, const Lo
             return ordered_json{{"result", result}};
         });
     }
-    // Ecotrack's label documents: one address for the trackings, or one order's.
+    // Ecotrack's label documents: one address for the trackings, or one order's,
+    // served by this server (/labels/...).
+    const std::string host = request.header("Host");
+    const std::string labels = "http://" + (host.empty() ? std::string("127.0.0.1") : host) + "/labels/";
     if (shape.name == "ecotrack" && tail == "labels")
         return courierAnswer(shape.name, "labels", [&](const CourierScript&) {
-            return ordered_json{{"url", "http://127.0.0.1/labels/ecotrack-bulk.pdf"}};
+            return ordered_json{{"url", labels + "ecotrack-bulk.pdf"}};
         });
     if (shape.name == "ecotrack" && request.method == "GET" && tail.rfind("orders/", 0) == 0 &&
         tail.size() > 13 && tail.compare(tail.size() - 6, 6, "/label") == 0)
         return courierAnswer(shape.name, "label", [&](const CourierScript&) {
-            return ordered_json{{"url", "http://127.0.0.1/labels/" + tail.substr(7, tail.size() - 13) + ".pdf"}};
+            return ordered_json{{"url", labels + tail.substr(7, tail.size() - 13) + ".pdf"}};
         });
     if (shape.name == "ecotrack" && tail == "orders/deleteMany")
         return courierAnswer(shape.name, "deleteMany", [&](const CourierScript&) {
@@ -200,6 +203,16 @@ Answer noestAnswer(const std::string& operation, const LoggedRequest& request)
 
 void installCouriersRoutes(StandInServer& server)
 {
+    // The label documents the couriers' answers point at: a one-page PDF.
+    server.outsideRoute("GET", "/labels/[^/]+", [](const LoggedRequest&) -> std::optional<Answer> {
+        Answer answer = Answer::json(200, ordered_json::object());
+        answer.contentType = "application/pdf";
+        answer.body = "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                      "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                      "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 283 425]>>endobj\n"
+                      "trailer<</Root 1 0 R>>\n%%EOF\n";
+        return answer;
+    });
     for (const auto& shape : courierShapes()) {
         const std::string pattern = "/stores/([^/]+)/integrations/" + shape.name + "/(.+)";
         for (const char* method : {"GET", "POST", "DELETE"}) {

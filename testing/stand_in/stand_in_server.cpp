@@ -327,8 +327,14 @@ struct StandInServer::Impl {
             if (!body.is_object())
                 return Answer::json(400, {{"message", "Body must be a JSON object"}});
             ordered_json item = ordered_json::object();
-            if (!body.contains("id") || !body["id"].is_string())
-                item["id"] = resource.substr(0, 1) + std::to_string(nextId++);
+            if (!body.contains("id") || !body["id"].is_string()) {
+                // Never an id the resource already holds (the seed's, a posted one).
+                std::string id;
+                do
+                    id = resource.substr(0, 1) + std::to_string(nextId++);
+                while (findItem(id) != items.end());
+                item["id"] = id;
+            }
             for (auto it = body.begin(); it != body.end(); ++it) {
                 if (it.key() != "id" || it.value().is_string())  // a null id keeps the generated one
                     item[it.key()] = it.value();

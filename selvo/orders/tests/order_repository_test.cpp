@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 using namespace selvo;
 using selvo::testing::Pairs;
 using selvo::testing::runTask;
@@ -97,6 +99,18 @@ TEST_F(OrderRepositoryTest, DispatchAndAssignManySendTheirBodies)
     sharedServer().script("POST", "/orders/assignMany", {200, R"({"updated":1})"});
     runTask(orders.assignMany("m1", {"o1"}, "s1"));
     EXPECT_EQ(sharedServer().requests("POST", "/orders/assignMany")[0].body, R"({"orderIds":["o1"],"memberId":"m1","storeId":"s1"})");
+}
+
+TEST_F(OrderRepositoryTest, PostedOrdersWithoutAnIdNeverTakeOneTheServerHolds)
+{
+    sharedServer().seed("orders", nlohmann::ordered_json::array({{{"id", "o1"}}, {{"id", "o2"}}, {{"id", "o4"}}}));
+    std::set<std::string> ids{"o1", "o2", "o4"};
+    for (int i = 0; i < 4; ++i) {
+        const HttpResponse answer = runTask(client.post(QStringLiteral("/orders"), Json::parse(R"({"customerName":"x"})")));
+        const std::string id = nlohmann::json::parse(answer.body.toStdString()).value("id", "");
+        EXPECT_TRUE(ids.insert(id).second) << id;
+    }
+    EXPECT_EQ(sharedServer().items("orders").size(), 7u);
 }
 
 TEST_F(OrderRepositoryTest, FindPercentEncodesTheId)

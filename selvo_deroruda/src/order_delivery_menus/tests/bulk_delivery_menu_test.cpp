@@ -166,7 +166,9 @@ TEST_F(DeliveryMenusTest, EcotrackLabelsPostTheTrackingsOnce)
     const auto posted = requests("POST", "/stores/s1/integrations/ecotrack/labels");
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].json(), (ordered_json{{"trackings", {"E7", "E8"}}}));
-    EXPECT_EQ(urls()->launchedExternally[0], QUrl("http://127.0.0.1/labels/ecotrack-bulk.pdf"));
+    // The document is served by the stand-in itself, port included.
+    EXPECT_EQ(urls()->launchedExternally[0],
+              QUrl(QString::fromStdString(StoresTestEnv::server().origin() + "/labels/ecotrack-bulk.pdf")));
     EXPECT_EQ(cleared, 0);  // printing keeps the selection
 
     // A launcher that could not open the document.
