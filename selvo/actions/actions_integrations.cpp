@@ -43,6 +43,15 @@ Json objectAnswer(const HttpResponse& response)
     });
 }
 
+// Shop catalogues handed over by the importer actions are read up to this size.
+constexpr qsizetype kMaxImporterAnswerBytes = qsizetype{50} << 20;
+
+void refuseOversizedImport(const HttpResponse& response)
+{
+    if (response.body.size() > kMaxImporterAnswerBytes)
+        throw JsonReadError("the answer is larger than 50 MB");
+}
+
 std::vector<Json> objectListAnswer(const HttpResponse& response)
 {
     return withParsedJson(response.body, [](simdjson::dom::element root) {
@@ -94,11 +103,14 @@ QCoro::Task<Json> postLogged(HttpClient& client, QString path, OrderedJson body,
     return logFailure(postForObject(client, std::move(path), std::move(body)), logLine);
 }
 
-QCoro::Task<std::vector<Json>> getObjectList(HttpClient& client, QString path, QString key, QString value)
+QCoro::Task<std::vector<Json>> getObjectList(HttpClient& client, QString path, QString key, QString value,
+                                             bool importer = false)
 {
     QueryPairs query;
     query.emplace_back(std::move(key), std::move(value));
     const HttpResponse response = co_await client.get(std::move(path), std::move(query));
+    if (importer)
+        refuseOversizedImport(response);
     co_return objectListAnswer(response);
 }
 
@@ -282,31 +294,32 @@ QCoro::Task<Json> Actions::fetchLightfunnelsProductByUrl(QString url)
     query.emplace_back(QStringLiteral("url"), std::move(url));
     QString path = QStringLiteral("/actions/fetchLightfunnelsProductByUrl");
     const HttpResponse response = co_await m_client.get(std::move(path), std::move(query));
+    refuseOversizedImport(response);
     co_return objectAnswer(response);
 }
 
 QCoro::Task<std::vector<Json>> Actions::fetchYoucanProductsByHost(QString host)
 {
     return getObjectList(m_client, QStringLiteral("/actions/fetchYoucanProductsByHost"), QStringLiteral("host"),
-                       std::move(host));
+                       std::move(host), true);
 }
 
 QCoro::Task<std::vector<Json>> Actions::fetchWoocommerceProductsByHost(QString host)
 {
     return getObjectList(m_client, QStringLiteral("/actions/fetchWoocommerceProductsByHost"), QStringLiteral("host"),
-                       std::move(host));
+                       std::move(host), true);
 }
 
 QCoro::Task<std::vector<Json>> Actions::fetchFoorwebProductsBySubdomain(QString subdomain)
 {
     return getObjectList(m_client, QStringLiteral("/actions/fetchFoorwebProductsBySubdomain"),
-                       QStringLiteral("subdomain"), std::move(subdomain));
+                       QStringLiteral("subdomain"), std::move(subdomain), true);
 }
 
 QCoro::Task<std::vector<Json>> Actions::fetchStoreinoProductsByUrl(QString url)
 {
     return getObjectList(m_client, QStringLiteral("/actions/fetchStoreinoProductsByUrl"), QStringLiteral("url"),
-                       std::move(url));
+                       std::move(url), true);
 }
 
 }  // namespace selvo

@@ -195,6 +195,9 @@ TEST_F(ActionsIntegrationsTest, ImportersSendTheirSourceEncoded)
         EXPECT_EQ(sent[0].query, (Pairs{{c.key, "my shop&x=1 +"}})) << c.path;
         sharedServer().script("GET", c.path, {200, R"({"title":"Shoe"})"}, 1);
         EXPECT_THROW(c.run("h"), JsonReadError) << c.path;
+        // A catalogue over 50 MB is refused, not read.
+        sharedServer().script("GET", c.path, {200, "[" + std::string((50 << 20) + 1, ' ') + "]"}, 1);
+        EXPECT_THROW(c.run("h"), JsonReadError) << c.path;
     }
     sharedServer().script("GET", "/actions/fetchLightfunnelsProductByUrl", {200, R"({"title":"Bag"})"}, 1);
     EXPECT_EQ(runTask(actions.fetchLightfunnelsProductByUrl("https://x.y/p?a=1&b=2")), Json::parse(R"({"title":"Bag"})"));

@@ -16,6 +16,10 @@
 
 namespace selvo::ui {
 
+namespace {
+constexpr qint64 kMaxPictureBytes = qint64{20} << 20;
+}
+
 bool isFetchableImageUrl(const QUrl& url)
 {
     if (!url.isValid() || url.host().isEmpty())
@@ -130,6 +134,11 @@ void NetworkImageDiskCache::fetch(const QString& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
     QNetworkReply* reply = m_network->get(request);
+    // A picture is at most 20 MB: a longer answer is cut off and counts as failed.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxPictureBytes || total > kMaxPictureBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
         if (reply->error() == QNetworkReply::NoError)
