@@ -130,8 +130,9 @@ TEST_F(SimpleSendsTest, NoestFormSendsStraightToNoestWithoutBearer)
     EXPECT_EQ(body["station_code"], "16A");
     EXPECT_EQ(body["poids"], 2);
     EXPECT_EQ(outside[0].headerCount("Authorization"), 0u);
+    // The server has the update before the app has its answer: wait for what the app shows.
+    EXPECT_TRUE(pumpUntil([this] { return snackShown(QStringLiteral("Order sent to Noest successfully")); }));
     EXPECT_EQ(CouriersTestEnv::serverOrder("o3205").metadata["delivery"]["service"]->get<std::string>(), "noest");
-    EXPECT_TRUE(snackShown(QStringLiteral("Order sent to Noest successfully")));
 
     // Noest says no: "Unknown error", the order untouched.
     const Order refused = CouriersTestEnv::seedOrder("o3206");
