@@ -1,11 +1,13 @@
 #pragma once
 
-// The state of one template editing session: the document being edited, the
-// baseline it started from, the schema it is edited against, the page and
-// breakpoint shown, and what the document AI dialog starts with.
+// The one holder of a template document while it is edited: the document,
+// its baseline and schema, the page and breakpoint shown and the selection.
+// Every edit replaces the document with a copy that shares what it did not
+// touch, then notifies.
 
 #include "selvo_deroruda/src/template_doc/template_data.h"
 #include "selvo_deroruda/src/template_doc/template_schema.h"
+#include "selvo_deroruda/src/template_doc/template_selection.h"
 
 #include <QObject>
 
@@ -25,19 +27,33 @@ struct TemplateEditorOptions final {
     bool schemaReadonly = false;
 };
 
+// A section a node can be copied to.
+struct SectionTarget final {
+    std::string label;
+    int layoutIndex = 0;
+    std::string sectionKey;
+    bool operator==(const SectionTarget&) const = default;
+};
+
 class TemplateEditorController final : public QObject {
     Q_OBJECT
 public:
+    // Migrates old custom nodes of `data` (not inside slots). Throws
+    // JsonReadError when the raw schema's component definitions are not maps.
     TemplateEditorController(std::string breakpoint, std::string pageId, TemplateData data, TemplateData baseline,
                              Json rawSchema, TemplateSchema schema, TemplateEditorOptions options = {},
                              QObject* parent = nullptr);
 
     [[nodiscard]] const std::string& breakpoint() const { return m_breakpoint; }
-    [[nodiscard]] const std::string& pageId() const { return m_pageId; }
+    [[nodiscard]] const std::string& currentPageId() const { return m_pageId; }
     [[nodiscard]] const TemplateData& data() const { return m_data; }
     [[nodiscard]] const TemplateData& baseline() const { return m_baseline; }
+    void setBaseline(TemplateData baseline) { m_baseline = std::move(baseline); }
     [[nodiscard]] const Json& rawSchema() const { return m_rawSchema; }
     [[nodiscard]] const TemplateSchema& schema() const { return m_schema; }
+    // Component id → {"name", "category", "imageUrl", "propsSchema"}, prop tools
+    // written back in their definition form.
+    [[nodiscard]] const Json& componentSchemasJson() const { return m_componentSchemasJson; }
     [[nodiscard]] const TemplateEditorOptions& options() const { return m_options; }
     [[nodiscard]] const std::optional<std::string>& aiCodegenDefaultProductId() const
     {
@@ -52,32 +68,78 @@ public:
         return m_options.documentAiPrefillComposerAttachments;
     }
     [[nodiscard]] bool schemaReadonly() const { return m_options.schemaReadonly; }
+    void setSchemaReadonly(bool readonly) { m_options.schemaReadonly = readonly; }
     // The document differs from the baseline.
     [[nodiscard]] bool isDirty() const { return !(m_data == m_baseline); }
 
-    void setBreakpoint(std::string breakpoint);
-    void setPageId(std::string pageId);
-    // Replaces the whole document (a reset, an applied JSON edit): the page
-    // shown stays when the new document or the schema has it, else the
-    // document's first page.
-    void updateData(TemplateData data);
-    // One theme prop edited in place.
-    void setThemeProp(const std::string& key, Json value);
+    // Selection: each call notifies once, also when nothing changed.
+    [[nodiscard]] const TemplateSelection& selection() const { return m_selection; }
+    void selectSection(int layout, std::string section);
+    void selectComponent(int layout, std::string section, int component);
+    void selectChildPath(int layout, std::string section, int component, std::vector<int> childPath);
+    void selectSlotChild(int layout, std::string section, int component, std::vector<SlotPathSegment> slotPath);
+    void clearSelection();
+    [[nodiscard]] std::optional<TemplateComponent> selectedComponent() const;
+    [[nodiscard]] std::optional<TemplateComponent> selectedParentComponent() const;
+
+    // Another page: clears the selection, keeps the breakpoint when the page's
+    // layout has it, else takes its first key; notifies twice.
+    void setPage(const std::string& pageId);
+    // "sm", "md" or "lg" only.
+    void setBreakpoint(const std::string& breakpoint);
+    // Replaces the whole document (a reset, an applied JSON edit). Reads first:
+    // a document that does not read or has no pages throws JsonReadError and
+    // leaves everything as it was. Notifies twice; the page shown stays when
+    // the document has it, else the document's first page.
+    void updateData(const Json& json);
+
+    // One prop of the selected node (root, layout child or slot child); none
+    // removes it. Keys are single names: "a.b" is a prop named "a.b".
+    void updateComponentProperty(const std::string& key, std::optional<Json> value);
+    // One prop of the selected layout child.
+    void updateChildProperty(const std::string& key, std::optional<Json> value);
+    void updateThemeProperty(const std::string& key, std::optional<Json> value);
+
+    // "responsive" with all four breakpoints on is the shared prop's default.
+    [[nodiscard]] static bool isDefaultSharedPropValue(std::string_view key, const Json& value);
+    [[nodiscard]] static JsonMap normalizeComponentProps(const JsonMap& props);
+    [[nodiscard]] JsonMap denormalizeComponentProps(const JsonMap& props) const;
+
+    // Where the copy menus offer to put a node.
+    [[nodiscard]] std::vector<SectionTarget> sectionTargetsForPage(const std::string& pageId) const;
+    [[nodiscard]] std::vector<std::string> otherPageIdsForDuplicate() const;
+
+    // The defaults of a built-in component's props (none left out).
+    [[nodiscard]] JsonMap buildDefaultPropsForComponent(const std::string& componentId) const;
 
 signals:
-    // Anything changed.
+    // Anything changed (also an unchanged selection set again).
     void changed();
     // The document was replaced as a whole (views built from it rebuild).
     void dataReplaced();
 
 private:
+    [[nodiscard]] const TemplateSectionData* currentSection(const std::string& sectionId) const;
+    [[nodiscard]] std::optional<TemplateComponent> componentAtSelection(const TemplateSelection& selection) const;
+    // Writes a root node back into the current page; does not notify.
+    void replaceComponent(int index, TemplateComponent root, const std::string& sectionId);
+    [[nodiscard]] TemplateComponent applyPropertyUpdate(const TemplateComponent& node, const std::string& key,
+                                                        const std::optional<Json>& value) const;
+    void setSelection(TemplateSelection selection);
+
     std::string m_breakpoint;
     std::string m_pageId;
     TemplateData m_data;
     TemplateData m_baseline;
     Json m_rawSchema;
     TemplateSchema m_schema;
+    Json m_componentSchemasJson;
     TemplateEditorOptions m_options;
+    TemplateSelection m_selection;
 };
+
+// Moves the code, props schema and slots layout that older documents kept
+// among a custom node's props into its fields (children too, never slots).
+[[nodiscard]] TemplateData migrateCustomFieldsInData(const TemplateData& data);
 
 }  // namespace selvo::template_doc

@@ -178,9 +178,9 @@ void TemplateEditorView::renderBar()
     m_save->setEnabled(!m_saving && m_controller);
     if (!m_controller)
         return;
-    m_title->setText(QString::fromStdString(m_controller->pageId()));
+    m_title->setText(QString::fromStdString(m_controller->currentPageId()));
     QStringList breakpoints;
-    if (const template_doc::TemplatePageSchema* page = m_controller->schema().pages.find(m_controller->pageId()))
+    if (const template_doc::TemplatePageSchema* page = m_controller->schema().pages.find(m_controller->currentPageId()))
         for (const auto& [name, rows] : page->layout)
             breakpoints << QString::fromStdString(name);
     const QString current = QString::fromStdString(m_controller->breakpoint());
@@ -194,7 +194,7 @@ void TemplateEditorView::renderBar()
         m_breakpoints->addItems(breakpoints);
     }
     m_breakpoints->setCurrentText(current);
-    m_model->setDocument(m_controller->data(), m_controller->pageId(),
+    m_model->setDocument(m_controller->data(), m_controller->currentPageId(),
                          builderTranslations(this).templateEditor().dragComponentsHere());
     m_outline->expandAll();
 }
@@ -221,7 +221,9 @@ void TemplateEditorView::rebuildThemeForm()
         column->addWidget(new SchemaPropsForm(schema, m_controller->data().props.json(),
                                               [controller](const QString& key, const Json& value) {
                                                   if (controller)
-                                                      controller->setThemeProp(key.toStdString(), value);
+                                                      controller->updateThemeProperty(
+                                                          key.toStdString(),
+                                                          value.isNull() ? std::nullopt : std::optional<Json>(value));
                                               },
                                               holder));
     }
@@ -290,7 +292,12 @@ void TemplateEditorView::resetToBaseline()
 {
     if (!m_controller)
         return;
-    m_controller->updateData(m_controller->baseline());
+    try {
+        m_controller->updateData(m_controller->baseline().toJson());
+    } catch (const std::exception& e) {
+        showErrorSnackBar(this, QString::fromUtf8(e.what()));
+        return;
+    }
     showSuccessSnackBar(this, builderTranslations(this).templateEditor().templateResetToDefaults());
 }
 

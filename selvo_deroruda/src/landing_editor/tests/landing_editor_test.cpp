@@ -102,7 +102,7 @@ TEST_F(LandingEditorTest, ByAddressFetchesThePageThenTheTemplateDataInTurn)
 
     // The page has no schema of its own: the service's, whose landing_page lays out sm then lg.
     const template_doc::TemplateEditorController& c = *editor->controller();
-    EXPECT_EQ(c.pageId(), "landing_page");
+    EXPECT_EQ(c.currentPageId(), "landing_page");
     EXPECT_EQ(c.breakpoint(), "sm");
     EXPECT_EQ(c.data(), TemplateData::fromJson(editor->page()->defaults.json()));
     EXPECT_EQ(c.baseline(), c.data());
@@ -168,7 +168,7 @@ TEST_F(LandingEditorTest, ChoosesThePagesOwnSchemaOnlyWhenItHasContent)
         const ProductLandingPage own = page.copyWith([&](ProductLandingPage& p) { p.schema = JsonMap(parse(c.schema)); });
         auto* editor = openEditor(QStringLiteral("lp6200"), own);
         ASSERT_NE(editor->controller(), nullptr);
-        EXPECT_EQ(editor->controller()->pageId(), c.pageId);
+        EXPECT_EQ(editor->controller()->currentPageId(), c.pageId);
         EXPECT_EQ(editor->controller()->breakpoint(), c.breakpoint);
     }
 }
@@ -258,7 +258,7 @@ TEST_F(LandingEditorTest, SaveSendsOnlyTheEditedDocument)
     });
     auto* editor = openEditor(QStringLiteral("lp6200"), page);
     ASSERT_NE(editor->controller(), nullptr);
-    editor->controller()->setThemeProp("primaryColor", Json("#000000"));
+    editor->controller()->updateThemeProperty("primaryColor", Json("#000000"));
     click(find<QPushButton>(QStringLiteral("templateEditorSave")));
     ASSERT_TRUE(waitFor([] { return !server().requests("PUT", "/product_landing_pages/lp6200").empty(); }));
     const LoggedRequest put = server().requests("PUT", "/product_landing_pages/lp6200").front();
@@ -277,7 +277,7 @@ TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
 {
     server().script("PUT", "/product_landing_pages/lp6200", Answer::json(500, {{"message", "boom"}}));
     auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
-    editor->controller()->setThemeProp("fontFamily", Json("Noto"));
+    editor->controller()->updateThemeProperty("fontFamily", Json("Noto"));
     click(find<QPushButton>(QStringLiteral("templateEditorSave")));
     ASSERT_TRUE(waitFor([&] { return snackText().startsWith(QStringLiteral("Failed to save: ")); })) << snackText().toStdString();
     EXPECT_EQ(editor->controller()->data().props["fontFamily"], Json("Noto"));
@@ -304,7 +304,7 @@ TEST_F(LandingEditorTest, APlaceholderStillGeneratingBlocksSaving)
 TEST_F(LandingEditorTest, ResetAsksThenPutsTheBaselineBack)
 {
     auto* editor = openEditor(QStringLiteral("lp6200"), fetched("lp6200"));
-    editor->controller()->setThemeProp("primaryColor", Json("#FFFFFF"));
+    editor->controller()->updateThemeProperty("primaryColor", Json("#FFFFFF"));
     click(find<QPushButton>(QStringLiteral("templateEditorReset")));
     advance(300);
     click(find<QPushButton>(QStringLiteral("templateEditorResetCancel")));
