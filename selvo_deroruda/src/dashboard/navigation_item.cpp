@@ -96,12 +96,19 @@ void NavigationSidebarItem::placeTrailing()
 {
     if (!m_options.trailing)
         return;
-    const QRectF box(width() - 44, (height() - 40) / 2.0, 40, 40);
-    const QRectF placed = mirrored(box, QRectF(rect()), layoutDirection());
-    const QSize hint = m_options.trailing->sizeHint().boundedTo(QSize(60, 40)).expandedTo(QSize(16, 16));
-    QRect target(QPoint(0, 0), hint);
-    target.moveCenter(placed.center().toPoint());
-    m_options.trailing->setGeometry(target);
+    m_options.trailing->setGeometry(
+        mirrored(trailingBox(), QRectF(rect()), layoutDirection()).toRect());
+}
+
+QRectF NavigationSidebarItem::trailingBox() const
+{
+    // Centred in a 40 wide slot at the end, or, when wider (a translated
+    // badge), ending inside the entry's rounded body.
+    const QSize hint = m_options.trailing->sizeHint().boundedTo(QSize(96, 40)).expandedTo(QSize(16, 16));
+    const double top = (height() - hint.height()) / 2.0;
+    if (hint.width() <= 40)
+        return {width() - 24 - hint.width() / 2.0, top, double(hint.width()), double(hint.height())};
+    return {width() - 8.0 - hint.width(), top, double(hint.width()), double(hint.height())};
 }
 
 void NavigationSidebarItem::paintEvent(QPaintEvent*)
@@ -158,7 +165,7 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*)
     case NavigationSidebarItemMode::full: {
         const QRectF icon = mirrored(QRectF(10, (height() - 40) / 2.0, 40, 40), outer, direction);
         drawIcon(icon, 22);
-        const double trailing = m_options.trailing ? 48 : 8;
+        const double trailing = m_options.trailing ? std::max(48.0, width() - trailingBox().left() + 4) : 8;
         const QRectF text = mirrored(QRectF(56, 0, width() - 56 - trailing, height()), outer, direction);
         if (m_options.paintTitle) {
             m_options.paintTitle(p, text, color);

@@ -53,6 +53,8 @@ protected:
 
 private:
     void placeTrailing();
+    // Where the trailing widget goes, left to right.
+    [[nodiscard]] QRectF trailingBox() const;
     Options m_options;
     bool m_hover = false;
 };
