@@ -577,9 +577,18 @@ void OrdersView::layoutFrame()
         m_pane->move(rtl ? 0 : w - sheetWidth, h - sheetHeight);
         m_pane->setVisible(sheetHeight > 0);
         m_pane->raise();
-        // The button floats over the sheet, so "Add Order" can raise a sheet already open.
-        m_addButton->show();
-        m_addButton->move(rtl ? 16 : w - 56 - 16, h - 56 - 16);
+        // The button floats beside the sheet, or above one as wide as the view, so
+        // "Add Order" can raise a sheet already open without covering its Save button.
+        int x = rtl ? 16 : w - 56 - 16;
+        int y = h - 56 - 16;
+        if (sheetHeight > 0) {
+            if (sheetWidth <= w - 56 - 32)
+                x = rtl ? sheetWidth + 16 : w - sheetWidth - 56 - 16;
+            else
+                y = h - sheetHeight - 56 - 16;
+        }
+        m_addButton->setVisible(y >= 0);
+        m_addButton->move(x, y);
         m_addButton->raise();
     }
     const QRect area = m_listArea->rect();
