@@ -162,11 +162,15 @@ void RootScope::applyTo(QWidget* window) const
 {
     // Widgets polished by the style sheet take the application's palette, not
     // their parent's: the root view's theme is the application's.
+    // Pop-up menus and other windows take the application's direction, not
+    // their parent's: it follows the root view's language too.
+    const Qt::LayoutDirection direction = isRightToLeftLanguage(language()) ? Qt::RightToLeft : Qt::LeftToRight;
     if (window == m_rootView && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QApplication::setPalette(m_theme.palette());
         QApplication::setFont(m_theme.text.bodyMedium.font());
+        QApplication::setLayoutDirection(direction);
     }
-    window->setLayoutDirection(isRightToLeftLanguage(language()) ? Qt::RightToLeft : Qt::LeftToRight);
+    window->setLayoutDirection(direction);
     window->setPalette(m_theme.palette());
     window->setFont(m_theme.text.bodyMedium.font());
     window->setStyleSheet(m_theme.styleSheet());

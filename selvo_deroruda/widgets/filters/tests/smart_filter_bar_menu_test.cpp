@@ -33,6 +33,7 @@ struct FakeHost {
     QList<SavedFilterEntry> savedFilters;
     std::optional<int> itemCount;
     int selected = 0;
+    QStringList tagEntries{QStringLiteral("VIP"), QStringLiteral("جديد")};
 
     int stateChanges = 0;
     QList<QList<SavedFilterEntry>> savedFiltersChanges;
@@ -92,10 +93,11 @@ struct FakeHost {
         h.onOpenDateFilter = [this](QWidget* context) {
             opened.append(QStringLiteral("date:") + context->objectName());
         };
-        h.getFilterSubmenuItems = [](const QString& key, QWidget*) {
+        h.getFilterSubmenuItems = [this](const QString& key, QWidget*) {
             QList<QAction*> entries;
             if (key == QLatin1String("tag"))
-                entries = {new QAction(QStringLiteral("VIP")), new QAction(QStringLiteral("جديد"))};
+                for (const QString& text : tagEntries)
+                    entries.append(new QAction(text));
             return entries;
         };
         h.onSavedFilterToggled = [this](const SavedFilterEntry& s, bool on) { toggled.append({s.id, on}); };
@@ -552,6 +554,30 @@ TEST_F(SmartFilterBarMenuTest, RightToLeftMenuHangsUnderTheFunnelsRightEdge)
                                     QStringLiteral("deleteSavedFilterButton")));
     advance(400);
     shot(QStringLiteral("smart_filter_bar_delete_ar"));
+}
+
+TEST_F(SmartFilterBarMenuTest, RightToLeftSubmenusMirrorTheirChevronAndEntries)
+{
+    open(800, 420, Language::ar);
+    FakeHost host;
+    host.tagEntries.clear();
+    for (int i = 1; i <= 58; ++i)  // as long as the wilaya list: it takes several columns
+        host.tagEntries.append(QStringLiteral("%1 ولاية").arg(i, 2, 10, QLatin1Char('0')));
+    SmartFilterBar* bar = makeBar(host, {QStringLiteral("date"), QStringLiteral("tag")});
+    QMenu* menu = openMenu(bar);
+    auto* tag = menu->findChild<FilterMenuItem*>(QStringLiteral("filterMenuItem_tag"));
+    ASSERT_TRUE(tag && tag->menu());
+    EXPECT_TRUE(rowPart<QWidget>(menu, QStringLiteral("filterMenuItem_tag"), QStringLiteral("submenuChevron"))
+                    ->isRightToLeft());
+    QMenu* sub = tag->menu();
+    sub->popup(menu->geometry().topLeft());
+    settle();
+    ASSERT_TRUE(sub->isVisible());
+    EXPECT_TRUE(sub->isRightToLeft());
+    selvo::testing::saveScreenshot(sub, QStringLiteral("smart_filter_bar_long_submenu_ar"));
+    sub->close();
+    menu->close();
+    settle();
 }
 
 }  // namespace
