@@ -112,6 +112,42 @@ public:
     // The defaults of a built-in component's props (none left out).
     [[nodiscard]] JsonMap buildDefaultPropsForComponent(const std::string& componentId) const;
 
+    // Structure edits on the current page. An address that does not resolve,
+    // a full slot or a layout test that fails changes nothing and notifies
+    // nobody. New ids are unique in the document: the usual type_<time> form,
+    // with a suffix only when that id is taken.
+    struct NewNode final {
+        std::optional<TemplateComponent> component;  // a ready node, or
+        std::optional<std::string> componentType;  // one built with the type's defaults
+    };
+    void addComponentToSection(const std::string& type, int layout, const std::string& section);
+    void insertComponentIntoSection(const std::string& type, int index, int layout, const std::string& section);
+    void addChildToLayoutComponentAtPath(const std::string& type, std::optional<int> index, int layout,
+                                         const std::vector<int>& childPath, int rootIndex, const std::string& section);
+    void addComponentToSlot(const std::string& section, int index, const std::string& slotKey, int rootIndex,
+                            NewNode node);
+    void addComponentToSlotAtPath(const std::vector<SlotPathSegment>& slotPath, const std::string& section, int index,
+                                  const std::string& slotKey, int rootIndex, NewNode node);
+    void removeComponent(const std::string& section, int index);
+    void removeComponentFromSlot(const std::string& section, int childIndex, const std::string& slotKey, int rootIndex);
+    void removeComponentFromSlotAtPath(const std::vector<SlotPathSegment>& slotPath, const std::string& section,
+                                       int rootIndex);
+    void removeChildFromLayoutComponentAtPath(int childIndex, int layout, const std::vector<int>& childPath,
+                                              int rootIndex, const std::string& section);
+    void duplicateComponent(int layout, const std::string& section, int index);
+    void duplicateSlotChildAtPath(int layout, const std::vector<SlotPathSegment>& slotPath, const std::string& section,
+                                  int rootIndex);
+    void duplicateChildInLayoutComponentAtPath(int childIndex, int layout, const std::vector<int>& childPath,
+                                               int rootIndex, const std::string& section);
+    void copyRootComponentToOtherPageSection(int index, const std::string& section, const std::string& targetPage,
+                                             const std::string& targetSection);
+    void copySlotChildToOtherPageSection(const std::vector<SlotPathSegment>& slotPath, int rootIndex,
+                                         const std::string& section, const std::string& targetPage,
+                                         const std::string& targetSection);
+    void copyLayoutChildToOtherPageSection(int childIndex, const std::vector<int>& childPath, int rootIndex,
+                                           const std::string& section, const std::string& targetPage,
+                                           const std::string& targetSection);
+
 signals:
     // Anything changed (also an unchanged selection set again).
     void changed();
@@ -126,6 +162,19 @@ private:
     [[nodiscard]] TemplateComponent applyPropertyUpdate(const TemplateComponent& node, const std::string& key,
                                                         const std::optional<Json>& value) const;
     void setSelection(TemplateSelection selection);
+
+    // Structure edits (template_structure_edits.cpp).
+    [[nodiscard]] const TemplateComponent* rootAt(const std::string& section, int index) const;
+    [[nodiscard]] TemplateComponent buildNewNode(const std::string& type);
+    [[nodiscard]] TemplateComponent cloneComponentWithNewIds(const TemplateComponent& node);
+    // Writes a section's list into the current page (created when missing); does not notify.
+    void writeSection(const std::string& section, ComponentList components);
+    void appendClonedComponentToPageSection(TemplateComponent node, const std::string& pageId,
+                                            const std::string& section);
+    [[nodiscard]] std::optional<TemplateComponent> slotInsert(const TemplateComponent& owner, const std::string& slotKey,
+                                                              int index, const TemplateComponent& node) const;
+    // Cancels AI work below a node about to leave the document.
+    void invalidateAiPlaceholdersUnder(const TemplateComponent& node);
 
     std::string m_breakpoint;
     std::string m_pageId;
