@@ -10,7 +10,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_rules.h"
-#include "selvo_deroruda/src/product_body/product_template.h"
+#include "selvo_deroruda/src/template_doc/template_service.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
@@ -101,12 +101,12 @@ QCoro::Task<> ProductLandingPageEditorScreen::loadEditor()
     QPointer<ProductLandingPageEditorScreen> guard(this);
     const ProductLandingPage page = *m_page;
     try {
-        product_template::TemplateService service(m_templateHost);
+        template_doc::TemplateService service(m_templateHost);
         auto fetch = service.fetchTemplateData();
-        const product_template::TemplateFetchResult fetched = co_await std::move(fetch);
+        const template_doc::TemplateFetchResult fetched = co_await std::move(fetch);
         if (!guard)
             co_return;
-        const Json schemaMap = landing_editor::chooseSchemaMap(page, fetched.schema);
+        const Json schemaMap = landing_editor::chooseSchemaMap(page, fetched.rawSchema);
         TemplateSchema schema = TemplateSchema::fromMap(schemaMap);
         const TemplateData document = TemplateData::fromJson(page.defaults.json());
         const std::string pageId = landing_editor::chooseEditorPageId(schema, document);

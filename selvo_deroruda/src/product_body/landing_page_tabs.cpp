@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/landing_pages/landing_page_actions.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/product_body/product_template.h"
+#include "selvo_deroruda/src/template_doc/template_service.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -49,15 +50,15 @@ const Store* storeOf(const QObject* object)
 // One storefront schema fetch of a landing page, shared by every showing of its tab.
 struct SchemaFetch final : QObject {
     bool running = true;
-    std::optional<product_template::TemplateFetchResult> result;
+    std::optional<template_doc::TemplateFetchResult> result;
     QString error;
     std::function<void()> onDone;
 };
 
 QCoro::Task<> runFetch(QPointer<SchemaFetch> fetch, QString host)
 {
-    product_template::TemplateService service(host);
-    std::optional<product_template::TemplateFetchResult> result;
+    template_doc::TemplateService service(host);
+    std::optional<template_doc::TemplateFetchResult> result;
     QString error;
     try {
         result = co_await service.fetchTemplateData();
@@ -374,11 +375,11 @@ private:
         const ProductLandingPage* p = page(id);
         if (!p)
             return;
-        const std::vector<std::string> ids = product_template::schemaPageIds(fetch.result->schema);
+        const std::vector<std::string> ids = product_template::schemaPageIds(fetch.result->rawSchema);
         std::string key = "landing_page";
         if (std::find(ids.begin(), ids.end(), key) == ids.end() && !ids.empty())
             key = ids.front();
-        const Json layout = fetch.result->schema["pages"][key]["layout"];
+        const Json layout = fetch.result->rawSchema["pages"][key]["layout"];
         const std::string breakpoint = layout.isObject() && layout.size() > 0 ? layout->begin().key() : "sm";
         // The template editor screen plugs in here; meanwhile the document is shown as it stands.
         auto* bar = new QHBoxLayout;

@@ -1,10 +1,6 @@
 #include "selvo_deroruda/src/product_body/product_template.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include "selvo_deroruda/src/template_doc/template_service.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +10,6 @@
 namespace selvo::product_template {
 
 namespace {
-
-constexpr int kTimeoutMs = 10000;
 
 Json pageSchemaOf(const Json& schema, const std::string& pageId)
 {
@@ -42,10 +36,10 @@ Json defaultPropsOf(const Json& defaults)
 
 std::string requirePage(const TemplateFetchResult& fetched, const std::optional<std::string>& held)
 {
-    std::optional<std::string> id = held ? held : pickProductPageId(schemaPageIds(fetched.schema));
+    std::optional<std::string> id = held ? held : pickProductPageId(schemaPageIds(fetched.rawSchema));
     if (!id)
         throw std::runtime_error("Template schema has no pages");
-    if (!pageSchemaOf(fetched.schema, *id).isObject())
+    if (!pageSchemaOf(fetched.rawSchema, *id).isObject())
         throw std::runtime_error("Product page not found in template schema");
     return *id;
 }
@@ -121,62 +115,16 @@ PreparedTemplate prepareReset(const TemplateFetchResult& fetched, const std::opt
 {
     const std::string pageId = requirePage(fetched, heldPageId);
     return {pageId,
-            filterPageOnly(fetched.defaults, pageId, defaultPageOf(fetched.defaults, pageId), defaultPropsOf(fetched.defaults)),
-            cutSchema(fetched.schema, pageId)};
+            filterPageOnly(fetched.data, pageId, defaultPageOf(fetched.data, pageId), defaultPropsOf(fetched.data)),
+            cutSchema(fetched.rawSchema, pageId)};
 }
 
 PreparedTemplate prepareOpening(const TemplateFetchResult& fetched, const Json& savedTemplateData)
 {
     const std::string pageId = requirePage(fetched, std::nullopt);
     return {pageId,
-            filterPageOnly(savedTemplateData, pageId, defaultPageOf(fetched.defaults, pageId), defaultPropsOf(fetched.defaults)),
-            cutSchema(fetched.schema, pageId)};
-}
-
-TemplateService::TemplateService(QString host, QNetworkAccessManager* network)
-    : m_host(std::move(host)), m_network(network ? network : new QNetworkAccessManager), m_ownsNetwork(!network)
-{
-}
-
-TemplateService::~TemplateService()
-{
-    if (m_ownsNetwork)
-        m_network->deleteLater();
-}
-
-QCoro::Task<Json> TemplateService::getJson(QString path)
-{
-    QUrl url(m_host);
-    url.setPath(url.path() + path);
-    QNetworkRequest request(url);
-    // From the request on, 10 s without progress end it (connecting included).
-    request.setTransferTimeout(kTimeoutMs);
-    request.setRawHeader("Accept", "application/json");  // and no credentials
-    QNetworkReply* reply = m_network->get(request);
-    if (!reply->isFinished())
-        co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray bytes = reply->readAll();
-    const QString error = reply->errorString();
-    const bool failed = reply->error() != QNetworkReply::NoError;
-    reply->deleteLater();
-    if (failed || status < 200 || status > 299)
-        throw std::runtime_error("HTTP " + std::to_string(status) + " " + error.toStdString());
-    co_return Json::parse(bytes.toStdString());
-}
-
-QCoro::Task<TemplateFetchResult> TemplateService::fetchTemplateData()
-{
-    try {
-        TemplateFetchResult result;
-        const QString schemaPath = QStringLiteral("/api/template/schema");
-        result.schema = co_await getJson(schemaPath);
-        const QString defaultsPath = QStringLiteral("/api/template/defaults");
-        result.defaults = co_await getJson(defaultsPath);
-        co_return result;
-    } catch (const std::exception& e) {
-        throw std::runtime_error(std::string("Failed to fetch template data: ") + e.what());
-    }
+            filterPageOnly(savedTemplateData, pageId, defaultPageOf(fetched.data, pageId), defaultPropsOf(fetched.data)),
+            cutSchema(fetched.rawSchema, pageId)};
 }
 
 }  // namespace selvo::product_template

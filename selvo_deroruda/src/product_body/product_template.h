@@ -2,26 +2,22 @@
 
 // The product's own page template: a copy of the storefront template's
 // product page kept in the product's metadata (`templateData`, switched by
-// `productTemplateEnabled`). The storefront's schema and defaults come from
-// the template host; the rest are pure rules over the documents.
+// `productTemplateEnabled`). The storefront's baseline comes from the
+// template service; the rest are pure rules over the documents.
 
 #include "selvo/core/json.h"
-
-#include <QCoroTask>
-#include <QString>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class QNetworkAccessManager;
+namespace selvo::template_doc {
+struct TemplateFetchResult;
+}
 
 namespace selvo::product_template {
 
-struct TemplateFetchResult final {
-    Json schema;    // the raw schema JSON (pages in schema order)
-    Json defaults;  // the storefront's default document
-};
+using template_doc::TemplateFetchResult;
 
 // {"props": {}, "sections": {}, "layout": {}}
 [[nodiscard]] Json emptyPage();
@@ -47,23 +43,5 @@ struct PreparedTemplate final {
 // Both throw "Product page not found in template schema" when it is missing.
 [[nodiscard]] PreparedTemplate prepareReset(const TemplateFetchResult& fetched, const std::optional<std::string>& heldPageId);
 [[nodiscard]] PreparedTemplate prepareOpening(const TemplateFetchResult& fetched, const Json& savedTemplateData);
-
-// A client of the template host: no credentials, 10 s to connect and to receive.
-class TemplateService final {
-public:
-    explicit TemplateService(QString host, QNetworkAccessManager* network = nullptr);
-    ~TemplateService();
-
-    // GET /api/template/schema, then /api/template/defaults. Throws
-    // std::runtime_error("Failed to fetch template data: " + cause).
-    QCoro::Task<TemplateFetchResult> fetchTemplateData();
-
-private:
-    QCoro::Task<Json> getJson(QString path);
-
-    QString m_host;
-    QNetworkAccessManager* m_network;
-    bool m_ownsNetwork;
-};
 
 }  // namespace selvo::product_template

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/product_body/product_template.h"
+#include "selvo_deroruda/src/template_doc/template_service.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -98,8 +99,8 @@ QCoro::Task<> resetProductTemplate(QWidget* context, ProductEditorModel& model, 
     QPointer<HeldTemplate> heldGuard(&held);
     std::optional<QString> failure;
     try {
-        product_template::TemplateService service(templateHost);
-        const product_template::TemplateFetchResult fetched = co_await service.fetchTemplateData();
+        template_doc::TemplateService service(templateHost);
+        const template_doc::TemplateFetchResult fetched = co_await service.fetchTemplateData();
         if (!alive)
             co_return;
         const std::optional<std::string> pageId = held.prepared ? std::optional(held.prepared->pageId) : std::nullopt;
@@ -127,8 +128,8 @@ QCoro::Task<> openProductTemplateEditor(QWidget* context, ProductEditorModel& mo
     std::optional<QString> failure;
     try {
         if (!held.prepared) {
-            product_template::TemplateService service(templateHost);
-            const product_template::TemplateFetchResult fetched = co_await service.fetchTemplateData();
+            template_doc::TemplateService service(templateHost);
+            const template_doc::TemplateFetchResult fetched = co_await service.fetchTemplateData();
             if (!alive)
                 co_return;
             held.prepared = product_template::prepareOpening(fetched, model.values().metadata["templateData"]);

@@ -1,5 +1,5 @@
 // The product's own template: the page choice, the one-page documents, the
-// template host client against the stand-in, and Reset and Edit on a model.
+// baseline from the stand-in's template host, and Reset and Edit on a model.
 #include "selvo_deroruda/src/product_body/product_template.h"
 #include "selvo_deroruda/src/product_body/template_actions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
@@ -87,28 +87,6 @@ protected:
 
     static inline std::unique_ptr<StandInServer> server;
 };
-
-TEST_F(TemplateHostTest, FetchesSchemaThenDefaultsWithoutCredentials)
-{
-    server->clearLog();
-    TemplateService service(host());
-    const TemplateFetchResult r = selvo::testing::runTask(service.fetchTemplateData());
-    EXPECT_EQ(schemaPageIds(r.schema), (std::vector<std::string>{"home", "all_products", "product", "landing_page"}));
-    const auto requests = templateRequests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].path, "/api/template/schema");
-    EXPECT_EQ(requests[1].path, "/api/template/defaults");
-    for (const auto& r2 : requests)
-        EXPECT_EQ(r2.headerCount("Authorization"), 0u);
-
-    selvo::testing::setTemplateHostAnswer(*server, "schema", Answer::json(500, {{"message", "down"}}));
-    try {
-        (void)selvo::testing::runTask(service.fetchTemplateData());
-        ADD_FAILURE() << "no failure";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Failed to fetch template data: ", 0), 0u) << e.what();
-    }
-}
 
 TEST_F(TemplateHostTest, ResetWithoutDefaultsStoresTheEmptyPageAndSendsNothingElse)
 {
