@@ -27,6 +27,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -251,7 +253,10 @@ protected:
 
 TEST_F(IntegrationsApp, LoadingLogoUntilACurrentStoreThenTheSections)
 {
-    openHub();
+    // Away from the store's pages, so that nothing finds the store again meanwhile.
+    AppFixture::application->router()->go(QStringLiteral("/profile"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/profile"), 8000));
+    spinEventLoop(100);
     stores().add(ev::Reset{});
     ASSERT_TRUE(waitUntil([] { return !stores().state().store.has_value(); }));
     std::unique_ptr<QWidget> page(integrations::createIntegrationsPage(win()));
@@ -303,6 +308,46 @@ TEST_F(IntegrationsApp, CardsPerRowFollowTheWindowWidth)
         ASSERT_TRUE(content);
         EXPECT_LE(content->width(), 1200);
     }
+}
+
+TEST_F(IntegrationsApp, AStoreChangeKeepsTheScrollPositionAndAPanelBodyWaitsForItsStore)
+{
+    openHub(1280);
+    auto* scroll = shown<QScrollArea>(QStringLiteral("integrationsScroll"));
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(600);
+    const int before = scroll->verticalScrollBar()->value();
+    ASSERT_GT(before, 0);
+    setIntegrations({{"ai", {{"active", true}}}});
+    ASSERT_TRUE(waitShown(QStringLiteral("aiDisconnect")));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), before);
+
+    // An overview left open while another store becomes current only waits.
+    scroll->verticalScrollBar()->setValue(0);
+    tapCard(waitShown(QStringLiteral("aiCard")));
+    ASSERT_TRUE(waitShown(QStringLiteral("aiPanelTile")));
+    Store other = *stores().state().store;
+    other.id = "s-other";
+    // The dashboard may find s1 again at once: look while the other store is current.
+    bool waited = false;
+    bool tileLeft = false;
+    bool rowKept = false;
+    const auto watch = QObject::connect(&stores(), &ReraviriStoresBloc::stateChanged, win(),
+                                        [&](const ReraviriStoresState& state) {
+                                            if (!state.store || state.store->id != "s-other")
+                                                return;
+                                            waited = win()->findChild<QWidget*>(QStringLiteral("servicePanelWaiting"));
+                                            tileLeft = !shown(QStringLiteral("aiPanelTile"));
+                                            rowKept = shown(QStringLiteral("aiOverviewDisconnect"));
+                                        });
+    stores().add(ev::Set{other});
+    EXPECT_TRUE(waitUntil([&] { return waited; }));
+    QObject::disconnect(watch);
+    EXPECT_TRUE(tileLeft);
+    EXPECT_TRUE(rowKept);  // the action row stays as it was opened
+    dismissRoutes();
+    stores().add(ev::Find{QStringLiteral("s1")});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store && stores().state().store->id == "s1"; }, 8000));
 }
 
 TEST_F(IntegrationsApp, GoogleAnalyticsSaveSendsOnlyTheIntegrationsRecordInOrder)

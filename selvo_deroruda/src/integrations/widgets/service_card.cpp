@@ -55,6 +55,7 @@ private:
     {
         if (m_content) {
             m_layout->removeWidget(m_content);
+            m_content->hide();
             m_content->deleteLater();
         }
         const std::optional<Store>& current = m_holder ? m_holder->state().store : std::optional<Store>();
