@@ -38,6 +38,8 @@
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/wallet/wallet_settings.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/store_settings/store_settings_screens.h"
+#include "selvo_deroruda/src/order_card/order_card_actions.h"
 #include "selvo_deroruda/widgets/app_overlays.h"
 
 #include <QApplication>
@@ -53,6 +55,19 @@ namespace selvo::ui {
 Q_LOGGING_CATEGORY(lcConfig, "selvo.config")
 
 namespace {
+
+// The finished store settings pages in place of their placeholders.
+void useStoreSettingsScreens(std::vector<RouteDef>& routes, bool belowSettings = false)
+{
+    for (RouteDef& route : routes) {
+        if (belowSettings)
+            if (auto create = store_settings::settingsScreenFor(route.path))
+                route.build = [create](const RouterState& state, QWidget* parent) {
+                    return create(state.param(QStringLiteral("storeId")), parent);
+                };
+        useStoreSettingsScreens(route.routes, route.path == QLatin1String("settings"));
+    }
+}
 
 // The application's client configuration: it declares nothing.
 class DerorudaSelvoConfig final : public SelvoConfig {};
@@ -242,6 +257,9 @@ void Application::mount()
     installProductModifiers(*productEditor, productToolsSeams());
     m_scope->addHolder<ImageEditor>(new image_editor::AppImageEditor);
     m_scope->addHolder<FeedbackEntry>(new ScreenshotFeedbackEntry);
+    // The order card's tag menu opens the store settings' label dialogs.
+    m_scope->addHolder(new OrderCardTagDialogs({.showAddCustomTagDialog = &store_settings::showAddCustomTagDialog,
+                                                .showDeleteCustomTagDialog = &store_settings::showDeleteCustomTagDialog}));
     installProductImageWizard(m_scope);
     installProductBodyExtensions(*productEditor);
     installProductTemplateExtensions(*productEditor, QString::fromUtf8(build::templateHost));
@@ -259,7 +277,9 @@ void Application::mount()
         [stores = QPointer<ReraviriStoresBloc>(stores)]() -> const Store* {
             return stores && stores->state().store ? &*stores->state().store : nullptr;
         }};
-    m_router = new Router(Router::Options{.routes = appRoutes(guards), .topLevelRedirect = authCodeRedirectForUri}, this);
+    std::vector<RouteDef> routes = appRoutes(guards);
+    useStoreSettingsScreens(routes);
+    m_router = new Router(Router::Options{.routes = std::move(routes), .topLevelRedirect = authCodeRedirectForUri}, this);
     m_scope->addHolder<Navigation>(m_router);
     connect(auth, &AuthBloc::currentUserChanged, m_router, &Router::refresh);
     // The store-access check also runs once the stores holder reaches the store.

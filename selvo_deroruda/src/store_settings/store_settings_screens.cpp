@@ -1,0 +1,20 @@
+#include "selvo_deroruda/src/store_settings/store_settings_screens.h"
+
+#include <utility>
+
+namespace selvo::ui::store_settings {
+
+SettingsScreenFactory settingsScreenFor(const QString& path)
+{
+    static const std::pair<const char*, SettingsScreenFactory> pages[] = {
+        {"custom-statuses", &createCustomStatusesSettingsView},
+        {"custom-labels", &createCustomLabelsSettingsView},
+        {"categories", &createCategoriesSettingsView},
+    };
+    for (const auto& [name, create] : pages)
+        if (path == QLatin1String(name))
+            return create;
+    return nullptr;
+}
+
+}  // namespace selvo::ui::store_settings
