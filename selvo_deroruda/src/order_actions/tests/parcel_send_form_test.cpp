@@ -32,7 +32,7 @@ Order formOrder(ordered_json extra = ordered_json::object())
                                                       {"quantity", 1}, {"price", 2500}}})},
                       {"subtotal", 2500}, {"total", 2500}, {"calculatedTotal", 2500}, {"storeId", "s1"}, {"status", "pending"},
                       {"customerName", "Amina"}, {"customerPhone", "+213 770 11 22 33"}, {"shippingCountry", "DZ"},
-                      {"shippingState", "31"}, {"shippingCity", "2"}, {"shippingAddress", "12 rue Larbi"},
+                      {"shippingState", "31"}, {"shippingCity", "15"}, {"shippingAddress", "12 rue Larbi"},
                       {"shippingNote", "Appeler avant"}, {"shippingType", "pickup"}};
     o.update(extra);
     return parseModel<Order>(o.dump());
@@ -106,7 +106,7 @@ TEST_F(ParcelSendFormTest, OpensOnTheOrdersCommuneAndSendsTheEditedRequest)
     const auto cities = server.requests("GET", "/cities");
     ASSERT_GE(cities.size(), 1u);
     EXPECT_EQ(cities.back().queryValues("stateCode"), std::vector<std::string>{"31"});
-    // Commune 2 is the index 1: Gdyel, no office there; the wilaya has a hub.
+    // Commune 15 is the index 14: Gdyel, no office there; the wilaya has a hub.
     EXPECT_EQ(visible<QComboBox>(QStringLiteral("parcelCity"))->currentText(), QStringLiteral("Gdyel"));
     EXPECT_TRUE(visibleText().contains(QStringLiteral("No local office for this commune")));
     EXPECT_TRUE(visibleText().contains(QStringLiteral("Bir El Djir • Oran")));
@@ -117,7 +117,7 @@ TEST_F(ParcelSendFormTest, OpensOnTheOrdersCommuneAndSendsTheEditedRequest)
     ASSERT_TRUE(waitFor([&] { return sent.size() == 1; }));
     const ParcelSendRequest& r = sent[0];
     EXPECT_EQ(r.stateCode, "31");
-    EXPECT_EQ(r.cityCode, "1");
+    EXPECT_EQ(r.cityCode, "14");
     EXPECT_EQ(r.deliveryAddress.city, "Gdyel");
     EXPECT_EQ(r.deliveryAddress.cityTerritoryId, "zr-31-1");
     EXPECT_EQ(r.hubId, "hub-31");  // the commune has none: the wilaya's
@@ -161,8 +161,8 @@ TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
     ASSERT_TRUE(waitFor([&] { return server.requests("GET", "/cities").size() == 1; }));
     ASSERT_TRUE(waitFor([&] { return visible<QComboBox>(QStringLiteral("parcelCity")) != nullptr; }));
     settle();
-    // The old index 4 is not in wilaya 12: no commune.
-    EXPECT_EQ(visible<QComboBox>(QStringLiteral("parcelCity"))->currentIndex(), -1);
+    // The old index 4 is Bir El Ater's in wilaya 12.
+    EXPECT_EQ(visible<QComboBox>(QStringLiteral("parcelCity"))->currentText(), QStringLiteral("Bir El Ater"));
 
     typeInto(QStringLiteral("amount"), QStringLiteral("12a"));
     EXPECT_TRUE(visibleText().contains(QStringLiteral("Value must be numeric.")));
@@ -177,7 +177,7 @@ TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
     ASSERT_TRUE(waitFor([&] { return visibleText().contains(QStringLiteral("The street is too vague")); }));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].stateCode, "12");
-    EXPECT_EQ(sent[0].deliveryAddress.city, "");
+    EXPECT_EQ(sent[0].deliveryAddress.city, "Bir El Ater");
     EXPECT_EQ(sent[0].amount, 1500);
     EXPECT_TRUE(visible<QLineEdit>(QStringLiteral("deliveryStreet"))->styleSheet().contains(QStringLiteral("2px")));
     EXPECT_NE(visible<QWidget>(QStringLiteral("parcelSendForm")), nullptr);

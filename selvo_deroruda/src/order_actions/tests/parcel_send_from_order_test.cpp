@@ -25,10 +25,11 @@ public:
         StoresTestEnv::reset();
         StoresTestEnv::signInDemo();
         ordered_json communes = ordered_json::array();
-        const char* names[] = {"Oran", "Gdyel", "Bir El Djir"};
-        for (int i = 0; i < 3; ++i)
-            communes.push_back({{"id", std::string("DZ-31-") + names[i]}, {"countryCode", "DZ"}, {"stateCode", "31"},
-                                {"name", names[i]}, {"metadata", {{"v1_city_index", i}}},
+        // Indices as in the built-in commune list of Oran.
+        const std::pair<const char*, int> named[] = {{"Oran", 21}, {"Gdyel", 14}, {"Bir El Djir", 6}};
+        for (const auto& [name, index] : named)
+            communes.push_back({{"id", std::string("DZ-31-") + name}, {"countryCode", "DZ"}, {"stateCode", "31"},
+                                {"name", name}, {"metadata", {{"v1_city_index", index}}},
                                 {"createdAt", "2025-01-01T00:00:00.000Z"}});
         server().seed("cities", communes);
         server().clearLog();
@@ -46,7 +47,7 @@ public:
     static ordered_json parcelOrder()
     {
         return {{"id", "o1"}, {"createdAt", "2026-03-01T10:00:00.000Z"}, {"updatedAt", "2026-03-01T10:00:00.000Z"},
-                {"shippingCountry", "DZ"}, {"shippingState", "31"}, {"shippingCity", "2"},
+                {"shippingCountry", "DZ"}, {"shippingState", "31"}, {"shippingCity", "15"},
                 {"customerPhone", "+213 770 11 22 33"}, {"shippingNote", "Appeler avant"}, {"shippingType", "pickup"},
                 {"items", ordered_json::array({{{"productId", "p7"}, {"productName", "Robe"}, {"variantPath", "M / Rouge"},
                                                 {"quantity", 2}, {"price", 2500}}})},
@@ -64,10 +65,10 @@ TEST_F(ParcelSendFromOrderTest, AnAlgerianOrderResolvesItsCommuneByIndex)
     EXPECT_EQ(r.deliveryAddress.postalCode, "31000");
     EXPECT_EQ(r.deliveryAddress.district, "وهران");
     EXPECT_EQ(r.deliveryAddress.country, "DZ");
-    EXPECT_EQ(r.deliveryAddress.cityTerritoryId, "city-t1");
+    EXPECT_EQ(r.deliveryAddress.cityTerritoryId, "city-t14");
     EXPECT_EQ(r.deliveryAddress.districtTerritoryId, "district-31");
     EXPECT_EQ(r.hubId, std::nullopt);
-    EXPECT_EQ(r.cityCode, "1");
+    EXPECT_EQ(r.cityCode, "14");
     EXPECT_EQ(r.customer.phone.number1, "+213770112233");
     EXPECT_EQ(r.customer.name, "Client");
     EXPECT_EQ(r.deliveryAddress.street, "Unknown");
@@ -88,10 +89,10 @@ TEST_F(ParcelSendFromOrderTest, NamesUnmatchedCommunesAndFailedLookups)
         std::string name, cityCode;
         bool ids;
     } cases[] = {
-        {"bir el djir", false, "Bir El Djir", "2", true},  // by name, any case
+        {"bir el djir", false, "Bir El Djir", "6", true},  // by name, any case
         {"Nowhere", false, "Nowhere", "Nowhere", false},  // matches nothing: unresolved, not the first commune
         {"0", false, "0", "0", false},                     // not a commune number: name rule only
-        {"2", true, "Es Senia", "1", false},               // lookup failed: built-in table, index n − 1
+        {"2", true, "Ain Kerma", "1", false},              // lookup failed: built-in table, index n − 1
     };
     for (const Case& c : cases) {
         if (c.failLookup)
