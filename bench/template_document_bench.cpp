@@ -4,6 +4,8 @@
 // inserted subtrees.
 #include "selvo_deroruda/src/template_doc/template_data.h"
 
+#include "bench/template_document_fixture.h"
+
 #include <nlohmann/json.hpp>
 
 #include <benchmark/benchmark.h>
@@ -14,54 +16,9 @@ using selvo::Json;
 using selvo::OrderedJson;
 using selvo::template_doc::TemplateComponent;
 using selvo::template_doc::TemplateData;
-
-OrderedJson leaf(const std::string& type, int n)
-{
-    return {{"type", type},
-            {"instanceId", type + "_" + std::to_string(n)},
-            {"title", nullptr},
-            {"props",
-             {{"text", "Free delivery to all 58 wilayas, order number " + std::to_string(n)},
-              {"align", "center"},
-              {"caption", "Handmade leather, stitched in Tlemcen; returns accepted within seven days"},
-              {"size", 14.5},
-              {"padding", {{"top", 8}, {"bottom", 8}}}}},
-            {"children", OrderedJson::array()}};
-}
-
-// Five nodes: a container holding a custom component whose two slots hold a
-// text and an image, and a button beside it.
-OrderedJson block(int n)
-{
-    std::string code = "export default function Card({ props, slots }) {\n";
-    for (int line = 0; line < 14; ++line)
-        code += "  const part" + std::to_string(line) + " = props.title ?? 'Card " + std::to_string(n) + "';\n";
-    code += "  return <div className=\"card\">{slots.body}{slots.side}</div>;\n}\n";
-    OrderedJson custom = leaf("custom", n * 5 + 1);
-    custom["title"] = "Card " + std::to_string(n);
-    custom["code"] = code;
-    custom["propsSchema"] = {{"title", {{"type", "string"}, {"name", "Title"}}}};
-    custom["slotsSchema"] = {{"body", {{"maxChildren", 2}}}, {"side", OrderedJson::object()}};
-    custom["slotsLayout"] = {{"md", {{"type", "row"}, {"children", {"body", "side"}}}}};
-    custom["slots"] = {{"body", {leaf("text", n * 5 + 2)}}, {"side", {leaf("image", n * 5 + 3)}}};
-    OrderedJson container = leaf("container", n * 5);
-    container["children"] = {custom, leaf("button", n * 5 + 4)};
-    return container;
-}
-
-OrderedJson largeDocument()
-{
-    OrderedJson sections = OrderedJson::object();
-    int n = 0;
-    for (int s = 0; s < 40; ++s) {
-        OrderedJson components = OrderedJson::array();
-        for (int b = 0; b < 10; ++b)
-            components.push_back(block(n++));  // 50 nodes a section
-        sections["section_" + std::to_string(s)] = {{"components", components}};
-    }
-    return {{"pages", {{"home", {{"props", OrderedJson::object()}, {"sections", sections}}}}},
-            {"props", {{"primaryColor", "#6D4C41"}, {"fontFamily", "Alexandria"}}}};
-}
+using template_bench::block;
+using template_bench::largeDocument;
+using template_bench::leaf;
 
 void BM_ReadDocument(benchmark::State& state)
 {
