@@ -148,6 +148,34 @@ public:
                                            const std::string& section, const std::string& targetPage,
                                            const std::string& targetSection);
 
+    // References to library components. Placing returns the new node's index
+    // (−1 when the place does not resolve) and selects it.
+    [[nodiscard]] TemplateComponent buildReferenceComponent(const std::string& refId, std::int64_t refVersion,
+                                                            const JsonMap& props, std::optional<Slots> slotNodes,
+                                                            std::optional<std::string> title);
+    int addReferenceToSection(int layout, const std::string& refId, std::int64_t refVersion,
+                              const std::string& section, const JsonMap& props, std::optional<Slots> slotNodes,
+                              std::optional<std::string> title);
+    int insertReferenceIntoSection(int index, int layout, const std::string& refId, std::int64_t refVersion,
+                                   const std::string& section, const JsonMap& props, std::optional<Slots> slotNodes,
+                                   std::optional<std::string> title);
+    int insertReferenceIntoLayoutAtPath(int index, int layout, const std::vector<int>& childPath,
+                                        const std::string& refId, std::int64_t refVersion, int rootIndex,
+                                        const std::string& section, const JsonMap& props,
+                                        std::optional<Slots> slotNodes, std::optional<std::string> title);
+    // On the selected root node only; false (and nothing notified) otherwise.
+    bool resetSelectedReferenceToDefaults(const JsonMap& props, std::int64_t version, const std::optional<Json>& slotsDefault);
+    bool stampSelectedReferenceVersion(std::int64_t version);
+    bool detachSelectedReferenceToCustom(std::optional<std::string> code, std::optional<JsonMap> propsSchema,
+                                         std::optional<SlotsLayout> slotsLayout, std::optional<JsonMap> slotsSchema);
+    // `expectedInstanceId`: the node the caller meant when it started an awaited
+    // step (a fork); a selection that moved to another node meanwhile is refused.
+    bool retargetSelectedReferenceTo(const std::string& refId, std::int64_t version,
+                                     const std::optional<std::string>& expectedInstanceId = std::nullopt);
+    bool convertSelectedCustomToReference(const std::string& refId, std::int64_t version);
+    // Library slot defaults as slots, each node with fresh ids; none when nothing reads.
+    [[nodiscard]] static std::optional<Slots> decodeSlotsDefault(const std::optional<Json>& defaults);
+
 signals:
     // Anything changed (also an unchanged selection set again).
     void changed();
@@ -173,6 +201,10 @@ private:
                                             const std::string& section);
     [[nodiscard]] std::optional<TemplateComponent> slotInsert(const TemplateComponent& owner, const std::string& slotKey,
                                                               int index, const TemplateComponent& node) const;
+    // The selected root node when it has `type`, for the reference operations.
+    [[nodiscard]] const TemplateComponent* selectedRootOfType(std::string_view type) const;
+    bool replaceSelectedRoot(TemplateComponent node);
+    [[nodiscard]] std::string claimFreshId(std::string id) const;
     // Cancels AI work below a node about to leave the document.
     void invalidateAiPlaceholdersUnder(const TemplateComponent& node);
 

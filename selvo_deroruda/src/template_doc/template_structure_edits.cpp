@@ -164,6 +164,12 @@ void TemplateEditorController::writeSection(const std::string& section, Componen
     m_data = m_data.copyWith([&](TemplateData& d) { d.pages = d.pages.with(m_pageId, changed); });
 }
 
+std::string TemplateEditorController::claimFreshId(std::string id) const
+{
+    IdSet taken = documentIds(m_data);
+    return claimId(std::move(id), taken);
+}
+
 void TemplateEditorController::invalidateAiPlaceholdersUnder(const TemplateComponent& node)
 {
     (void)node;  // no AI runs are tracked yet
