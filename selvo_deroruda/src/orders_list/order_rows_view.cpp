@@ -287,27 +287,33 @@ void OrderRowsView::setFooter(Footer footer)
     relayout();
 }
 
-double OrderRowsView::cardHeight(const Order& order) const
+double OrderRowsView::cardHeight(const OrderRef& ref) const
 {
+    const Order& order = *ref;
     const double width = std::max(0.0, viewport()->width() - 2 * kRowMargin - 2 * kRowPad);
     if (width != m_heightsWidth) {
         m_heights.clear();
         m_heightsWidth = width;
     }
-    if (auto it = m_heights.find(&order); it != m_heights.end())
-        return it->second;
+    // Kept by address: an entry counts only while its order lives, since a
+    // later order (with or without the risk banner) may take a freed address.
+    if (auto it = m_heights.find(&order); it != m_heights.end()) {
+        if (it->second.order.lock() == ref)
+            return it->second.height;
+        m_heights.erase(it);
+    }
     const OrderCardContext c = context();
     double h = OrderStandardCard::height(order, c, width);
     if (ecotrackReturnRiskOf(order.metadata))
         h += kEcotrackRiskBannerHeight + 4;
-    m_heights.emplace(&order, h);
+    m_heights.emplace(&order, CachedHeight{ref, h});
     return h;
 }
 
 double OrderRowsView::heightOf(const OrderListItem& item) const
 {
-    if (const Order* order = orderIn(item))
-        return cardHeight(*order) + 2 * kRowPad + 8;
+    if (const auto* row = std::get_if<OrderItem>(&item); row && row->order)
+        return cardHeight(row->order) + 2 * kRowPad + 8;
     return dateSeparatorHeight(RootScope::themeOf(this));
 }
 

@@ -119,7 +119,7 @@ private:
     void scheduleSync();
     void sync();
     [[nodiscard]] double heightOf(const OrderListItem& item) const;
-    [[nodiscard]] double cardHeight(const Order& order) const;
+    [[nodiscard]] double cardHeight(const OrderRef& order) const;
     [[nodiscard]] std::vector<Placed> placeRows(qint64 now) const;
     [[nodiscard]] std::vector<Placed> placeVisible(qint64 now, double top, double bottom) const;
     [[nodiscard]] double contentHeight() const;
@@ -156,7 +156,11 @@ private:
     std::vector<OrderCardColumn> m_columns;
     double m_cellsHeight = 50;
     Footer m_footer = Footer::none;
-    mutable std::unordered_map<const Order*, double> m_heights;  // at m_heightsWidth
+    struct CachedHeight {
+        std::weak_ptr<const Order> order;
+        double height = 0;
+    };
+    mutable std::unordered_map<const Order*, CachedHeight> m_heights;  // at m_heightsWidth
     mutable double m_heightsWidth = -1;
     std::optional<Swipe> m_swipe;
     QPointF m_pressAt;

@@ -291,6 +291,24 @@ TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
 }
 
 
+TEST_F(OrdersScreensTest, ARowWithTheReturnRiskBannerHoldsTheWholeCard)
+{
+    ordered_json risky = orderJson("o3070", "accepted", 1);
+    risky["metadata"] = {{"riskOfReturnScoreInEcotrack", 0.56}, {"totalPreviousOrdersInEcotrack", 25}};
+    seedOrders({risky});
+    for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
+        OrdersView* view = openOrders(1280, 720, language);
+        const auto row = view->rows()->rowRect("o3070");
+        ASSERT_TRUE(row);
+        for (const OrderCardTarget part : {OrderCardTarget::selection, OrderCardTarget::statusButton, OrderCardTarget::addTag}) {
+            const auto box = view->rows()->partRect("o3070", part);
+            ASSERT_TRUE(box) << int(part);
+            EXPECT_TRUE(row->contains(*box)) << int(part);
+        }
+        shot(QStringLiteral("orders_list_return_risk_") + QString::fromLatin1(code));
+    }
+}
+
 TEST_F(OrdersScreensTest, RowsSeparatorsEmptyStateAndSheetInEachLanguage)
 {
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
