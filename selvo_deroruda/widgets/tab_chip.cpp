@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace selvo::ui {
 
 TabChip::TabChip(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options))
@@ -61,15 +63,16 @@ QFont TabChip::badgeFont() const
 
 QSize TabChip::sizeHint() const
 {
-    const QFontMetrics fm(font());
-    int w = 12 + fm.horizontalAdvance(m_options.label) + (m_options.trailing.isEmpty() ? 12 : 0);
+    // Measured as painted (fractional advances), with room at both ends.
+    const QFontMetricsF fm(font());
+    double w = 12 + fm.horizontalAdvance(m_options.label) + 12;
     if (m_options.icon)
         w += 18 + 6;
     if (!m_options.trailing.isEmpty())
         w += fm.horizontalAdvance(m_options.trailing) + 8;
     if (m_options.badge)
-        w += QFontMetrics(badgeFont()).horizontalAdvance(*m_options.badge) + 12 + 12;
-    return {w, 36 + 2 + 3};
+        w += QFontMetricsF(badgeFont()).horizontalAdvance(*m_options.badge) + 12 + 12;
+    return {int(std::ceil(w)) + 1, 36 + 2 + 3};
 }
 
 void TabChip::paintEvent(QPaintEvent*)
