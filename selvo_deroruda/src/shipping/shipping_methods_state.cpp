@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/shipping/shipping_methods_state.h"
 
+#include "selvo_deroruda/src/shipping/list_pages.h"
+
 #include "selvo/selvo.h"
 #include "selvo/shipping_methods/shipping_method_repository.h"
 
@@ -17,11 +19,8 @@ const ShippingMethodPages* pagesOf(const ShippingMethodsListState& state)
 
 std::vector<ShippingMethod> allMethods(const ShippingMethodsListState& state)
 {
-    std::vector<ShippingMethod> all;
-    if (const ShippingMethodPages* pages = pagesOf(state))
-        for (const auto& page : *pages)
-            all.insert(all.end(), page.data.begin(), page.data.end());
-    return all;
+    const ShippingMethodPages* pages = pagesOf(state);
+    return pages ? concatPages(*pages) : std::vector<ShippingMethod>{};
 }
 
 std::string toString(const ShippingMethodsListState& state)
@@ -33,16 +32,7 @@ std::string toString(const ShippingMethodsListState& state)
         return prefix + "loading(pages: null)";
     if (const auto* error = std::get_if<ShippingMethodsListErrorState>(&state))
         return prefix + "error(pages: null, error: " + error->error + ")";
-    std::string pages = "[";
-    for (const auto& page : *pagesOf(state)) {
-        if (pages.size() > 1)
-            pages += ", ";
-        pages += "ListResponse(data: [";
-        for (std::size_t i = 0; i < page.data.size(); ++i)
-            pages += (i ? ", " : "") + page.data[i].toString();
-        pages += "])";
-    }
-    return prefix + "loaded(pages: " + pages + "])";
+    return prefix + "loaded(pages: " + pagesText(*pagesOf(state)) + ")";
 }
 
 ShippingMethodsListCubit::ShippingMethodsListCubit(QString storeId, QObject* parent)
