@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 
+#include <stdexcept>
+
 namespace selvo::template_doc {
 
 TemplateEditorScope::TemplateEditorScope(QObject* host, TemplateEditorController* controller)
@@ -20,6 +22,13 @@ TemplateEditorScope* TemplateEditorScope::install(QObject* host, TemplateEditorC
 }
 
 TemplateEditorController* TemplateEditorScope::of(const QObject* object)
+{
+    if (TemplateEditorController* controller = maybeOf(object))
+        return controller;
+    throw std::logic_error("No template editor scope above this object");
+}
+
+TemplateEditorController* TemplateEditorScope::maybeOf(const QObject* object)
 {
     for (const QObject* at = object; at; at = at->parent())
         if (auto* scope = at->findChild<TemplateEditorScope*>(QString(), Qt::FindDirectChildrenOnly); scope && scope->m_controller)

@@ -16,8 +16,11 @@ public:
     // A child of `host` exposing `controller`; the controller stays its owner's.
     static TemplateEditorScope* install(QObject* host, TemplateEditorController* controller);
 
-    // The controller of the nearest scope at or above `object`; none outside one.
+    // The controller of the nearest scope at or above `object`; throws
+    // std::logic_error outside one (an editor view placed without its scope).
     [[nodiscard]] static TemplateEditorController* of(const QObject* object);
+    // The same lookup, none outside a scope.
+    [[nodiscard]] static TemplateEditorController* maybeOf(const QObject* object);
 
     [[nodiscard]] TemplateEditorController* controller() const { return m_controller; }
 

@@ -261,9 +261,11 @@ TEST(TemplateEditorScope, IsFoundFromBelowItsHostOnly)
     TemplateEditorScope::install(&host, controller.get());
     EXPECT_EQ(TemplateEditorScope::of(grandChild), controller.get());
     EXPECT_EQ(TemplateEditorScope::of(&host), controller.get());
-    EXPECT_EQ(TemplateEditorScope::of(&outside), nullptr);
+    EXPECT_THROW((void)TemplateEditorScope::of(&outside), std::logic_error);
+    EXPECT_EQ(TemplateEditorScope::maybeOf(&outside), nullptr);
     controller.reset();
-    EXPECT_EQ(TemplateEditorScope::of(grandChild), nullptr);
+    EXPECT_EQ(TemplateEditorScope::maybeOf(grandChild), nullptr);
+    EXPECT_THROW((void)TemplateEditorScope::of(grandChild), std::logic_error);
 }
 
 }  // namespace
