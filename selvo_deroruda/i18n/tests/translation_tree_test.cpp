@@ -197,7 +197,7 @@ TEST(TranslationSectionsTest, GivesEachLocalesTextsAndAssemblesParameterisedText
         EXPECT_EQ(r.createOrUpdateOrderForm().call(), c.call);
     }
     // Word order is each locale's own; the value is inserted as is.
-    EXPECT_EQ(root(AppLocale::ar).app().general().import().confirmSelection(4), "4 تأكيد اختيار");
+    EXPECT_EQ(root(AppLocale::ar).app().general().import().confirmSelectionCount(4), "4 تأكيد اختيار");
     EXPECT_EQ(root(AppLocale::en).ordersView().thisOrderIsUnderReviewBy("Sara"),
               "This order is under review by \"Sara\". Do you want to continue?");
     EXPECT_EQ(root(AppLocale::en).app().desktopUpdate().downloadProgress(38), "38%");
