@@ -18,21 +18,60 @@ void Realtime::init()
 
 std::shared_ptr<Subscription> Realtime::find(const QString& channel) const
 {
-    for (const auto& [name, subscription] : m_registry)
-        if (name == channel)
-            return subscription;
+    for (const Entry& entry : m_registry)
+        if (entry.channel == channel)
+            return entry.subscription;
     return nullptr;
+}
+
+Realtime::Entry* Realtime::entryOf(const QString& channel)
+{
+    for (Entry& entry : m_registry)
+        if (entry.channel == channel)
+            return &entry;
+    return nullptr;
+}
+
+int Realtime::holds(const QString& channel) const
+{
+    for (const Entry& entry : m_registry)
+        if (entry.channel == channel)
+            return entry.holds;
+    return 0;
 }
 
 void Realtime::forget(const QString& channel, const std::shared_ptr<Subscription>& subscription)
 {
-    std::erase_if(m_registry, [&](const auto& entry) { return entry.first == channel && entry.second == subscription; });
+    std::erase_if(m_registry,
+                  [&](const Entry& entry) { return entry.channel == channel && entry.subscription == subscription; });
     if (m_hub->findSubscription(channel) == subscription)
         m_hub->removeSubscription(channel);
 }
 
+std::shared_ptr<Subscription> Realtime::takeHold(const QString& channel)
+{
+    Entry* entry = entryOf(channel);
+    if (!entry)
+        return nullptr;
+    if (entry->holds > 0 && entry->subscription->status() != SubscriptionStatus::deleted) {
+        ++entry->holds;
+        return entry->subscription;
+    }
+    if (entry->holds == 0) {
+        // Its last owner is leaving it: that deletion goes on without the registry.
+        const std::shared_ptr<Subscription> leaving = entry->subscription;
+        std::erase_if(m_registry, [&](const Entry& e) { return e.subscription == leaving; });
+    } else {
+        entry->holds = 1;  // a subscription the hub ended: the next unsubscribe replaces it
+    }
+    return nullptr;
+}
+
 QCoro::Task<std::shared_ptr<Subscription>> Realtime::subscribe(QString channel)
 {
+    std::shared_ptr<Subscription> shared = takeHold(channel);
+    if (shared)
+        co_return shared;  // another owner holds the channel: share its subscription
     const std::weak_ptr<bool> self = m_alive;
     if (find(channel)) {
         co_await unsubscribe(channel);
@@ -40,7 +79,7 @@ QCoro::Task<std::shared_ptr<Subscription>> Realtime::subscribe(QString channel)
             co_return std::shared_ptr<Subscription>();
     }
     auto subscription = subscriptionFor(*m_hub, channel);
-    m_registry.emplace_back(channel, subscription);
+    m_registry.push_back(Entry{channel, subscription});
     co_await subscription->create();
     if (subscription->status() == SubscriptionStatus::created)
         qInfo().noquote() << "Subscription created: " + channel;
@@ -49,11 +88,20 @@ QCoro::Task<std::shared_ptr<Subscription>> Realtime::subscribe(QString channel)
     co_return subscription;
 }
 
+std::shared_ptr<Subscription> Realtime::dropHold(const QString& channel)
+{
+    Entry* entry = entryOf(channel);
+    if (!entry || entry->holds == 0)
+        return nullptr;  // none, or already being left
+    --entry->holds;
+    return entry->holds == 0 ? entry->subscription : nullptr;  // the last hold leaves the channel
+}
+
 QCoro::Task<> Realtime::unsubscribe(QString channel)
 {
-    const auto subscription = find(channel);
+    const std::shared_ptr<Subscription> subscription = dropHold(channel);
     if (!subscription)
-        co_return;
+        co_return;  // other owners still listen
     const std::weak_ptr<bool> self = m_alive;
     co_await subscription->del();
     if (self.expired())

@@ -15,8 +15,9 @@ class Transmit;
 
 namespace selvo {
 
-// The channel registry every screen goes through: one subscription per channel,
-// a second subscribe to a channel ends the first one.
+// The channel registry every screen goes through: one hub subscription per
+// channel, shared by its owners. Each subscribe takes a hold on it; each
+// unsubscribe drops one, and the last one deletes the subscription.
 class Realtime final {
 public:
     explicit Realtime(transmit::Transmit& hub);
@@ -26,10 +27,14 @@ public:
     // Prints the hub client's connection changes to the console.
     void init();
 
-    // The channel's new subscription, once its registration attempt is over.
+    // The channel's subscription with one more hold: a new one once its
+    // registration attempt is over, or at once the one other owners hold.
     QCoro::Task<std::shared_ptr<Subscription>> subscribe(QString channel);
-    // Deletes and forgets the channel's subscription, if there is one.
+    // Drops one hold on the channel's subscription; the last one deletes and
+    // forgets it.
     QCoro::Task<> unsubscribe(QString channel);
+    // The holds on the channel's subscription (0 without one).
+    [[nodiscard]] int holds(const QString& channel) const;
 
     [[nodiscard]] std::shared_ptr<Subscription> find(const QString& channel) const;
     [[nodiscard]] transmit::Transmit& hub() const { return *m_hub; }
@@ -38,7 +43,18 @@ private:
     void forget(const QString& channel, const std::shared_ptr<Subscription>& subscription);
 
     transmit::Transmit* m_hub;
-    std::vector<std::pair<QString, std::shared_ptr<Subscription>>> m_registry;
+    struct Entry {
+        QString channel;
+        std::shared_ptr<Subscription> subscription;
+        int holds = 1;
+    };
+    Entry* entryOf(const QString& channel);
+    // One more hold on a live subscription of the channel, if there is one.
+    std::shared_ptr<Subscription> takeHold(const QString& channel);
+    // Drops one hold; the subscription when it was the last one.
+    std::shared_ptr<Subscription> dropHold(const QString& channel);
+
+    std::vector<Entry> m_registry;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // seen by suspended calls
 };
 

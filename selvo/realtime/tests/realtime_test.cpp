@@ -160,33 +160,50 @@ TEST_F(RealtimeTest, SubscribeWaitsForTheConnectionThenSendsOneCall)
     EXPECT_TRUE(logged("-- Received message on stores/s1/orders"));
 }
 
-TEST_F(RealtimeTest, SubscribingTwiceUnsubscribesFirstAndEndsItsStream)
+TEST_F(RealtimeTest, OwnersOfAChannelShareOneSubscriptionUntilTheLastLeaves)
 {
     waitConnected();
     const auto first = drive(realtime->subscribe("stores/s1"), *clock);
     bool ended = false;
     auto listening = first->listen([](const Json&) {}, [&] { ended = true; });
 
+    // A second owner shares it: no second call, the first owner keeps listening.
     const auto second = drive(realtime->subscribe("stores/s1"), *clock);
     const std::string uid = clientId.toStdString();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(realtime->holds("stores/s1"), 2);
+    EXPECT_EQ(server().hubCalls(), (std::vector<testing::HubCall>{{"subscribe", uid, "stores/s1"}}));
+
+    // Leaving drops only the leaver's hold.
+    drive(realtime->unsubscribe("stores/s1"), *clock);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(first->status(), SubscriptionStatus::created);
+    EXPECT_EQ(realtime->holds("stores/s1"), 1);
+    std::vector<Json> handled;
+    auto remove = first->onMessage([&](const Json& p) { handled.push_back(p); });
+    server().broadcast("stores/s1", {{"event", "updated"}, {"data", {{"id", "s1"}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 5000));
+
+    // The last one deletes it.
+    drive(realtime->unsubscribe("stores/s1"), *clock);
     EXPECT_EQ(server().hubCalls(), (std::vector<testing::HubCall>{{"subscribe", uid, "stores/s1"},
-                                                                   {"unsubscribe", uid, "stores/s1"},
-                                                                   {"subscribe", uid, "stores/s1"}}));
+                                                                   {"unsubscribe", uid, "stores/s1"}}));
     EXPECT_EQ(server().requests("POST", "/__transmit/unsubscribe").at(0).body,
               "{\"uid\":\"" + uid + "\",\"channel\":\"stores/s1\"}");
     EXPECT_TRUE(ended);
     EXPECT_TRUE(first->isStreamClosed());
     EXPECT_EQ(first->status(), SubscriptionStatus::deleted);
-    EXPECT_EQ(second->status(), SubscriptionStatus::created);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(realtime->find("stores/s1"), second);
-    EXPECT_EQ(hub->findSubscription("stores/s1"), second);
-    EXPECT_TRUE(logged("Subscription deleted: stores/s1"));
-
-    drive(realtime->unsubscribe("stores/s1"), *clock);
     EXPECT_EQ(realtime->find("stores/s1"), nullptr);
+    EXPECT_EQ(realtime->holds("stores/s1"), 0);
     EXPECT_EQ(hub->findSubscription("stores/s1"), nullptr);
     EXPECT_TRUE(server().channelsOf(uid).empty());
+    EXPECT_TRUE(logged("Subscription deleted: stores/s1"));
+
+    // A new owner after that gets a new subscription.
+    const auto third = drive(realtime->subscribe("stores/s1"), *clock);
+    EXPECT_NE(third, first);
+    EXPECT_EQ(third->status(), SubscriptionStatus::created);
+    drive(realtime->unsubscribe("stores/s1"), *clock);
 }
 
 TEST_F(RealtimeTest, ClosingTheHubEndsASubscribeStillWaitingForTheConnection)
