@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/store_settings/category_rules.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/store_settings/tests/store_settings_fixture.h"
@@ -20,6 +21,24 @@ namespace {
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using selvo::testing::LoggedRequest;
+
+TEST(CategoryRules, PicturesAndClearedValues)
+{
+    for (const auto& [url, allowed] : std::initializer_list<std::pair<std::optional<std::string>, bool>>{
+             {"https://cdn.example/a.png", true}, {"http://127.0.0.1:3333/p.png", true}, {"", false},
+             {std::nullopt, false}, {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
+             {"data:image/png;base64,AAAA", false}, {"https://", false}})
+        EXPECT_EQ(isCategoryPictureUrl(url), allowed) << url.value_or("none");
+
+    const Category had{.id = "c9", .parentId = "c1", .name = "A", .description = "d", .photoUrl = "https://x/p.png"};
+    const CategoryUpdate cleared = categoryUpdate(had, {.name = QStringLiteral(" A "), .metadata = had.metadata});
+    EXPECT_EQ(cleared.setToNull, (std::vector<std::string>{"description", "photoUrl"}));
+    EXPECT_EQ(cleared.parentId, "c1");
+    EXPECT_EQ(cleared.name, " A ");  // sent as typed
+    const Category bare{.id = "c9", .name = "A"};
+    EXPECT_TRUE(categoryUpdate(bare, {.name = QStringLiteral("A")}).setToNull.empty());
+    EXPECT_EQ(newCategoryMetadata()["id"]->get<std::string>().size(), 8u);
+}
 
 class CategoriesTest : public ui::testing::StoreSettingsFixture {
 protected:
