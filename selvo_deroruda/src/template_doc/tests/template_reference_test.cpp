@@ -95,15 +95,24 @@ TEST_F(ReferenceEdits, SelectedReferenceSteps)
     EXPECT_TRUE(c->detachSelectedReferenceToCustom(custom.code, custom.propsSchema, custom.slotsLayout, custom.slotsSchema));
     EXPECT_EQ(at(*c, 2), custom);
 
-    // A reference inside a layout node is never the selected reference.
-    c->selectChildPath(0, "main", 1, {0});
-    changed.clear();
-    EXPECT_FALSE(c->stampSelectedReferenceVersion(9));
-    EXPECT_FALSE(c->retargetSelectedReferenceTo("x", 1));
-    EXPECT_FALSE(c->resetSelectedReferenceToDefaults({}, 1, std::nullopt));
-    EXPECT_FALSE(c->detachSelectedReferenceToCustom(std::nullopt, std::nullopt, std::nullopt, std::nullopt));
-    EXPECT_FALSE(c->convertSelectedCustomToReference("x", 1));
-    EXPECT_EQ(changed.count(), 0);
+    // A reference inside a layout node or a slot is never the selected reference.
+    c->selectComponent(0, "main", 0);
+    EXPECT_TRUE(c->resetSelectedReferenceToDefaults({}, 5, referenceJson(R"({"s":[{"type":"reference","refId":"q"}]})")));
+    for (const bool inSlot : {false, true}) {
+        SCOPED_TRACE(inSlot ? "slot child" : "layout child");
+        if (inSlot)
+            c->selectSlotChild(0, "main", 0, {{"s", 0}});
+        else
+            c->selectChildPath(0, "main", 1, {0});
+        ASSERT_EQ(c->selectedComponent()->type, "reference");
+        changed.clear();
+        EXPECT_FALSE(c->stampSelectedReferenceVersion(9));
+        EXPECT_FALSE(c->retargetSelectedReferenceTo("x", 1));
+        EXPECT_FALSE(c->resetSelectedReferenceToDefaults({}, 1, std::nullopt));
+        EXPECT_FALSE(c->detachSelectedReferenceToCustom(std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+        EXPECT_FALSE(c->convertSelectedCustomToReference("x", 1));
+        EXPECT_EQ(changed.count(), 0);
+    }
 }
 
 }  // namespace
