@@ -2,6 +2,8 @@
 
 #include <gumbo.h>
 
+#include <QString>
+
 #include <algorithm>
 #include <cctype>
 
@@ -191,7 +193,7 @@ struct Converter {
                 convert(item, out);
                 continue;
             }
-            const std::string marker = ordered ? std::to_string(number++) + ". " : std::string("- ");
+            const std::string marker = ordered ? std::to_string(number++) + ".  " : std::string("*   ");
             std::string content = inner(item);
             while (endsWith(content, "\n"))
                 content.pop_back();
@@ -235,8 +237,15 @@ struct Converter {
             std::replace(text.begin(), text.end(), '\n', ' ');
             out.block();
             if (!text.empty()) {
-                out.raw(std::string(std::size_t(level), '#') + " ");
-                out.raw(text);
+                if (level <= 2) {  // setext: the title underlined
+                    out.raw(text);
+                    out.raw("\n");
+                    out.raw(std::string(std::size_t(std::max<qsizetype>(1, QString::fromStdString(text).size())),
+                                        level == 1 ? '=' : '-'));
+                } else {
+                    out.raw(std::string(std::size_t(level), '#') + " ");
+                    out.raw(text);
+                }
             }
             out.block();
             return;
@@ -261,12 +270,10 @@ struct Converter {
         case GUMBO_TAG_PRE: {
             std::string code;
             collectText(node, code);
+            while (endsWith(code, "\n"))
+                code.pop_back();
             out.block();
-            out.raw("```\n");
-            out.raw(code);
-            if (!endsWith(code, "\n"))
-                out.raw("\n");
-            out.raw("```");
+            prefixed(code, out, "    ", "    ");  // an indented code block
             out.block();
             return;
         }
@@ -365,7 +372,14 @@ std::string tidy(const std::string& text)
         }
         out += c;
     }
-    return trimmed(out);
+    // Blank lines around the whole go; an indented first line keeps its indent.
+    std::size_t start = 0;
+    while (start < out.size() && out[start] == '\n')
+        ++start;
+    std::size_t end = out.size();
+    while (end > start && isSpace(out[end - 1]))
+        --end;
+    return out.substr(start, end - start);
 }
 
 void plainText(GumboNode* node, std::string& out)
@@ -405,7 +419,97 @@ void plainText(GumboNode* node, std::string& out)
         }
 }
 
+void escaped(std::string& out, std::string_view text, bool attribute)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"':
+            if (attribute) {
+                out += "&quot;";
+                break;
+            }
+            [[fallthrough]];
+        default: out += c;
+        }
+    }
+}
+
+bool isDropped(GumboTag tag)
+{
+    switch (tag) {
+    case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_IFRAME: case GUMBO_TAG_OBJECT: case GUMBO_TAG_EMBED:
+    case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_FRAME: case GUMBO_TAG_FRAMESET:
+    case GUMBO_TAG_APPLET: case GUMBO_TAG_SVG: case GUMBO_TAG_MATH: case GUMBO_TAG_FORM: case GUMBO_TAG_INPUT:
+    case GUMBO_TAG_BUTTON: case GUMBO_TAG_SELECT: case GUMBO_TAG_TEXTAREA: case GUMBO_TAG_BASE: case GUMBO_TAG_LINK:
+    case GUMBO_TAG_META: case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_UNKNOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void cleanHtml(GumboNode* node, std::string& out)
+{
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+        escaped(out, node->v.text.text, false);
+        return;
+    }
+    if (node->type != GUMBO_NODE_ELEMENT)
+        return;
+    const GumboTag tag = node->v.element.tag;
+    const bool wrapper = tag == GUMBO_TAG_HTML || tag == GUMBO_TAG_BODY;
+    if (isDropped(tag))
+        return;
+    const char* name = gumbo_normalized_tagname(tag);
+    if (!wrapper) {
+        out += '<';
+        out += name;
+        const GumboVector& attributes = node->v.element.attributes;
+        for (unsigned i = 0; i < attributes.length; ++i) {
+            const auto* a = static_cast<GumboAttribute*>(attributes.data[i]);
+            const std::string key = lowerAscii(a->name);
+            if (key.rfind("on", 0) == 0 || key == "style" || key == "srcdoc" || key == "formaction")
+                continue;
+            if ((key == "href" || key == "src" || key == "action" || key == "xlink:href" || key == "poster")
+                && !isSafeAddress(a->value, key != "href"))
+                continue;
+            if (key == "srcset")
+                continue;
+            out += ' ';
+            out += key;
+            out += "=\"";
+            escaped(out, a->value, true);
+            out += '"';
+        }
+        out += '>';
+    }
+    const GumboVector& children = node->v.element.children;
+    for (unsigned i = 0; i < children.length; ++i)
+        cleanHtml(static_cast<GumboNode*>(children.data[i]), out);
+    const bool isVoid = tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR || tag == GUMBO_TAG_IMG || tag == GUMBO_TAG_WBR
+                        || tag == GUMBO_TAG_COL || tag == GUMBO_TAG_AREA || tag == GUMBO_TAG_SOURCE || tag == GUMBO_TAG_TRACK;
+    if (!wrapper && !isVoid) {
+        out += "</";
+        out += name;
+        out += '>';
+    }
+}
+
 }  // namespace
+
+std::string sanitizeHtml(std::string_view html)
+{
+    if (html.empty())
+        return {};
+    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    std::string out;
+    cleanHtml(parsed->root, out);
+    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    return out;
+}
 
 std::string htmlToPlainText(std::string_view html)
 {

@@ -11,6 +11,10 @@ namespace selvo::ui::import {
 // pictures keep only http(s), mail and relative addresses, and text that looks
 // like Markdown or a tag is escaped.
 [[nodiscard]] std::string htmlToMarkdown(std::string_view html);
+// The HTML kept as HTML without what could run: scripts, styles, frames and
+// embedded objects go with their content, `on*` and style attributes go, and
+// links or sources that are not http(s), mail or relative go.
+[[nodiscard]] std::string sanitizeHtml(std::string_view html);
 // The visible text of a shop's HTML, white space folded (for previews).
 [[nodiscard]] std::string htmlToPlainText(std::string_view html);
 

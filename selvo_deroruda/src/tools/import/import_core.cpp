@@ -144,6 +144,7 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
         co_return;
     m_importing = true;
     m_importedCount = 0;
+    m_runTotal = int(items.size());
     m_imported.clear();
     notify();
     QPointer<ImportProvider> guard(this);
@@ -172,6 +173,30 @@ QCoro::Task<> ImportProvider::runImport(QString storeId, std::vector<RunItem> it
     }
     m_importing = false;
     notify();
+}
+
+QCoro::Task<> ImportProvider::runWithMessages(QString storeId, std::vector<RunItem> items,
+                                             std::optional<QString>* importError)
+{
+    if (m_importing)
+        co_return;
+    if (m_selected.isEmpty()) {
+        *importError = QStringLiteral("الرجاء اختيار المنتجات المراد استيرادها");
+        notify();
+        co_return;
+    }
+    importError->reset();
+    QPointer<ImportProvider> guard(this);
+    try {
+        auto run = runImport(storeId, std::move(items));
+        co_await std::move(run);
+    } catch (...) {
+        if (guard) {
+            *importError = failureText(std::current_exception());
+            notify();
+        }
+        throw;
+    }
 }
 
 }  // namespace selvo::ui::import

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] bool isLoading() const { return m_loading; }
     [[nodiscard]] bool isImporting() const { return m_importing; }
     [[nodiscard]] int importedCount() const { return m_importedCount; }
+    // Created ÷ taken by the current or last run; 0 before any run.
+    [[nodiscard]] double importProgress() const { return m_runTotal ? double(m_importedCount) / m_runTotal : 0.0; }
     [[nodiscard]] const QStringList& selectedProductIds() const { return m_selected; }
     [[nodiscard]] const QStringList& importedProductIds() const { return m_imported; }
     [[nodiscard]] bool isSelected(const QString& id) const { return m_selected.contains(id); }
@@ -107,11 +109,15 @@ protected:
     // first failure is logged, ends the run and is thrown again. Does nothing
     // while a run is going on; stops quietly when the provider goes away.
     QCoro::Task<> runImport(QString storeId, std::vector<RunItem> items);
+    // The run of a source that keeps its messages: an empty selection only sets
+    // the choose-products message; a failure's text goes to `importError`.
+    QCoro::Task<> runWithMessages(QString storeId, std::vector<RunItem> items, std::optional<QString>* importError);
 
 private:
     bool m_loading = false;
     bool m_importing = false;
     int m_importedCount = 0;
+    int m_runTotal = 0;
     QStringList m_selected;
     QStringList m_imported;
 };

@@ -174,29 +174,12 @@ void YouCanImportProvider::selectAllProducts()
 
 QCoro::Task<> YouCanImportProvider::importProducts(QString storeId)
 {
-    if (isImporting())
-        co_return;
-    if (selectedProductIds().isEmpty()) {
-        m_importError = QStringLiteral("الرجاء اختيار المنتجات المراد استيرادها");
-        notify();
-        co_return;
-    }
-    m_importError.reset();
     std::vector<RunItem> items;
     for (const YouCanProduct& product : selectedProducts())
         items.push_back({QString::fromStdString(product.id), QString::fromStdString(product.name),
                          [product, storeId] { return youcanProductCreate(product, storeId); }});
-    QPointer<YouCanImportProvider> guard(this);
-    try {
-        auto run = runImport(storeId, std::move(items));
-        co_await std::move(run);
-    } catch (...) {
-        if (guard) {
-            m_importError = exceptionText(failureText(std::current_exception()));
-            notify();
-        }
-        throw;
-    }
+    auto run = runWithMessages(storeId, std::move(items), &m_importError);
+    co_await std::move(run);
 }
 
 }  // namespace selvo::ui::import

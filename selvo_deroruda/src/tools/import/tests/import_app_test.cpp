@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/tools/import/import_tools_page.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
+#include "selvo_deroruda/src/tools/import/woocommerce_import.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 #include "selvo_deroruda/src/tools/import/youcan_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -326,6 +327,57 @@ TEST_F(ImportApp, LightfunnelsFetchesEachLinkOnceInOrderAndSkipsFailures)
     EXPECT_EQ(body["price"].dump(), "2000");
     EXPECT_EQ(body["discount"].dump(), "600");
     EXPECT_EQ(provider.importedCount(), 1);
+}
+
+ordered_json woocommerceProduct(int id, const std::string& name)
+{
+    return {{"id", id}, {"name", name}, {"slug", "s"}, {"type", "simple"}, {"permalink", "p"}, {"sku", "W-" + std::to_string(id)},
+            {"on_sale", false},
+            {"prices", {{"price", "900"}, {"regular_price", "900"}, {"sale_price", ""}, {"currency_code", "DZD"},
+                        {"currency_symbol", "DA"}, {"currency_minor_unit", 0}, {"currency_decimal_separator", ","},
+                        {"currency_thousand_separator", "."}, {"currency_prefix", ""}, {"currency_suffix", ""}}},
+            {"price_html", ""}, {"images", ordered_json::array()}, {"categories", ordered_json::array()},
+            {"has_options", false}, {"is_purchasable", true}, {"is_in_stock", true}, {"is_on_backorder", false},
+            {"sold_individually", false},
+            {"add_to_cart", {{"text", "Add"}, {"description", ""}, {"url", ""}, {"minimum", 1}, {"maximum", 1}, {"multiple_of", 1}}}};
+}
+
+TEST_F(ImportApp, WooCommerceSendsTheHostAndCountsProgressUntilTheFailure)
+{
+    catalogue("woocommerce:shop.example", {woocommerceProduct(1, "A"), woocommerceProduct(2, "B"), woocommerceProduct(3, "C"),
+                                           woocommerceProduct(4, "D")});
+    catalogue("woocommerce:shop.example/boutique", ordered_json::array());
+    WooCommerceImportProvider provider;
+    struct Case {
+        const char* typed;
+        bool exact;
+        const char* host;
+    } cases[] = {{"https://shop.example/boutique/", true, "shop.example/boutique"},
+                 {"https://shop.example/boutique/", false, "shop.example"},
+                 {"shop.example", false, "shop.example"}};
+    for (const auto& c : cases) {
+        server->clearLog();
+        provider.setUseExactPath(c.exact);
+        runTask(provider.fetchProducts(QString::fromUtf8(c.typed)));
+        ASSERT_EQ(gets("fetchWoocommerceProductsByHost").size(), 1u) << c.typed;
+        EXPECT_EQ(gets("fetchWoocommerceProductsByHost")[0].queryValues("host"), std::vector<std::string>{c.host});
+    }
+    ASSERT_EQ(provider.products().size(), 4u);
+    server->script("GET", "/actions/fetchWoocommerceProductsByHost", Answer::json(200, {{{"id", "7"}}}), 1);
+    runTask(provider.fetchProducts(QStringLiteral("shop.example")));
+    ASSERT_TRUE(provider.error());
+    EXPECT_TRUE(provider.error()->startsWith(QStringLiteral("Exception: Failed to fetch products: ")));
+    EXPECT_EQ(provider.products().size(), 4u);
+
+    provider.selectAllProducts();
+    refuseCreate(2);
+    EXPECT_THROW(runTask(provider.importProducts(QStringLiteral("s1"))), SelvoValidationException);
+    EXPECT_EQ(productPosts(), 2u);
+    EXPECT_EQ(provider.importedCount(), 1);
+    EXPECT_DOUBLE_EQ(provider.importProgress(), 0.25);
+    ASSERT_TRUE(provider.importError());
+    EXPECT_TRUE(provider.importError()->startsWith(QStringLiteral("SelvoValidationException(errors: [SelvoViolation(message: Slug taken")))
+        << provider.importError()->toStdString();
 }
 
 TEST_F(ImportApp, ToolsPageOpensFromTheOverviewAndLaysOutByWidth)

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
+#include "selvo_deroruda/src/tools/import/woocommerce_import.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,11 @@ TEST(ImportMarkdown, KeepsTheTextAndDropsWhatCouldRun)
         const char* markdown;
     } cases[] = {
         {"<p>Warm <b>light</b></p><script>x()</script>", "Warm **light**"},
-        {"<h2>Title</h2><p>One<br>two</p>", "## Title\n\nOne  \ntwo"},
-        {"<ul><li>A</li><li><i>B</i></li></ul>", "- A\n- _B_"},
-        {"<ol><li>First</li><li>Second</li></ol>", "1. First\n2. Second"},
+        {"<h1>Lamp</h1><h2>Title</h2><h3>Small</h3><p>One<br>two</p>",
+         "Lamp\n====\n\nTitle\n-----\n\n### Small\n\nOne  \ntwo"},
+        {"<ul><li>A</li><li><i>B</i></li></ul>", "*   A\n*   _B_"},
+        {"<ol><li>First</li><li>Second</li></ol>", "1.  First\n2.  Second"},
+        {"<pre>a = 1\nb</pre><hr>", "    a = 1\n    b\n\n* * *"},
         {"<a href=\"https://shop.example/x\" onclick=\"steal()\">Shop</a>", "[Shop](https://shop.example/x)"},
         {"<a href=\"javascript:alert(1)\">Click</a>", "Click"},
         {"<a href=\" JaVaScRiPt:alert(1)\">Click</a>", "Click"},
@@ -411,6 +414,123 @@ TEST(ImportCore, NumbersAndMessages)
     }
     EXPECT_EQ(newUpperId(6).size(), 6u);
     EXPECT_NE(newId(8), newId(8));
+}
+
+ordered_json woocommerceJson()
+{
+    return {{"id", 7.5}, {"name", "Shirt"}, {"slug", "shirt"}, {"type", "simple"}, {"permalink", "https://shop.example/p/shirt"},
+            {"sku", "SH-1"}, {"short_description", std::string(270, 's')}, {"description", "<h2>Shirt</h2><p>Soft</p>"},
+            {"on_sale", true},
+            {"prices", {{"price", " 900 "}, {"regular_price", "1200"}, {"sale_price", "900"}, {"currency_code", "DZD"},
+                        {"currency_symbol", "DA"}, {"currency_minor_unit", 0}, {"currency_decimal_separator", ","},
+                        {"currency_thousand_separator", "."}, {"currency_prefix", ""}, {"currency_suffix", " DA"}}},
+            {"price_html", "<span>900</span>"},
+            {"images", {{{"id", 1}, {"src", "https://shop.example/a.png"}, {"thumbnail", "t"}, {"srcset", ""}, {"sizes", ""},
+                         {"name", "a"}, {"alt", ""}}}},
+            {"categories", ordered_json::array()},
+            {"attributes",
+             {{{"id", 1}, {"name", "Size"}, {"has_variations", false}, {"terms", {{{"id", 1}, {"name", "M"}, {"slug", "m"}}}}},
+              {{"id", 2}, {"name", " Color "}, {"has_variations", true},
+               {"terms", {{{"id", 2}, {"name", "Red"}, {"slug", "red"}}, {{"id", 3}, {"name", " "}, {"slug", "x"}}}}}}},
+            {"has_options", true}, {"is_purchasable", true}, {"is_in_stock", true}, {"is_on_backorder", false},
+            {"low_stock_remaining", "few"}, {"sold_individually", false},
+            {"add_to_cart", {{"text", "Add"}, {"description", "d"}, {"url", "u"}, {"minimum", 1}, {"maximum", 9}, {"multiple_of", 1}}}};
+}
+
+TEST(WooCommerceFormat, ReadsStrictlyAndRoundTrips)
+{
+    const WooCommerceProduct product = read<WooCommerceProduct>(woocommerceJson());
+    EXPECT_EQ(product.id, 7);
+    EXPECT_TRUE(product.tags.empty() && product.variations.empty());
+    EXPECT_EQ(product.average_rating, "0");
+    EXPECT_EQ(read<WooCommerceProduct>(product.toJson().value()), product);
+    EXPECT_EQ((WooCommerceProductTag{3, "Sale", "sale"}.toString()), "WooCommerceProductTag(id: 3, name: Sale, slug: sale)");
+    for (const auto& change : std::vector<std::function<void(ordered_json&)>>{
+             [](ordered_json& j) { j["id"] = "7"; }, [](ordered_json& j) { j.erase("images"); },
+             [](ordered_json& j) { j.erase("categories"); }, [](ordered_json& j) { j["images"] = {1}; }}) {
+        ordered_json json = woocommerceJson();
+        change(json);
+        EXPECT_THROW((void)read<WooCommerceProduct>(json), JsonReadError) << json.dump().substr(0, 40);
+    }
+}
+
+TEST(WooCommerceMapping, PricesAttributesAndTexts)
+{
+    ordered_json json = woocommerceJson();
+    json["short_description"] = "<p onclick=\"x()\">Nice <a href=\"javascript:x()\">link</a></p><script>x()</script>" +
+                                std::string(270, 's');
+    const ordered_json body = woocommerceProductCreate(read<WooCommerceProduct>(json), "s1").toJson().value();
+    EXPECT_EQ(body["price"].dump(), "900");
+    EXPECT_EQ(body["discount"].dump(), "300");
+    EXPECT_EQ(body["sku"], "SH-1");
+    EXPECT_EQ(body["photoUrl"], "https://shop.example/a.png");
+    EXPECT_EQ(body["body"], "Shirt\n-----\n\nSoft");
+    const std::string description = body["description"];
+    EXPECT_EQ(QString::fromStdString(description).size(), 255);
+    EXPECT_EQ(description.rfind("<p>Nice <a>link</a></p>", 0), 0u) << description;
+    EXPECT_EQ(body["variant"]["name"], "Color");
+    EXPECT_EQ(body["variant"]["view"], "chips");
+    EXPECT_EQ(body["variant"]["options"][0]["name"], "Red");
+    EXPECT_EQ(body["variant"]["options"][1]["name"], body["variant"]["options"][1]["sku"]);
+    EXPECT_EQ(body["variant"]["options"][1]["type"], "text");
+
+    struct Price {
+        bool onSale;
+        const char* price;
+        const char* regular;
+        const char* sentPrice;
+        const char* discount;
+    } prices[] = {{true, "900", "1200", "900", "300"},  {false, "900", "1200", "900", "null"},
+                  {true, "900", "n/a", "900", "null"},  {true, "12.5", "20", "12.5", "7.5"},
+                  {true, "abc", "10", "0", "10"},       {true, "900", "800", "900", "null"}};
+    for (const auto& p : prices) {
+        ordered_json priced = woocommerceJson();
+        priced["on_sale"] = p.onSale;
+        priced["prices"]["price"] = p.price;
+        priced["prices"]["regular_price"] = p.regular;
+        const ordered_json out = woocommerceProductCreate(read<WooCommerceProduct>(priced), "s1").toJson().value();
+        EXPECT_EQ(out["price"].dump(), p.sentPrice) << p.price;
+        EXPECT_EQ(out["discount"].dump(), p.discount) << p.price << " " << p.regular;
+    }
+    ordered_json bare = woocommerceJson();
+    bare["name"] = "";
+    bare["images"] = ordered_json::array();
+    bare["attributes"] = ordered_json::array();
+    bare["description"] = "";
+    bare["short_description"] = "";
+    const ordered_json out = woocommerceProductCreate(read<WooCommerceProduct>(bare), "s1").toJson().value();
+    EXPECT_EQ(out["name"], "7");
+    EXPECT_TRUE(out["photoUrl"].is_null());
+    EXPECT_TRUE(out["variant"].is_null());
+    EXPECT_TRUE(out["body"].is_null());
+    EXPECT_EQ(out["description"], "");
+}
+
+TEST(WooCommerceService, AddressesAndHosts)
+{
+    struct Case {
+        const char* typed;
+        bool exact;
+        const char* host;  // nullptr: refused
+    } cases[] = {
+        {"  https://shop.example/  ", false, "shop.example"},
+        {"https://shop.example/boutique/", false, "shop.example"},
+        {"https://shop.example/boutique/", true, "shop.example/boutique"},
+        {"https://shop.example:8443/boutique?x=1", true, "shop.example/boutique"},
+        {"shop.example/boutique", true, "shop.example/boutique"},
+        {"shop.example", false, "shop.example"},
+        {"https://", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        try {
+            const QString formatted = WooCommerceService::formatUrl(QString::fromUtf8(c.typed), c.exact);
+            const QString host = WooCommerceService::extractDomain(formatted, c.exact);
+            ASSERT_TRUE(c.host) << c.typed << " gave " << host.toStdString();
+            EXPECT_EQ(host, QString::fromUtf8(c.host)) << c.typed;
+        } catch (const SelvoError&) {
+            EXPECT_FALSE(c.host) << c.typed;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "selvo_deroruda/src/tools/import/woocommerce_import.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/core/errors.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/products/product_create.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/tools/import/html_markdown.h"
+
+#include <QPointer>
+#include <QUrl>
+
+namespace selvo::ui::import {
+
+QString WooCommerceService::formatUrl(const QString& url, bool useExactPath)
+{
+    QString text = url.trimmed();
+    const bool hasScheme = text.contains(QStringLiteral("://"));
+    if (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    if (useExactPath)
+        return text;
+    if (!hasScheme)
+        text.prepend(QStringLiteral("https://"));
+    const QUrl address(text, QUrl::StrictMode);
+    if (!address.isValid() || address.host().isEmpty())
+        throw SelvoError("the shop address \"" + withoutQueries(url).toStdString() + "\" cannot be read");
+    return address.scheme() + QStringLiteral("://") + address.host();
+}
+
+QString WooCommerceService::extractDomain(const QString& url, bool useExactPath)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    if (!address.isValid())
+        throw SelvoError("the shop address \"" + withoutQueries(url).toStdString() + "\" cannot be read");
+    return useExactPath ? address.host() + address.path() : address.host();
+}
+
+QCoro::Task<std::vector<WooCommerceProduct>> WooCommerceService::fetchProducts(QString url, bool useExactPath)
+{
+    std::vector<WooCommerceProduct> out;
+    try {
+        const QString host = extractDomain(url, useExactPath);
+        auto fetch = sv.actions.fetchWoocommerceProductsByHost(host);
+        const std::vector<Json> items = co_await std::move(fetch);
+        out.reserve(items.size());
+        for (const Json& item : items)
+            out.push_back(modelFromJson<WooCommerceProduct>(item));
+    } catch (...) {
+        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
+    }
+    co_return out;
+}
+
+std::optional<Number> woocommercePrice(const std::string& text)
+{
+    const QString trimmed = QString::fromStdString(text).trimmed();
+    bool ok = false;
+    const qlonglong whole = trimmed.toLongLong(&ok);
+    if (ok)
+        return Number(static_cast<long long>(whole));
+    const double real = trimmed.toDouble(&ok);
+    if (ok)
+        return Number(real);
+    return std::nullopt;
+}
+
+namespace {
+
+std::optional<ProductVariant> woocommerceVariant(const WooCommerceProduct& product)
+{
+    if (product.attributes.empty())
+        return std::nullopt;
+    const WooCommerceProductAttribute* chosen = &product.attributes.front();
+    for (const auto& attribute : product.attributes)
+        if (attribute.has_variations) {
+            chosen = &attribute;
+            break;
+        }
+    ProductVariant variant;
+    variant.name = variantLevelName(chosen->name);
+    variant.view = ProductVariantView::chips;
+    variant.required = false;
+    std::vector<ProductVariantOption> options;
+    for (const auto& term : chosen->terms)
+        options.push_back(variantOptionFor(term.name));
+    variant.options = std::move(options);
+    return variant;
+}
+
+}  // namespace
+
+ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const QString& storeId)
+{
+    ProductCreate out;
+    const std::string name = product.name.empty() ? std::to_string(product.id) : product.name;
+    out.name = name;
+    out.title = name;
+    out.slug = newId(24);
+    if (!product.images.empty())
+        out.photoUrl = product.images.front().src;
+    std::vector<std::string> media;
+    for (const auto& image : product.images)
+        media.push_back(image.src);
+    out.media = std::move(media);
+    out.storeId = storeId.toStdString();
+    out.description = cutUtf16(sanitizeHtml(product.short_description), kDescriptionLimit);
+    out.body = markdownBody(product.description);
+    out.sku = product.sku;
+    const Number price = woocommercePrice(product.prices.price).value_or(Number(0));
+    out.price = price;
+    // On sale: the regular price less the sale price; an unreadable regular price gives none.
+    if (product.on_sale)
+        out.discount = positiveDifference(woocommercePrice(product.prices.regular_price), price);
+    out.variant = woocommerceVariant(product);
+    out.status = ProductStatus::draft;
+    out.type = ProductType::physical;
+    return out;
+}
+
+std::vector<WooCommerceProduct> WooCommerceImportProvider::selectedProducts() const
+{
+    return selectedOf(m_products, [](const WooCommerceProduct& p) { return QString::number(p.id); });
+}
+
+void WooCommerceImportProvider::updateUrl(const QString& url)
+{
+    m_url = url;
+    m_error.reset();
+    notify();
+}
+
+void WooCommerceImportProvider::setUseExactPath(bool useExactPath)
+{
+    m_useExactPath = useExactPath;
+    notify();
+}
+
+QCoro::Task<> WooCommerceImportProvider::fetchProducts(QString url)
+{
+    if (isLoading())
+        co_return;
+    setLoading(true);
+    m_url = url;
+    notify();
+    QPointer<WooCommerceImportProvider> guard(this);
+    std::optional<std::vector<WooCommerceProduct>> fetched;
+    std::optional<QString> failure;
+    try {
+        const QString address = WooCommerceService::formatUrl(url, m_useExactPath);
+        auto fetch = WooCommerceService::fetchProducts(address, m_useExactPath);
+        fetched = co_await std::move(fetch);
+    } catch (...) {
+        failure = exceptionText(failureText(std::current_exception()));
+    }
+    if (!guard)
+        co_return;
+    if (fetched) {
+        m_products = std::move(*fetched);
+        clearSets();
+    } else {
+        m_error = failure;
+    }
+    setLoading(false);
+    notify();
+}
+
+void WooCommerceImportProvider::selectAllProducts()
+{
+    if (m_products.empty())
+        return;
+    QStringList ids;
+    for (const auto& product : m_products)
+        ids.append(QString::number(product.id));
+    selectIds(ids);
+    notify();
+}
+
+QCoro::Task<> WooCommerceImportProvider::importProducts(QString storeId)
+{
+    std::vector<RunItem> items;
+    for (const WooCommerceProduct& product : selectedProducts())
+        items.push_back({QString::number(product.id), QString::fromStdString(product.name),
+                         [product, storeId] { return woocommerceProductCreate(product, storeId); }});
+    auto run = runWithMessages(storeId, std::move(items), &m_importError);
+    co_await std::move(run);
+}
+
+}  // namespace selvo::ui::import

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "selvo_deroruda/src/tools/import/import_core.h"
+#include "selvo_deroruda/src/tools/import/models/woocommerce_product.h"
+
+namespace selvo::ui::import {
+
+// Finds a WooCommerce shop's catalogue through the importer action.
+class WooCommerceService final {
+public:
+    // The typed address trimmed, one final "/" dropped; without the exact path
+    // rebuilt as scheme://host (a bare host is read as https). Throws
+    // SelvoError when it cannot be read.
+    [[nodiscard]] static QString formatUrl(const QString& url, bool useExactPath);
+    // What is sent as `host`: the host, or the host and its path with the exact path.
+    [[nodiscard]] static QString extractDomain(const QString& url, bool useExactPath);
+    // Throws SelvoError "Failed to fetch products: …" on any failure.
+    [[nodiscard]] static QCoro::Task<std::vector<WooCommerceProduct>> fetchProducts(QString url, bool useExactPath);
+};
+
+// A price text trimmed and read as an integer, else as a decimal; none when neither reads.
+[[nodiscard]] std::optional<Number> woocommercePrice(const std::string& text);
+// The store product made of a WooCommerce product.
+[[nodiscard]] ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const QString& storeId);
+
+// The state of the WooCommerce wizard.
+class WooCommerceImportProvider final : public ImportProvider {
+    Q_OBJECT
+public:
+    using ImportProvider::ImportProvider;
+
+    [[nodiscard]] const std::optional<QString>& url() const { return m_url; }
+    [[nodiscard]] const std::optional<QString>& error() const { return m_error; }
+    [[nodiscard]] const std::optional<QString>& importError() const { return m_importError; }
+    [[nodiscard]] bool useExactPath() const { return m_useExactPath; }
+    [[nodiscard]] const std::vector<WooCommerceProduct>& products() const { return m_products; }
+    [[nodiscard]] std::vector<WooCommerceProduct> selectedProducts() const;
+
+    void updateUrl(const QString& url);
+    void setUseExactPath(bool useExactPath);
+    QCoro::Task<> fetchProducts(QString url);
+    void selectAllProducts();
+    // Throws the first failure again after keeping its text in importError.
+    QCoro::Task<> importProducts(QString storeId);
+
+private:
+    std::optional<QString> m_url;
+    std::optional<QString> m_error;
+    std::optional<QString> m_importError;
+    bool m_useExactPath = false;
+    std::vector<WooCommerceProduct> m_products;
+};
+
+}  // namespace selvo::ui::import
