@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QAbstractButton>
 #include <QPushButton>
@@ -48,6 +49,8 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QWidget(par
         const Theme& theme = RootScope::themeOf(parent);
         auto* button = new QPushButton(options.actionLabel, inner);
         button->setObjectName(QStringLiteral("integrationCardAction"));
+        button->setToolTip(options.actionLabel);
+        m_actionLabel = options.actionLabel;
         button->setProperty("variant", QStringLiteral("filled"));
         button->setMinimumHeight(40);
         button->setCursor(Qt::PointingHandCursor);
@@ -72,6 +75,29 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QWidget(par
         column->addWidget(options.content);
     }
     column->addStretch(1);
+}
+
+QWidget* IntegrationCard::actionButton() const
+{
+    return m_action;
+}
+
+void IntegrationCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitActionLabel();
+}
+
+// A label longer than the room beside the logo is cut with an ellipsis (its tooltip holds it whole).
+void IntegrationCard::fitActionLabel()
+{
+    if (!m_action)
+        return;
+    const int room = width() - 2 * 20 - 48 - 8;
+    const int chrome = 24 + (m_action->icon().isNull() ? 0 : 14 + 6) + 8;
+    const QString fitted = m_action->fontMetrics().elidedText(m_actionLabel, Qt::ElideRight, std::max(room - chrome, 40));
+    if (m_action->text() != fitted)
+        m_action->setText(fitted);
 }
 
 // --- action tile ---

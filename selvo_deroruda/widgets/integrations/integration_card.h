@@ -2,10 +2,13 @@
 
 #include "selvo_deroruda/src/core/icons.h"
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QPushButton;
 
 namespace selvo::ui {
 
@@ -29,10 +32,16 @@ public:
     explicit IntegrationCard(Options options, QWidget* parent = nullptr);
 
     // The primary button, or none when the card shows `trailing` instead.
-    [[nodiscard]] QWidget* actionButton() const { return m_action; }
+    [[nodiscard]] QWidget* actionButton() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* m_action = nullptr;
+    void fitActionLabel();
+
+    QPushButton* m_action = nullptr;
+    QString m_actionLabel;
 };
 
 // One tappable row of an integration panel: the icon, the title in the primary
