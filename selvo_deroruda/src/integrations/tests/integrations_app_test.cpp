@@ -10,7 +10,9 @@
 #include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
 #include "selvo_deroruda/src/integrations/hub_sections.h"
 #include "selvo_deroruda/src/integrations/integrations_page.h"
+#include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
@@ -25,6 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -41,6 +45,7 @@ using selvo::testing::waitUntil;
 namespace ev = reraviri_stores_event;
 using integrations::GoogleAnalyticsDialogContent;
 using integrations::IntegrationSection;
+using integrations::PixelStatusRulesEditor;
 
 RootScope* scope()
 {
@@ -592,6 +597,76 @@ TEST_F(IntegrationsApp, Screenshots)
         openHub(480);
         spinEventLoop(400);
         shoot(QStringLiteral("hub_narrow"));
+    }
+}
+
+// --- the pixel status rules panel ---
+
+PixelStatusRulesEditor* openMetaRulesPanel()
+{
+    integrations::showMetaPixelStatusRulesPanel(win(), *stores().state().store);
+    PixelStatusRulesEditor* editor = nullptr;
+    waitUntil([&] { return (editor = win()->findChild<PixelStatusRulesEditor*>()) && editor->isVisible(); });
+    return editor;
+}
+
+TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
+{
+    openHub();
+    auto* editor = openMetaRulesPanel();
+    ASSERT_TRUE(editor);
+    editor->addRule();
+    editor->addRule();  // a second "Order status" = "pending"
+    ASSERT_EQ(editor->rules().size(), 2u);
+    EXPECT_EQ(editor->rules()[0].metaEvent, MetaPixelEvent::purchase);
+    EXPECT_EQ(editor->rules()[0].id.size(), 24u);
+    // Changing only the event of the duplicate is refused; its field makes it unique.
+    auto events = editor->findChildren<QComboBox*>(QStringLiteral("pixelRuleEvent"));
+    ASSERT_EQ(events.size(), 2);
+    emit events[1]->activated(0);
+    EXPECT_EQ(editor->rules()[1].metaEvent, MetaPixelEvent::purchase);
+    EXPECT_TRUE(waitUntil([] { return snackTexts().contains("You already have a rule with this field and target."); }));
+    auto fields = editor->findChildren<QComboBox*>(QStringLiteral("pixelRuleField"));
+    emit fields[1]->activated(fields[1]->findData(int(PixelStatusDimension::deliveryStatus)));
+    EXPECT_EQ(editor->rules()[1].dimension, PixelStatusDimension::deliveryStatus);
+    EXPECT_EQ(editor->rules()[1].equals, "pending");
+
+    // A pixel saved to s1 while the panel is open is kept by the rules save.
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["metaPixel"]["pixels"].push_back({{"name", "Late"}, {"id", "mp9"}});
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.metaPixel->pixels.size() == 3; }, 8000));
+    click(shown(QStringLiteral("pixelRulesSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json meta = puts().front().json()["integrations"]["metaPixel"];
+    EXPECT_EQ(meta["pixels"].size(), 3u);
+    ASSERT_EQ(meta["statusRules"].size(), 2u);
+    EXPECT_EQ(meta["statusRules"][1]["dimension"], "deliveryStatus");
+    EXPECT_TRUE(meta["statusRules"][1]["tiktokEvent"].is_null());
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("pixelStatusRulesPanelBody")); }));
+}
+
+TEST_F(IntegrationsApp, RulesPanelScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        openHub();
+        auto* editor = openMetaRulesPanel();
+        ASSERT_TRUE(editor);
+        editor->addRule();
+        editor->addRule();
+        auto fields = editor->findChildren<QComboBox*>(QStringLiteral("pixelRuleField"));
+        emit fields[1]->activated(fields[1]->findData(int(PixelStatusDimension::deliveryStatus)));
+        if (auto* custom = editor->findChildren<QPushButton*>(QStringLiteral("pixelRuleCustom")).value(1))
+            custom->click();
+        if (auto* name = editor->findChildren<QLineEdit*>(QStringLiteral("pixelRuleCustomName")).value(1))
+            QTest::keyClicks(name, QStringLiteral("Signup"));
+        spinEventLoop(500);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("rules_panel_") + QLatin1String(code));
+        dismissRoutes();
     }
 }
 

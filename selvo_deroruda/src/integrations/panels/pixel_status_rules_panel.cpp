@@ -1,0 +1,147 @@
+#include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
+#include "selvo_deroruda/src/orders/saved_filter.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+class PixelStatusRulesPanelBody final : public QWidget {
+public:
+    PixelStatusRulesPanelBody(PixelStatusRulesPlatform platform, Store store, std::vector<PixelStatusRule> rules,
+                              bool active, bool clientOnly, QWidget* parent)
+        : QWidget(parent), m_platform(platform), m_store(std::move(store)), m_rules(std::move(rules)), m_active(active)
+    {
+        setObjectName(QStringLiteral("pixelStatusRulesPanelBody"));
+        const Theme& theme = RootScope::themeOf(parent);
+        const auto& t = RootScope::translationsOf(parent).app().integrations().pixelStatusRules();
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* inner = new QWidget(scroll);
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(16);
+        auto* head = new QHBoxLayout;
+        auto* texts = new QVBoxLayout;
+        auto* title = new QLabel(t.statusConversionRules(), inner);
+        title->setFont(theme.text.titleMedium.withWeight(600).font());
+        texts->addWidget(title);
+        auto* subtitle = new QLabel(t.firePixelEventsWhenOrderDelivery(), inner);
+        subtitle->setWordWrap(true);
+        subtitle->setFont(theme.text.bodySmall.font());
+        texts->addWidget(subtitle);
+        head->addLayout(texts, 1);
+        m_save = new BusyButton(QString(), icons::save(), inner);
+        m_save->setObjectName(QStringLiteral("pixelRulesSave"));
+        m_save->setProperty("variant", QStringLiteral("filled"));
+        m_save->setToolTip(t.saveStatusRules());
+        m_save->setFixedSize(44, 44);
+        m_save->setEnabled(m_active);
+        connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+        head->addWidget(m_save, 0, Qt::AlignTop);
+        column->addLayout(head);
+        m_editor = new PixelStatusRulesEditor(
+            {.platform = platform,
+             .storeConfigs = m_store.configs,
+             .enabled = m_active,
+             .showServerModeHint = clientOnly,
+             .newId = [] { return createCuid2(); },
+             .onChanged = [this](std::vector<PixelStatusRule> next) { m_rules = std::move(next); }},
+            m_rules, inner);
+        column->addWidget(m_editor);
+        column->addStretch(1);
+        scroll->setWidget(inner);
+        outer->addWidget(scroll);
+    }
+
+    [[nodiscard]] PixelStatusRulesEditor* editor() const { return m_editor; }
+
+private:
+    QCoro::Task<> save()
+    {
+        if (m_saving || !m_active)
+            co_return;
+        QPointer<PixelStatusRulesPanelBody> guard(this);
+        m_saving = true;
+        m_save->setBusy(true);
+        m_save->setEnabled(false);
+        const std::vector<PixelStatusRule> rules = rulesForSave(m_rules, m_platform);
+        const bool meta = m_platform == PixelStatusRulesPlatform::meta;
+        // Only the rules change: the pixel record itself is the freshest one when sent.
+        IntegrationsEdit edit = [rules, meta](StoreIntegrations& record) {
+            if (meta && record.metaPixel)
+                record.metaPixel->statusRules = rules;
+            if (!meta && record.tiktokPixel)
+                record.tiktokPixel->statusRules = rules;
+        };
+        try {
+            auto saving = saveIntegration(this, m_store, std::move(edit));
+            co_await std::move(saving);
+        } catch (...) {
+            // Reported by the save path; the panel stays open with the edits.
+        }
+        if (!guard)
+            co_return;
+        m_saving = false;
+        m_save->setBusy(false);
+        m_save->setEnabled(m_active);
+    }
+
+    PixelStatusRulesPlatform m_platform;
+    Store m_store;
+    std::vector<PixelStatusRule> m_rules;
+    bool m_active;
+    bool m_saving = false;
+    BusyButton* m_save;
+    PixelStatusRulesEditor* m_editor;
+};
+
+void openRulesPanel(QWidget* context, const Store& opened, PixelStatusRulesPlatform platform)
+{
+    // The holder's copy lends rules, switch and mode only for this same store.
+    const Store store = latestStore(context, opened);
+    const bool meta = platform == PixelStatusRulesPlatform::meta;
+    if (meta ? !store.integrations.metaPixel : !store.integrations.tiktokPixel)
+        return;
+    const auto& rules = meta ? store.integrations.metaPixel->statusRules : store.integrations.tiktokPixel->statusRules;
+    const bool active = meta ? store.integrations.metaPixel->active : store.integrations.tiktokPixel->active;
+    const auto mode = meta ? store.integrations.metaPixel->mode : store.integrations.tiktokPixel->mode;
+    auto* body = new PixelStatusRulesPanelBody(platform, store, std::vector<PixelStatusRule>(rules.begin(), rules.end()),
+                                               active, mode == PixelReportMode::client, context);
+    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .width = 460});
+    content->setObjectName(QStringLiteral("pixelStatusRulesPanel"));
+    openPanel(context, content);
+}
+
+}  // namespace
+
+void showMetaPixelStatusRulesPanel(QWidget* context, const Store& store)
+{
+    openRulesPanel(context, store, PixelStatusRulesPlatform::meta);
+}
+
+void showTiktokPixelStatusRulesPanel(QWidget* context, const Store& store)
+{
+    openRulesPanel(context, store, PixelStatusRulesPlatform::tiktok);
+}
+
+}  // namespace selvo::ui::integrations
