@@ -1,0 +1,106 @@
+// The studio's history of generated images: merging, the pointer and undo.
+
+#include "selvo_deroruda/src/image_studio/studio_history.h"
+
+#include <gtest/gtest.h>
+
+namespace selvo::ui {
+namespace {
+
+const char* kImages = R"([
+    {"id": "i1", "generatedImageUrl": "https://cdn.example/g/1.png",
+     "configs": {"prompt": "  a mug ", "model": "m1", "aspectRatio": "4:5", "resolution": "MEDIA_RESOLUTION_LOW",
+                 "referenceImageUrls": ["https://cdn.example/u/refs/logo.png", "https://cdn.example/", 5],
+                 "referenceImageLabels": {"https://cdn.example/u/refs/logo.png": "Logo"}}},
+    {"id": "i2", "generatedImageUrl": "https://cdn.example/g/2.png", "configs": {"aspectRatio": "7:3"}},
+    {"id": "", "generatedImageUrl": "https://cdn.example/g/x.png"},
+    {"id": "i3"},
+    "not an object"
+])";
+
+TEST(StudioHistoryTest, MergesEachImageOnceInOrder)
+{
+    StudioHistory history;
+    EXPECT_TRUE(history.merge(Json::parse(kImages), false));
+    ASSERT_EQ(history.entries().size(), 2u);
+    const StudioHistoryEntry first = history.entries()[0];
+    EXPECT_EQ(first.prompt, QStringLiteral("a mug"));
+    EXPECT_EQ(first.model, QStringLiteral("m1"));
+    EXPECT_EQ(first.aspectRatio, ImageAspectRatio::portrait4x5);
+    EXPECT_EQ(first.resolution, ImageResolution::low);
+    ASSERT_EQ(first.refs.size(), 1u);  // the bare host has no path; the number is no text
+    EXPECT_EQ(first.refs[0].path, "u/refs/logo.png");
+    EXPECT_EQ(first.refs[0].name, "logo.png");
+    // No prompt, an unknown ratio, no resolution: the defaults.
+    const StudioHistoryEntry second = history.entries()[1];
+    EXPECT_EQ(second.prompt, QStringLiteral("Generate"));
+    EXPECT_EQ(second.model, std::nullopt);
+    EXPECT_EQ(second.aspectRatio, ImageAspectRatio::square);
+    EXPECT_EQ(second.resolution, ImageResolution::high);
+
+    // The same records again add nothing; a new one is appended, its blank prompt in Arabic.
+    EXPECT_FALSE(history.merge(Json::parse(kImages), false));
+    EXPECT_TRUE(history.merge(Json::parse(R"([{"id": "i4", "generatedImageUrl": "https://cdn.example/g/4.png",
+        "configs": {"prompt": " "}}])"), true));
+    ASSERT_EQ(history.entries().size(), 3u);
+    EXPECT_EQ(history.entries()[2].prompt, QStringLiteral("إنشاء"));
+    EXPECT_FALSE(history.merge(Json::parse(R"({"id": "i5"})"), false));
+
+    // References come back as labelled image attachments at their public address.
+    const std::vector<Attachment> refs = StudioHistory::refsToAttachments(first);
+    ASSERT_EQ(refs.size(), 1u);
+    EXPECT_EQ(refs[0].kind, AttachmentKind::image);
+    EXPECT_EQ(refs[0].value, first.refs[0].url());
+}
+
+TEST(StudioHistoryTest, PointerFollowsTheLatestImageAndUndoStepsBack)
+{
+    StudioHistory history;
+    history.merge(Json::parse(R"([{"id": "a", "generatedImageUrl": "https://x/a.png"},
+        {"id": "b", "generatedImageUrl": "https://x/b.png"}, {"id": "c", "generatedImageUrl": "https://x/b.png"}])"),
+                  false);
+    EXPECT_EQ(history.pointer(), -1);
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.undo());
+
+    const struct {
+        const char* record;
+        bool moved;
+        int pointer;
+    } cases[] = {
+        {R"({"generations": [{"id": "x"}, {"id": "b", "generatedImageUrl": "https://x/other.png"}]})", true, 1},
+        {R"({"generations": [{"id": "new", "generatedImageUrl": "https://x/b.png"}]})", true, 2},  // last with the address
+        {R"({"generations": [{"id": "new", "generatedImageUrl": "https://x/none.png"}]})", false, 2},
+        {R"({"generations": [{"generatedImageUrl": "https://x/a.png"}]})", false, 2},
+        {R"({"generations": []})", false, 2},
+        {R"({"generations": ["a"]})", false, 2},
+        {R"({})", false, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(history.pointToLatest(Json::parse(c.record)), c.moved) << c.record;
+        EXPECT_EQ(history.pointer(), c.pointer) << c.record;
+    }
+
+    const std::optional<StudioHistoryEntry> back = history.undo();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->id, QStringLiteral("b"));
+    EXPECT_EQ(history.pointer(), 1);
+    history.undo();
+    EXPECT_EQ(history.pointer(), 0);
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_FALSE(history.undo());  // undo at pointer 0 does nothing
+    EXPECT_EQ(history.pointer(), 0);
+    history.setPointer(3);  // out of range
+    EXPECT_FALSE(history.canUndo());
+}
+
+TEST(StudioHistoryTest, OnlyOnePathSegmentOpensAGeneration)
+{
+    for (const auto& [id, allowed] : std::initializer_list<std::pair<const char*, bool>>{
+             {"gA", true}, {"gen-000123", true}, {"a b", true}, {"", false}, {"/", false}, {"..", false},
+             {".", false}, {"../x", false}, {"a/b", false}, {"a\\b", false}})
+        EXPECT_EQ(isOpenableGenerationId(QString::fromUtf8(id)), allowed) << id;
+}
+
+}  // namespace
+}  // namespace selvo::ui
