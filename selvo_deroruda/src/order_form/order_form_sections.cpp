@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_form/order_form_state.h"
 #include "selvo_deroruda/src/order_form/order_form_texts.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
 
 #include <nlohmann/json.hpp>
 
@@ -377,17 +378,36 @@ private:
             const bool chosen = m_state.values().shippingType == type;
             auto* card = new QToolButton;
             card->setObjectName(QStringLiteral("shippingType_") + QString::fromLatin1(wireString(type).data()));
-            card->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            card->setIcon(glyphIcon(icons::rounded(glyph), chosen ? theme.colors.primary : theme.colors.onSurfaceVariant, 24));
-            card->setIconSize(QSize(24, 24));
-            card->setText(label);
+            card->setAccessibleName(label);
             card->setCheckable(true);
             card->setChecked(chosen);
-            card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            card->setMinimumHeight(64);
-            card->setStyleSheet(chosen ? QStringLiteral("QToolButton { border: 2px solid %1; border-radius: 12px; background: %2; color: %1; font-weight: bold; }")
-                                             .arg(theme.colors.primary.name(), theme.colors.primaryContainer.name())
-                                       : QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 12px; }").arg(theme.colors.outlineVariant.name()));
+            // Equal thirds whatever the labels; the label wraps to two lines at most.
+            card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            auto* inside = new QVBoxLayout(card);
+            inside->setContentsMargins(6, 8, 6, 8);
+            inside->setSpacing(4);
+            auto* icon = new GlyphView(icons::rounded(glyph), chosen ? theme.colors.primary : theme.colors.onSurfaceVariant, 24);
+            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inside->addWidget(icon, 0, Qt::AlignHCenter);
+            auto* text = new QLabel(label);
+            text->setObjectName(QStringLiteral("shippingTypeLabel"));
+            text->setAlignment(Qt::AlignCenter);
+            text->setWordWrap(true);
+            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            QFont font = text->font();
+            font.setBold(chosen);
+            text->setFont(font);
+            if (chosen)
+                text->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.primary.name()));
+            text->setMaximumHeight(2 * QFontMetrics(font).lineSpacing() + 2);
+            inside->addWidget(text);
+            // Not the theme's 38 px icon button: a card as wide as its third.
+            const int height = 8 + 24 + 4 + 2 * QFontMetrics(font).lineSpacing() + 2 + 8;
+            const QString unbounded = QStringLiteral("min-width: 0px; max-width: 10000px; min-height: %1px; max-height: %1px;").arg(height);
+            card->setStyleSheet(chosen ? QStringLiteral("QToolButton { %3 border: 2px solid %1; border-radius: 12px; background: %2; }")
+                                             .arg(theme.colors.primary.name(), theme.colors.primaryContainer.name(), unbounded)
+                                       : QStringLiteral("QToolButton { %2 border: 1px solid %1; border-radius: 12px; }")
+                                             .arg(theme.colors.outlineVariant.name(), unbounded));
             const ShippingType picked = type;
             connect(card, &QToolButton::clicked, this, [this, picked] { m_state.chooseShippingType(picked); });
             h->addWidget(card, 1);

@@ -232,6 +232,26 @@ TEST_F(AppFixture, OrderPageNewFormScreenshots)
         ASSERT_NE(form, nullptr);
         pause(300);
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_") + QLatin1String(code));
+        // The shipping types: three equal cards whose labels fit in their two lines.
+        auto* shipping = visible<OrderSectionCard>(QStringLiteral("shippingSection"));
+        ASSERT_NE(shipping, nullptr);
+        shipping->setOpen(true);
+        pause(300);
+        std::vector<QWidget*> cards;
+        for (const char* type : {"home", "pickup", "store"})
+            cards.push_back(visible<QWidget>(QStringLiteral("shippingType_") + QLatin1String(type)));
+        for (QWidget* card : cards) {
+            ASSERT_NE(card, nullptr);
+            EXPECT_NEAR(card->width(), cards.front()->width(), 1);
+            auto* label = card->findChild<QLabel*>(QStringLiteral("shippingTypeLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            EXPECT_TRUE(card->rect().contains(label->geometry()));
+        }
+        if (auto* area = form->findChild<QScrollArea*>())
+            area->ensureWidgetVisible(cards.front(), 0, 120);
+        pause(300);
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("new_form_shipping_") + QLatin1String(code));
     }
 }
 
