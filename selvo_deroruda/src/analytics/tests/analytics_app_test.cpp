@@ -23,6 +23,7 @@
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/scrollable_area.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
@@ -603,6 +604,17 @@ TEST_F(AnalyticsApp, Screenshots)
         waitUntil([&] { return view && !view->isLoading(); }, 8000);
         pause(1500);
         shoot(QStringLiteral("analytics"));
+        // The wilaya ranking beside the map, at its start and scrolled to its end.
+        if (auto* map = view->findChild<analytics::OrdersDistributionMap*>()) {
+            selvo::testing::saveScreenshot(map, QStringLiteral("analytics_map") + suffix);
+            if (auto* ranking = map->findChild<ScrollableArea*>()) {
+                for (int i = 0; i < 10 && ranking->arrowVisible(ArrowDirection::bottom); ++i) {
+                    ranking->press(ArrowDirection::bottom);
+                    pause(300);
+                }
+                selvo::testing::saveScreenshot(map, QStringLiteral("analytics_map_end") + suffix);
+            }
+        }
         for (const auto& [kind, name] : {std::pair{analytics::FilterType::dateRange, "analytics_period_dialog"},
                                          std::pair{analytics::FilterType::status, "analytics_status_dialog"},
                                          std::pair{analytics::FilterType::confirmer, "analytics_confirmer_dialog"}}) {
