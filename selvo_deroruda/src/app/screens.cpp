@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
+#include "selvo_deroruda/src/tools/import/import_screens.h"
 
 #include <QPointer>
 
@@ -89,6 +90,28 @@ ScreenBuilder profile()
 ScreenBuilder integrationsPage()
 {
     return [](const RouterState&, QWidget* parent) { return integrations::createIntegrationsPage(parent); };
+}
+
+ScreenBuilder importToolsPage()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return import::createImportToolsPage(QStringLiteral("/stores/%1/tools/import").arg(state.param(QStringLiteral("storeId"))),
+                                             parent);
+    };
+}
+
+ScreenBuilder youcanImport()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return import::createYouCanImportPage(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+ScreenBuilder lightfunnelsImport()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return import::createLightfunnelsImportPage(state.param(QStringLiteral("storeId")), parent);
+    };
 }
 
 ScreenBuilder mediaBrowser()

@@ -29,6 +29,10 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder profile();
 // The integrations hub of /stores/:storeId/integrations.
 [[nodiscard]] ScreenBuilder integrationsPage();
+// The import tools page and the YouCan and Lightfunnels wizards.
+[[nodiscard]] ScreenBuilder importToolsPage();
+[[nodiscard]] ScreenBuilder youcanImport();
+[[nodiscard]] ScreenBuilder lightfunnelsImport();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 
