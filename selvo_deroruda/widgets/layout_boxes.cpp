@@ -3,10 +3,15 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace selvo::ui {
 
@@ -140,6 +145,48 @@ void StartLabel::align()
 {
     const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     setAlignment(side | Qt::AlignAbsolute | (alignment() & Qt::AlignVertical_Mask));
+}
+
+namespace {
+
+class LeadingIconPlacer final : public QObject {
+public:
+    LeadingIconPlacer(QLineEdit* edit, QAction* action) : QObject(edit), m_edit(edit), m_action(action) { place(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_edit && (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange
+                                  || event->type() == QEvent::ParentChange || event->type() == QEvent::LayoutDirectionChange))
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+    void place()
+    {
+        const QWidget* around = m_edit->parentWidget();
+        const bool viewRtl = around ? around->isRightToLeft() : QApplication::isRightToLeft();
+        const auto position = viewRtl == m_edit->isRightToLeft() ? QLineEdit::LeadingPosition : QLineEdit::TrailingPosition;
+        if (m_placed && *m_placed == position)
+            return;
+        if (m_placed)
+            m_edit->removeAction(m_action);
+        m_edit->addAction(m_action, position);
+        m_placed = position;
+    }
+
+private:
+    QLineEdit* m_edit;
+    QAction* m_action;
+    std::optional<QLineEdit::ActionPosition> m_placed;
+};
+
+}  // namespace
+
+QAction* addLeadingIcon(QLineEdit* edit, const QIcon& icon)
+{
+    auto* action = new QAction(icon, QString(), edit);
+    edit->installEventFilter(new LeadingIconPlacer(edit, action));
+    return action;
 }
 
 }  // namespace selvo::ui

@@ -7,6 +7,10 @@
 
 #include <random>
 
+class QAction;
+class QIcon;
+class QLineEdit;
+
 namespace selvo::ui {
 
 // The child unchanged when enabled; otherwise at 20 % opacity, ignoring input.
@@ -90,5 +94,10 @@ protected:
 private:
     void align();
 };
+
+// Adds `icon` at the start of `edit` as the view reads: its leading edge, or
+// the right edge for an input kept left to right (e-mail, password) in a
+// right-to-left view. It moves when the language changes.
+QAction* addLeadingIcon(QLineEdit* edit, const QIcon& icon);
 
 }  // namespace selvo::ui

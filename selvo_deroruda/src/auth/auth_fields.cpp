@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/auth/auth_fields.h"
 
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -35,7 +36,7 @@ AuthTextField::AuthTextField(Options options, QWidget* parent)
     if (m_options.leftToRight)
         m_edit->setLayoutDirection(Qt::LeftToRight);
     if (!m_options.icon.isNull())
-        m_edit->addAction(glyphIcon(m_options.icon, theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+        addLeadingIcon(m_edit, glyphIcon(m_options.icon, theme.colors.onSurfaceVariant, 18));
     row->addWidget(m_edit, 1);
     if (m_options.trailing)
         row->addWidget(m_options.trailing);
