@@ -102,8 +102,8 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
 {
     HubSections out;
     const auto& t = RootScope::translationsOf(parent);
-    const auto serviceCard = [&](ServiceCardSpec spec) {
-        auto* card = new ServiceIntegrationCard(std::move(spec), store, parent);
+    const auto serviceCard = [&](ServiceCardSpec service) {
+        auto* card = new ServiceIntegrationCard(std::move(service), store, parent);
         QPointer<ServiceIntegrationCard> guard(card);
         out.followers.push_back([guard](const Store& next) {
             if (guard)

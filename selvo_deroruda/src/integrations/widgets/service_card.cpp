@@ -28,8 +28,8 @@ namespace {
 // shows a progress sign while it is absent or another store.
 class ServicePanelBody final : public QWidget {
 public:
-    ServicePanelBody(ServiceCardSpec spec, std::string storeId, QWidget* parent)
-        : QWidget(parent), m_spec(std::move(spec)), m_storeId(std::move(storeId))
+    ServicePanelBody(ServiceCardSpec service, std::string storeId, QWidget* parent)
+        : QWidget(parent), m_spec(std::move(service)), m_storeId(std::move(storeId))
     {
         setObjectName(m_spec.name + QStringLiteral("PanelBody"));
         m_layout = new QVBoxLayout(this);
@@ -156,8 +156,8 @@ void confirmAndDisconnect(QWidget* context, const QString& question, Store store
 
 }  // namespace
 
-ServiceIntegrationCard::ServiceIntegrationCard(ServiceCardSpec spec, Store store, QWidget* parent)
-    : QWidget(parent), m_spec(std::move(spec)), m_store(std::move(store))
+ServiceIntegrationCard::ServiceIntegrationCard(ServiceCardSpec service, Store store, QWidget* parent)
+    : QWidget(parent), m_spec(std::move(service)), m_store(std::move(store))
 {
     setObjectName(m_spec.name + QStringLiteral("Card"));
     auto* layout = new QVBoxLayout(this);
@@ -218,36 +218,36 @@ void ServiceIntegrationCard::confirmDisconnect()
     confirmAndDisconnect(this, m_spec.texts(this).confirmDisconnect, m_store, m_spec.disconnect, DisconnectMode::card);
 }
 
-void openServiceOverview(QWidget* context, const ServiceCardSpec& spec, const Store& store)
+void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const Store& store)
 {
     const Theme& theme = RootScope::themeOf(context);
-    const ServiceTexts texts = spec.texts(context);
-    auto* body = new ServicePanelBody(spec, store.id, nullptr);
+    const ServiceTexts texts = service.texts(context);
+    auto* body = new ServicePanelBody(service, store.id, nullptr);
     QList<QWidget*> actions;
     QPointer<QWidget> opener(context);
     StandardPanelContent* content = nullptr;
     QPushButton* disconnect = nullptr;
-    if (spec.state(store.integrations).present) {
+    if (service.state(store.integrations).present) {
         auto* settings = new QPushButton(texts.overviewSettings);
-        settings->setObjectName(spec.name + QStringLiteral("OverviewSettings"));
+        settings->setObjectName(service.name + QStringLiteral("OverviewSettings"));
         settings->setProperty("variant", QStringLiteral("tonal"));
         settings->setIcon(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18));
-        QObject::connect(settings, &QPushButton::clicked, settings, [opener, open = spec.openSettings, store, settings] {
+        QObject::connect(settings, &QPushButton::clicked, settings, [opener, open = service.openSettings, store, settings] {
             open(opener ? opener.data() : settings->window(), store);
         });
         disconnect = new QPushButton(texts.overviewDisconnect);
-        disconnect->setObjectName(spec.name + QStringLiteral("OverviewDisconnect"));
+        disconnect->setObjectName(service.name + QStringLiteral("OverviewDisconnect"));
         disconnect->setProperty("variant", QStringLiteral("text"));
         disconnect->setIcon(glyphIcon(icons::rounded("link_off"), theme.colors.error, 18));
         disconnect->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));
         actions = {settings, disconnect};
     }
     content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = actions});
-    content->setObjectName(spec.name + QStringLiteral("Overview"));
+    content->setObjectName(service.name + QStringLiteral("Overview"));
     if (disconnect) {
         QPointer<StandardPanelContent> panel(content);
         QObject::connect(disconnect, &QPushButton::clicked, disconnect,
-                         [panel, question = texts.confirmDisconnect, store, edit = spec.disconnect] {
+                         [panel, question = texts.confirmDisconnect, store, edit = service.disconnect] {
                              if (panel)
                                  confirmAndDisconnect(panel, question, store, edit, DisconnectMode::panel);
                          });

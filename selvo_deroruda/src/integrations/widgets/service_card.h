@@ -46,7 +46,7 @@ struct ServiceCardSpec final {
 class ServiceIntegrationCard final : public QWidget {
     Q_OBJECT
 public:
-    ServiceIntegrationCard(ServiceCardSpec spec, Store store, QWidget* parent = nullptr);
+    ServiceIntegrationCard(ServiceCardSpec service, Store store, QWidget* parent = nullptr);
 
     // The hub's new store; the card is rebuilt only when what it shows changed.
     void setStore(const Store& store);
@@ -65,8 +65,8 @@ private:
     QWidget* m_card = nullptr;
 };
 
-// Opens the overview panel of the spec's card for `store`.
-void openServiceOverview(QWidget* context, const ServiceCardSpec& spec, const Store& store);
+// Opens the overview panel of the service card for `store`.
+void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const Store& store);
 
 // The logo parts of the cards: a glyph in a colour, and the bundled picture,
 // through the gradient mask when `vivid`, else grey.

@@ -27,10 +27,10 @@ QWidget* stateGlyph(QWidget* parent, const char* name, ServiceState state, int s
 
 // The settings forms of these members come with their own screens; until then
 // the panel names the form it will hold.
-void openFormPlaceholder(QWidget* context, const ServiceCardSpec& spec, const Store& store, const QString& formName)
+void openFormPlaceholder(QWidget* context, const ServiceCardSpec& service, const Store& store, const QString& formName)
 {
-    const ServiceTexts texts = spec.texts(context);
-    QWidget* logo = spec.logo(nullptr, spec.state(latestStore(context, store).integrations), 48);
+    const ServiceTexts texts = service.texts(context);
+    QWidget* logo = service.logo(nullptr, service.state(latestStore(context, store).integrations), 48);
     auto* body = new QWidget(context);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 20);
