@@ -1,6 +1,8 @@
 // The studio's history of generated images: merging, the pointer and undo.
 
+#include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/image_studio/studio_history.h"
+#include "selvo_deroruda/src/image_studio/throttled_refresh.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,38 @@ TEST(StudioHistoryTest, OnlyOnePathSegmentOpensAGeneration)
              {"gA", true}, {"gen-000123", true}, {"a b", true}, {"", false}, {"/", false}, {"..", false},
              {".", false}, {"../x", false}, {"a/b", false}, {"a\\b", false}})
         EXPECT_EQ(isOpenableGenerationId(QString::fromUtf8(id)), allowed) << id;
+}
+
+}  // namespace
+}  // namespace selvo::ui
+
+namespace selvo::ui {
+namespace {
+
+TEST(ThrottledRefreshTest, FoldsABurstIntoOneTrailingRunAtLeastTheGapApart)
+{
+    ManualClock clock;
+    int runs = 0;
+    std::vector<std::chrono::milliseconds> starts;
+    ThrottledRefresh refresh(&clock, [&]() -> QCoro::Task<> {
+        ++runs;
+        starts.push_back(clock.now());
+        co_return;
+    });
+    // Ten records within 200 ms: one run now, one trailing run after the gap.
+    for (int i = 0; i < 10; ++i) {
+        refresh.request();
+        clock.advance(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(runs, 1);
+    clock.advance(std::chrono::milliseconds(1000));
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_GE(starts[1] - starts[0], std::chrono::milliseconds(1000));
+    clock.advance(std::chrono::milliseconds(5000));
+    EXPECT_EQ(runs, 2);  // nothing more was asked
+    refresh.request();  // long after: at once
+    EXPECT_EQ(runs, 3);
 }
 
 }  // namespace
