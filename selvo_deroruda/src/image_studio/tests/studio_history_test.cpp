@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/image_studio/studio_history.h"
+#include "selvo_deroruda/src/image_studio/studio_prompt.h"
 #include "selvo_deroruda/src/image_studio/throttled_refresh.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,30 @@ TEST(ThrottledRefreshTest, FoldsABurstIntoOneTrailingRunAtLeastTheGapApart)
     EXPECT_EQ(runs, 2);  // nothing more was asked
     refresh.request();  // long after: at once
     EXPECT_EQ(runs, 3);
+}
+
+}  // namespace
+}  // namespace selvo::ui
+
+namespace selvo::ui {
+namespace {
+
+TEST(StudioPromptTest, TemplateValuesFillPlaceholdersAndAreListed)
+{
+    const Json schema = Json::parse(R"({"product": {"placeholder": "{product}"}, "style": {"placeholder": "{style}"},
+        "brand_name": {}, "mood": {"name": "Feeling", "placeholder": "{mood}"}})");
+    const QString poster = QStringLiteral("Poster of {product} in {style}");
+    const QString heading = QStringLiteral("Template variables");
+    EXPECT_EQ(renderTemplatePrompt(poster, schema, Json::parse(R"({"product": "mug", "style": "  "})"), heading),
+              QStringLiteral("Poster of mug in {style}\n\nTemplate variables\n- Product: mug"));
+    EXPECT_EQ(renderTemplatePrompt(poster, schema,
+                                   Json::parse(R"({"product": "mug", "brand_name": "Acme", "mood": 3})"), heading),
+              QStringLiteral("Poster of mug in {style}\n\nTemplate variables\n- Product: mug\n- Brand name: Acme\n- Feeling: 3"));
+    EXPECT_EQ(renderTemplatePrompt(QStringLiteral("  Plain  "), schema, Json::object(), heading), QStringLiteral("Plain"));
+
+    EXPECT_EQ(effectivePrompt(QString(), QStringLiteral(" a mug ")), QStringLiteral("a mug"));
+    EXPECT_EQ(effectivePrompt(QStringLiteral("T"), QStringLiteral(" ")), QStringLiteral("T"));
+    EXPECT_EQ(effectivePrompt(QStringLiteral("T"), QStringLiteral("x")), QStringLiteral("T\n\nx"));
 }
 
 }  // namespace

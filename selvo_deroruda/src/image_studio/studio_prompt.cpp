@@ -1,0 +1,61 @@
+#include "selvo_deroruda/src/image_studio/studio_prompt.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QStringList>
+
+namespace selvo::ui {
+
+namespace {
+
+QString textOf(const OrderedJson& value)
+{
+    if (value.is_null())
+        return {};
+    return QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump());
+}
+
+QString labelOf(const std::string& key, const OrderedJson& definition)
+{
+    if (definition.is_object() && definition.contains("name") && !definition["name"].is_null())
+        return textOf(definition["name"]);
+    QString label = QString::fromStdString(key).replace(QLatin1Char('_'), QLatin1Char(' '));
+    if (!label.isEmpty() && label[0] >= QLatin1Char('a') && label[0] <= QLatin1Char('z'))
+        label[0] = label[0].toUpper();
+    return label;
+}
+
+}  // namespace
+
+QString renderTemplatePrompt(const QString& templatePrompt, const Json& propsSchema, const Json& values,
+                             const QString& heading)
+{
+    QString prompt = templatePrompt;
+    QStringList lines;
+    if (propsSchema.isObject()) {
+        for (const auto& [key, definition] : propsSchema->items()) {
+            const QString placeholder =
+                definition.is_object() && definition.contains("placeholder") ? textOf(definition["placeholder"]) : QString();
+            const Json value = values.isObject() ? values[key] : Json();
+            const QString text = textOf(value.value()).trimmed();
+            if (text.isEmpty())
+                continue;
+            if (!placeholder.isEmpty())
+                prompt.replace(placeholder, text);
+            lines << labelOf(key, definition) + QStringLiteral(": ") + text;
+        }
+    }
+    if (!lines.isEmpty())
+        prompt += QStringLiteral("\n\n") + heading + QStringLiteral("\n- ") + lines.join(QStringLiteral("\n- "));
+    return prompt.trimmed();
+}
+
+QString effectivePrompt(const QString& rendered, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    if (rendered.isEmpty())
+        return text;
+    return text.isEmpty() ? rendered : rendered + QStringLiteral("\n\n") + text;
+}
+
+}  // namespace selvo::ui
