@@ -26,6 +26,7 @@
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/scrollable_area.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "selvo_deroruda/widgets/tab_chip.h"
@@ -256,8 +257,13 @@ private:
         auto* bar = new QWidget;
         bar->setObjectName(QStringLiteral("productEditorTabs"));
         bar->setAutoFillBackground(true);
-        auto* row = new QHBoxLayout(bar);
-        row->setContentsMargins(8, 4, 8, 4);
+        auto* outer = new QHBoxLayout(bar);
+        outer->setContentsMargins(8, 4, 8, 4);
+        // The tabs scroll sideways when they outgrow the bar rather than being cut at its end.
+        auto* strip = new QWidget;
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSizeConstraint(QLayout::SetFixedSize);  // the strip follows the tabs it holds
         m_back = new QToolButton(bar);
         m_back->setObjectName(QStringLiteral("productEditorBack"));
         m_back->setAutoRaise(true);
@@ -273,11 +279,11 @@ private:
             else
                 navigation->go(QStringLiteral("/stores/") + m_model->storeId() + QStringLiteral("/products"));
         });
-        row->addWidget(m_back);
+        outer->addWidget(m_back);
         m_details = new TabChip({.label = QStringLiteral("Product Details"), .selected = true, .onTap = [this] {
             if (m_tabs)
                 m_tabs->showDetails();
-        }}, bar);
+        }}, strip);
         m_details->setObjectName(QStringLiteral("tabProductDetails"));
         row->addWidget(m_details);
         m_tabRow = row;  // the landing-page tabs go here once the editor is shown
@@ -291,10 +297,14 @@ private:
                     runEditorExtension(this, *m_model, &ProductEditorExtensions::landingPages);
             };
         newPage.label = editorTexts(this).productLandingPage().stepper().newPage();
-        m_newPage = new TabChip(newPage, bar);
+        m_newPage = new TabChip(newPage, strip);
         m_newPage->setObjectName(QStringLiteral("tabNewPage"));
         row->addWidget(m_newPage);
         row->addStretch();
+        auto* tabs = new ScrollableArea(Qt::Horizontal, strip, bar);
+        tabs->setObjectName(QStringLiteral("productEditorTabStrip"));
+        tabs->setFixedHeight(m_details->sizeHint().height() + 4);
+        outer->addWidget(tabs, 1);
         return bar;
     }
 
