@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
+#include <QBuffer>
+#include <QImageReader>
 #include <QStringList>
 
 namespace selvo::ui {
@@ -56,6 +60,56 @@ QString effectivePrompt(const QString& rendered, const QString& typed)
     if (rendered.isEmpty())
         return text;
     return text.isEmpty() ? rendered : rendered + QStringLiteral("\n\n") + text;
+}
+
+namespace {
+
+bool isPending(const Attachment& attachment)
+{
+    return attachment.kind == AttachmentKind::image && attachment.value.rfind("pending://", 0) == 0;
+}
+
+bool isBlank(const Attachment& attachment) { return QString::fromStdString(attachment.value).trimmed().isEmpty(); }
+
+}  // namespace
+
+std::vector<Attachment> attachmentsToSend(const std::vector<Attachment>& attachments)
+{
+    std::vector<Attachment> out;
+    for (const Attachment& attachment : attachments) {
+        if (isBlank(attachment) || isPending(attachment) || attachment.kind == AttachmentKind::url)
+            continue;
+        out.push_back(attachment);
+    }
+    return out;
+}
+
+int referenceImageCount(const std::vector<Attachment>& attachments)
+{
+    return int(std::count_if(attachments.begin(), attachments.end(), [](const Attachment& a) {
+        return a.kind == AttachmentKind::image && !isBlank(a) && !isPending(a);
+    }));
+}
+
+std::optional<QSize> decodeImageDimensions(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    return size;
+}
+
+QString aspectRatioToSend(ImageAspectRatio ratio, const std::optional<QSize>& sourceSize)
+{
+    if (ratio != ImageAspectRatio::auto_)
+        return aspectRatioLabel(ratio);
+    if (!sourceSize)
+        return QStringLiteral("1:1");
+    return aspectRatioLabel(findClosestAspectRatio(double(sourceSize->width()) / double(sourceSize->height())));
 }
 
 }  // namespace selvo::ui

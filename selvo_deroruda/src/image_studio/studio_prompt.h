@@ -1,8 +1,15 @@
 #pragma once
 
+#include "selvo/attachments/attachment.h"
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/ai_kit/image_options.h"
 
+#include <QByteArray>
+#include <QSize>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -15,5 +22,17 @@ namespace selvo::ui {
 
 // The prompt a generation sends: the rendered template, then the typed text.
 [[nodiscard]] QString effectivePrompt(const QString& rendered, const QString& typed);
+
+// The attachments a run sends: non-blank values, no image still uploading
+// ("pending://"), only images, stores, products and audio.
+[[nodiscard]] std::vector<Attachment> attachmentsToSend(const std::vector<Attachment>& attachments);
+// Image attachments that count as reference images in the price.
+[[nodiscard]] int referenceImageCount(const std::vector<Attachment>& attachments);
+
+// The picture's size read from its header; none when it is no readable image.
+[[nodiscard]] std::optional<QSize> decodeImageDimensions(const QByteArray& bytes);
+// The ratio a run sends: `auto` follows the source picture's size (the
+// closest ratio), "1:1" without one.
+[[nodiscard]] QString aspectRatioToSend(ImageAspectRatio ratio, const std::optional<QSize>& sourceSize);
 
 }  // namespace selvo::ui

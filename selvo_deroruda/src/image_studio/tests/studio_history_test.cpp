@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 namespace selvo::ui {
 namespace {
 
@@ -159,6 +162,43 @@ TEST(StudioPromptTest, TemplateValuesFillPlaceholdersAndAreListed)
     EXPECT_EQ(effectivePrompt(QString(), QStringLiteral(" a mug ")), QStringLiteral("a mug"));
     EXPECT_EQ(effectivePrompt(QStringLiteral("T"), QStringLiteral(" ")), QStringLiteral("T"));
     EXPECT_EQ(effectivePrompt(QStringLiteral("T"), QStringLiteral("x")), QStringLiteral("T\n\nx"));
+}
+
+}  // namespace
+}  // namespace selvo::ui
+
+namespace selvo::ui {
+namespace {
+
+TEST(StudioPromptTest, RequestAttachmentsAndRatio)
+{
+    const std::vector<Attachment> attachments = {
+        {.kind = AttachmentKind::image, .value = "pending://u9"},
+        {.kind = AttachmentKind::url, .value = "https://example.org/p"},
+        {.kind = AttachmentKind::product, .value = "p7", .label = "Mug"},
+        {.kind = AttachmentKind::store, .value = "  "},
+        {.kind = AttachmentKind::image, .value = "https://cdn.example/r.png"},
+        {.kind = AttachmentKind::audio, .value = "https://cdn.example/a.mp3"},
+    };
+    const std::vector<Attachment> sent = attachmentsToSend(attachments);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].toJson(), Json::parse(R"({"type": "product", "value": "p7", "label": "Mug"})"));
+    EXPECT_EQ(sent[1].kind, AttachmentKind::image);
+    EXPECT_EQ(sent[2].kind, AttachmentKind::audio);
+    EXPECT_EQ(referenceImageCount(attachments), 1);
+
+    QImage picture(1200, 1500, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const std::optional<QSize> size = decodeImageDimensions(png);
+    EXPECT_EQ(size, QSize(1200, 1500));
+    EXPECT_EQ(decodeImageDimensions(QByteArray("not a picture")), std::nullopt);
+    EXPECT_EQ(aspectRatioToSend(ImageAspectRatio::auto_, size), QStringLiteral("4:5"));
+    EXPECT_EQ(aspectRatioToSend(ImageAspectRatio::auto_, std::nullopt), QStringLiteral("1:1"));
+    EXPECT_EQ(aspectRatioToSend(ImageAspectRatio::story, size), QStringLiteral("9:16"));
 }
 
 }  // namespace
