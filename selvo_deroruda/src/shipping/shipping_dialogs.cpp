@@ -57,28 +57,25 @@ Route* openDialog(QWidget* context, QWidget* content, milliseconds animation = m
     return route;
 }
 
-QCoro::Task<> deleteMethod(QPointer<QWidget> context, QPointer<Route> route, QPointer<BusyButton> button, QString id)
+QCoro::Task<> runDelete(QPointer<QWidget> context, QPointer<Route> route, QPointer<BusyButton> button,
+                        DeleteConfirmation confirmation)
 {
     if (!button || button->isBusy())
         co_return;
     button->setBusy(true);
     try {
-        auto task = sv.shippingMethods.remove(id);
+        auto task = confirmation.remove();
         co_await std::move(task);
     } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
+        const QString text = shippingErrorText(std::current_exception());
         if (button)
             button->setBusy(false);
-        if (context)
-            showErrorSnackBar(context, i18n::translationsOf(context).app().general().error() + u'\n'
-                                           + shippingErrorText(failure));
+        if (confirmation.onFailure)
+            confirmation.onFailure(context, text);
         co_return;
     }
-    if (!context)
-        co_return;
-    if (auto* stores = ReraviriStoresBloc::of(context))
-        stores->add(reraviri_stores_event::RemoveShippingMethod{id});
-    showInfoSnackBar(context, i18n::translationsOf(context).settingsView().shippingMethods().shippingMethodDeleted());
+    if (context && confirmation.onDeleted)
+        confirmation.onDeleted(context);
     if (route)
         route->close(std::any(true));
 }
@@ -113,24 +110,24 @@ void showDefaultShippingMethodDialog(QWidget* context)
     route->setObjectName(QStringLiteral("defaultRatesDialog"));
 }
 
-void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& shippingMethod)
+void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation)
 {
     const auto& t = i18n::translationsOf(context);
-    const auto& m = t.settingsView().shippingMethods();
     const Theme& theme = RootScope::themeOf(context);
     auto* cancel = new QPushButton(t.app().general().cancel());
-    cancel->setObjectName(QStringLiteral("deleteMethodCancel"));
+    cancel->setObjectName(confirmation.objectPrefix + QStringLiteral("Cancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
     auto* remove = new BusyButton(t.app().general().deleteLabel(), icons::rounded("delete"));
-    remove->setObjectName(QStringLiteral("deleteMethodConfirm"));
+    remove->setObjectName(confirmation.objectPrefix + QStringLiteral("Confirm"));
     remove->setProperty("variant", QStringLiteral("filled"));
-    auto* message = new QLabel(m.confirmDeleteThisMethod());
+    auto* message = new QLabel(confirmation.message);
+    message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     Route* route = showIconDialog(context,
-                                  makeTitleRow(icons::rounded("delete"), m.deleteShippingMethod(), theme.colors.error,
-                                               QStringLiteral("deleteMethodTitle")),
+                                  makeTitleRow(icons::rounded("delete"), confirmation.title, theme.colors.error,
+                                               confirmation.objectPrefix + QStringLiteral("Title")),
                                   message, {cancel, remove});
-    route->setObjectName(QStringLiteral("deleteMethodDialog"));
+    route->setObjectName(confirmation.objectPrefix + QStringLiteral("Dialog"));
     QPointer<Route> guard(route);
     QObject::connect(cancel, &QPushButton::clicked, route, [guard] {
         if (guard)
@@ -138,10 +135,31 @@ void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& ship
     });
     QPointer<QWidget> where(context);
     QPointer<BusyButton> button(remove);
+    QObject::connect(remove, &QPushButton::clicked, route,
+                     [where, guard, button, confirmation] { runDelete(where, guard, button, confirmation); });
+}
+
+void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& shippingMethod)
+{
+    const auto& m = i18n::translationsOf(context).settingsView().shippingMethods();
     const QString id = QString::fromStdString(shippingMethod.id);
-    QObject::connect(remove, &QPushButton::clicked, route, [where, guard, button, id] {
-        deleteMethod(where, guard, button, id);
-    });
+    showDeleteConfirmation(
+        context,
+        {.title = m.deleteShippingMethod(),
+         .message = m.confirmDeleteThisMethod(),
+         .objectPrefix = QStringLiteral("deleteMethod"),
+         .remove = [id]() -> QCoro::Task<> { co_await sv.shippingMethods.remove(id); },
+         .onDeleted =
+             [id](QWidget* where) {
+                 if (auto* stores = ReraviriStoresBloc::of(where))
+                     stores->add(reraviri_stores_event::RemoveShippingMethod{id});
+                 showInfoSnackBar(where, i18n::translationsOf(where).settingsView().shippingMethods().shippingMethodDeleted());
+             },
+         .onFailure =
+             [](QWidget* where, const QString& text) {
+                 if (where)
+                     showErrorSnackBar(where, i18n::translationsOf(where).app().general().error() + u'\n' + text);
+             }});
 }
 
 }  // namespace selvo::ui

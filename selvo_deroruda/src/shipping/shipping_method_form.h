@@ -93,6 +93,18 @@ void showShippingMethodDialog(QWidget* context, const QString& storeId,
                               std::optional<ShippingMethod> shippingMethod = std::nullopt);
 // The current store's default rates table in a dialog; returns at once.
 void showDefaultShippingMethodDialog(QWidget* context);
+// A confirmation with "Cancel" and a busy "Delete" that runs `remove`; after it
+// `onDeleted` runs and the dialog closes, a failure calls `onFailure` and keeps it.
+struct DeleteConfirmation {
+    QString title;
+    QString message;
+    QString objectPrefix;  // names the buttons prefix + "Cancel" / "Confirm"
+    std::function<QCoro::Task<>()> remove;
+    std::function<void(QWidget* context)> onDeleted;
+    std::function<void(QWidget* context, const QString& reason)> onFailure;
+};
+void showDeleteConfirmation(QWidget* context, DeleteConfirmation confirmation);
+
 // Asks, deletes the method, drops it from the stores holder and says so; a
 // refused delete shows "Error" and the reason and keeps the dialog open.
 void showDeleteShippingMethodDialog(QWidget* context, const ShippingMethod& shippingMethod);

@@ -1,16 +1,8 @@
 #include "selvo_deroruda/src/shipping/shipping_screens.h"
 
 #include "selvo_deroruda/src/shipping/shipping_methods_page.h"
-#include "selvo_deroruda/src/shipping/store_shipping_rates_page.h"
 
 namespace selvo::ui::shipping_screens {
-
-ScreenBuilder shippingRates()
-{
-    return [](const RouterState& state, QWidget* parent) {
-        return createStoreShippingRatesPage(state.param(QStringLiteral("storeId")), parent);
-    };
-}
 
 ScreenBuilder shippingMethodsList()
 {

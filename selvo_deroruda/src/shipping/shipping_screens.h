@@ -5,8 +5,6 @@
 // The route builders of the legacy shipping screens.
 namespace selvo::ui::shipping_screens {
 
-// /stores/:storeId/shipping_rates: the store's default rates per wilaya.
-[[nodiscard]] ScreenBuilder shippingRates();
 // /stores/:storeId/shipping_methods.
 [[nodiscard]] ScreenBuilder shippingMethodsList();
 // /stores/:storeId/shipping_methods/create and /:shippingMethodId.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "selvo_deroruda/src/router/route_def.h"
+
+// The route builders of the shipping price screens.
+namespace selvo::ui::shipping_prices_screens {
+
+// /stores/:storeId/shipping_rates: the default rates table or the shipping settings screen.
+[[nodiscard]] ScreenBuilder shippingRates();
+
+}  // namespace selvo::ui::shipping_prices_screens
