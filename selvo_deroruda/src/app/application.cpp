@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/app/application.h"
 
 #include "selvo_deroruda/src/app/handover_journal_file.h"
+#include "selvo_deroruda/src/ai_kit/ai_consent.h"
 
 #include "selvo/core/endpoints.h"
 #include "selvo/delivery/handover_guard.h"
@@ -66,6 +67,20 @@ void useStoreSettingsScreens(std::vector<RouteDef>& routes, bool belowSettings =
                     return create(state.param(QStringLiteral("storeId")), parent);
                 };
         useStoreSettingsScreens(route.routes, route.path == QLatin1String("settings"));
+    }
+}
+
+// The AI tools' pages, shown only once the AI agreement is on record.
+void gateAiToolRoutes(std::vector<RouteDef>& routes)
+{
+    static const QStringList gated = {QStringLiteral("/tools/imageGen"), QStringLiteral("/tools/voiceGen"),
+                                      QStringLiteral("/tools/logoStudio"), QStringLiteral("/tools/imageLandingPageGen")};
+    for (RouteDef& route : routes) {
+        if (!gated.contains(route.path) || !route.build)
+            continue;
+        route.build = [build = std::move(route.build)](const RouterState& state, QWidget* parent) -> QWidget* {
+            return new AiConsentGate([build, state](QWidget* gate) { return build(state, gate); }, parent);
+        };
     }
 }
 
@@ -279,6 +294,7 @@ void Application::mount()
         }};
     std::vector<RouteDef> routes = appRoutes(guards);
     useStoreSettingsScreens(routes);
+    gateAiToolRoutes(routes);
     m_router = new Router(Router::Options{.routes = std::move(routes), .topLevelRedirect = authCodeRedirectForUri}, this);
     m_scope->addHolder<Navigation>(m_router);
     connect(auth, &AuthBloc::currentUserChanged, m_router, &Router::refresh);

@@ -1,0 +1,43 @@
+// The AI tools' routes open behind the AI agreement gate.
+
+#include "selvo_deroruda/src/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+TEST_F(AppFixture, AiToolRoutesAskForTheAgreementOnce)
+{
+    application->router()->go("/tools/voiceGen");
+    if (!landsOn("/tools/voiceGen", 2000)) {
+        application->scope()->holder<AuthBloc>()->add(AuthSignin{"demo@selvo.dz", "demo1234"});
+        ASSERT_TRUE(landsOn("/tools/voiceGen"));
+    }
+    auto gate = [] { return window->findChild<AiConsentGate*>(); };
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate() && gate()->dialog(); }));
+    EXPECT_EQ(gate()->page(), nullptr);
+    auto* agree = window->findChild<QPushButton*>(QStringLiteral("aiConsentAgree"));
+    ASSERT_NE(agree, nullptr);
+    QTest::mouseClick(agree, Qt::LeftButton);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate() && gate()->isConsented(); }));
+    EXPECT_EQ(gate()->page()->objectName(), QStringLiteral("placeholder-VoiceGenView"));
+    EXPECT_EQ(application->scope()->holder<PreferencesStore>()->getBool(QStringLiteral("ai_third_party_consent_v1")),
+              true);
+
+    // The next gated page opens without asking.
+    application->router()->go("/tools/logoStudio");
+    ASSERT_TRUE(landsOn("/tools/logoStudio"));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] {
+        return gate() && gate()->isConsented() && gate()->page()->objectName() == QStringLiteral("placeholder-LogoStudioView");
+    }));
+    EXPECT_EQ(gate()->dialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
