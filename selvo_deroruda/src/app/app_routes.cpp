@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/app/auth_code_view.h"
 #include "selvo_deroruda/src/app/screens.h"
+#include "selvo_deroruda/src/shipping/shipping_screens.h"
+#include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -88,9 +90,12 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         page(c, "pos", "POSView", "pos_routes"),
         page(c, "template", "TemplateEditorView", "store_routes"),
         page(c, "templates", "TemplatesView", "store_routes"),
-        page(c, "shipping_rates", "ShippingSettingsView", "settings_routes"),
-        page(c, "shipping_methods", "ShippingMethodsListPage", "shipping_routes",
-             {page(c, "create", "ShippingMethodsFindPage"), page(c, ":shippingMethodId", "ShippingMethodsFindPage")}),
+        withScreen(page(c, "shipping_rates", "ShippingSettingsView", "settings_routes"), shipping_prices_screens::shippingRates()),
+        withScreen(page(c, "shipping_methods", "ShippingMethodsListPage", "shipping_routes",
+                        {withScreen(page(c, "create", "ShippingMethodsFindPage"), shipping_screens::shippingMethodsFind()),
+                         withScreen(page(c, ":shippingMethodId", "ShippingMethodsFindPage"),
+                                    shipping_screens::shippingMethodsFind())}),
+                   shipping_screens::shippingMethodsList()),
         page(c, "shipping-prices/:shippingPriceId", "ShippingPriceCreateView", "shipping_routes"),
         withScreen(page(c, "integrations", "IntegrationsPage", "integration_routes",
                         {page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
@@ -98,13 +103,15 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                    screens::integrationsPage()),
         page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
         withScreen(page(c, "media", "MediaBrowserView", "media_routes"), screens::mediaBrowser()),
-        page(c, "tools/import", "ImportToolsPage", "tools_routes",
-             {page(c, "woocommerce", "WooCommerceImportPage"), page(c, "foorweb", "FoorwebImportPage"),
-              page(c, "storeino", "StoreinoImportPage"), page(c, "youcan", "YouCanImportPage"),
-              page(c, "lightfunnels", "LightfunnelsImportPage")}),
+        withScreen(page(c, "tools/import", "ImportToolsPage", "tools_routes",
+                        {page(c, "woocommerce", "WooCommerceImportPage"), page(c, "foorweb", "FoorwebImportPage"),
+                         page(c, "storeino", "StoreinoImportPage"),
+                         withScreen(page(c, "youcan", "YouCanImportPage"), screens::youcanImport()),
+                         withScreen(page(c, "lightfunnels", "LightfunnelsImportPage"), screens::lightfunnelsImport())}),
+                   screens::importToolsPage()),
         withScreen(page(c, "statistics", "StatisticsView", "statistics_routes"), screens::statisticsView()),
-        page(c, "import/youcan", "YouCanImportPage", "tools_routes"),
-        page(c, "import/lightfunnels", "LightfunnelsImportPage", "tools_routes"),
+        withScreen(page(c, "import/youcan", "YouCanImportPage", "tools_routes"), screens::youcanImport()),
+        withScreen(page(c, "import/lightfunnels", "LightfunnelsImportPage", "tools_routes"), screens::lightfunnelsImport()),
     };
 }
 
