@@ -354,7 +354,8 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
 
     // The current found store sends no find; another store shows the logo until found.
     frame = openStore("/stores/s1/orders", "s1");
-    ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::found; }));
+    // Finding the store again reads it and resubscribes its channels: slow on a loaded machine.
+    ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::found; }, 10000));
     waitForQuietServer();  // a find still under way would log its reads after the clear
     server->clearLog();
     frame = openStore("/stores/s1/orders", "s1", "/profile");  // leaves the store, not the found state

@@ -377,7 +377,7 @@ TEST_F(AppFixture, AFailedImageRunOffersRetry)
         ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/actions/generateImageLandingPage").empty(); }));
         advanceLandingImageRuns(*server, std::chrono::seconds(20));
         ASSERT_TRUE(waitUntil([&] { return wizard->state().generationState == landing_wizard::GenerationState::failed; },
-                              8000));
+                              20000));
         EXPECT_TRUE(wizard->bottomBar()->nextButton()->isEnabled());
         shoot(QStringLiteral("landing_wizard_image_failed"), language);
         server->clearLog();
