@@ -134,8 +134,10 @@ TEST_F(InviteViewTest, AMissingInvitationOffersRetryAndDeclineSendsNothing)
     openInvite(QStringLiteral("inv1"), QStringLiteral("demo-invite-token"));
     click(button("invitationDecline"));
     EXPECT_EQ(navigation->pops, 1);
+    // The realtime hub may resubscribe the user's channel meanwhile; that is not the invitation's.
     for (const auto& request : StoresTestEnv::server().requests())
-        EXPECT_NE(request.method, "POST") << request.path;
+        if (!request.path.starts_with("/__transmit/"))
+            EXPECT_NE(request.method, "POST") << request.path;
 }
 
 TEST_F(InviteViewTest, ARefusedAcceptKeepsTheScreen)
