@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 
 namespace selvo::ui {
 
@@ -173,6 +174,19 @@ FilterMenuRow* headerRow(const Theme& theme, const Glyph& glyph, const QString& 
     return row;
 }
 
+// A long submenu (the 58 wilayas) would otherwise wrap into columns that QMenu always lays out
+// left to right; one scrolling column reads the same way in both directions.
+class ScrollingMenuStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Menu_Scrollable)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 FilterMenuRow* itemRow(const Theme& theme, const FilterConfigProvider& provider, const FilterMenuItem::Options& o,
                        PinButton* pin)
 {
@@ -213,6 +227,9 @@ FilterMenuItem::FilterMenuItem(const Theme& theme, const FilterConfigProvider& p
     if (!options.submenuItems.isEmpty()) {
         auto* submenu = new QMenu(row());
         submenu->setObjectName(QStringLiteral("filterSubmenu_") + m_key);
+        auto* style = new ScrollingMenuStyle;
+        style->setParent(submenu);
+        submenu->setStyle(style);
         for (QAction* entry : std::as_const(options.submenuItems)) {
             entry->setParent(submenu);
             submenu->addAction(entry);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -574,6 +575,14 @@ TEST_F(SmartFilterBarMenuTest, RightToLeftSubmenusMirrorTheirChevronAndEntries)
     settle();
     ASSERT_TRUE(sub->isVisible());
     EXPECT_TRUE(sub->isRightToLeft());
+    // one column, starting at the top, so 01 sits at the top right and nothing runs left to right
+    const QList<QAction*> entries = sub->actions();
+    ASSERT_EQ(entries.size(), 58);
+    const QRect first = sub->actionGeometry(entries.first());
+    EXPECT_LE(sub->height(), sub->screen()->availableGeometry().height());
+    for (QAction* entry : entries)
+        EXPECT_EQ(sub->actionGeometry(entry).x(), first.x()) << entry->text().toStdString();
+    EXPECT_LT(first.y(), sub->actionGeometry(entries.at(1)).y());
     selvo::testing::saveScreenshot(sub, QStringLiteral("smart_filter_bar_long_submenu_ar"));
     sub->close();
     menu->close();
