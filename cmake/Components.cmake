@@ -99,6 +99,25 @@ function(selvo_unity target)
     UNITY_BUILD_BATCH_SIZE ${SELVO_UNITY_BATCH})
 endfunction()
 
+# A tree that several people edit at once can name a source before it is
+# written; with this option such names are left out (with a warning) instead of
+# failing the configure step. Off by default, so a clean build stays strict.
+option(SELVO_SKIP_MISSING_SOURCES "Leave out sources that do not exist yet" OFF)
+function(selvo_existing_sources out)
+  set(kept)
+  foreach(source IN LISTS ARGN)
+    if(NOT SELVO_SKIP_MISSING_SOURCES OR IS_ABSOLUTE "${source}" OR source MATCHES "\\$<"
+       OR EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+      list(APPEND kept "${source}")
+    else()
+      message(WARNING "Not built yet, left out: ${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+      # Configure again once it is written.
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${source}")
+    endif()
+  endforeach()
+  set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
 # add_component(NAME <target> [STATIC|SHARED] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [PCH ...])
 # One target per component folder; the folder's parent is the include root, so
 # headers are included as "selvo/core/json.h". PCH only chooses the shared
@@ -110,6 +129,7 @@ function(add_component)
   if(C_SHARED)
     set(kind SHARED)
   endif()
+  selvo_existing_sources(C_SOURCES ${C_SOURCES})
   add_library(${C_NAME} ${kind} ${C_SOURCES})
   target_include_directories(${C_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${C_NAME} PUBLIC ${C_DEPENDS} PRIVATE ${C_PRIVATE_DEPENDS})
@@ -132,6 +152,7 @@ function(add_component_test)
   if(T_GUI)
     set(test_main selvo_gui_test_main)
   endif()
+  selvo_existing_sources(T_SOURCES ${T_SOURCES})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPENDS} ${test_main})
   target_compile_options(${T_NAME} PRIVATE ${SELVO_WARNINGS} ${SELVO_TEST_OPTIMIZE})

@@ -107,6 +107,13 @@ ScreenBuilder youcanImport()
     };
 }
 
+ScreenBuilder woocommerceImport()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return import::createWooCommerceImportPage(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
 ScreenBuilder lightfunnelsImport()
 {
     return [](const RouterState& state, QWidget* parent) {

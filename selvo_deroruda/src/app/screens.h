@@ -32,6 +32,7 @@ namespace selvo::ui::screens {
 // The import tools page and the YouCan and Lightfunnels wizards.
 [[nodiscard]] ScreenBuilder importToolsPage();
 [[nodiscard]] ScreenBuilder youcanImport();
+[[nodiscard]] ScreenBuilder woocommerceImport();
 [[nodiscard]] ScreenBuilder lightfunnelsImport();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();

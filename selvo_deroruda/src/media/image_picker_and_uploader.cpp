@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/media/uploader_cubit.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
+#include "selvo_deroruda/widgets/cross_fade.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -153,7 +154,7 @@ void ImagePickerAndUploader::showCard()
     }
     m_cards->layout()->addWidget(card);
     card->show();
-    crossFadeCards(previous, card, RootScope::clockOf(this));
+    crossFade(previous, card, RootScope::clockOf(this), std::chrono::milliseconds(280));
     m_card = card;
 }
 

@@ -1,10 +1,8 @@
 #include "selvo_deroruda/src/media/uploader.h"
 
-#include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/widgets/cross_fade.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -38,50 +36,8 @@ void Uploader::render()
         next->setParent(this);
     layout()->addWidget(next);
     next->show();
-    crossFadeCards(m_content, next, RootScope::clockOf(this));
+    crossFade(m_content, next, RootScope::clockOf(this), std::chrono::milliseconds(280));
     m_content = next;
-}
-
-void crossFadeCards(QWidget* outgoing, QWidget* incoming, Clock* clock)
-{
-    // Deleted later: the outgoing card may be the one whose button changed the state.
-    if (!outgoing || !incoming || !outgoing->isVisible() || outgoing->size().isEmpty()) {
-        if (outgoing) {
-            outgoing->hide();
-            outgoing->deleteLater();
-        }
-        return;
-    }
-    auto* ghost = new QLabel(incoming->parentWidget());
-    ghost->setObjectName(QStringLiteral("cardCrossFadeGhost"));
-    ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
-    ghost->setPixmap(outgoing->grab());
-    ghost->setGeometry(outgoing->geometry());
-    outgoing->hide();
-    outgoing->deleteLater();
-    ghost->show();
-    ghost->raise();
-    auto* ghostOpacity = new QGraphicsOpacityEffect(ghost);
-    ghost->setGraphicsEffect(ghostOpacity);
-    auto* incomingOpacity = new QGraphicsOpacityEffect(incoming);
-    incomingOpacity->setOpacity(0);
-    incoming->setGraphicsEffect(incomingOpacity);
-    QPointer<QGraphicsOpacityEffect> shown(incomingOpacity);
-    QPointer<QWidget> target(incoming);
-    auto* run = new Animation(clock, milliseconds(280), Curve::linear, ghost);
-    static const Curve easeInCubic(0.32, 0, 0.67, 0);
-    QObject::connect(run, &Animation::changed, ghost, [run, ghostOpacity, shown] {
-        const double t = run->value();
-        ghostOpacity->setOpacity(1 - easeInCubic(t));
-        if (shown)
-            shown->setOpacity(Curve::easeOutCubic(t));
-    });
-    QObject::connect(run, &Animation::completed, ghost, [ghost, target] {
-        if (target)
-            target->setGraphicsEffect(nullptr);
-        ghost->deleteLater();
-    });
-    run->forward();
 }
 
 }  // namespace selvo::ui

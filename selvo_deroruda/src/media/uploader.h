@@ -9,8 +9,6 @@
 
 namespace selvo::ui {
 
-class Clock;
-
 // Gives a screen its own UploaderCubit: `builder` makes the content for each
 // state (cross-faded into the last one), `onUploaded` runs once for every new
 // uploaded state. Content below finds the cubit with Uploader::cubitOf.
@@ -35,10 +33,5 @@ private:
     UploaderCubit* m_cubit;
     QPointer<QWidget> m_content;
 };
-
-// Replaces `outgoing` by `incoming` (both children of one widget): the old
-// card's picture fades out (ease-in cubic) while the new card fades in
-// (ease-out cubic), over 280 ms on `clock`. `outgoing` is hidden at once and deleted later.
-void crossFadeCards(QWidget* outgoing, QWidget* incoming, Clock* clock);
 
 }  // namespace selvo::ui

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/tools/import/import_tools_page.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
+#include "selvo_deroruda/src/tools/import/woocommerce_view.h"
 #include "selvo_deroruda/src/tools/import/youcan_view.h"
 
 namespace selvo::ui::import {
@@ -14,6 +15,11 @@ QWidget* createImportToolsPage(const QString& location, QWidget* parent)
 QWidget* createYouCanImportPage(const QString& storeId, QWidget* parent)
 {
     return new YouCanImportPage(storeId, parent);
+}
+
+QWidget* createWooCommerceImportPage(const QString& storeId, QWidget* parent)
+{
+    return new WooCommerceImportPage(storeId, parent);
 }
 
 QWidget* createLightfunnelsImportPage(const QString& storeId, QWidget* parent)

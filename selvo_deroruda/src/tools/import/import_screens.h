@@ -9,6 +9,7 @@ namespace selvo::ui::import {
 // The route pages of the import tools.
 [[nodiscard]] QWidget* createImportToolsPage(const QString& location, QWidget* parent);
 [[nodiscard]] QWidget* createYouCanImportPage(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createWooCommerceImportPage(const QString& storeId, QWidget* parent);
 [[nodiscard]] QWidget* createLightfunnelsImportPage(const QString& storeId, QWidget* parent);
 
 }  // namespace selvo::ui::import

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/tools/import/import_steps.h"
 
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -8,10 +9,49 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace selvo::ui::import {
+
+ProductSelectionStep::ProductSelectionStep(ImportProvider* provider, std::function<std::vector<ProductTile>()> tiles,
+                                           QWidget* parent)
+    : QWidget(parent), m_tiles(std::move(tiles)), m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("productSelectionStep"));
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* empty = new QWidget(this);
+    auto* emptyColumn = new QVBoxLayout(empty);
+    emptyColumn->addStretch();
+    emptyColumn->addWidget(new GlyphView(icons::rounded("inventory_2"), theme.colors.primary, 64, empty), 0,
+                           Qt::AlignHCenter);
+    auto* none = importLabel(QStringLiteral("لم يتم العثور على منتجات"), 20, 600, {}, empty);
+    none->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(none);
+    auto* hint = importLabel(QStringLiteral("الرجاء اختيار المتجر أولاً"), 14, 400, theme.colors.onSurfaceVariant, empty);
+    hint->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(hint);
+    emptyColumn->addStretch();
+    m_stack->addWidget(empty);
+    auto* holder = new QWidget(this);
+    auto* row = new QVBoxLayout(holder);
+    row->setContentsMargins(8, 8, 8, 8);
+    auto* card = new SelvoCard(holder);
+    card->contentLayout()->setContentsMargins(8, 8, 8, 8);
+    m_grid = new ProductTileGrid([provider](const QString& id) { provider->toggleProductSelection(id); }, card);
+    card->setChild(m_grid);
+    row->addWidget(card);
+    m_stack->addWidget(holder);
+    refresh();
+}
+
+void ProductSelectionStep::refresh()
+{
+    std::vector<ProductTile> tiles = m_tiles();
+    m_stack->setCurrentIndex(tiles.empty() ? 0 : 1);
+    m_grid->setTiles(std::move(tiles));
+}
 
 ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* parent)
     : QWidget(parent), m_source(std::move(source)), m_stack(new QStackedLayout(this))
@@ -21,10 +61,17 @@ ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* par
     m_loading = waitingCard(QStringLiteral("جاري تحميل المنتج..."), this);
     m_empty = messageCard(icons::rounded("search_off"), theme.colors.error, QStringLiteral("لم يتم العثور على المنتج"),
                           QStringLiteral("الرجاء التحقق من الرابط والمحاولة مرة أخرى"), this);
-    m_review = new QWidget(this);
-    auto* row = new QHBoxLayout(m_review);
+    // The page scrolls; the grid takes the height of all its rows.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("reviewScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_review = scroll;
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
     row->setContentsMargins(12, 12, 12, 12);
-    auto* card = new SelvoCard(m_review);
+    auto* card = new SelvoCard(page);
     card->setObjectName(QStringLiteral("reviewCard"));
     card->setMaximumWidth(isCompact(parent) ? QWIDGETSIZE_MAX : 600);
     auto* column = card->contentLayout();
@@ -42,8 +89,8 @@ ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* par
     headerRow->addLayout(titles, 1);
     column->addWidget(header);
     m_grid = new ProductTileGrid(m_source.toggle, card);
-    m_grid->setMinimumHeight(300);
-    column->addWidget(m_grid, 1);
+    m_grid->setGrowsWithContent(true);
+    column->addWidget(m_grid);
     m_status = new QWidget(card);
     m_status->setObjectName(QStringLiteral("importStatus"));
     m_status->setAutoFillBackground(true);
@@ -59,8 +106,9 @@ ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* par
     statusRow->addWidget(m_statusText, 1);
     column->addWidget(m_status);
     row->addStretch(1);
-    row->addWidget(card, 100);
+    row->addWidget(card, 100, Qt::AlignTop);
     row->addStretch(1);
+    scroll->setWidget(page);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_review);

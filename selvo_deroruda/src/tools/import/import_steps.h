@@ -12,6 +12,23 @@ class QStackedLayout;
 
 namespace selvo::ui::import {
 
+class ImportProvider;
+
+// The choice of products: an empty state until something was fetched, else the
+// grid of tiles on a card, each tile showing its own progress during a run.
+class ProductSelectionStep final : public QWidget {
+    Q_OBJECT
+public:
+    ProductSelectionStep(ImportProvider* provider, std::function<std::vector<ProductTile>()> tiles, QWidget* parent);
+    void refresh();
+    [[nodiscard]] ProductTileGrid* grid() const { return m_grid; }
+
+private:
+    std::function<std::vector<ProductTile>()> m_tiles;
+    QStackedLayout* m_stack;
+    ProductTileGrid* m_grid;
+};
+
 // What the review step reads of an import state; both the YouCan and the
 // Lightfunnels states fill it.
 struct ReviewSource {

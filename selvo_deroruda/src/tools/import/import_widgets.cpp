@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/cross_fade.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/icon_dialog.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QUrl>
@@ -276,7 +278,24 @@ ProductTileGrid::ProductTileGrid(std::function<void(const QString&)> onToggle, Q
 void ProductTileGrid::setTiles(std::vector<ProductTile> tiles)
 {
     m_model->setTiles(std::move(tiles));
+    fitHeight();
     viewport()->update();
+}
+
+void ProductTileGrid::setGrowsWithContent(bool grows)
+{
+    m_grows = grows;
+    setVerticalScrollBarPolicy(grows ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    fitHeight();
+}
+
+void ProductTileGrid::fitHeight()
+{
+    if (!m_grows)
+        return;
+    const int gap = gridSize().isValid() ? gridSize().height() - m_tile.height() : 16;
+    const int rows = (m_model->rowCount() + m_columns - 1) / m_columns;
+    setFixedHeight(rows * (m_tile.height() + gap) + gap + 2 * frameWidth());
 }
 
 void ProductTileGrid::relayoutTiles()
@@ -289,10 +308,12 @@ void ProductTileGrid::relayoutTiles()
     const int columns = std::max(1, int(std::ceil(double(available) / double(maxWidth + gap))));
     const int width = std::max(80, (available - columns * gap) / columns);
     m_tile = QSize(width, height);
+    m_columns = columns;
     setSpacing(gap / 2);
     setGridSize(QSize(width + gap, height + gap));
     setContentsMargins(gap / 2, gap / 2, gap / 2, gap / 2);
     doItemsLayout();
+    fitHeight();
 }
 
 void ProductTileGrid::resizeEvent(QResizeEvent* event)
@@ -324,7 +345,7 @@ QWidget* centredCard(QWidget* content, QWidget* parent)
     return holder;
 }
 
-QWidget* waitingCard(const QString& text, QWidget* parent)
+QWidget* waitingCard(const QString& text, QWidget* parent, const QString& detail)
 {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -336,6 +357,16 @@ QWidget* waitingCard(const QString& text, QWidget* parent)
     line->setAlignment(Qt::AlignCenter);
     line->setObjectName(QStringLiteral("waitingText"));
     layout->addWidget(line);
+    if (!detail.isEmpty()) {
+        auto* more = importLabel(detail, 14, 400, {}, column);
+        more->setAlignment(Qt::AlignCenter);
+        layout->addWidget(more);
+        auto* bar = new QProgressBar(column);
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(4);
+        layout->addWidget(bar);
+    }
     auto* card = centredCard(column, parent);
     card->setObjectName(QStringLiteral("waitingCard"));
     return card;
@@ -499,14 +530,18 @@ void ImportWizardFrame::setTitle(const QString& title)
 
 void ImportWizardFrame::showStep(QWidget* step)
 {
-    if (m_stepWidget) {
-        m_stepHost->removeWidget(m_stepWidget);
-        m_stepWidget->hide();
-        m_stepWidget->deleteLater();
-    }
+    QWidget* outgoing = m_stepWidget;
+    if (outgoing)
+        m_stepHost->removeWidget(outgoing);
     m_stepWidget = step;
     if (step)
         m_stepHost->addWidget(step);
+    if (outgoing && step)
+        crossFade(outgoing, step, RootScope::clockOf(this), std::chrono::milliseconds(300));
+    else if (outgoing) {
+        outgoing->hide();
+        outgoing->deleteLater();
+    }
 }
 
 void ImportWizardFrame::setPrimaryButtons(const QList<QPushButton*>& buttons)

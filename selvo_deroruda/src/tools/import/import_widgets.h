@@ -68,6 +68,8 @@ public:
     [[nodiscard]] QSize tileSize() const { return m_tile; }
     // The tile's rectangle in the viewport (for tests).
     [[nodiscard]] QRect tileRect(int row) const { return visualRect(m_model->index(row)); }
+    // Takes the height of all its rows instead of scrolling (inside a page that scrolls).
+    void setGrowsWithContent(bool grows);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,14 +78,18 @@ protected:
 private:
     void relayoutTiles();
     ProductTileModel* m_model;
+    void fitHeight();
     std::function<void(const QString&)> m_onToggle;
     QSize m_tile;
+    int m_columns = 1;
+    bool m_grows = false;
 };
 
 // A centred card at most 600 wide holding `content`.
 [[nodiscard]] QWidget* centredCard(QWidget* content, QWidget* parent = nullptr);
-// The waiting card: the animated logo over a line in the primary colour.
-[[nodiscard]] QWidget* waitingCard(const QString& text, QWidget* parent = nullptr);
+// The waiting card: the animated logo over a line in the primary colour; with a
+// `detail`, a centred muted line and an indeterminate progress bar under it.
+[[nodiscard]] QWidget* waitingCard(const QString& text, QWidget* parent = nullptr, const QString& detail = {});
 // A card of an icon, a bold line and a muted line (errors, nothing found).
 [[nodiscard]] QWidget* messageCard(const Glyph& glyph, const QColor& color, const QString& title, const QString& text,
                                    QWidget* parent = nullptr);

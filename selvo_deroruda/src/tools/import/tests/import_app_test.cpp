@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_import.h"
+#include "selvo_deroruda/src/tools/import/woocommerce_view.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 #include "selvo_deroruda/src/tools/import/youcan_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -22,6 +23,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -511,6 +513,110 @@ TEST_F(ImportApp, YouCanWizardChecksSelectsConfirmsAndReviews)
             EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: ")));
             EXPECT_EQ(page->step(), 1);
             EXPECT_EQ(page->provider()->importedCount(), 1);
+            SnackTexts::skip();
+        }
+    }
+}
+
+TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
+{
+    catalogue("woocommerce:empty.example", ordered_json::array());
+    for (const char* language : {"en", "ar", "fr"}) {
+        useLanguage(language);
+        const QString lang = QLatin1String(language);
+        const bool en = lang == QLatin1String("en");
+        server->clearLog();
+        auto* page = open<WooCommerceImportPage>(QStringLiteral("/stores/s1/tools/import/woocommerce"));
+        ASSERT_TRUE(page);
+        auto* field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(field->text().isEmpty());
+        auto* check = page->findChild<QPushButton*>(QStringLiteral("checkStore"));
+        QTest::mouseClick(check, Qt::LeftButton);  // nothing typed: nothing sent, no message
+        spinEventLoop(100);
+        EXPECT_TRUE(gets("fetchWoocommerceProductsByHost").empty());
+
+        // The example follows the exact-path choice at once.
+        auto* example = page->findChild<QLabel*>(QStringLiteral("storeUrlExampleLine"));
+        auto* exact = page->findChild<QCheckBox*>(QStringLiteral("useExactPath"));
+        ASSERT_TRUE(example && exact);
+        EXPECT_FALSE(example->text().contains(QStringLiteral("/store")));
+        exact->click();
+        EXPECT_TRUE(page->provider()->useExactPath());
+        EXPECT_TRUE(example->text().contains(QStringLiteral("shop.example.com/store")));
+        exact->click();
+        shot(QStringLiteral("woocommerce-step0-%1").arg(lang));
+
+        if (en) {  // a shop with no products stays on the address step, silently
+            field->setText(QStringLiteral("https://empty.example"));
+            QTest::mouseClick(check, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return gets("fetchWoocommerceProductsByHost").size() == 1; }));
+            ASSERT_TRUE(waitUntil([&] { return !page->provider()->isLoading(); }));
+            spinEventLoop(100);
+            EXPECT_EQ(page->step(), 0);
+            EXPECT_FALSE(page->provider()->error());
+        }
+        field->setText(QStringLiteral("https://shop.example.com/shop/"));
+        QTest::mouseClick(check, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        EXPECT_EQ(gets("fetchWoocommerceProductsByHost").back().queryValues("host"),
+                  std::vector<std::string>{"shop.example.com"});
+        auto* confirm = page->findChild<QPushButton*>(QStringLiteral("confirmSelection"));
+        EXPECT_FALSE(confirm->isEnabled());
+
+        // Narrow: smaller tiles.
+        auto* grid = page->findChild<ProductTileGrid*>();
+        ASSERT_TRUE(grid);
+        window->resize(599, 800);
+        ASSERT_TRUE(waitUntil([&] { return grid->tileSize().height() == 280 && grid->tileSize().width() <= 200; }));
+        window->resize(1280, 800);
+        ASSERT_TRUE(waitUntil([&] { return grid->tileSize().height() == 320 && grid->tileSize().width() <= 300; }));
+
+        for (const char* id : {"101", "103", "105"})
+            page->provider()->toggleProductSelection(QString::fromLatin1(id));
+        ASSERT_TRUE(confirm->isEnabled());
+        if (en)
+            EXPECT_EQ(confirm->text(), QStringLiteral("Confirm Selection (3)"));
+        shot(QStringLiteral("woocommerce-step1-%1").arg(lang));
+
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QLabel* question = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (question = window->findChild<QLabel*>(QStringLiteral("confirmQuestion"))); }));
+        if (en)
+            EXPECT_EQ(question->text(), QStringLiteral("Are you sure you want to import 3 products?"));
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("importConfirmCancel")), Qt::LeftButton);
+        spinEventLoop(300);
+        EXPECT_EQ(productPosts(), 0u);
+        EXPECT_EQ(page->step(), 1);
+        EXPECT_EQ(page->provider()->selectedProducts().size(), 3u);
+
+        SnackTexts snacks;
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        ASSERT_TRUE(confirmDialog());
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
+        EXPECT_EQ(productPosts(), 3u);
+        if (en)
+            EXPECT_TRUE(snacks.waitFor(QStringLiteral("Successfully imported 3 products")));
+        auto* counts = page->findChild<QLabel*>(QStringLiteral("importCounts"));
+        ASSERT_TRUE(counts);
+        EXPECT_EQ(counts->text(), QStringLiteral("تم استيراد 3 من 3 منتج"));
+        SnackTexts::skip();
+        shot(QStringLiteral("woocommerce-step2-%1").arg(lang));
+
+        // Back keeps the selection; a run failing at the third of five stays on step 1.
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("wizardBack")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        EXPECT_EQ(page->provider()->selectedProducts().size(), 3u);
+        if (en) {
+            page->provider()->selectAllProducts();
+            server->clearLog();
+            refuseCreate(3);
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmSelection")), Qt::LeftButton);
+            ASSERT_TRUE(confirmDialog());
+            EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: ")));
+            EXPECT_EQ(page->step(), 1);
+            EXPECT_EQ(productPosts(), 3u);
+            EXPECT_EQ(page->provider()->importedCount(), 2);
             SnackTexts::skip();
         }
     }

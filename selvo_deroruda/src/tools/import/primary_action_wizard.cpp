@@ -1,0 +1,176 @@
+#include "selvo_deroruda/src/tools/import/primary_action_wizard.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/window_resize_watch.h"
+#include "selvo_deroruda/src/tools/import/import_core.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+
+namespace selvo::ui::import {
+
+PrimaryActionImportPage::PrimaryActionImportPage(QString storeId, ImportProvider* provider, QWidget* parent)
+    : ImportWizardFrame({}, parent), m_storeId(std::move(storeId)), m_provider(provider)
+{
+    provider->setParent(this);
+    const auto& t = RootScope::translationsOf(parent).app().general();
+    m_selectButtons = new QWidget;
+    m_selectButtons->setObjectName(QStringLiteral("selectionButtons"));
+    auto* selectRow = new QHBoxLayout(m_selectButtons);
+    selectRow->setContentsMargins(0, 0, 0, 0);
+    m_selectAll = importButton(t.import().selectAll(), icons::rounded("select_all"), false, m_selectButtons);
+    m_selectAll->setObjectName(QStringLiteral("selectAll"));
+    m_deselectAll = importButton(t.import().deselectAll(), icons::rounded("deselect"), false, m_selectButtons);
+    m_deselectAll->setObjectName(QStringLiteral("deselectAll"));
+    selectRow->addWidget(m_selectAll);
+    selectRow->addWidget(m_deselectAll);
+    selectRow->addStretch();
+    m_back = importButton(t.back(), icons::rounded("arrow_back", true), false);
+    m_back->setObjectName(QStringLiteral("wizardBack"));
+    actionBar()->addLeading(m_selectButtons);
+    actionBar()->addLeading(m_back);
+
+    m_check = new BusyButton(t.import().checkStore(), icons::rounded("check"));
+    m_check->setObjectName(QStringLiteral("checkStore"));
+    m_check->setProperty("variant", QStringLiteral("filled"));
+    m_confirm = importButton({}, icons::rounded("check"), true);
+    m_confirm->setObjectName(QStringLiteral("confirmSelection"));
+    m_view = importButton(t.import().viewProducts(), icons::rounded("inventory_2"), true);
+    m_view->setObjectName(QStringLiteral("viewProducts"));
+    setPrimaryButtons({m_check, m_confirm, m_view});
+
+    connect(m_selectAll, &QPushButton::clicked, this, [this] { m_flow.selectAll(); });
+    connect(m_deselectAll, &QPushButton::clicked, m_provider, &ImportProvider::deselectAllProducts);
+    connect(m_back, &QPushButton::clicked, this, [this] { setStep(m_step - 1); });
+    connect(m_check, &QPushButton::clicked, this, [this] { checkStore(); });
+    connect(m_confirm, &QPushButton::clicked, this, [this] { confirmAndImport(); });
+    connect(m_view, &QPushButton::clicked, this, [this] {
+        if (Navigation* navigation = Navigation::of(this))
+            navigation->go(QStringLiteral("/stores/%1/products").arg(m_storeId));
+    });
+    connect(m_provider, &ImportProvider::changed, this, [this] { refresh(); });
+    new WindowResizeWatch(this, [this] { refreshBar(); });
+}
+
+void PrimaryActionImportPage::start(PrimaryActionFlow flow)
+{
+    m_flow = std::move(flow);
+    setTitle(m_flow.title());
+    setStep(0);
+}
+
+void PrimaryActionImportPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_flow.title)
+        retranslate();
+}
+
+void PrimaryActionImportPage::retranslate()
+{
+    const auto& t = RootScope::translationsOf(this).app().general();
+    setTitle(m_flow.title());
+    m_selectAll->setText(t.import().selectAll());
+    m_deselectAll->setText(t.import().deselectAll());
+    m_back->setText(t.back());
+    m_view->setText(t.import().viewProducts());
+    refreshBar();
+}
+
+void PrimaryActionImportPage::setStep(int step)
+{
+    m_step = step;
+    showStep(m_flow.makeStep(step));
+    refresh();
+}
+
+void PrimaryActionImportPage::refresh()
+{
+    if (!m_flow.title)
+        return;
+    if (QWidget* shown = stepWidget())
+        m_flow.refreshStep(shown);
+    refreshBar();
+}
+
+void PrimaryActionImportPage::refreshBar()
+{
+    if (!m_flow.title)
+        return;
+    const auto& t = RootScope::translationsOf(this).app().general().import();
+    const int selected = m_flow.selectedCount();
+    actionBar()->setStacked(isCompact(this) && m_step == 1);
+    actionBar()->setLeading(m_step == 0 ? nullptr : m_step == 1 ? m_selectButtons : m_back);
+    m_selectAll->setEnabled(m_flow.fetchedCount() > 0);
+    m_deselectAll->setEnabled(selected > 0);
+    m_check->setVisible(m_step == 0);
+    m_check->setBusy(m_provider->isLoading());
+    m_check->setText(m_provider->isLoading() ? t.checking() : t.checkStore());
+    m_check->setEnabled(!m_provider->isLoading());
+    m_confirm->setVisible(m_step == 1);
+    m_confirm->setText(m_flow.confirmLabel(selected));
+    m_confirm->setEnabled(selected > 0 && !m_provider->isImporting());
+    m_view->setVisible(m_step == 2);
+}
+
+QCoro::Task<> PrimaryActionImportPage::checkStore()
+{
+    const std::optional<QString> address = m_flow.url();
+    if (!address || address->isEmpty() || m_provider->isLoading())
+        co_return;
+    QPointer<PrimaryActionImportPage> guard(this);
+    std::optional<QString> failure;
+    try {
+        auto running = m_flow.fetch(*address);
+        co_await std::move(running);
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!guard)
+        co_return;
+    if (failure)
+        m_flow.fetchThrew(*failure);
+    else if (m_flow.fetchedCount() > 0 && m_step == 0)
+        setStep(1);
+}
+
+QCoro::Task<> PrimaryActionImportPage::confirmAndImport()
+{
+    // The button is off during a run; a queued second press is ignored too.
+    if (m_provider->isImporting())
+        co_return;
+    const auto& t = RootScope::translationsOf(this).app().general().import();
+    QPointer<PrimaryActionImportPage> guard(this);
+    Route* dialog =
+        askImportConfirmation(this, m_flow.confirmQuestion(m_flow.selectedCount()), t.selectedProductsWillBeAddedTo(), {});
+    const std::optional<bool> answer = co_await dialog->result<bool>();
+    if (!guard || answer != true)
+        co_return;
+    std::optional<QString> failure;
+    try {
+        auto run = m_flow.runImport(m_storeId);
+        co_await std::move(run);
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    if (!guard)
+        co_return;
+    const Theme& theme = RootScope::themeOf(this);
+    if (failure) {
+        showSnackBar(this, m_flow.importFailureText(*failure), SnackBarOptions{.backgroundColor = theme.colors.error});
+        co_return;
+    }
+    setStep(2);
+    showSnackBar(this, m_flow.successText(m_provider->importedCount()),
+                 SnackBarOptions{.backgroundColor = theme.colors.primary});
+}
+
+}  // namespace selvo::ui::import
