@@ -1,6 +1,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
 #include "selvo/core/model/parse.h"
+#include "selvo/transfers/qr_code_payload.h"
 #include "selvo/transfers/transfer.h"
 #include "selvo/transfers/transfer_repository.h"
 
@@ -25,6 +26,14 @@ std::string transfer(const char* type, const char* amount = "500", const char* e
 }
 
 }  // namespace
+
+TEST(QRCodePayloadTest, TheStoreCodeIsWrittenWithoutSpacesInItsKeyOrder)
+{
+    const QRCodePayload code = QRCodePayload::store("s1");
+    EXPECT_EQ(code.toJsonText(), R"({"version":1,"type":"store","data":"s1"})");
+    EXPECT_EQ(parseModel<QRCodePayload>(code.toJsonText()), code);
+    EXPECT_EQ(QRCodePayload::store(R"(a "b")").toJsonText(), R"({"version":1,"type":"store","data":"a \"b\""})");
+}
 
 TEST(TransferTest, WritesEveryFieldAndKeepsTheAmountAsReceived)
 {
