@@ -131,7 +131,7 @@ QWidget* ProfileView::buildPersonalInfo(QWidget* parent)
             });
         });
         card->contentLayout()->addWidget(
-            profile_parts::listRow(row.icon, new TextOrFlag(row.value, QString(), card), row.label, editButton, card));
+            profile_parts::listRow(row.icon, new TextOrFlag(row.value, profileTexts(card).app().general().empty(), card), row.label, editButton, card));
     }
     return card;
 }

@@ -27,33 +27,6 @@
 
 namespace selvo::ui {
 
-TextOrFlag::TextOrFlag(const std::optional<QString>& text, const QString& placeholder, QWidget* parent)
-    : QWidget(parent), m_flag(!text || text->isEmpty())
-{
-    const Theme& theme = RootScope::themeOf(parent);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_label = new QLabel(m_flag ? (placeholder.isEmpty() ? profileTexts(parent).app().general().empty() : placeholder) : *text,
-                         this);
-    m_label->setObjectName(m_flag ? QStringLiteral("textOrFlagBadge") : QStringLiteral("textOrFlagText"));
-    if (m_flag) {
-        QFont font = theme.text.labelSmall.font();
-        font.setPixelSize(11);
-        m_label->setFont(font);
-        m_label->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: 2px 8px;")
-                                   .arg(theme.colors.primary.name(), theme.colors.onPrimary.name()));
-    } else {
-        m_label->setFont(theme.text.bodyLarge.font());
-    }
-    row->addWidget(m_label);
-    row->addStretch(1);
-}
-
-QString TextOrFlag::shownText() const
-{
-    return m_label->text();
-}
-
 ProfileAvatar::ProfileAvatar(std::optional<QString> url, QWidget* parent) : QWidget(parent), m_url(std::move(url))
 {
     setObjectName(QStringLiteral("profilePhoto"));

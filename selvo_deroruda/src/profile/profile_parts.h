@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/json.h"
+#include "selvo_deroruda/widgets/text_badges.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -13,20 +14,6 @@ class QLabel;
 class QToolButton;
 
 namespace selvo::ui {
-
-// The text when present and not empty; otherwise a primary badge with the
-// placeholder ("Empty" without one), aligned to the start.
-class TextOrFlag final : public QWidget {
-    Q_OBJECT
-public:
-    TextOrFlag(const std::optional<QString>& text, const QString& placeholder, QWidget* parent = nullptr);
-    [[nodiscard]] bool showsFlag() const { return m_flag; }
-    [[nodiscard]] QString shownText() const;
-
-private:
-    bool m_flag;
-    QLabel* m_label;
-};
 
 // A round photo of radius 50 from the scope's image cache, or the
 // placeholder icon while there is none.

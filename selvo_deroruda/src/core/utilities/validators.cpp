@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -133,6 +134,45 @@ FieldRule FieldRules::email() const
     };
 }
 
+bool isValidUrlAddress(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 2083)
+        return false;
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(?:(?:https?|ftp)://)?(?:[^\s/?#@]+@)?([^\s/?#:@]+)(?::(\d{1,5}))?(?:[/?#]\S*)?\z)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    if (const QString port = match.captured(2); !port.isEmpty() && (port.toInt() < 1 || port.toInt() > 65535))
+        return false;
+    const QString host = match.captured(1);
+    static const QRegularExpression ipv4(QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
+    if (const auto ip = ipv4.match(host); ip.hasMatch()) {
+        for (int i = 1; i <= 4; ++i)
+            if (ip.captured(i).toInt() > 255)
+                return false;
+        return true;
+    }
+    // Labels of letters, digits and inner hyphens; the last one letters only.
+    static const QRegularExpression label(QStringLiteral(R"(^[\p{L}\p{N}](?:[\p{L}\p{N}-]{0,61}[\p{L}\p{N}])?$)"));
+    static const QRegularExpression top(QStringLiteral(R"(^\p{L}{2,63}$)"));
+    const QStringList labels = host.split(QLatin1Char('.'));
+    if (labels.size() < 2 || !top.match(labels.last()).hasMatch())
+        return false;
+    return std::all_of(labels.begin(), labels.end(),
+                       [](const QString& part) { return label.match(part).hasMatch(); });
+}
+
+FieldRule FieldRules::url() const
+{
+    return [message = urlText](const QString& text) -> std::optional<QString> {
+        if (!isValidUrlAddress(text))
+            return message;
+        return std::nullopt;
+    };
+}
+
 FieldRules fieldRules(const i18n::Translations& texts)
 {
     const auto& v = texts.g().validators();
@@ -144,6 +184,7 @@ FieldRules fieldRules(const i18n::Translations& texts)
     rules.maxLengthText = [&v](int limit) { return v.maxLength(limit); };
     rules.minLengthText = [&v](int limit) { return v.minLength(limit); };
     rules.emailText = v.email();
+    rules.urlText = v.url();
     return rules;
 }
 

@@ -33,6 +33,7 @@ struct FieldRules final {
     std::function<QString(int limit)> maxLengthText;
     std::function<QString(int limit)> minLengthText;
     QString emailText;
+    QString urlText;
 
     [[nodiscard]] FieldRule required() const;
     [[nodiscard]] FieldRule numeric() const;
@@ -42,7 +43,14 @@ struct FieldRules final {
     [[nodiscard]] FieldRule maxLength(int limit) const;
     [[nodiscard]] FieldRule minLength(int limit) const;
     [[nodiscard]] FieldRule email() const;
+    // Unlike the others, an empty text fails (isValidUrlAddress).
+    [[nodiscard]] FieldRule url() const;
 };
+
+// A web address: http, https or ftp (the scheme may be left out), a host with
+// a top-level domain of letters (or an IPv4 address), an optional port, path,
+// query and fragment, no blanks, at most 2083 characters. Empty fails.
+[[nodiscard]] bool isValidUrlAddress(const QString& text);
 
 // The rules with the messages of `texts` (g.validators).
 [[nodiscard]] FieldRules fieldRules(const i18n::Translations& texts);

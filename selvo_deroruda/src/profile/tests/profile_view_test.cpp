@@ -75,7 +75,7 @@ TEST_F(ProfileViewTest, ShowsWalletPasskeysAndLinkedAccounts)
     EXPECT_TRUE(google->isLinked());
     EXPECT_EQ(google->toolTip(), QStringLiteral("google: nadia.nouveau@gmail.example"));
     EXPECT_FALSE(find<SocialAccountIconButton>(QStringLiteral("profileSocial_github"))->isLinked());
-    auto* phone = find<QWidget>(QStringLiteral("profilePersonalInfo"))->findChild<QLabel*>(QStringLiteral("textOrFlagBadge"));
+    auto* phone = find<QWidget>(QStringLiteral("profilePersonalInfo"))->findChild<Flag*>(QStringLiteral("textOrFlagBadge"));
     ASSERT_NE(phone, nullptr);  // no phone: the "Empty" badge
     EXPECT_EQ(phone->text(), QStringLiteral("Empty"));
 

@@ -96,6 +96,31 @@ TEST(Validators, FieldRulesInOrderWithTheirEnglishMessages)
         EXPECT_EQ(firstFailure(*c.rules, c.text), c.message) << c.text.left(10).toStdString();
 }
 
+TEST(Validators, UrlAddresses)
+{
+    struct Case {
+        QString text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"https://shop.dz", true},        {"http://shop.dz/a?b=1#c", true}, {"ftp://files.example.com", true},
+        {"shop.dz/x", true},              {"www.shop.com", true},           {"HTTPS://Shop.DZ", true},
+        {"https://shop.dz:8080/p", true}, {"https://user@shop.dz", true},   {"http://192.168.1.20/x", true},
+        {"", false},                      {" ", false},                     {"https://shop", false},
+        {"https://my_shop.dz", false},    {"shop", false},                  {"https://shop.dz/\n", false},
+        {"gopher://shop.dz", false},      {"https://shop.dz x", false},     {"https://-shop.dz", false},
+        {"https://shop.d1", false},       {"https://shop.dz:0", false},     {"https://shop.dz:70000", false},
+        {"http://300.1.1.1", false},      {"https://.dz", false},
+        {"https://a.dz/" + QString(2083 - 13, u'p'), true},
+        {"https://a.dz/" + QString(2084 - 13, u'p'), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isValidUrlAddress(c.text), c.valid) << c.text.left(40).toStdString();
+    const FieldRule rule = fieldRules(english()).url();
+    EXPECT_EQ(rule(QString()), QStringLiteral("This field requires a valid URL address."));  // empty fails
+    EXPECT_EQ(rule(QStringLiteral("shop.dz")), std::nullopt);
+}
+
 TEST(CsvFile, Text)
 {
     EXPECT_EQ(csvText({{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c")}}),
