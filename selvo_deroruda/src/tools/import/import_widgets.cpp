@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/tools/import/import_widgets.h"
 
+#include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -235,8 +236,11 @@ public:
             if (tile.layer == ProductTile::Layer::imported) {
                 paintGlyph(*painter, mark, icons::rounded("check_circle"), Qt::white, 48);
             } else {
+                const ProductTileGrid::LogoPhase phase = m_grid->logoPhase();
                 SelvoLogo logo;
                 logo.color = Qt::white;
+                logo.start = phase.start;
+                logo.end = phase.end;
                 paintSelvoLogo(*painter, mark, logo);
             }
             painter->setFont(theme.text.titleSmall.withWeight(700).font());
@@ -275,11 +279,35 @@ ProductTileGrid::ProductTileGrid(std::function<void(const QString&)> onToggle, Q
         connect(cache, &ImageCache::loaded, viewport(), [this] { viewport()->update(); });
 }
 
+ProductTileGrid::~ProductTileGrid() = default;
+
 void ProductTileGrid::setTiles(std::vector<ProductTile> tiles)
 {
     m_model->setTiles(std::move(tiles));
     fitHeight();
+    followImporting();
     viewport()->update();
+}
+
+void ProductTileGrid::followImporting()
+{
+    bool importing = false;
+    for (int row = 0; row < m_model->rowCount() && !importing; ++row)
+        importing = m_model->tile(row).layer == ProductTile::Layer::importing;
+    if (!importing) {
+        m_frames.reset();
+        return;
+    }
+    if (!m_frames)
+        m_frames = RootScope::clockOf(this)->start(milliseconds(33), true, this, [this] { viewport()->update(); });
+}
+
+ProductTileGrid::LogoPhase ProductTileGrid::logoPhase() const
+{
+    const auto at = RootScope::clockOf(this)->now().count() % 1000;
+    if (at < 500)
+        return {0, double(at) / 500};
+    return {double(at - 500) / 500, 1};
 }
 
 void ProductTileGrid::setGrowsWithContent(bool grows)
@@ -450,6 +478,8 @@ void WizardActionBar::addLeading(QWidget* leading)
 
 void WizardActionBar::setLeading(QWidget* leading)
 {
+    if (m_current == leading && m_row->layout())
+        return;
     m_current = leading;
     arrange();
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QVBoxLayout;
 
 namespace selvo::ui {
 class BusyButton;
+class ClockTimer;
 class Route;
 }
 
@@ -63,6 +65,7 @@ class ProductTileGrid final : public QListView {
     Q_OBJECT
 public:
     explicit ProductTileGrid(std::function<void(const QString& id)> onToggle, QWidget* parent = nullptr);
+    ~ProductTileGrid() override;
     void setTiles(std::vector<ProductTile> tiles);
     [[nodiscard]] ProductTileModel* tiles() const { return m_model; }
     [[nodiscard]] QSize tileSize() const { return m_tile; }
@@ -70,6 +73,12 @@ public:
     [[nodiscard]] QRect tileRect(int row) const { return visualRect(m_model->index(row)); }
     // Takes the height of all its rows instead of scrolling (inside a page that scrolls).
     void setGrowsWithContent(bool grows);
+    // The importing mark's completion: drawn over 500 ms, then erased over 500 ms.
+    struct LogoPhase {
+        double start = 0;
+        double end = 1;
+    };
+    [[nodiscard]] LogoPhase logoPhase() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -79,7 +88,9 @@ private:
     void relayoutTiles();
     ProductTileModel* m_model;
     void fitHeight();
+    void followImporting();
     std::function<void(const QString&)> m_onToggle;
+    std::unique_ptr<ClockTimer> m_frames;
     QSize m_tile;
     int m_columns = 1;
     bool m_grows = false;

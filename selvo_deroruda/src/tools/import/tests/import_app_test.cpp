@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/tools/import/import_tools_page.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
+#include "selvo_deroruda/src/tools/import/previous_next_wizard.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_import.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_view.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
@@ -620,6 +621,64 @@ TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
             SnackTexts::skip();
         }
     }
+}
+
+// A state and a page of the Previous and Next wizard with plain steps.
+class FetchedSource final : public ImportProvider {
+public:
+    using ImportProvider::ImportProvider;
+    void setFetched(int count)
+    {
+        fetched = count;
+        notify();
+    }
+    int fetched = 0;
+};
+
+class PlainStepsPage final : public PreviousNextImportPage {
+public:
+    PlainStepsPage(FetchedSource* source, QWidget* parent) : PreviousNextImportPage(source, parent)
+    {
+        start(PreviousNextFlow{.title = [] { return QStringLiteral("Import"); },
+                               .makeStep = [](int step) -> QWidget* { return new QLabel(QString::number(step)); },
+                               .refreshStep = [](QWidget*) {},
+                               .fetchedCount = [source] { return source->fetched; },
+                               .selectedCount = [source] { return int(source->selectedProductIds().size()); }});
+    }
+};
+
+TEST_F(ImportApp, PreviousAndNextFollowTheStepTheFetchAndTheSelection)
+{
+    auto* source = new FetchedSource;
+    auto page = std::make_unique<PlainStepsPage>(source, window.get());
+    page->resize(800, 600);
+    page->show();
+    auto* previous = page->findChild<QPushButton*>(QStringLiteral("wizardPrevious"));
+    auto* next = page->findChild<QPushButton*>(QStringLiteral("wizardNext"));
+    ASSERT_TRUE(previous && next);
+    EXPECT_FALSE(page->actionBar()->isVisibleTo(page.get()));  // nothing fetched on the address step
+
+    source->setFetched(3);  // the address step's fetch found products and moves on
+    page->nextStep();
+    EXPECT_EQ(page->step(), 1);
+    EXPECT_TRUE(page->actionBar()->isVisibleTo(page.get()));
+    EXPECT_TRUE(previous->isVisibleTo(page.get()));
+    EXPECT_TRUE(next->isVisibleTo(page.get()));
+    EXPECT_FALSE(next->isEnabled());
+    source->toggleProductSelection(QStringLiteral("a"));
+    EXPECT_TRUE(next->isEnabled());
+    next->click();
+    EXPECT_EQ(page->step(), 2);
+    EXPECT_FALSE(next->isVisibleTo(page.get()));
+    previous->click();
+    previous->click();
+    EXPECT_EQ(page->step(), 0);
+    // Back on the address step with products fetched: Next, no Previous.
+    EXPECT_TRUE(page->actionBar()->isVisibleTo(page.get()));
+    EXPECT_FALSE(previous->isVisibleTo(page.get()));
+    EXPECT_TRUE(next->isVisibleTo(page.get()) && next->isEnabled());
+    source->deselectAllProducts();
+    EXPECT_FALSE(next->isEnabled());
 }
 
 TEST_F(ImportApp, LightfunnelsWizardChecksLinksAndImportsTheChosenProduct)
