@@ -7,6 +7,8 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/form_errors.h"
+#include "selvo_deroruda/src/core/kit_texts.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/stores/wait_for.h"
@@ -55,6 +57,12 @@ WriteFeedback standardFeedback(const QObject* view)
 {
     const auto& t = RootScope::translationsOf(view);
     return {t.app().general().update() + QStringLiteral("..."), t.settingsView().messages().updatedSuccessfully()};
+}
+
+void showWriteFailure(QWidget* context, const std::exception_ptr& failure)
+{
+    const SelvoValidationException shown = validationErrorFrom(failure, RootScope::textsOf(context).somethingWentWrong);
+    showErrorSnackBar(context, messagesOf(shown).join(QLatin1Char('\n')));
 }
 
 bool holdsUpdate(const Store& store, const StoreUpdate& update)
@@ -184,6 +192,21 @@ void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
                                          .arg(storeId, QString::fromUtf8(error.what()));
         }
     }(this, std::move(build), std::move(feedback));
+}
+
+QCoro::Task<bool> StoreSettingsWriter::writeReporting(Build build, WriteFeedback feedback)
+{
+    QPointer<QWidget> screen = m_screen;
+    std::exception_ptr failure;
+    try {
+        auto task = write(std::move(build), std::move(feedback));
+        co_return co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (screen)
+        showWriteFailure(screen, failure);
+    co_return false;
 }
 
 }  // namespace selvo::ui::store_settings

@@ -14,6 +14,7 @@
 
 #include <coroutine>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -47,6 +48,10 @@ struct WriteFeedback {
 // "Update..." then "Updated successfully" (settingsView.messages).
 [[nodiscard]] WriteFeedback standardFeedback(const QObject* view);
 
+// The error snack bar of a failed save: the server's messages, else "Something
+// went wrong, please try again.".
+void showWriteFailure(QWidget* context, const std::exception_ptr& failure);
+
 // Whether the store already holds every key of the update as sent.
 [[nodiscard]] bool holdsUpdate(const Store& store, const StoreUpdate& update);
 
@@ -75,6 +80,10 @@ public:
     QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
     // The same for a change nobody awaits: a failure reaches the error sink.
     void writeDetached(Build build, WriteFeedback feedback = {});
+    // The same for a save outside any form: a refusal shows the error snack
+    // bar (the server's messages, else "Something went wrong, please try
+    // again.") while the screen is there, and answers false.
+    QCoro::Task<bool> writeReporting(Build build, WriteFeedback feedback = {});
 
 signals:
     // The last running write ended, accepted or not.
