@@ -1,12 +1,12 @@
 #include "selvo_deroruda/src/shipping/shipping_methods_state.h"
 
 #include "selvo_deroruda/src/shipping/list_pages.h"
+#include "selvo_deroruda/src/store_settings/presence/domain_rules.h"
 
 #include "selvo/selvo.h"
 #include "selvo/shipping_methods/shipping_method_repository.h"
 
 #include <QUrl>
-#include <QUrlQuery>
 
 namespace selvo::ui {
 
@@ -73,15 +73,7 @@ QCoro::Task<> ShippingMethodsListCubit::load()
 
 QUrl deleteStoreMailto(const QString& address, const QString& subject, const QString& body)
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(address);
-    QUrlQuery query;
-    // Values are plain text: the query encodes them (a space as %20, never "+").
-    query.addQueryItem(QStringLiteral("subject"), subject);
-    query.addQueryItem(QStringLiteral("body"), body);
-    url.setQuery(query);
-    return url;
+    return store_settings::supportMailto(address, subject, body);
 }
 
 }  // namespace selvo::ui

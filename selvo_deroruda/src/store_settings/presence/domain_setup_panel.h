@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace selvo::ui::store_settings {
+
+// Opens the custom domain set-up guide of `storeId` in a side panel (a bottom
+// sheet on compact windows): add the name, add the DNS records of a method,
+// check them. With an initial name it first asks for the domain's status.
+// Returns at once; the panel closes only by its own controls.
+void openDomainSetupPanel(QWidget* context, const QString& storeId, const QString& initialName = {});
+
+}  // namespace selvo::ui::store_settings
