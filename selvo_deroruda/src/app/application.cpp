@@ -39,6 +39,7 @@
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/wallet/wallet_settings.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
 #include "selvo_deroruda/widgets/app_overlays.h"
@@ -61,6 +62,10 @@ namespace {
 void useStoreSettingsScreens(std::vector<RouteDef>& routes, bool belowSettings = false)
 {
     for (RouteDef& route : routes) {
+        if (!belowSettings && route.path == QLatin1String("settings"))
+            route.build = [](const RouterState& state, QWidget* parent) {
+                return store_settings::createStoreSettingsIndexPage(state.param(QStringLiteral("storeId")), parent);
+            };
         if (belowSettings)
             if (auto create = store_settings::settingsScreenFor(route.path))
                 route.build = [create](const RouterState& state, QWidget* parent) {

@@ -15,30 +15,11 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 
+#include <tuple>
+
 namespace selvo::ui::store_settings {
 
 namespace {
-
-// The icon in a filled circle of the primary container colour.
-class IconCircle final : public QWidget {
-public:
-    IconCircle(Glyph glyph, QWidget* parent) : QWidget(parent), m_glyph(std::move(glyph)) { setFixedSize(64, 64); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Theme& theme = RootScope::themeOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(theme.colors.primary, 0.12));
-        p.drawEllipse(rect());
-        paintGlyph(p, QRectF(rect()).adjusted(16, 16, -16, -16), m_glyph, theme.colors.primary, 32);
-    }
-
-private:
-    Glyph m_glyph;
-};
 
 class Divider final : public QWidget {
 public:
@@ -78,6 +59,25 @@ QWidget* settingsDivider(int indent, QWidget* parent)
     return new Divider(indent, parent);
 }
 
+std::pair<QStackedWidget*, QScrollArea*> settingsLoadingStack(QWidget* parent, const QString& scrollName)
+{
+    auto* stack = new QStackedWidget(parent);
+    auto* loading = new QWidget(stack);
+    auto* loadingBox = new QVBoxLayout(loading);
+    auto* logo = new SelvoAnimatedLogo(loading);
+    logo->setObjectName(QStringLiteral("settingsLoading"));
+    logo->setFixedSize(48, 48);
+    loadingBox->addWidget(logo, 0, Qt::AlignCenter);
+    stack->addWidget(loading);
+    auto* scroll = new QScrollArea(stack);
+    scroll->setObjectName(scrollName);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    stack->addWidget(scroll);
+    return {stack, scroll};
+}
+
 SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
@@ -96,19 +96,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent)
     row->addWidget(m_actions);
     outer->addWidget(bar);
 
-    m_stack = new QStackedWidget(this);
-    auto* loading = new QWidget(m_stack);
-    auto* loadingBox = new QVBoxLayout(loading);
-    auto* logo = new SelvoAnimatedLogo(loading);
-    logo->setObjectName(QStringLiteral("settingsLoading"));
-    logo->setFixedSize(48, 48);
-    loadingBox->addWidget(logo, 0, Qt::AlignCenter);
-    m_stack->addWidget(loading);
-
-    m_scroll = new QScrollArea(m_stack);
-    m_scroll->setObjectName(QStringLiteral("settingsScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
+    std::tie(m_stack, m_scroll) = settingsLoadingStack(this, QStringLiteral("settingsScroll"));
     auto* inner = new QWidget(m_scroll);
     inner->setAutoFillBackground(false);
     auto* centre = new QHBoxLayout(inner);
@@ -124,8 +112,6 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent)
     centre->addWidget(column, 1000);
     centre->addStretch(1);
     m_scroll->setWidget(inner);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_stack->addWidget(m_scroll);
     outer->addWidget(m_stack, 1);
     setLoading(true);
 }
@@ -226,7 +212,8 @@ SettingsTextField::SettingsTextField(Options options, QWidget* parent) : QWidget
     m_message->hide();
     column->addWidget(m_message);
     connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_touched = true;
+        if (m_options.checkWhileTyping)
+            m_touched = true;
         refreshMessage();
         emit edited(text);
     });
@@ -276,37 +263,6 @@ void SettingsTextField::refreshMessage()
         message = m_server;
     m_message->setText(message.value_or(QString()));
     m_message->setVisible(message.has_value());
-}
-
-SettingsEmptyState::SettingsEmptyState(const Glyph& icon, const QString& message, const QString& actionLabel,
-                                       std::function<void()> action, QWidget* parent,
-                                       std::optional<Glyph> actionIcon)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("settingsEmptyState"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 32, 24, 32);
-    column->setSpacing(16);
-    column->addWidget(new IconCircle(icon, this), 0, Qt::AlignHCenter);
-    auto* text = new QLabel(message, this);
-    text->setTextFormat(Qt::PlainText);
-    QFont font = text->font();
-    font.setPixelSize(15);
-    font.setWeight(QFont::DemiBold);
-    text->setFont(font);
-    text->setObjectName(QStringLiteral("settingsEmptyMessage"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    column->addWidget(text);
-    if (!actionLabel.isEmpty() && action) {
-        m_button = new QPushButton(actionLabel, this);
-        m_button->setObjectName(QStringLiteral("settingsEmptyAction"));
-        m_button->setProperty("variant", QStringLiteral("filled"));
-        m_button->setIcon(glyphIcon(actionIcon.value_or(icons::rounded("add")), RootScope::themeOf(this).colors.onPrimary, 20));
-        m_button->setMinimumHeight(40);
-        connect(m_button, &QPushButton::clicked, this, std::move(action));
-        column->addWidget(m_button, 0, Qt::AlignHCenter);
-    }
 }
 
 }  // namespace selvo::ui::store_settings

@@ -1,15 +1,18 @@
 #pragma once
 
-// The shared parts of the store settings pages: the page frame, a text field
-// with its rules and server message, and the empty state of a list.
+// The shared parts of the store settings pages: the page frame and a text
+// field with its rules and server message (the list controls are in
+// widgets/shared_settings_widgets.h).
 
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/store_settings/widgets/shared_settings_widgets.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -65,6 +68,7 @@ public:
         QString hint;
         Glyph icon;     // leading icon; empty: none
         std::vector<FieldRule> rules;
+        bool checkWhileTyping = true;  // false: the rules run on validate() only
     };
     explicit SettingsTextField(Options options, QWidget* parent = nullptr);
 
@@ -95,20 +99,6 @@ private:
     std::optional<QString> m_server;
 };
 
-// An empty list: the icon in a 64 px circle, the centred message and, when
-// both are given, a filled button with a plus icon (or `actionIcon`).
-class SettingsEmptyState final : public QWidget {
-    Q_OBJECT
-public:
-    SettingsEmptyState(const Glyph& icon, const QString& message, const QString& actionLabel = {},
-                       std::function<void()> action = {}, QWidget* parent = nullptr,
-                       std::optional<Glyph> actionIcon = std::nullopt);
-    [[nodiscard]] QPushButton* actionButton() const { return m_button; }
-
-private:
-    QPushButton* m_button = nullptr;
-};
-
 // A filled circle in a stored ARGB colour; the outline colour when there is none.
 class ColorDot final : public QWidget {
 public:
@@ -121,6 +111,10 @@ protected:
 private:
     std::optional<qint64> m_color;
 };
+
+// The loading logo (page 0) and a frameless, see-through scroll area (page 1)
+// in a stack, page 0 shown.
+[[nodiscard]] std::pair<QStackedWidget*, QScrollArea*> settingsLoadingStack(QWidget* parent, const QString& scrollName);
 
 // A label in the given size and weight, aligned to the reading side.
 [[nodiscard]] QLabel* settingsLabel(const QString& text, double size, int weight, QWidget* parent);

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 
+#include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
+#include "selvo_deroruda/src/store_settings/presence/presence_screens.h"
+
 #include <utility>
 
 namespace selvo::ui::store_settings {
@@ -10,6 +13,12 @@ SettingsScreenFactory settingsScreenFor(const QString& path)
         {"custom-statuses", &createCustomStatusesSettingsView},
         {"custom-labels", &createCustomLabelsSettingsView},
         {"categories", &createCategoriesSettingsView},
+        {"domain", &createDomainSettingsView},
+        {"subdomain", &createSubdomainSettingsView},
+        {"api-keys", &createApiKeysSettingsView},
+        {"abandoned-carts", &createAbandonedCartsSettingsView},
+        {"delete", &createDeleteStoreSettingsView},
+        {"location", &createLocationSettingsView},
     };
     for (const auto& [name, create] : pages)
         if (path == QLatin1String(name))
