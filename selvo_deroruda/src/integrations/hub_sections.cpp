@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/hub_rules.h"
 #include "selvo_deroruda/src/integrations/widgets/service_cards.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -126,15 +127,15 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
 
     section("auto_awesome", fixed("الذكاء الاصطناعي"), {serviceCard(aiCardSpec())});
     auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
-                             placeholders({{"Ecotrack", "EcotrackIntegrationCard"},
-                                           {"Ecomanager", "EcomanagerIntegrationCard"},
-                                           {"Zimou Express", "ZimouIntegrationCard"},
-                                           {"ZR Express", "ZrexpressIntegrationCard"},
-                                           {"MDM Express", "MdmExpressIntegrationCard"},
-                                           {"Maystro Delivery", "MaystroDeliveryIntegrationCard"},
-                                           {"Yalidine", "YalidineIntegrationCard"},
-                                           {"Procolis", "ProcolisIntegrationCard"},
-                                           {"Noest", "NoestIntegrationCard"}}));
+                             placeholders({{"Ecotrack", "EcotrackIntegrationCard"}})
+                                 + QList<QWidget*>{carrierCard(parent, ecomanagerCardSpec(), store),
+                                                   carrierCard(parent, zimouCardSpec(), store)}
+                                 + placeholders({{"ZR Express", "ZrexpressIntegrationCard"},
+                                                 {"MDM Express", "MdmExpressIntegrationCard"}})
+                                 + QList<QWidget*>{carrierCard(parent, maystroCardSpec(), store),
+                                                   carrierCard(parent, yalidineCardSpec(), store),
+                                                   carrierCard(parent, procolisCardSpec(), store),
+                                                   carrierCard(parent, noestCardSpec(), store)});
     auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
                                 placeholders({{"Meta Pixel", "MetaPixelIntegrationCard"},
                                               {"TikTok Pixel", "TiktokPixelIntegrationCard"}}));
@@ -147,11 +148,11 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
                              QStringLiteral("SecurityIntegrationCard"))});
     section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardSpec())});
     section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardSpec())});
-    section("download", fixed("أدوات الاستيراد"), placeholders({{"أدوات الإستيراد", "ImportToolsCard"}}));
+    section("download", fixed("أدوات الاستيراد"), {importToolsCard(parent, store)});
     auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(),
                              {placeholderCard(parent, t.dispatcher().card().ordersDispatch(),
                                               QStringLiteral("DispatcherIntegrationCard"))});
-    section("verified", fixed("تأكيد الطلبات"), placeholders({{"OrderDZ", "OrderdzIntegrationCard"}}));
+    section("verified", fixed("تأكيد الطلبات"), {carrierCard(parent, orderdzCardSpec(), store)});
 
     QPointer<QWidget> owner(parent);
     out.retitle = [owner, shipping, advertising, dispatch] {

@@ -303,7 +303,8 @@ TEST_F(IntegrationsApp, CardsPerRowFollowTheWindowWidth)
         // Cards on the first row share its top edge.
         QList<QWidget*> cards;
         for (auto* card : shipping->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (card->objectName().startsWith(QStringLiteral("placeholder-")))
+            if (card->objectName().startsWith(QStringLiteral("placeholder-")) ||
+                card->objectName().endsWith(QStringLiteral("Card")))
                 cards << card;
         ASSERT_EQ(cards.size(), 9);
         const int top = cards.first()->y();

@@ -1,0 +1,213 @@
+#include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
+
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+// Initials or a glyph on a rounded tint; grey when the company is not in use.
+class CarrierMark final : public QWidget {
+public:
+    CarrierMark(QString letters, std::optional<Glyph> glyph, QColor color, bool vivid, int size, QWidget* parent)
+        : QWidget(parent), m_letters(std::move(letters)), m_glyph(std::move(glyph)), m_color(std::move(color)), m_vivid(vivid)
+    {
+        setObjectName(vivid ? QStringLiteral("carrierLogoVivid") : QStringLiteral("carrierLogoGrey"));
+        setFixedSize(size, size);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = m_vivid ? m_color : QColor(0x9E9E9E);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QColor fill = ink;
+        fill.setAlphaF(0.14);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(box, box.width() * 0.25, box.width() * 0.25);
+        if (m_glyph) {
+            paintGlyph(p, box, *m_glyph, ink, box.height() * 0.64);
+            return;
+        }
+        QFont font = RootScope::themeOf(this).text.titleMedium.withWeight(800).font();
+        font.setPixelSize(std::max(10, int(box.height() * (m_letters.size() > 2 ? 0.28 : 0.36))));
+        p.setFont(font);
+        p.setPen(ink);
+        p.drawText(box, Qt::AlignCenter, m_letters);
+    }
+
+private:
+    QString m_letters;
+    std::optional<Glyph> m_glyph;
+    QColor m_color;
+    bool m_vivid;
+};
+
+}  // namespace
+
+QWidget* carrierMark(QWidget* parent, const QString& letters, const QColor& color, bool vivid, int size)
+{
+    return new CarrierMark(letters, std::nullopt, color, vivid, size, parent);
+}
+
+QWidget* carrierGlyphMark(QWidget* parent, const Glyph& glyph, const QColor& color, bool vivid, int size)
+{
+    return new CarrierMark({}, glyph, color, vivid, size, parent);
+}
+
+void confirmCarrierDisconnect(QWidget* context, const QString& question, const Store& store, IntegrationsEdit edit)
+{
+    QPointer<QWidget> window(context ? context->window() : nullptr);
+    showConfirmDialog(context, question, [window, store, edit = std::move(edit)] {
+        if (window)
+            startDetached(disconnectIntegration(window, store, edit, DisconnectMode::card));
+    });
+}
+
+CarrierCard::CarrierCard(CarrierCardSpec spec, Store store, QWidget* parent)
+    : QWidget(parent), m_spec(std::move(spec)), m_store(std::move(store))
+{
+    setObjectName(m_spec.name + QStringLiteral("Card"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rebuild();
+}
+
+bool CarrierCard::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_placed) {
+        // Built before it was placed under the window: the texts of the window's language now.
+        m_placed = true;
+        rebuild();
+    }
+    if (event->type() == QEvent::Polish && !m_following) {
+        if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(this)) {
+            m_following = true;
+            connect(holder, &ReraviriStoresBloc::stateChanged, this, [this](const ReraviriStoresState& state) {
+                if (state.store)
+                    follow(*state.store);
+            });
+            if (holder->state().store)
+                follow(*holder->state().store);
+        }
+    }
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+    return QWidget::event(event);
+}
+
+void CarrierCard::follow(const Store& store)
+{
+    if (store.id != m_store.id)
+        return;
+    const bool changed = m_spec.state(store.integrations) != m_shown;
+    m_store = store;
+    if (changed)
+        rebuild();
+}
+
+void CarrierCard::rebuild()
+{
+    const CarrierView view = m_spec.view(this);
+    m_shown = m_spec.state(m_store.integrations);
+    IntegrationCard::Options options;
+    options.logo = m_spec.logo(nullptr, m_shown, 48);
+    options.content = integrationCardContent(this, view.title, view.description);
+    QPointer<CarrierCard> self(this);
+    if (!m_shown.connected) {
+        options.onAction = [self, run = view.connect.run] {
+            if (self)
+                run(self, self->m_store);
+        };
+        options.actionLabel = view.connect.label;
+        options.actionIcon = view.connect.icon;
+    } else {
+        QList<QWidget*> buttons;
+        for (const CarrierAction& action : view.connected) {
+            if (!action.onCard)
+                continue;
+            buttons.append(integrationIconButton(this, action.icon, action.tooltip, action.tonal,
+                                                 objectName() + action.name, [self, run = action.run] {
+                                                     if (self)
+                                                         run(self, self->m_store);
+                                                 }));
+        }
+        options.trailing = integrationTrailingRow(this, buttons);
+    }
+    options.onTap = [self] {
+        if (!self)
+            return;
+        if (self->m_spec.openPanel)
+            self->m_spec.openPanel(self, self->m_store);
+        else
+            openCarrierPanel(self, self->m_spec, self->m_store);
+    };
+    auto* card = new IntegrationCard(std::move(options), this);
+    if (m_card) {
+        layout()->removeWidget(m_card);
+        m_card->hide();
+        m_card->deleteLater();
+    }
+    m_card = card;
+    layout()->addWidget(card);
+}
+
+void openCarrierPanel(QWidget* context, const CarrierCardSpec& spec, const Store& store)
+{
+    const CarrierView view = spec.view(context);
+    const CarrierState state = spec.state(store.integrations);
+    QPointer<QWidget> window(context->window());
+    QList<PanelAction> actions;
+    // The chips read the panel through a pointer that outlives this function.
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    const auto chipOf = [&](const CarrierAction& action) {
+        actions.append(PanelAction{action.label, action.icon,
+                                   [holder, window, store, run = action.run] {
+                                       if (*holder)
+                                           if (Route* route = Route::of(*holder))
+                                               route->dismiss();
+                                       if (window)
+                                           run(window, store);
+                                   },
+                                   action.destructive});
+    };
+    if (!state.connected) {
+        CarrierAction connect = view.connect;
+        if (!view.panelConnectLabel.isEmpty())
+            connect.label = view.panelConnectLabel;
+        chipOf(connect);
+    } else {
+        for (const CarrierAction& action : view.connected)
+            if (action.onPanel)
+                chipOf(action);
+    }
+    const CarrierState logoState = view.panelLogoFollowsState ? state : CarrierState{true, true};
+    auto* content = new PanelContent({.leading = spec.logo(nullptr, logoState, 64),
+                                .title = view.title,
+                                .subtitle = view.description,
+                                .isActive = state.active,
+                                .trailingIcon = view.panelIcon,
+                                .actions = actions});
+    content->setObjectName(spec.name + QStringLiteral("Panel"));
+    *holder = content;
+    openPanel(context, content);
+}
+
+}  // namespace selvo::ui::integrations

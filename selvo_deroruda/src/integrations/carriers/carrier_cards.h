@@ -1,0 +1,46 @@
+#pragma once
+
+// The delivery-company cards of the integrations hub and the onboarding's
+// delivery step, and the import tools card.
+
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace selvo::ui::integrations {
+
+[[nodiscard]] CarrierCardSpec noestCardSpec();
+[[nodiscard]] CarrierCardSpec procolisCardSpec();
+[[nodiscard]] CarrierCardSpec yalidineCardSpec();
+[[nodiscard]] CarrierCardSpec zimouCardSpec();
+[[nodiscard]] CarrierCardSpec ecomanagerCardSpec();
+[[nodiscard]] CarrierCardSpec maystroCardSpec();
+[[nodiscard]] CarrierCardSpec orderdzCardSpec();
+
+// The connection dialogs and panels, for the store they are opened on.
+void showNoestDialog(QWidget* context, const Store& store);
+void showProcolisDialog(QWidget* context, const Store& store);
+void showYalidinExpressDialog(QWidget* context, const Store& store);
+void showZimouDialog(QWidget* context, const Store& store);
+void showEcomanagerDialog(QWidget* context, const Store& store);
+void showMaystroDialog(QWidget* context, const Store& store);
+void showOrderdzSettingsPanel(QWidget* context, const Store& store);
+
+// The address Yalidine calls: the API base + "/stores/<id>/integrations/yalidine/webhook".
+[[nodiscard]] QString yalidineWebhookUrl(const Store& store);
+
+// The first-connection defaults, build settings.
+[[nodiscard]] QString ecomanagerDefaultBaseUrl();
+[[nodiscard]] QString orderdzDefaultEndpoint();
+[[nodiscard]] QString maystroDefaultApiUrl();
+
+// The hub card leading to the product import tools of `store`.
+[[nodiscard]] QWidget* importToolsCard(QWidget* parent, const Store& store);
+
+// A card for `spec`, following the current store.
+[[nodiscard]] QWidget* carrierCard(QWidget* parent, CarrierCardSpec spec, const Store& store);
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,132 @@
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/widgets/alert_card.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
+{
+    auto* field = new YalidineTextField({.name = options.name,
+                                         .label = options.label,
+                                         .hint = options.hint,
+                                         .text = options.text,
+                                         .live = options.live,
+                                         .rules = std::move(options.rules)},
+                                        parent);
+    if (auto* line = field->findChild<QLineEdit*>(options.name)) {
+        if (options.masked)
+            line->setEchoMode(QLineEdit::Password);
+    }
+    if (!options.note.isEmpty()) {
+        auto* note = new QLabel(options.note, field);
+        note->setObjectName(options.name + QStringLiteral("Note"));
+        note->setWordWrap(true);
+        note->setFont(RootScope::themeOf(parent).text.bodySmall.font());
+        note->setForegroundRole(QPalette::PlaceholderText);
+        if (auto* column = qobject_cast<QBoxLayout*>(field->layout()))
+            column->addWidget(note);
+    }
+    return field;
+}
+
+YalidineSwitchRow* carrierSwitch(const QString& name, const QString& title, const QString& subtitle, bool on,
+                                 QWidget* parent)
+{
+    auto* row = new YalidineSwitchRow(name, parent);
+    row->set(title, subtitle, on, true);
+    return row;
+}
+
+QWidget* carrierAdvice(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    auto* card = new AlertCard({.icon = icons::rounded("info"), .color = QColor(0x1E88E5), .subtitle = label}, parent);
+    card->setObjectName(QStringLiteral("carrierAdvice"));
+    return card;
+}
+
+QWidget* carrierText(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    return label;
+}
+
+QWidget* carrierColumn(const QList<QWidget*>& children, int spacing)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    for (QWidget* child : children)
+        column->addWidget(child);
+    return box;
+}
+
+YalidineRule urlRule(const QString& message, bool trimmed)
+{
+    return [message, trimmed](const QString& text) -> std::optional<QString> {
+        if (isValidUrlAddress(trimmed ? text.trimmed() : text))
+            return std::nullopt;
+        return message;
+    };
+}
+
+YalidineRule requiredRule(const QWidget* context)
+{
+    return [message = RootScope::translationsOf(context).g().validators().required()](
+               const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty())
+            return message;
+        return std::nullopt;
+    };
+}
+
+QString urlMessage(const QWidget* context)
+{
+    return RootScope::translationsOf(context).g().validators().url();
+}
+
+bool checkFields(const QList<YalidineTextField*>& fields)
+{
+    bool valid = true;
+    for (YalidineTextField* field : fields)
+        valid = field->check() && valid;
+    return valid;
+}
+
+namespace {
+
+QCoro::Task<> sendOnly(QWidget* context, Store opener, IntegrationsEdit edit)
+{
+    auto saving = saveIntegration(context, std::move(opener), std::move(edit), {.publishAndClose = false});
+    co_await std::move(saving);
+}
+
+}  // namespace
+
+void saveWithoutWaiting(QWidget* context, const Store& opener, IntegrationsEdit edit)
+{
+    startDetached(sendOnly(context ? context->window() : nullptr, opener, std::move(edit)));
+}
+
+FormDialog* openCarrierDialog(QWidget* context, FormDialog::Options options, const QString& name)
+{
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(name);
+    openFormDialog(context, dialog);
+    return dialog;
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,62 @@
+#pragma once
+
+// The form pieces of the carrier dialogs and panels: labelled fields with their
+// rules, switch rows, the blue advice card, the URL rule, and the dialog opener.
+
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_form_parts.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace selvo::ui::integrations {
+
+// A text the same in every language (the company's own Arabic wording).
+inline QString fixedText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct CarrierFieldOptions {
+    QString name;
+    QString label;
+    QString hint;
+    QString text;
+    std::vector<YalidineRule> rules;
+    bool live = true;     // checks itself once edited
+    bool masked = false;  // the typed text hidden
+    QString note;         // a help line under the field
+};
+[[nodiscard]] YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent = nullptr);
+[[nodiscard]] YalidineSwitchRow* carrierSwitch(const QString& name, const QString& title, const QString& subtitle,
+                                               bool on, QWidget* parent = nullptr);
+[[nodiscard]] QWidget* carrierAdvice(const QString& text, QWidget* parent = nullptr);
+[[nodiscard]] QWidget* carrierText(const QString& text, const QString& name, QWidget* parent = nullptr);
+// A column of the widgets, `spacing` apart.
+[[nodiscard]] QWidget* carrierColumn(const QList<QWidget*>& children, int spacing = 16);
+
+// The kit's URL rule with `message`.
+// `trimmed`: the text is checked without its surrounding blanks.
+[[nodiscard]] YalidineRule urlRule(const QString& message, bool trimmed = false);
+
+// The required rule with the validators' text of the context's language.
+[[nodiscard]] YalidineRule requiredRule(const QWidget* context);
+[[nodiscard]] QString urlMessage(const QWidget* context);
+
+// Checks every field; true when all pass (each shows its message).
+bool checkFields(const QList<YalidineTextField*>& fields);
+
+// Form A: sends the write on the window's queue and does not wait; a failure
+// shows the error snack bar. The holder follows the answer.
+void saveWithoutWaiting(QWidget* context, const Store& opener, IntegrationsEdit edit);
+
+// Opens a form dialog named `name` on the root overlay.
+FormDialog* openCarrierDialog(QWidget* context, FormDialog::Options options, const QString& name);
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,81 @@
+// The hub card of the product import tools, and the card maker of the carriers.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QPointer>
+
+#ifndef SELVO_ECOMANAGER_DEFAULT_URL
+#define SELVO_ECOMANAGER_DEFAULT_URL "https://app.ecomanager.dz"
+#endif
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+const QColor kImportBlue(0x2196F3);
+
+}  // namespace
+
+QString ecomanagerDefaultBaseUrl()
+{
+    return QStringLiteral(SELVO_ECOMANAGER_DEFAULT_URL);
+}
+
+QWidget* carrierCard(QWidget* parent, CarrierCardSpec spec, const Store& store)
+{
+    return new CarrierCard(std::move(spec), store, parent);
+}
+
+QWidget* importToolsCard(QWidget* parent, const Store& store)
+{
+    const QString title = fixedText("أدوات الإستيراد");
+    const QString text = fixedText("استيراد المنتجات من المنصات الأخرى بسهولة\nWooCommerce, YouCan, Lightfunnels وغيرها");
+    const QString label = fixedText("استيراد");
+    const QString target = QStringLiteral("/stores/") + QString::fromStdString(store.id) + QStringLiteral("/tools/import");
+    IntegrationCard::Options options;
+    options.logo = new GlyphView(icons::rounded("import_export"), kImportBlue, 56);
+    options.content = integrationCardContent(parent, title, text);
+    QPointer<QWidget> owner(parent);
+    options.onAction = [owner, target] {
+        if (Navigation* navigation = owner ? Navigation::of(owner) : nullptr)
+            navigation->go(target);
+    };
+    options.actionLabel = label;
+    options.actionIcon = icons::rounded("download");
+    options.onTap = [owner, title, text, label, target] {
+        if (!owner)
+            return;
+        QPointer<QWidget> window(owner->window());
+        auto panel = std::make_shared<QPointer<QWidget>>();
+        auto* content = new PanelContent(
+            {.leading = new GlyphView(icons::rounded("import_export"), kImportBlue, 64),
+             .title = title,
+             .subtitle = text,
+             .isActive = false,
+             .trailingIcon = icons::rounded("verified"),
+             .actions = {PanelAction{label, icons::rounded("download"),
+                                     [panel, window, target] {
+                                         if (*panel)
+                                             if (Route* route = Route::of(*panel))
+                                                 route->dismiss();
+                                         if (Navigation* navigation = window ? Navigation::of(window) : nullptr)
+                                             navigation->go(target);
+                                     },
+                                     false}}});
+        content->setObjectName(QStringLiteral("importToolsPanel"));
+        *panel = content;
+        openPanel(owner, content);
+    };
+    auto* made = new IntegrationCard(std::move(options), parent);
+    made->setObjectName(QStringLiteral("importToolsCard"));
+    return made;
+}
+
+}  // namespace selvo::ui::integrations

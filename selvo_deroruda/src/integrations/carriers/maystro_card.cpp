@@ -1,0 +1,304 @@
+// The Maystro Delivery card: settings dialog, webhook dialog, copy and disconnect.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/core/http_types.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#ifndef SELVO_MAYSTRO_API_URL
+#define SELVO_MAYSTRO_API_URL "https://backend.maystro-delivery.com/api"
+#endif
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+QString webhookPath(const Store& store, const char* tail)
+{
+    return QStringLiteral("/stores/%1/integrations/maystroDelivery/%2")
+        .arg(pathSegment(QString::fromStdString(store.id)), QString::fromLatin1(tail));
+}
+
+std::optional<std::string> trimmedOrNone(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed.toStdString();
+}
+
+// The webhook dialog's content: a spinner, the failure, or the address with its buttons.
+class MaystroWebhookBody final : public QWidget {
+public:
+    explicit MaystroWebhookBody(Store store) : m_store(std::move(store))
+    {
+        setObjectName(QStringLiteral("maystroWebhookBody"));
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(8);
+        auto* logo = new SelvoAnimatedLogo(this);
+        logo->setObjectName(QStringLiteral("maystroWebhookLoading"));
+        logo->setFixedSize(36, 36);
+        m_column->addWidget(logo, 0, Qt::AlignCenter);
+        m_waiting = logo;
+    }
+
+    void showFailure(const QString& text)
+    {
+        clear();
+        const auto& general = RootScope::translationsOf(this).app().general();
+        m_column->addWidget(carrierText(general.error() + QLatin1Char(' ') + text, QStringLiteral("maystroWebhookError")));
+        auto* close = closeButton();
+        m_column->addWidget(close, 0, Qt::AlignRight);
+    }
+
+    void showAddress(const QString& url)
+    {
+        clear();
+        const auto& t = RootScope::translationsOf(this).app().integrations().maystro();
+        const Theme& theme = RootScope::themeOf(this);
+        m_column->addWidget(carrierText(t.copyLinkBelowToSetUp(), QStringLiteral("maystroWebhookIntro")));
+        auto* caption = carrierText(t.webhookUrl(), QStringLiteral("maystroWebhookCaption"));
+        caption->setFont(theme.text.labelLarge.withWeight(600).font());
+        m_column->addWidget(caption);
+        auto* address = new QLabel(url);
+        address->setObjectName(QStringLiteral("maystroWebhookUrl"));
+        address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        address->setWordWrap(true);
+        address->setLayoutDirection(Qt::LeftToRight);
+        address->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        m_column->addWidget(address);
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(closeButton());
+        auto* copy = new QPushButton(t.copyLink());
+        copy->setObjectName(QStringLiteral("maystroWebhookCopy"));
+        copy->setProperty("variant", QStringLiteral("outlined"));
+        auto* setup = new QPushButton(t.setupAutomatically());
+        setup->setObjectName(QStringLiteral("maystroWebhookSetup"));
+        setup->setProperty("variant", QStringLiteral("filled"));
+        row->addWidget(copy);
+        row->addWidget(setup);
+        m_column->addLayout(row);
+        connect(copy, &QPushButton::clicked, this, [this, url, copied = t.webhookUrlCopied()] {
+            QGuiApplication::clipboard()->setText(url);
+            showSuccessSnackBar(this, copied);
+        });
+        connect(setup, &QPushButton::clicked, this, [this] { startDetached(setupWebhook(this, m_store)); });
+        if (Route* route = Route::of(this))
+            route->relayout();
+    }
+
+private:
+    static QCoro::Task<> setupWebhook(QPointer<MaystroWebhookBody> self, Store store)
+    {
+        const QString done =
+            RootScope::translationsOf(self).app().integrations().maystro().webhookRegisteredWithMaystroSuccessfully();
+        const QString error = RootScope::translationsOf(self).app().general().error();
+        std::exception_ptr failure;
+        QString message;
+        try {
+            HttpRequest request;
+            request.method = "POST";
+            request.path = webhookPath(store, "setupWebhook");
+            auto posting = sv.client.send(std::move(request));
+            const HttpResponse response = co_await std::move(posting);
+            const Json answer = response.json();
+            if (answer.isObject() && answer["message"].isString())
+                message = QString::fromStdString(answer["message"]->get<std::string>());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            const QString text = describeSaveFailure(failure);
+            showErrorSnackBar(self, text.contains(QLatin1String("detail")) || text.contains(QLatin1String("message"))
+                                        ? text
+                                        : error + QLatin1Char(' ') + text);
+            co_return;
+        }
+        showSuccessSnackBar(self, message.isEmpty() ? done : message);
+        if (Route* route = Route::of(self))
+            route->dismiss();
+    }
+
+    QPushButton* closeButton()
+    {
+        auto* close = new QPushButton(RootScope::textsOf(this).close);
+        close->setObjectName(QStringLiteral("maystroWebhookClose"));
+        close->setProperty("variant", QStringLiteral("text"));
+        connect(close, &QPushButton::clicked, this, [this] {
+            if (Route* route = Route::of(this))
+                route->dismiss();
+        });
+        return close;
+    }
+
+    void clear()
+    {
+        if (m_waiting) {
+            m_waiting->hide();
+            m_waiting->deleteLater();
+            m_waiting = nullptr;
+        }
+    }
+
+    Store m_store;
+    QVBoxLayout* m_column;
+    QWidget* m_waiting = nullptr;
+};
+
+QCoro::Task<> loadWebhookUrl(QPointer<MaystroWebhookBody> body, Store store)
+{
+    std::exception_ptr failure;
+    QString url;
+    try {
+        auto asking = sv.client.get(webhookPath(store, "webhookUrl"));
+        const HttpResponse response = co_await std::move(asking);
+        const Json answer = response.json();
+        if (answer.isObject() && answer["webhookUrl"].isString())
+            url = QString::fromStdString(answer["webhookUrl"]->get<std::string>());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!body)
+        co_return;
+    if (failure)
+        body->showFailure(describeSaveFailure(failure));
+    else
+        body->showAddress(url);
+}
+
+void showMaystroWebhookDialog(QWidget* context, const Store& store)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    auto* body = new MaystroWebhookBody(store);
+    // The request starts before the dialog shows.
+    startDetached(loadWebhookUrl(QPointer<MaystroWebhookBody>(body), store));
+    showIconDialog(context,
+                   makeTitleRow(icons::rounded("webhook"),
+                                RootScope::translationsOf(context).app().integrations().maystro().setupWebhook(),
+                                theme.colors.primary, QStringLiteral("maystroWebhookTitle")),
+                   body);
+}
+
+}  // namespace
+
+QString maystroDefaultApiUrl()
+{
+    return QStringLiteral(SELVO_MAYSTRO_API_URL);
+}
+
+void showMaystroDialog(QWidget* context, const Store& opener)
+{
+    const Store store = latestStore(context, opener);
+    const auto& member = store.integrations.maystroDelivery;
+    const auto& d = RootScope::translationsOf(context).app().integrations().maystro().dialog();
+    auto* token = carrierField({.name = QStringLiteral("maystroToken"),
+                                .label = d.apiToken(),
+                                .hint = d.yourMaystroToken(),
+                                .text = member ? QString::fromStdString(member->token) : QString(),
+                                .rules = {requiredRule(context)}});
+    auto* baseUrl = carrierField({.name = QStringLiteral("maystroBaseUrl"),
+                                  .label = d.baseUrlOptional(),
+                                  .hint = maystroDefaultApiUrl(),
+                                  .text = member && member->baseUrl ? QString::fromStdString(*member->baseUrl) : QString(),
+                                  .live = false});
+    auto* secret = carrierField({.name = QStringLiteral("maystroWebhookSecret"),
+                                 .label = d.webhookSecretOptional(),
+                                 .text = member && member->webhookSecret ? QString::fromStdString(*member->webhookSecret)
+                                                                         : QString(),
+                                 .live = false,
+                                 .masked = true});
+    auto* active = carrierSwitch(QStringLiteral("maystroActive"), d.enableService(), d.allowSendingOrdersToMaystro(),
+                                 member ? member->active : true);
+    auto* autoSend = carrierSwitch(QStringLiteral("maystroAutoSend"), d.autoSendOrders(),
+                                   d.automaticallySendOrdersToMaystroWhen(), member ? member->autoSend : false);
+    QPointer<QWidget> window(context->window());
+    const QString saved = RootScope::textsOf(context).save;
+    auto* dialog = new FormDialog(
+        {.title = d.maystroDelivery(),
+         .fields = carrierColumn({carrierText(d.enterYourMaystroUserOrStore(), QStringLiteral("maystroIntro")), token,
+                                  baseUrl, secret, active, autoSend}),
+         .validate = [token] { return checkFields({token}); },
+         .onSubmit =
+             [window, store, token, baseUrl, secret, active, autoSend, saved]() -> QCoro::Task<std::any> {
+                 MaystroDeliveryIntegration record{token->text().trimmed().toStdString(), trimmedOrNone(baseUrl->text()),
+                                                   trimmedOrNone(secret->text()), active->isOn(), autoSend->isOn(), {}};
+                 // Waits for the answer: "Save" is shown once the server took the member.
+                 auto saving = saveIntegration(token, store,
+                                               replaceMember(&StoreIntegrations::maystroDelivery,
+                                                             std::optional<MaystroDeliveryIntegration>(std::move(record))),
+                                               {.reportFailure = false});
+                 co_await std::move(saving);
+                 if (window)
+                     showSuccessSnackBar(window, saved);
+                 co_return std::any();
+             },
+         .submitLabel = member ? saved : RootScope::translationsOf(context).app().general().link(),
+         .submitIcon = icons::rounded("link"),
+         .showCancelButton = true});
+    dialog->setObjectName(QStringLiteral("maystroDialog"));
+    openFormDialog(context, dialog);
+}
+
+CarrierCardSpec maystroCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("maystro");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.maystroDelivery); };
+    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+        // Blue-grey while not in use, its own colour otherwise.
+        return carrierMark(parent, QStringLiteral("MD"), state.active ? QColor(0x3949AB) : QColor(0x78909C), true, size);
+    };
+    spec.view = [](const QWidget* context) {
+        const auto& t = RootScope::translationsOf(context).app().integrations().maystro();
+        CarrierView view;
+        view.title = t.maystro();
+        view.description = t.connectYourStoreToMaystroFast();
+        view.panelLogoFollowsState = false;
+        view.connect = {QStringLiteral("Connect"), t.connectMyStore(), {}, icons::rounded("link"), false, true, true,
+                        false, showMaystroDialog};
+        view.connected = {
+            {QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), icons::rounded("content_copy"), true, true, true,
+             false, [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::maystroDelivery); }},
+            {QStringLiteral("Webhook"), t.setupWebhook(), {}, icons::rounded("webhook"), false, false, true, false,
+             showMaystroWebhookDialog},
+            {QStringLiteral("Settings"), t.settings(), t.settings(), icons::rounded("settings"), false, true, true, false,
+             showMaystroDialog},
+            {QStringLiteral("Disconnect"), t.disconnect(), t.disconnect(), icons::rounded("link_off"), true, true, true, true,
+             [question = t.confirmDisconnectMaystroServiceFromYour()](QWidget* c, const Store& s) {
+                 confirmCarrierDisconnect(c, question, s,
+                                          replaceMember(&StoreIntegrations::maystroDelivery,
+                                                        std::optional<MaystroDeliveryIntegration>{}));
+             }}};
+        return view;
+    };
+    return spec;
+}
+
+}  // namespace selvo::ui::integrations

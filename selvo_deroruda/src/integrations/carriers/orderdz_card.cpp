@@ -1,0 +1,345 @@
+// The OrderDZ card, its side panel (body following the current store) and the
+// settings panel with its form.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#ifndef SELVO_ORDERDZ_DEFAULT_ENDPOINT
+#define SELVO_ORDERDZ_DEFAULT_ENDPOINT "https://app.orderdz.com/api/v1/selvo/order"
+#endif
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+const QString& description()
+{
+    static const QString text = fixedText("يتيح لك OrderDZ تأكيد طلباتك بسهولة مع نظام متكامل للتتبع");
+    return text;
+}
+
+QWidget* orderdzLogo(QWidget* parent, CarrierState state, int size)
+{
+    return carrierMark(parent, QStringLiteral("OD"), RootScope::themeOf(parent).colors.primary, state.active, size);
+}
+
+// The settings form: title and the check button, the fields, the advice card;
+// `onSave` stores the member (form D).
+class OrderdzDialogContent final : public QWidget {
+public:
+    using Save = std::function<QCoro::Task<>(OrderdzDeliveryIntegration)>;
+
+    OrderdzDialogContent(const QWidget* context, std::optional<OrderdzDeliveryIntegration> integration, Save onSave)
+        : m_onSave(std::move(onSave))
+    {
+        setObjectName(QStringLiteral("orderdzDialogContent"));
+        const Theme& theme = RootScope::themeOf(nullptr);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 16, 20, 20);
+        column->setSpacing(16);
+        auto* header = new QHBoxLayout;
+        auto* title = new QLabel(fixedText("ربط OrderDZ"));
+        title->setObjectName(QStringLiteral("orderdzFormTitle"));
+        title->setFont(theme.text.titleLarge.withWeight(600).font());
+        header->addWidget(title, 1);
+        m_save = new BusyButton({}, icons::rounded("check"));
+        m_save->setObjectName(QStringLiteral("orderdzSave"));
+        m_save->setProperty("variant", QStringLiteral("filled"));
+        header->addWidget(m_save);
+        column->addLayout(header);
+        const QString url = integration && integration->url ? QString::fromStdString(*integration->url)
+                                                            : orderdzDefaultEndpoint();
+        m_url = carrierField({.name = QStringLiteral("orderdzUrl"),
+                              .label = fixedText("رابط API"),
+                              .hint = orderdzDefaultEndpoint(),
+                              .text = url,
+                              .rules = {requiredRule(context), urlRule(urlMessage(context), true)},
+                              .live = false});
+        m_token = carrierField({.name = QStringLiteral("orderdzToken"),
+                                .label = fixedText("رمز API"),
+                                .hint = fixedText("أدخل مفتاح API الخاص بك"),
+                                .text = integration ? QString::fromStdString(integration->token) : QString(),
+                                .rules = {requiredRule(context)},
+                                .live = false,
+                                .masked = true});
+        m_active = carrierSwitch(QStringLiteral("orderdzActive"), fixedText("تفعيل التكامل"), {},
+                                 integration ? integration->active : true);
+        m_autoSend = carrierSwitch(QStringLiteral("orderdzAutoSend"), fixedText("إرسال تلقائي"),
+                                   fixedText("إرسال الطلبات الجديدة تلقائيًا إلى OrderDZ عند تأكيدها"),
+                                   integration ? integration->autoSend : true);
+        column->addWidget(carrierText(fixedText("قم بإدخال معلومات حساب OrderDZ الخاص بك"), QStringLiteral("orderdzIntro")));
+        column->addWidget(m_url);
+        column->addWidget(m_token);
+        column->addWidget(m_active);
+        column->addWidget(m_autoSend);
+        column->addWidget(carrierAdvice(fixedText("يمكنك الحصول على مفتاح API من لوحة تحكم OrderDZ")));
+        column->addStretch(1);
+        connect(m_save, &QPushButton::clicked, this, [this] { startDetached(submit(this)); });
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish)
+            m_save->setToolTip(RootScope::textsOf(this).save);
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                startDetached(submit(this));
+                return true;
+            }
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    bool check() { return checkFields({m_url, m_token}); }
+
+    static QCoro::Task<> submit(QPointer<OrderdzDialogContent> self)
+    {
+        if (!self || self->m_save->isBusy() || !self->check())
+            co_return;
+        OrderdzDeliveryIntegration record{self->m_url->text().trimmed().toStdString(),
+                                          self->m_token->text().trimmed().toStdString(), self->m_active->isOn(),
+                                          self->m_autoSend->isOn(), {}};
+        self->m_save->setBusy(true);
+        Save save = self->m_onSave;
+        std::exception_ptr failure;
+        try {
+            auto saving = save(std::move(record));
+            co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (self)
+            self->m_save->setBusy(false);
+    }
+
+    Save m_onSave;
+    BusyButton* m_save;
+    YalidineTextField* m_url;
+    YalidineTextField* m_token;
+    YalidineSwitchRow* m_active;
+    YalidineSwitchRow* m_autoSend;
+};
+
+// The side panel's body: follows the holder; a spinner while the current
+// store is absent or another.
+class OrderdzPanelBody final : public QWidget {
+public:
+    explicit OrderdzPanelBody(std::string storeId) : m_storeId(std::move(storeId))
+    {
+        setObjectName(QStringLiteral("orderdzPanelBody"));
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && !m_holder) {
+            m_holder = ReraviriStoresBloc::of(this);
+            if (m_holder)
+                connect(m_holder, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+            render();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void render()
+    {
+        if (m_content) {
+            m_layout->removeWidget(m_content);
+            m_content->hide();
+            m_content->deleteLater();
+        }
+        const std::optional<Store> current = m_holder ? m_holder->state().store : std::nullopt;
+        m_content = current && current->id == m_storeId ? build(*current) : waiting();
+        m_layout->addWidget(m_content);
+    }
+
+    QWidget* waiting()
+    {
+        auto* box = new QWidget(this);
+        box->setObjectName(QStringLiteral("orderdzPanelWaiting"));
+        auto* column = new QVBoxLayout(box);
+        auto* logo = new SelvoAnimatedLogo(box);
+        logo->setFixedSize(36, 36);
+        column->addStretch(1);
+        column->addWidget(logo, 0, Qt::AlignCenter);
+        column->addStretch(1);
+        return box;
+    }
+
+    QWidget* build(const Store& store)
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        const CarrierState state = carrierStateOf(store.integrations.orderdz);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* inner = new QWidget(scroll);
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(0);
+        column->addWidget(new IntegrationHeader(orderdzLogo(nullptr, state, 48), QStringLiteral("OrderDZ"), description(),
+                                                state.connected, inner));
+        column->addSpacing(24);
+        QPointer<QWidget> window(this->window());
+        if (state.connected) {
+            QPointer<OrderdzPanelBody> self(this);
+            auto* tile = new IntegrationActionTile(new GlyphView(icons::rounded("settings"), theme.colors.primary, 22),
+                                                   QStringLiteral("OrderDZ"), description(),
+                                                   [self, store] {
+                                                       if (self)
+                                                           showOrderdzSettingsPanel(self, store);
+                                                   },
+                                                   inner);
+            tile->setObjectName(QStringLiteral("orderdzPanelTile"));
+            column->addWidget(tile);
+        } else {
+            auto* button = new QPushButton(fixedText("ربط"), inner);
+            button->setObjectName(QStringLiteral("orderdzPanelConnect"));
+            button->setProperty("variant", QStringLiteral("filled"));
+            button->setMinimumHeight(40);
+            button->setIcon(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18));
+            connect(button, &QPushButton::clicked, this, [this, window, store] {
+                if (Route* route = Route::of(this))
+                    route->dismiss();
+                if (window)
+                    showOrderdzSettingsPanel(window, store);
+            });
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+        scroll->setWidget(inner);
+        scroll->viewport()->setAutoFillBackground(false);
+        return scroll;
+    }
+
+    std::string m_storeId;
+    QPointer<ReraviriStoresBloc> m_holder;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+};
+
+const QString kDisconnectQuestion = QString::fromUtf8("هل تريد فصل خدمة OrderDZ من متجرك؟");
+
+void openOrderdzPanel(QWidget* context, const Store& store)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    auto* body = new OrderdzPanelBody(store.id);
+    QList<QWidget*> actions;
+    QPushButton* settings = nullptr;
+    QPushButton* disconnect = nullptr;
+    if (store.integrations.orderdz) {
+        settings = new QPushButton(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18),
+                                   QStringLiteral("OrderDZ"));
+        settings->setObjectName(QStringLiteral("orderdzPanelSettings"));
+        settings->setProperty("variant", QStringLiteral("tonal"));
+        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18), fixedText("فصل"));
+        disconnect->setObjectName(QStringLiteral("orderdzPanelDisconnect"));
+        disconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
+                                                 " padding: 8px 16px; }")
+                                      .arg(theme.colors.error.name(), theme.colors.onError.name()));
+        actions = {settings, disconnect};
+    }
+    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = actions});
+    content->setObjectName(QStringLiteral("orderdzPanel"));
+    QPointer<StandardPanelContent> panel(content);
+    if (settings) {
+        QObject::connect(settings, &QPushButton::clicked, settings, [panel, store] {
+            if (panel)
+                showOrderdzSettingsPanel(panel, store);
+        });
+        QObject::connect(disconnect, &QPushButton::clicked, disconnect, [panel, store] {
+            if (!panel)
+                return;
+            showConfirmDialog(panel, kDisconnectQuestion, [panel, store] {
+                if (panel)
+                    startDetached(disconnectIntegration(
+                        panel, store,
+                        replaceMember(&StoreIntegrations::orderdz, std::optional<OrderdzDeliveryIntegration>{}),
+                        DisconnectMode::panel));
+            });
+        });
+    }
+    openPanel(context, content);
+}
+
+}  // namespace
+
+QString orderdzDefaultEndpoint()
+{
+    return QStringLiteral(SELVO_ORDERDZ_DEFAULT_ENDPOINT);
+}
+
+void showOrderdzSettingsPanel(QWidget* context, const Store& opener)
+{
+    const Store store = latestStore(context, opener);
+    auto holder = std::make_shared<QPointer<QWidget>>();
+    auto* form = new OrderdzDialogContent(context, store.integrations.orderdz,
+                                          [holder, store](OrderdzDeliveryIntegration record) -> QCoro::Task<> {
+                                              // Waits, pushes the answer and closes this panel only.
+                                              auto saving = saveIntegration(
+                                                  holder->data(), store,
+                                                  replaceMember(&StoreIntegrations::orderdz,
+                                                                std::optional<OrderdzDeliveryIntegration>(record)));
+                                              co_await std::move(saving);
+                                          });
+    *holder = form;
+    auto* content = new StandardPanelContent(form, {.mode = PanelMode::automatic, .width = 520});
+    content->setObjectName(QStringLiteral("orderdzSettingsPanel"));
+    openPanel(context, content);
+}
+
+CarrierCardSpec orderdzCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("orderdz");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.orderdz); };
+    spec.logo = orderdzLogo;
+    spec.view = [](const QWidget*) {
+        CarrierView view;
+        view.title = QStringLiteral("OrderDZ");
+        view.description = description();
+        view.connect = {QStringLiteral("Connect"), fixedText("ربط"), {}, icons::rounded("link"), false, true, true, false,
+                        showOrderdzSettingsPanel};
+        view.connected = {
+            {QStringLiteral("Settings"), {}, {}, icons::rounded("settings"), false, true, false, false,
+             showOrderdzSettingsPanel},
+            {QStringLiteral("Disconnect"), fixedText("فصل"), fixedText("فصل"), icons::rounded("link_off"), true, true, false, true,
+             [](QWidget* c, const Store& s) {
+                 confirmCarrierDisconnect(c, kDisconnectQuestion, s,
+                                          replaceMember(&StoreIntegrations::orderdz,
+                                                        std::optional<OrderdzDeliveryIntegration>{}));
+             }}};
+        return view;
+    };
+    spec.openPanel = openOrderdzPanel;
+    return spec;
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,330 @@
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/http_client.h"
+#include "selvo/core/http_types.h"
+#include "selvo/delivery/integration_api/carrier_fee_readers.h"
+#include "selvo/delivery/integration_api/courier_integration_apis.h"
+#include "selvo/reference/state_repository.h"
+#include "selvo/selvo.h"
+#include "selvo/shipping_prices/shipping_price.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo/stores/store_update.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_mdm_express.h"
+#include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/i18n/strings_zrexpress.h"
+#include "selvo_deroruda/src/core/places/algeria_places.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QLabel>
+
+#include <nlohmann/json.hpp>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcRatesCopy, "selvo.ui.carriers")
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+struct CopyTexts {
+    QString title;
+    QString message;
+    QString success;
+    QString prefix;  // of the shipping price name
+};
+
+CopyTexts copyTexts(const QWidget* context, CopyCarrier carrier)
+{
+    const auto& t = RootScope::translationsOf(context);
+    const auto& i = t.app().integrations();
+    switch (carrier) {
+    case CopyCarrier::noest:
+        return {i.noest().copyRates(), i.noest().ratesWillBeCopiedToYour(), i.noest().ratesCopiedSuccessfully(),
+                QStringLiteral("Noest - ")};
+    case CopyCarrier::procolis:
+        return {i.procolis().copyRates(), i.procolis().copyDeliveryRatesFromYourProcolis(),
+                i.procolis().ratesCopiedFromProcolisSuccessfully(), QStringLiteral("Procolis - ")};
+    case CopyCarrier::yalidine:
+        return {t.yalidine().integration().copyYalidineRates(), t.yalidine().integration().shippingRatesFromYalidineWillBe(),
+                t.yalidine().integration().ratesCopiedSuccessfully(), QStringLiteral("Yalidine - ")};
+    case CopyCarrier::zimou:
+        return {fixedText("نسخ الأسعار من Zimou Express"), fixedText("سيتم نسخ أسعار التوصيل من Zimou Express إلى متجرك."),
+                fixedText("تم نسخ الأسعار بنجاح"), QStringLiteral("Zimou Express - ")};
+    case CopyCarrier::ecotrack:
+        return {i.ecotrack().copyRates(), i.ecotrack().ratesWillBeCopiedToYour(), i.ecotrack().ratesCopiedSuccessfully(),
+                QStringLiteral("Ecotrack - ")};
+    case CopyCarrier::maystroDelivery:
+        return {i.maystro().copyRates(), i.maystro().maystroRatesWillBeCopiedTo(), i.maystro().ratesCopiedSuccessfully(), {}};
+    case CopyCarrier::mdmExpress:
+        return {t.mdmExpress().integration().copyMdmExpressRates(),
+                t.mdmExpress().integration().importPickupPointAndHomeDelivery(),
+                t.mdmExpress().integration().mdmExpressRatesApplied(), QStringLiteral("MDM Express - ")};
+    case CopyCarrier::zrexpress:
+        return {t.zrexpress().integration().copyZrExpressRates(), t.zrexpress().integration().shippingRatesFromZrExpressWill(),
+                t.zrexpress().integration().ratesCopiedSuccessfully(), QStringLiteral("ZR Express - ")};
+    }
+    return {};
+}
+
+QString courierPath(const Store& store, const char* courier, const char* tail)
+{
+    return QStringLiteral("/stores/%1/integrations/%2/%3")
+        .arg(pathSegment(QString::fromStdString(store.id)), QString::fromLatin1(courier), QString::fromLatin1(tail));
+}
+
+template <typename T>
+const T& requireMember(const std::optional<T>& member, const char* name)
+{
+    if (!member)
+        throw SelvoError(std::string("The store has no ") + name + " integration");
+    return *member;
+}
+
+// A fee of the SDK's double tables: whole values stay whole numbers.
+std::optional<Number> feeNumber(std::optional<double> value)
+{
+    if (!value)
+        return std::nullopt;
+    if (!std::isfinite(*value))
+        throw JsonReadError("fee: not a finite number");
+    if (std::trunc(*value) == *value && std::abs(*value) < 9.0e15)
+        return Number(static_cast<long long>(*value));
+    return Number(*value);
+}
+
+ShippingRatesTable ratesOf(const FeeTable& fees)
+{
+    std::vector<std::optional<List<std::optional<Number>>>> rows;
+    for (const auto& row : fees) {
+        if (!row) {
+            rows.emplace_back();
+            continue;
+        }
+        std::vector<std::optional<Number>> cells;
+        for (const auto& cell : *row)
+            cells.push_back(feeNumber(cell));
+        rows.emplace_back(List<std::optional<Number>>(std::move(cells)));
+    }
+    return ShippingRatesTable(std::move(rows));
+}
+
+std::optional<std::string> selectedCountry(const Store& store)
+{
+    if (store.configs && store.configs->selectedCountry && !store.configs->selectedCountry->empty())
+        return store.configs->selectedCountry;
+    return std::nullopt;
+}
+
+void go(QWidget* context, const QString& path)
+{
+    if (Navigation* navigation = Navigation::of(context))
+        navigation->go(path);
+}
+
+QString storePath(const Store& store, const char* tail)
+{
+    return QStringLiteral("/stores/") + QString::fromStdString(store.id) + QString::fromLatin1(tail);
+}
+
+QCoro::Task<> copyWithout(QWidget* context, Store store, CopyCarrier carrier, bool navigate)
+{
+    QPointer<QWidget> guard(context);
+    const CopyTexts texts = copyTexts(context, carrier);
+    auto reading = readCarrierRates(carrier, store);
+    ShippingRatesTable table = co_await std::move(reading);
+    auto applying = applyRatesTable(guard, store, std::move(table), texts.prefix, navigate);
+    co_await std::move(applying);
+    if (guard)
+        showSuccessSnackBar(guard, texts.success);
+}
+
+// The Save of the confirmation: reads the store as it stands now. Zimou
+// Express reports its failure itself and lets the dialog close.
+QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrier carrier, CopyTexts texts)
+{
+    const Store store = latestStore(window.data(), opener);
+    if (carrier == CopyCarrier::maystroDelivery) {
+        auto asking = sv.client.get(courierPath(store, "maystroDelivery", "fees"));
+        co_await std::move(asking);
+        if (window)
+            showSuccessSnackBar(window, texts.success);
+        co_return std::any();
+    }
+    if (carrier != CopyCarrier::zimou) {
+        auto copying = copyWithout(window, store, carrier, true);
+        co_await std::move(copying);
+        co_return std::any();
+    }
+    std::exception_ptr failure;
+    try {
+        auto copying = copyWithout(window, store, carrier, true);
+        co_await std::move(copying);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        qCWarning(lcRatesCopy).noquote() << "Zimou Express rates copy:" << describeSaveFailure(failure);
+        if (window)
+            showErrorSnackBar(window, QString::fromUtf8("فشل نسخ الأسعار: ") + describeSaveFailure(failure));
+    }
+    co_return std::any();
+}
+
+}  // namespace
+
+std::function<QDate()>& ratesCopyToday()
+{
+    static std::function<QDate()> today = [] { return QDate::currentDate(); };
+    return today;
+}
+
+QString& ratesCopyNoestBaseUrl()
+{
+    static QString base;
+    return base;
+}
+
+QString shippingPriceName(const QString& prefix, const QDate& date)
+{
+    return prefix + date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QCoro::Task<ShippingPriceTable> convertLegacyFeesToNewFormat(ShippingRatesTable rows, QString countryCode)
+{
+    const QString country = countryCode.toUpper();
+    std::vector<std::string> codes;
+    if (country == QLatin1String("DZ")) {
+        for (const StateRecord& state : getAllStates())
+            codes.push_back(state.code.toStdString());
+    } else {
+        try {
+            auto listing = sv.states.list({}, {}, Json::object({{"countryCode", Json(country.toStdString())}}));
+            const auto states = co_await std::move(listing);
+            for (const State& state : states.data)
+                codes.push_back(state.code);
+        } catch (...) {
+            qCWarning(lcRatesCopy).noquote() << "Error fetching states for country" << countryCode + QStringLiteral(":")
+                                              << describeSaveFailure(std::current_exception());
+            throw;
+        }
+    }
+    std::vector<std::vector<std::optional<Number>>> cells;
+    for (const auto& row : rows)
+        cells.push_back(row ? std::vector<std::optional<Number>>(row->begin(), row->end())
+                            : std::vector<std::optional<Number>>{});
+    co_return shippingPricesFromFeeList(country.toStdString(), codes, cells);
+}
+
+QCoro::Task<ShippingRatesTable> readCarrierRates(CopyCarrier carrier, Store store)
+{
+    switch (carrier) {
+    case CopyCarrier::noest: {
+        auto reading = readNoestFees(requireMember(store.integrations.noest, "Noest"), ratesCopyNoestBaseUrl());
+        co_return noestRatesTable(co_await std::move(reading));
+    }
+    case CopyCarrier::procolis: {
+        ProcolisDeliveryIntegrationApi api(requireMember(store.integrations.procolis, "Procolis"), store.id, sv.client);
+        auto reading = api.getDeliveryFees();
+        co_return ratesOf(co_await std::move(reading));
+    }
+    case CopyCarrier::yalidine: {
+        YalidineDeliveryIntegrationApi api(requireMember(store.integrations.yalidine, "Yalidine"));
+        auto reading = api.getDeliveryFees();
+        co_return ratesOf(co_await std::move(reading));
+    }
+    case CopyCarrier::zimou: {
+        const auto& member = requireMember(store.integrations.zimou, "Zimou Express");
+        auto reading = sv.client.get(courierPath(store, "zimou", "fees"),
+                                     {{QStringLiteral("apiKey"), QString::fromStdString(member.apiKey)}});
+        co_return rowsRatesTable((co_await std::move(reading)).json());
+    }
+    case CopyCarrier::ecotrack: {
+        auto reading = readEcotrackFeesDirect(requireMember(store.integrations.ecotrack, "Ecotrack"));
+        co_return ecotrackRatesTable(co_await std::move(reading));
+    }
+    case CopyCarrier::mdmExpress: {
+        auto reading = sv.client.get(courierPath(store, "mdmExpress", "fees"),
+                                     {{QStringLiteral("countryId"), mdmExpressFeesCountryQuery(store)}});
+        co_return territoryRatesTable((co_await std::move(reading)).json());
+    }
+    case CopyCarrier::zrexpress: {
+        auto reading = sv.client.get(courierPath(store, "zrexpress", "fees"));
+        co_return territoryRatesTable((co_await std::move(reading)).json());
+    }
+    case CopyCarrier::maystroDelivery:
+        break;
+    }
+    throw SelvoError("This company's rates are applied by the server");
+}
+
+QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable table, QString namePrefix, bool navigate)
+{
+    QPointer<QWidget> guard(context);
+    if (const std::optional<std::string> country = selectedCountry(store)) {
+        auto converting = convertLegacyFeesToNewFormat(table, QString::fromStdString(*country));
+        ShippingPriceTable prices = co_await std::move(converting);
+        ShippingPriceCreate create;
+        create.name = shippingPriceName(namePrefix, ratesCopyToday()()).toStdString();
+        create.storeId = store.id;
+        create.prices = std::move(prices);
+        create.status = ShippingPriceStatus::published;
+        auto creating = sv.shippingPrices.create(std::move(create));
+        const ShippingPrice created = co_await std::move(creating);
+        StoreUpdate update;
+        update.shippingPriceId = created.id;
+        auto updating = sv.stores.update(std::move(update), QString::fromStdString(store.id));
+        co_await std::move(updating);
+        if (guard && navigate)
+            go(guard, storePath(store, "/settings/shipping"));
+        co_return;
+    }
+    StoreUpdate update;
+    update.defaultShippingRates = std::move(table);
+    auto updating = sv.stores.update(std::move(update), QString::fromStdString(store.id));
+    co_await std::move(updating);
+    if (guard && navigate)
+        go(guard, storePath(store, "/shipping_rates"));
+}
+
+QCoro::Task<> copyMdmExpressRates(QWidget* context, Store store)
+{
+    return copyWithout(context, std::move(store), CopyCarrier::mdmExpress, true);
+}
+
+QCoro::Task<> copyZrexpressRates(QWidget* context, Store store, bool navigateAfterCopy)
+{
+    return copyWithout(context, std::move(store), CopyCarrier::zrexpress, navigateAfterCopy);
+}
+
+void showCopyRatesDialog(QWidget* context, const Store& store, CopyCarrier carrier)
+{
+    const CopyTexts texts = copyTexts(context, carrier);
+    auto* message = new QLabel(texts.message);
+    message->setObjectName(QStringLiteral("copyRatesMessage"));
+    message->setWordWrap(true);
+    QPointer<QWidget> window(context->window());
+    auto* frame = new FormDialog({.title = texts.title,
+                                  .fields = message,
+                                  .onSubmit = [window, store, carrier, texts]() { return runCopy(window, store, carrier, texts); },
+                                  .showCancelButton = true,
+                                  .popOnSuccess = true,
+                                  .fullscreenOnMobile = false},
+                                 nullptr);
+    frame->setObjectName(QStringLiteral("copyRatesDialog"));
+    openFormDialog(context, frame);
+}
+
+}  // namespace selvo::ui::integrations

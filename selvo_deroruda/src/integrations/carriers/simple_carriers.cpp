@@ -1,0 +1,448 @@
+// The Noest, Procolis, Zimou Express and Ecomanager cards and their dialogs.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/core/http_types.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+#include <QPushButton>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRatesCopy)
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+const QString& kitLink(const QWidget* context)
+{
+    return RootScope::translationsOf(context).app().general().link();
+}
+
+// The dialog of the two-credential carriers (Noest, Procolis): both fields as
+// typed and required, the switch, "Link" or "Save"; form A.
+struct KeyPairDialog {
+    QString name;
+    QString title;
+    CarrierFieldOptions first;
+    CarrierFieldOptions second;
+    QString switchSubtitle;
+    bool connected = false;
+    bool active = false;
+    std::function<IntegrationsEdit(const QString& first, const QString& second, bool active)> edit;
+};
+
+void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog spec)
+{
+    spec.first.rules = {requiredRule(context)};
+    spec.second.rules = {requiredRule(context)};
+    auto* first = carrierField(spec.first);
+    auto* second = carrierField(spec.second);
+    auto* active = carrierSwitch(spec.name + QStringLiteral("Active"), fixedText("تفعيل الخدمة"), spec.switchSubtitle, spec.active);
+    QPointer<QWidget> window(context->window());
+    openCarrierDialog(context,
+                      {.title = spec.title,
+                       .fields = carrierColumn({first, second, active}),
+                       .validate = [first, second] { return checkFields({first, second}); },
+                       .onSubmit =
+                           [window, store, first, second, active, edit = spec.edit]() -> QCoro::Task<std::any> {
+                               // Sent without waiting; the dialog closes at once.
+                               saveWithoutWaiting(window, store, edit(first->text(), second->text(), active->isOn()));
+                               co_return std::any();
+                           },
+                       .submitLabel = spec.connected ? RootScope::textsOf(context).save : kitLink(context),
+                       .submitIcon = icons::rounded("link"),
+                       .showCancelButton = true},
+                      spec.name + QStringLiteral("Dialog"));
+}
+
+CarrierAction action(QString name, QString label, QString tooltip, const char* icon, bool tonal,
+                     std::function<void(QWidget*, const Store&)> run)
+{
+    CarrierAction made;
+    made.name = std::move(name);
+    made.label = std::move(label);
+    made.tooltip = std::move(tooltip);
+    made.icon = icons::rounded(icon);
+    made.tonal = tonal;
+    made.run = std::move(run);
+    return made;
+}
+
+CarrierAction disconnectAction(QString label, QString tooltip, QString question,
+                               IntegrationsEdit edit)
+{
+    CarrierAction made = action(QStringLiteral("Disconnect"), std::move(label), std::move(tooltip), "link_off", true,
+                                [question, edit](QWidget* context, const Store& store) {
+                                    confirmCarrierDisconnect(context, question, store, edit);
+                                });
+    made.destructive = true;
+    return made;
+}
+
+// --- Zimou Express: test, save and disconnect in the dialog (form C) ---
+
+QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, Store store, QString key)
+{
+    std::exception_ptr failure;
+    int status = 0;
+    try {
+        auto testing = sv.client.post(QStringLiteral("/stores/%1/integrations/zimou/test")
+                                          .arg(pathSegment(QString::fromStdString(store.id))),
+                                      Json(nlohmann::ordered_json{{"apiKey", key.toStdString()}}));
+        status = (co_await std::move(testing)).statusCode;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!dialog || !window)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(window, fixedText("فشل الاتصال: ") + describeSaveFailure(failure));
+        co_return;
+    }
+    if (status == 200)
+        showSuccessSnackBar(window, fixedText("✓ الاتصال ناجح! مفتاح API صالح"));
+    else
+        showErrorSnackBar(window, fixedText("فشل اختبار الاتصال"));
+}
+
+// Waits for the write; while the dialog is shown, closes it with `done` or
+// shows `failedPrefix` + the failure.
+QCoro::Task<> writeFromDialog(QPointer<QWidget> dialog, QPointer<QWidget> window, Store store, IntegrationsEdit edit,
+                              QString done, QString failedPrefix, QString logPrefix)
+{
+    std::exception_ptr failure;
+    try {
+        auto saving = saveIntegration(dialog ? dialog.data() : window.data(), std::move(store), std::move(edit),
+                                      {.publishAndClose = false, .reportFailure = false});
+        co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        qCWarning(lcRatesCopy).noquote() << logPrefix + describeSaveFailure(failure);
+    if (!dialog || !window)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(window, failedPrefix + describeSaveFailure(failure));
+        co_return;
+    }
+    if (Route* route = Route::of(dialog))
+        route->dismiss();
+    showSuccessSnackBar(window, done);
+}
+
+}  // namespace
+
+// --- Noest ---
+
+void showNoestDialog(QWidget* context, const Store& opener)
+{
+    const Store store = latestStore(context, opener);
+    const auto& member = store.integrations.noest;
+    openKeyPairDialog(context, store,
+                      {.name = QStringLiteral("noest"),
+                       .title = fixedText("ربط متجرك بخدمة التوصيل Noest"),
+                       .first = {.name = QStringLiteral("noestToken"),
+                                 .label = fixedText("رمز الولوج (token)"),
+                                 .hint = QStringLiteral("a3f9c21b7d4e..."),
+                                 .text = member ? QString::fromStdString(member->token) : QString()},
+                       .second = {.name = QStringLiteral("noestGuid"),
+                                  .label = fixedText("معرف المستخدم (GUID)"),
+                                  .hint = QStringLiteral("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"),
+                                  .text = member ? QString::fromStdString(member->guid) : QString()},
+                       .switchSubtitle = fixedText("تفعيل خدمة التوصيل Noest"),
+                       .connected = member.has_value(),
+                       .active = member ? member->active : false,
+                       .edit = [](const QString& token, const QString& guid, bool active) {
+                           return replaceMember(&StoreIntegrations::noest,
+                                                std::optional<NoestDeliveryIntegration>(NoestDeliveryIntegration{
+                                                    guid.toStdString(), token.toStdString(), active, {}}));
+                       }});
+}
+
+CarrierCardSpec noestCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("noest");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.noest); };
+    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+        return carrierMark(parent, QStringLiteral("NO"), QColor(0x1E88E5), state.active, size);
+    };
+    spec.view = [](const QWidget* context) {
+        const auto& t = RootScope::translationsOf(context).app().integrations().noest();
+        CarrierView view;
+        view.title = t.noest();
+        view.description = t.connectYourStoreToNoestFast();
+        view.connect = action(QStringLiteral("Connect"), t.connectMyStore(), {}, "link", false, showNoestDialog);
+        view.connected = {
+            action(QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), "content_copy", true,
+                   [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::noest); }),
+            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false, showNoestDialog),
+            disconnectAction(t.disconnect(), t.disconnect(), t.confirmDisconnectNoestServiceFromYour(),
+                             replaceMember(&StoreIntegrations::noest, std::optional<NoestDeliveryIntegration>{}))};
+        return view;
+    };
+    return spec;
+}
+
+// --- Procolis ---
+
+void showProcolisDialog(QWidget* context, const Store& opener)
+{
+    const Store store = latestStore(context, opener);
+    const auto& member = store.integrations.procolis;
+    openKeyPairDialog(context, store,
+                      {.name = QStringLiteral("procolis"),
+                       .title = fixedText("ربط متجرك بخدمة التوصيل Procolis"),
+                       .first = {.name = QStringLiteral("procolisKey"),
+                                 .label = fixedText("المفتاح (key)"),
+                                 .hint = QStringLiteral("k7P2x9Qa..."),
+                                 .text = member ? QString::fromStdString(member->key) : QString()},
+                       .second = {.name = QStringLiteral("procolisToken"),
+                                  .label = fixedText("رمز الولوج (token)"),
+                                  .hint = QStringLiteral("t4Hq8Zr1Lm6B..."),
+                                  .text = member ? QString::fromStdString(member->token) : QString(),
+                                  .note = fixedText("يمكنك الحصول عليه من صفحة المطور")},
+                       .switchSubtitle = fixedText("تفعيل خدمة لشحن السريع Procolis"),
+                       .connected = member.has_value(),
+                       .active = member ? member->active : false,
+                       .edit = [](const QString& key, const QString& token, bool active) {
+                           return replaceMember(&StoreIntegrations::procolis,
+                                                std::optional<ProcolisDeliveryIntegration>(ProcolisDeliveryIntegration{
+                                                    key.toStdString(), token.toStdString(), active, {}}));
+                       }});
+}
+
+CarrierCardSpec procolisCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("procolis");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.procolis); };
+    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+        return carrierMark(parent, QStringLiteral("PC"), QColor(0x607D8B), state.active, size);
+    };
+    spec.view = [](const QWidget* context) {
+        const auto& t = RootScope::translationsOf(context).app().integrations().procolis();
+        CarrierView view;
+        view.title = t.procolis();
+        view.description = t.connectYourStoreToProcolisShipping();
+        view.connect = action(QStringLiteral("Connect"), t.connectMyStore(), {}, "link", false, showProcolisDialog);
+        view.connected = {
+            action(QStringLiteral("CopyRates"), t.copyRates(), t.copyRates(), "content_copy", true,
+                   [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::procolis); }),
+            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false,
+                   showProcolisDialog),
+            disconnectAction(t.disconnect(), t.disconnect(), t.confirmDisconnectProcolisServiceFromYour(),
+                             replaceMember(&StoreIntegrations::procolis, std::optional<ProcolisDeliveryIntegration>{}))};
+        return view;
+    };
+    return spec;
+}
+
+// --- Zimou Express ---
+
+void showZimouDialog(QWidget* context, const Store& opener)
+{
+    const Store store = latestStore(context, opener);
+    const auto& member = store.integrations.zimou;
+    auto* key = carrierField({.name = QStringLiteral("zimouKey"),
+                              .label = fixedText("مفتاح API"),
+                              .hint = fixedText("أدخل مفتاح API الخاص بك من Zimou"),
+                              .text = member ? QString::fromStdString(member->apiKey) : QString(),
+                              .rules = {requiredRule(context)},
+                              .live = false,
+                              .masked = true});
+    auto* active = carrierSwitch(QStringLiteral("zimouActive"), fixedText("تفعيل التكامل"), {}, member ? member->active : true);
+    auto* silent = carrierSwitch(QStringLiteral("zimouSilent"), fixedText("الوضع الصامت"),
+                                 fixedText("إرسال الطلبات مباشرة بدون نافذة تأكيد"), member ? member->silentMode : false);
+    // The test and, for a connected store, the disconnect without confirmation.
+    auto* actions = new QWidget;
+    auto* row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* test = new QPushButton(glyphIcon(icons::rounded("wifi_tethering"), RootScope::themeOf(context).colors.primary, 18),
+                                 fixedText("اختبار الاتصال"));
+    test->setObjectName(QStringLiteral("zimouTest"));
+    test->setProperty("variant", QStringLiteral("text"));
+    row->addWidget(test);
+    row->addStretch(1);
+    QPushButton* disconnect = nullptr;
+    if (member) {
+        const QColor error = RootScope::themeOf(context).colors.error;
+        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), error, 18), fixedText("فصل"));
+        disconnect->setObjectName(QStringLiteral("zimouDialogDisconnect"));
+        disconnect->setProperty("variant", QStringLiteral("text"));
+        disconnect->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(error.name()));
+        row->addWidget(disconnect);
+    }
+    QPointer<QWidget> window(context->window());
+    auto* fields = carrierColumn({carrierText(fixedText("قم بإدخال معلومات حساب Zimou Express الخاص بك"),
+                                              QStringLiteral("zimouIntro")),
+                                  key, active, silent, carrierAdvice(fixedText("يمكنك الحصول على مفتاح API من لوحة تحكم Zimou Express")),
+                                  actions});
+    auto* dialog = new FormDialog(
+        {.title = fixedText("ربط Zimou Express"),
+         .fields = fields,
+         .validate = [key] { return checkFields({key}); },
+         .onSubmit =
+             [window, store, key, active, silent]() -> QCoro::Task<std::any> {
+                 QPointer<QWidget> shown(key);
+                 if (window)
+                     showInfoSnackBar(window, fixedText("جاري الحفظ..."));
+                 const std::string apiKey = key->text().trimmed().toStdString();
+                 const bool isActive = active->isOn();
+                 const bool isSilent = silent->isOn();
+                 IntegrationsEdit edit = [apiKey, isActive, isSilent](StoreIntegrations& record) {
+                     const std::string id = record.zimou ? record.zimou->id : std::string("default");
+                     record.zimou = ZimouExpressDeliveryIntegration{id, apiKey, isActive, isSilent, false, {}};
+                 };
+                 auto writing = writeFromDialog(shown, window, store, std::move(edit),
+                                                fixedText("تم حفظ إعدادات Zimou Express بنجاح"), fixedText("فشل حفظ الإعدادات: "),
+                                                QStringLiteral("Zimou Express save: "));
+                 co_await std::move(writing);
+                 co_return std::any();
+             },
+         .submitLabel = fixedText("حفظ"),
+         .showCancelButton = true,
+         .popOnSuccess = false});
+    dialog->setObjectName(QStringLiteral("zimouDialog"));
+    QObject::connect(test, &QPushButton::clicked, dialog, [dialog, window, store, key] {
+        const QString typed = key->text().trimmed();
+        if (typed.isEmpty()) {
+            showErrorSnackBar(window, fixedText("يرجى إدخال مفتاح API أولاً"));
+            return;
+        }
+        showInfoSnackBar(window, fixedText("جاري اختبار الاتصال..."));
+        startDetached(testZimouKey(QPointer<QWidget>(dialog), window, store, typed));
+    });
+    if (disconnect) {
+        QObject::connect(disconnect, &QPushButton::clicked, dialog, [dialog, window, store] {
+            showInfoSnackBar(window, fixedText("جاري الحذف..."));
+            startDetached(writeFromDialog(QPointer<QWidget>(dialog), window, store,
+                                          replaceMember(&StoreIntegrations::zimou,
+                                                        std::optional<ZimouExpressDeliveryIntegration>{}),
+                                          fixedText("تم فصل Zimou Express"), fixedText("فشل فصل التكامل: "),
+                                          QStringLiteral("Zimou Express disconnect: ")));
+        });
+    }
+    openFormDialog(context, dialog);
+}
+
+CarrierCardSpec zimouCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("zimou");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zimou); };
+    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+        const QColor primary = RootScope::themeOf(parent).colors.primary;
+        return carrierGlyphMark(parent, icons::rounded("delivery_dining"), primary, state.active, size);
+    };
+    spec.view = [](const QWidget*) {
+        CarrierView view;
+        view.title = QStringLiteral("Zimou Express");
+        view.description = fixedText("خدمة التوصيل المتقدمة من Zimou Express للطلبات في الجزائر");
+        view.connect = action(QStringLiteral("Connect"), fixedText("ربط"), {}, "link", false, showZimouDialog);
+        view.connected = {
+            action(QStringLiteral("CopyRates"), fixedText("نسخ الأسعار"), fixedText("نسخ الأسعار"), "content_copy", true,
+                   [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zimou); }),
+            action(QStringLiteral("Settings"), fixedText("الإعدادات"), fixedText("الإعدادات"), "settings", false, showZimouDialog),
+            disconnectAction(fixedText("فصل"), fixedText("فصل"), fixedText("هل تريد فصل خدمة Zimou Express من متجرك؟"),
+                             replaceMember(&StoreIntegrations::zimou, std::optional<ZimouExpressDeliveryIntegration>{}))};
+        return view;
+    };
+    return spec;
+}
+
+// --- Ecomanager ---
+
+void showEcomanagerDialog(QWidget* context, const Store& opener)
+{
+    const Store store = latestStore(context, opener);
+    const auto& member = store.integrations.ecomanager;
+    auto* url = carrierField({.name = QStringLiteral("ecomanagerUrl"),
+                              .label = fixedText("رابط Ecomanager"),
+                              .hint = QStringLiteral("https://my-store.ecomanager.dz"),
+                              .text = member ? QString::fromStdString(member->baseUrl) : ecomanagerDefaultBaseUrl(),
+                              .rules = {requiredRule(context), urlRule(urlMessage(context))},
+                              .live = false});
+    auto* token = carrierField({.name = QStringLiteral("ecomanagerToken"),
+                                .label = fixedText("رمز API"),
+                                .hint = fixedText("أدخل مفتاح API الخاص بك"),
+                                .text = member ? QString::fromStdString(member->token) : QString(),
+                                .rules = {requiredRule(context)},
+                                .live = false,
+                                .masked = true});
+    auto* active = carrierSwitch(QStringLiteral("ecomanagerActive"), fixedText("تفعيل التكامل"), {}, member ? member->active : true);
+    auto* autoSend = carrierSwitch(
+        QStringLiteral("ecomanagerAutoSend"), fixedText("إرسال تلقائي"),
+        fixedText("إرسال الطلبات الجديدة تلقائيًا، المسودات لا ترسل حتى تصبح حالتها جديدة او ترسل يدويا"),
+        member ? member->autoSend : true);
+    QPointer<QWidget> window(context->window());
+    auto* dialog = new FormDialog(
+        {.title = fixedText("ربط Ecomanager"),
+         .fields = carrierColumn({carrierText(fixedText("قم بإدخال معلومات حساب Ecomanager الخاص بك"),
+                                              QStringLiteral("ecomanagerIntro")),
+                                  url, token, active, autoSend,
+                                  carrierAdvice(fixedText("يمكنك الحصول على مفتاح API من إعدادات المتجر في Ecomanager"))}),
+         .validate = [url, token] { return checkFields({url, token}); },
+         .onSubmit =
+             [window, store, url, token, active, autoSend]() -> QCoro::Task<std::any> {
+                 QPointer<QWidget> shown(url);
+                 const std::string baseUrl = url->text().trimmed().toStdString();
+                 const std::string key = token->text().trimmed().toStdString();
+                 const bool isActive = active->isOn();
+                 const bool isAuto = autoSend->isOn();
+                 // The stored metadata as it stands when the write is sent.
+                 IntegrationsEdit edit = [baseUrl, key, isActive, isAuto](StoreIntegrations& record) {
+                     JsonMap metadata = record.ecomanager ? record.ecomanager->metadata : JsonMap{};
+                     record.ecomanager = EcomanagerDeliveryIntegration{baseUrl, key, isActive, isAuto, std::move(metadata)};
+                 };
+                 auto writing = writeFromDialog(shown, window, store, std::move(edit), fixedText("تم ربط Ecomanager بنجاح"),
+                                                fixedText("فشل الاتصال: "), QStringLiteral("Ecomanager save: "));
+                 co_await std::move(writing);
+                 co_return std::any();
+             },
+         .submitLabel = fixedText("حفظ"),
+         .showCancelButton = true,
+         .popOnSuccess = false});
+    dialog->setObjectName(QStringLiteral("ecomanagerDialog"));
+    openFormDialog(context, dialog);
+}
+
+CarrierCardSpec ecomanagerCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("ecomanager");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecomanager); };
+    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+        return carrierMark(parent, QStringLiteral("EM"), QColor(0xFB8C00), state.active, size);
+    };
+    spec.view = [](const QWidget*) {
+        CarrierView view;
+        view.title = QStringLiteral("Ecomanager");
+        view.description = fixedText("يتيح لك Ecomanager إدارة طلباتك وشحناتك بسهولة مع نظام متكامل للتتبع والتأكيد");
+        view.connect = action(QStringLiteral("Connect"), fixedText("ربط"), {}, "link", false, showEcomanagerDialog);
+        view.connected = {
+            action(QStringLiteral("Settings"), fixedText("الإعدادات"), {}, "settings", false, showEcomanagerDialog),
+            disconnectAction(fixedText("فصل"), fixedText("فصل"), fixedText("هل تريد فصل خدمة Ecomanager من متجرك؟"),
+                             replaceMember(&StoreIntegrations::ecomanager, std::optional<EcomanagerDeliveryIntegration>{}))};
+        return view;
+    };
+    return spec;
+}
+
+}  // namespace selvo::ui::integrations

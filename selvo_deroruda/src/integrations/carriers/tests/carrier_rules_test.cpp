@@ -1,0 +1,115 @@
+// The rules of the carrier setup as tables: fee answers to rates tables, the
+// fee numbers, the MDM country query and price names.
+#include "selvo/delivery/integration_api/carrier_fee_readers.h"
+#include "selvo/core/errors.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace selvo::ui::integrations {
+namespace {
+
+using nlohmann::ordered_json;
+
+Json parse(const char* text)
+{
+    return Json::parse(text);
+}
+
+// Row i as JSON, for short comparisons.
+ordered_json rowJson(const ShippingRatesTable& table, std::size_t i)
+{
+    const auto& row = table.at(i);
+    if (!row)
+        return nullptr;
+    ordered_json out = ordered_json::array();
+    for (const auto& cell : *row)
+        out.push_back(cell ? ordered_json::parse(cell->toString()) : ordered_json());
+    return out;
+}
+
+TEST(CarrierFees, FeeNumbersReadAsTheyAreWritten)
+{
+    struct Case {
+        const char* json;
+        const char* expected;  // the number's JSON, "null", or nullptr for a failure
+    };
+    const Case cases[] = {
+        {"0", "0"},           {"\"0\"", "0"},        {"\" 450 \"", "450"}, {"\"450.5\"", "450.5"},
+        {"450.5", "450.5"},   {"null", "null"},      {"\"-3\"", "-3"},     {"\"n/a\"", nullptr},
+        {"\"\"", nullptr},    {"true", nullptr},     {"\"nan\"", nullptr}, {"\"inf\"", nullptr},
+        {"\"1e400\"", nullptr}, {"[1]", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        if (!c.expected) {
+            EXPECT_THROW((void)readFeeNumber(parse(c.json)), JsonReadError);
+            continue;
+        }
+        const std::optional<Number> fee = readFeeNumber(parse(c.json));
+        EXPECT_EQ(fee ? fee->toString() : std::string("null"), c.expected);
+    }
+}
+
+TEST(CarrierFees, NoestAndEcotrackAnswersFillTheirWilayas)
+{
+    const ShippingRatesTable noest = noestRatesTable(parse(
+        R"({"tarifs":{"delivery":{"16":{"tarif_stopdesk":"400","tarif":600},"0":{"tarif":1},"59":{"tarif":1},
+            "9":{"tarif_stopdesk":null,"tarif":" 0 "}}}})"));
+    ASSERT_EQ(noest.size(), 58u);
+    EXPECT_EQ(rowJson(noest, 15), ordered_json::parse("[400,600]"));
+    EXPECT_EQ(rowJson(noest, 8), ordered_json::parse("[null,0]"));
+    EXPECT_EQ(rowJson(noest, 0), ordered_json::parse("[null,null]"));
+    EXPECT_THROW((void)noestRatesTable(parse(R"({"tarifs":{"delivery":{"x":{"tarif":1}}}})")), JsonReadError);
+    EXPECT_THROW((void)noestRatesTable(parse(R"({"tarifs":{}})")), JsonReadError);
+
+    const ShippingRatesTable ecotrack = ecotrackRatesTable(parse(
+        R"({"livraison":[{"wilaya_id":1,"tarif_stopdesk":300,"tarif":"500.5"},{"wilaya_id":0,"tarif":1},
+            {"wilaya_id":59,"tarif":1}]})"));
+    EXPECT_EQ(rowJson(ecotrack, 0), ordered_json::parse("[300,500.5]"));
+    EXPECT_EQ(rowJson(ecotrack, 57), ordered_json::parse("[null,null]"));
+    EXPECT_THROW((void)ecotrackRatesTable(parse(R"({"livraison":[{"wilaya_id":1,"tarif":"n/a"}]})")), JsonReadError);
+    EXPECT_THROW((void)ecotrackRatesTable(parse(R"({"livraison":[{"wilaya_id":"1","tarif":1}]})")), JsonReadError);
+    EXPECT_THROW((void)ecotrackRatesTable(parse(R"({"livraison":[5]})")), JsonReadError);
+}
+
+TEST(CarrierFees, TerritoryRatesKeepWilayaLevelsAndTheLaterEntry)
+{
+    const ShippingRatesTable table = territoryRatesTable(parse(R"({"rates":[
+        {"toTerritoryLevel":"Wilaya","toTerritoryCode":16,"deliveryPrices":[
+            {"deliveryType":"pickup-point","price":300},{"deliveryType":"HOME","price":"500"},
+            {"deliveryType":"express","price":"x"}]},
+        {"toTerritoryLevel":"wilaya","toTerritoryCode":"31","deliveryPrices":[{"deliveryType":"home","price":700}]},
+        {"toTerritoryLevel":"commune","toTerritoryCode":5,"deliveryPrices":[{"deliveryType":"home","price":1}]},
+        {"toTerritoryLevel":"wilaya","toTerritoryCode":"abc","deliveryPrices":[{"deliveryType":"home","price":1}]},
+        {"toTerritoryLevel":"wilaya","toTerritoryCode":59,"deliveryPrices":[{"deliveryType":"home","price":1}]},
+        {"toTerritoryLevel":"wilaya","toTerritoryCode":31,"deliveryPrices":[{"deliveryType":"home","price":800}]}
+    ]})"));
+    EXPECT_EQ(rowJson(table, 15), ordered_json::parse("[300,500]"));
+    EXPECT_EQ(rowJson(table, 30), ordered_json::parse("[null,800]"));
+    EXPECT_EQ(rowJson(table, 4), ordered_json::parse("[null,null]"));
+    EXPECT_EQ(territoryRatesTable(Json()).size(), 58u);
+    EXPECT_THROW((void)territoryRatesTable(parse(R"({"rates":[1]})")), JsonReadError);
+    EXPECT_THROW((void)territoryRatesTable(parse(
+                     R"({"rates":[{"toTerritoryLevel":"wilaya","toTerritoryCode":1,"deliveryPrices":[{"deliveryType":"home","price":"n/a"}]}]})")),
+                 JsonReadError);
+}
+
+TEST(CarrierFees, MdmCountryQueryAndPriceName)
+{
+    const auto withCountry = [](std::optional<std::string> country) {
+        Store store;
+        if (country)
+            store.configs = StoreConfigs{.selectedCountry = std::move(country)};
+        return store;
+    };
+    EXPECT_EQ(mdmExpressFeesCountryQuery(withCountry(std::nullopt)), "DZA");
+    EXPECT_EQ(mdmExpressFeesCountryQuery(withCountry("dz")), "DZA");
+    EXPECT_EQ(mdmExpressFeesCountryQuery(withCountry(" ")), "DZA");
+    EXPECT_EQ(mdmExpressFeesCountryQuery(withCountry("tn")), "TN");
+    EXPECT_EQ(shippingPriceName(QStringLiteral("Procolis - "), QDate(2026, 3, 7)), "Procolis - 2026-03-07");
+}
+
+}  // namespace
+}  // namespace selvo::ui::integrations

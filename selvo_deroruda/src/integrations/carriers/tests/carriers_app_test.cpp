@@ -1,0 +1,720 @@
+// The carrier cards in the running application against the stand-in server:
+// what their dialogs, panels, copies and disconnects send and show; the two
+// companies asked directly answer from a raw loopback host. Screenshots in three
+// languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo/core/model/parse.h"
+#include "testing/raw_http_host.h"
+#include "testing/run_task.h"
+#include "testing/screenshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using selvo::testing::RawHttpHost;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+namespace ev = reraviri_stores_event;
+namespace ig = integrations;
+
+RootScope* scope() { return AppFixture::application->scope(); }
+ReraviriStoresBloc& stores() { return *scope()->holder<ReraviriStoresBloc>(); }
+QWidget* win() { return AppFixture::window.get(); }
+
+void useLanguage(const char* code)
+{
+    auto* settings = scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] { return scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+    spinEventLoop(100);
+}
+
+void dismissRoutes()
+{
+    for (auto* route : win()->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();
+    waitUntil([] {
+        for (auto* route : win()->findChildren<Route*>())
+            if (route->isVisible())
+                return false;
+        return true;
+    });
+}
+
+template <typename T = QWidget>
+T* shown(const QString& name)
+{
+    for (T* candidate : win()->findChildren<T*>(name))
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+template <typename T = QWidget>
+T* waitShown(const QString& name)
+{
+    T* found = nullptr;
+    waitUntil([&] { return (found = shown<T>(name)) != nullptr; }, 8000);
+    return found;
+}
+
+void click(QWidget* widget)
+{
+    ASSERT_TRUE(widget);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->click();
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+void type(const QString& field, const QString& text)
+{
+    auto* line = shown<QLineEdit>(field);
+    ASSERT_TRUE(line) << field.toStdString();
+    line->setText(text);
+}
+
+QString fieldMessage(const QString& field)
+{
+    auto* label = shown<QLabel>(field + QStringLiteral("Message"));
+    return label ? label->text() : QString();
+}
+
+std::vector<selvo::testing::LoggedRequest> puts()
+{
+    return AppFixture::server->requests("PUT", "/stores/s1");
+}
+
+std::vector<std::string> keysOf(const ordered_json& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+QString snackTexts()
+{
+    QStringList texts;
+    for (auto* bar : win()->findChildren<AnimatedSnackBar*>())
+        for (auto* label : bar->findChildren<QLabel*>())
+            texts << label->text();
+    return texts.join('\n');
+}
+
+// Waits for a snack bar holding `text`; bars before it are sent off, since
+// they show one at a time.
+bool snackShows(const QString& text)
+{
+    SnackBarQueue* bars = AppFixture::application->scope()->snackBars();
+    return waitUntil([&] {
+        if (snackTexts().contains(text))
+            return true;
+        if (auto* current = bars->current(); current && !current->isExiting())
+            current->startExit();
+        return false;
+    }, 8000);
+}
+
+QStringList& logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler previousHandler = nullptr;
+void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    logLines() << message;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+class CarriersApp : public AppFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppFixture::SetUpTestSuite();
+        previousHandler = qInstallMessageHandler(recordMessage);
+        original() = *server->find("stores", "s1");
+        ig::ratesCopyToday() = [] { return QDate(2026, 3, 7); };
+    }
+    static void TearDownTestSuite()
+    {
+        qInstallMessageHandler(previousHandler);
+        ig::ratesCopyNoestBaseUrl().clear();
+        AppFixture::TearDownTestSuite();
+    }
+    static ordered_json& original()
+    {
+        static ordered_json store;
+        return store;
+    }
+
+    void SetUp() override
+    {
+        useLanguage("en");
+        win()->resize(1280, 860);
+        setStore(original());
+        server->clearLog();
+        logLines().clear();
+    }
+    void TearDown() override
+    {
+        dismissRoutes();
+        SnackBarQueue* bars = scope()->snackBars();
+        waitUntil([&] {
+            if (auto* current = bars->current(); current && !current->isExiting())
+                current->startExit();
+            return !bars->isShowing() && bars->size() == 0;
+        }, 8000);
+        setStore(original());
+    }
+
+    // s1 on the server as given, and the holder following it.
+    static void setStore(const ordered_json& store)
+    {
+        server->put("stores", store);
+        auto& auth = *scope()->holder<AuthBloc>();
+        if (!auth.state()->signedIn()) {
+            auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+            ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+        }
+        stores().add(ev::Find{QStringLiteral("s1")});
+        stores().add(ev::Refresh{QStringLiteral("s1")});
+        const Store expected = modelFromJson<Store>(Json(store));
+        ASSERT_TRUE(waitUntil([&] {
+            const auto& current = stores().state().store;
+            return current && current->id == "s1" && current->integrations == expected.integrations &&
+                   current->configs == expected.configs;
+        }, 8000));
+    }
+    static void setIntegrations(const ordered_json& integrations)
+    {
+        ordered_json store = original();
+        store["integrations"] = integrations;
+        setStore(store);
+    }
+    static ordered_json member(const char* key) { return original()["integrations"][key]; }
+
+    void openHub()
+    {
+        if (application->router()->location() != QStringLiteral("/stores/s1/integrations")) {
+            application->router()->go(QStringLiteral("/stores/s1/integrations"));
+            EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations"), 8000));
+        }
+        waitShown(QStringLiteral("integrationsView"));
+        spinEventLoop(150);
+        dismissRoutes();
+    }
+
+    // Presses a card's primary button, or one of its trailing buttons.
+    void pressOnCard(const QString& card, const QString& button = {})
+    {
+        openHub();
+        QWidget* frame = waitShown(card + QStringLiteral("Card"));
+        ASSERT_TRUE(frame);
+        if (button.isEmpty()) {
+            QWidget* action = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                for (auto* candidate : frame->findChildren<QWidget*>(QStringLiteral("integrationCardAction")))
+                    if (candidate->isVisible())
+                        action = candidate;
+                return action != nullptr;
+            }));
+            click(action);
+            return;
+        }
+        QWidget* target = waitShown(card + QStringLiteral("Card") + button);
+        ASSERT_TRUE(target) << (card + button).toStdString();
+        click(target);
+    }
+
+    void tapCard(const QString& card)
+    {
+        openHub();
+        QWidget* frame = waitShown(card + QStringLiteral("Card"));
+        ASSERT_TRUE(frame);
+        auto* selvoCard = frame->findChild<SelvoCard*>();
+        ASSERT_TRUE(selvoCard);
+        QTest::mouseClick(selvoCard, Qt::LeftButton, {}, QPoint(selvoCard->width() / 2, selvoCard->height() - 10));
+    }
+
+    FormDialog* dialog(const QString& name) { return waitShown<FormDialog>(name); }
+};
+
+TEST_F(CarriersApp, FramePrimaryButtonNeedsBothActionAndLabel)
+{
+    const struct {
+        bool action;
+        bool label;
+        bool button;
+    } cases[] = {{true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        IntegrationCard::Options options;
+        options.logo = new QWidget;
+        options.content = new QLabel(QStringLiteral("x"));
+        auto* trailing = new QLabel(QStringLiteral("trailing"));
+        options.trailing = trailing;
+        if (c.action)
+            options.onAction = [] {};
+        if (c.label)
+            options.actionLabel = QStringLiteral("Go");
+        IntegrationCard card(std::move(options), win());
+        EXPECT_EQ(card.actionButton() != nullptr, c.button);
+        EXPECT_EQ(card.findChild<QLabel*>() && !c.button, card.findChildren<QLabel*>().contains(trailing));
+    }
+}
+
+TEST_F(CarriersApp, AFirstYalidineSaveSendsOnlyTheIntegrationsRecordInOrder)
+{
+    const ordered_json noest = {{"guid", "g-1"}, {"token", "tok-1"}, {"active", true}, {"metadata", ordered_json::object()}};
+    setIntegrations({{"metaPixel", member("metaPixel")}, {"noest", noest}, {"sms", {{"a", 1}}}});
+    pressOnCard(QStringLiteral("yalidine"));
+    FormDialog* form = dialog(QStringLiteral("yalidineDialog"));
+    ASSERT_TRUE(form);
+    type(QStringLiteral("yalidineAppId"), QStringLiteral("12345678901234567890"));
+    type(QStringLiteral("yalidineToken"), QStringLiteral(" key-1 "));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json body = puts().front().json();
+    EXPECT_EQ(keysOf(body), std::vector<std::string>{"integrations"});
+    const ordered_json& record = body["integrations"];
+    EXPECT_EQ(keysOf(record),
+              (std::vector<std::string>{"metadata", "metaPixel", "yalidine", "noest", "sms", "telegram"}));
+    // The other members as the SDK writes them, unchanged.
+    EXPECT_EQ(record["metaPixel"].dump(), stores().state().store->integrations.metaPixel->toJson().dump());
+    EXPECT_EQ(record["noest"].dump(), noest.dump());
+    EXPECT_EQ(record["sms"].dump(), R"({"a":1})");
+    EXPECT_EQ(record["yalidine"].dump(),
+              R"({"id":"12345678901234567890","token":" key-1 ","agent":"guepex","active":false,"autoSend":false,)"
+              R"("forceFreeShipping":false,"metadata":{"state":"9"}})");
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("yalidineDialog")); }));
+    // Connected but not active: the trailing buttons and a grey logo.
+    ASSERT_TRUE(waitShown(QStringLiteral("yalidineCardSettings")));
+    EXPECT_TRUE(shown(QStringLiteral("yalidineCard"))->findChild<QWidget*>(QStringLiteral("carrierLogoGrey")));
+}
+
+TEST_F(CarriersApp, YalidineChecksTheAppIdAndKeepsOtherMetadata)
+{
+    ordered_json yalidine = member("yalidine");
+    yalidine["metadata"] = {{"state", "16"}, {"webhook_secret", "old-secret"}, {"extra", true}};
+    ordered_json integrations = original()["integrations"];
+    integrations["yalidine"] = yalidine;
+    setIntegrations(integrations);
+    pressOnCard(QStringLiteral("yalidine"), QStringLiteral("Settings"));
+    FormDialog* form = dialog(QStringLiteral("yalidineDialog"));
+    ASSERT_TRUE(form);
+    type(QStringLiteral("yalidineAppId"), QStringLiteral("12a"));
+    type(QStringLiteral("yalidineWebhookSecret"), QString());
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return fieldMessage(QStringLiteral("yalidineAppId")) == "Value must be numeric."; }));
+    EXPECT_TRUE(puts().empty());
+    type(QStringLiteral("yalidineAppId"), QStringLiteral("42"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json sent = puts().front().json()["integrations"]["yalidine"]["metadata"];
+    EXPECT_EQ(sent, ordered_json({{"state", "16"}, {"webhook_secret", "old-secret"}, {"extra", true}}));
+}
+
+TEST_F(CarriersApp, DisconnectingTheOnlyCourierSendsTheRecordWithoutItAndCancelSendsNothing)
+{
+    setIntegrations({{"noest", member("noest")}});
+    pressOnCard(QStringLiteral("noest"), QStringLiteral("Disconnect"));
+    ASSERT_TRUE(waitShown(QStringLiteral("dialogMessage")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("dialogMessage"))->text(),
+              "Do you want to disconnect Noest service from your store?");
+    click(shown(QStringLiteral("confirmDialogCancel")));
+    spinEventLoop(300);
+    EXPECT_TRUE(puts().empty());
+    pressOnCard(QStringLiteral("noest"), QStringLiteral("Disconnect"));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json(),
+              ordered_json({{"integrations", {{"metadata", ordered_json::object()}, {"sms", ordered_json::object()},
+                                              {"telegram", ordered_json::object()}}}}));
+    // The card follows the holder once the server took it.
+    EXPECT_TRUE(waitUntil([] {
+        QWidget* card = shown(QStringLiteral("noestCard"));
+        return card && !shown(QStringLiteral("noestCardDisconnect"));
+    }, 8000));
+}
+
+TEST_F(CarriersApp, AProcolisSaveCarriesARealtimeChangeThatArrivedWhileTheDialogWasOpen)
+{
+    pressOnCard(QStringLiteral("procolis"), QStringLiteral("Settings"));
+    FormDialog* form = dialog(QStringLiteral("procolisDialog"));
+    ASSERT_TRUE(form);
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["zimou"]["active"] = false;
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store && !stores().state().store->integrations.zimou->active; },
+                          8000));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["zimou"]["active"], false);
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("procolisDialog")); }));
+}
+
+TEST_F(CarriersApp, NoestAndEcomanagerSavesPressedTogetherGoOneAfterTheOther)
+{
+    ordered_json answered = *server->find("stores", "s1");
+    answered["integrations"]["noest"]["token"] = "new-noest";
+    server->script("PUT", "/stores/s1", Answer{.status = 200, .body = answered.dump(), .delay = std::chrono::milliseconds(500)},
+                   1);
+    pressOnCard(QStringLiteral("noest"), QStringLiteral("Settings"));
+    ASSERT_TRUE(dialog(QStringLiteral("noestDialog")));
+    type(QStringLiteral("noestToken"), QStringLiteral("new-noest"));
+    dialog(QStringLiteral("noestDialog"))->submit();
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("noestDialog")); }));
+    pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
+    ASSERT_TRUE(dialog(QStringLiteral("ecomanagerDialog")));
+    dialog(QStringLiteral("ecomanagerDialog"))->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    spinEventLoop(200);
+    EXPECT_EQ(puts().size(), 1u);
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
+    EXPECT_EQ(puts().back().json()["integrations"]["noest"]["token"], "new-noest");
+    EXPECT_TRUE(snackShows(QString::fromUtf8("تم ربط Ecomanager بنجاح")));
+}
+
+TEST_F(CarriersApp, NoestDialogOnAFirstConnection)
+{
+    setIntegrations(ordered_json::object());
+    pressOnCard(QStringLiteral("noest"));
+    FormDialog* form = dialog(QStringLiteral("noestDialog"));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->findChild<QAbstractButton*>(QStringLiteral("formDialogSubmit"))->text(), "Link");
+    type(QStringLiteral("noestToken"), QStringLiteral(" tok "));
+    type(QStringLiteral("noestGuid"), QStringLiteral("   "));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return fieldMessage(QStringLiteral("noestGuid")) == "This field cannot be empty."; }));
+    EXPECT_TRUE(puts().empty());
+    type(QStringLiteral("noestGuid"), QStringLiteral("g-2"));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["noest"].dump(),
+              R"({"guid":"g-2","token":" tok ","active":false,"metadata":{}})");
+    ASSERT_TRUE(waitShown(QStringLiteral("noestCardSettings")));
+    EXPECT_TRUE(shown(QStringLiteral("noestCard"))->findChild<QWidget*>(QStringLiteral("carrierLogoGrey")));
+    tapCard(QStringLiteral("noest"));
+    QWidget* panel = waitShown(QStringLiteral("noestPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("activeBadge")));
+    dismissRoutes();
+    pressOnCard(QStringLiteral("noest"), QStringLiteral("Settings"));
+    ASSERT_TRUE(dialog(QStringLiteral("noestDialog")));
+    EXPECT_EQ(dialog(QStringLiteral("noestDialog"))->findChild<QAbstractButton*>(QStringLiteral("formDialogSubmit"))->text(),
+              "Save");
+}
+
+TEST_F(CarriersApp, ProcolisCopyMakesAPublishedDefaultPriceOrTheDefaultTable)
+{
+    ordered_json rows = ordered_json::array();
+    for (int i = 0; i < 58; ++i)
+        rows.push_back({400 + i, i == 3 ? ordered_json() : ordered_json(600 + i)});
+    server->script("GET", "/stores/s1/integrations/procolis/fees", Answer::json(200, rows));
+    pressOnCard(QStringLiteral("procolis"), QStringLiteral("CopyRates"));
+    FormDialog* form = dialog(QStringLiteral("copyRatesDialog"));
+    ASSERT_TRUE(form);
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    const auto created = server->requests("POST", "/shipping_prices");
+    ASSERT_EQ(created.size(), 1u);
+    const ordered_json price = created.front().json();
+    EXPECT_EQ(keysOf(price), (std::vector<std::string>{"id", "metadata", "name", "logoUrl", "storeId", "prices", "status"}));
+    EXPECT_EQ(price["name"], "Procolis - 2026-03-07");
+    EXPECT_EQ(price["status"], "published");
+    EXPECT_EQ(price["prices"]["DZ"].size(), 58u);
+    EXPECT_EQ(price["prices"]["DZ"]["01"].dump(), R"({"home":600,"desk":400,"pickup":null})");
+    EXPECT_EQ(price["prices"]["DZ"]["04"]["home"], nullptr);
+    EXPECT_EQ(keysOf(puts().front().json()), std::vector<std::string>{"shippingPriceId"});
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/settings/shipping"), 8000));
+    EXPECT_TRUE(snackShows(QStringLiteral("Rates copied from Procolis successfully")));
+
+    // Without a selected country: the default rates table, and the legacy screen.
+    ordered_json store = original();
+    store["configs"]["selectedCountry"] = nullptr;
+    setStore(store);
+    server->clearLog();
+    pressOnCard(QStringLiteral("procolis"), QStringLiteral("CopyRates"));
+    ASSERT_TRUE(dialog(QStringLiteral("copyRatesDialog")));
+    dialog(QStringLiteral("copyRatesDialog"))->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    const ordered_json table = puts().front().json();
+    EXPECT_EQ(keysOf(table), std::vector<std::string>{"defaultShippingRates"});
+    EXPECT_EQ(table["defaultShippingRates"].size(), 58u);
+    EXPECT_EQ(table["defaultShippingRates"][3].dump(), "[403,null]");
+    EXPECT_TRUE(server->requests("POST", "/shipping_prices").empty());
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/shipping_rates"), 8000));
+}
+
+TEST_F(CarriersApp, DirectFeeReadersNoestGetWithABodyAndEcotrackFailingOnAnUnreadableFee)
+{
+    RawHttpHost noest;
+    noest.body = R"({"tarifs":{"delivery":{"16":{"tarif_stopdesk":"400","tarif":"600"},"59":{"tarif":1}}}})";
+    ig::ratesCopyNoestBaseUrl() = noest.origin();
+    pressOnCard(QStringLiteral("noest"), QStringLiteral("CopyRates"));
+    ASSERT_TRUE(dialog(QStringLiteral("copyRatesDialog")));
+    dialog(QStringLiteral("copyRatesDialog"))->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    ASSERT_EQ(noest.requests().size(), 1);
+    const RawHttpHost::Request& asked = noest.requests().front();
+    EXPECT_EQ(asked.method, "GET");
+    EXPECT_EQ(asked.target, "/api/public/fees");
+    const ordered_json sent = ordered_json::parse(asked.body.toStdString());
+    EXPECT_EQ(sent, ordered_json({{"api_token", member("noest")["token"]}, {"user_guid", member("noest")["guid"]}}));
+    EXPECT_FALSE(asked.head.toLower().contains("authorization"));
+    const ordered_json price = server->requests("POST", "/shipping_prices").front().json();
+    EXPECT_EQ(price["prices"]["DZ"]["16"].dump(), R"({"home":600,"desk":400,"pickup":null})");
+    EXPECT_EQ(price["name"], "Noest - 2026-03-07");
+    dismissRoutes();
+    ig::ratesCopyNoestBaseUrl().clear();
+
+    // Ecotrack straight at a loopback host: the token in the query encoded, a fee that is no number.
+    RawHttpHost ecotrack;
+    ecotrack.body = R"({"livraison":[{"wilaya_id":1,"tarif_stopdesk":300,"tarif":"n/a"}]})";
+    ordered_json store = original();
+    store["integrations"]["ecotrack"]["baseUrl"] = ecotrack.origin().toStdString();
+    store["integrations"]["ecotrack"]["token"] = "a b&c+d";
+    setStore(store);
+    server->clearLog();
+    openHub();
+    ig::showCopyRatesDialog(win(), *stores().state().store, ig::CopyCarrier::ecotrack);
+    FormDialog* form = dialog(QStringLiteral("copyRatesDialog"));
+    ASSERT_TRUE(form);
+    form->submit();
+    ASSERT_TRUE(waitUntil([&] { return form->status() == FutureStatus::error; }, 8000));
+    EXPECT_TRUE(shown(QStringLiteral("copyRatesDialog")));
+    ASSERT_EQ(ecotrack.requests().size(), 1);
+    EXPECT_EQ(ecotrack.requests().front().target, "/api/v1/get/fees?api_token=a%20b%26c%2Bd");
+    EXPECT_TRUE(puts().empty());
+    EXPECT_TRUE(server->requests("POST", "/shipping_prices").empty());
+}
+
+TEST_F(CarriersApp, MaystroCopyAsksOnceAndAFailedZimouCopyReportsAndCloses)
+{
+    pressOnCard(QStringLiteral("maystro"), QStringLiteral("CopyRates"));
+    ASSERT_TRUE(dialog(QStringLiteral("copyRatesDialog")));
+    dialog(QStringLiteral("copyRatesDialog"))->submit();
+    EXPECT_TRUE(snackShows(QStringLiteral("Rates copied successfully")));
+    EXPECT_EQ(server->requests("GET", "/stores/s1/integrations/maystroDelivery/fees").size(), 1u);
+    EXPECT_TRUE(puts().empty());
+    dismissRoutes();
+
+    server->script("GET", "/stores/s1/integrations/zimou/fees", Answer::json(500, {{"message", "Zimou is down"}}), 1);
+    pressOnCard(QStringLiteral("zimou"), QStringLiteral("CopyRates"));
+    ASSERT_TRUE(dialog(QStringLiteral("copyRatesDialog")));
+    dialog(QStringLiteral("copyRatesDialog"))->submit();
+    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل نسخ الأسعار: HTTP 500: Zimou is down")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("copyRatesDialog")); }));
+    EXPECT_TRUE(puts().empty());
+}
+
+TEST_F(CarriersApp, ZimouTestAndTheDialogsOwnDisconnect)
+{
+    pressOnCard(QStringLiteral("zimou"), QStringLiteral("Settings"));
+    ASSERT_TRUE(dialog(QStringLiteral("zimouDialog")));
+    type(QStringLiteral("zimouKey"), QStringLiteral("  "));
+    click(shown(QStringLiteral("zimouTest")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("يرجى إدخال مفتاح API أولاً")));
+    EXPECT_TRUE(server->requests("POST", "/stores/s1/integrations/zimou/test").empty());
+    type(QStringLiteral("zimouKey"), QStringLiteral(" zk-1 "));
+    server->script("POST", "/stores/s1/integrations/zimou/test", Answer::json(200, {{"ok", true}}), 1);
+    click(shown(QStringLiteral("zimouTest")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("✓ الاتصال ناجح! مفتاح API صالح")));
+    const auto tested = server->requests("POST", "/stores/s1/integrations/zimou/test");
+    ASSERT_EQ(tested.size(), 1u);
+    EXPECT_EQ(tested.front().json(), ordered_json({{"apiKey", "zk-1"}}));
+    server->script("POST", "/stores/s1/integrations/zimou/test", Answer::json(401, {{"message", "Bad key"}}), 1);
+    click(shown(QStringLiteral("zimouTest")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 401: Bad key")));
+    click(shown(QStringLiteral("zimouDialogDisconnect")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("جاري الحذف...")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_FALSE(puts().front().json()["integrations"].contains("zimou"));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("تم فصل Zimou Express")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zimouDialog")); }));
+}
+
+TEST_F(CarriersApp, EcomanagerTrimsKeepsItsMetadataAndReportsAFailedSave)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["ecomanager"]["metadata"] = {{"k", 1}};
+    setIntegrations(integrations);
+    pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
+    ASSERT_TRUE(dialog(QStringLiteral("ecomanagerDialog")));
+    type(QStringLiteral("ecomanagerToken"), QStringLiteral(" tok "));
+    dialog(QStringLiteral("ecomanagerDialog"))->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json sent = puts().front().json()["integrations"]["ecomanager"];
+    EXPECT_EQ(sent["token"], "tok");
+    EXPECT_EQ(sent["metadata"], ordered_json({{"k", 1}}));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("ecomanagerDialog")); }));
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
+    pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
+    ASSERT_TRUE(dialog(QStringLiteral("ecomanagerDialog")));
+    dialog(QStringLiteral("ecomanagerDialog"))->submit();
+    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")));
+    EXPECT_TRUE(shown(QStringLiteral("ecomanagerDialog")));
+}
+
+TEST_F(CarriersApp, OrderdzRefusesAnInvalidUrlAndASaveClosesOnlyItsPanel)
+{
+    tapCard(QStringLiteral("orderdz"));
+    ASSERT_TRUE(waitShown(QStringLiteral("orderdzPanel")));
+    click(waitShown(QStringLiteral("orderdzPanelTile")));
+    ASSERT_TRUE(waitShown(QStringLiteral("orderdzSettingsPanel")));
+    for (const char* bad : {"https://my_shop.dz", "https://shop"}) {
+        type(QStringLiteral("orderdzUrl"), QString::fromLatin1(bad));
+        click(shown(QStringLiteral("orderdzSave")));
+        ASSERT_TRUE(waitUntil([] {
+            return fieldMessage(QStringLiteral("orderdzUrl")) == "This field requires a valid URL address.";
+        })) << bad << " " << fieldMessage(QStringLiteral("orderdzUrl")).toStdString();
+    }
+    EXPECT_TRUE(puts().empty());
+    type(QStringLiteral("orderdzUrl"), QStringLiteral(" shop.dz/x "));
+    click(shown(QStringLiteral("orderdzSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["orderdz"]["url"], "shop.dz/x");
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("orderdzSettingsPanel")); }));
+    spinEventLoop(300);
+    EXPECT_TRUE(shown(QStringLiteral("orderdzPanel")));
+}
+
+TEST_F(CarriersApp, MaystroWebhookDialogCopiesTheAddress)
+{
+    server->script("GET", "/stores/s1/integrations/maystroDelivery/webhookUrl",
+                   Answer::json(200, {{"webhookUrl", "https://hooks.example/maystro/s1"}}), 1);
+    tapCard(QStringLiteral("maystro"));
+    ASSERT_TRUE(waitShown(QStringLiteral("maystroPanel")));
+    QPushButton* chip = nullptr;
+    for (auto* candidate : shown(QStringLiteral("maystroPanel"))->findChildren<QPushButton*>())
+        if (candidate->text() == "Setup Webhook")
+            chip = candidate;
+    ASSERT_TRUE(chip);
+    click(chip);
+    ASSERT_TRUE(waitShown(QStringLiteral("maystroWebhookUrl")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("maystroWebhookUrl"))->text(), "https://hooks.example/maystro/s1");
+    click(shown(QStringLiteral("maystroWebhookCopy")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://hooks.example/maystro/s1");
+    EXPECT_TRUE(snackShows(QStringLiteral("Webhook URL copied")));
+}
+
+TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["zimou"]["apiKey"] = "SENTINEL-zimou";
+    integrations["procolis"]["token"] = "SENTINEL-procolis";
+    integrations["ecomanager"]["token"] = "SENTINEL-ecomanager";
+    setIntegrations(integrations);
+    for (const char* route : {"/stores/s1/integrations/zimou/fees", "/stores/s1/integrations/procolis/fees"})
+        server->script("GET", route, Answer::json(500, {{"message", "Internal failure"}}), 1);
+    server->script("POST", "/stores/s1/integrations/zimou/test", Answer::json(500, {{"message", "Internal failure"}}), 1);
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
+
+    pressOnCard(QStringLiteral("zimou"), QStringLiteral("CopyRates"));
+    dialog(QStringLiteral("copyRatesDialog"))->submit();
+    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل نسخ الأسعار: ")));
+    dismissRoutes();
+    pressOnCard(QStringLiteral("procolis"), QStringLiteral("CopyRates"));
+    FormDialog* copy = dialog(QStringLiteral("copyRatesDialog"));
+    copy->submit();
+    ASSERT_TRUE(waitUntil([&] { return copy->status() == FutureStatus::error; }, 8000));
+    dismissRoutes();
+    pressOnCard(QStringLiteral("zimou"), QStringLiteral("Settings"));
+    click(waitShown(QStringLiteral("zimouTest")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500")));
+    dismissRoutes();
+    pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
+    dialog(QStringLiteral("ecomanagerDialog"))->submit();
+    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")));
+    QStringList seen = logLines();
+    seen << snackTexts() << console();
+    for (auto* label : win()->findChildren<QLabel*>())
+        if (label->isVisible())
+            seen << label->text();
+    EXPECT_FALSE(seen.join('\n').contains("SENTINEL")) << seen.join('\n').toStdString();
+}
+
+// The cards, dialogs and panels in the three languages (SCREENSHOT_DIR).
+TEST_F(CarriersApp, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    server->script("GET", "/stores/s1/integrations/maystroDelivery/webhookUrl",
+                   Answer::json(200, {{"webhookUrl", "https://hooks.example/maystro/s1"}}));
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString suffix = QStringLiteral("_") + QLatin1String(language);
+        const auto shoot = [&](const char* name) {
+            spinEventLoop(600);
+            selvo::testing::saveScreenshot(win(), QLatin1String(name) + suffix);
+            dismissRoutes();
+        };
+        win()->resize(1400, 900);
+        openHub();
+        spinEventLoop(600);
+        dismissRoutes();
+        if (auto* scroll = shown<QScrollArea>(QStringLiteral("integrationsScroll")))
+            scroll->ensureWidgetVisible(waitShown(QStringLiteral("procolisCard")), 0, 40);
+        shoot("carrier_cards");
+        pressOnCard(QStringLiteral("noest"), QStringLiteral("Settings"));
+        shoot("noest_dialog");
+        pressOnCard(QStringLiteral("procolis"), QStringLiteral("Settings"));
+        shoot("procolis_dialog");
+        pressOnCard(QStringLiteral("yalidine"), QStringLiteral("Settings"));
+        shoot("yalidine_dialog");
+        tapCard(QStringLiteral("yalidine"));
+        shoot("yalidine_panel");
+        pressOnCard(QStringLiteral("zimou"), QStringLiteral("Settings"));
+        shoot("zimou_dialog");
+        pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
+        shoot("ecomanager_dialog");
+        pressOnCard(QStringLiteral("maystro"), QStringLiteral("Settings"));
+        shoot("maystro_dialog");
+        tapCard(QStringLiteral("maystro"));
+        shoot("maystro_panel");
+        pressOnCard(QStringLiteral("procolis"), QStringLiteral("CopyRates"));
+        shoot("copy_rates_dialog");
+        tapCard(QStringLiteral("orderdz"));
+        waitShown(QStringLiteral("orderdzPanel"));
+        shoot("orderdz_panel");
+        pressOnCard(QStringLiteral("orderdz"), QStringLiteral("Settings"));
+        shoot("orderdz_settings");
+    }
+    useLanguage("en");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

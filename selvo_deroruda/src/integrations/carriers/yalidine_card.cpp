@@ -1,0 +1,249 @@
+// The Yalidine card: settings dialog (form dialog), webhook dialog, copy and disconnect.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/core/places/algeria_places.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+
+#include <nlohmann/json.hpp>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+// The stored departure wilaya, "9" when absent or not a text.
+QString departureOf(const std::optional<YalidineDeliveryIntegration>& member)
+{
+    if (member) {
+        const Json state = member->metadata["state"];
+        if (state.isString())
+            return QString::fromStdString(state->get<std::string>());
+    }
+    return QStringLiteral("9");
+}
+
+QString webhookSecretOf(const std::optional<YalidineDeliveryIntegration>& member)
+{
+    if (member) {
+        const Json secret = member->metadata["webhook_secret"];
+        if (secret.isString())
+            return QString::fromStdString(secret->get<std::string>());
+    }
+    return {};
+}
+
+void showYalidineWebhookDialog(QWidget* context, const Store& store)
+{
+    const auto& t = RootScope::translationsOf(context).app().integrations().yalidine();
+    const Theme& theme = RootScope::themeOf(context);
+    const QString url = yalidineWebhookUrl(store);
+    auto* message = new QWidget;
+    auto* column = new QVBoxLayout(message);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(carrierText(t.useThisUrlToSetUp(), QStringLiteral("yalidineWebhookIntro")));
+    auto* caption = carrierText(t.webhookUrl(), QStringLiteral("yalidineWebhookCaption"));
+    caption->setFont(theme.text.labelLarge.withWeight(600).font());
+    column->addWidget(caption);
+    auto* address = new QLabel(url);
+    address->setObjectName(QStringLiteral("yalidineWebhookUrl"));
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    address->setWordWrap(true);
+    address->setLayoutDirection(Qt::LeftToRight);
+    address->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    column->addWidget(address);
+    auto* close = new QPushButton(RootScope::textsOf(context).close);
+    close->setObjectName(QStringLiteral("yalidineWebhookClose"));
+    close->setProperty("variant", QStringLiteral("text"));
+    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), theme.colors.onPrimary, 18), t.copyUrl());
+    copy->setObjectName(QStringLiteral("yalidineWebhookCopy"));
+    copy->setProperty("variant", QStringLiteral("filled"));
+    Route* route = showIconDialog(context, makeTitleRow(icons::rounded("webhook"), t.webhookSettings(), theme.colors.primary,
+                                                         QStringLiteral("yalidineWebhookTitle")),
+                                  message, {close, copy});
+    QPointer<Route> guard(route);
+    QObject::connect(close, &QPushButton::clicked, close, [guard] {
+        if (guard)
+            guard->dismiss();
+    });
+    QObject::connect(copy, &QPushButton::clicked, copy, [guard, url, copied = t.webhookUrlCopied()] {
+        QGuiApplication::clipboard()->setText(url);
+        if (guard && !guard->isCompleted())
+            showSuccessSnackBar(guard, copied);
+    });
+}
+
+}  // namespace
+
+QString yalidineWebhookUrl(const Store& store)
+{
+    QString base = sv.client.baseUrl();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QStringLiteral("/stores/") + QString::fromStdString(store.id) + QStringLiteral("/integrations/yalidine/webhook");
+}
+
+void showYalidinExpressDialog(QWidget* context, const Store& opener)
+{
+    const Store store = latestStore(context, opener);
+    const auto& member = store.integrations.yalidine;
+    const auto& s = RootScope::translationsOf(context).app().integrations().yalidine().settings();
+    const auto& auto_ = RootScope::translationsOf(context).yalidine().settings();
+    const YalidineRules rules(RootScope::translationsOf(context));
+    auto* appId = carrierField({.name = QStringLiteral("yalidineAppId"),
+                                .label = s.appId(),
+                                .hint = QStringLiteral("123456789012XXXXXXXX"),
+                                .text = member ? QString::fromStdString(member->id) : QString(),
+                                .rules = {requiredRule(context), rules.numeric()},
+                                .note = s.consistsOf20DigitsYouCan()});
+    auto* token = carrierField({.name = QStringLiteral("yalidineToken"),
+                                .label = s.apiKey(),
+                                .hint = QStringLiteral("9fXk2LqP7sVb..."),
+                                .text = member ? QString::fromStdString(member->token) : QString(),
+                                .rules = {requiredRule(context)},
+                                .note = s.youCanGetItFromDeveloper()});
+    auto* secret = carrierField({.name = QStringLiteral("yalidineWebhookSecret"),
+                                 .label = s.webhookSecretKeyOptional(),
+                                 .hint = QStringLiteral("my_webhook_secret_2024..."),
+                                 .text = webhookSecretOf(member),
+                                 .note = s.secretKeyToSecureWebhookYou()});
+    auto* agentBox = new QWidget;
+    auto* agentColumn = new QVBoxLayout(agentBox);
+    agentColumn->setContentsMargins(0, 0, 0, 0);
+    agentColumn->addWidget(carrierText(s.agent(), QStringLiteral("yalidineAgentLabel")));
+    auto* agent = new QComboBox;
+    agent->setObjectName(QStringLiteral("yalidineAgent"));
+    agent->addItem(QStringLiteral("yalidine"));
+    agent->addItem(QStringLiteral("guepex"));
+    agent->setCurrentIndex(member && member->agent == YalidineAgent::yalidine ? 0 : 1);
+    agentColumn->addWidget(agent);
+
+    // Departure wilaya: the stored code when it names one of the 58, else none (required).
+    auto* departure = new YalidinePickerField(QStringLiteral("yalidineDeparture"), s.departureState());
+    auto chosen = std::make_shared<QString>();
+    const auto show = [departure, chosen, required = rules.requiredText] {
+        const std::optional<StateRecord> state = getStateByCode(*chosen);
+        if (state) {
+            departure->setShown(QStringLiteral("%1").arg(state->code.toInt(), 2, 10, QLatin1Char('0')), state->name, false);
+            departure->setServerMessage(std::nullopt);
+        } else {
+            departure->setShown({}, {}, true);
+            departure->setServerMessage(required);
+        }
+    };
+    *chosen = departureOf(member);
+    std::vector<YalidinePickerField::Row> rows;
+    for (const StateRecord& state : getAllStates())
+        rows.push_back({QString::number(state.code.toInt()), state.name, state.code});
+    departure->setRows(std::move(rows));
+    show();
+    QObject::connect(departure, &YalidinePickerField::chosen, departure, [chosen, show](const QString& value) {
+        *chosen = value;
+        show();
+    });
+    auto* active = carrierSwitch(QStringLiteral("yalidineActive"), s.enableService(), {}, member ? member->active : false);
+    auto* autoSend = carrierSwitch(QStringLiteral("yalidineAutoSend"), auto_.autoSendOrders(),
+                                   auto_.automaticallySendOrdersToYalidineWhen(), member ? member->autoSend : false);
+    auto* freeShipping = carrierSwitch(QStringLiteral("yalidineFreeShipping"), s.forceFreeShipping(),
+                                       s.whenEnabledFreeShippingWillBe(), member ? member->forceFreeShipping : false);
+    auto* fields = carrierColumn({carrierText(s.enterAppIdAndApiKey(), QStringLiteral("yalidineIntro")), appId, token,
+                                  secret, agentBox, departure, active, autoSend, freeShipping});
+    QPointer<QWidget> window(context->window());
+    auto* dialog = new FormDialog(
+        {.title = s.connectYourStoreToGuepEXYalidine(),
+         .fields = fields,
+         .validate = [appId, token, chosen] { return checkFields({appId, token}) && getStateByCode(*chosen).has_value(); },
+         .onSubmit =
+             [store, appId, token, secret, agent, chosen, active, autoSend, freeShipping]() -> QCoro::Task<std::any> {
+                 const std::string id = appId->text().toStdString();
+                 const std::string key = token->text().toStdString();
+                 const std::string webhookSecret = secret->text().toStdString();
+                 const YalidineAgent network = agent->currentIndex() == 0 ? YalidineAgent::yalidine : YalidineAgent::guepex;
+                 const std::string state = chosen->toStdString();
+                 const bool isActive = active->isOn();
+                 const bool isAuto = autoSend->isOn();
+                 const bool isFree = freeShipping->isOn();
+                 // The metadata of the member as it stands when the write is sent.
+                 IntegrationsEdit edit = [=](StoreIntegrations& record) {
+                     JsonMap metadata = record.yalidine ? record.yalidine->metadata : JsonMap{};
+                     metadata = metadata.with("state", Json(state));
+                     if (!webhookSecret.empty())
+                         metadata = metadata.with("webhook_secret", Json(webhookSecret));
+                     record.yalidine =
+                         YalidineDeliveryIntegration{id, key, network, isActive, isAuto, isFree, std::move(metadata)};
+                 };
+                 auto saving = saveIntegration(appId, store, std::move(edit), {.reportFailure = false});
+                 co_await std::move(saving);
+                 co_return std::any();
+             },
+         .showCancelButton = true});
+    dialog->setObjectName(QStringLiteral("yalidineDialog"));
+    openFormDialog(context, dialog);
+}
+
+CarrierCardSpec yalidineCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("yalidine");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.yalidine); };
+    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+        return carrierMark(parent, QStringLiteral("YA"), QColor(0xFF9800), state.active, size);
+    };
+    spec.view = [](const QWidget* context) {
+        const auto& t = RootScope::translationsOf(context);
+        const auto& y = t.yalidine().integration();
+        const auto& a = t.app().integrations().yalidine();
+        CarrierView view;
+        view.title = QStringLiteral("Yalidine");
+        view.description = y.fastAndReliableDeliveryServiceThroughout();
+        view.panelIcon = icons::rounded("verified");
+        const auto copy = [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::yalidine); };
+        CarrierAction connect;
+        connect.name = QStringLiteral("Connect");
+        connect.label = fixedText("ربط");
+        connect.icon = icons::rounded("link");
+        connect.run = showYalidinExpressDialog;
+        view.connect = connect;
+        // The panel's chip reads "Connect" in the interface language.
+        CarrierAction copyRates{QStringLiteral("CopyRates"), a.copyRates(), a.copyRates(), icons::rounded("content_copy"),
+                                true, true, true, false, copy};
+        CarrierAction webhook{QStringLiteral("Webhook"), a.webhook(), {}, icons::rounded("webhook"), false, false, true,
+                              false, showYalidineWebhookDialog};
+        CarrierAction settings{QStringLiteral("Settings"), y.settings(), fixedText("الإعدادات"), icons::rounded("settings"),
+                               false, true, true, false, showYalidinExpressDialog};
+        CarrierAction disconnect{QStringLiteral("Disconnect"), y.disconnect(), fixedText("فصل"), icons::rounded("link_off"),
+                                 true, true, true, true,
+                                 [question = y.confirmDisconnectYalidineFromYourStore()](QWidget* c, const Store& s) {
+                                     confirmCarrierDisconnect(
+                                         c, question, s,
+                                         replaceMember(&StoreIntegrations::yalidine,
+                                                       std::optional<YalidineDeliveryIntegration>{}));
+                                 }};
+        view.connected = {copyRates, webhook, settings, disconnect};
+        view.panelConnectLabel = y.connect();
+        return view;
+    };
+    return spec;
+}
+
+}  // namespace selvo::ui::integrations
