@@ -343,6 +343,26 @@ TEST_F(SettingsIndexTest, TheLocationPageReadsAlgeriaWithoutCountriesAndShowsAFa
     (void)page;
 }
 
+TEST_F(SettingsIndexTest, RestartingTheSetupClearsBothMarksThenOpensTheGuide)
+{
+    ordered_json s1 = seedStore("s1");
+    s1["metadata"]["onboardingPassed"] = true;
+    s1["metadata"]["onboardingSkipped"] = true;
+    StoresTestEnv::server().put("stores", s1);
+    openIndex();
+    StoresTestEnv::server().script("PUT", "/stores/s1", Answer::json(500, {{"message", "down"}}), 1);
+    click(find<QWidget>(QStringLiteral("settingsTile_restartSetup")));
+    ASSERT_TRUE(waitFor([&] { return snackText() == QStringLiteral("Something went wrong, please try again."); }));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("storeOnboardingView")), nullptr);  // a failed reset opens nothing
+
+    click(find<QWidget>(QStringLiteral("settingsTile_restartSetup")));
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("storeOnboardingView")) != nullptr; }));
+    const auto writes = storeWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_FALSE(writes[1]["metadata"].contains("onboardingPassed"));
+    EXPECT_FALSE(writes[1]["metadata"].contains("onboardingSkipped"));
+}
+
 TEST_F(SettingsIndexTest, Screenshots)
 {
     for (Language language : {Language::ar, Language::fr}) {
