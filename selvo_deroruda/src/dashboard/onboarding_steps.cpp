@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -336,13 +337,19 @@ QWidget* createStepContent(OnboardingStep step, const Store& store, std::functio
         return column(parent, {QStringLiteral("ModularCurrenciesWidget")}, 16);
     case OnboardingStep::members:
         return column(parent, {QStringLiteral("ModularMembersWidget")}, 16);
-    case OnboardingStep::deliveryService:
-        return column(parent,
-                      {QStringLiteral("EcotrackIntegrationCard"), QStringLiteral("EcomanagerIntegrationCard"),
-                       QStringLiteral("ZimouIntegrationCard"), QStringLiteral("ZrexpressIntegrationCard"),
-                       QStringLiteral("MaystroDeliveryIntegrationCard"), QStringLiteral("YalidineIntegrationCard"),
-                       QStringLiteral("ProcolisIntegrationCard"), QStringLiteral("NoestIntegrationCard")},
-                      16);
+    case OnboardingStep::deliveryService: {
+        // The hub's shipping cards in its order, without MDM Express.
+        using namespace integrations;
+        QWidget* box = column(parent, {QStringLiteral("EcotrackIntegrationCard")}, 16);
+        auto* layout = static_cast<QVBoxLayout*>(box->layout());
+        int at = 1;
+        for (QWidget* card : {carrierCard(box, ecomanagerCardSpec(), store), carrierCard(box, zimouCardSpec(), store),
+                              placeholderCard(QStringLiteral("ZrexpressIntegrationCard"), box),
+                              carrierCard(box, maystroCardSpec(), store), carrierCard(box, yalidineCardSpec(), store),
+                              carrierCard(box, procolisCardSpec(), store), carrierCard(box, noestCardSpec(), store)})
+            layout->insertWidget(at++, card);
+        return box;
+    }
     case OnboardingStep::complete:
         break;
     }

@@ -1,4 +1,5 @@
 // The dashboard in the running application against the stand-in server.
+#include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
@@ -211,12 +212,13 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     EXPECT_EQ(view->currentStep(), OnboardingStep::deliveryService);
     ASSERT_TRUE(waitUntil([&] { return view->content() && view->content()->isVisible(); }));
     QStringList cards;
-    for (auto* label : view->content()->findChildren<QLabel*>())
-        if (label->objectName().startsWith("placeholder-"))
-            cards << label->objectName().mid(12);
-    EXPECT_EQ(cards, (QStringList{"EcotrackIntegrationCard", "EcomanagerIntegrationCard", "ZimouIntegrationCard",
-                                  "ZrexpressIntegrationCard", "MaystroDeliveryIntegrationCard", "YalidineIntegrationCard",
-                                  "ProcolisIntegrationCard", "NoestIntegrationCard"}));
+    for (auto* card : view->content()->findChildren<QWidget*>())
+        if (card->objectName().startsWith("placeholder-"))
+            cards << card->objectName().mid(12);
+        else if (qobject_cast<integrations::CarrierCard*>(card))
+            cards << card->objectName();
+    EXPECT_EQ(cards, (QStringList{"EcotrackIntegrationCard", "ecomanagerCard", "zimouCard", "ZrexpressIntegrationCard",
+                                  "maystroCard", "yalidineCard", "procolisCard", "noestCard"}));
 
     // The server gains a key after the panel opened: "Done" keeps it.
     ordered_json s1 = storeRecord("s1");
