@@ -8,6 +8,8 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
+#include "selvo_deroruda/src/integrations/dialogs/meta_pixel_dialog_content.h"
+#include "selvo_deroruda/src/integrations/dialogs/tiktok_pixel_dialog_content.h"
 #include "selvo_deroruda/src/integrations/hub_sections.h"
 #include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -613,6 +616,9 @@ PixelStatusRulesEditor* openMetaRulesPanel()
 
 TEST_F(IntegrationsApp, RulesPanelAddsEditsRefusesAndSavesOnlyTheRules)
 {
+    ordered_json withoutRules = original()["integrations"];
+    withoutRules["metaPixel"].erase("statusRules");
+    setIntegrations(withoutRules);
     openHub();
     auto* editor = openMetaRulesPanel();
     ASSERT_TRUE(editor);
@@ -667,6 +673,209 @@ TEST_F(IntegrationsApp, RulesPanelScreenshots)
             QTest::keyClicks(name, QStringLiteral("Signup"));
         spinEventLoop(500);
         selvo::testing::saveScreenshot(win(), QStringLiteral("rules_panel_") + QLatin1String(code));
+        dismissRoutes();
+    }
+}
+
+
+// --- the Meta and TikTok pixel forms ---
+
+// The actions of the form's menu after a press on the field.
+QStringList menuTitles(QWidget* form, const QString& field)
+{
+    click(form->findChild<QPushButton*>(field));
+    auto* menu = form->findChild<QMenu*>();
+    QStringList titles;
+    if (!menu)
+        return titles;
+    waitUntil([&] { return menu->isVisible(); });
+    for (QAction* action : menu->actions())
+        titles << action->text();
+    return titles;
+}
+
+void pickInMenu(QWidget* form, const QString& field, int index)
+{
+    menuTitles(form, field);
+    auto* menu = form->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    menu->actions().value(index)->trigger();
+    menu->close();
+}
+
+// Fills the open pixel panel and presses Add or Update.
+void fillPixelPanel(const QString& name, const QString& id, const QString& key)
+{
+    auto* nameInput = waitShown<QLineEdit>(QStringLiteral("pixelPanelName"));
+    ASSERT_TRUE(nameInput);
+    nameInput->setText(name);
+    shown<QLineEdit>(QStringLiteral("pixelPanelId"))->setText(id);
+    shown<QLineEdit>(QStringLiteral("pixelPanelKey"))->setText(key);
+    click(shown(QStringLiteral("pixelPanelAccept")));
+}
+
+TEST_F(IntegrationsApp, MetaFormMenusPixelPanelAndOneSave)
+{
+    openHub();
+    auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
+    EXPECT_EQ(menuTitles(form, QStringLiteral("metaPixelObjective")).join('|').toStdString(),
+              "Not set|Lead|Purchase|View Content|Add to Cart|Initiate Checkout");
+    form->findChild<QMenu*>()->close();
+    // The report mode's four labels; "Default (auto)" after "Server only (CAPI)" is none again.
+    EXPECT_EQ(menuTitles(form, QStringLiteral("metaPixelMode")).join('|').toStdString(),
+              "Default (auto)|Server only (CAPI)|Client only (store frontend)|Both (server + client)");
+    form->findChild<QMenu*>()->close();
+    pickInMenu(form, QStringLiteral("metaPixelMode"), 1);
+    EXPECT_EQ(form->values().mode, PixelReportMode::server);
+    pickInMenu(form, QStringLiteral("metaPixelMode"), 0);
+    EXPECT_FALSE(form->values().mode);
+    pickInMenu(form, QStringLiteral("metaPixelDraftObjective"), 4);
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("metaPixelDraftObjective"))->text(), "Add to Cart");
+
+    // The pixel panel checks on Add only: a name of spaces is refused and the panel stays.
+    click(form->findChild<QPushButton*>(QStringLiteral("metaPixelAddPixel")));
+    fillPixelPanel(QStringLiteral("   "), QStringLiteral("7001"), QString());
+    spinEventLoop(100);
+    auto* error = shown<QLabel>(QStringLiteral("pixelPanelNameError"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), "This field cannot be empty.");
+    EXPECT_FALSE(shown(QStringLiteral("pixelPanelIdError")));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("pixelPanelKey"))->echoMode(), QLineEdit::Password);
+    fillPixelPanel(QStringLiteral(" Shop "), QStringLiteral("7001"), QString());
+    ASSERT_TRUE(waitUntil([&] { return form->values().pixels.size() == 3; }));
+    EXPECT_EQ(form->values().pixels.back(), (integrations::PixelFormEntry{" Shop ", "7001", ""}));
+    ASSERT_TRUE(waitShown(QStringLiteral("pixel_list_tile_7001_2")));
+
+    // Deleting asks first; only the answer yes removes the pixel.
+    click(shown(QStringLiteral("pixel_list_tile_mp4502_1"))->findChild<QWidget*>(QStringLiteral("pixelRowDelete")));
+    auto* question = waitShown(QStringLiteral("deleteDialogConfirm"));
+    ASSERT_TRUE(question);
+    click(question);
+    ASSERT_TRUE(waitUntil([&] { return form->values().pixels.size() == 2; }));
+    EXPECT_EQ(form->values().pixels[1].id, "7001");
+
+    // A double press sends one PUT; the stored rules travel along.
+    server->script("PUT", "/stores/s1",
+                   Answer{.status = 200, .body = server->find("stores", "s1")->dump(),
+                          .delay = std::chrono::milliseconds(400)},
+                   1);
+    form->submit();
+    form->submit();
+    EXPECT_TRUE(form->isSaving());
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json meta = puts().front().json()["integrations"]["metaPixel"];
+    EXPECT_EQ(meta["pixels"].size(), 2u);
+    EXPECT_EQ(meta["pixels"][1], (ordered_json{{"name", " Shop "}, {"id", "7001"}, {"key", ""}}));
+    EXPECT_EQ(meta["draftObjective"], "addToCart");
+    EXPECT_TRUE(meta["mode"].is_null());
+    EXPECT_EQ(meta["statusRules"].size(), original()["integrations"]["metaPixel"]["statusRules"].size());
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("metaPixelDialogContent")); }, 8000));
+    spinEventLoop(200);
+    EXPECT_EQ(puts().size(), 1u);
+}
+
+TEST_F(IntegrationsApp, MetaFormMenuFollowsTheLanguageWhenReopened)
+{
+    openHub();
+    auto* form = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
+    EXPECT_TRUE(menuTitles(form, QStringLiteral("metaPixelObjective")).contains("Add to Cart"));
+    form->findChild<QMenu*>()->close();
+    useLanguage("fr");
+    const QStringList french = menuTitles(form, QStringLiteral("metaPixelObjective"));
+    form->findChild<QMenu*>()->close();
+    ASSERT_EQ(french.size(), 6);
+    EXPECT_FALSE(french.contains("Add to Cart"));
+    EXPECT_EQ(french[4].toStdString(), "Ajouter au panier");
+}
+
+TEST_F(IntegrationsApp, PixelFormsSaveTheDefaultsAndCarryOverRulesSavedMeanwhile)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("tiktokPixel");
+    setIntegrations(integrations);
+    openHub();
+    auto* tiktok = integrations::showTiktokPixelSettingsPanel(win(), *stores().state().store);
+    ASSERT_TRUE(waitShown(QStringLiteral("tiktokPixelEmptyList")));
+    EXPECT_EQ(menuTitles(tiktok, QStringLiteral("tiktokPixelDraftObjective")).size(), 10);
+    tiktok->findChild<QMenu*>()->close();
+    tiktok->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["tiktokPixel"].dump(),
+              R"({"id":"default","pixels":[],"objective":"purchase","draftObjective":"purchase","active":true,)"
+              R"("metadata":{},"mode":null,"statusRules":[]})");
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("tiktokPixelDialogContent")); }, 8000));
+
+    // The Meta form opened before a rule was saved elsewhere sends that rule, rebuilt.
+    server->clearLog();
+    auto* meta = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["metaPixel"]["statusRules"] = ordered_json::array(
+        {{{"id", "r7"}, {"dimension", "deliveryStatus"}, {"equals", " returned "}, {"metaEvent", "lead"},
+          {"metaCustomEvent", "  "}, {"tiktokEvent", "purchase"}}});
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.metaPixel->statusRules.size() == 1; }, 8000));
+    meta->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["metaPixel"]["statusRules"].dump(),
+              R"([{"id":"r7","dimension":"deliveryStatus","equals":"returned","metaEvent":"lead","tiktokEvent":null,)"
+              R"("metaCustomEvent":null,"tiktokCustomEvent":null}])");
+    EXPECT_FALSE(puts().front().json()["integrations"].contains("tiktokPixel") &&
+                 puts().front().json()["integrations"]["tiktokPixel"].is_null());
+}
+
+TEST_F(IntegrationsApp, PixelFormFailureKeepsTheEditsAndKeysStayOutOfTheLog)
+{
+    openHub();
+    auto* form = integrations::showTiktokPixelSettingsPanel(win(), *stores().state().store);
+    ASSERT_TRUE(waitShown(QStringLiteral("tiktokPixelDialogContent")));
+    // The stored pixel without a name is listed by its position.
+    auto* row = waitShown(QStringLiteral("pixel_list_tile_tt4503_0"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("pixelRowTitle"))->text(), "Pixel 1");
+    click(row);
+    fillPixelPanel(QStringLiteral("Main"), QStringLiteral("tt4503"), QStringLiteral("tok-secret-9"));
+    ASSERT_TRUE(waitUntil([&] { return form->values().pixels.front().key == "tok-secret-9"; }));
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains("Something went wrong, please try again."); }));
+    ASSERT_TRUE(waitUntil([&] { return !form->isSaving(); }));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->findChild<QPushButton*>(QStringLiteral("tiktokPixelSave"))->isEnabled());
+    EXPECT_EQ(form->values().pixels.front().name, "Main");
+    const QString seen = logLines().join('\n') + snackTexts() + console().join('\n');
+    EXPECT_FALSE(seen.contains("tok-secret-9"));
+}
+
+// Both pixel forms and the pixel panel in the three languages (SCREENSHOT_DIR).
+TEST_F(IntegrationsApp, PixelFormScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        const QString suffix = QStringLiteral("_") + QLatin1String(code);
+        openHub();
+        auto* meta = integrations::showMetaPixelSettingsPanel(win(), *stores().state().store);
+        ASSERT_TRUE(waitShown(QStringLiteral("metaPixelDialogContent")));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("meta_pixel_form") + suffix);
+        click(meta->findChild<QPushButton*>(QStringLiteral("metaPixelAddPixel")));
+        auto* name = waitShown<QLineEdit>(QStringLiteral("pixelPanelName"));
+        ASSERT_TRUE(name);
+        shown<QLineEdit>(QStringLiteral("pixelPanelKey"))->setText(QStringLiteral("EAAB-secret"));
+        click(shown(QStringLiteral("pixelPanelWhereToFind")));
+        click(shown(QStringLiteral("pixelPanelAccept")));  // both required inputs empty
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("meta_pixel_panel") + suffix);
+        dismissRoutes();
+        integrations::showTiktokPixelSettingsPanel(win(), *stores().state().store);
+        ASSERT_TRUE(waitShown(QStringLiteral("tiktokPixelDialogContent")));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("tiktok_pixel_form") + suffix);
         dismissRoutes();
     }
 }

@@ -1,0 +1,86 @@
+#include "selvo_deroruda/src/integrations/dialogs/meta_pixel_dialog_content.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/integrations/dialogs/pixel_settings_panel.h"
+#include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+PixelFormTexts metaTexts(const QObject* view)
+{
+    const auto& t = RootScope::translationsOf(view).app().integrations().metaPixel();
+    const auto& s = t.settings();
+    const auto& d = t.addPixelDialog();
+    return {.title = s.metaPixelSettings(),
+            .emptyList = t.noPixelsConfiguredYetClickAdd(),
+            .addPixel = t.addPixel(),
+            .orderEvent = t.orderEvent(),
+            .draftOrderEvent = t.draftOrderEvent(),
+            .reportMode = s.reportMode(),
+            .reportModeNote = s.whereToSendConversionEventsServer(),
+            .modeTitles = {s.defaultAuto(), s.serverOnlyCapi(), s.clientOnlyStoreFrontend(), s.bothServerClient()},
+            .active = s.active(),
+            .activeSubtitle = s.enableOrDisableThisIntegrationAcross(),
+            .addTitle = t.addPixel(),
+            .editTitle = t.editPixel(),
+            .tip = d.enterYourPixelIdFromMeta(),
+            .whereToFind = d.whereDoIFindMyPixel(),
+            .whereToFindAnswer = d.openMetaEventsManagerGoTo(),
+            .nameLabel = t.pixelName(),
+            .nameHint = t.eGMainWebsitePixel(),
+            .nameNote = d.labelForYourReferenceInSelvo(),
+            .idLabel = t.pixelId(),
+            .idHint = QStringLiteral("123456789012XXXXXXXX"),
+            .idNote = d.usually1516DigitsEventsManager(),
+            .keyLabel = t.apiKeyOptional(),
+            .keyHint = QStringLiteral("EAAGm0PX4ZCp..."),
+            .keyNote = d.optionalRequiredForServerOnlyReporting(),
+            .rowTitle = [&t](int position) { return t.pixel(position); },
+            .deleteQuestion = [&t](const QString& label) { return t.confirmDeleteThisPixel(label); }};
+}
+
+PixelFormSpec metaSpec()
+{
+    return {.name = QStringLiteral("metaPixel"),
+            .mark = QStringLiteral(":/assets/integrations/meta/icon.png"),
+            .eventCount = 6,
+            .eventTitle = [](const QObject* view,
+                             int event) { return localizedMetaPixelEventTitle(view, MetaPixelEvent(event)); },
+            .texts = metaTexts};
+}
+
+}  // namespace
+
+MetaPixelDialogContent::MetaPixelDialogContent(std::optional<MetaPixelIntegration> integration, std::string storeId,
+                                               OnSave onSave, QWidget* parent)
+    : PixelSettingsForm(metaSpec(), pixelFormValues(integration), parent), m_integration(std::move(integration)),
+      m_storeId(std::move(storeId)), m_onSave(std::move(onSave))
+{
+}
+
+QCoro::Task<> MetaPixelDialogContent::save(PixelFormValues values)
+{
+    const ReraviriStoresBloc* holder = ReraviriStoresBloc::of(this);
+    const auto rules =
+        preservedMetaStatusRules(holder ? holder->state().store : std::nullopt, m_storeId, m_integration);
+    MetaPixelIntegration record = metaPixelRecord(m_integration, values, m_grant, rules);
+    if (!m_onSave)
+        co_return;
+    auto saving = m_onSave(std::move(record));
+    co_await std::move(saving);
+}
+
+MetaPixelDialogContent* showMetaPixelSettingsPanel(QWidget* context, const Store& store)
+{
+    return openPixelSettingsPanel<MetaPixelDialogContent>(context, store, &StoreIntegrations::metaPixel,
+                                                          PixelStatusRulesPlatform::meta,
+                                                          QStringLiteral("metaPixelSettingsPanel"));
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,520 @@
+#include "selvo_deroruda/src/integrations/dialogs/pixel_settings_form.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/filters/delete_confirmation_dialog.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+QLabel* textLabel(QWidget* parent, const QString& text, const TextStyle& style, const QColor& color = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setFont(style.font());
+    if (color.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    return label;
+}
+
+// One pixel of the list: a bordered row that opens the pixel on a press.
+class PixelRow final : public QWidget {
+public:
+    PixelRow(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap))
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+        QWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// The pixel panel's body: guidance, the three inputs, checked on Add or Update only.
+class PixelPanelBody final : public QWidget {
+public:
+    PixelPanelBody(const PixelFormTexts& texts, const QString& name, const std::optional<PixelFormEntry>& start,
+                   QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(name + QStringLiteral("PixelPanelBody"));
+        const Theme& theme = RootScope::themeOf(parent);
+        // The guidance can outgrow a short window: the body scrolls under the actions.
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* inner = new QWidget(scroll);
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(20, 20, 20, 12);
+        column->setSpacing(10);
+        auto* title = textLabel(this, start ? texts.editTitle : texts.addTitle, theme.text.titleLarge.withWeight(600));
+        title->setObjectName(QStringLiteral("pixelPanelTitle"));
+        column->addWidget(title);
+
+        auto* tip = new QWidget(this);
+        tip->setObjectName(QStringLiteral("pixelPanelTip"));
+        tip->setAttribute(Qt::WA_StyledBackground);
+        tip->setStyleSheet(QStringLiteral("#pixelPanelTip { background: %1; border-radius: 10px; }")
+                               .arg(theme.colors.primaryContainer.name()));
+        auto* tipRow = new QHBoxLayout(tip);
+        tipRow->setContentsMargins(12, 10, 12, 10);
+        tipRow->addWidget(new GlyphView(icons::rounded("lightbulb"), theme.colors.onPrimaryContainer, 18, tip), 0,
+                          Qt::AlignTop);
+        tipRow->addWidget(textLabel(tip, texts.tip, theme.text.bodySmall, theme.colors.onPrimaryContainer), 1);
+        column->addWidget(tip);
+
+        auto* where = new QPushButton(texts.whereToFind, this);
+        where->setObjectName(QStringLiteral("pixelPanelWhereToFind"));
+        where->setProperty("variant", QStringLiteral("text"));
+        where->setCheckable(true);
+        where->setIcon(glyphIcon(icons::rounded("expand_more"), theme.colors.primary, 20));
+        column->addWidget(where, 0, Qt::AlignLeading);
+        auto* answer = textLabel(this, texts.whereToFindAnswer, theme.text.bodySmall, theme.colors.onSurfaceVariant);
+        answer->setObjectName(QStringLiteral("pixelPanelWhereToFindAnswer"));
+        answer->hide();
+        column->addWidget(answer);
+        connect(where, &QPushButton::toggled, this, [where, answer, color = theme.colors.primary](bool open) {
+            where->setIcon(glyphIcon(icons::rounded(open ? "expand_less" : "expand_more"), color, 20));
+            answer->setVisible(open);
+        });
+
+        m_name = input(column, texts.nameLabel, texts.nameHint, texts.nameNote, QStringLiteral("pixelPanelName"),
+                       &m_nameError);
+        m_id = input(column, texts.idLabel, texts.idHint, texts.idNote, QStringLiteral("pixelPanelId"), &m_idError);
+        m_key = input(column, texts.keyLabel, texts.keyHint, texts.keyNote, QStringLiteral("pixelPanelKey"), nullptr);
+        // Ids and keys read left to right in every language; a key is a secret.
+        m_id->setLayoutDirection(Qt::LeftToRight);
+        m_key->setLayoutDirection(Qt::LeftToRight);
+        m_key->setEchoMode(QLineEdit::Password);
+        if (start) {
+            m_name->setText(QString::fromStdString(start->name));
+            m_id->setText(QString::fromStdString(start->id));
+            m_key->setText(QString::fromStdString(start->key.value_or(std::string())));
+        }
+        column->addStretch(1);
+        scroll->setWidget(inner);
+        scroll->viewport()->setAutoFillBackground(false);
+        inner->setAutoFillBackground(false);
+        outer->addWidget(scroll);
+    }
+
+    void focusFirst() { m_name->setFocus(Qt::OtherFocusReason); }
+
+    // Closes the route with the pixel as typed when both required inputs hold text.
+    void accept()
+    {
+        const FieldRule required = fieldRules(RootScope::translationsOf(this)).required();
+        const bool nameOk = show(m_nameError, required(m_name->text()));
+        const bool idOk = show(m_idError, required(m_id->text()));
+        if (!nameOk || !idOk)
+            return;
+        PixelFormEntry pixel{.name = m_name->text().toStdString(),
+                             .id = m_id->text().toStdString(),
+                             .key = m_key->text().toStdString()};
+        if (Route* route = Route::of(this))
+            route->close(std::any(std::move(pixel)));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    QLineEdit* input(QVBoxLayout* column, const QString& label, const QString& hint, const QString& note,
+                     const QString& name, QLabel** error)
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        auto* caption = textLabel(this, label, theme.text.bodyMedium.withWeight(500));
+        column->addSpacing(4);
+        column->addWidget(caption);
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setPlaceholderText(hint);
+        edit->setAccessibleName(label);
+        edit->setMinimumHeight(44);
+        caption->setBuddy(edit);
+        connect(edit, &QLineEdit::returnPressed, this, [this] { accept(); });
+        column->addWidget(edit);
+        if (error) {
+            *error = textLabel(this, {}, theme.text.bodySmall, theme.colors.error);
+            (*error)->setObjectName(name + QStringLiteral("Error"));
+            (*error)->hide();
+            column->addWidget(*error);
+        }
+        column->addWidget(textLabel(this, note, theme.text.bodySmall, theme.colors.onSurfaceVariant));
+        return edit;
+    }
+
+    static bool show(QLabel* error, const std::optional<QString>& message)
+    {
+        error->setText(message.value_or(QString()));
+        error->setVisible(message.has_value());
+        return !message;
+    }
+
+    QLineEdit* m_name;
+    QLineEdit* m_id;
+    QLineEdit* m_key;
+    QLabel* m_nameError = nullptr;
+    QLabel* m_idError = nullptr;
+};
+
+}  // namespace
+
+PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values, QWidget* parent)
+    : QWidget(parent), m_spec(std::move(spec)), m_values(std::move(values)), m_texts(m_spec.texts(parent))
+{
+    setObjectName(m_spec.name + QStringLiteral("DialogContent"));
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // The header stays above the scrolling body, so Save is always in reach.
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(20, 16, 20, 12);
+    head->addWidget(textLabel(this, m_texts.title, theme.text.titleMedium.withWeight(600)), 1);
+    m_save = new BusyButton(QString(), icons::check(), this);
+    m_save->setObjectName(m_spec.name + QStringLiteral("Save"));
+    m_save->setProperty("variant", QStringLiteral("filled"));
+    m_save->setToolTip(RootScope::translationsOf(parent).app().general().save());
+    m_save->setFixedSize(44, 44);
+    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+    head->addWidget(m_save, 0, Qt::AlignTop);
+    outer->addLayout(head);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(m_spec.name + QStringLiteral("Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(scroll);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(20, 4, 20, 20);
+    column->setSpacing(12);
+    m_top = new QVBoxLayout;
+    m_top->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_top);
+
+    m_empty = textLabel(body, m_texts.emptyList, theme.text.bodyMedium, theme.colors.onSurfaceVariant);
+    m_empty->setObjectName(m_spec.name + QStringLiteral("EmptyList"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_empty);
+    auto* add = new QPushButton(glyphIcon(icons::rounded("add"), theme.colors.primary, 20), m_texts.addPixel, body);
+    add->setObjectName(m_spec.name + QStringLiteral("AddPixel"));
+    add->setProperty("variant", QStringLiteral("text"));
+    connect(add, &QPushButton::clicked, this, [this] { showPixelPanel(); });
+    column->addWidget(add, 0, Qt::AlignLeading);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(8);
+    column->addLayout(m_list);
+
+    auto* settings = new QWidget(body);
+    settings->setObjectName(QStringLiteral("pixelSettingsCard"));
+    settings->setAttribute(Qt::WA_StyledBackground);
+    settings->setStyleSheet(QStringLiteral("#pixelSettingsCard { border: 1px solid %1; border-radius: 14px; }")
+                                .arg(theme.colors.outlineVariant.name()));
+    auto* card = new QVBoxLayout(settings);
+    card->setContentsMargins(16, 14, 16, 14);
+    card->setSpacing(8);
+    auto* events = new QHBoxLayout;
+    events->setSpacing(12);
+    const auto captioned = [&](const QString& caption, QPushButton* field) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(4);
+        box->addWidget(textLabel(settings, caption, theme.text.labelLarge));
+        box->addWidget(field);
+        return box;
+    };
+    m_objective = menuField(settings, QStringLiteral("Objective"), true);
+    m_draftObjective = menuField(settings, QStringLiteral("DraftObjective"), true);
+    events->addLayout(captioned(m_texts.orderEvent, m_objective), 1);
+    events->addLayout(captioned(m_texts.draftOrderEvent, m_draftObjective), 1);
+    card->addLayout(events);
+    card->addSpacing(6);
+    card->addWidget(textLabel(settings, m_texts.reportMode, theme.text.labelLarge));
+    card->addWidget(textLabel(settings, m_texts.reportModeNote, theme.text.bodySmall, theme.colors.onSurfaceVariant));
+    m_mode = menuField(settings, QStringLiteral("Mode"), false);
+    card->addWidget(m_mode);
+    card->addSpacing(6);
+    auto* switchRow = new QHBoxLayout;
+    auto* switchTexts = new QVBoxLayout;
+    switchTexts->setSpacing(2);
+    switchTexts->addWidget(textLabel(settings, m_texts.active, theme.text.bodyLarge.withWeight(500)));
+    switchTexts->addWidget(
+        textLabel(settings, m_texts.activeSubtitle, theme.text.bodySmall, theme.colors.onSurfaceVariant));
+    switchRow->addLayout(switchTexts, 1);
+    m_active = new ToggleSwitch(settings);
+    m_active->setObjectName(m_spec.name + QStringLiteral("Active"));
+    m_active->setAccessibleName(m_texts.active);
+    m_active->setChecked(m_values.active);
+    connect(m_active, &QAbstractButton::toggled, this, [this](bool on) { m_values.active = on; });
+    switchRow->addWidget(m_active, 0, Qt::AlignVCenter);
+    card->addLayout(switchRow);
+    column->addWidget(settings);
+    column->addStretch(1);
+    scroll->setWidget(body);
+    outer->addWidget(scroll, 1);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(m_spec.name + QStringLiteral("Menu"));
+    rebuildList();
+    refreshFields();
+}
+
+QPushButton* PixelSettingsForm::menuField(QWidget* parent, const QString& name, bool withMark)
+{
+    auto* field = new QPushButton(parent);
+    field->setObjectName(m_spec.name + name);
+    field->setProperty("variant", QStringLiteral("outlined"));
+    field->setMinimumHeight(44);
+    field->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 12px; }"));
+    if (withMark)
+        field->setIcon(QIcon(QPixmap(m_spec.mark)));
+    auto* arrowRow = new QHBoxLayout(field);
+    arrowRow->setContentsMargins(0, 0, 8, 0);
+    arrowRow->addStretch(1);
+    auto* arrow = new GlyphView(icons::rounded("arrow_drop_down"), RootScope::themeOf(parent).colors.onSurfaceVariant,
+                                22, field);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    arrowRow->addWidget(arrow);
+    const MenuKind kind = name == QStringLiteral("Objective")        ? MenuKind::objective
+                          : name == QStringLiteral("DraftObjective") ? MenuKind::draftObjective
+                                                                     : MenuKind::mode;
+    connect(field, &QPushButton::clicked, this, [this, kind] { openMenu(kind); });
+    return field;
+}
+
+void PixelSettingsForm::openMenu(MenuKind kind)
+{
+    // Built on every opening, so the titles are those of the language now.
+    m_menu->clear();
+    QPushButton* anchor = kind == MenuKind::objective        ? m_objective
+                          : kind == MenuKind::draftObjective ? m_draftObjective
+                                                             : m_mode;
+    m_menu->setProperty("kind", int(kind));
+    const auto pick = [this](QAction* action, std::function<void()> apply) {
+        connect(action, &QAction::triggered, this, [this, apply = std::move(apply)] {
+            apply();
+            refreshFields();
+        });
+    };
+    if (kind == MenuKind::mode) {
+        const PixelFormTexts texts = m_spec.texts(this);
+        const std::optional<PixelReportMode> modes[] = {std::nullopt, PixelReportMode::server, PixelReportMode::client,
+                                                        PixelReportMode::both};
+        for (int i = 0; i < 4; ++i) {
+            QAction* action = m_menu->addAction(texts.modeTitles.value(i));
+            action->setCheckable(true);
+            action->setChecked(m_values.mode == modes[i]);
+            pick(action, [this, mode = modes[i]] { m_values.mode = mode; });
+        }
+    } else {
+        int& target = kind == MenuKind::objective ? m_values.objective : m_values.draftObjective;
+        for (int event = 0; event < m_spec.eventCount; ++event) {
+            QAction* action = m_menu->addAction(m_spec.eventTitle(this, event));
+            action->setCheckable(true);
+            action->setChecked(target == event);
+            pick(action, [&target, event] { target = event; });
+        }
+    }
+    m_menu->setMinimumWidth(anchor->width());
+    m_menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+}
+
+void PixelSettingsForm::refreshFields()
+{
+    m_objective->setText(m_spec.eventTitle(this, m_values.objective));
+    m_draftObjective->setText(m_spec.eventTitle(this, m_values.draftObjective));
+    const int mode = m_values.mode ? int(*m_values.mode) + 1 : 0;
+    m_mode->setText(m_texts.modeTitles.value(mode));
+}
+
+void PixelSettingsForm::rebuildList()
+{
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        if (QWidget* row = item->widget())
+            row->deleteLater();
+        delete item;
+    }
+    m_empty->setVisible(m_values.pixels.empty());
+    const Theme& theme = RootScope::themeOf(this);
+    const auto& general = RootScope::translationsOf(this).app().general();
+    auto* body = m_empty->parentWidget();
+    for (int index = 0; index < int(m_values.pixels.size()); ++index) {
+        const PixelFormEntry& pixel = m_values.pixels[std::size_t(index)];
+        auto* row = new PixelRow([this, index] { showPixelPanel(index); }, body);
+        row->setObjectName(QStringLiteral("pixel_list_tile_%1_%2").arg(QString::fromStdString(pixel.id)).arg(index));
+        row->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 12px; }")
+                               .arg(row->objectName(), theme.colors.outlineVariant.name()));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(14, 8, 6, 8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const QString name = QString::fromStdString(pixel.name);
+        auto* title = textLabel(row, name.isEmpty() ? m_texts.rowTitle(index + 1) : name,
+                                theme.text.bodyLarge.withWeight(500));
+        title->setObjectName(QStringLiteral("pixelRowTitle"));
+        texts->addWidget(title);
+        auto* id = textLabel(row, QString::fromStdString(pixel.id), theme.text.bodySmall, theme.colors.onSurfaceVariant);
+        texts->addWidget(id);
+        line->addLayout(texts, 1);
+        auto* edit = new QToolButton(row);
+        edit->setObjectName(QStringLiteral("pixelRowEdit"));
+        edit->setIcon(glyphIcon(icons::rounded("edit"), theme.colors.onSurfaceVariant, 20));
+        edit->setToolTip(general.edit());
+        edit->setAutoRaise(true);
+        line->addWidget(edit);
+        auto* remove = new QToolButton(row);
+        remove->setObjectName(QStringLiteral("pixelRowDelete"));
+        remove->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 20));
+        remove->setToolTip(general.deleteLabel());
+        remove->setAutoRaise(true);
+        line->addWidget(remove);
+        connect(edit, &QToolButton::clicked, this, [this, index] { showPixelPanel(index); });
+        connect(remove, &QToolButton::clicked, this, [this, index] { confirmDelete(index); });
+        m_list->addWidget(row);
+    }
+}
+
+QCoro::Task<> PixelSettingsForm::showPixelPanel(std::optional<int> index)
+{
+    if (index && (*index < 0 || *index >= int(m_values.pixels.size())))
+        co_return;
+    QPointer<PixelSettingsForm> guard(this);
+    const std::optional<PixelFormEntry> start =
+        index ? std::optional(m_values.pixels[std::size_t(*index)]) : std::nullopt;
+    const PixelFormTexts texts = m_spec.texts(this);
+    const auto& general = RootScope::translationsOf(this).app().general();
+    auto* body = new PixelPanelBody(texts, m_spec.name, start, this);
+    auto* cancel = new QPushButton(general.cancel());
+    cancel->setObjectName(QStringLiteral("pixelPanelCancel"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto* accept = new QPushButton(index ? general.update() : general.add());
+    accept->setObjectName(QStringLiteral("pixelPanelAccept"));
+    accept->setProperty("variant", QStringLiteral("filled"));
+    QPointer<PixelPanelBody> shown(body);
+    connect(cancel, &QPushButton::clicked, body, [shown] {
+        if (Route* route = shown ? Route::of(shown) : nullptr)
+            route->dismiss();
+    });
+    connect(accept, &QPushButton::clicked, body, [shown] {
+        if (shown)
+            shown->accept();
+    });
+    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = {cancel, accept}});
+    content->setObjectName(m_spec.name + QStringLiteral("PixelPanel"));
+    auto result = showPanel<PixelFormEntry>(this, content);
+    body->focusFirst();
+    const std::optional<PixelFormEntry> pixel = co_await std::move(result);
+    if (!guard || !pixel)
+        co_return;
+    if (index && *index < int(m_values.pixels.size()))
+        m_values.pixels[std::size_t(*index)] = *pixel;
+    else
+        m_values.pixels.push_back(*pixel);
+    rebuildList();
+}
+
+QCoro::Task<> PixelSettingsForm::confirmDelete(int index)
+{
+    if (index < 0 || index >= int(m_values.pixels.size()))
+        co_return;
+    QPointer<PixelSettingsForm> guard(this);
+    const PixelFormEntry asked = m_values.pixels[std::size_t(index)];
+    const auto& general = RootScope::translationsOf(this).app().general();
+    const QString question = m_spec.texts(this).deleteQuestion(QString::fromStdString(pixelDeleteLabel(asked)));
+    // Named values, not temporaries inside the co_await: the compiler would destroy those twice.
+    DeleteConfirmationDialog::Texts texts{
+        .title = general.deleteLabel(), .cancel = general.cancel(), .confirm = general.deleteLabel()};
+    auto asking = DeleteConfirmationDialog::show(this, question, std::move(texts));
+    const std::optional<bool> answer = co_await std::move(asking);
+    // Only a yes removes it, and only the pixel that was asked about.
+    if (!guard || answer != true || index >= int(m_values.pixels.size()) || !(m_values.pixels[std::size_t(index)] == asked))
+        co_return;
+    m_values.pixels.erase(m_values.pixels.begin() + index);
+    rebuildList();
+}
+
+void PixelSettingsForm::appendPixels(const std::vector<PixelFormEntry>& pixels)
+{
+    m_values.pixels.insert(m_values.pixels.end(), pixels.begin(), pixels.end());
+    rebuildList();
+}
+
+void PixelSettingsForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PixelSettingsForm::submit()
+{
+    if (m_saving)
+        return;
+    run();
+}
+
+QCoro::Task<> PixelSettingsForm::run()
+{
+    QPointer<PixelSettingsForm> guard(this);
+    setSaving(true);
+    try {
+        auto saving = save(m_values);
+        co_await std::move(saving);
+    } catch (...) {
+        // Reported by the save path; the edits stay in the form.
+    }
+    if (guard)
+        guard->setSaving(false);
+}
+
+void PixelSettingsForm::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_save->setBusy(saving);
+    m_save->setEnabled(!saving);
+}
+
+}  // namespace selvo::ui::integrations

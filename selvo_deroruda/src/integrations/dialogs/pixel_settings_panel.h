@@ -1,0 +1,40 @@
+#pragma once
+
+// The settings panel shared by the Meta and TikTok forms (for their two
+// sources only): the form on the freshest copy of the store, its save through
+// the integration save path.
+
+#include "selvo_deroruda/src/integrations/pixel_status_rules.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/widgets/panel.h"
+
+#include <QPointer>
+
+namespace selvo::ui::integrations {
+
+template <typename Form, typename Record>
+Form* openPixelSettingsPanel(QWidget* context, const Store& store, std::optional<Record> StoreIntegrations::*member,
+                             PixelStatusRulesPlatform platform, const QString& panelName)
+{
+    const Store opener = latestStore(context, store);
+    auto* form = new Form(opener.integrations.*member, opener.id, {}, context);
+    QPointer<Form> shown(form);
+    auto onSave = [shown, opener, member, platform](Record record) -> QCoro::Task<> {
+        // The rules are those of the freshest record when sent: a rules save meanwhile is kept.
+        IntegrationsEdit edit = [record, member, platform](StoreIntegrations& integrations) {
+            Record next = record;
+            if (const auto& latest = integrations.*member)
+                next.statusRules = rulesForSave(latest->statusRules.vector(), platform);
+            integrations.*member = std::move(next);
+        };
+        auto saving = saveIntegration(shown, opener, std::move(edit));
+        co_await std::move(saving);
+    };
+    form->setOnSave(std::move(onSave));
+    auto* content = new StandardPanelContent(form, {.mode = PanelMode::automatic, .width = 480});
+    content->setObjectName(panelName);
+    openPanel(context, content);
+    return form;
+}
+
+}  // namespace selvo::ui::integrations

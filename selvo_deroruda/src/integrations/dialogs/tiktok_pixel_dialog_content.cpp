@@ -1,0 +1,86 @@
+#include "selvo_deroruda/src/integrations/dialogs/tiktok_pixel_dialog_content.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/integrations/dialogs/pixel_settings_panel.h"
+#include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+PixelFormTexts tiktokTexts(const QObject* view)
+{
+    const auto& t = RootScope::translationsOf(view).app().integrations().tiktokPixel();
+    const auto& s = t.settings();
+    const auto& d = t.addPixelDialog();
+    return {.title = s.tikTokPixelSettings(),
+            .emptyList = t.noPixelsConfiguredYetClickAdd(),
+            .addPixel = t.addPixel(),
+            .orderEvent = t.orderEvent(),
+            .draftOrderEvent = t.draftOrderEvent(),
+            .reportMode = s.reportMode(),
+            .reportModeNote = s.whereToSendConversionEventsServer(),
+            .modeTitles = {s.defaultAuto(), s.serverOnly(), s.clientOnlyStoreFrontend(), s.bothServerClient()},
+            .active = s.active(),
+            .activeSubtitle = s.enableOrDisableThisIntegrationAcross(),
+            .addTitle = t.addPixel(),
+            .editTitle = t.editPixel(),
+            .tip = d.enterYourTikTokPixelIdFrom(),
+            .whereToFind = d.whereDoIFindMyPixel(),
+            .whereToFindAnswer = d.inTikTokAdsManagerOpenAssets(),
+            .nameLabel = t.pixelName(),
+            .nameHint = t.eGMainWebsitePixel(),
+            .nameNote = d.labelForYourReferenceInSelvo(),
+            .idLabel = t.pixelId(),
+            .idHint = QStringLiteral("C4B7D2E9F1A3H6K8M5N2"),
+            .idNote = d.alphanumericIdFromTikTokAdsManager(),
+            .keyLabel = t.accessToken(),
+            .keyHint = QStringLiteral("a7Xk29QbLm4T..."),
+            .keyNote = d.optionalRequiredForServerSideEvents(),
+            .rowTitle = [&t](int position) { return t.pixel(position); },
+            .deleteQuestion = [&t](const QString& label) { return t.confirmDeleteThisPixel(label); }};
+}
+
+PixelFormSpec tiktokSpec()
+{
+    return {.name = QStringLiteral("tiktokPixel"),
+            .mark = QStringLiteral(":/assets/integrations/tiktok/icon.png"),
+            .eventCount = 10,
+            .eventTitle = [](const QObject* view,
+                             int event) { return localizedTiktokPixelEventTitle(view, TiktokPixelEvent(event)); },
+            .texts = tiktokTexts};
+}
+
+}  // namespace
+
+TiktokPixelDialogContent::TiktokPixelDialogContent(std::optional<TiktokPixelIntegration> integration, std::string storeId,
+                                               OnSave onSave, QWidget* parent)
+    : PixelSettingsForm(tiktokSpec(), pixelFormValues(integration), parent), m_integration(std::move(integration)),
+      m_storeId(std::move(storeId)), m_onSave(std::move(onSave))
+{
+}
+
+QCoro::Task<> TiktokPixelDialogContent::save(PixelFormValues values)
+{
+    const ReraviriStoresBloc* holder = ReraviriStoresBloc::of(this);
+    const auto rules =
+        preservedTiktokStatusRules(holder ? holder->state().store : std::nullopt, m_storeId, m_integration);
+    TiktokPixelIntegration record = tiktokPixelRecord(m_integration, values, rules);
+    if (!m_onSave)
+        co_return;
+    auto saving = m_onSave(std::move(record));
+    co_await std::move(saving);
+}
+
+TiktokPixelDialogContent* showTiktokPixelSettingsPanel(QWidget* context, const Store& store)
+{
+    return openPixelSettingsPanel<TiktokPixelDialogContent>(context, store, &StoreIntegrations::tiktokPixel,
+                                                            PixelStatusRulesPlatform::tiktok,
+                                                            QStringLiteral("tiktokPixelSettingsPanel"));
+}
+
+}  // namespace selvo::ui::integrations
