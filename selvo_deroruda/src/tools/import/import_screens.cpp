@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/tools/import/import_tools_page.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
+#include "selvo_deroruda/src/tools/import/storeino_view.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_view.h"
 #include "selvo_deroruda/src/tools/import/youcan_view.h"
 
@@ -20,6 +21,11 @@ QWidget* createYouCanImportPage(const QString& storeId, QWidget* parent)
 QWidget* createWooCommerceImportPage(const QString& storeId, QWidget* parent)
 {
     return new WooCommerceImportPage(storeId, parent);
+}
+
+QWidget* createStoreinoImportPage(const QString& storeId, QWidget* parent)
+{
+    return new StoreinoImportPage(storeId, parent);
 }
 
 QWidget* createLightfunnelsImportPage(const QString& storeId, QWidget* parent)

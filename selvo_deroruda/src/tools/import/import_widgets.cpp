@@ -136,6 +136,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (m_grid->look() == ProductTileGrid::Look::card) {
+            paintCard(painter, option, m_grid->tiles()->tile(index.row()));
+            return;
+        }
         const ProductTile& tile = m_grid->tiles()->tile(index.row());
         const Theme& theme = RootScope::themeOf(m_grid);
         const bool rtl = m_grid->layoutDirection() == Qt::RightToLeft;
@@ -253,6 +257,91 @@ public:
     }
 
 private:
+    // The picture covering `box`, or the placeholder glyph in it.
+    void paintPicture(QPainter* painter, const QRectF& box, const QString& url, const Theme& theme) const
+    {
+        ImageCache* cache = ImageCache::of(m_grid);
+        std::optional<QImage> picture;
+        if (cache && isFetchableImageUrl(QUrl(url))) {
+            picture = cache->image(url, box.size().toSize());
+            if (!picture && !cache->hasFailed(url))
+                cache->load(url);
+        }
+        if (picture && !picture->isNull()) {
+            painter->save();
+            painter->setClipRect(box, Qt::IntersectClip);
+            const QSizeF scaled = QSizeF(picture->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            painter->drawImage(QRectF(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
+                                      scaled.width(), scaled.height()),
+                               *picture);
+            painter->restore();
+        } else {
+            paintGlyph(*painter, box, icons::rounded("image_not_supported"), theme.colors.onSurfaceVariant, 48);
+        }
+    }
+
+    void paintCard(QPainter* painter, const QStyleOptionViewItem& option, const ProductTile& tile) const
+    {
+        const Theme& theme = RootScope::themeOf(m_grid);
+        const bool rtl = m_grid->layoutDirection() == Qt::RightToLeft;
+        const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+        const QRectF box = QRectF(option.rect).adjusted(2, 2, -2, -2);
+        const QPainterPath shape = roundedRect(box, 12);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintShadow(*painter, shape, 1, theme.colors.shadow);
+        painter->setClipPath(shape);
+        painter->fillPath(shape, theme.colors.surface);
+        const QRectF square(box.left(), box.top(), box.width(), box.width());
+        painter->fillRect(square, theme.colors.surfaceContainerHighest);
+        paintPicture(painter, square, tile.pictureUrl, theme);
+
+        const QRectF inner(box.left() + 10, square.bottom() + 8, box.width() - 20, box.bottom() - square.bottom() - 16);
+        const QFont titleFont = theme.text.titleMedium.font();
+        const QFont bodyFont = theme.text.bodyMedium.withWeight(700).font();
+        QFont struck = theme.text.bodySmall.font();
+        struck.setStrikeOut(true);
+        const double titleHeight = QFontMetricsF(titleFont).height() * 2;
+        painter->setPen(theme.colors.onSurface);
+        drawElided(*painter, QRectF(inner.left(), inner.top(), inner.width(), titleHeight), tile.name, titleFont, 2,
+                   direction);
+        const int align = int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        double y = inner.top() + titleHeight + 2;
+        painter->setFont(bodyFont);
+        painter->setPen(theme.colors.primary);
+        const double priceHeight = QFontMetricsF(bodyFont).height();
+        painter->drawText(QRectF(inner.left(), y, inner.width(), priceHeight), align, tile.price);
+        if (!tile.comparePrice.isEmpty()) {
+            y += priceHeight;
+            painter->setFont(struck);
+            painter->setPen(theme.colors.onSurfaceVariant);
+            painter->drawText(QRectF(inner.left(), y, inner.width(), QFontMetricsF(struck).height()), align,
+                              tile.comparePrice);
+        }
+
+        // The badge 8 in from the top right corner.
+        const bool imported = tile.layer == ProductTile::Layer::imported;
+        if (imported || tile.selected) {
+            const QString text = imported ? QStringLiteral("تم الاستيراد") : QStringLiteral("محدد");
+            QFont badgeFont = theme.text.labelMedium.font();
+            badgeFont.setPixelSize(12);
+            const double textWidth = QFontMetricsF(badgeFont).horizontalAdvance(text);
+            const double height = 26;
+            const double width = textWidth + 16 + 14 + 6;
+            const QRectF pill(box.right() - 8 - width, box.top() + 8, width, height);
+            painter->setOpacity(0.9);
+            painter->fillPath(roundedRect(pill, 20), imported ? QColor(0x2E, 0x7D, 0x32) : theme.colors.primary);
+            painter->setOpacity(1);
+            const QRectF glyph = mirrored(QRectF(pill.left() + 8, pill.top() + 6, 14, 14), pill, direction);
+            paintGlyph(*painter, glyph, icons::rounded(imported ? "check" : "shopping_cart"), Qt::white, 14);
+            painter->setFont(badgeFont);
+            painter->setPen(Qt::white);
+            painter->drawText(mirrored(QRectF(pill.left() + 26, pill.top(), textWidth + 2, height), pill, direction),
+                              Qt::AlignCenter, text);
+        }
+        painter->restore();
+    }
+
     ProductTileGrid* m_grid;
 };
 
@@ -326,15 +415,21 @@ void ProductTileGrid::fitHeight()
     setFixedHeight(rows * (m_tile.height() + gap) + gap + 2 * frameWidth());
 }
 
+void ProductTileGrid::setLook(Look look)
+{
+    m_look = look;
+    relayoutTiles();
+}
+
 void ProductTileGrid::relayoutTiles()
 {
-    const bool compact = isCompact(this);
+    const bool compact = isCompact(this) && m_look == Look::overlay;
     const int gap = compact ? 8 : 16;
     const int maxWidth = compact ? 200 : 300;
-    const int height = compact ? 280 : 320;
     const int available = std::max(1, viewport()->width() - gap);
     const int columns = std::max(1, int(std::ceil(double(available) / double(maxWidth + gap))));
     const int width = std::max(80, (available - columns * gap) / columns);
+    const int height = m_look == Look::card ? int(std::round(width / 0.7)) : compact ? 280 : 320;
     m_tile = QSize(width, height);
     m_columns = columns;
     setSpacing(gap / 2);
@@ -353,7 +448,9 @@ void ProductTileGrid::resizeEvent(QResizeEvent* event)
 void ProductTileGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index.isValid() && m_onToggle)
+    const bool locked = index.isValid() && m_look == Look::card &&
+                        m_model->tile(index.row()).layer == ProductTile::Layer::imported;
+    if (event->button() == Qt::LeftButton && index.isValid() && m_onToggle && !locked)
         m_onToggle(m_model->tile(index.row()).id);
     QListView::mouseReleaseEvent(event);
 }

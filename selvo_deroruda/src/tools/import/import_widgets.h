@@ -61,9 +61,13 @@ private:
 
 // The painted grid of product tiles: at most 300 wide and 320 high, 16 apart
 // (compact: 200, 280, 8). A tap anywhere on a tile toggles it.
+// The card look (Storeino, Foorweb): a square picture over the name and prices,
+// a badge for a selected or imported product, each tile 0.7 times as wide as
+// high, 16 apart; imported tiles take no taps.
 class ProductTileGrid final : public QListView {
     Q_OBJECT
 public:
+    enum class Look { overlay, card };
     explicit ProductTileGrid(std::function<void(const QString& id)> onToggle, QWidget* parent = nullptr);
     ~ProductTileGrid() override;
     void setTiles(std::vector<ProductTile> tiles);
@@ -71,6 +75,8 @@ public:
     [[nodiscard]] QSize tileSize() const { return m_tile; }
     // The tile's rectangle in the viewport (for tests).
     [[nodiscard]] QRect tileRect(int row) const { return visualRect(m_model->index(row)); }
+    void setLook(Look look);
+    [[nodiscard]] Look look() const { return m_look; }
     // Takes the height of all its rows instead of scrolling (inside a page that scrolls).
     void setGrowsWithContent(bool grows);
     // The importing mark's completion: drawn over 500 ms, then erased over 500 ms.
@@ -94,6 +100,7 @@ private:
     QSize m_tile;
     int m_columns = 1;
     bool m_grows = false;
+    Look m_look = Look::overlay;
 };
 
 // A centred card at most 600 wide holding `content`.

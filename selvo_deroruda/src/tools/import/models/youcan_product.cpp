@@ -1,6 +1,6 @@
 #include "selvo_deroruda/src/tools/import/models/youcan_product.h"
 
-#include "selvo/core/model/model_impl.h"
+#include "selvo_deroruda/src/tools/import/models/import_model_methods.h"
 
 namespace selvo::ui::import {
 
@@ -21,12 +21,6 @@ List<YouCanProductVariantOptionValue> readYouCanOptionValues(simdjson::dom::elem
     }
     return out;
 }
-
-#define SELVO_IMPORT_MODEL(M)                                                              \
-    M M::fromJson(simdjson::dom::element element) { return model::readModel<M>(element); } \
-    Json M::toJson() const { return Json(model::writeModel(*this)); }                      \
-    std::string M::toString() const { return model::textForm(*this); }                    \
-    std::size_t M::hash() const { return model::hashModel(*this); }
 
 SELVO_IMPORT_MODEL(YouCanProductVariantOptionValue)
 SELVO_IMPORT_MODEL(YouCanProductVariantOption)

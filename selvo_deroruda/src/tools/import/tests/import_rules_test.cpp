@@ -1,10 +1,11 @@
 // The import core without a server: cuts, HTML to Markdown, the YouCan and
-// Lightfunnels formats, and their mapping onto new store products.
+// Lightfunnels, WooCommerce and Storeino formats, and their mapping onto new store products.
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
+#include "selvo_deroruda/src/tools/import/storeino_import.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_import.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 
@@ -531,6 +532,155 @@ TEST(WooCommerceService, AddressesAndHosts)
             EXPECT_FALSE(c.host) << c.typed;
         }
     }
+}
+
+TEST(StoreinoFormat, ReadsLeniently)
+{
+    const StoreinoProduct bare = read<StoreinoProduct>({{"name", "A"}});
+    EXPECT_EQ(bare.id.size(), 24u);
+    EXPECT_NE(read<StoreinoProduct>({{"name", "A"}}).id, bare.id);  // a fresh id per read
+    EXPECT_FALSE(bare.price || bare.quantity || bare.seo);
+    EXPECT_TRUE(bare.images.empty() && bare.options.empty() && bare.variants.empty() && bare.collections.empty() &&
+                bare.tags.empty());
+
+    struct IdCase {
+        ordered_json id;
+        std::string read;  // empty: generated
+    } ids[] = {{123, "123"}, {"   ", ""}, {" x ", " x "}, {nullptr, ""}};
+    for (const auto& c : ids) {
+        const std::string id = read<StoreinoProduct>({{"_id", c.id}, {"name", "A"}}).id;
+        if (c.read.empty())
+            EXPECT_EQ(id.size(), 24u) << c.id.dump();
+        else
+            EXPECT_EQ(id, c.read);
+    }
+
+    struct PriceCase {
+        ordered_json sale;
+        double read;
+    } prices[] = {{"1500", 1500}, {"abc", 0}, {nullptr, 0}, {1500, 1500}, {12.5, 12.5}, {true, 0}};
+    for (const auto& c : prices)
+        EXPECT_EQ(read<StoreinoPrice>({{"salePrice", c.sale}}).salePrice, c.read) << c.sale.dump();
+
+    struct StockCase {
+        ordered_json instock;
+        std::int64_t read;
+    } stocks[] = {{"7.9", 7}, {7.9, 7}, {-2.5, -2}, {"12", 12}, {"x", 0}, {ordered_json::array(), 0}};
+    for (const auto& c : stocks)
+        EXPECT_EQ(read<StoreinoQuantity>({{"instock", c.instock}}).instock, c.read) << c.instock.dump();
+    EXPECT_EQ(read<StoreinoQuantity>(ordered_json::object()).max, 10000);
+
+    struct FlagCase {
+        ordered_json unavailable;
+        bool read;
+    } flags[] = {{"FALSE", false}, {"0", false}, {"no", true}, {2, true}, {0, false}, {nullptr, false}, {true, true}};
+    for (const auto& c : flags)
+        EXPECT_EQ(read<StoreinoVariant>({{"name", "v"}, {"unavailable", c.unavailable}}).unavailable, c.read)
+            << c.unavailable.dump();
+
+    EXPECT_TRUE(read<StoreinoProduct>({{"name", "A"}, {"tags", nullptr}}).tags.empty());
+    for (const ordered_json& broken :
+         {ordered_json{{"slug", "a"}}, ordered_json{{"name", "A"}, {"images", {{{"title", "t"}}}}},
+          ordered_json{{"name", "A"}, {"tags", {1}}}, ordered_json{{"name", "A"}, {"slug", 5}},
+          ordered_json{{"name", "A"}, {"price", 5}}, ordered_json{{"name", "A"}, {"metadata", {1, 2}}}})
+        EXPECT_THROW((void)read<StoreinoProduct>(broken), JsonReadError) << broken.dump();
+}
+
+TEST(StoreinoFormat, WritesItsOwnKeysAndPrintsFieldNames)
+{
+    const StoreinoProduct product =
+        read<StoreinoProduct>({{"_id", "p1"}, {"name", "A"}, {"reference", "R"}, {"quantity", {{"default", 3}}}});
+    const ordered_json written = ordered_json::parse(product.toJson().dump());
+    EXPECT_EQ(written["_id"], "p1");
+    EXPECT_EQ(written["reference"], "R");
+    EXPECT_EQ(written["quantity"]["default"], 3);
+    EXPECT_FALSE(written.contains("id") || written.contains("sku"));
+    EXPECT_EQ(read<StoreinoProduct>(written), product);
+    EXPECT_EQ(StoreinoPrice{}.toString().rfind("StoreinoPrice(buyingPrice: ", 0), 0u);
+    EXPECT_NE(StoreinoQuantity{}.toString().find("default_: 1"), std::string::npos);
+}
+
+TEST(StoreinoMapping, PricesTextsAndStatus)
+{
+    struct PriceCase {
+        ordered_json price;
+        std::string sent;
+        std::string discount;  // empty: none
+    } cases[] = {{{{"salePrice", 1500}, {"comparePrice", 2000}}, "2000", "500"},
+                 {{{"salePrice", 1500}, {"comparePrice", 0}}, "1500", ""},
+                 {{{"salePrice", 1500.9}}, "1500", ""},
+                 {{{"salePrice", 1500.2}, {"comparePrice", 1500.7}}, "1500", ""},
+                 {nullptr, "0", ""}};
+    for (const auto& c : cases) {
+        const ProductCreate out = storeinoProductCreate(read<StoreinoProduct>({{"name", "A"}, {"price", c.price}}), "s1");
+        EXPECT_EQ(out.price->toString(), c.sent) << c.price.dump();
+        EXPECT_EQ(out.discount ? out.discount->toString() : std::string(), c.discount) << c.price.dump();
+    }
+
+    const ProductCreate plain = storeinoProductCreate(
+        read<StoreinoProduct>({{"name", ""}, {"slug", "shirt"}, {"status", "publish"}, {"productType", "GIFT"},
+                               {"seo", {{"title", ""}, {"description", std::string(300, 'd')}}},
+                               {"description", "<p onclick=\"x()\">Body</p><script>x()</script>"},
+                               {"quantity", {{"instock", 0}}}}),
+        "s1");
+    EXPECT_EQ(plain.name, "no name");
+    EXPECT_EQ(plain.title, "no name");
+    EXPECT_EQ(plain.slug->size(), 11u);
+    EXPECT_EQ(plain.slug->rfind("shirt", 0), 0u);
+    EXPECT_EQ(plain.description->size(), 255u);
+    EXPECT_EQ(plain.status, ProductStatus::draft);
+    EXPECT_EQ(plain.type, ProductType::physical);
+    EXPECT_FALSE(plain.stock);
+    EXPECT_EQ(*plain.body, "<p>Body</p>");
+    EXPECT_FALSE(plain.sku);
+
+    const ProductCreate full = storeinoProductCreate(
+        read<StoreinoProduct>({{"_id", "p9"}, {"name", "Lamp"}, {"reference", "R-1"}, {"type", "simple"},
+                               {"status", "PUBLISH"}, {"productType", "DIGITAL"}, {"quantity", {{"instock", 4}}},
+                               {"images", {{{"src", "https://cdn.example/a.png"}}, {{"src", "https://cdn.example/b.png"}}}}}),
+        "s1");
+    EXPECT_EQ(full.slug->size(), 30u);
+    EXPECT_EQ(*full.photoUrl, "https://cdn.example/a.png");
+    EXPECT_EQ(full.media.size(), 2u);
+    EXPECT_EQ(full.status, ProductStatus::published);
+    EXPECT_EQ(full.type, ProductType::digital);
+    EXPECT_EQ(full.stock->toString(), "4");
+    EXPECT_EQ(ordered_json::parse(full.metadata.dump()),
+              (ordered_json{{"storeinoProductId", "p9"}, {"storeinoReference", "R-1"}, {"storeinoType", "simple"}}));
+}
+
+TEST(StoreinoMapping, TheFirstOptionMakesTheVariant)
+{
+    const ordered_json variants = {
+        {{"name", " Red "}, {"imageId", "i2"}, {"price", {{"salePrice", 1200.8}}}, {"quantity", {{"instock", 3}}}},
+        {{"name", "  "}, {"imageId", "nowhere"}, {"price", {{"salePrice", 0.5}}}}};
+    const ordered_json images = {{{"_id", "i1"}, {"src", "https://cdn.example/1.png"}},
+                                 {{"_id", "i2"}, {"src", "https://cdn.example/2.png"}}};
+    EXPECT_FALSE(storeinoVariant(read<StoreinoProduct>({{"name", "A"}, {"variants", variants}})));
+    EXPECT_FALSE(storeinoVariant(read<StoreinoProduct>({{"name", "A"}, {"options", {{{"name", "Colour"}}}}})));
+
+    const auto colour = storeinoVariant(read<StoreinoProduct>(
+        {{"name", "A"}, {"options", {{{"name", " Colour "}, {"style", "COLOR"}}}}, {"variants", variants}}));
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->name, "Colour");
+    EXPECT_EQ(colour->view, ProductVariantView::list);
+    ASSERT_EQ(colour->options.size(), 2u);
+    EXPECT_EQ(colour->options[0].name, "Red");
+    EXPECT_EQ(colour->options[0].type, VariantOptionType::color);
+    EXPECT_TRUE(colour->options[0].value.isNull());
+    EXPECT_EQ(colour->options[0].price->toString(), "1200");
+    EXPECT_EQ(colour->options[0].stock->toString(), "3");
+    EXPECT_EQ(colour->options[1].name, *colour->options[1].sku);  // a blank name takes the code
+    EXPECT_FALSE(colour->options[1].price || colour->options[1].stock);
+
+    const auto pictures = storeinoVariant(read<StoreinoProduct>(
+        {{"name", "A"}, {"options", {{{"name", ""}, {"style", "IMAGE"}}}}, {"variants", variants}, {"images", images}}));
+    ASSERT_TRUE(pictures);
+    EXPECT_EQ(pictures->name.size(), 10u);
+    EXPECT_EQ(pictures->view, ProductVariantView::chips);
+    EXPECT_EQ(pictures->options[0].type, VariantOptionType::image);
+    EXPECT_EQ(pictures->options[0].value.dump(), "\"https://cdn.example/2.png\"");
+    EXPECT_TRUE(pictures->options[1].value.isNull());
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+#include "selvo_deroruda/src/tools/import/models/storeino_product.h"
+
+#include "selvo_deroruda/src/tools/import/import_core.h"
+#include "selvo_deroruda/src/tools/import/models/import_model_methods.h"
+
+#include <QString>
+
+#include <cmath>
+
+namespace selvo::ui::import {
+
+std::string freshSourceId() { return newId(24); }
+
+std::string sourceIdFromJson(simdjson::dom::element element)
+{
+    std::string_view text;
+    if (!element.get_string().get(text))
+        return QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed().isEmpty() ? freshSourceId()
+                                                                                          : std::string(text);
+    if (element.is_null())
+        return freshSourceId();
+    std::int64_t whole = 0;
+    if (!element.get_int64().get(whole))
+        return std::to_string(whole);
+    std::uint64_t big = 0;
+    if (!element.get_uint64().get(big))
+        return std::to_string(big);
+    double real = 0;
+    if (!element.get_double().get(real))
+        return Number(real).toString();
+    return simdjson::minify(element);
+}
+
+namespace {
+
+// A number read from a text: whole first, then any number.
+std::optional<double> numberInText(std::string_view text, bool& whole, std::int64_t& wholeValue)
+{
+    const QString trimmed = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
+    bool ok = false;
+    wholeValue = trimmed.toLongLong(&ok);
+    whole = ok;
+    if (ok)
+        return double(wholeValue);
+    const double real = trimmed.toDouble(&ok);
+    if (ok && std::isfinite(real))
+        return real;
+    return std::nullopt;
+}
+
+std::int64_t truncated(double real)
+{
+    if (!std::isfinite(real))
+        return 0;
+    return std::int64_t(std::trunc(std::clamp(real, -9.2e18, 9.2e18)));
+}
+
+}  // namespace
+
+std::int64_t sourceNumberFromJson(simdjson::dom::element element)
+{
+    std::int64_t whole = 0;
+    if (!element.get_int64().get(whole))
+        return whole;
+    double real = 0;
+    if (!element.get_double().get(real))
+        return truncated(real);
+    std::string_view text;
+    if (!element.get_string().get(text)) {
+        bool isWhole = false;
+        const std::optional<double> parsed = numberInText(text, isWhole, whole);
+        return isWhole ? whole : parsed ? truncated(*parsed) : 0;
+    }
+    return 0;
+}
+
+double sourceDoubleFromJson(simdjson::dom::element element)
+{
+    double real = 0;
+    if (!element.get_double().get(real))
+        return real;
+    std::int64_t whole = 0;
+    if (!element.get_int64().get(whole))
+        return double(whole);
+    std::string_view text;
+    if (!element.get_string().get(text)) {
+        bool isWhole = false;
+        return numberInText(text, isWhole, whole).value_or(0);
+    }
+    return 0;
+}
+
+bool sourceBoolFromJson(simdjson::dom::element element)
+{
+    bool flag = false;
+    if (!element.get_bool().get(flag))
+        return flag;
+    double real = 0;
+    if (!element.get_double().get(real))
+        return real != 0;
+    std::int64_t whole = 0;
+    if (!element.get_int64().get(whole))
+        return whole != 0;
+    std::string_view text;
+    if (!element.get_string().get(text))
+        return !(QString::fromUtf8(text.data(), qsizetype(text.size())).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                 text == "0");
+    return true;
+}
+
+SELVO_IMPORT_MODEL(StoreinoPrice)
+SELVO_IMPORT_MODEL(StoreinoQuantity)
+SELVO_IMPORT_MODEL(StoreinoImage)
+SELVO_IMPORT_MODEL(StoreinoOptionValue)
+SELVO_IMPORT_MODEL(StoreinoOption)
+SELVO_IMPORT_MODEL(StoreinoVariantOption)
+SELVO_IMPORT_MODEL(StoreinoVariantQuantity)
+SELVO_IMPORT_MODEL(StoreinoVariant)
+SELVO_IMPORT_MODEL(StoreinoSeo)
+SELVO_IMPORT_MODEL(StoreinoCollection)
+SELVO_IMPORT_MODEL(StoreinoProduct)
+
+}  // namespace selvo::ui::import

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "selvo_deroruda/src/tools/import/previous_next_wizard.h"
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+namespace selvo::ui::import {
+
+struct ProductTile;
+
+// What the Storeino and Foorweb steps read of and ask of their state.
+struct LinkSource {
+    ImportProvider* provider = nullptr;
+    QString storeId;
+    QString sourceName;  // "Storeino", "Foorweb"
+    QString sample;      // the address field's hint
+    std::function<std::optional<QString>()> url;
+    std::function<std::optional<QString>()> error;
+    std::function<std::optional<QString>()> importError;
+    std::function<void(const QString&)> updateUrl;
+    std::function<QCoro::Task<>(QString url, std::function<void()> onNext)> fetch;
+    std::function<void()> selectAll;
+    std::function<std::vector<ProductTile>()> tiles;  // every fetched product, badges set
+    std::function<int()> selectedCount;
+    std::function<QCoro::Task<>(QString storeId)> runImport;
+};
+
+// The flow of a Previous and Next wizard over a shop link: the link step, the
+// card grid with its badges, the confirmation that follows the run.
+[[nodiscard]] PreviousNextFlow linkWizardFlow(PreviousNextImportPage* page, LinkSource source,
+                                              std::function<QString()> title);
+
+}  // namespace selvo::ui::import

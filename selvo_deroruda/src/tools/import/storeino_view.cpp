@@ -1,0 +1,74 @@
+#include "selvo_deroruda/src/tools/import/storeino_view.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/tools/import/source_steps.h"
+#include "selvo_deroruda/src/tools/import/storeino_import.h"
+
+#include <cmath>
+
+namespace selvo::ui::import {
+
+namespace {
+
+QString dinars(double value)
+{
+    const double whole = std::isfinite(value) ? std::trunc(value) : 0;
+    return QString::number(qint64(whole)) + QStringLiteral(" دج");
+}
+
+std::vector<ProductTile> storeinoTiles(const StoreinoImportProvider& provider)
+{
+    std::vector<ProductTile> tiles;
+    for (const StoreinoProduct& product : provider.products()) {
+        ProductTile tile;
+        tile.id = QString::fromStdString(product.id);
+        tile.name = QString::fromStdString(product.name);
+        if (!product.images.empty())
+            tile.pictureUrl = QString::fromStdString(product.images.front().src);
+        const double sale = product.price ? product.price->salePrice : 0;
+        tile.price = dinars(sale);
+        if (product.price && product.price->comparePrice > sale)
+            tile.comparePrice = dinars(product.price->comparePrice);
+        tile.selected = provider.isSelected(tile.id);
+        if (provider.isImported(tile.id))
+            tile.layer = ProductTile::Layer::imported;
+        tiles.push_back(std::move(tile));
+    }
+    return tiles;
+}
+
+}  // namespace
+
+StoreinoImportPage::StoreinoImportPage(QString storeId, QWidget* parent)
+    : StoreinoImportPage(std::move(storeId), new StoreinoImportProvider, parent)
+{
+}
+
+StoreinoImportPage::StoreinoImportPage(QString storeId, StoreinoImportProvider* provider, QWidget* parent)
+    : PreviousNextImportPage(provider, parent), m_provider(provider)
+{
+    setObjectName(QStringLiteral("storeinoImportPage"));
+    StoreinoImportProvider* p = provider;
+    start(linkWizardFlow(
+        this,
+        LinkSource{.provider = p,
+                   .storeId = storeId,
+                   .sourceName = QStringLiteral("Storeino"),
+                   .sample = QStringLiteral("https://example.storeino.com"),
+                   .url = [p] { return p->url(); },
+                   .error = [p] { return p->error(); },
+                   .importError = [p] { return p->importError(); },
+                   .updateUrl = [p](const QString& url) { p->updateUrl(url); },
+                   .fetch = [p](QString url, std::function<void()> onNext) {
+                       return p->fetchProducts(std::move(url), std::move(onNext));
+                   },
+                   .selectAll = [p] { p->selectAllProducts(); },
+                   .tiles = [p] { return storeinoTiles(*p); },
+                   .selectedCount = [p] { return int(p->selectedProducts().size()); },
+                   .runImport = [p](QString id) { return p->importProducts(std::move(id)); }},
+        [this] { return RootScope::translationsOf(this).app().general().import().importFromStoreino(); }));
+}
+
+}  // namespace selvo::ui::import
