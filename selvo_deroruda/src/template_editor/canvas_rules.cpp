@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QHostAddress>
+#include <QUrl>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -45,6 +48,18 @@ std::optional<SlotArrangement> arrange(const template_doc::TemplateComponent& no
 }
 
 }  // namespace
+
+bool isLoadablePictureUrl(std::string_view url)
+{
+    const QUrl parsed(QString::fromUtf8(url.data(), qsizetype(url.size())), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return false;
+    if (parsed.scheme() == QLatin1String("https"))
+        return true;
+    const QString host = parsed.host();
+    return parsed.scheme() == QLatin1String("http")
+           && (host == QLatin1String("localhost") || QHostAddress(host).isLoopback());
+}
 
 ColumnWidth canvasColumnWidth(int windowWidth, std::string_view breakpoint)
 {
@@ -138,17 +153,22 @@ bool isSlotFull(const template_doc::TemplateComponent& owner, const std::string&
     return double(children ? children->size() : 0) >= cut;
 }
 
+const template_doc::SlotLayoutNode* slotLayoutFor(const template_doc::TemplateComponent& node, const std::string& breakpoint)
+{
+    if (!node.slotsLayout || node.slotsLayout->empty())
+        return nullptr;
+    std::vector<std::string> keys;
+    for (const auto& [key, layout] : *node.slotsLayout)
+        keys.push_back(key);
+    return node.slotsLayout->find(template_editor::resolveLayoutKey(breakpoint, keys));
+}
+
 std::optional<SlotArrangement> slotArrangement(const template_doc::TemplateComponent& node, const std::string& breakpoint)
 {
     if (!node.slotsSchema || node.slotsSchema->size() == 0)
         return std::nullopt;
-    if (node.slotsLayout && !node.slotsLayout->empty()) {
-        std::vector<std::string> keys;
-        for (const auto& [key, layout] : *node.slotsLayout)
-            keys.push_back(key);
-        if (const template_doc::SlotLayoutNode* layout = node.slotsLayout->find(template_editor::resolveLayoutKey(breakpoint, keys)))
-            return arrange(node, *layout, 0).value_or(SlotArrangement{});
-    }
+    if (const template_doc::SlotLayoutNode* layout = slotLayoutFor(node, breakpoint))
+        return arrange(node, *layout, 0).value_or(SlotArrangement{});
     SlotArrangement all;
     for (auto it = node.slotsSchema->json()->begin(); it != node.slotsSchema->json()->end(); ++it)
         all.parts.push_back(SlotArrangement{.keys = {it.key()}});

@@ -21,6 +21,9 @@ namespace selvo::ui::canvas {
 // nest without end.
 inline constexpr int kMaxCanvasDepth = 32;
 
+// Pictures load over https, and over http from this machine only.
+[[nodiscard]] bool isLoadablePictureUrl(std::string_view url);
+
 struct ColumnWidth final {
     double width = 0;
     int margin = 0;
@@ -68,6 +71,9 @@ struct SlotArrangement final {
     [[nodiscard]] bool isLeaf() const { return parts.empty(); }
     bool operator==(const SlotArrangement&) const = default;
 };
+// The node's slot layout for the breakpoint by the key rule; none without one.
+[[nodiscard]] const template_doc::SlotLayoutNode* slotLayoutFor(const template_doc::TemplateComponent& node,
+                                                                const std::string& breakpoint);
 // None when the node has no slots schema. Without a usable slot layout for the
 // breakpoint: every slot of the schema, stacked, in its order.
 [[nodiscard]] std::optional<SlotArrangement> slotArrangement(const template_doc::TemplateComponent& node,

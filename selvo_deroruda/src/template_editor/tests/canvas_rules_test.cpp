@@ -29,6 +29,22 @@ TEST(CanvasRules, ColumnWidthFollowsWindowAndBreakpoint)
     }
 }
 
+TEST(CanvasRules, PicturesLoadOverHttpsOrFromThisMachine)
+{
+    const struct {
+        const char* url;
+        bool loads;
+    } cases[] = {
+        {"https://cdn.example.com/a.png", true}, {"http://127.0.0.1:8080/a.png", true},
+        {"http://localhost/a.png", true},        {"http://[::1]/a.png", true},
+        {"http://cdn.example.com/a.png", false}, {"file:///etc/passwd", false},
+        {"ftp://example.com/a.png", false},      {"", false},
+        {"not a url", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isLoadablePictureUrl(c.url), c.loads) << c.url;
+}
+
 TEST(CanvasRules, LayoutPropsAtABreakpoint)
 {
     const struct {

@@ -1,0 +1,270 @@
+// The children areas of layout nodes and the slot blocks as the canvas shows
+// them: arrangement, drop places, actions and fold flags.
+#include "selvo_deroruda/src/template_doc/drag_drop_session.h"
+#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/template_editor/canvas_children.h"
+#include "selvo_deroruda/src/template_editor/component_card.h"
+#include "selvo_deroruda/src/template_editor/component_tile.h"
+#include "selvo_deroruda/src/template_editor/draggable_widget.h"
+#include "selvo_deroruda/src/template_editor/drop_targets.h"
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/menu/menu_placement.h"
+
+#include <QPushButton>
+
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+namespace {
+
+using template_doc::DragDropSession;
+using template_doc::SlotPathSegment;
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using template_doc::TemplateSelection;
+
+const char* kChildrenDocument = R"({"pages":{"home":{"sections":{"main":{"components":[
+    {"type":"grid","instanceId":"G","props":{"columns":2,"gap":10},"children":[
+        {"type":"text","instanceId":"g0"},{"type":"text","instanceId":"g1"},{"type":"text","instanceId":"g2"},
+        {"type":"text","instanceId":"g3"},{"type":"flex","instanceId":"g4","props":{"direction":"row"},
+                                          "children":[{"type":"image","instanceId":"f0"}]}]},
+    {"type":"custom","instanceId":"C","title":"  ",
+     "slotsSchema":{"two":{"name":"Two","maxChildren":2},"many":{},"open":{}},
+     "slotsLayout":{"sm":{"type":"row","children":["two","ghost","many"]}},
+     "slots":{"two":[{"type":"text","instanceId":"t1"},{"type":"text","instanceId":"t2"}],
+              "many":[{"type":"text","instanceId":"m1"},
+                      {"type":"custom","instanceId":"m2","slotsSchema":{"inner":{}},"slots":{"inner":[{"type":"text","instanceId":"i1"}]}}]}},
+    {"type":"custom","instanceId":"D","slotsSchema":{"two":{}},"slots":{"two":[{"type":"text","instanceId":"d1"}]}}]}}},
+    "other":{"sections":{}}}})";
+
+class CanvasChildren : public testing::KitFixture {
+public:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        host();
+    }
+    void TearDown() override
+    {
+        while (DragDropSession::activeDrags() > 0)
+            DragDropSession::endDrag();
+        DragDropSession::releaseAllPayloads();
+        KitFixture::TearDown();
+        controller.reset();
+    }
+    void host(const char* breakpoint = "md")
+    {
+        const TemplateData data = TemplateData::fromJson(Json::parse(kChildrenDocument));
+        const char* schema = R"({"components":{"text":{"name":"Text"},"custom":{"name":"Custom"}},
+            "pages":{"home":{"name":"Home","layout":{"md":[{"type":"column","children":["main"]}]}},
+                     "other":{"name":"Other","layout":{"md":[{"type":"column","children":["side"]}]}}}})";
+        controller = std::make_unique<TemplateEditorController>(breakpoint, "home", data, data, Json::parse(schema),
+                                                                template_doc::TemplateSchema::fromMap(Json::parse(schema)));
+        TemplateEditorScope::install(window.get(), controller.get());
+        delete window->layout();
+        column = new QVBoxLayout(window.get());
+        column->setAlignment(Qt::AlignTop);
+        context = {.controller = controller.get(), .state = &state,
+                   .openPanel = [this](const AddComponentTarget& target) { opened.push_back(target); }};
+    }
+    [[nodiscard]] const template_doc::TemplateComponent& root(int index) const
+    {
+        return controller->data().pages.at("home").sections.at("main").components[std::size_t(index)];
+    }
+    // A fresh area or block for root `index`, in place of the last one.
+    template <class W>
+    W* show(int index)
+    {
+        delete shown;
+        if constexpr (std::is_same_v<W, GridChildrenArea>)
+            shown = new GridChildrenArea(context, 0, "main", index, {}, root(index), 0, window.get());
+        else
+            shown = new SlotChildrenBlock(context, 0, "main", index, {}, root(index), 0, window.get());
+        column->addWidget(shown);
+        settle();
+        return static_cast<W*>(shown.data());
+    }
+    template <class T>
+    [[nodiscard]] QList<T*> all(const QString& name = {}) const
+    {
+        return shown->findChildren<T*>(name);
+    }
+    [[nodiscard]] ComponentCard* card(const QString& displayName) const
+    {
+        for (ComponentCard* c : all<ComponentCard>())
+            if (c->displayName() == displayName)
+                return c;
+        return nullptr;
+    }
+
+    std::unique_ptr<TemplateEditorController> controller;
+    CanvasState state;
+    CanvasContext context;
+    std::vector<AddComponentTarget> opened;
+    QVBoxLayout* column = nullptr;
+    QPointer<QWidget> shown;
+};
+
+TEST_F(CanvasChildren, AGridOfFiveInTwoColumns)
+{
+    auto* area = show<GridChildrenArea>(0);
+    // Lines 2, 2, 1 and one filler cell; the flex child shows its own children area.
+    EXPECT_EQ(area->findChildren<QWidget*>(QStringLiteral("gridFillerCell")).size(), 1);
+    EXPECT_EQ(all<GridChildDraggable>().size(), 6);  // five, and the flex's image
+    const auto targets = all<GridChildDropTarget>();
+    const auto end = std::find_if(targets.begin(), targets.end(), [](auto* t) { return t->objectName() == "gridEndDropTarget"
+                                                                                    && t->targetInfo().layoutParentPath->empty(); });
+    ASSERT_NE(end, targets.end());
+    EXPECT_EQ((*end)->targetInfo().layoutChildIndex, 5);
+    auto* g0 = all<GridChildDraggable>().front();
+    auto* g1 = all<GridChildDraggable>()[1];
+    EXPECT_EQ(g0->y(), g1->y());  // side by side
+    EXPECT_EQ(g1->mapTo(area, QPoint()).x() - (g0->mapTo(area, QPoint()).x() + g0->width()), 8);  // gap 10 → 8 in a grid
+
+    // The end zone's tap selects the layout node and opens the panel at the end.
+    click(*end);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 0, .sectionId = "main", .layoutRootIndex = 0,
+                                             .layoutParentPath = std::vector<int>{}, .layoutChildIndex = 5}));
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main", .component = 0}));
+
+    // Deleting a layout child selects its root.
+    controller->selectChildPath(0, "main", 0, {2});
+    show<GridChildrenArea>(0);
+    auto* third = all<GridChildDraggable>()[2]->findChild<QToolButton*>(QStringLiteral("componentCardDelete"));
+    ASSERT_NE(third, nullptr);
+    click(third);
+    EXPECT_EQ(root(0).children.size(), 4u);
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main", .component = 0}));
+}
+
+TEST_F(CanvasChildren, AFullSlotStillReorders)
+{
+    open(900, 700);
+    host("sm");  // the "sm" slot layout: a row of "two" and "many" ("ghost" is not a slot)
+    auto* block = show<SlotChildrenBlock>(1);
+    ASSERT_NE(block->findChild<QWidget*>(QStringLiteral("slotRun-two")), nullptr);
+    ASSERT_NE(block->findChild<QWidget*>(QStringLiteral("slotRun-many")), nullptr);
+    EXPECT_EQ(block->findChild<QWidget*>(QStringLiteral("slotRun-open")), nullptr);
+    auto* two = block->findChild<QWidget*>(QStringLiteral("slotRun-two"));
+    auto* many = block->findChild<QWidget*>(QStringLiteral("slotRun-many"));
+    EXPECT_EQ(two->y(), many->y());  // side by side
+
+    // Full: no gap is a target or a tap; its end is the zig-zag line.
+    const auto gaps = two->findChildren<SlotDropTarget*>();
+    ASSERT_EQ(gaps.size(), 3);
+    for (SlotDropTarget* gap : gaps) {
+        EXPECT_FALSE(gap->acceptDrops());
+        EXPECT_FALSE(gap->hasTapAction());
+    }
+    EXPECT_EQ(gaps.back()->height(), 10);
+
+    // t2 onto t1's strip: reordered.
+    std::unique_ptr<QMimeData> data(DragDropSession::holdPayload(
+        template_doc::SlotChildPayload{.sectionId = "main", .slotRootIndex = 1, .slotKey = "two", .slotChildIndex = 1,
+                                       .instanceId = "t2"}));
+    DragDropSession::startDrag();
+    auto* strip = two->findChildren<HalfSplitSlotDropTarget*>().front()->strip();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(strip, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(root(1).slotChildren->at("two")[0].instanceId, "t2");
+}
+
+TEST_F(CanvasChildren, SlotTapsSelectTheRootFirst)
+{
+    auto* block = show<SlotChildrenBlock>(1);
+    auto* many = block->findChild<QWidget*>(QStringLiteral("slotRun-many"));
+    ASSERT_NE(many, nullptr);
+    controller->clearSelection();
+    click(many->findChildren<SlotDropTarget*>().back());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 0, .sectionId = "main", .slotRootIndex = 1,
+                                             .slotKey = "many", .slotInsertIndex = 2}));
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main", .component = 1}));
+
+    // Without a panel the selection still moves.
+    context.openPanel = nullptr;
+    openAddComponentPanel(*controller, {.layoutIndex = 2, .sectionId = "main", .layoutRootIndex = 0,
+                                        .layoutParentPath = std::vector<int>{4}, .layoutChildIndex = 0},
+                          context.openPanel);
+    EXPECT_EQ(controller->selection().childPath, std::vector<int>{4});
+    openAddComponentPanel(*controller, {.layoutIndex = 2, .sectionId = "main", .sectionInsertIndex = 1}, nullptr);
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 2, .section = "main"}));
+}
+
+TEST_F(CanvasChildren, SelectionAndFoldFlagsFollowTheRightNode)
+{
+    // The same slot path under two roots: only the first one's child is selected.
+    controller->selectSlotChild(0, "main", 1, {{"two", 0}});
+    auto* first = show<SlotChildrenBlock>(1);
+    EXPECT_TRUE(card(QStringLiteral("Text")) && card(QStringLiteral("Text"))->fields().isSelected);
+    (void)first;
+    show<SlotChildrenBlock>(2);
+    EXPECT_FALSE(card(QStringLiteral("Text"))->fields().isSelected);
+
+    // Folding m2, then adding a sibling before it: m2 stays folded.
+    auto* block = show<SlotChildrenBlock>(1);
+    auto* toggle = block->findChild<QToolButton*>(QStringLiteral("slotChildToggle"));
+    ASSERT_NE(toggle, nullptr);
+    click(toggle);
+    EXPECT_FALSE(state.isExpanded("m2"));
+    controller->addComponentToSlot("main", 0, "many", 1, {.componentType = "text"});
+    block = show<SlotChildrenBlock>(1);
+    const auto nested = block->findChild<QWidget*>(QStringLiteral("slotRun-many"))->findChildren<SlotChildrenBlock*>();
+    ASSERT_EQ(nested.size(), 1);
+    EXPECT_FALSE(nested.front()->isVisible());
+    EXPECT_EQ(block->findChild<QToolButton*>(QStringLiteral("slotChildToggle"))->toolTip(), QStringLiteral("Expand slots"));
+}
+
+TEST_F(CanvasChildren, CardsNameAndOfferWhatTheNodeAllows)
+{
+    const auto& c = *controller;
+    // A blank title shows the definition's name; an image without src has no picture.
+    EXPECT_EQ(cardDisplayName(QStringLiteral("  "), cardName(c, root(1))), QStringLiteral("Custom"));
+    EXPECT_EQ(cardDisplayName(QStringLiteral("  Hero "), QStringLiteral("x")), QStringLiteral("Hero"));
+    EXPECT_EQ(cardImageUrl(c, root(0).children[4].children[0]), std::nullopt);
+    EXPECT_EQ(cardName(c, root(0)), QStringLiteral("grid"));
+
+    // Only custom cards offer AI edit; with one other page "To page" lists its sections.
+    context.aiEditSelection = [] {};
+    auto* block = show<SlotChildrenBlock>(1);
+    int aiButtons = 0;
+    for (ComponentCard* each : block->findChildren<ComponentCard*>())
+        aiButtons += each->findChild<QToolButton*>(QStringLiteral("componentCardAiEdit"), Qt::FindDirectChildrenOnly) ? 1 : 0;
+    EXPECT_EQ(aiButtons, 1);  // m2
+    auto* anchor = block->findChild<DuplicateMenuAnchor*>();
+    ASSERT_NE(anchor, nullptr);
+    anchor->menuController()->open();
+    settle();
+    auto* copy = window->findChild<QPushButton*>(QStringLiteral("duplicateTo-other.side"));
+    ASSERT_NE(copy, nullptr);
+    click(copy);
+    EXPECT_EQ(controller->data().pages.at("other").sections.at("side").components.size(), 1u);
+}
+
+// The children area and a slot block with a full slot, in the three languages.
+TEST_F(CanvasChildren, Screenshots)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        open(900, 720, language);
+        host("sm");
+        controller->selectComponent(0, "main", 1);
+        auto* grid = new GridChildrenArea(context, 0, "main", 0, {}, root(0));
+        column->addWidget(grid);
+        auto* block = new SlotChildrenBlock(context, 0, "main", 1, {}, root(1));
+        column->addWidget(block);
+        settle();
+        shot(QStringLiteral("canvas_children_") + (language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en"));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
