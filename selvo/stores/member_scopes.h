@@ -3,9 +3,13 @@
 #include "selvo/core/model/list.h"
 #include "selvo/stores/store_member.h"
 
+#include <array>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace selvo {
 
@@ -41,5 +45,31 @@ inline constexpr std::string_view storeMembers = "store.members";  // members an
 
 // An empty scope list: the member predates scopes and has unrestricted access.
 [[nodiscard]] bool memberScopesAreLegacyUnrestricted(const List<std::string>& scopes);
+
+// The nine areas of the member screens, in the order they are shown and written.
+inline constexpr std::array<std::string_view, 9> memberAreas = {
+    "orders", "products", "categories", "cms_pages", "product_landing_pages",
+    "shipping_prices", "storeSettings", "integrations", "team"};
+// Every area but "integrations" and "team" offers view only.
+[[nodiscard]] bool memberAreaSupportsViewOnly(std::string_view area);
+
+// The area view of a scope list: the granted areas in table order (none: full
+// access everywhere) and their view-only flags (a missing flag reads false).
+struct MemberAreaScopeState {
+    std::vector<std::string> selectedAreas;
+    std::map<std::string, bool> readOnlyByArea;
+    bool operator==(const MemberAreaScopeState&) const = default;
+};
+
+// "*" or "store" select all nine areas with full access; otherwise an area is
+// selected by its full or view-only form and is view only when only that form
+// is present; the legacy pages and shipping forms count too; other scopes are
+// ignored.
+[[nodiscard]] MemberAreaScopeState memberAreaStateFromScopes(const std::set<std::string>& scopes);
+// One scope per selected area in table order: view only where flagged (areas
+// offering it), "store.integrations" whatever its flag, "store.members" unless
+// flagged.
+[[nodiscard]] std::vector<std::string> memberScopesFromAreaSelection(const std::vector<std::string>& selectedAreas,
+                                                                      const std::map<std::string, bool>& readOnlyByArea);
 
 }  // namespace selvo

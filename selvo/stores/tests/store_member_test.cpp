@@ -164,4 +164,78 @@ TEST(StoreMemberTest, InvitationsReadWriteAndHideTheirToken)
     }
 }
 
+namespace {
+
+using Flags = std::map<std::string, bool>;
+using Areas = std::vector<std::string>;
+
+const Areas kAllAreas = {"orders", "products", "categories", "cms_pages", "product_landing_pages",
+                         "shipping_prices", "storeSettings", "integrations", "team"};
+
+TEST(MemberAreaScopes, ScopeSetsReadAsAreas)
+{
+    Flags allFull;
+    for (const auto& area : kAllAreas)
+        allFull[area] = false;
+    struct Case {
+        std::set<std::string> scopes;
+        Areas areas;
+        Flags flags;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{"store"}, kAllAreas, allFull},
+        {{"*", "orders.read"}, kAllAreas, allFull},
+        {{"shipping"}, {"shipping_prices"}, {{"shipping_prices", false}}},
+        {{"shipping.read", "shipping_methods"}, {"shipping_prices"}, {{"shipping_prices", false}}},
+        {{"shipping_methods.read"}, {"shipping_prices"}, {{"shipping_prices", true}}},
+        {{"pages"}, {"cms_pages", "product_landing_pages"}, {{"cms_pages", false}, {"product_landing_pages", false}}},
+        {{"pages", "product_landing_pages.read"},
+         {"cms_pages", "product_landing_pages"},
+         {{"cms_pages", false}, {"product_landing_pages", true}}},
+        {{"orders", "orders.read"}, {"orders"}, {{"orders", false}}},
+        {{"store.read"}, {"storeSettings"}, {{"storeSettings", true}}},
+        {{"store.members", "store.integrations", "store.members.read", "unknown"},
+         {"integrations", "team"},
+         {{"integrations", false}, {"team", false}}},
+        {{"team", "orders.read"}, {"orders"}, {{"orders", true}}},
+    };
+    for (const Case& c : cases) {
+        const MemberAreaScopeState state = memberAreaStateFromScopes(c.scopes);
+        EXPECT_EQ(state.selectedAreas, c.areas) << c.scopes.size();
+        EXPECT_EQ(state.readOnlyByArea, c.flags) << c.scopes.size();
+    }
+}
+
+TEST(MemberAreaScopes, SelectionsWriteOneScopePerAreaInTableOrder)
+{
+    struct Case {
+        Areas areas;
+        Flags flags;
+        std::vector<std::string> scopes;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {kAllAreas,
+         {},
+         {"orders", "products", "categories", "pages", "product_landing_pages", "shipping_prices", "store.settings",
+          "store.integrations", "store.members"}},
+        {{"team", "orders"}, {{"orders", true}}, {"orders.read", "store.members"}},
+        {{"integrations"}, {{"integrations", true}}, {"store.integrations"}},
+        {{"team"}, {{"team", true}}, {}},
+        {{"storeSettings", "shipping_prices"}, {{"storeSettings", true}}, {"shipping_prices", "store.read"}},
+        {{"nonsense"}, {}, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(memberScopesFromAreaSelection(c.areas, c.flags), c.scopes) << c.areas.size();
+    // A legacy list comes back in its explicit forms.
+    const auto legacy = memberAreaStateFromScopes({"shipping_methods.read"});
+    EXPECT_EQ(memberScopesFromAreaSelection(legacy.selectedAreas, legacy.readOnlyByArea),
+              std::vector<std::string>{"shipping_prices.read"});
+    const auto all = memberAreaStateFromScopes({"*"});
+    EXPECT_EQ(memberScopesFromAreaSelection(all.selectedAreas, all.readOnlyByArea).size(), 9u);
+}
+
+}  // namespace
+
 }  // namespace selvo

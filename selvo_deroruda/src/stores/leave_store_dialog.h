@@ -8,8 +8,20 @@ class QWidget;
 
 namespace selvo::ui {
 
-// Asks the member to confirm leaving the store. The dialog comes with the
-// members screens; until then this does nothing.
+// "Leave store": the signed-in user removes their own member entry. The store
+// loses the member in the holder only while it is the current store; the
+// stores and invitations are then loaded again. Returns at once.
 void showLeaveStoreDialog(QWidget* context, const StoreMember& member, const QString& storeId);
+
+// The confirmation form of a member's removal (title, text, Cancel, Save):
+// DELETE /stores/<storeId>/members/<userId>, then the current store, when its
+// id is `storeId`, without that member; `reloadStores` then reloads the stores.
+struct RemoveMemberDialog {
+    QString objectName;
+    QString title;
+    QString text;
+    bool reloadStores = false;
+};
+void showRemoveMemberDialog(QWidget* context, const StoreMember& member, const QString& storeId, RemoveMemberDialog dialog);
 
 }  // namespace selvo::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+// The decisions of the members screens apart from their widgets.
+
+#include "selvo/auth/auth_response.h"
+#include "selvo/stores/store.h"
+#include "selvo/stores/store_invite.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace selvo::ui::store_settings {
+
+// A manager is signed in and owns the store or holds "store.members" (a
+// member without scopes holds every scope).
+[[nodiscard]] bool canManageMembers(const std::optional<AuthResponse>& auth, const Store& store);
+
+enum class InviteStatusLabel { pending, accepted, revoked, expired };
+// A pending invitation past its expiry reads as expired; otherwise its status.
+[[nodiscard]] InviteStatusLabel inviteStatusLabel(const StoreInvite& invite, const DateTime& now);
+// Only a pending invitation not past its expiry can be revoked.
+[[nodiscard]] bool canRevokeInvite(const StoreInvite& invite, const DateTime& now);
+
+// Of overlapping invitation loads, only the one started last may show its answer.
+class LatestLoad final {
+public:
+    // A new load for `storeId`; returns its ticket.
+    int start(const QString& storeId)
+    {
+        m_storeId = storeId;
+        return ++m_ticket;
+    }
+    [[nodiscard]] bool isLatest(int ticket, const QString& storeId) const
+    {
+        return ticket == m_ticket && storeId == m_storeId;
+    }
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
+
+private:
+    int m_ticket = 0;
+    QString m_storeId;
+};
+
+}  // namespace selvo::ui::store_settings

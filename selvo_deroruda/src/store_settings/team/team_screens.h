@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace selvo::ui::store_settings {
+
+// /stores/<id>/settings/members
+[[nodiscard]] QWidget* createMembersSettingsView(const QString& storeId, QWidget* parent);
+
+}  // namespace selvo::ui::store_settings
