@@ -1,16 +1,23 @@
-// AI product images for the stand-in server: POST /image_generations/generate
-// keeps a pending record that completes on its third read with a picture this
-// server serves; template previews under /__ai/preview/<n>.png; and the
+// AI images for the stand-in server: POST /image_generations/generate keeps
+// a pending record that completes on its third read (the product-image
+// wizard polls) or when its run ends on the run clock (the studio follows the
+// user's channel); template previews under /__ai/preview/<n>.png; and the
 // page-screenshot service's GET /v1/screenshot, answering a picture of our own.
+#include "testing/stand_in/stand_in_ai_images.h"
+
+#include "testing/stand_in/logged_parts.h"
 #include "testing/stand_in/stand_in_png.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <functional>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace selvo::testing {
 
@@ -36,6 +43,14 @@ Answer pngAnswer(std::size_t shade, int width, int height)
     return answer;
 }
 
+const char* const kAiImageRuns = "__ai_image_runs";
+
+bool asksToFail(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text.find("fail") != std::string::npos;
+}
+
 std::string originOf(const LoggedRequest& request)
 {
     const std::string host = request.header("Host");
@@ -47,18 +62,33 @@ std::string originOf(const LoggedRequest& request)
 void installAiImagesRoutes(StandInServer& server)
 {
     StandInServer* s = &server;
-    server.builtinRoute("POST", "/image_generations/generate", [s](const LoggedRequest& request) -> std::optional<Answer> {
-        const int number = int(s->items("image_generations").size()) + 4600;
-        const std::string id = "ig" + std::to_string(number);
-        ordered_json record = {{"id", id},
-                               {"status", "pending"},
-                               {"reads", 0},
-                               {"generatedImageUrl", ""},
-                               {"createdAt", "2026-12-01T10:00:00.000Z"},
-                               {"updatedAt", "2026-12-01T10:00:00.000Z"}};
-        (void)request;
-        s->put("image_generations", record);
-        return Answer::json(200, {{"id", id}, {"status", "pending"}});
+    // Templates filtered by tag: a template matches when its tag list holds one of the asked tags.
+    server.builtinRoute("GET", "/image_prompt_templates", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const std::vector<std::string> tags = request.queryValues("tags");
+        if (tags.empty())
+            return std::nullopt;
+        const auto number = [&request](const char* key, int fallback) {
+            const auto values = request.queryValues(key);
+            return values.empty() ? fallback : std::max(1, std::atoi(values.front().c_str()));
+        };
+        const int page = number("page", 1);
+        const int limit = number("limit", 20);
+        std::vector<ordered_json> matched;
+        for (const ordered_json& item : s->items("image_prompt_templates")) {
+            const auto own = item.find("tags");
+            if (own != item.end() && own->is_array()
+                && std::any_of(own->begin(), own->end(), [&tags](const ordered_json& tag) {
+                       return tag.is_string() && std::find(tags.begin(), tags.end(), tag.get<std::string>()) != tags.end();
+                   }))
+                matched.push_back(item);
+        }
+        ordered_json data = ordered_json::array();
+        for (std::size_t i = std::size_t((page - 1) * limit); i < matched.size() && i < std::size_t(page * limit); ++i)
+            data.push_back(matched[i]);
+        const std::size_t last = std::max<std::size_t>(1, (matched.size() + std::size_t(limit) - 1) / std::size_t(limit));
+        return Answer::json(200, {{"data", data},
+                                  {"meta", {{"total", matched.size()}, {"perPage", limit}, {"currentPage", page},
+                                            {"lastPage", last}}}});
     });
     server.builtinRoute("GET", "/image_generations/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const std::string id = request.path.substr(request.path.rfind('/') + 1);
@@ -79,7 +109,7 @@ void installAiImagesRoutes(StandInServer& server)
         s->put("image_generations", *record);
         return Answer::json(200, *record);
     });
-    server.outsideRoute("GET", "/__ai/generated/ig([0-9]+)\\.png", [](const LoggedRequest& request) -> std::optional<Answer> {
+    server.outsideRoute("GET", "/__ai/generated/ig([0-9]+)(-[0-9]+)?\\.png", [](const LoggedRequest& request) -> std::optional<Answer> {
         return pngAnswer(std::hash<std::string>{}(request.path), 512, 512);
     });
     server.outsideRoute("GET", "/__ai/preview/([0-9]+)\\.png", [](const LoggedRequest& request) -> std::optional<Answer> {
@@ -90,6 +120,87 @@ void installAiImagesRoutes(StandInServer& server)
         const auto urls = request.queryValues("url");
         return pngAnswer(std::hash<std::string>{}(urls.empty() ? std::string() : urls.front()), 512, 256);
     });
+}
+
+void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser)
+{
+    StandInServer* s = &server;
+    server.builtinRoute("POST", "/image_generations/generate",
+                        [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto part = [&request](const char* name) { return loggedPart(request.body, name).data; };
+        const std::string asked = part("id");
+        std::optional<ordered_json> record = asked.empty() ? std::nullopt : s->find("image_generations", asked);
+        if (!asked.empty() && !record)
+            return Answer::json(404, {{"message", "Image generation not found"}});
+        const std::string id = record ? asked : "ig" + std::to_string(s->items("image_generations").size() + 4600);
+        const std::string runId = "run" + std::to_string(s->items(kAiImageRuns).size() + 1);
+        ordered_json configs = {{"runId", runId},
+                                {"prompt", part("prompt")},
+                                {"aspectRatio", part("aspectRatio")},
+                                {"resolution", part("resolution")}};
+        if (!part("model").empty())
+            configs["model"] = part("model");
+        if (!record) {
+            record = ordered_json{{"id", id},
+                                  {"title", nullptr},
+                                  {"generatedImageUrl", ""},
+                                  {"generations", ordered_json::array()},
+                                  {"createdAt", "2026-12-01T10:00:00.000Z"}};
+            if (const auto user = currentUser(request))
+                (*record)["userId"] = user->value("id", "");
+        }
+        (*record)["status"] = "pending";
+        (*record)["reads"] = 0;
+        (*record)["configs"] = configs;
+        (*record)["updatedAt"] = "2026-12-01T10:00:00.000Z";
+        s->put(kAiImageRuns, {{"id", runId}, {"generationId", id}, {"elapsedMs", 0},
+                              {"fails", asksToFail(part("prompt"))}, {"stage", "pending"}});
+        s->put("image_generations", *record);
+        return Answer::json(200, {{"id", id}, {"status", "pending"}, {"configs", {{"runId", runId}}}});
+    });
+}
+
+void advanceAiImageRuns(StandInServer& server, std::chrono::milliseconds by)
+{
+    for (ordered_json run : server.items(kAiImageRuns)) {
+        const std::string stage = run.value("stage", "done");
+        if (stage == "done")
+            continue;
+        const auto elapsed = run.value("elapsedMs", std::int64_t(0)) + by.count();
+        run["elapsedMs"] = elapsed;
+        auto record = server.find("image_generations", run.value("generationId", ""));
+        const std::string runId = run.value("id", "");
+        // A record read to completion, or taken over by a newer run, ends this one.
+        if (!record || record->value("status", "") == "completed"
+            || (*record)["configs"].value("runId", "") != runId) {
+            run["stage"] = "done";
+            server.put(kAiImageRuns, run);
+            continue;
+        }
+        std::string next = stage;
+        if (elapsed >= kAiImageRunTime.count())
+            next = run.value("fails", false) ? "failed" : "completed";
+        else if (elapsed >= kAiImageRunTime.count() / 4)
+            next = "processing";
+        run["stage"] = next == "processing" ? next : (next == stage ? stage : "done");
+        server.put(kAiImageRuns, run);
+        if (next == stage)
+            continue;
+        (*record)["status"] = next;
+        (*record)["updatedAt"] = "2026-12-01T10:01:00.000Z";
+        if (next == "failed") {
+            (*record)["configs"]["error"] = "The image model could not draw this picture.";
+        } else if (next == "completed") {
+            const std::string id = record->value("id", "");
+            const std::string url = server.origin() + "/__ai/generated/" + id + "-"
+                                    + std::to_string((*record)["generations"].size() + 1) + ".png";
+            (*record)["generatedImageUrl"] = url;
+            ordered_json image = {{"id", id + "-" + runId}, {"generatedImageUrl", url}, {"configs", (*record)["configs"]}};
+            image["configs"].erase("runId");
+            (*record)["generations"].push_back(image);
+        }
+        server.put("image_generations", *record);
+    }
 }
 
 }  // namespace selvo::testing

@@ -3,6 +3,7 @@
 // "__auth_codes" resource ({id, code, userId}), the browser start of social
 // sign-in, passkey ceremonies answered with fixed options; tokens kept in memory.
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_landing_images.h"
 #include "testing/stand_in/stand_in_wallet.h"
 
@@ -168,6 +169,7 @@ void installSessionRoutes(StandInServer& server)
     });
     installWalletRoutes(server, currentUser);
     installLandingImagesRoutes(server, currentUser);
+    installAiImageRunsRoutes(server, currentUser);
 
     // One-time auth codes: inspect reads the user, consume signs in once.
     auto codeItem = [s](const LoggedRequest& request) -> std::optional<ordered_json> {

@@ -31,6 +31,21 @@ QString labelOf(const std::string& key, const OrderedJson& definition)
 
 }  // namespace
 
+Json templateValuesWithDefaults(const Json& props, const Json& propsSchema)
+{
+    OrderedJson values = props.isObject() ? props.value() : OrderedJson::object();
+    if (!propsSchema.isObject())
+        return Json(std::move(values));
+    for (const auto& [key, definition] : propsSchema.value().items()) {
+        const auto present = values.find(key);
+        if (present != values.end() && !present->is_null())
+            continue;
+        if (definition.is_object() && definition.contains("default") && !definition["default"].is_null())
+            values[key] = definition["default"];
+    }
+    return Json(std::move(values));
+}
+
 QString renderTemplatePrompt(const QString& templatePrompt, const Json& propsSchema, const Json& values,
                              const QString& heading)
 {

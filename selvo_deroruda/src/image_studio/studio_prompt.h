@@ -20,6 +20,10 @@ namespace selvo::ui {
 [[nodiscard]] QString renderTemplatePrompt(const QString& templatePrompt, const Json& propsSchema, const Json& values,
                                            const QString& heading);
 
+// A chosen template's starting values: its preset props, then each schema
+// default for a prop the presets leave missing or null.
+[[nodiscard]] Json templateValuesWithDefaults(const Json& props, const Json& propsSchema);
+
 // The prompt a generation sends: the rendered template, then the typed text.
 [[nodiscard]] QString effectivePrompt(const QString& rendered, const QString& typed);
 
