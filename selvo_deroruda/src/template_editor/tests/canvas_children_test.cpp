@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/template_editor/component_tile.h"
 #include "selvo_deroruda/src/template_editor/draggable_widget.h"
 #include "selvo_deroruda/src/template_editor/drop_targets.h"
+#include "selvo_deroruda/src/template_editor/section_card.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 
@@ -250,17 +251,57 @@ TEST_F(CanvasChildren, CardsNameAndOfferWhatTheNodeAllows)
     EXPECT_EQ(controller->data().pages.at("other").sections.at("side").components.size(), 1u);
 }
 
+TEST_F(CanvasChildren, ASectionCardFramesItsEntriesWithDropZones)
+{
+    auto* card = new SectionCardWidget(context, 1, "main", QStringLiteral("Main"), QStringLiteral("The top"), window.get());
+    column->addWidget(card);
+    card->entries()->addWidget(new QLabel(QStringLiteral("first")));
+    card->entries()->addWidget(new QLabel(QStringLiteral("second")));
+    card->setComponentCount(2);
+    settle();
+    EXPECT_TRUE(card->topZone()->isVisible());
+    EXPECT_TRUE(card->endZone()->isVisible());
+    EXPECT_FALSE(card->emptyZone()->isVisible());
+    EXPECT_EQ(card->topZone()->targetInfo().sectionInsertIndex, 0);
+    EXPECT_EQ(card->endZone()->targetInfo().sectionInsertIndex, 2);
+    click(card->endZone());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 1, .sectionId = "main", .sectionInsertIndex = 2}));
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 1, .section = "main"}));
+
+    card->setComponentCount(0);
+    settle();
+    EXPECT_FALSE(card->topZone()->isVisible());
+    EXPECT_FALSE(card->endZone()->isVisible());
+    ASSERT_TRUE(card->emptyZone()->isVisible());
+    click(card->emptyZone());
+    EXPECT_EQ(opened.back().sectionInsertIndex, 0);
+
+    // The add button opens the panel without a position; a header tap selects the section.
+    controller->clearSelection();
+    click(card->addButton());
+    EXPECT_EQ(opened.back(), (AddComponentTarget{.layoutIndex = 1, .sectionId = "main"}));
+    controller->clearSelection();
+    QTest::mouseClick(card->findChild<QLabel*>(QStringLiteral("sectionCardTitle")), Qt::LeftButton);
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 1, .section = "main"}));
+}
+
 // The children area and a slot block with a full slot, in the three languages.
 TEST_F(CanvasChildren, Screenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
-        open(900, 720, language);
+        open(900, 900, language);
         host("sm");
         controller->selectComponent(0, "main", 1);
-        auto* grid = new GridChildrenArea(context, 0, "main", 0, {}, root(0));
-        column->addWidget(grid);
-        auto* block = new SlotChildrenBlock(context, 0, "main", 1, {}, root(1));
-        column->addWidget(block);
+        auto* card = new SectionCardWidget(context, 0, "main", QStringLiteral("Main"), QStringLiteral("Top of the page"),
+                                           window.get());
+        card->entries()->addWidget(new GridChildrenArea(context, 0, "main", 0, {}, root(0), 0, card));
+        card->entries()->addWidget(new SlotChildrenBlock(context, 0, "main", 1, {}, root(1), 0, card));
+        card->setComponentCount(2);
+        column->addWidget(card);
+        auto* empty = new SectionCardWidget(context, 1, "empty", QStringLiteral("empty"), std::nullopt, window.get());
+        empty->setComponentCount(0);
+        column->addWidget(empty);
         settle();
         shot(QStringLiteral("canvas_children_") + (language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en"));
     }
