@@ -47,24 +47,6 @@ TemplatePage readPage(const OrderedJson& json, const Where& at)
                                                            readSection)};
 }
 
-bool pendingIn(const ComponentList& nodes)
-{
-    for (const TemplateComponent& node : nodes) {
-        if (node.type == "selvo_ai_placeholder") {
-            const Json status = node.props["_selvoAiStatus"];
-            if (status.isString() && status.value().get_ref<const std::string&>() == "generating")
-                return true;
-        }
-        if (pendingIn(node.children))
-            return true;
-        if (node.slotChildren)
-            for (const auto& [name, list] : *node.slotChildren)
-                if (pendingIn(list))
-                    return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 TemplateSectionData TemplateSectionData::fromJson(const OrderedJson& json)
@@ -109,15 +91,6 @@ std::size_t TemplateData::hash() const { return model::hashModel(*this); }
 TemplateData TemplateData::withProp(std::string_view key, Json value) const
 {
     return copyWith([&](TemplateData& d) { d.props = d.props.with(key, std::move(value)); });
-}
-
-bool documentHasPendingAiPlaceholder(const TemplateData& data)
-{
-    for (const auto& [pageId, page] : data.pages)
-        for (const auto& [sectionId, section] : page.sections)
-            if (pendingIn(section.components))
-                return true;
-    return false;
 }
 
 }  // namespace selvo::template_doc

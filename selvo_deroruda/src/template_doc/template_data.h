@@ -81,8 +81,4 @@ struct TemplateData final {
     [[nodiscard]] TemplateData withProp(std::string_view key, Json value) const;
 };
 
-// Whether any AI placeholder ("selvo_ai_placeholder") of the document is still
-// generating (its `_selvoAiStatus` is "generating"), in children or slots.
-[[nodiscard]] bool documentHasPendingAiPlaceholder(const TemplateData& data);
-
 }  // namespace selvo::template_doc

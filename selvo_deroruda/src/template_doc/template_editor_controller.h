@@ -5,12 +5,17 @@
 // Every edit replaces the document with a copy that shares what it did not
 // touch, then notifies.
 
+#include "selvo_deroruda/src/template_doc/ai_placeholder.h"
 #include "selvo_deroruda/src/template_doc/template_data.h"
 #include "selvo_deroruda/src/template_doc/template_schema.h"
 #include "selvo_deroruda/src/template_doc/template_selection.h"
 
+#include "selvo/core/cancel_token.h"
+
+#include <QCoroTask>
 #include <QObject>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,6 +153,51 @@ public:
                                            const std::string& section, const std::string& targetPage,
                                            const std::string& targetSection);
 
+    // Moves of one node of the current page (template_moves.cpp); the node
+    // keeps its id and subtree. Back into its own list, an insert index past
+    // its old index counts in the list before the move. A target path that
+    // runs through the source list behind the node is corrected the same way.
+    // A refused or unresolved move changes nothing and notifies nobody.
+    void moveComponent(int componentIndex, int sourceLayout, const std::string& sourceSection, int insertIndex,
+                       int targetLayout, const std::string& targetSection);
+    void moveComponentIntoSlot(int componentIndex, const std::string& sourceSection, const std::string& targetSection,
+                               int insertIndex, const std::string& slotKey, int targetRootIndex);
+    void moveComponentIntoSlotAtPath(int componentIndex, const std::string& sourceSection,
+                                     const std::vector<SlotPathSegment>& targetSlotPath,
+                                     const std::string& targetSection, int insertIndex, const std::string& slotKey,
+                                     int targetRootIndex);
+    void moveComponentIntoLayoutComponentAtPath(int componentIndex, const std::string& sourceSection, int insertIndex,
+                                                const std::vector<int>& childPath, int targetRootIndex,
+                                                int targetLayout, const std::string& targetSection);
+    void moveComponentOutOfSlot(const std::string& sourceSection, int childIndex, const std::string& slotKey,
+                                int sourceRootIndex, const std::optional<std::vector<SlotPathSegment>>& sourceSlotPath,
+                                int insertIndex, const std::string& targetSection);
+    void moveSlotChild(int sourceRootIndex, const std::string& sourceSection, int childIndex,
+                       const std::string& sourceSlotKey, const std::string& targetSection, int insertIndex,
+                       const std::string& targetSlotKey, int targetRootIndex);
+    void moveSlotChildToSlotAtPath(int sourceRootIndex, const std::string& sourceSection, int childIndex,
+                                   const std::string& sourceSlotKey,
+                                   const std::optional<std::vector<SlotPathSegment>>& sourceSlotPath,
+                                   const std::vector<SlotPathSegment>& targetSlotPath,
+                                   const std::string& targetSection, int insertIndex,
+                                   const std::string& targetSlotKey, int targetRootIndex);
+    void moveGridChildIntoSlot(int childIndex, const std::string& sourceSection, const std::vector<int>& sourceChildPath,
+                               int sourceRootIndex, const std::string& targetSection, int insertIndex,
+                               const std::string& slotKey, int targetRootIndex);
+    void moveGridChildIntoSlotAtPath(int childIndex, const std::string& sourceSection,
+                                     const std::vector<int>& sourceChildPath, int sourceRootIndex,
+                                     const std::vector<SlotPathSegment>& targetSlotPath,
+                                     const std::string& targetSection, int insertIndex, const std::string& slotKey,
+                                     int targetRootIndex);
+    void moveChildOutOfLayoutComponentAtPath(int childIndex, const std::string& sourceSection,
+                                             const std::vector<int>& sourceChildPath, int sourceRootIndex,
+                                             int insertIndex, int targetLayout, const std::string& targetSection);
+    void moveChildWithinLayoutRootAtPath(int childIndex, const std::vector<int>& sourceChildPath, int layout,
+                                         int rootIndex, const std::string& section, int insertIndex,
+                                         const std::vector<int>& targetChildPath);
+    void reorderChildAtPath(int childIndex, int layout, const std::vector<int>& childPath, int rootIndex,
+                            const std::string& section, int insertIndex);
+
     // References to library components. Placing returns the new node's index
     // (−1 when the place does not resolve) and selects it.
     [[nodiscard]] TemplateComponent buildReferenceComponent(const std::string& refId, std::int64_t refVersion,
@@ -175,6 +225,49 @@ public:
     bool convertSelectedCustomToReference(const std::string& refId, std::int64_t version);
     // Library slot defaults as slots, each node with fresh ids; none when nothing reads.
     [[nodiscard]] static std::optional<Slots> decodeSlotsDefault(const std::optional<Json>& defaults);
+
+    // AI placeholders and their generation runs (template_ai_placeholders.cpp).
+    // The by-id operations work on the current page.
+    [[nodiscard]] std::optional<TemplateComponent> findComponentByInstanceId(const std::string& instanceId) const;
+    // Notify when they changed the document.
+    bool replaceComponentByInstanceId(const std::string& instanceId, const TemplateComponent& replacement);
+    bool deleteComponentByInstanceId(const std::string& instanceId);
+    // Puts `node` first in the section (created when missing) and selects it.
+    void insertTemplateComponentIntoSection(TemplateComponent node, int layoutIndex, const std::string& sectionId);
+    // A draft placeholder first in the section, selected; its instance id.
+    std::string insertAiPlaceholderForCreate(int layoutIndex, const std::string& prompt, const std::string& sectionId);
+    // A draft placeholder in place of the inline custom node at `selection`;
+    // none (nothing changed) for any other node.
+    std::optional<std::string> replaceSelectionWithAiPlaceholder(const TemplateSelection& selection,
+                                                                 const std::string& prompt);
+    [[nodiscard]] std::optional<AiDocumentGenPayload> documentAiGenPayloadFor(const std::string& instanceId) const;
+    // Stores the request with the default product attached and the replaced
+    // node's snapshot; notifies nobody.
+    void registerDocumentAiGenPayload(const std::string& instanceId, const AiDocumentGenPayload& payload);
+    // Rebuilds the request from the placeholder's props when none is stored.
+    void ensureDocumentAiGenPayloadRegistered(const std::string& instanceId);
+    // A new request for the placeholder, which becomes a draft with its prompt.
+    void applyDocumentAiPlaceholderDraftUpdate(const AiDocumentGenPayload& payload, const std::string& instanceId);
+    void setDocumentAiGenTextModel(const std::string& instanceId, std::optional<std::string> textModel);
+    // Marks the placeholder pending and awaits its run; nothing when it is
+    // pending already, or (with a notice) when there is nothing to send.
+    QCoro::Task<> startDocumentAiPlaceholderGeneration(AiRunContext context, std::string instanceId);
+    // One request; its reply replaces the placeholder wherever it is in the
+    // document, unless a stop, cancel, removal or newer run came first.
+    QCoro::Task<> runDocumentAiCustomComponentGeneration(AiRunContext context, std::string instanceId);
+    // Ends the request; the placeholder stays as a draft with its request.
+    void stopDocumentAiPlaceholderGeneration(const std::string& instanceId);
+    // Ends the request and puts back the replaced node, or removes the placeholder.
+    void cancelDocumentAiPlaceholder(const std::string& instanceId);
+    // Marks the placeholder failed with `errorText`, on whichever page it is.
+    void patchAiPlaceholderUiState(const std::string& instanceId, const std::string& errorText);
+    [[nodiscard]] bool documentHasPendingAiPlaceholder() const { return templateDataHasPendingAiPlaceholder(m_data); }
+    // The run counter of a placeholder (0 before its first run or abort).
+    [[nodiscard]] int aiRunGenerationOf(const std::string& instanceId) const;
+    [[nodiscard]] bool hasAiRequestInFlight(const std::string& instanceId) const
+    {
+        return m_aiCancelTokens.contains(instanceId);
+    }
 
 signals:
     // Anything changed (also an unchanged selection set again).
@@ -205,8 +298,24 @@ private:
     [[nodiscard]] const TemplateComponent* selectedRootOfType(std::string_view type) const;
     bool replaceSelectedRoot(TemplateComponent node);
     [[nodiscard]] std::string claimFreshId(std::string id) const;
+    // Moves (template_moves.cpp): whether an owner's slot takes one more node.
+    [[nodiscard]] std::function<bool(const TemplateComponent&, const std::string&)> slotRoom() const;
     // Cancels AI work below a node about to leave the document.
     void invalidateAiPlaceholdersUnder(const TemplateComponent& node);
+    // AI placeholders (template_ai_placeholders.cpp).
+    [[nodiscard]] std::vector<Json> attachmentsWithDefaultProduct(const std::vector<Json>& attachments) const;
+    [[nodiscard]] std::optional<AiDocumentGenPayload> bootstrapAiDocumentGenPayloadFromPlaceholder(
+        const std::string& instanceId) const;
+    // Finds or replaces on the current page, then, with `everyPage`, on the others.
+    [[nodiscard]] std::optional<TemplateComponent> findByInstanceId(const std::string& instanceId, bool everyPage) const;
+    bool replaceByInstanceId(const std::string& instanceId, const TemplateComponent& replacement, bool everyPage);
+    // Rewrites the placeholder's props (normalised); false when it is not a placeholder.
+    bool patchPlaceholderProps(const std::string& instanceId, const std::function<void(OrderedJson&)>& change,
+                               bool everyPage);
+    void abortAiPlaceholderHttp(const std::string& instanceId);
+    void clearAiPlaceholderSession(const std::string& instanceId);
+    [[nodiscard]] std::optional<JsonMap> readAiPlaceholderRestoreSnapshot(const std::string& instanceId) const;
+    void invalidateAiPlaceholderId(const std::string& instanceId);
 
     std::string m_breakpoint;
     std::string m_pageId;
@@ -217,6 +326,9 @@ private:
     Json m_componentSchemasJson;
     TemplateEditorOptions m_options;
     TemplateSelection m_selection;
+    std::map<std::string, AiDocumentGenPayload> m_aiGenPayloads;
+    std::map<std::string, int> m_aiRunGeneration;
+    std::map<std::string, CancelToken> m_aiCancelTokens;
 };
 
 // Moves the code, props schema and slots layout that older documents kept

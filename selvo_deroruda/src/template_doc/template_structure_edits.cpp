@@ -67,12 +67,7 @@ int clampedIndex(int index, std::size_t size) { return std::clamp(index, 0, int(
 // A copied placeholder has no run of its own: a pending one becomes a draft.
 void settlePlaceholder(TemplateComponent& node)
 {
-    if (node.type != "selvo_ai_placeholder")
-        return;
-    const Json status = node.props["_selvoAiStatus"];
-    const std::string text = status.isString() ? status.value().get<std::string>() : std::string();
-    const bool pending = text == "pending" || (text.empty() && node.props.contains("_selvoAiStartedAt"));
-    if (!pending)
+    if (!isPendingAiPlaceholder(node))
         return;
     OrderedJson props = node.props.json().value();
     props["_selvoAiStatus"] = "draft";
@@ -168,11 +163,6 @@ std::string TemplateEditorController::claimFreshId(std::string id) const
 {
     IdSet taken = documentIds(m_data);
     return claimId(std::move(id), taken);
-}
-
-void TemplateEditorController::invalidateAiPlaceholdersUnder(const TemplateComponent& node)
-{
-    (void)node;  // no AI runs are tracked yet
 }
 
 void TemplateEditorController::addComponentToSection(const std::string& type, int layout, const std::string& section)

@@ -254,23 +254,5 @@ TEST(TemplateDocumentValues, AnEditSharesWhatItDidNotChange)
     EXPECT_EQ(after.withProp("primary", Json(2)).props.dump(), R"({"primary":2})");
 }
 
-TEST(TemplateDocumentValues, FindsOnlyGeneratingAiPlaceholders)
-{
-    const struct {
-        const char* component;
-        bool pending;
-    } cases[] = {
-        {R"({"type":"selvo_ai_placeholder","props":{"_selvoAiStatus":"generating"}})", true},
-        {R"({"type":"selvo_ai_placeholder","props":{"_selvoAiStatus":"draft"}})", false},
-        {R"({"type":"text","props":{"_selvoAiStatus":"generating"}})", false},
-        {R"({"type":"container","children":[{"type":"selvo_ai_placeholder","props":{"_selvoAiStatus":"generating"}}]})", true},
-        {R"({"type":"custom","slots":{"s":[{"type":"selvo_ai_placeholder","props":{"_selvoAiStatus":"generating"}}]}})", true},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(documentHasPendingAiPlaceholder(TemplateData::fromJson(parseDoc(document(std::string("[") + c.component + "]")))),
-                  c.pending)
-            << c.component;
-}
-
 }  // namespace
 }  // namespace selvo::template_doc
