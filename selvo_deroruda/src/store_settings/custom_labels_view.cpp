@@ -30,11 +30,6 @@ namespace {
 const QString kNoLabelsYet = QStringLiteral("لم يتم اضافة تسميات بعد");
 const QString kInvalidValue = QStringLiteral("القيمة غير صحيحة");
 
-QColor argb(ArgbColor color)
-{
-    return QColor::fromRgba(QRgb(quint32(color)));
-}
-
 ReraviriStoresBloc* storesOf(QWidget* context)
 {
     auto* scope = RootScope::of(context);
@@ -83,29 +78,13 @@ void openLabelDialog(QWidget* context, std::optional<CustomOrderTag> edited)
     column->addWidget(color);
 
     // Clicking the colour text opens the picker at its colour.
-    struct PickOnClick final : QObject {
-        PickOnClick(SettingsTextField* field, ColorDot* swatch) : QObject(field), field(field), swatch(swatch) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::MouseButtonRelease)
-                pick(field, swatch);
-            return false;
-        }
-        static QCoro::Task<> pick(QPointer<SettingsTextField> field, QPointer<ColorDot> swatch)
-        {
-            const QColor start = argb(colorFromText(field->text()).value_or(kDefaultLabelColor));
-            auto task = showColorPicker(field, start);
-            const QColor picked = co_await std::move(task);
-            if (!field)
-                co_return;
-            field->setText(colorText(ArgbColor(picked.rgba())));
+    pickColorOnClick(
+        color, [](const QString& text) { return std::optional<qint64>(colorFromText(text).value_or(kDefaultLabelColor)); },
+        [](qint64 value) { return colorText(ArgbColor(value)); },
+        [swatch = QPointer<ColorDot>(swatch)](qint64 value) {
             if (swatch)
-                swatch->setColor(ArgbColor(picked.rgba()));
-        }
-        SettingsTextField* field;
-        ColorDot* swatch;
-    };
-    color->input()->installEventFilter(new PickOnClick(color, swatch));
+                swatch->setColor(ArgbColor(value));
+        });
 
     auto* writer = new StoreSettingsWriter(fields, stores, QString::fromStdString(stores->state().store->id));
     const WriteFeedback feedback =

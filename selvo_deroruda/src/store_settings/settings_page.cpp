@@ -5,10 +5,12 @@
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
+#include "selvo_deroruda/widgets/reorder/color_picker.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -263,6 +265,46 @@ void SettingsTextField::refreshMessage()
         message = m_server;
     m_message->setText(message.value_or(QString()));
     m_message->setVisible(message.has_value());
+}
+
+namespace {
+
+struct PickOnClick final : QObject {
+    PickOnClick(SettingsTextField* field, std::function<std::optional<qint64>(const QString&)> read,
+                std::function<QString(qint64)> format, std::function<void(qint64)> picked)
+        : QObject(field), field(field), read(std::move(read)), format(std::move(format)), picked(std::move(picked))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            if (const std::optional<qint64> start = read(field->text()))
+                pick(this, *start);
+        return false;
+    }
+    static QCoro::Task<> pick(QPointer<PickOnClick> self, qint64 start)
+    {
+        auto task = showColorPicker(self->field, QColor::fromRgba(QRgb(quint32(start))));
+        const QColor chosen = co_await std::move(task);
+        if (!self)
+            co_return;
+        const qint64 value = qint64(quint32(chosen.rgba()));
+        self->field->setText(self->format(value));
+        if (self->picked)
+            self->picked(value);
+    }
+    SettingsTextField* field;
+    std::function<std::optional<qint64>(const QString&)> read;
+    std::function<QString(qint64)> format;
+    std::function<void(qint64)> picked;
+};
+
+}  // namespace
+
+void pickColorOnClick(SettingsTextField* field, std::function<std::optional<qint64>(const QString&)> read,
+                      std::function<QString(qint64)> format, std::function<void(qint64)> picked)
+{
+    field->input()->installEventFilter(new PickOnClick(field, std::move(read), std::move(format), std::move(picked)));
 }
 
 }  // namespace selvo::ui::store_settings

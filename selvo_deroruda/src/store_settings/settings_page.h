@@ -99,11 +99,18 @@ private:
     std::optional<QString> m_server;
 };
 
+// A click on the field's input opens the colour picker at the colour its text
+// reads as (nothing opens for a text that reads as none); the picked colour,
+// or the start when dismissed, is written back as `format` gives it.
+void pickColorOnClick(SettingsTextField* field, std::function<std::optional<qint64>(const QString&)> read,
+                      std::function<QString(qint64)> format, std::function<void(qint64)> picked = {});
+
 // A filled circle in a stored ARGB colour; the outline colour when there is none.
 class ColorDot final : public QWidget {
 public:
     explicit ColorDot(int size, QWidget* parent = nullptr);
     void setColor(std::optional<qint64> argb);
+    [[nodiscard]] std::optional<qint64> color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
