@@ -1,0 +1,503 @@
+#include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_wallet.h"
+#include "selvo_deroruda/src/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/ai_kit/composer.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/decorative.h"
+#include "selvo_deroruda/widgets/flow_layout.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace selvo::ui {
+
+namespace {
+
+// The model the price is estimated for, whatever the request uses.
+constexpr const char* kPricingModel = "gemini-3-flash-preview";
+
+QString ar(const char* text) { return QString::fromUtf8(text); }
+
+const char* languageIcon(GenerateSimpleCodeLanguage language)
+{
+    switch (language) {
+    case GenerateSimpleCodeLanguage::html:
+    case GenerateSimpleCodeLanguage::css:
+        return "code";
+    case GenerateSimpleCodeLanguage::javascript:
+        return "javascript";
+    case GenerateSimpleCodeLanguage::markdown:
+        break;
+    }
+    return "description";
+}
+
+// A rounded chip with a 16 px icon and its label, filled when selected.
+QPushButton* modeTab(const QString& label, const char* icon, bool selected, const ColorScheme& c, QWidget* parent)
+{
+    auto* tab = new QPushButton(label, parent);
+    tab->setCursor(Qt::PointingHandCursor);
+    tab->setFlat(true);
+    tab->setIconSize(QSize(16, 16));
+    tab->setIcon(glyphIcon(icons::rounded(icon), selected ? c.onPrimary : c.onSurfaceVariant, 16));
+    tab->setProperty("selected", selected);
+    tab->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 14px; padding: 4px 10px;"
+                                      " min-height: 20px; background: %1; color: %2; font-size: 12px; }")
+                           .arg(selected ? c.primary.name() : QStringLiteral("transparent"),
+                                (selected ? c.onPrimary : c.onSurfaceVariant).name()));
+    return tab;
+}
+
+QLabel* messageBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLabel(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setWordWrap(true);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->setMargin(10);
+    box->hide();
+    return box;
+}
+
+}  // namespace
+
+AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
+    : QWidget(parent),
+      m_options(std::move(options)),
+      m_mode(m_options.currentCode && !m_options.currentCode->isEmpty() ? AICodeGenerationMode::edit
+                                                                        : AICodeGenerationMode::create),
+      m_prompt(new QTextDocument(this))
+{
+    setObjectName(QStringLiteral("aiCodeGenerationDialog"));
+    // The dialog's texts are Arabic in every locale, and so is its direction.
+    setLayoutDirection(Qt::RightToLeft);
+    setAutoFillBackground(true);
+    setMaximumSize(520, 720);
+    m_prompt->setDocumentLayout(new QPlainTextDocumentLayout(m_prompt));
+    QTextOption lines = m_prompt->defaultTextOption();
+    lines.setTextDirection(Qt::RightToLeft);
+    m_prompt->setDefaultTextOption(lines);
+    m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode);
+
+    const ColorScheme& c = RootScope::themeOf(this).colors;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("aiCodeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("aiCodeContent"));
+    scroll->setWidget(content);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(20, 20, 20, 20);
+    m_column->setSpacing(12);
+
+    m_composerArea = new QWidget(content);
+    m_composerColumn = new QVBoxLayout(m_composerArea);
+    m_composerColumn->setContentsMargins(0, 0, 0, 0);
+    m_composerColumn->setSpacing(12);
+    m_column->addWidget(m_composerArea);
+    buildComposer();
+    buildChips();
+
+    m_errorBox = messageBox("aiCodeError", content);
+    m_errorBox->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
+                                  .arg(c.errorContainer.name(), c.onErrorContainer.name()));
+    m_column->addWidget(m_errorBox);
+    m_successBox = messageBox("aiCodeSuccess", content);
+    m_successBox->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
+                                    .arg(c.primaryContainer.name(), c.onPrimaryContainer.name()));
+    m_column->addWidget(m_successBox);
+
+    // The result: a header with the language's icon and a copy button over the text.
+    m_preview = new QFrame(content);
+    m_preview->setObjectName(QStringLiteral("aiCodePreview"));
+    m_preview->setStyleSheet(QStringLiteral("#aiCodePreview { border: 1px solid %1; border-radius: 12px; }")
+                                 .arg(c.outlineVariant.name()));
+    auto* previewColumn = new QVBoxLayout(m_preview);
+    previewColumn->setContentsMargins(12, 8, 12, 12);
+    previewColumn->setSpacing(8);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new GlyphView(icons::rounded(languageIcon(m_options.language)), c.primary, 18, m_preview));
+    auto* title = new QLabel(ar("معاينة المحتوى المُنشأ"), m_preview);
+    title->setObjectName(QStringLiteral("aiCodePreviewTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    header->addWidget(title, 1);
+    auto* copyIcon = new QToolButton(m_preview);
+    copyIcon->setObjectName(QStringLiteral("aiCodePreviewCopy"));
+    copyIcon->setAutoRaise(true);
+    copyIcon->setToolTip(ar("نسخ المحتوى"));
+    copyIcon->setIcon(glyphIcon(icons::rounded("content_copy"), c.onSurfaceVariant, 18));
+    connect(copyIcon, &QToolButton::clicked, this, &AICodeGenerationDialog::copyToClipboard);
+    header->addWidget(copyIcon);
+    previewColumn->addLayout(header);
+    m_previewText = new QPlainTextEdit(m_preview);
+    m_previewText->setObjectName(QStringLiteral("aiCodePreviewText"));
+    m_previewText->setReadOnly(true);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(12);
+    m_previewText->setFont(mono);
+    m_previewText->setMaximumHeight(200);
+    m_previewText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Code reads left to right, whatever the dialog's direction.
+    if (m_options.language != GenerateSimpleCodeLanguage::markdown)
+        m_previewText->setLayoutDirection(Qt::LeftToRight);
+    previewColumn->addWidget(m_previewText);
+    m_column->addWidget(m_preview);
+
+    m_resultButtons = new QWidget(content);
+    auto* buttons = new QHBoxLayout(m_resultButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
+    auto* copy = new QPushButton(ar("نسخ"), m_resultButtons);
+    copy->setObjectName(QStringLiteral("aiCodeCopy"));
+    copy->setProperty("variant", QStringLiteral("outlined"));
+    connect(copy, &QPushButton::clicked, this, &AICodeGenerationDialog::copyToClipboard);
+    buttons->addWidget(copy);
+    auto* apply = new QPushButton(ar("تطبيق المحتوى"), m_resultButtons);
+    apply->setObjectName(QStringLiteral("aiCodeApply"));
+    apply->setProperty("variant", QStringLiteral("filled"));
+    connect(apply, &QPushButton::clicked, this, &AICodeGenerationDialog::applyGeneratedCode);
+    buttons->addWidget(apply);
+    m_column->addWidget(m_resultButtons);
+    m_column->addStretch(1);
+    render();
+}
+
+AICodeGenerationDialog::~AICodeGenerationDialog() = default;
+
+bool AICodeGenerationDialog::createOnly() const
+{
+    return !m_options.currentCode || m_options.currentCode->trimmed().isEmpty();
+}
+
+QString AICodeGenerationDialog::hintText() const
+{
+    return createOnly() || m_mode == AICodeGenerationMode::create ? ar("صف ما تريد إنشاءه...")
+                                                                  : ar("صف كيف تريد تعديل المحتوى الحالي...");
+}
+
+QString AICodeGenerationDialog::instruction() const { return m_prompt->toPlainText(); }
+
+void AICodeGenerationDialog::setInstruction(const QString& text)
+{
+    m_prompt->setPlainText(text);
+    if (m_composer && m_composer->editor())
+        m_composer->editor()->moveCursor(QTextCursor::End);
+}
+
+QString AICodeGenerationDialog::currencyLabel() const { return RootScope::translationsOf(this).app().wallet().dzd(); }
+
+double AICodeGenerationDialog::estimatedUserCostDzd() const
+{
+    return aiCalculatorFor(this).estimateTextGeneration(kPricingModel).userCostDzd;
+}
+
+QString AICodeGenerationDialog::primaryTooltip() const
+{
+    if (m_generating)
+        return ar("جاري الإنشاء...");
+    const auto price = static_cast<long long>(std::llround(estimatedUserCostDzd()));
+    return ar("إنشاء") + QStringLiteral(" · ") + QString::number(price) + QLatin1Char(' ') + currencyLabel();
+}
+
+QSize AICodeGenerationDialog::sizeHint() const
+{
+    constexpr int width = 520;
+    const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
+                                                     : m_column->totalSizeHint().height();
+    return {width, std::clamp(height, 200, 720)};
+}
+
+void AICodeGenerationDialog::buildComposer()
+{
+    const ColorScheme& c = RootScope::themeOf(this).colors;
+    if (m_composerFrame)
+        delete m_composerFrame.data();
+    m_modeSwitch = nullptr;
+    QList<QWidget*> leading;
+    if (!createOnly()) {
+        m_modeSwitch = new QWidget;
+        m_modeSwitch->setObjectName(QStringLiteral("aiCodeModeSwitch"));
+        m_modeSwitch->setStyleSheet(QStringLiteral("#aiCodeModeSwitch { background: %1; border-radius: 16px; }")
+                                        .arg(c.surfaceContainerHighest.name()));
+        auto* row = new QHBoxLayout(m_modeSwitch);
+        row->setContentsMargins(2, 2, 2, 2);
+        row->setSpacing(2);
+        auto* create = modeTab(ar("إنشاء"), "auto_awesome", m_mode == AICodeGenerationMode::create, c, m_modeSwitch);
+        create->setObjectName(QStringLiteral("aiCodeModeCreate"));
+        connect(create, &QPushButton::clicked, this, [this] { selectMode(AICodeGenerationMode::create); });
+        row->addWidget(create);
+        auto* edit = modeTab(ar("تعديل"), "edit", m_mode == AICodeGenerationMode::edit, c, m_modeSwitch);
+        edit->setObjectName(QStringLiteral("aiCodeModeEdit"));
+        connect(edit, &QPushButton::clicked, this, [this] { selectMode(AICodeGenerationMode::edit); });
+        row->addWidget(edit);
+        leading << m_modeSwitch;
+    }
+    m_generate = new QPushButton;
+    m_generate->setObjectName(QStringLiteral("aiCodeGenerate"));
+    m_generate->setProperty("variant", QStringLiteral("filled"));
+    m_generate->setCursor(Qt::PointingHandCursor);
+    m_generate->setMinimumHeight(32);
+    auto* inside = new QHBoxLayout(m_generate);
+    inside->setContentsMargins(12, 0, 12, 0);
+    inside->setSpacing(6);
+    connect(m_generate, &QPushButton::clicked, this, [this] { generateCode(); });
+
+    ComposerFieldCard::Options card;
+    card.document = m_prompt;
+    card.hintText = hintText();
+    card.maxHeight = 140;
+    card.minHeight = 140;
+    card.leadingActions = leading;
+    card.trailingActions = {m_generate};
+    card.onTapOutside = [this] {
+        if (m_composer && m_composer->editor())
+            m_composer->editor()->clearFocus();
+    };
+    m_composer = new ComposerFieldCard(std::move(card));
+    m_composer->setObjectName(QStringLiteral("aiCodeComposer"));
+    // The field fills the card, so the lines have room above the action bar.
+    if (m_composer->field())
+        m_composer->field()->setMinimumHeight(140);
+    if (m_composer->editor())
+        m_composer->editor()->installEventFilter(this);
+    auto* frame = new NiceContainer(m_composer, 2, m_composerArea);
+    frame->setObjectName(QStringLiteral("aiCodeComposerFrame"));
+    frame->layout()->setAlignment(m_composer, Qt::Alignment());  // the card takes the dialog's width
+    m_composerFrame = frame;
+    m_composerColumn->insertWidget(0, frame);
+}
+
+void AICodeGenerationDialog::buildChips()
+{
+    delete m_chips;
+    m_chips = new QWidget(m_composerArea);
+    m_chips->setObjectName(QStringLiteral("aiCodeExamples"));
+    auto* flow = new FlowLayout(m_chips, 6, 6, Qt::AlignHCenter);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < m_examples.size(); ++i) {
+        auto* chip = new QPushButton(m_examples[i].title, m_chips);
+        chip->setObjectName(QStringLiteral("aiCodeExample"));
+        chip->setProperty("variant", QStringLiteral("outlined"));
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this, [this, i] { useExample(i); });
+        flow->addWidget(chip);
+    }
+    m_composerColumn->addWidget(m_chips);
+}
+
+void AICodeGenerationDialog::render()
+{
+    const bool composing = !m_generated;
+    m_composerArea->setVisible(composing);
+    // The generate button: progress and its text while a request runs, else the priced label.
+    if (m_generate) {
+        m_generate->setEnabled(!m_generating);
+        m_generate->setToolTip(primaryTooltip());
+        QLayout* inside = m_generate->layout();
+        while (QLayoutItem* item = inside->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const ColorScheme& c = RootScope::themeOf(this).colors;
+        if (m_generating) {
+            auto* progress = new SelvoAnimatedLogo(m_generate);
+            progress->setFixedSize(16, 16);
+            inside->addWidget(progress);
+            auto* text = new QLabel(ar("جاري الإنشاء..."), m_generate);
+            text->setObjectName(QStringLiteral("aiCodeGenerateText"));
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(c.onSurfaceVariant.name()));
+            inside->addWidget(text);
+        } else {
+            inside->addWidget(new GlyphView(icons::rounded("auto_awesome"), c.onPrimary, 16, m_generate));
+            auto* label = new AiGenerateLabelWithPrice(
+                {.text = ar("إنشاء"), .price = estimatedUserCostDzd(), .currency = currencyLabel()}, m_generate);
+            label->setObjectName(QStringLiteral("aiCodeGenerateLabel"));
+            if (auto* text = label->findChild<QLabel*>(QStringLiteral("aiGenerateLabelText")))
+                text->setStyleSheet(QStringLiteral("color: %1;").arg(c.onPrimary.name()));
+            inside->addWidget(label);
+        }
+        // The button's own size hint knows nothing of the widgets laid inside it.
+        int width = inside->contentsMargins().left() + inside->contentsMargins().right();
+        for (int i = 0; i < inside->count(); ++i)
+            if (QWidget* w = inside->itemAt(i)->widget()) {
+                w->ensurePolished();
+                int part = w->sizeHint().width();
+                if (auto* priced = qobject_cast<AiGenerateLabelWithPrice*>(w)) {
+                    auto* text = priced->findChild<QLabel*>(QStringLiteral("aiGenerateLabelText"));
+                    text->ensurePolished();
+                    part = text->fontMetrics().horizontalAdvance(text->text()) + 2;
+                    if (auto* badge = priced->findChild<AiPriceBadge*>())
+                        part += 8 + badge->sizeHint().width();
+                } else if (auto* text = qobject_cast<QLabel*>(w)) {
+                    part = std::max(part, text->fontMetrics().horizontalAdvance(text->text()) + 2);
+                }
+                width += part + (i > 0 ? inside->spacing() : 0);
+            }
+        m_generate->setFixedWidth(width + 8);
+    }
+    m_errorBox->setText(m_error.value_or(QString()));
+    m_errorBox->setVisible(m_error.has_value());
+    m_successBox->setText(m_success.value_or(QString()));
+    m_successBox->setVisible(m_success.has_value());
+    m_preview->setVisible(!composing);
+    m_resultButtons->setVisible(!composing);
+    if (m_generated && m_previewText->toPlainText() != *m_generated)
+        m_previewText->setPlainText(*m_generated);
+    if (Route* route = Route::of(this))
+        route->relayout();
+}
+
+void AICodeGenerationDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    render();  // the price reads the configuration above the dialog, known once it is placed
+}
+
+bool AICodeGenerationDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_composer && watched == m_composer->editor() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
+            if (!m_generating)
+                generateCode();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AICodeGenerationDialog::selectMode(AICodeGenerationMode mode)
+{
+    m_mode = mode;
+    m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode);
+    m_prompt->clear();
+    m_error.reset();
+    buildComposer();
+    buildChips();
+    render();
+}
+
+void AICodeGenerationDialog::useExample(std::size_t index)
+{
+    if (index >= m_examples.size())
+        return;
+    setInstruction(m_examples[index].prompt);
+    m_error.reset();
+    render();
+}
+
+QCoro::Task<> AICodeGenerationDialog::generateCode()
+{
+    const QString prompt = instruction().trimmed();
+    if (prompt.isEmpty()) {
+        m_error = ar("يرجى وصف ما تريد إنشاءه");
+        m_success.reset();
+        render();
+        co_return;
+    }
+    m_generating = true;
+    m_error.reset();
+    m_success.reset();
+    m_generated.reset();
+    render();
+    QPointer<AICodeGenerationDialog> guard(this);
+    std::optional<AICodeGenerationResponse> reply;
+    std::optional<QString> failure;
+    try {
+        const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+        if (!stores || !stores->state().store)
+            throw std::runtime_error("Store not found");
+        const QString storeId = QString::fromStdString(stores->state().store->id);
+        std::optional<QString> transformed = m_options.promptTransformer ? m_options.promptTransformer(prompt)
+                                                                         : std::nullopt;
+        const QString input = transformed ? *transformed : prompt;
+        auto call = sv.actions.generateSimpleCode(input, m_options.language, m_mode, storeId);
+        reply = co_await std::move(call);
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!guard)
+        co_return;  // closed while the request ran
+    m_generating = false;
+    if (failure) {
+        m_error = ar("فشل في إنشاء المحتوى: ") + *failure;
+        m_success.reset();
+        m_generated.reset();
+    } else if (reply->hasData()) {
+        m_generated = QString::fromStdString(*reply->data);
+        m_success = QString::fromStdString(reply->message);
+        m_error.reset();
+    } else {
+        m_error = QString::fromStdString(reply->error.value_or(reply->message));
+        m_success.reset();
+        m_generated.reset();
+    }
+    render();
+}
+
+void AICodeGenerationDialog::copyToClipboard()
+{
+    if (!m_generated)
+        return;
+    QGuiApplication::clipboard()->setText(*m_generated);
+    showFloatingSnackBar(this, ar("تم نسخ المحتوى إلى الحافظة!"));
+}
+
+void AICodeGenerationDialog::applyGeneratedCode()
+{
+    if (!m_generated)
+        return;
+    const QString code = *m_generated;
+    if (m_options.onCodeGenerated)
+        m_options.onCodeGenerated(code);
+    showPlainSuccessSnackBar(this, ar("تم تطبيق المحتوى بنجاح!"));
+    if (Route* route = Route::of(this); route && !route->isCompleted())
+        route->close(code);
+}
+
+AICodeGenerationDialog* showAICodeGenerationDialog(QWidget* context, AICodeGenerationDialog::Options options)
+{
+    OverlayHost* host = OverlayHost::of(context);
+    // Placed under the overlay at once, so theme, texts and prices read the window's.
+    auto* dialog = new AICodeGenerationDialog(std::move(options), host->window());
+    auto* route = new DialogRoute(Route::Options{}, dialog);
+    route->open(host);
+    return dialog;
+}
+
+}  // namespace selvo::ui
