@@ -1,0 +1,334 @@
+#include "selvo/selvo.h"
+#include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/store_settings/presence/presence_page.h"
+#include "selvo_deroruda/src/store_settings/settings_page.h"
+#include "selvo_deroruda/src/store_settings/team/member_dialogs.h"
+#include "selvo_deroruda/src/store_settings/team/member_rules.h"
+#include "selvo_deroruda/src/store_settings/team/member_scope_area_picker.h"
+#include "selvo_deroruda/src/store_settings/team/team_screens.h"
+#include "selvo_deroruda/src/store_settings/widgets/shared_settings_widgets.h"
+#include "selvo_deroruda/src/stores/leave_store_dialog.h"
+#include "selvo_deroruda/widgets/flow_layout.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::store_settings {
+
+namespace {
+
+QString modularRoleText(StoreMemberRole role)
+{
+    const auto wire = wireString(role);
+    return QString::fromUtf8(wire.data(), qsizetype(wire.size()));
+}
+
+QLabel* smallBadge(const QString& text, const QColor& fill, const QColor& ink, QWidget* parent)
+{
+    auto* badge = new QLabel(text, parent);
+    badge->setTextFormat(Qt::PlainText);
+    badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 6px; padding: 1px 6px; font-size: 11px;")
+                             .arg(fill.name(QColor::HexArgb), ink.name()));
+    return badge;
+}
+
+QProgressBar* modularSpinner(QWidget* parent)
+{
+    auto* bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedSize(24, 4);
+    return bar;
+}
+
+// The onboarding's team editor over the current store: the member rows, the
+// current store's pending invitations and the add row.
+class ModularMembersWidget final : public QWidget {
+public:
+    explicit ModularMembersWidget(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("modularMembersWidget"));
+        auto* outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        m_stack = new QStackedWidget(this);
+        auto* waiting = new QWidget(m_stack);
+        auto* waitingBox = new QVBoxLayout(waiting);
+        waitingBox->addWidget(modularSpinner(waiting), 0, Qt::AlignCenter);
+        m_stack->addWidget(waiting);
+        m_body = new QWidget(m_stack);
+        auto* bodyBox = new QVBoxLayout(m_body);
+        bodyBox->setContentsMargins(0, 0, 0, 0);
+        m_stack->addWidget(m_body);
+        outer->addWidget(m_stack);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_followed)
+            return;
+        m_followed = true;
+        auto* scope = RootScope::of(this);
+        m_stores = scope ? scope->holder<ReraviriStoresBloc>() : nullptr;
+        m_auth = scope ? scope->holder<AuthBloc>() : nullptr;
+        if (m_stores)
+            connect(m_stores, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+        if (m_auth)
+            connect(m_auth, &AuthBloc::stateChanged, this, [this] { render(); });
+        render();
+    }
+
+private:
+    [[nodiscard]] std::optional<AuthResponse> auth() const
+    {
+        if (!m_auth || !m_auth->state())
+            return std::nullopt;
+        return m_auth->state()->response();
+    }
+
+    void render()
+    {
+        const Store* store = m_stores && m_stores->state().store ? &*m_stores->state().store : nullptr;
+        m_stack->setCurrentIndex(store ? 1 : 0);
+        if (!store)
+            return;
+        const auto signedIn = auth();
+        const bool manager = canManageMembers(signedIn, *store);
+        const QString storeId = QString::fromStdString(store->id);
+        if (manager && m_loads.storeId() != storeId) {
+            // The new store's invitations, once, after this frame.
+            m_loads.start(storeId);
+            m_pending.clear();
+            QPointer<ModularMembersWidget> guard(this);
+            QTimer::singleShot(0, this, [guard, storeId] {
+                if (guard)
+                    load(guard, storeId);
+            });
+        }
+        rebuild(*store, manager, signedIn ? std::optional(signedIn->user.id) : std::nullopt);
+    }
+
+    void openAdd(const QString& storeId)
+    {
+        QPointer<ModularMembersWidget> guard(this);
+        showAddMemberDialog(this, storeId, [guard, storeId] {
+            if (guard)
+                load(guard, storeId);
+        });
+    }
+
+    void rebuild(const Store& store, bool manager, const std::optional<std::string>& me)
+    {
+        const auto& texts = RootScope::translationsOf(this);
+        const auto& m = texts.settingsView().members();
+        const Theme& theme = RootScope::themeOf(this);
+        const QString storeId = QString::fromStdString(store.id);
+        while (auto* item = m_body->layout()->takeAt(0)) {
+            if (QWidget* old = item->widget()) {
+                old->hide();
+                old->deleteLater();
+            }
+            delete item;
+        }
+        if (store.members.empty()) {
+            auto* empty = new SettingsEmptyState(icons::rounded("group"), texts.settingsView().onboarding().stepMembers().emptyList(),
+                                                 manager ? texts.app().general().add() : QString(),
+                                                 manager ? std::function<void()>([this, storeId] { openAdd(storeId); })
+                                                         : std::function<void()>(),
+                                                 m_body);
+            m_body->layout()->addWidget(empty);
+            static_cast<QVBoxLayout*>(m_body->layout())->addStretch(1);
+            return;
+        }
+        auto* card = new SelvoCard(m_body);
+        card->setObjectName(QStringLiteral("modularMembersCard"));
+        auto* column = card->contentLayout();
+        column->setContentsMargins(0, 4, 0, 4);
+        bool first = true;
+        for (const auto& [userId, member] : store.members) {
+            if (!first)
+                column->addWidget(settingsDivider(56, card));
+            first = false;
+            column->addWidget(memberTile(member, storeId, manager, me, card));
+        }
+        if (manager && (m_loading || !m_pending.empty())) {
+            column->addWidget(settingsDivider(0, card));
+            auto* heading = new QHBoxLayout;
+            heading->setContentsMargins(16, 8, 16, 4);
+            heading->addWidget(settingsLabel(m.pendingInvites(), 14, 600, card));
+            if (m_loading)
+                heading->addWidget(modularSpinner(card));
+            heading->addStretch(1);
+            column->addLayout(heading);
+            if (m_loading && m_pending.empty())
+                column->addWidget(modularSpinner(card), 0, Qt::AlignHCenter);
+            for (const StoreInvite& invite : m_pending) {
+                auto* row = new QWidget(card);
+                row->setObjectName(QStringLiteral("modularInviteRow-") + QString::fromStdString(invite.id));
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(16, 4, 8, 4);
+                line->setSpacing(12);
+                line->addWidget(new GlyphView(icons::rounded("mail"), theme.colors.onSurfaceVariant, 20, row));
+                auto* lines = new QVBoxLayout;
+                lines->setSpacing(0);
+                lines->addWidget(settingsLabel(QString::fromStdString(invite.email), 14, 500, row));
+                lines->addWidget(settingsLabel(modularRoleText(invite.role), 11, 400, row));
+                line->addLayout(lines, 1);
+                auto* revoke = new QPushButton(m.revokeInvite(), row);
+                revoke->setObjectName(QStringLiteral("modularInviteRevoke"));
+                revoke->setProperty("variant", QStringLiteral("text"));
+                connect(revoke, &QPushButton::clicked, this, [this, invite] { revokeLater(this, invite); });
+                line->addWidget(revoke);
+                column->addWidget(row);
+            }
+            column->addWidget(settingsDivider(0, card));
+        }
+        if (manager) {
+            auto* add = new SettingsAddButton(m.addMember(), [this, storeId] { openAdd(storeId); }, card);
+            add->setObjectName(QStringLiteral("modularMembersAdd"));
+            column->addWidget(add);
+        }
+        m_body->layout()->addWidget(card);
+        static_cast<QVBoxLayout*>(m_body->layout())->addStretch(1);
+    }
+
+    QWidget* memberTile(const StoreMember& member, const QString& storeId, bool manager,
+                        const std::optional<std::string>& me, QWidget* parent)
+    {
+        const auto& texts = RootScope::translationsOf(this);
+        const auto& m = texts.settingsView().members();
+        const Theme& theme = RootScope::themeOf(this);
+        auto* row = new QWidget(parent);
+        row->setObjectName(QStringLiteral("modularMemberRow-") + QString::fromStdString(member.userId));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(16, 8, 8, 8);
+        line->setSpacing(12);
+        auto* badge = new GlyphView(icons::rounded("person"), theme.colors.primary, 24, row);
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
+                                 .arg(withOpacity(theme.colors.primary, 0.12).name(QColor::HexArgb)));
+        line->addWidget(badge, 0, Qt::AlignTop);
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(4);
+        lines->addWidget(settingsLabel(QString::fromStdString(member.name), 15, 500, row));
+        auto* meta = new QHBoxLayout;
+        meta->setSpacing(6);
+        auto* id = settingsLabel(QString::fromStdString(member.userId), 11, 400, row);
+        id->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+        meta->addWidget(id);
+        auto* role = smallBadge(modularRoleText(member.role), withOpacity(theme.colors.primary, 0.12), theme.colors.primary, row);
+        role->setObjectName(QStringLiteral("modularMemberRole"));
+        meta->addWidget(role);
+        meta->addStretch(1);
+        lines->addLayout(meta);
+        if (member.role == StoreMemberRole::editor && !member.scopes.empty()) {
+            auto* chips = new QWidget(row);
+            chips->setObjectName(QStringLiteral("modularMemberScopes"));
+            auto* flow = new FlowLayout(chips, 4, 4);
+            for (const std::string& scope : member.scopes) {
+                auto* chip = smallBadge(memberScopeLabel(texts, QString::fromStdString(scope)), theme.colors.surfaceContainerHigh,
+                                        theme.colors.onSurface, chips);
+                chip->setObjectName(QStringLiteral("modularScopeChip"));
+                flow->addWidget(chip);
+            }
+            lines->addWidget(chips);
+        }
+        line->addLayout(lines, 1);
+        const StoreMember shown = member;
+        if (manager) {
+            auto* more = presenceIconButton(QStringLiteral("modularMemberMore"), icons::rounded("more_vert"),
+                                            theme.colors.onSurfaceVariant, row);
+            more->setPopupMode(QToolButton::InstantPopup);
+            more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+            auto* menu = new QMenu(more);
+            auto* edit = menu->addAction(glyphIcon(icons::rounded("edit"), theme.colors.onSurface, 18), m.editMember());
+            edit->setData(QStringLiteral("edit"));
+            connect(edit, &QAction::triggered, this, [this, storeId, shown] { showEditMemberDialog(this, storeId, shown); });
+            auto* remove = menu->addAction(glyphIcon(icons::rounded("delete"), theme.colors.error, 18), m.deleteMember());
+            remove->setData(QStringLiteral("delete"));
+            connect(remove, &QAction::triggered, this, [this, storeId, shown] { showDeleteMemberDialog(this, shown, storeId); });
+            more->setMenu(menu);
+            line->addWidget(more, 0, Qt::AlignTop);
+        } else if (me && *me == member.userId) {
+            auto* leave = new QPushButton(m.leaveStore(), row);
+            leave->setObjectName(QStringLiteral("modularMemberLeave"));
+            leave->setProperty("variant", QStringLiteral("text"));
+            connect(leave, &QPushButton::clicked, this, [this, storeId, shown] { showLeaveStoreDialog(this, shown, storeId); });
+            line->addWidget(leave, 0, Qt::AlignTop);
+        }
+        return row;
+    }
+
+    static QCoro::Task<> revokeLater(ModularMembersWidget* self, StoreInvite invite)
+    {
+        QPointer<ModularMembersWidget> guard(self);
+        const QString storeId = QString::fromStdString(invite.storeId);
+        auto task = revokeInviteAsked(self, std::move(invite));
+        const bool revoked = co_await std::move(task);
+        if (revoked && guard)
+            load(guard, storeId);
+    }
+
+    // The pending invitations of `storeId`; an answer for a store other than
+    // the one last asked for is dropped.
+    static QCoro::Task<> load(ModularMembersWidget* self, QString storeId)
+    {
+        QPointer<ModularMembersWidget> guard(self);
+        const int ticket = self->m_loads.start(storeId);
+        self->m_loading = true;
+        self->render();
+        std::vector<StoreInvite> pending;
+        try {
+            StoreInvitesRepository invites = sv.stores.invites();
+            auto task = invites.list(storeId);
+            pending = co_await std::move(task);
+        } catch (...) {
+            pending.clear();
+        }
+        if (!guard || !self->m_loads.isLatest(ticket, storeId))
+            co_return;
+        for (StoreInvite& invite : pending)
+            if (invite.storeId.empty())
+                invite.storeId = storeId.toStdString();
+        self->m_pending = std::move(pending);
+        self->m_loading = false;
+        self->render();
+    }
+
+    QPointer<ReraviriStoresBloc> m_stores;
+    QPointer<AuthBloc> m_auth;
+    bool m_followed = false;
+    QStackedWidget* m_stack = nullptr;
+    QWidget* m_body = nullptr;
+    std::vector<StoreInvite> m_pending;
+    bool m_loading = false;
+    LatestLoad m_loads;
+};
+
+}  // namespace
+
+QWidget* createModularMembersWidget(QWidget* parent)
+{
+    return new ModularMembersWidget(parent);
+}
+
+}  // namespace selvo::ui::store_settings
