@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/tools/import/import_screens.h"
 
+#include "selvo_deroruda/src/tools/import/foorweb_view.h"
 #include "selvo_deroruda/src/tools/import/import_tools_page.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
 #include "selvo_deroruda/src/tools/import/storeino_view.h"
@@ -26,6 +27,11 @@ QWidget* createWooCommerceImportPage(const QString& storeId, QWidget* parent)
 QWidget* createStoreinoImportPage(const QString& storeId, QWidget* parent)
 {
     return new StoreinoImportPage(storeId, parent);
+}
+
+QWidget* createFoorwebImportPage(const QString& storeId, QWidget* parent)
+{
+    return new FoorwebImportPage(storeId, parent);
 }
 
 QWidget* createLightfunnelsImportPage(const QString& storeId, QWidget* parent)

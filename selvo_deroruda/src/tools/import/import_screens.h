@@ -11,6 +11,7 @@ namespace selvo::ui::import {
 [[nodiscard]] QWidget* createYouCanImportPage(const QString& storeId, QWidget* parent);
 [[nodiscard]] QWidget* createWooCommerceImportPage(const QString& storeId, QWidget* parent);
 [[nodiscard]] QWidget* createStoreinoImportPage(const QString& storeId, QWidget* parent);
+[[nodiscard]] QWidget* createFoorwebImportPage(const QString& storeId, QWidget* parent);
 [[nodiscard]] QWidget* createLightfunnelsImportPage(const QString& storeId, QWidget* parent);
 
 }  // namespace selvo::ui::import

@@ -28,6 +28,28 @@ struct LinkSource {
     std::function<QCoro::Task<>(QString storeId)> runImport;
 };
 
+// The link source of a LinkImportProvider.
+template <class Provider>
+[[nodiscard]] LinkSource linkSourceOf(Provider* p, QString storeId, QString sourceName, QString sample,
+                                      std::function<std::vector<ProductTile>()> tiles)
+{
+    return LinkSource{.provider = p,
+                      .storeId = std::move(storeId),
+                      .sourceName = std::move(sourceName),
+                      .sample = std::move(sample),
+                      .url = [p] { return p->url(); },
+                      .error = [p] { return p->error(); },
+                      .importError = [p] { return p->importError(); },
+                      .updateUrl = [p](const QString& url) { p->updateUrl(url); },
+                      .fetch = [p](QString url, std::function<void()> onNext) {
+                          return p->fetchProducts(std::move(url), std::move(onNext));
+                      },
+                      .selectAll = [p] { p->selectAllProducts(); },
+                      .tiles = std::move(tiles),
+                      .selectedCount = [p] { return int(p->selectedProducts().size()); },
+                      .runImport = [p](QString id) { return p->importProducts(std::move(id)); }};
+}
+
 // The flow of a Previous and Next wizard over a shop link: the link step, the
 // card grid with its badges, the confirmation that follows the run.
 [[nodiscard]] PreviousNextFlow linkWizardFlow(PreviousNextImportPage* page, LinkSource source,

@@ -7,8 +7,6 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 
-#include <QPointer>
-
 #include <cmath>
 #include <map>
 
@@ -112,71 +110,6 @@ ProductCreate storeinoProductCreate(const StoreinoProduct& product, const QStrin
                            {"storeinoReference", product.sku ? Json(*product.sku) : Json()},
                            {"storeinoType", product.type ? Json(*product.type) : Json()}};
     return out;
-}
-
-std::vector<StoreinoProduct> StoreinoImportProvider::selectedProducts() const
-{
-    return selectedOf(m_products, [](const StoreinoProduct& p) { return QString::fromStdString(p.id); });
-}
-
-void StoreinoImportProvider::updateUrl(const QString& url)
-{
-    m_url = url;
-    m_error.reset();
-    notify();
-}
-
-QCoro::Task<> StoreinoImportProvider::fetchProducts(QString url, std::function<void()> onSuccess)
-{
-    if (isLoading())
-        co_return;
-    setLoading(true);
-    m_error.reset();
-    notify();
-    QPointer<StoreinoImportProvider> guard(this);
-    std::optional<std::vector<StoreinoProduct>> fetched;
-    std::optional<QString> failure;
-    try {
-        auto fetch = StoreinoService::fetchProducts(url);
-        fetched = co_await std::move(fetch);
-    } catch (...) {
-        failure = exceptionText(failureText(std::current_exception()));
-    }
-    if (!guard)
-        co_return;
-    const bool found = fetched && !fetched->empty();
-    if (fetched) {
-        m_products = std::move(*fetched);
-        m_fetched = true;
-        clearSets();
-    } else {
-        m_error = failure;
-    }
-    if (found && onSuccess)
-        onSuccess();
-    setLoading(false);
-    notify();
-}
-
-void StoreinoImportProvider::selectAllProducts()
-{
-    if (!m_fetched)
-        return;
-    QStringList ids;
-    for (const StoreinoProduct& product : m_products)
-        ids.append(QString::fromStdString(product.id));
-    selectIds(ids);
-    notify();
-}
-
-QCoro::Task<> StoreinoImportProvider::importProducts(QString storeId)
-{
-    std::vector<RunItem> items;
-    for (const StoreinoProduct& product : selectedProducts())
-        items.push_back({QString::fromStdString(product.id), QString::fromStdString(product.name),
-                         [product, storeId] { return storeinoProductCreate(product, storeId); }});
-    auto run = runWithMessages(storeId, std::move(items), &m_importError);
-    co_await std::move(run);
 }
 
 }  // namespace selvo::ui::import

@@ -51,24 +51,10 @@ StoreinoImportPage::StoreinoImportPage(QString storeId, StoreinoImportProvider* 
 {
     setObjectName(QStringLiteral("storeinoImportPage"));
     StoreinoImportProvider* p = provider;
-    start(linkWizardFlow(
-        this,
-        LinkSource{.provider = p,
-                   .storeId = storeId,
-                   .sourceName = QStringLiteral("Storeino"),
-                   .sample = QStringLiteral("https://example.storeino.com"),
-                   .url = [p] { return p->url(); },
-                   .error = [p] { return p->error(); },
-                   .importError = [p] { return p->importError(); },
-                   .updateUrl = [p](const QString& url) { p->updateUrl(url); },
-                   .fetch = [p](QString url, std::function<void()> onNext) {
-                       return p->fetchProducts(std::move(url), std::move(onNext));
-                   },
-                   .selectAll = [p] { p->selectAllProducts(); },
-                   .tiles = [p] { return storeinoTiles(*p); },
-                   .selectedCount = [p] { return int(p->selectedProducts().size()); },
-                   .runImport = [p](QString id) { return p->importProducts(std::move(id)); }},
-        [this] { return RootScope::translationsOf(this).app().general().import().importFromStoreino(); }));
+    start(linkWizardFlow(this,
+                         linkSourceOf(p, storeId, QStringLiteral("Storeino"), QStringLiteral("https://example.storeino.com"),
+                                      [p] { return storeinoTiles(*p); }),
+                         [this] { return RootScope::translationsOf(this).app().general().import().importFromStoreino(); }));
 }
 
 }  // namespace selvo::ui::import

@@ -1,7 +1,9 @@
 // The import core without a server: cuts, HTML to Markdown, the YouCan and
-// Lightfunnels, WooCommerce and Storeino formats, and their mapping onto new store products.
+// Lightfunnels, WooCommerce, Storeino and Foorweb formats, and their mapping onto new store products.
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
+#include "selvo/products/product_offer.h"
+#include "selvo_deroruda/src/tools/import/foorweb_import.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
@@ -681,6 +683,149 @@ TEST(StoreinoMapping, TheFirstOptionMakesTheVariant)
     EXPECT_EQ(pictures->options[0].type, VariantOptionType::image);
     EXPECT_EQ(pictures->options[0].value.dump(), "\"https://cdn.example/2.png\"");
     EXPECT_TRUE(pictures->options[1].value.isNull());
+}
+
+ordered_json foorwebJson()
+{
+    return {{"name", "Lamp"}, {"sku", ""}, {"price", "1500"}, {"image", ""}, {"gallery", ordered_json::array()}};
+}
+
+TEST(FoorwebFormat, ReadsDefaultsAndLenientNumbers)
+{
+    const FoorwebProduct bare = read<FoorwebProduct>(foorwebJson());
+    EXPECT_EQ(bare.id.size(), 24u);
+    EXPECT_FALSE(bare.oldPrice || bare.galleryDz || bare.galleryServerDz || bare.timeStamp);
+    EXPECT_TRUE(bare.options.empty() && bare.offers.empty());
+    EXPECT_EQ(bare.numbreOrders, 0);
+    EXPECT_EQ(bare.review, 5);
+    EXPECT_EQ(bare.show, "0");
+    EXPECT_TRUE(bare.delevery);
+
+    struct Change {
+        const char* key;
+        ordered_json value;
+        std::function<bool(const FoorwebProduct&)> holds;
+    } changes[] = {
+        {"review", "4.6", [](const FoorwebProduct& p) { return p.review == 4; }},
+        {"review", "good", [](const FoorwebProduct& p) { return p.review == 5; }},
+        {"review", 3.9, [](const FoorwebProduct& p) { return p.review == 3; }},
+        {"numbreOrders", "12", [](const FoorwebProduct& p) { return p.numbreOrders == 12; }},
+        {"show", nullptr, [](const FoorwebProduct& p) { return p.show == "0"; }},
+        {"delevery", "FALSE", [](const FoorwebProduct& p) { return !p.delevery; }},
+        {"delevery", "no", [](const FoorwebProduct& p) { return p.delevery; }},
+        {"oldPrice", nullptr, [](const FoorwebProduct& p) { return !p.oldPrice; }},
+        {"galleryDz", ordered_json::array(), [](const FoorwebProduct& p) { return p.galleryDz && p.galleryDz->empty(); }},
+        {"timeStamp", {{"_seconds", 1000}, {"_nanoseconds", 500000000}},
+         [](const FoorwebProduct& p) { return p.timeStamp->microsecondsSinceEpoch() == 1000500000; }},
+        {"timeStamp", {{"_seconds", 1000}}, [](const FoorwebProduct& p) { return p.timeStamp->microsecondsSinceEpoch() == 1000000000; }},
+        {"timeStamp", ordered_json::object(), [](const FoorwebProduct& p) { return p.timeStamp->microsecondsSinceEpoch() == 0; }},
+        {"timeStamp", {{"_nanoseconds", 1500000}}, [](const FoorwebProduct& p) { return p.timeStamp->microsecondsSinceEpoch() == 2000; }},
+        {"offers", {{{"title", "2"}, {"qty", "3"}}}, [](const FoorwebProduct& p) { return p.offers[0].qty.dump() == "\"3\""; }},
+        {"options", {{{"title", "T"}}}, [](const FoorwebProduct& p) { return p.options[0].color == "0"; }},
+    };
+    for (const auto& c : changes) {
+        ordered_json json = foorwebJson();
+        json[c.key] = c.value;
+        EXPECT_TRUE(c.holds(read<FoorwebProduct>(json))) << c.key << " " << c.value.dump();
+    }
+
+    for (const auto& change : std::vector<std::function<void(ordered_json&)>>{
+             [](ordered_json& j) { j["price"] = 1500; }, [](ordered_json& j) { j.erase("gallery"); },
+             [](ordered_json& j) { j["gallery"] = {1}; }, [](ordered_json& j) { j["timeStamp"] = "2024"; },
+             [](ordered_json& j) { j["timeStamp"] = {{"_seconds", "1"}}; },
+             [](ordered_json& j) { j["timeStamp"] = {{"_seconds", 9000000000000000}}; },
+             [](ordered_json& j) { j["offers"] = {{{"title", "x"}, {"deleveryoffre", "yes"}}}; }}) {
+        ordered_json json = foorwebJson();
+        change(json);
+        EXPECT_THROW((void)read<FoorwebProduct>(json), JsonReadError) << json.dump();
+    }
+
+    // Written back with its own keys; without a time stamp it reads back equal.
+    ordered_json json = foorwebJson();
+    json["galleryDz"] = ordered_json::array();
+    const FoorwebProduct product = read<FoorwebProduct>(json);
+    const ordered_json written = ordered_json::parse(product.toJson().dump());
+    EXPECT_EQ(written["galleryDz"], ordered_json::array());
+    EXPECT_TRUE(written["galleryServerDz"].is_null());
+    EXPECT_TRUE(written.contains("short") && written.contains("numbreOrders"));
+    EXPECT_EQ(read<FoorwebProduct>(written), product);
+    EXPECT_EQ(product.toString().rfind("FoorwebProduct(id: ", 0), 0u);
+}
+
+TEST(FoorwebService, TakesTheShopNameOfItsAddress)
+{
+    EXPECT_EQ(FoorwebService::extractSubdomain(QStringLiteral("https://Boutique.FOORWEB.com/p/1?x=2")),
+              QStringLiteral("boutique"));
+    for (const char* refused : {"boutique.foorweb.com", "https://foorweb.com", "https://www.boutique.foorweb.com",
+                                "https://boutique.shop.com", ""})
+        EXPECT_THROW((void)FoorwebService::extractSubdomain(QString::fromLatin1(refused)), SelvoError) << refused;
+}
+
+TEST(FoorwebMapping, PricesVariantsAndOffers)
+{
+    struct PriceCase {
+        ordered_json price;
+        ordered_json oldPrice;
+        std::string sent;
+        std::string discount;
+    } cases[] = {{"1000", "1500", "1500", "500"}, {"1000", "800", "1000", ""}, {"1000", nullptr, "1000", ""},
+                 {"abc", "1200", "1200", "1200"}, {" 1500.50 ", nullptr, "1500.5", ""}};
+    for (const auto& c : cases) {
+        ordered_json json = foorwebJson();
+        json["price"] = c.price;
+        json["oldPrice"] = c.oldPrice;
+        const ProductCreate out = foorwebProductCreate(read<FoorwebProduct>(json), "s1");
+        EXPECT_EQ(out.price->toString(), c.sent) << c.price.dump();
+        EXPECT_EQ(out.discount ? out.discount->toString() : std::string(), c.discount) << c.price.dump();
+    }
+
+    ordered_json json = foorwebJson();
+    json["_id"] = "ignored";
+    json["id"] = "fw-1";
+    json["name"] = "";
+    json["short"] = std::string(300, 's');
+    json["gallery"] = {"https://cdn.example/1.png", "https://cdn.example/2.png"};
+    json["options"] = {{{"title", " Couleur "},
+                        {"colorOption",
+                         {{{"option", "Rouge"}, {"color", "#FF0000"}}, {{"option", "Vert"}, {"color", "00FF00"}},
+                          {{"option", "Court"}, {"color", "#F00"}}, {{"option", " "}},
+                          {{"option", "Faux"}, {"color", "GGGGGG"}}}}},
+                       {{"title", "Taille"}}};
+    json["offers"] = {{{"title", "Deux"}, {"price", 2500}, {"qty", "3"}}, {{"title", ""}}};
+    const ProductCreate out = foorwebProductCreate(read<FoorwebProduct>(json), "s1");
+    EXPECT_EQ(out.name, "no name");
+    EXPECT_EQ(out.title, "no name");
+    EXPECT_EQ(out.sku->size(), 9u);
+    EXPECT_EQ(out.sku->front(), '-');
+    EXPECT_EQ(out.description->size(), 255u);
+    EXPECT_EQ(out.media.size(), 2u);
+    EXPECT_EQ(out.status, ProductStatus::draft);
+    EXPECT_EQ(ordered_json::parse(out.metadata.dump()), (ordered_json{{"foorwebProductId", "fw-1"}}));
+    EXPECT_NE(foorwebProductCreate(read<FoorwebProduct>(json), "s1").sku, out.sku);
+
+    ASSERT_TRUE(out.variant);
+    EXPECT_EQ(out.variant->name, "Couleur");
+    EXPECT_EQ(out.variant->view, ProductVariantView::chips);
+    ASSERT_EQ(out.variant->options.size(), 5u);
+    const auto& o = out.variant->options;
+    EXPECT_EQ(o[0].type, VariantOptionType::color);
+    EXPECT_EQ(o[0].value.dump(), "4294901760");
+    EXPECT_EQ(o[1].value.dump(), "4278255360");
+    EXPECT_EQ(o[2].type, VariantOptionType::color);
+    EXPECT_TRUE(o[2].value.isNull());
+    EXPECT_EQ(o[3].type, VariantOptionType::text);
+    EXPECT_EQ(o[3].name, *o[3].sku);
+    EXPECT_EQ(o[4].type, VariantOptionType::color);
+    EXPECT_TRUE(o[4].value.isNull());
+
+    ASSERT_TRUE(out.offers);
+    ASSERT_EQ(out.offers->size(), 2u);
+    EXPECT_EQ((*out.offers)[0].price->toString(), "2500");
+    EXPECT_EQ((*out.offers)[0].minQuantity->toString(), "3");
+    EXPECT_EQ((*out.offers)[1].price->toString(), "0");
+    EXPECT_FALSE((*out.offers)[1].minQuantity);
+    EXPECT_EQ((*out.offers)[1].title, (*out.offers)[1].code);
+    EXPECT_FALSE(foorwebProductCreate(read<FoorwebProduct>(foorwebJson()), "s1").offers);
 }
 
 }  // namespace

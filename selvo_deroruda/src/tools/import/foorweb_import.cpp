@@ -1,0 +1,130 @@
+#include "selvo_deroruda/src/tools/import/foorweb_import.h"
+
+#include "selvo/actions/actions.h"
+#include "selvo/core/errors.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/products/product_create.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/tools/import/youcan_import.h"
+
+#include <QUrl>
+
+namespace selvo::ui::import {
+
+QString FoorwebService::extractSubdomain(const QString& url)
+{
+    const QUrl address(url, QUrl::TolerantMode);
+    const QStringList labels = address.host().toLower().split(QLatin1Char('.'));
+    if (labels.size() >= 3 && labels.at(1) == QLatin1String("foorweb") && !labels.front().isEmpty())
+        return labels.front();
+    throw SelvoError("FormatException: Invalid Foorweb store URL");
+}
+
+QCoro::Task<std::vector<FoorwebProduct>> FoorwebService::fetchProducts(QString url)
+{
+    std::vector<FoorwebProduct> out;
+    try {
+        const QString subdomain = extractSubdomain(url);
+        auto fetch = sv.actions.fetchFoorwebProductsBySubdomain(subdomain);
+        const std::vector<Json> items = co_await std::move(fetch);
+        out.reserve(items.size());
+        for (const Json& item : items)
+            out.push_back(modelFromJson<FoorwebProduct>(item));
+    } catch (...) {
+        throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
+    }
+    co_return out;
+}
+
+namespace {
+
+// A number written as text (or a JSON number): trimmed, whole first, else real; none otherwise.
+std::optional<Number> writtenNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    const qlonglong whole = trimmed.toLongLong(&ok);
+    if (ok)
+        return Number(static_cast<long long>(whole));
+    const double real = trimmed.toDouble(&ok);
+    if (ok && std::isfinite(real))
+        return Number(real);
+    return std::nullopt;
+}
+
+std::optional<Number> writtenNumber(const Json& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    const std::string text = value->is_string() ? value->get<std::string>() : value.dump();
+    return writtenNumber(QString::fromStdString(text));
+}
+
+}  // namespace
+
+std::optional<ProductVariant> foorwebVariant(const FoorwebProduct& product)
+{
+    if (product.options.empty())
+        return std::nullopt;
+    const FoorwebProductOption& first = product.options.front();
+    ProductVariant variant;
+    variant.name = variantLevelName(first.title);
+    variant.view = ProductVariantView::chips;
+    variant.required = false;
+    std::vector<ProductVariantOption> options;
+    for (const FoorwebProductColorOption& choice : first.colorOption) {
+        ProductVariantOption option = variantOptionFor(choice.option);
+        if (choice.color) {
+            option.type = VariantOptionType::color;
+            if (const auto color = youcanHexColor(*choice.color))
+                option.value = Json(*color);
+        }
+        options.push_back(std::move(option));
+    }
+    variant.options = std::move(options);
+    return variant;
+}
+
+std::optional<List<ProductOffer>> foorwebOffers(const FoorwebProduct& product)
+{
+    if (product.offers.empty())
+        return std::nullopt;
+    std::vector<ProductOffer> offers;
+    for (const FoorwebProductOffer& source : product.offers) {
+        ProductOffer offer;
+        offer.code = newUpperId(6);
+        offer.title = source.title.empty() ? offer.code : source.title;
+        offer.price = writtenNumber(source.price).value_or(Number(0));
+        offer.minQuantity = writtenNumber(source.qty);
+        offer.freeShipping = false;
+        offers.push_back(std::move(offer));
+    }
+    return List<ProductOffer>(std::move(offers));
+}
+
+ProductCreate foorwebProductCreate(const FoorwebProduct& product, const QString& storeId)
+{
+    ProductCreate out;
+    out.name = product.name.empty() ? std::string("no name") : product.name;
+    out.title = out.name;
+    out.slug = newId(24);
+    out.photoUrl = product.image;
+    out.media = std::vector<std::string>(product.gallery.begin(), product.gallery.end());
+    out.storeId = storeId.toStdString();
+    if (product.short_)
+        out.description = cutUtf16(*product.short_, kDescriptionLimit);
+    out.body = markdownBody(product.textEditor);
+    out.sku = product.sku + "-" + newId(8);
+    const Number current = writtenNumber(QString::fromStdString(product.price)).value_or(Number(0));
+    const Number former = writtenNumber(QString::fromStdString(product.oldPrice.value_or("0"))).value_or(Number(0));
+    out.discount = positiveDifference(former, current);
+    out.price = former.toDouble() > current.toDouble() ? former : current;
+    out.variant = foorwebVariant(product);
+    out.offers = foorwebOffers(product);
+    out.status = ProductStatus::draft;
+    out.type = ProductType::physical;
+    out.metadata = JsonMap{{"foorwebProductId", Json(product.id)}};
+    return out;
+}
+
+}  // namespace selvo::ui::import

@@ -1,0 +1,51 @@
+#include "selvo_deroruda/src/tools/import/foorweb_view.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/tools/import/foorweb_import.h"
+#include "selvo_deroruda/src/tools/import/source_steps.h"
+
+namespace selvo::ui::import {
+
+namespace {
+
+// Prices are shown exactly as the shop sent them.
+std::vector<ProductTile> foorwebTiles(const FoorwebImportProvider& provider)
+{
+    std::vector<ProductTile> tiles;
+    for (const FoorwebProduct& product : provider.products()) {
+        ProductTile tile;
+        tile.id = QString::fromStdString(product.id);
+        tile.name = QString::fromStdString(product.name);
+        tile.pictureUrl = QString::fromStdString(product.image);
+        tile.price = QString::fromStdString(product.price) + QStringLiteral(" دج");
+        if (product.oldPrice)
+            tile.comparePrice = QString::fromStdString(*product.oldPrice) + QStringLiteral(" دج");
+        tile.selected = provider.isSelected(tile.id);
+        if (provider.isImported(tile.id))
+            tile.layer = ProductTile::Layer::imported;
+        tiles.push_back(std::move(tile));
+    }
+    return tiles;
+}
+
+}  // namespace
+
+FoorwebImportPage::FoorwebImportPage(QString storeId, QWidget* parent)
+    : FoorwebImportPage(std::move(storeId), new FoorwebImportProvider, parent)
+{
+}
+
+FoorwebImportPage::FoorwebImportPage(QString storeId, FoorwebImportProvider* provider, QWidget* parent)
+    : PreviousNextImportPage(provider, parent), m_provider(provider)
+{
+    setObjectName(QStringLiteral("foorwebImportPage"));
+    FoorwebImportProvider* p = provider;
+    start(linkWizardFlow(this,
+                         linkSourceOf(p, storeId, QStringLiteral("Foorweb"), QStringLiteral("https://example.foorweb.com"),
+                                      [p] { return foorwebTiles(*p); }),
+                         [this] { return RootScope::translationsOf(this).app().general().import().importFromFoorweb(); }));
+}
+
+}  // namespace selvo::ui::import
