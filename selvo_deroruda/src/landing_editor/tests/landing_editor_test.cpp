@@ -285,20 +285,24 @@ TEST_F(LandingEditorTest, AFailedSaveKeepsTheEditedDocument)
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("templateEditorSave"))->isEnabled());
 }
 
-TEST_F(LandingEditorTest, APlaceholderStillGeneratingBlocksSaving)
+TEST_F(LandingEditorTest, APendingPlaceholderBlocksSaving)
 {
     const ProductLandingPage page = fetched("lp6200");
-    const Json generating = parse(R"({"pages":{"landing_page":{"sections":{"main":{"components":[
-        {"type":"selvo_ai_placeholder","instanceId":"a","props":{"_selvoAiStatus":"generating"}}]}}}}})");
-    auto* editor = openEditor(QStringLiteral("lp6200"),
-                              page.copyWith([&](ProductLandingPage& p) { p.defaults = JsonMap(generating); }));
-    ASSERT_NE(editor->controller(), nullptr);
-    click(find<QPushButton>(QStringLiteral("templateEditorSave")));
-    ASSERT_TRUE(waitFor([&] {
-        return snackText() == QStringLiteral("Wait for AI generation to finish or remove the placeholder before saving.");
-    })) << snackText().toStdString();
-    settle();
-    EXPECT_TRUE(server().requests("PUT", "/product_landing_pages/lp6200").empty());
+    // Pending by its status, or by a start time without status.
+    for (const char* props : {R"({"_selvoAiStatus":"pending"})", R"({"_selvoAiStartedAt":"2026-01-01T10:00:00Z"})"}) {
+        SCOPED_TRACE(props);
+        const Json pending = parse((std::string(R"({"pages":{"landing_page":{"sections":{"main":{"components":[
+            {"type":"selvo_ai_placeholder","instanceId":"a","props":)") + props + "}]}}}}}").c_str());
+        auto* editor = openEditor(QStringLiteral("lp6200"),
+                                  page.copyWith([&](ProductLandingPage& p) { p.defaults = JsonMap(pending); }));
+        ASSERT_NE(editor->controller(), nullptr);
+        click(find<QPushButton>(QStringLiteral("templateEditorSave")));
+        ASSERT_TRUE(waitFor([&] {
+            return snackText() == QStringLiteral("Wait for AI generation to finish or remove the placeholder before saving.");
+        })) << snackText().toStdString();
+        settle();
+        EXPECT_TRUE(server().requests("PUT", "/product_landing_pages/lp6200").empty());
+    }
 }
 
 TEST_F(LandingEditorTest, ResetAsksThenPutsTheBaselineBack)
