@@ -21,6 +21,8 @@ using nlohmann::ordered_json;
 
 void installSessionRoutes(StandInServer& server);
 void installStoresRoutes(StandInServer& server);
+void installStoreDomainRoutes(StandInServer& server);
+void installStoreTeamRoutes(StandInServer& server);
 void installOrderActionsRoutes(StandInServer& server);
 void installCouriersRoutes(StandInServer& server);
 void installPlatformCouriersRoutes(StandInServer& server);
@@ -35,6 +37,7 @@ void installOrderFormRoutes(StandInServer& server);
 void installYalidineRoutes(StandInServer& server);
 void installAnalyticsRoutes(StandInServer& server);
 void installProductAiRoutes(StandInServer& server);
+void installCodeAiRoutes(StandInServer& server);
 void installImageEditorRoutes(StandInServer& server);
 void installAiImagesRoutes(StandInServer& server);
 void installLandingAiRoutes(StandInServer& server);
@@ -620,6 +623,8 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.Options(".*", handler);
     installSessionRoutes(*this);
     installStoresRoutes(*this);
+    installStoreDomainRoutes(*this);
+    installStoreTeamRoutes(*this);
     installCouriersRoutes(*this);
     installPlatformCouriersRoutes(*this);
     installFilesRoutes(*this);
@@ -637,6 +642,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installYalidineRoutes(*this);
     installOrderActionsRoutes(*this);
     installProductAiRoutes(*this);
+    installCodeAiRoutes(*this);
     installImageEditorRoutes(*this);
 }
 

@@ -1,7 +1,9 @@
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 
+#include "selvo_deroruda/src/store_settings/brand/brand_screens.h"
 #include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
 #include "selvo_deroruda/src/store_settings/presence/presence_screens.h"
+#include "selvo_deroruda/src/store_settings/team/team_screens.h"
 
 #include <utility>
 
@@ -18,7 +20,12 @@ SettingsScreenFactory settingsScreenFor(const QString& path)
         {"api-keys", &createApiKeysSettingsView},
         {"abandoned-carts", &createAbandonedCartsSettingsView},
         {"delete", &createDeleteStoreSettingsView},
+        {"members", &createMembersSettingsView},
         {"location", &createLocationSettingsView},
+        {"colors", &createColorsSettingsView},
+        {"images", &createImagesSettingsView},
+        {"branches", &createBranchesSettingsView},
+        {"contacts", &createContactsSettingsView},
     };
     for (const auto& [name, create] : pages)
         if (path == QLatin1String(name))
