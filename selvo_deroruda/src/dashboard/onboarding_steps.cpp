@@ -340,10 +340,10 @@ QWidget* createStepContent(OnboardingStep step, const Store& store, std::functio
     case OnboardingStep::deliveryService: {
         // The hub's shipping cards in its order, without MDM Express.
         using namespace integrations;
-        QWidget* box = column(parent, {QStringLiteral("EcotrackIntegrationCard")}, 16);
+        QWidget* box = column(parent, {}, 16);
         auto* layout = static_cast<QVBoxLayout*>(box->layout());
-        int at = 1;
-        for (QWidget* card : {carrierCard(box, ecomanagerCardSpec(), store), carrierCard(box, zimouCardSpec(), store),
+        int at = 0;
+        for (QWidget* card : {carrierCard(box, ecotrackCardSpec(), store), carrierCard(box, ecomanagerCardSpec(), store), carrierCard(box, zimouCardSpec(), store),
                               placeholderCard(QStringLiteral("ZrexpressIntegrationCard"), box),
                               carrierCard(box, maystroCardSpec(), store), carrierCard(box, yalidineCardSpec(), store),
                               carrierCard(box, procolisCardSpec(), store), carrierCard(box, noestCardSpec(), store)})

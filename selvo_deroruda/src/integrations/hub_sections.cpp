@@ -127,8 +127,8 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
 
     section("auto_awesome", fixed("الذكاء الاصطناعي"), {serviceCard(aiCardSpec())});
     auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
-                             placeholders({{"Ecotrack", "EcotrackIntegrationCard"}})
-                                 + QList<QWidget*>{carrierCard(parent, ecomanagerCardSpec(), store),
+                             QList<QWidget*>{carrierCard(parent, ecotrackCardSpec(), store),
+                                             carrierCard(parent, ecomanagerCardSpec(), store),
                                                    carrierCard(parent, zimouCardSpec(), store)}
                                  + placeholders({{"ZR Express", "ZrexpressIntegrationCard"},
                                                  {"MDM Express", "MdmExpressIntegrationCard"}})

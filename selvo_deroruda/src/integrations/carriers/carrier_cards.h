@@ -19,6 +19,7 @@ namespace selvo::ui::integrations {
 [[nodiscard]] CarrierCardSpec ecomanagerCardSpec();
 [[nodiscard]] CarrierCardSpec maystroCardSpec();
 [[nodiscard]] CarrierCardSpec orderdzCardSpec();
+[[nodiscard]] CarrierCardSpec ecotrackCardSpec();
 
 // The connection dialogs and panels, for the store they are opened on.
 void showNoestDialog(QWidget* context, const Store& store);
@@ -28,6 +29,8 @@ void showZimouDialog(QWidget* context, const Store& store);
 void showEcomanagerDialog(QWidget* context, const Store& store);
 void showMaystroDialog(QWidget* context, const Store& store);
 void showOrderdzSettingsPanel(QWidget* context, const Store& store);
+void showEcotrackSettingsPanel(QWidget* context, const Store& store);
+void showEcotrackSetupWizard(QWidget* context, const Store& store);
 
 // The address Yalidine calls: the API base + "/stores/<id>/integrations/yalidine/webhook".
 [[nodiscard]] QString yalidineWebhookUrl(const Store& store);

@@ -2,6 +2,7 @@
 // fee numbers, the MDM country query and price names.
 #include "selvo/delivery/integration_api/carrier_fee_readers.h"
 #include "selvo/core/errors.h"
+#include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,43 @@ TEST(CarrierFees, MdmCountryQueryAndPriceName)
     EXPECT_EQ(mdmExpressFeesCountryQuery(withCountry(" ")), "DZA");
     EXPECT_EQ(mdmExpressFeesCountryQuery(withCountry("tn")), "TN");
     EXPECT_EQ(shippingPriceName(QStringLiteral("Procolis - "), QDate(2026, 3, 7)), "Procolis - 2026-03-07");
+}
+
+TEST(EcotrackRules, AddressesAreCutToSchemeAndHostAndOnlyHttpOrHttpsPass)
+{
+    const EcotrackHostTexts texts{QStringLiteral("empty"), QStringLiteral("invalid")};
+    struct Case {
+        const char* typed;
+        const char* normalized;
+        const char* message;  // nullptr: valid
+    };
+    const Case cases[] = {
+        {"https://x.example.dz/a?b=1", "https://x.example.dz", nullptr},
+        {"  x.example.dz ", "https://x.example.dz", nullptr},
+        {"HTTP://X.Example.DZ:8080/p#f", "http://x.example.dz", nullptr},
+        {"x.example.dz:8080", "https://x.example.dz", nullptr},
+        {"//x.example.dz/path", "https://x.example.dz", nullptr},
+        {"word", "https://", "invalid"},
+        {"ftp://x.example.dz", "ftp://x.example.dz", "invalid"},
+        {"   ", "https://", "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(normalizeEcotrackUrl(QString::fromUtf8(c.typed)), QString::fromUtf8(c.normalized));
+        const std::optional<QString> message = validateEcotrackHost(QString::fromUtf8(c.typed), texts);
+        EXPECT_EQ(message.value_or(QString()), c.message ? QString::fromUtf8(c.message) : QString());
+    }
+}
+
+TEST(EcotrackRules, AmountsAreWholeNumbersAndRefusalsReadAsExceptions)
+{
+    EXPECT_EQ(ecotrackAmountText(0, QStringLiteral("DZD")), "0 DZD");
+    EXPECT_EQ(ecotrackAmountText(999.5, QStringLiteral("DZD")), "1000 DZD");
+    EXPECT_EQ(ecotrackAmountText(1250.6, QStringLiteral("DZD")), "1251 DZD");
+    EXPECT_EQ(ecotrackAmountText(-2.5, QString::fromUtf8("دج")), QString::fromUtf8("-3 دج"));
+    EXPECT_EQ(ecotrackAmountText(1234567, QStringLiteral("DZD")), "1234567 DZD");
+    EXPECT_EQ(ecotrackFailureText(std::make_exception_ptr(SelvoError("Failed to fetch financial data"))),
+              "Exception: Failed to fetch financial data");
 }
 
 }  // namespace

@@ -1,0 +1,561 @@
+// The Ecotrack card: overview panel with its tiles, finance dialog, sync,
+// settings panel, copy and disconnect (waited, the returned store pushed).
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo/delivery/integration_api/courier_integration_apis.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRatesCopy)
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+const QColor kEcotrackBlue(0x2979FF);
+
+QWidget* ecotrackLogo(QWidget* parent, CarrierState state, int size)
+{
+    return carrierMark(parent, QStringLiteral("ET"), kEcotrackBlue, state.active, size);
+}
+
+const auto kDisconnectEcotrack =
+    replaceMember(&StoreIntegrations::ecotrack, std::optional<EcotrackDeliveryIntegration>{});
+
+// --- finance and sync ---
+
+QWidget* amountRow(const QString& currency, const QString& label, double value, const QColor& color, bool bold,
+                   bool subtotal, const QString& name)
+{
+    auto* row = new QWidget;
+    row->setObjectName(name);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    const Theme& theme = RootScope::themeOf(nullptr);
+    auto* caption = new QLabel(label);
+    QFont font = theme.text.bodySmall.font();
+    font.setPixelSize(subtotal ? 11 : 12);
+    QFont captionFont = font;
+    captionFont.setWeight(bold ? QFont::DemiBold : QFont::Normal);
+    caption->setFont(captionFont);
+    if (subtotal)
+        caption->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.55);"));
+    auto* amount = new QLabel(ecotrackAmountText(value, currency));
+    amount->setObjectName(name + QStringLiteral("Amount"));
+    QFont amountFont = font;
+    amountFont.setWeight(bold ? QFont::Bold : QFont::Medium);
+    amount->setFont(amountFont);
+    if (color.isValid())
+        amount->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    line->addWidget(caption);
+    line->addStretch(1);
+    line->addWidget(amount);
+    return row;
+}
+
+// A block's card and head line; the rows follow.
+QWidget* financeBlock(const QColor& color, const char* icon, const QString& title, const QString& name)
+{
+    auto* card = new QFrame;
+    card->setObjectName(name);
+    card->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid rgba(0,0,0,0.08); border-radius: 12px; }").arg(name));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 10, 12, 10);
+    auto* head = new QHBoxLayout;
+    auto* tile = new GlyphView(icons::rounded(icon), color, 18);
+    tile->setFixedSize(28, 28);
+    tile->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,26); border-radius: 6px;")
+                            .arg(color.red())
+                            .arg(color.green())
+                            .arg(color.blue()));
+    head->addWidget(tile);
+    auto* heading = new QLabel(title);
+    heading->setFont(RootScope::themeOf(nullptr).text.titleSmall.withWeight(600).font());
+    head->addWidget(heading, 1);
+    column->addLayout(head);
+    return card;
+}
+
+QCoro::Task<> showFinanceDialog(QPointer<QWidget> context, Store store)
+{
+    showInfoSnackBar(context, fixedText("جاري تحميل البيانات المالية..."));
+    std::exception_ptr failure;
+    EcotrackFinanceData data;
+    try {
+        if (!store.integrations.ecotrack)
+            throw SelvoError("The store has no Ecotrack integration");
+        EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, sv.client);
+        auto loading = api.getFinancialData();
+        data = co_await std::move(loading);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!context)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(context, QStringLiteral("Failed to load finance data: ") + ecotrackFailureText(failure));
+        co_return;
+    }
+    const auto& t = RootScope::translationsOf(context).app().integrations().ecotrack().finance();
+    const QString currency = RootScope::of(context) && RootScope::of(context)->language() == Language::ar
+                                 ? QString::fromUtf8("دج")
+                                 : t.dzd();
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("ecotrackFinance"));
+    body->setMinimumWidth(360);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const struct {
+        const char* name;
+        QColor color;
+        const char* icon;
+        QString title;
+        double amounts, fees, net;
+    } blocks[] = {
+        {"ecotrackCollected", QColor(0x43A047), "check_circle", t.totalCollected(), data.amountsEncaissed,
+         data.feesEncaissed, data.encaissed},
+        {"ecotrackNotCollected", QColor(0xFB8C00), "schedule", t.notCollected(), data.amountsNotEncaissed,
+         data.feesNotEncaissed, data.notEncaissed},
+        {"ecotrackPaymentReady", QColor(0x1E88E5), "payments", t.paymentReady(), data.amountsPaymentReady,
+         data.feesPaymentReady, data.paymentReady},
+    };
+    for (const auto& b : blocks) {
+        const QString name = QString::fromLatin1(b.name);
+        QWidget* card = financeBlock(b.color, b.icon, b.title, name);
+        auto* inner = static_cast<QVBoxLayout*>(card->layout());
+        inner->addWidget(amountRow(currency, t.amounts(), b.amounts, {}, false, false, name + QStringLiteral("Amounts")));
+        inner->addWidget(amountRow(currency, t.fees(), b.fees, {}, false, true, name + QStringLiteral("Fees")));
+        auto* divider = new QFrame;
+        divider->setFrameShape(QFrame::HLine);
+        divider->setStyleSheet(QStringLiteral("color: rgba(0,0,0,0.1);"));
+        inner->addWidget(divider);
+        inner->addWidget(amountRow(currency, t.net(), b.net, b.color, true, false, name + QStringLiteral("Net")));
+        column->addWidget(card);
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    ok->setObjectName(QStringLiteral("ecotrackFinanceOk"));
+    ok->setProperty("variant", QStringLiteral("filled"));
+    Route* route = showIconDialog(context, makeTitleRow(icons::rounded("account_balance_wallet"), t.financialSummary(),
+                                                        QColor(0x1E88E5), QStringLiteral("ecotrackFinanceTitle")),
+                                  body, {ok});
+    QPointer<Route> guard(route);
+    QObject::connect(ok, &QPushButton::clicked, ok, [guard] {
+        if (guard)
+            guard->dismiss();
+    });
+}
+
+QCoro::Task<> triggerSync(QPointer<QWidget> context, Store store)
+{
+    showInfoSnackBar(context, fixedText("جاري المزامنة..."));
+    std::exception_ptr failure;
+    EcotrackSyncResult result;
+    try {
+        if (!store.integrations.ecotrack)
+            throw SelvoError("The store has no Ecotrack integration");
+        EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, sv.client);
+        auto syncing = api.triggerSync();
+        result = co_await std::move(syncing);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!context)
+        co_return;
+    if (failure) {
+        showErrorSnackBar(context, QStringLiteral("Sync failed: ") + ecotrackFailureText(failure));
+        co_return;
+    }
+    const QString message = QString::fromStdString(result.message);
+    if (result.success)
+        showSuccessSnackBar(context, message);
+    else
+        showErrorSnackBar(context, message);
+}
+
+void confirmWaitedDisconnect(QWidget* context, const Store& store)
+{
+    const QString question =
+        RootScope::translationsOf(context).app().integrations().ecotrack().confirmDisconnectEcotrackServiceFromYour();
+    QPointer<QWidget> guard(context);
+    showConfirmDialog(context, question, [guard, store] {
+        if (guard)
+            startDetached(disconnectIntegration(guard, store, kDisconnectEcotrack, DisconnectMode::waited));
+    });
+}
+
+// --- overview panel ---
+
+class EcotrackOverviewBody final : public QWidget {
+public:
+    explicit EcotrackOverviewBody(std::string storeId) : m_storeId(std::move(storeId))
+    {
+        setObjectName(QStringLiteral("ecotrackOverviewBody"));
+        m_layout = new QVBoxLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && !m_holder) {
+            m_holder = ReraviriStoresBloc::of(this);
+            if (m_holder)
+                connect(m_holder, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+            render();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void render()
+    {
+        if (m_content) {
+            m_layout->removeWidget(m_content);
+            m_content->hide();
+            m_content->deleteLater();
+        }
+        const std::optional<Store> current = m_holder ? m_holder->state().store : std::nullopt;
+        if (current && current->id == m_storeId) {
+            m_content = build(*current);
+        } else {
+            auto* logo = new SelvoAnimatedLogo(this);
+            logo->setObjectName(QStringLiteral("ecotrackOverviewWaiting"));
+            logo->setFixedSize(36, 36);
+            m_content = logo;
+        }
+        m_layout->addWidget(m_content, 1, m_content->objectName() == QLatin1String("ecotrackOverviewWaiting")
+                                                ? Qt::AlignCenter
+                                                : Qt::Alignment());
+    }
+
+    QWidget* build(const Store& store)
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        const auto& e = RootScope::translationsOf(this).app().integrations().ecotrack();
+        const auto& general = RootScope::translationsOf(this).app().general();
+        const CarrierState state = carrierStateOf(store.integrations.ecotrack);
+        auto* scroll = new QScrollArea(this);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* inner = new QWidget(scroll);
+        auto* column = new QVBoxLayout(inner);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(10);
+        column->addWidget(new IntegrationHeader(ecotrackLogo(nullptr, state, 48), e.ecotrack(),
+                                                e.connectYourStoreToEcotrackFast(), state.connected, inner));
+        column->addSpacing(14);
+        QPointer<QWidget> window(this->window());
+        QPointer<EcotrackOverviewBody> self(this);
+        // Closes the overview, then runs on the window with the current store.
+        const auto closeThen = [self, window](std::function<void(QWidget*, const Store&)> run) {
+            return [self, window, run] {
+                if (!self || !window)
+                    return;
+                const std::optional<Store> current = self->m_holder ? self->m_holder->state().store : std::nullopt;
+                if (Route* route = Route::of(self))
+                    route->dismiss();
+                if (current)
+                    run(window, *current);
+            };
+        };
+        if (state.connected) {
+            const auto tile = [&](const char* icon, const QString& title, const QString& subtitle, const char* name,
+                                  std::function<void()> onTap) {
+                auto* made = new IntegrationActionTile(new GlyphView(icons::rounded(icon), theme.colors.primary, 22), title,
+                                                       subtitle, std::move(onTap), inner);
+                made->setObjectName(QString::fromLatin1(name));
+                column->addWidget(made);
+            };
+            tile("content_copy", e.copyRates(), e.ratesWillBeCopiedToYour(), "ecotrackTileCopy",
+                 closeThen([](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::ecotrack); }));
+            tile("sync", general.syncs(), {}, "ecotrackTileSync",
+                 closeThen([](QWidget* c, const Store& s) { startDetached(triggerSync(QPointer<QWidget>(c), s)); }));
+            tile("account_balance_wallet", e.finance().financialSummary(), {}, "ecotrackTileFinance",
+                 closeThen([](QWidget* c, const Store& s) { startDetached(showFinanceDialog(QPointer<QWidget>(c), s)); }));
+            tile("settings", e.settings().ecotrackSettings(), e.parameters().baseUrlApiTokenAndSync(),
+                 "ecotrackTileSettings", [self] {
+                     if (self && self->m_holder && self->m_holder->state().store)
+                         showEcotrackSettingsPanel(self, *self->m_holder->state().store);
+                 });
+        } else {
+            auto* button = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), e.connectMyStore(),
+                                           inner);
+            button->setObjectName(QStringLiteral("ecotrackOverviewConnect"));
+            button->setProperty("variant", QStringLiteral("filled"));
+            button->setMinimumHeight(40);
+            connect(button, &QPushButton::clicked, this, closeThen(showEcotrackSetupWizard));
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+        scroll->setWidget(inner);
+        scroll->viewport()->setAutoFillBackground(false);
+        return scroll;
+    }
+
+    std::string m_storeId;
+    QPointer<ReraviriStoresBloc> m_holder;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+};
+
+void openEcotrackOverview(QWidget* context, const Store& store)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    const auto& e = RootScope::translationsOf(context).app().integrations().ecotrack();
+    auto* body = new EcotrackOverviewBody(store.id);
+    QList<QWidget*> actions;
+    QPushButton* settings = nullptr;
+    QPushButton* disconnect = nullptr;
+    if (store.integrations.ecotrack) {
+        settings = new QPushButton(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18),
+                                   e.settings().ecotrackSettings());
+        settings->setObjectName(QStringLiteral("ecotrackOverviewSettings"));
+        settings->setProperty("variant", QStringLiteral("tonal"));
+        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18), e.disconnect());
+        disconnect->setObjectName(QStringLiteral("ecotrackOverviewDisconnect"));
+        disconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
+                                                 " padding: 8px 16px; }")
+                                      .arg(theme.colors.error.name(), theme.colors.onError.name()));
+        actions = {settings, disconnect};
+    }
+    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = actions});
+    content->setObjectName(QStringLiteral("ecotrackOverview"));
+    QPointer<StandardPanelContent> panel(content);
+    if (settings) {
+        QObject::connect(settings, &QPushButton::clicked, settings, [panel, store] {
+            if (panel)
+                showEcotrackSettingsPanel(panel, latestStore(panel.data(), store));
+        });
+        QObject::connect(disconnect, &QPushButton::clicked, disconnect, [panel, store] {
+            if (panel)
+                confirmWaitedDisconnect(panel, store);
+        });
+    }
+    openPanel(context, content);
+}
+
+// --- settings panel ---
+
+class EcotrackSettingsPanelContent final : public QWidget {
+public:
+    EcotrackSettingsPanelContent(const QWidget* caller, Store store) : m_caller(const_cast<QWidget*>(caller)), m_store(std::move(store))
+    {
+        setObjectName(QStringLiteral("ecotrackSettingsPanelContent"));
+        const auto& t = RootScope::translationsOf(caller);
+        const auto& p = t.app().integrations().ecotrack().parameters();
+        const auto& s = t.app().integrations().ecotrack().settings();
+        const auto& w = t.app().integrations().ecotrack().connectionWizard();
+        const Theme& theme = RootScope::themeOf(caller);
+        const auto& member = m_store.integrations.ecotrack;
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 16, 20, 16);
+        column->setSpacing(12);
+        auto* title = new QLabel(p.ecotrackSettings());
+        title->setObjectName(QStringLiteral("ecotrackSettingsTitle"));
+        title->setFont(theme.text.titleLarge.withWeight(700).font());
+        column->addWidget(title);
+        auto* subtitle = new QLabel(p.baseUrlApiTokenAndSync());
+        subtitle->setForegroundRole(QPalette::PlaceholderText);
+        column->addWidget(subtitle);
+        bool autoSync = true;
+        if (member && member->metadata["autoSync"].isBool())
+            autoSync = member->metadata["autoSync"]->get<bool>();
+        m_active = carrierSwitch(QStringLiteral("ecotrackActive"), s.active(), {}, member ? member->active : true);
+        m_autoSync = carrierSwitch(QStringLiteral("ecotrackAutoSync"), s.autoSyncOrders(), s.keepOrderDeliveryStatusInSync(),
+                                   autoSync);
+        const EcotrackHostTexts hostTexts{w.enterValidServerUrl(), w.enterValidUrl()};
+        m_host = carrierField({.name = QStringLiteral("ecotrackBaseUrl"),
+                               .label = s.baseUrl(),
+                               .hint = QStringLiteral("https://example.ecotrack.dz"),
+                               .text = member ? QString::fromStdString(member->baseUrl) : QString(),
+                               .rules = {[hostTexts](const QString& text) { return validateEcotrackHost(text, hostTexts); }}});
+        const QString minLength = t.g().validators().minLength(20);
+        m_token = carrierField({.name = QStringLiteral("ecotrackToken"),
+                                .label = s.apiToken(),
+                                .text = member ? QString::fromStdString(member->token) : QString(),
+                                .rules = {requiredRule(caller), [minLength](const QString& text) -> std::optional<QString> {
+                                              if (text.size() < 20)
+                                                  return minLength;
+                                              return std::nullopt;
+                                          }}});
+        auto* form = carrierColumn({m_active, m_autoSync, m_host, m_token}, 12);
+        static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(form);
+        column->addWidget(scroll, 1);
+        auto* footer = new QFrame;
+        footer->setObjectName(QStringLiteral("ecotrackSettingsFooter"));
+        footer->setStyleSheet(QStringLiteral("QFrame#ecotrackSettingsFooter { border: 1px solid rgba(0,0,0,0.08);"
+                                             " border-radius: 12px; }"));
+        auto* footerColumn = new QVBoxLayout(footer);
+        auto* wizard = new QPushButton(glyphIcon(icons::rounded("auto_fix_high"), theme.colors.primary, 18),
+                                       p.runSetupWizard());
+        wizard->setObjectName(QStringLiteral("ecotrackRunWizard"));
+        wizard->setProperty("variant", QStringLiteral("outlined"));
+        footerColumn->addWidget(wizard);
+        auto* note = new QLabel(p.guidedFlowChooseCarrierApiToken());
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        note->setForegroundRole(QPalette::PlaceholderText);
+        footerColumn->addWidget(note);
+        m_save = new BusyButton(RootScope::textsOf(caller).save, icons::rounded("check"));
+        m_save->setObjectName(QStringLiteral("ecotrackSettingsSave"));
+        m_save->setProperty("variant", QStringLiteral("filled"));
+        footerColumn->addWidget(m_save);
+        column->addWidget(footer);
+        m_saved = p.settingsSaved();
+        m_error = t.g().error();
+        connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save(this)); });
+        connect(wizard, &QPushButton::clicked, this, [this] { openWizard(); });
+    }
+
+private:
+    static QCoro::Task<> save(QPointer<EcotrackSettingsPanelContent> self)
+    {
+        if (!self || self->m_save->isBusy() || !checkFields({self->m_host, self->m_token}))
+            co_return;
+        const Store store = latestStore(self.data(), self->m_store);
+        if (!store.integrations.ecotrack)
+            co_return;
+        self->m_save->setBusy(true);
+        const std::string baseUrl = normalizeEcotrackUrl(self->m_host->text()).toStdString();
+        const std::string token = self->m_token->text().trimmed().toStdString();
+        const bool active = self->m_active->isOn();
+        const bool autoSync = self->m_autoSync->isOn();
+        QPointer<QWidget> caller(self->m_caller);
+        const QString saved = self->m_saved;
+        const QString error = self->m_error;
+        // The metadata as it stands when the write is sent.
+        IntegrationsEdit edit = [baseUrl, token, active, autoSync](StoreIntegrations& record) {
+            JsonMap metadata = record.ecotrack ? record.ecotrack->metadata : JsonMap{};
+            metadata = metadata.with("autoSync", Json(autoSync));
+            record.ecotrack = EcotrackDeliveryIntegration{baseUrl, token, active, std::move(metadata)};
+        };
+        std::exception_ptr failure;
+        try {
+            auto saving = saveIntegration(self.data(), store, std::move(edit), {.reportFailure = false});
+            co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            qCWarning(lcRatesCopy).noquote() << QStringLiteral("Ecotrack settings save: ") + describeSaveFailure(failure);
+            if (self) {
+                showErrorSnackBar(self, error);
+                self->m_save->setBusy(false);
+            }
+            co_return;
+        }
+        if (self)
+            self->m_save->setBusy(false);
+        if (caller)
+            showSuccessSnackBar(caller, saved);
+    }
+
+    void openWizard()
+    {
+        QPointer<QWidget> caller(m_caller);
+        if (Route* route = Route::of(this))
+            route->dismiss();
+        QTimer::singleShot(0, caller, [caller] {
+            if (!caller)
+                return;
+            ReraviriStoresBloc* holder = ReraviriStoresBloc::of(caller);
+            if (holder && holder->state().store)
+                showEcotrackSetupWizard(caller, *holder->state().store);
+        });
+    }
+
+    QPointer<QWidget> m_caller;
+    Store m_store;
+    YalidineSwitchRow* m_active;
+    YalidineSwitchRow* m_autoSync;
+    YalidineTextField* m_host;
+    YalidineTextField* m_token;
+    BusyButton* m_save;
+    QString m_saved;
+    QString m_error;
+};
+
+}  // namespace
+
+void showEcotrackSettingsPanel(QWidget* context, const Store& store)
+{
+    auto* form = new EcotrackSettingsPanelContent(context, latestStore(context, store));
+    auto* content = new StandardPanelContent(form, {.mode = PanelMode::automatic, .width = 520});
+    content->setObjectName(QStringLiteral("ecotrackSettingsPanel"));
+    openPanel(context, content);
+}
+
+void showEcotrackSetupWizard(QWidget* context, const Store& store)
+{
+    // The connection wizard comes with its own screens; until then it names itself.
+    Q_UNUSED(store);
+    auto* label = new QLabel(QStringLiteral("EcotrackSetupWizard"));
+    label->setObjectName(QStringLiteral("placeholder-EcotrackSetupWizard"));
+    label->setAlignment(Qt::AlignCenter);
+    auto* content = new StandardPanelContent(label, {.mode = PanelMode::automatic, .width = 520});
+    content->setObjectName(QStringLiteral("ecotrackSetupWizard"));
+    openPanel(context, content);
+}
+
+CarrierCardSpec ecotrackCardSpec()
+{
+    CarrierCardSpec spec;
+    spec.name = QStringLiteral("ecotrack");
+    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecotrack); };
+    spec.logo = ecotrackLogo;
+    spec.view = [](const QWidget* context) {
+        const auto& e = RootScope::translationsOf(context).app().integrations().ecotrack();
+        CarrierView view;
+        view.title = e.ecotrack();
+        view.description = e.connectYourStoreToEcotrackFast();
+        view.connect = {QStringLiteral("Connect"), e.connectMyStore(), {}, icons::rounded("link"), false, true, true,
+                        false, showEcotrackSetupWizard};
+        view.connected = {{QStringLiteral("Settings"), e.settings().ecotrackSettings(), e.settings().ecotrackSettings(),
+                           icons::rounded("settings"), false, true, false, false, showEcotrackSettingsPanel},
+                          {QStringLiteral("Disconnect"), e.disconnect(), e.disconnect(), icons::rounded("link_off"), true,
+                           true, false, true, confirmWaitedDisconnect}};
+        return view;
+    };
+    spec.openPanel = openEcotrackOverview;
+    return spec;
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,75 @@
+#include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
+
+namespace selvo::ui::integrations {
+
+QString normalizeEcotrackUrl(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    QUrl url(trimmed, QUrl::StrictMode);
+    // "host.dz:8080" reads as the scheme "host.dz": a scheme with a dot is a host.
+    if (url.isValid() && url.scheme().contains(QLatin1Char('.')))
+        url = QUrl(QStringLiteral("//") + trimmed, QUrl::StrictMode);
+    if (url.isValid()) {
+        const QString scheme = url.scheme().isEmpty() ? QStringLiteral("https") : url.scheme().toLower();
+        QString host = url.host().toLower();
+        if (host.isEmpty() && trimmed.contains(QLatin1Char('.'))) {
+            QString rest = trimmed;
+            while (rest.startsWith(QLatin1Char('/')))
+                rest.remove(0, 1);
+            const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+            host = (slash >= 1 ? rest.left(slash) : rest).toLower();
+            // A port typed after the host goes with the rest.
+            if (const qsizetype colon = host.indexOf(QLatin1Char(':')); colon >= 0)
+                host = host.left(colon);
+        }
+        return scheme + QStringLiteral("://") + host;
+    }
+    static const QRegularExpression lead(QStringLiteral("^(https?:)?/+"));
+    QString rest = trimmed;
+    rest.remove(lead);
+    if (const qsizetype slash = rest.indexOf(QLatin1Char('/')); slash >= 1)
+        rest = rest.left(slash);
+    return QStringLiteral("https://") + rest;
+}
+
+std::optional<QString> validateEcotrackHost(const QString& text, const EcotrackHostTexts& texts)
+{
+    if (text.trimmed().isEmpty())
+        return texts.empty;
+    const QUrl url(normalizeEcotrackUrl(text), QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        return std::nullopt;
+    return texts.invalid;
+}
+
+QString ecotrackAmountText(double value, const QString& currency)
+{
+    const double rounded = std::isfinite(value) ? std::round(value) : 0.0;
+    return QString::number(static_cast<qlonglong>(rounded)) + QLatin1Char(' ') + currency;
+}
+
+QString ecotrackFailureText(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const SelvoValidationException&) {
+        return saveFailureText(error, {});
+    } catch (const SelvoError& e) {
+        return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return describeSaveFailure(error);
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,31 @@
+#pragma once
+
+// The pure rules of the Ecotrack screens: the company address reduced to
+// scheme and host, its check, and the money text of the finance blocks.
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace selvo::ui::integrations {
+
+// Trimmed, parsed strictly: scheme (https when none; a "scheme" holding a dot is
+// a host) + "://" + host; port, user, path, query and fragment dropped.
+[[nodiscard]] QString normalizeEcotrackUrl(const QString& text);
+
+struct EcotrackHostTexts {
+    QString empty;    // "Please enter a valid server URL"
+    QString invalid;  // "Enter a valid URL"
+};
+// None when the address is usable: http or https with a host after normalising.
+[[nodiscard]] std::optional<QString> validateEcotrackHost(const QString& text, const EcotrackHostTexts& texts);
+
+// A whole number (halves away from zero), no grouping, a space and the currency word.
+[[nodiscard]] QString ecotrackAmountText(double value, const QString& currency);
+
+// What follows "Failed to load finance data: " and "Sync failed: ": a 422's
+// messages, "Exception: " + an SDK refusal, else the status and server message.
+[[nodiscard]] QString ecotrackFailureText(const std::exception_ptr& error);
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,158 @@
+// The Ecotrack card against the stand-in server: the settings panel, the
+// overview's finance and sync, and the waited disconnect.
+#include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+
+namespace selvo::ui::testing::carriers {
+namespace {
+
+TEST_F(CarriersApp, EcotrackSettingsCheckTheTokenSaveAndReportAFailure)
+{
+    pressOnCard(QStringLiteral("ecotrack"), QStringLiteral("Settings"));
+    ASSERT_TRUE(waitShown(QStringLiteral("ecotrackSettingsPanel")));
+    type(QStringLiteral("ecotrackToken"), QString(19, QLatin1Char('t')));
+    click(shown(QStringLiteral("ecotrackSettingsSave")));
+    ASSERT_TRUE(waitUntil([] {
+        return fieldMessage(QStringLiteral("ecotrackToken")) == "Value must have a length greater than or equal to 20.";
+    }));
+    EXPECT_TRUE(puts().empty());
+    const QString token = QStringLiteral(" ") + QString(20, QLatin1Char('k')) + QStringLiteral(" ");
+    type(QStringLiteral("ecotrackToken"), token);
+    type(QStringLiteral("ecotrackBaseUrl"), QStringLiteral("https://x.example.dz/a?b=1"));
+    click(shown<QWidget>(QStringLiteral("ecotrackAutoSync")));
+    click(shown(QStringLiteral("ecotrackSettingsSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json sent = puts().front().json()["integrations"]["ecotrack"];
+    EXPECT_EQ(sent["baseUrl"], "https://x.example.dz");
+    EXPECT_EQ(sent["token"], std::string(20, 'k'));
+    EXPECT_EQ(sent["metadata"]["autoSync"], false);
+    EXPECT_TRUE(snackShows(QStringLiteral("Settings saved")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("ecotrackSettingsPanel")); }));
+
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
+    logLines().clear();
+    pressOnCard(QStringLiteral("ecotrack"), QStringLiteral("Settings"));
+    ASSERT_TRUE(waitShown(QStringLiteral("ecotrackSettingsPanel")));
+    click(shown(QStringLiteral("ecotrackSettingsSave")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Error")));
+    EXPECT_TRUE(waitUntil([] { return logLines().join('\n').contains("Ecotrack settings save: HTTP 500: Internal failure"); }));
+    EXPECT_FALSE(logLines().join('\n').contains(QString(20, QLatin1Char('k'))));
+    EXPECT_TRUE(shown(QStringLiteral("ecotrackSettingsPanel")));
+
+    // "Run setup wizard" closes the panel, then opens the wizard on the current store.
+    click(shown(QStringLiteral("ecotrackRunWizard")));
+    EXPECT_TRUE(waitShown(QStringLiteral("ecotrackSetupWizard")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("ecotrackSettingsPanel")); }));
+}
+
+TEST_F(CarriersApp, EcotrackFinanceAndSyncFromTheOverview)
+{
+    server->script("GET", "/stores/s1/integrations/ecotrack/finance",
+                   Answer::json(200, {{"success", true}, {"encaissed", 12000}, {"fees_encaissed", 999.5}}), 1);
+    tapCard(QStringLiteral("ecotrack"));
+    click(waitShown(QStringLiteral("ecotrackTileFinance")));
+    ASSERT_TRUE(waitShown(QStringLiteral("ecotrackFinance")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), "12000 DZD");
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedFeesAmount"))->text(), "1000 DZD");
+    const auto asked = server->requests("GET", "/stores/s1/integrations/ecotrack/finance");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().query.front().first, "api_token");
+    click(shown(QStringLiteral("ecotrackFinanceOk")));
+    dismissRoutes();
+
+    server->script("GET", "/stores/s1/integrations/ecotrack/finance", Answer::json(200, {{"success", false}}), 1);
+    tapCard(QStringLiteral("ecotrack"));
+    click(waitShown(QStringLiteral("ecotrackTileFinance")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Failed to load finance data: Exception: Failed to fetch financial data")));
+    EXPECT_FALSE(shown(QStringLiteral("ecotrackFinance")));
+
+    server->script("POST", "/stores/s1/integrations/ecotrack/sync",
+                   Answer::json(500, {{"success", false}, {"message", "x"}}), 1);
+    tapCard(QStringLiteral("ecotrack"));
+    click(waitShown(QStringLiteral("ecotrackTileSync")));
+    EXPECT_TRUE(snackShows(QString::fromUtf8("جاري المزامنة...")));
+    EXPECT_TRUE(waitUntil([] {
+        for (auto* bar : win()->findChildren<AnimatedSnackBar*>())
+            for (auto* label : bar->findChildren<QLabel*>())
+                if (label->text() == "x")
+                    return true;
+        if (auto* current = scope()->snackBars()->current(); current && !current->isExiting())
+            current->startExit();
+        return false;
+    }, 8000));
+    server->script("POST", "/stores/s1/integrations/ecotrack/sync",
+                   Answer::json(422, {{"errors", {{{"message", "Token expired"}}}}}), 1);
+    tapCard(QStringLiteral("ecotrack"));
+    click(waitShown(QStringLiteral("ecotrackTileSync")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Sync failed: Token expired")));
+}
+
+TEST_F(CarriersApp, EcotrackFinanceInArabicShowsDinars)
+{
+    useLanguage("ar");
+    server->script("GET", "/stores/s1/integrations/ecotrack/finance",
+                   Answer::json(200, {{"success", true}, {"encaissed", 12000}}), 1);
+    tapCard(QStringLiteral("ecotrack"));
+    click(waitShown(QStringLiteral("ecotrackTileFinance")));
+    ASSERT_TRUE(waitShown(QStringLiteral("ecotrackFinance")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("ecotrackCollectedNetAmount"))->text(), QString::fromUtf8("12000 دج"));
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("ecotrack_finance_ar"));
+    }
+    useLanguage("en");
+}
+
+TEST_F(CarriersApp, EcotrackCardDisconnectWaitsAndShowsConnect)
+{
+    pressOnCard(QStringLiteral("ecotrack"), QStringLiteral("Disconnect"));
+    ASSERT_TRUE(waitShown(QStringLiteral("dialogMessage")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("dialogMessage"))->text(),
+              "Do you want to disconnect Ecotrack service from your store?");
+    click(shown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_FALSE(puts().front().json()["integrations"].contains("ecotrack"));
+    ASSERT_TRUE(waitUntil([] {
+        QWidget* card = shown(QStringLiteral("ecotrackCard"));
+        if (!card)
+            return false;
+        for (auto* button : card->findChildren<QAbstractButton*>(QStringLiteral("integrationCardAction")))
+            if (button->isVisible() && !shown(QStringLiteral("ecotrackCardDisconnect")))
+                return button->toolTip() == "Connect My Store" || button->text() == "Connect My Store";
+        return false;
+    }, 8000));
+}
+
+// The card's overview and settings panel in three languages (SCREENSHOT_DIR).
+TEST_F(CarriersApp, EcotrackScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString suffix = QStringLiteral("_") + QLatin1String(language);
+        tapCard(QStringLiteral("ecotrack"));
+        waitShown(QStringLiteral("ecotrackTileFinance"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("ecotrack_overview") + suffix);
+        dismissRoutes();
+        pressOnCard(QStringLiteral("ecotrack"), QStringLiteral("Settings"));
+        waitShown(QStringLiteral("ecotrackSettingsPanel"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("ecotrack_settings") + suffix);
+        dismissRoutes();
+        server->script("GET", "/stores/s1/integrations/ecotrack/finance",
+                       Answer::json(200, {{"success", true}, {"amounts_encaissed", 13500}, {"fees_encaissed", 1500},
+                                          {"encaissed", 12000}, {"not_encaissed", 800.4}, {"payment_ready", 4200}}),
+                       1);
+        tapCard(QStringLiteral("ecotrack"));
+        click(waitShown(QStringLiteral("ecotrackTileFinance")));
+        waitShown(QStringLiteral("ecotrackFinance"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("ecotrack_finance") + suffix);
+        dismissRoutes();
+    }
+    useLanguage("en");
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing::carriers
