@@ -30,7 +30,7 @@ namespace selvo::ui::store_settings {
 
 namespace {
 
-std::optional<QString> serverMessage(const std::optional<SelvoValidationException>& error, const char* field)
+std::optional<QString> memberServerMessage(const std::optional<SelvoValidationException>& error, const char* field)
 {
     if (!error)
         return std::nullopt;
@@ -133,8 +133,8 @@ void showAddMemberDialog(QWidget* context, const QString& storeId, std::function
     options.fullscreenOnMobile = true;
     options.validate = [email] { return email->validate(); };
     options.onErrors = [email, form](const std::optional<SelvoValidationException>& error) {
-        email->setServerMessage(serverMessage(error, "email"));
-        form.showRoleMessage(serverMessage(error, "role"));
+        email->setServerMessage(memberServerMessage(error, "email"));
+        form.showRoleMessage(memberServerMessage(error, "role"));
     };
     QPointer<QWidget> fields(form.fields);
     options.onSubmit = [fields, email, form, storeId, onInvited]() -> QCoro::Task<std::any> {
@@ -178,8 +178,8 @@ void showEditMemberDialog(QWidget* context, const QString& storeId, const StoreM
     options.fullscreenOnMobile = true;
     options.validate = [name] { return name->validate(); };
     options.onErrors = [name, form](const std::optional<SelvoValidationException>& error) {
-        name->setServerMessage(serverMessage(error, "name"));
-        form.showRoleMessage(serverMessage(error, "role"));
+        name->setServerMessage(memberServerMessage(error, "name"));
+        form.showRoleMessage(memberServerMessage(error, "role"));
     };
     QPointer<ReraviriStoresBloc> stores = memberStores(context);
     QPointer<QWidget> fields(form.fields);
