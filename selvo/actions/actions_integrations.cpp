@@ -91,16 +91,22 @@ QCoro::Task<T> logFailure(QCoro::Task<T> call, const char* logLine)
     }
 }
 
-QCoro::Task<Json> postForObject(HttpClient& client, QString path, OrderedJson body)
+QCoro::Task<Json> postForObject(HttpClient& client, QString path, OrderedJson body,
+                                std::optional<std::chrono::milliseconds> timeout = std::nullopt)
 {
-    const HttpResponse response = co_await client.post(std::move(path), Json(std::move(body)));
+    HttpRequest request{.method = "POST", .path = std::move(path), .json = Json(std::move(body)), .timeout = timeout};
+    const HttpResponse response = co_await client.send(std::move(request));
     co_return objectAnswer(response);
 }
 
+// Actions a merchant waits for in a dialog end after this long ("Request timed out").
+constexpr std::chrono::milliseconds kDialogActionTimeout{30000};
+
 // Posts and returns the answer object; a failure is logged and rethrown.
-QCoro::Task<Json> postLogged(HttpClient& client, QString path, OrderedJson body, const char* logLine)
+QCoro::Task<Json> postLogged(HttpClient& client, QString path, OrderedJson body, const char* logLine,
+                             std::optional<std::chrono::milliseconds> timeout = std::nullopt)
 {
-    return logFailure(postForObject(client, std::move(path), std::move(body)), logLine);
+    return logFailure(postForObject(client, std::move(path), std::move(body), timeout), logLine);
 }
 
 QCoro::Task<std::vector<Json>> getObjectList(HttpClient& client, QString path, QString key, QString value,
@@ -159,7 +165,7 @@ QCoro::Task<Json> Actions::sendMetaPixelTestEvent(MetaPixel pixel, QString code)
     body["key"] = pixel.key ? OrderedJson(*pixel.key) : OrderedJson(nullptr);
     body["code"] = code.toStdString();
     return postLogged(m_client, QStringLiteral("/actions/sendMetaPixelTestEvent"), std::move(body),
-                      "Error sending Meta Pixel test event: ");
+                      "Error sending Meta Pixel test event: ", kDialogActionTimeout);
 }
 
 QCoro::Task<Json> Actions::sendTiktokPixelTestEvent(TiktokPixel pixel, QString testCode)
@@ -169,7 +175,7 @@ QCoro::Task<Json> Actions::sendTiktokPixelTestEvent(TiktokPixel pixel, QString t
     body["accessToken"] = pixel.accessToken ? OrderedJson(*pixel.accessToken) : OrderedJson(nullptr);
     body["testCode"] = testCode.toStdString();
     return postLogged(m_client, QStringLiteral("/actions/sendTiktokPixelTestEvent"), std::move(body),
-                      "Error sending TikTok Pixel test event: ");
+                      "Error sending TikTok Pixel test event: ", kDialogActionTimeout);
 }
 
 QCoro::Task<std::vector<Json>> Actions::fetchGoogleSheetsFilesByStoreId(QString storeId)
@@ -237,7 +243,7 @@ QCoro::Task<Json> Actions::generateCatalogCsv(QString platform, QString storeId)
     body["storeId"] = storeId.toStdString();
     body["platform"] = platform.toStdString();
     return postLogged(m_client, QStringLiteral("/actions/generateCatalogCsv"), std::move(body),
-                      "Error getting catalog CSV download link: ");
+                      "Error getting catalog CSV download link: ", kDialogActionTimeout);
 }
 
 QCoro::Task<> Actions::syncEcotrackOrders(QString by, std::vector<std::pair<QString, QString>> data, QString storeId)

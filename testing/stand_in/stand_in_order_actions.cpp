@@ -130,6 +130,15 @@ void installOrderActionsRoutes(StandInServer& server)
             return Answer::json(200, {{"success", true}, {"event", (*body)["event"]}});
         });
     }
+    // Test events: a pixel id is required; the answer only says it went.
+    for (const char* path : {"/actions/sendMetaPixelTestEvent", "/actions/sendTiktokPixelTestEvent"}) {
+        server.builtinRoute("POST", path, [](const LoggedRequest& request) -> std::optional<Answer> {
+            const auto body = orderActionBody(request);
+            if (!body || body->value("id", "").empty())
+                return Answer::json(422, {{"message", "id is required"}});
+            return Answer::json(200, {{"success", true}});
+        });
+    }
     server.builtinRoute("POST", "/stores/[^/]+/integrations/security/block", [](const LoggedRequest& request) -> std::optional<Answer> {
         const auto body = orderActionBody(request);
         if (!body || !body->contains("orderId"))

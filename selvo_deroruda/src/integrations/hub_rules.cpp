@@ -53,4 +53,16 @@ ServiceState googleAnalyticsState(const StoreIntegrations& record)
     return {record.googleAnalytics.has_value(), record.googleAnalytics.has_value()};
 }
 
+ServiceState metaPixelState(const StoreIntegrations& record)
+{
+    const auto& meta = record.metaPixel;
+    return {meta.has_value(), meta && meta->active, meta && !meta->pixels.empty()};
+}
+
+ServiceState tiktokPixelState(const StoreIntegrations& record)
+{
+    const auto& tiktok = record.tiktokPixel;
+    return {tiktok.has_value(), tiktok && tiktok->active, tiktok && !tiktok->pixels.empty()};
+}
+
 }  // namespace selvo::ui::integrations

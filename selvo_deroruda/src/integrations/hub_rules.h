@@ -25,6 +25,7 @@ namespace selvo::ui::integrations {
 struct ServiceState final {
     bool present = false;
     bool active = false;
+    bool listed = false;  // the member lists something the card acts on (pixels)
     bool operator==(const ServiceState&) const = default;
 };
 [[nodiscard]] ServiceState aiState(const StoreIntegrations& record);
@@ -32,5 +33,8 @@ struct ServiceState final {
 [[nodiscard]] ServiceState paymentState(const StoreIntegrations& record);
 // Connected whatever `active` says; never greyed.
 [[nodiscard]] ServiceState googleAnalyticsState(const StoreIntegrations& record);
+// The pixels: listed while the record has a pixel.
+[[nodiscard]] ServiceState metaPixelState(const StoreIntegrations& record);
+[[nodiscard]] ServiceState tiktokPixelState(const StoreIntegrations& record);
 
 }  // namespace selvo::ui::integrations

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/hub_rules.h"
+#include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
 #include "selvo_deroruda/src/integrations/widgets/service_cards.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/integrations/integration_card.h"
@@ -137,8 +138,7 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
                                                    carrierCard(parent, procolisCardSpec(), store),
                                                    carrierCard(parent, noestCardSpec(), store)});
     auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
-                                placeholders({{"Meta Pixel", "MetaPixelIntegrationCard"},
-                                              {"TikTok Pixel", "TiktokPixelIntegrationCard"}}));
+                                {serviceCard(metaPixelCardSpec()), serviceCard(tiktokPixelCardSpec())});
     QList<QWidget*> analytics = placeholders({{"Google Sheets", "GoogleSheetsCard"}, {"Webhooks", "WebhooksCard"}});
     analytics.append(serviceCard(googleAnalyticsCardSpec()));
     analytics.append(placeholders({{"Clarity", "ClarityIntegrationCard"}}));

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/widgets/integrations/integration_header.h"
@@ -876,6 +877,146 @@ TEST_F(IntegrationsApp, PixelFormScreenshots)
         ASSERT_TRUE(waitShown(QStringLiteral("tiktokPixelDialogContent")));
         spinEventLoop(600);
         selvo::testing::saveScreenshot(win(), QStringLiteral("tiktok_pixel_form") + suffix);
+        dismissRoutes();
+    }
+}
+
+// --- the Meta and TikTok pixel cards ---
+
+TEST_F(IntegrationsApp, PixelCardsWithoutRecordOnlyConnect)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("metaPixel");
+    setIntegrations(integrations);
+    openHub();
+    QWidget* card = waitShown(QStringLiteral("metaPixelCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->findChild<QWidget*>(QStringLiteral("logoGrey")));
+    EXPECT_FALSE(shown(QStringLiteral("metaPixelSettings")));
+    EXPECT_FALSE(shown(QStringLiteral("metaPixelTestEvent")));
+    EXPECT_FALSE(shown(QStringLiteral("metaPixelDisconnect")));
+    // The TikTok card beside it is connected, with its test button.
+    EXPECT_TRUE(waitShown(QStringLiteral("tiktokPixelTestEvent")));
+    tapCard(card);
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelOverview")));
+    EXPECT_FALSE(shown(QStringLiteral("metaPixelOverviewSettings")));
+    EXPECT_FALSE(shown(QStringLiteral("metaPixelSettingsTile")));
+    click(waitShown(QStringLiteral("metaPixelPanelConnect")));
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelEmptyList")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("metaPixelOverview")); }));
+}
+
+TEST_F(IntegrationsApp, PixelTestEventGoesToTheFirstPixelAndAFailureKeepsTheDialog)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["metaPixel"]["pixels"] = ordered_json::array({{{"name", "A"}, {"id", "7001"}, {"key", "kA"}},
+                                                               {{"name", "B"}, {"id", "7002"}}});
+    setIntegrations(integrations);
+    openHub();
+    click(waitShown(QStringLiteral("metaPixelTestEvent")));
+    auto* code = waitShown<QLineEdit>(QStringLiteral("pixelTestCode"));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(code->text(), "SELVO_TEST_CODE");
+    code->setText(QStringLiteral("   "));
+    auto* dialog = waitShown<FormDialog>(QStringLiteral("pixelTestEventDialog"));
+    ASSERT_TRUE(dialog);
+    dialog->submit();
+    ASSERT_TRUE(waitShown(QStringLiteral("pixelTestCodeError")));
+    EXPECT_TRUE(AppFixture::server->requests("POST", "/actions/sendMetaPixelTestEvent").empty());
+
+    AppFixture::server->script("POST", "/actions/sendMetaPixelTestEvent", Answer::json(500, {{"message", "boom"}}), 1);
+    code->setText(QStringLiteral(" T1 "));
+    dialog->submit();
+    ASSERT_TRUE(waitUntil([&] { return dialog->error().has_value(); }, 8000));
+    const auto sent = AppFixture::server->requests("POST", "/actions/sendMetaPixelTestEvent");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().dump(), R"({"id":"7001","key":"kA","code":" T1 "})");
+    EXPECT_EQ(dialog->error()->messages(), std::vector<std::string>{"Something went wrong, please try again."});
+    EXPECT_TRUE(dialog->isVisible());
+    const QString log = logLines().join('\n');
+    EXPECT_TRUE(log.contains("Error sending Meta Pixel test event: "));
+    EXPECT_FALSE(log.contains("kA"));
+
+    dialog->submit();
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains("Test event sent successfully"); }, 8000));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("pixelTestEventDialog")); }));
+}
+
+TEST_F(IntegrationsApp, PixelPanelDisconnectKeepsATeammatesTiktokChangeAndClosesAtOnce)
+{
+    openHub();
+    tapCard(waitShown(QStringLiteral("metaPixelCard")));
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelOverview")));
+    ASSERT_TRUE(waitShown(QStringLiteral("metaPixelTestTile")));
+    EXPECT_TRUE(shown(QStringLiteral("metaPixelRulesTile")));
+    // A teammate renames the TikTok pixel meanwhile.
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["tiktokPixel"]["pixels"][0]["name"] = "Renamed";
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.tiktokPixel->pixels.front().name == "Renamed"; },
+                          8000));
+    // Refused first: the card stays connected.
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Internal failure"}}), 1);
+    click(shown(QStringLiteral("metaPixelOverviewDisconnect")));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("metaPixelOverview")); }));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json sent = puts().front().json()["integrations"];
+    EXPECT_FALSE(sent.contains("metaPixel"));
+    EXPECT_EQ(sent["tiktokPixel"]["pixels"][0]["name"], "Renamed");
+    spinEventLoop(300);
+    EXPECT_TRUE(stores().state().store->integrations.metaPixel.has_value());
+    EXPECT_TRUE(shown(QStringLiteral("metaPixelDisconnect")));
+}
+
+TEST_F(IntegrationsApp, APixelAddedFromTheSettingsTileIsThereWhenTheActionRowOpensTheFormNext)
+{
+    openHub();
+    tapCard(waitShown(QStringLiteral("metaPixelCard")));
+    click(waitShown(QStringLiteral("metaPixelSettingsTile")));
+    auto* form = waitShown<integrations::MetaPixelDialogContent>(QStringLiteral("metaPixelDialogContent"));
+    ASSERT_TRUE(form);
+    click(form->findChild<QPushButton*>(QStringLiteral("metaPixelAddPixel")));
+    fillPixelPanel(QStringLiteral("New"), QStringLiteral("mp9001"), QString());
+    ASSERT_TRUE(waitUntil([&] { return form->values().pixels.size() == 3; }));
+    form->submit();
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("metaPixelDialogContent")); }, 8000));
+    ASSERT_TRUE(waitUntil([] { return stores().state().store->integrations.metaPixel->pixels.size() == 3; }, 8000));
+    EXPECT_TRUE(shown(QStringLiteral("metaPixelOverview")));  // the overview stayed below
+    click(shown(QStringLiteral("metaPixelOverviewSettings")));
+    auto* next = waitShown<integrations::MetaPixelDialogContent>(QStringLiteral("metaPixelDialogContent"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->values().pixels.size(), 3u);
+    server->clearLog();
+    next->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["metaPixel"]["pixels"][2]["id"], "mp9001");
+}
+
+// The pixel cards, their overview and the test-event dialog in three languages (SCREENSHOT_DIR).
+TEST_F(IntegrationsApp, PixelCardScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        const QString suffix = QStringLiteral("_") + QLatin1String(code);
+        openHub(1400);
+        auto* scroll = shown<QScrollArea>(QStringLiteral("integrationsScroll"));
+        if (auto* card = waitShown(QStringLiteral("metaPixelCard")); scroll && card)
+            scroll->ensureWidgetVisible(card, 0, 200);
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("pixel_cards") + suffix);
+        tapCard(waitShown(QStringLiteral("tiktokPixelCard")));
+        waitShown(QStringLiteral("tiktokPixelTestTile"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("tiktok_pixel_overview") + suffix);
+        dismissRoutes();
+        click(waitShown(QStringLiteral("metaPixelTestEvent")));
+        waitShown(QStringLiteral("pixelTestCode"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("pixel_test_event") + suffix);
         dismissRoutes();
     }
 }

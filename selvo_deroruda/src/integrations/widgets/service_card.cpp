@@ -96,26 +96,39 @@ private:
         column->addSpacing(24);
         QPointer<QWidget> window(this->window());
         if (state.present) {
-            const bool closeFirst = m_spec.tileClosesOverview;
-            auto open = m_spec.openSettings;
+            QList<ServiceAction> tiles;
+            if (m_spec.tiles)
+                tiles = m_spec.tiles(this, store);
+            else
+                tiles = {{.name = m_spec.name + QStringLiteral("PanelTile"),
+                          .icon = icons::rounded("settings"),
+                          .title = texts.tileTitle,
+                          .subtitle = texts.tileSubtitle,
+                          .closesOverview = m_spec.tileClosesOverview,
+                          .open = m_spec.openSettings}};
             QPointer<ServicePanelBody> self(this);
-            auto* tile = new IntegrationActionTile(
-                new GlyphView(icons::rounded("settings"), theme.colors.primary, 22), texts.tileTitle, texts.tileSubtitle,
-                [self, window, closeFirst, open, store] {
-                    if (!self)
-                        return;
-                    if (!closeFirst) {
-                        open(self, store);
-                        return;
-                    }
-                    if (Route* route = Route::of(self))
-                        route->dismiss();
-                    if (window)
-                        open(window, store);
-                },
-                inner);
-            tile->setObjectName(m_spec.name + QStringLiteral("PanelTile"));
-            column->addWidget(tile);
+            for (int i = 0; i < tiles.size(); ++i) {
+                const ServiceAction& action = tiles[i];
+                if (i > 0)
+                    column->addSpacing(8);
+                auto* tile = new IntegrationActionTile(
+                    new GlyphView(action.icon, theme.colors.primary, 22), action.title, action.subtitle,
+                    [self, window, closeFirst = action.closesOverview, open = action.open, store] {
+                        if (!self)
+                            return;
+                        if (!closeFirst) {
+                            open(self, store);
+                            return;
+                        }
+                        if (Route* route = Route::of(self))
+                            route->dismiss();
+                        if (window)
+                            open(window, store);
+                    },
+                    inner);
+                tile->setObjectName(action.name);
+                column->addWidget(tile);
+            }
         } else {
             auto* button = new QPushButton(texts.connectLabel, inner);
             button->setObjectName(m_spec.name + QStringLiteral("PanelConnect"));
@@ -197,11 +210,16 @@ void ServiceIntegrationCard::rebuild()
         options.actionLabel = texts.manageLabel;
         options.actionIcon = m_spec.manageIcon;
     } else {
-        options.trailing = integrationTrailingRow(
-            this, {integrationIconButton(this, icons::rounded("settings"), texts.settingsTooltip, false,
-                                         m_spec.name + QStringLiteral("Settings"), openSettings),
-                   integrationIconButton(this, icons::rounded("link_off"), texts.disconnectTooltip, true,
-                                         m_spec.name + QStringLiteral("Disconnect"), [this] { confirmDisconnect(); })});
+        QList<QWidget*> buttons;
+        if (m_spec.cardActions)
+            for (const ServiceAction& action : m_spec.cardActions(this, m_store))
+                buttons << integrationIconButton(this, action.icon, action.title, false, action.name,
+                                                 [this, open = action.open] { open(this, m_store); });
+        buttons << integrationIconButton(this, icons::rounded("settings"), texts.settingsTooltip, false,
+                                         m_spec.name + QStringLiteral("Settings"), openSettings)
+                << integrationIconButton(this, icons::rounded("link_off"), texts.disconnectTooltip, true,
+                                         m_spec.name + QStringLiteral("Disconnect"), [this] { confirmDisconnect(); });
+        options.trailing = integrationTrailingRow(this, buttons);
     }
     options.onTap = [this] { openServiceOverview(this, m_spec, m_store); };
     auto* card = new IntegrationCard(std::move(options), this);

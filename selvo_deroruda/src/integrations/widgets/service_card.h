@@ -30,6 +30,16 @@ struct ServiceTexts final {
     QString tileSubtitle;
 };
 
+// A card button (its tooltip the title) or an overview tile beyond settings and disconnect.
+struct ServiceAction final {
+    QString name;  // object name
+    Glyph icon;
+    QString title;
+    QString subtitle;
+    bool closesOverview = true;  // a tile: the overview closes before `open`
+    std::function<void(QWidget* context, const Store& store)> open;
+};
+
 struct ServiceCardSpec final {
     QString name;  // object names: <name>Card, <name>Settings, <name>Disconnect, ...
     std::function<ServiceTexts(const QWidget* context)> texts;
@@ -41,6 +51,10 @@ struct ServiceCardSpec final {
     bool tileClosesOverview = false;   // the body's tile closes the overview first
     std::function<void(QWidget* context, const Store& store)> openSettings;
     IntegrationsEdit disconnect;       // the member made none
+    // Connected: buttons before the card's settings button, for the card's store.
+    std::function<QList<ServiceAction>(const QWidget* context, const Store& store)> cardActions;
+    // Connected: the overview's tiles for the current store; absent, the one settings tile.
+    std::function<QList<ServiceAction>(const QWidget* context, const Store& store)> tiles;
 };
 
 class ServiceIntegrationCard final : public QWidget {
