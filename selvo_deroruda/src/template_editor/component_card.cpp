@@ -43,42 +43,6 @@ QToolButton* iconButton(const char* objectName, const char* glyph, const QColor&
     return button;
 }
 
-// A picture by address through the scope's image cache; nothing while it loads or after it failed.
-class CardPicture final : public QWidget {
-public:
-    CardPicture(QString url, QSize size, QWidget* parent) : QWidget(parent), m_url(std::move(url))
-    {
-        setObjectName(QStringLiteral("componentCardPicture"));
-        // A width of 0 stretches across the card.
-        if (size.width() > 0)
-            setFixedSize(size);
-        else
-            setFixedHeight(size.height());
-        ImageCache* cache = ImageCache::of(this);
-        connect(cache, &ImageCache::loaded, this, [this](const QString& url) {
-            if (url == m_url)
-                update();
-        });
-        cache->load(m_url);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = roundedRect(QRectF(rect()), 6);
-        p.fillPath(shape, RootScope::themeOf(this).colors.surfaceContainerHighest);
-        if (const std::optional<QImage> image = ImageCache::of(this)->image(m_url, size())) {
-            p.setClipPath(shape);
-            p.drawImage(rect(), *image);
-        }
-    }
-
-private:
-    QString m_url;
-};
-
 QWidget* dragHandle(int iconSize, QWidget* parent)
 {
     auto* handle = new QLabel(parent);
@@ -91,6 +55,34 @@ QWidget* dragHandle(int iconSize, QWidget* parent)
 }
 
 }  // namespace
+
+CardPicture::CardPicture(QString url, QSize size, QWidget* parent) : QWidget(parent), m_url(std::move(url))
+{
+    setObjectName(QStringLiteral("componentCardPicture"));
+    // A width of 0 stretches across the card.
+    if (size.width() > 0)
+        setFixedSize(size);
+    else
+        setFixedHeight(size.height());
+    ImageCache* cache = ImageCache::of(this);
+    connect(cache, &ImageCache::loaded, this, [this](const QString& loaded) {
+        if (loaded == m_url)
+            update();
+    });
+    cache->load(m_url);
+}
+
+void CardPicture::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = roundedRect(QRectF(rect()), 6);
+    p.fillPath(shape, RootScope::themeOf(this).colors.surfaceContainerHighest);
+    if (const std::optional<QImage> image = ImageCache::of(this)->image(m_url, size())) {
+        p.setClipPath(shape);
+        p.drawImage(rect(), *image);
+    }
+}
 
 QString cardDisplayName(const std::optional<QString>& title, const QString& name)
 {

@@ -50,6 +50,20 @@ struct ComponentCardFields final {
 [[nodiscard]] std::optional<QString> cardImageUrl(const template_doc::TemplateEditorController& controller,
                                                   const template_doc::TemplateComponent& node);
 
+// A picture by address through the scope's image cache; a quiet box while it
+// loads or after it failed. A width of 0 stretches.
+class CardPicture final : public QWidget {
+    Q_OBJECT
+public:
+    CardPicture(QString url, QSize size, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_url;
+};
+
 class ComponentCard final : public QWidget {
     Q_OBJECT
 public:

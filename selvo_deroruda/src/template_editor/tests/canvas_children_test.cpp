@@ -9,12 +9,14 @@
 #include "selvo_deroruda/src/template_editor/draggable_widget.h"
 #include "selvo_deroruda/src/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/template_editor/section_card.h"
+#include "selvo_deroruda/src/template_editor/components_catalog.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 
 #include <QPushButton>
 
 #include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QToolButton>
@@ -61,7 +63,8 @@ public:
     void host(const char* breakpoint = "md")
     {
         const TemplateData data = TemplateData::fromJson(Json::parse(kChildrenDocument));
-        const char* schema = R"({"components":{"text":{"name":"Text"},"custom":{"name":"Custom"}},
+        const char* schema = R"({"components":{"text":{"name":"Text"},"custom":{"name":"Custom"},
+            "hero_banner":{"name":"Hero banner","category":"callToAction"}},
             "pages":{"home":{"name":"Home","layout":{"md":[{"type":"column","children":["main"]}]}},
                      "other":{"name":"Other","layout":{"md":[{"type":"column","children":["side"]}]}}}})";
         controller = std::make_unique<TemplateEditorController>(breakpoint, "home", data, data, Json::parse(schema),
@@ -286,6 +289,44 @@ TEST_F(CanvasChildren, ASectionCardFramesItsEntriesWithDropZones)
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 1, .section = "main"}));
 }
 
+TEST_F(CanvasChildren, TheCatalogueAddsToTheSelectedSectionOnly)
+{
+    const char* schema = R"({"components":{"review":{"name":"Reviews","category":"socialProof"},
+        "faq":{"name":"Questions","category":"FAQ"},"hero_banner":{"name":"Banner","category":"hero"}},
+        "pages":{"home":{"layout":{"md":[{"type":"column","children":["main"]}]}}}})";
+    const TemplateData data = TemplateData::fromJson(Json::parse(kChildrenDocument));
+    controller = std::make_unique<TemplateEditorController>("md", "home", data, data, Json::parse(schema),
+                                                            template_doc::TemplateSchema::fromMap(Json::parse(schema)));
+    TemplateEditorScope::install(window.get(), controller.get());
+    auto* catalog = new ComponentsCatalog(controller.get(), window.get());
+    column->addWidget(catalog);
+    settle();
+    QStringList titles;
+    for (QWidget* header : catalog->findChildren<QWidget*>())
+        if (header->objectName().startsWith(QStringLiteral("catalogueGroup-")))
+            titles << header->findChild<QLabel*>(QStringLiteral("catalogueGroupTitle"))->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Faq"), QStringLiteral("Hero"), QStringLiteral("SocialProof")}));
+    EXPECT_EQ(catalog->findChildren<LibraryComponentDraggable*>().size(), 0);  // groups start closed
+
+    click(catalog->findChild<QWidget*>(QStringLiteral("catalogueGroup-socialProof")));
+    settle();
+    auto* card = catalog->findChild<QWidget*>(QStringLiteral("catalogueCard-review"));
+    ASSERT_NE(card, nullptr);
+    controller->clearSelection();
+    click(card);
+    EXPECT_EQ(controller->data().pages.at("home").sections.at("main").components.size(), 3u);
+    controller->selectSection(0, "main");
+    settle();
+    card = catalog->findChild<QWidget*>(QStringLiteral("catalogueCard-review"));
+    click(card);
+    EXPECT_EQ(controller->data().pages.at("home").sections.at("main").components.back().type, "review");
+
+    catalog->searchBox()->setText(QStringLiteral("HERO"));
+    settle();
+    EXPECT_NE(catalog->findChild<QWidget*>(QStringLiteral("catalogueGroup-hero")), nullptr);
+    EXPECT_EQ(catalog->findChild<QWidget*>(QStringLiteral("catalogueGroup-FAQ")), nullptr);
+}
+
 // The children area and a slot block with a full slot, in the three languages.
 TEST_F(CanvasChildren, Screenshots)
 {
@@ -304,6 +345,19 @@ TEST_F(CanvasChildren, Screenshots)
         column->addWidget(empty);
         settle();
         shot(QStringLiteral("canvas_children_") + (language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en"));
+    }
+}
+
+TEST_F(CanvasChildren, CatalogueScreenshots)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        open(360, 520, language);
+        host();
+        auto* catalog = new ComponentsCatalog(controller.get(), window.get());
+        column->addWidget(catalog);
+        catalog->setGroupOpen("general", true);
+        settle();
+        shot(QStringLiteral("catalogue_") + (language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en"));
     }
 }
 
