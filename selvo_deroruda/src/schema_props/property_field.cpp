@@ -30,14 +30,7 @@ namespace selvo::ui {
 
 namespace {
 
-QString jsonText(const Json& value)
-{
-    if (value.isNull())
-        return {};
-    if (value.isString())
-        return QString::fromStdString(value.value().get<std::string>());
-    return QString::fromStdString(value.dump());
-}
+QString jsonText(const Json& value) { return propValueText(value); }
 
 QString memberText(const Json& object, std::string_view key)
 {
@@ -54,34 +47,9 @@ template_doc::PropTool toolOf(const Json& schema)
     }
 }
 
-std::optional<double> parsedNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
-}
+std::optional<double> parsedNumber(const QString& text) { return parsePropNumber(text); }
 
 }  // namespace
-
-quint32 propColorValue(const Json& value)
-{
-    if (value.isNumber()) {
-        const auto& raw = value.value();
-        if (raw.is_number_integer())
-            return quint32(raw.get<long long>() & 0xFFFFFFFF);
-        return quint32(std::llround(raw.get<double>()) & 0xFFFFFFFF);
-    }
-    if (value.isString()) {
-        const QString text = jsonText(value).trimmed();
-        bool ok = false;
-        const qulonglong parsed = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
-                                      ? text.mid(2).toULongLong(&ok, 16)
-                                      : text.toULongLong(&ok, 10);
-        if (ok)
-            return quint32(parsed & 0xFFFFFFFF);
-    }
-    return 0xFFFFFFFF;
-}
 
 PropertyField::PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged,
                              QWidget* parent)
@@ -194,7 +162,7 @@ void PropertyField::build()
     }
     case Kind::color: {
         const quint32 argb = m_value ? propColorValue(*m_value) : 0xFFFFFFFF;
-        auto* button = new QPushButton(QLatin1Char('#') + QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper());
+        auto* button = new QPushButton(propColorLabel(argb));
         button->setObjectName(QStringLiteral("propertyColor"));
         QPixmap swatch(16, 16);
         swatch.fill(QColor::fromRgba(argb));
@@ -220,12 +188,10 @@ void PropertyField::build()
         int selected = -1;
         const std::vector<template_doc::SelectOptionEntry> options
             = template_doc::parseSelectToolOptions(tool.as<template_doc::PropToolSelect>()->options);
-        for (std::size_t i = 0; i < options.size(); ++i) {
-            const QString value = QString::fromStdString(options[i].value);
-            box->addItem(QString::fromStdString(options[i].label), value);
-            if (m_value && value == current)
-                selected = int(i);
-        }
+        for (const template_doc::SelectOptionEntry& option : options)
+            box->addItem(QString::fromStdString(option.label), QString::fromStdString(option.value));
+        if (const std::optional<std::size_t> match = propSelectedOption(options, m_value))
+            selected = int(*match);
         box->setCurrentIndex(selected);
         connect(box, &QComboBox::activated, box, [box, report](int index) {
             report(Json(box->itemData(index).toString().toStdString()));
@@ -252,22 +218,23 @@ void PropertyField::build()
         number->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         auto* slider = new QSlider(Qt::Horizontal);
         slider->setObjectName(QStringLiteral("propertySlider"));
-        // Bounds the definition leaves out: 0 to 100 by 1.
-        const double min = bounds->min.value_or(0);
-        const double step = bounds->step.value_or(1) > 0 ? bounds->step.value_or(1) : 1;
-        const double max = bounds->max.value_or(100) > min ? bounds->max.value_or(100) : min + step;
-        const int divisions = int(std::llround((max - min) / step));
-        slider->setRange(0, std::max(1, divisions));
-        const double position = m_value && m_value->isNumber() ? m_value->value().get<double>() : min;
-        slider->setValue(int(std::llround((std::clamp(position, min, max) - min) / step)));
+        const PropSliderSetup setup = propSliderSetup(*bounds);
+        // Integer positions: one per division, or a fine grid for a continuous slider.
+        const int positions = setup.divisions.value_or(1000);
+        const double unit = setup.enabled ? (setup.max - setup.min) / positions : 0;
+        slider->setRange(0, setup.enabled ? positions : 0);
+        slider->setEnabled(setup.enabled);
+        slider->setProperty("continuous", !setup.divisions.has_value());
+        if (setup.enabled)
+            slider->setValue(int(std::llround((propSliderPosition(setup, m_value) - setup.min) / unit)));
         connect(number, &QLineEdit::textEdited, number, [report](const QString& text) {
             const auto parsed = parsedNumber(text);
             report(parsed ? std::optional<Json>(Json(*parsed)) : std::nullopt);
         });
-        connect(slider, &QSlider::sliderMoved, slider, [number, report, min, max, step](int at) {
-            const double value = min + at * step;
+        connect(slider, &QSlider::sliderMoved, slider, [number, report, setup, unit](int at) {
+            const double value = setup.min + at * unit;
             report(Json(value));
-            number->setText(QString::number(static_cast<long long>(std::clamp(value, min, max))));
+            number->setText(propSliderBoxText(setup, value));
         });
         layout->addWidget(shell(slider, number));
     } else if (type == QLatin1String("number")) {

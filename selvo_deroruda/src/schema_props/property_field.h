@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/schema_props/property_values.h"
+
 #include "selvo/core/json.h"
 
 #include <QWidget>
@@ -8,10 +10,6 @@
 #include <optional>
 
 namespace selvo::ui {
-
-// A colour value as 32-bit ARGB: an integer as it is, a text in decimal or
-// "0x" hexadecimal; anything else opaque white.
-[[nodiscard]] quint32 propColorValue(const Json& value);
 
 // The input of one property: its control follows the schema's "tool" and
 // "type"; every edit reports the new value at once (none removes the property).
