@@ -1,0 +1,89 @@
+#pragma once
+
+// The decisions of the shipping price editor and its add-states sheet, apart
+// from the widgets: the rate text rules, the working draft and its changes,
+// the create and update bodies, and the sheet's selection.
+
+#include "selvo/shipping_prices/shipping_price.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui::shipping_prices {
+
+// A stored rate as the field shows it: an integer without a decimal point, a
+// real always with one, none as empty text.
+[[nodiscard]] QString rateText(const std::optional<Number>& rate);
+// A typed rate: trimmed, a plain integer or decimal (digits, one optional
+// point, an optional leading minus); anything else ("nan", "inf", "1e5",
+// letters, empty) and values that do not fit a finite double are none.
+[[nodiscard]] std::optional<Number> rateFromText(const QString& text);
+
+// A country or state label: the name in `language` ("ar", "fr", "en"), else
+// the English one, else `name`.
+[[nodiscard]] QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales,
+                                    const QString& language);
+
+struct DraftState {
+    QString code;
+    QString home;
+    QString desk;
+    QString pickup;
+    bool operator==(const DraftState&) const = default;
+};
+struct DraftCountry {
+    QString code;
+    std::vector<DraftState> states;
+    bool operator==(const DraftCountry&) const = default;
+};
+// The editor's working state.
+struct PriceDraft {
+    QString name;
+    std::optional<std::string> logoUrl;
+    ShippingPriceStatus status = ShippingPriceStatus::published;
+    std::vector<DraftCountry> countries;
+    bool operator==(const PriceDraft&) const = default;
+};
+
+[[nodiscard]] PriceDraft draftFromPrice(const ShippingPrice& price);
+// A country not yet held is appended without states; a held one is ignored.
+[[nodiscard]] PriceDraft withCountry(PriceDraft draft, const QString& code);
+[[nodiscard]] PriceDraft withoutCountry(PriceDraft draft, const QString& code);
+// Appends the codes the country does not hold yet, in order, with empty rates.
+[[nodiscard]] PriceDraft withStates(PriceDraft draft, const QString& country, const std::vector<QString>& codes);
+[[nodiscard]] PriceDraft withoutState(PriceDraft draft, const QString& country, const QString& state);
+[[nodiscard]] const DraftCountry* countryOf(const PriceDraft& draft, const QString& code);
+
+// Every country in order (an empty object when it has no states), every state
+// with its three rates read by rateFromText.
+[[nodiscard]] ShippingPriceTable pricesOf(const PriceDraft& draft);
+// A new price: the name as typed, no logo, published, empty metadata.
+[[nodiscard]] ShippingPriceCreate createBody(const PriceDraft& draft, const std::string& storeId);
+// An edit: name as typed, the kept logo and status, the whole table.
+[[nodiscard]] ShippingPriceUpdate updateBody(const PriceDraft& draft);
+
+// The add-states sheet: the states offered (those not held, server order),
+// the query and the codes chosen in the order chosen.
+struct StateOption {
+    QString code;
+    QString label;
+    bool operator==(const StateOption&) const = default;
+};
+struct StatesSheet {
+    std::vector<StateOption> available;
+    QString query;  // lower-cased
+    std::vector<QString> selected;
+    bool operator==(const StatesSheet&) const = default;
+};
+[[nodiscard]] std::vector<StateOption> listedStates(const StatesSheet& sheet);
+// Ticked only when something is listed and every listed code is chosen
+// (earlier choices hidden by the search do not count).
+[[nodiscard]] bool allListedSelected(const StatesSheet& sheet);
+// Ticked: the choice is emptied; else it becomes exactly the listed codes.
+[[nodiscard]] StatesSheet toggledSelectAll(StatesSheet sheet);
+[[nodiscard]] StatesSheet toggledState(StatesSheet sheet, const QString& code);
+
+}  // namespace selvo::ui::shipping_prices
