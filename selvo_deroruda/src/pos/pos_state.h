@@ -1,0 +1,83 @@
+#pragma once
+
+#include "selvo/orders/order_create.h"
+#include "selvo/orders/order_item.h"
+#include "selvo/products/product.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui::pos {
+
+// The catalogue products shown for a search text and a category name: the text
+// in the name or the SKU, any case; a category by its exact name. Empty ones take all.
+[[nodiscard]] std::vector<Product> filterProducts(const std::vector<Product>& products, const QString& query,
+                                                  const QString& category);
+// The first loaded product whose SKU or id is exactly `code` (a barcode is not a code).
+[[nodiscard]] const Product* findByCode(const std::vector<Product>& products, const QString& code);
+// The recent strip after adding `product`: a new one goes first (the oldest of five
+// drops); one already there keeps its place.
+void rememberRecent(std::vector<Product>& recent, const Product& product);
+
+// An amount in centimes as text with 0 or 2 decimals, the currency symbol right after.
+[[nodiscard]] QString amountText(std::int64_t centimes, int decimals, const QString& symbol);
+// A price in centimes, rounded half away from zero.
+[[nodiscard]] std::int64_t centimesOf(const Number& value);
+// Centimes as the number sent: whole when it is, else with at most two decimals.
+[[nodiscard]] Number amountOf(std::int64_t centimes);
+
+// The cart: one line per product, in the order they were added.
+class PosCart final {
+public:
+    [[nodiscard]] const std::vector<OrderItem>& lines() const { return m_lines; }
+    [[nodiscard]] bool isEmpty() const { return m_lines.empty(); }
+    [[nodiscard]] int size() const { return int(m_lines.size()); }
+    [[nodiscard]] const OrderItem* line(const std::string& productId) const;
+    // One more unit, or a new line made from the product.
+    void add(const Product& product);
+    // The line handed back by its card (quantity, variant, offer or add-ons changed).
+    void replace(const OrderItem& line);
+    void remove(const std::string& productId);
+    void clear();
+    // Σ price × quantity, summed in centimes (line discounts take no part).
+    [[nodiscard]] std::int64_t subtotalCentimes() const;
+    // Raised by every change: a checkout's order id is kept only while it stays the same.
+    [[nodiscard]] std::uint64_t revision() const { return m_revision; }
+
+private:
+    std::vector<OrderItem> m_lines;
+    std::uint64_t m_revision = 0;
+};
+
+// The three customer fields, sent as typed; empty ones as null.
+struct PosCustomer {
+    QString phone;
+    QString name;
+    QString note;
+    bool operator==(const PosCustomer&) const = default;
+};
+
+// The id of the order a checkout sends. A failed or timed-out checkout keeps
+// its id while nothing changed, so repeating it cannot make a second order;
+// a success or any change of the cart or the customer draws a new one.
+class CheckoutId final {
+public:
+    [[nodiscard]] std::string idFor(std::uint64_t cartRevision, const PosCustomer& customer);
+    void settled() { m_id.reset(); }
+
+private:
+    std::optional<std::string> m_id;
+    std::uint64_t m_revision = 0;
+    PosCustomer m_customer;
+};
+
+// The order of a checkout: a store sale, draft, unpaid, pending, every line of
+// the cart, subtotal and total equal, no shipping and no discount.
+[[nodiscard]] OrderCreate posOrderCreate(const PosCart& cart, const PosCustomer& customer, const std::string& storeId,
+                                         const std::string& id);
+
+}  // namespace selvo::ui::pos
