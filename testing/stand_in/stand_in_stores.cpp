@@ -175,6 +175,22 @@ void installStoresRoutes(StandInServer& server)
                                   {"meta", {{"total", data.size()}, {"perPage", data.size()}, {"currentPage", 1}, {"lastPage", 1}}}});
     });
 
+    // One store; with with[]=template its linked store template comes embedded
+    // (a template the record already holds stays as it is).
+    server.builtinRoute("GET", "/stores/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto with = request.queryValues("with[]");
+        if (std::find(with.begin(), with.end(), "template") == with.end())
+            return std::nullopt;  // the generic find
+        auto store = s->find("stores", request.path.substr(request.path.rfind('/') + 1));
+        if (!store)
+            return std::nullopt;
+        const std::string templateId = store->value("templateId", std::string());
+        if (const auto linked = templateId.empty() ? std::nullopt : s->find("store_templates", templateId);
+            linked && !store->contains("template"))
+            (*store)["template"] = *linked;
+        return Answer::json(200, *store);
+    });
+
     // A new store of the signed-in user; the slug is its subdomain and unique.
     // Without a session header the generic create answers.
     server.builtinRoute("POST", "/stores", [s](const LoggedRequest& request) -> std::optional<Answer> {

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 #include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
+#include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
@@ -114,6 +115,20 @@ ScreenBuilder woocommerceImport()
     };
 }
 
+ScreenBuilder storeinoImport()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return import::createStoreinoImportPage(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+ScreenBuilder foorwebImport()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return import::createFoorwebImportPage(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
 ScreenBuilder lightfunnelsImport()
 {
     return [](const RouterState& state, QWidget* parent) {
@@ -138,6 +153,15 @@ ScreenBuilder landingPageEditor()
     return [](const RouterState& state, QWidget* parent) {
         return createProductLandingPageEditorScreen(state.param(QStringLiteral("pageId")), state.extra,
                                                     QString::fromUtf8(build::templateHost), parent);
+    };
+}
+
+ScreenBuilder templateEditor()
+{
+    return [](const RouterState& state, QWidget* parent) -> QWidget* {
+        return new TemplateEditorView(
+            TemplateEditorView::StoreRoute{state.param(QStringLiteral("storeId")), QString::fromUtf8(build::templateHost)},
+            parent);
     };
 }
 

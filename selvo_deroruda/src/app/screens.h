@@ -20,6 +20,8 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder landingPagesPage();
 // /stores/:storeId/productLandingPages/:pageId, from the route's page or by id.
 [[nodiscard]] ScreenBuilder landingPageEditor();
+// /stores/:storeId/template: the store's storefront template editor.
+[[nodiscard]] ScreenBuilder templateEditor();
 // The landing page wizard of /stores/:storeId/productLandingPages/create/wizard.
 [[nodiscard]] ScreenBuilder landingPageWizard();
 [[nodiscard]] ScreenBuilder analyticsView();
@@ -29,10 +31,12 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder profile();
 // The integrations hub of /stores/:storeId/integrations.
 [[nodiscard]] ScreenBuilder integrationsPage();
-// The import tools page and the YouCan and Lightfunnels wizards.
+// The import tools page and the wizards of its five sources.
 [[nodiscard]] ScreenBuilder importToolsPage();
 [[nodiscard]] ScreenBuilder youcanImport();
 [[nodiscard]] ScreenBuilder woocommerceImport();
+[[nodiscard]] ScreenBuilder storeinoImport();
+[[nodiscard]] ScreenBuilder foorwebImport();
 [[nodiscard]] ScreenBuilder lightfunnelsImport();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();

@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_set>
 
+class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
@@ -50,7 +51,7 @@ public:
 
     // The same node (by instance id) at a new address or with new content;
     // redraws only what changed.
-    void update(TileAddress address, template_doc::TemplateComponent node);
+    void setNode(TileAddress address, template_doc::TemplateComponent node);
     // The controller's selection changed.
     void refreshSelection();
 
@@ -87,6 +88,7 @@ private:
     bool m_selected = false;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_head = nullptr;
+    QLabel* m_name = nullptr;
     QToolButton* m_toggle = nullptr;
     QWidget* m_slots = nullptr;
 };

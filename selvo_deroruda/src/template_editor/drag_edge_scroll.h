@@ -2,9 +2,9 @@
 
 // Scrolls the canvas while something is dragged near its top or bottom edge:
 // every 50 ms (on the kit's clock) 10 px towards that edge, clamped to the
-// scroll range. It reads the drag-move events of the scroll area's viewport
-// (no mouse moves arrive while QDrag::exec runs) and plain mouse moves; it
-// never consumes them.
+// scroll range. While a drag runs it reads the drag events bound for the
+// scroll area's viewport and the widgets in it (no mouse moves arrive while
+// QDrag::exec runs); it never consumes them.
 
 #include <QObject>
 #include <QPointer>
@@ -54,6 +54,7 @@ private:
     Clock* m_clock;
     std::unique_ptr<ClockTimer> m_timer;
     int m_drags = 0;
+    bool m_watching = false;
     int m_direction = 0;
 };
 

@@ -58,6 +58,7 @@ private:
     void retranslate();
     void render();
     EditorTabController* m_tabs;
+    bool m_compact;
     std::vector<QPushButton*> m_buttons;
 };
 
@@ -71,12 +72,16 @@ public:
     EditorFloatingBar(template_doc::TemplateEditorController* controller, std::optional<QUrl> previewUrl,
                       QWidget* parent = nullptr);
     [[nodiscard]] QPushButton* previewButton() const { return m_preview; }
-    [[nodiscard]] QToolButton* pageButton() const { return m_pages; }
+    [[nodiscard]] QPushButton* pageButton() const { return m_pages; }
     // The entries the page menu offers (Pascal case), in the document's order.
     [[nodiscard]] QStringList pageEntries() const;
     // Opens the page menu (a tap on an open menu closes it).
     void togglePageMenu();
     [[nodiscard]] QMenu* pageMenu() const { return m_menu; }
+
+signals:
+    // Its size hint changed (the page name): the frame places it again.
+    void hintChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,7 +94,7 @@ private:
     QPointer<template_doc::TemplateEditorController> m_controller;
     std::optional<QUrl> m_previewUrl;
     QPushButton* m_preview = nullptr;
-    QToolButton* m_pages = nullptr;
+    QPushButton* m_pages = nullptr;
     QMenu* m_menu = nullptr;
 };
 

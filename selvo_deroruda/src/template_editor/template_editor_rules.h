@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace selvo {
 struct Store;
@@ -18,7 +19,7 @@ struct StoreTemplate;
 }
 
 namespace selvo::template_doc {
-class TemplateSchema;
+struct TemplateSchema;
 struct TemplateComponentSchema;
 }
 
@@ -64,6 +65,10 @@ namespace selvo::ui::template_editor {
 // A library entry's slot layout as the canvas draws it: none when absent,
 // empty or without one valid breakpoint.
 [[nodiscard]] std::optional<template_doc::SlotsLayout> decodeSlotsLayout(const std::optional<JsonMap>& layout);
+
+// The layout key to draw for `breakpoint`: itself when `keys` hold it or
+// are empty; else sm → md → lg, md → sm → lg, lg → md → sm; else the first.
+[[nodiscard]] std::string resolveLayoutKey(const std::string& breakpoint, const std::vector<std::string>& keys);
 
 // The height of a tile's insert-before drop area: the top 64 px of a layout
 // component (drops lower down reach its children), the whole tile otherwise.

@@ -1,31 +1,34 @@
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
-#include "selvo_deroruda/src/core/platform/image_cache.h"
 
+#include "selvo/selvo.h"
+#include "selvo/store_templates/store_templates_repository.h"
+#include "selvo/stores/store.h"
+#include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
-#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/icons.h"
-#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/schema_props/schema_props_form.h"
-#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
-#include "selvo_deroruda/src/template_editor/template_outline_model.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/template_doc/template_service.h"
+#include "selvo_deroruda/src/template_editor/editor_panes.h"
+#include "selvo_deroruda/src/template_editor/editor_tabs.h"
+#include "selvo_deroruda/src/template_editor/editor_viewport.h"
+#include "selvo_deroruda/src/template_editor/template_editor_rules.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/widgets/icon_dialog.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -34,231 +37,193 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcTemplateEditor, "selvo.templateEditor")
 
+using template_doc::TemplateData;
 using template_doc::TemplateEditorController;
+using template_doc::TemplateFetchResult;
+namespace rules = template_editor;
 
-QPushButton* barButton(const QString& objectName, const char* variant, QWidget* parent)
+QPushButton* dialogButton(const QString& objectName, const char* variant, const QString& text)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new QPushButton(text);
     button->setObjectName(objectName);
     button->setProperty("variant", QString::fromLatin1(variant));
     return button;
 }
 
-QLabel* headingLabel(const QString& objectName, QWidget* parent)
+// The baseline of a store: its linked store template (embedded, else
+// fetched), or the template host's.
+QCoro::Task<TemplateFetchResult> fetchTemplateBaseline(std::optional<Store> store, QString templateHost)
 {
-    auto* label = new StartLabel(QString(), parent);
-    label->setObjectName(objectName);
-    return label;
+    const std::optional<std::string> id = store ? rules::linkedTemplateId(*store) : std::nullopt;
+    if (!id) {
+        template_doc::TemplateService service(templateHost);
+        auto task = service.fetchTemplateData();
+        co_return co_await std::move(task);
+    }
+    std::optional<StoreTemplate> linked;
+    if (const StoreTemplate* embedded = rules::usableEmbeddedTemplate(*store)) {
+        linked = *embedded;
+    } else {
+        auto task = sv.storeTemplates.find(QString::fromStdString(*id));
+        linked = co_await std::move(task);
+    }
+    if (linked->schema.size() == 0)
+        throw std::runtime_error("Template " + *id + " has no schema");
+    co_return TemplateFetchResult::fromStoreTemplate(*linked, rules::isSchemaReadonly(*linked, *store));
 }
 
 }  // namespace
 
-TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnSave onSave, bool showReset,
-                                       std::optional<QString> previewUrl, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_onSave(std::move(onSave))
+TemplateEditorView::TemplateEditorView(StoreRoute route, QWidget* parent)
+    : QWidget(parent), m_route(std::move(route)), m_showReset(true), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("templateEditorView"));
-    if (previewUrl) {
-        const QUrl url(*previewUrl, QUrl::StrictMode);
-        if (isFetchableImageUrl(url))  // the rule of fetched pictures: https, or http on loopback
-            m_previewUrl = url;
-        else
-            qCWarning(lcTemplateEditor) << "preview address refused:" << url.scheme();
-    }
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 8, 16, 12);
-    column->setSpacing(8);
-
-    auto* bar = new QHBoxLayout;
-    m_title = headingLabel(QStringLiteral("templateEditorTitle"), this);
-    bar->addWidget(m_title, 1);
-    m_breakpoints = new QComboBox(this);
-    m_breakpoints->setObjectName(QStringLiteral("templateEditorBreakpoint"));
-    bar->addWidget(m_breakpoints);
-    if (showReset) {
-        m_reset = barButton(QStringLiteral("templateEditorReset"), "outlined", this);
-        connect(m_reset, &QPushButton::clicked, this, &TemplateEditorView::reset);
-        bar->addWidget(m_reset);
-    }
-    m_save = barButton(QStringLiteral("templateEditorSave"), "filled", this);
-    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
-    bar->addWidget(m_save);
-    column->addLayout(bar);
-
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
-    auto* outlineColumn = new QVBoxLayout;
-    m_outlineTitle = headingLabel(QStringLiteral("templateEditorOutlineTitle"), this);
-    outlineColumn->addWidget(m_outlineTitle);
-    m_model = new TemplateOutlineModel(this);
-    m_outline = new QTreeView(this);
-    m_outline->setObjectName(QStringLiteral("templateEditorOutline"));
-    m_outline->setModel(m_model);
-    m_outline->setHeaderHidden(true);
-    m_outline->setUniformRowHeights(true);
-    m_outline->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    outlineColumn->addWidget(m_outline, 1);
-    body->addLayout(outlineColumn, 3);
-
-    auto* themeColumn = new QVBoxLayout;
-    m_themeTitle = headingLabel(QStringLiteral("templateEditorThemeTitle"), this);
-    themeColumn->addWidget(m_themeTitle);
-    m_themeArea = new QScrollArea(this);
-    m_themeArea->setObjectName(QStringLiteral("templateEditorTheme"));
-    m_themeArea->setWidgetResizable(true);
-    m_themeArea->setFrameShape(QFrame::NoFrame);
-    themeColumn->addWidget(m_themeArea, 1);
-    body->addLayout(themeColumn, 2);
-    column->addLayout(body, 1);
-
-    if (m_previewUrl) {
-        auto* bottom = new QHBoxLayout;
-        bottom->addStretch(1);
-        m_preview = barButton(QStringLiteral("templateEditorPreview"), "outlined", this);
-        connect(m_preview, &QPushButton::clicked, this, [this] {
-            if (m_previewUrl)
-                UrlLauncher::of(this)->launch(*m_previewUrl);
-        });
-        bottom->addWidget(m_preview);
-        bottom->addStretch(1);
-        column->addLayout(bottom);
-    }
-
-    connect(m_breakpoints, &QComboBox::activated, this, [this](int index) {
-        if (m_controller && index >= 0)
-            m_controller->setBreakpoint(m_breakpoints->itemText(index).toStdString());
-    });
-    if (m_controller) {
-        connect(m_controller, &TemplateEditorController::changed, this, &TemplateEditorView::renderBar);
-        connect(m_controller, &TemplateEditorController::dataReplaced, this, &TemplateEditorView::rebuildThemeForm);
-    }
-    retranslate();
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    // Start once the screen sits in its window, so the scope is above it.
+    QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
 }
 
-bool TemplateEditorView::event(QEvent* event)
+TemplateEditorView::TemplateEditorView(TemplateEditorController* controller, OnSave onSave, bool showReset,
+                                       std::optional<QString> previewUrl, QWidget* parent)
+    : QWidget(parent),
+      m_controller(controller),
+      m_onSave(std::move(onSave)),
+      m_showReset(showReset),
+      m_column(new QVBoxLayout(this))
 {
-    // Built outside the window (a dialog's content), it reads the window's texts once placed.
-    if (event->type() == QEvent::Polish)
-        retranslate();
-    return QWidget::event(event);
+    setObjectName(QStringLiteral("templateEditorView"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    setPreviewUrl(previewUrl);
+    load();
 }
 
-void TemplateEditorView::changeEvent(QEvent* event)
+void TemplateEditorView::setPreviewUrl(const std::optional<QString>& url)
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-}
-
-void TemplateEditorView::retranslate()
-{
-    const auto& t = builderTranslations(this);
-    const Theme& theme = RootScope::themeOf(this);
-    m_save->setText(t.templateEditor().save());
-    if (m_reset) {
-        m_reset->setText(t.templateEditor().reset());
-        m_reset->setIcon(glyphIcon(icons::rounded("restart_alt"), theme.colors.primary, 18));
-    }
-    if (m_preview) {
-        m_preview->setText(t.g().preview());
-        m_preview->setIcon(glyphIcon(icons::rounded("visibility"), theme.colors.primary, 18));
-    }
-    m_title->setFont(theme.text.titleLarge.withWeight(600).font());
-    m_outlineTitle->setText(t.templateEditor().components());
-    m_outlineTitle->setFont(theme.text.titleSmall.withWeight(600).font());
-    m_themeTitle->setText(t.templateEditor().themeSettings());
-    m_themeTitle->setFont(theme.text.titleSmall.withWeight(600).font());
-    renderBar();
-    rebuildThemeForm();
-}
-
-void TemplateEditorView::renderBar()
-{
-    m_save->setEnabled(!m_saving && m_controller);
-    if (!m_controller)
+    m_previewUrl.reset();
+    if (!url)
         return;
-    m_title->setText(QString::fromStdString(m_controller->currentPageId()));
-    QStringList breakpoints;
-    if (const template_doc::TemplatePageSchema* page = m_controller->schema().pages.find(m_controller->currentPageId()))
-        for (const auto& [name, rows] : page->layout)
-            breakpoints << QString::fromStdString(name);
-    const QString current = QString::fromStdString(m_controller->breakpoint());
-    if (!breakpoints.contains(current))
-        breakpoints.prepend(current);
-    QStringList shown;
-    for (int i = 0; i < m_breakpoints->count(); ++i)
-        shown << m_breakpoints->itemText(i);
-    if (shown != breakpoints) {
-        m_breakpoints->clear();
-        m_breakpoints->addItems(breakpoints);
-    }
-    m_breakpoints->setCurrentText(current);
-    m_model->setDocument(m_controller->data(), m_controller->currentPageId(),
-                         builderTranslations(this).templateEditor().dragComponentsHere());
-    m_outline->expandAll();
+    const QUrl parsed(*url, QUrl::StrictMode);
+    if (isFetchableImageUrl(parsed))  // https, or http on loopback
+        m_previewUrl = parsed;
+    else
+        qCWarning(lcTemplateEditor) << "preview address refused:" << parsed.scheme();
 }
 
-void TemplateEditorView::rebuildThemeForm()
+QCoro::Task<std::optional<Store>> TemplateEditorView::routeStore()
 {
-    if (!m_controller)
-        return;
-    const auto& t = builderTranslations(this);
-    // The form reads the definitions as written (nested props, items).
-    const Json raw = m_controller->rawSchema()["propsSchema"];
-    const Json schema = raw.isObject() ? raw : Json::object();
-    // Parented before the fields are made, so they read the window's direction.
-    auto* holder = new QWidget(m_themeArea);
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    if (schema.size() == 0) {
-        auto* none = new QLabel(t.templateEditor().noThemeConfigurationOptionsAvailable(), holder);
-        none->setObjectName(QStringLiteral("templateEditorNoTheme"));
-        none->setWordWrap(true);
-        column->addWidget(none);
-    } else {
-        QPointer<TemplateEditorController> controller = m_controller;
-        column->addWidget(new SchemaPropsForm(schema, m_controller->data().props.json(),
-                                              [controller](const QString& key, const Json& value) {
-                                                  if (controller)
-                                                      controller->updateThemeProperty(
-                                                          key.toStdString(),
-                                                          value.isNull() ? std::nullopt : std::optional<Json>(value));
-                                              },
-                                              holder));
+    const std::string id = m_route->storeId.toStdString();
+    QPointer<ReraviriStoresBloc> stores = ReraviriStoresBloc::of(this);
+    if (!stores) {
+        auto task = sv.stores.find(m_route->storeId, Json::object({{"with[]", Json("template")}}));
+        co_return co_await std::move(task);
     }
-    column->addStretch(1);
-    m_themeArea->setWidget(holder);  // deletes the previous form
+    if (stores->state().store && stores->state().store->id == id)
+        co_return stores->state().store;
+    auto find = stores->run(reraviri_stores_event::Find{m_route->storeId});
+    co_await std::move(find);
+    if (stores && stores->state().store && stores->state().store->id == id)
+        co_return stores->state().store;
+    co_return std::nullopt;
+}
+
+QCoro::Task<> TemplateEditorView::load()
+{
+    if (!m_route) {
+        if (!m_tabs)
+            m_tabs = new EditorTabController(this);
+        m_loading = false;
+        m_error.reset();
+        if (m_content || parentWidget())
+            render();
+        co_return;
+    }
+    m_loading = true;
+    m_error.reset();
+    EditorTabController* previousTabs = m_tabs;
+    m_tabs = nullptr;
+    render();
+    delete previousTabs;
+    QPointer<TemplateEditorView> guard(this);
+    const StoreRoute route = *m_route;
+    try {
+        auto storeTask = routeStore();
+        const std::optional<Store> store = co_await std::move(storeTask);
+        if (!guard)
+            co_return;
+        if (!store)
+            throw std::runtime_error(builderTranslations(this).templateEditor().storeNotFound().toStdString());
+        auto fetch = fetchTemplateBaseline(store, route.templateHost);
+        TemplateFetchResult baseline = co_await std::move(fetch);
+        if (!guard)
+            co_return;
+        const TemplateData document = TemplateData::fromJson(rules::mergeTemplateData(rules::savedTemplateData(*store), baseline.data));
+        const std::string pageId = rules::firstPageId(baseline.schema);
+        std::string breakpoint = rules::firstBreakpoint(baseline.schema, pageId);
+        const TemplateData defaults = TemplateData::fromJson(baseline.data);
+        auto* controller = new TemplateEditorController(std::move(breakpoint), pageId, document, defaults,
+                                                        baseline.rawSchema, std::move(baseline.schema),
+                                                        {.schemaReadonly = baseline.schemaReadonly}, this);
+        TemplateEditorController* previous = m_ownsController ? m_controller.data() : nullptr;
+        m_controller = controller;
+        m_ownsController = true;
+        setPreviewUrl(QString::fromStdString(store->getPublicUrl()));
+        m_tabs = new EditorTabController(this);
+        m_loading = false;
+        render();
+        delete previous;  // after the views built on it are gone
+    } catch (const std::exception& e) {
+        if (!guard)
+            co_return;
+        qCWarning(lcTemplateEditor).noquote() << "Error loading template: " << e.what();
+        m_loading = false;
+        m_error = QString::fromUtf8(e.what());
+        render();
+    }
 }
 
 QCoro::Task<> TemplateEditorView::save()
 {
-    if (m_saving || !m_controller)
+    if (m_busy.saving || !m_controller)
         co_return;
     QPointer<TemplateEditorView> guard(this);
-    const template_doc::TemplateData document = m_controller->data();
-    if (template_doc::documentHasPendingAiPlaceholder(document)) {
-        showErrorSnackBar(this, builderTranslations(this).templateEditor().waitForAiGenerationToFinish());
+    const auto& t = builderTranslations(this).templateEditor();
+    const TemplateData document = m_controller->data();  // what the controller holds now
+    if (m_controller->documentHasPendingAiPlaceholder()) {
+        showErrorSnackBar(this, t.waitForAiGenerationToFinish());
         co_return;
     }
-    if (!m_onSave)
-        co_return;
-    const OnSave onSave = m_onSave;
-    m_saving = true;
-    renderBar();
+    m_busy.saving = true;
+    render();
     std::optional<QString> failure;
+    bool saved = false;
     try {
-        auto task = onSave(document);
-        co_await std::move(task);
+        if (m_onSave) {
+            const OnSave onSave = m_onSave;
+            auto task = onSave(document);
+            co_await std::move(task);
+        } else if (m_route) {
+            // The store read again, so metadata keys changed elsewhere meanwhile survive.
+            auto read = sv.stores.find(m_route->storeId);
+            const Store fresh = co_await std::move(read);
+            StoreUpdate update;
+            update.metadata = rules::metadataWithTemplateData(fresh, document.toJson());
+            auto write = sv.stores.update(std::move(update), m_route->storeId);
+            co_await std::move(write);
+            saved = true;
+        }
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
     if (!guard)
         co_return;
-    m_saving = false;
-    renderBar();
+    m_busy.saving = false;
+    render();
     if (failure)
         showErrorSnackBar(this, *failure);
+    else if (saved)
+        showSuccessSnackBar(this, t.templateSaved());
 }
 
 void TemplateEditorView::reset()
@@ -268,10 +233,8 @@ void TemplateEditorView::reset()
     auto* message = new QLabel(t.confirmResetTemplateToDefaultValues());
     message->setObjectName(QStringLiteral("templateEditorResetMessage"));
     message->setWordWrap(true);
-    auto* cancel = barButton(QStringLiteral("templateEditorResetCancel"), "text", nullptr);
-    cancel->setText(t.cancel());
-    auto* confirm = barButton(QStringLiteral("templateEditorResetConfirm"), "filled", nullptr);
-    confirm->setText(t.reset());
+    QPushButton* cancel = dialogButton(QStringLiteral("templateEditorResetCancel"), "text", t.cancel());
+    QPushButton* confirm = dialogButton(QStringLiteral("templateEditorResetConfirm"), "filled", t.reset());
     Route* route = showIconDialog(this,
                                   makeTitleRow(icons::rounded("restart_alt"), t.resetTemplate(), theme.colors.onSurface,
                                                QStringLiteral("templateEditorResetTitle")),
@@ -284,21 +247,193 @@ void TemplateEditorView::reset()
     connect(confirm, &QPushButton::clicked, this, [this, routeGuard] {
         if (routeGuard && !routeGuard->isCompleted())
             routeGuard->close(true);
-        resetToBaseline();
+        resetToDefaults();
     });
 }
 
-void TemplateEditorView::resetToBaseline()
+QCoro::Task<> TemplateEditorView::resetToDefaults()
 {
-    if (!m_controller)
-        return;
+    if (!m_controller || m_busy.resetting)
+        co_return;
+    QPointer<TemplateEditorView> guard(this);
+    QPointer<TemplateEditorController> controller = m_controller;
+    m_busy.resetting = true;
+    render();
     try {
-        m_controller->updateData(m_controller->baseline().toJson());
+        Json defaults = controller->baseline().toJson();
+        // A handed-in document goes back to its own baseline only.
+        std::optional<std::string> linked;
+        if (m_route && m_ownsController) {
+            auto storeTask = routeStore();
+            const std::optional<Store> store = co_await std::move(storeTask);
+            if (store)
+                linked = rules::linkedTemplateId(*store);
+        }
+        if (linked && guard && controller) {
+            try {
+                auto task = sv.storeTemplates.find(QString::fromStdString(*linked));
+                const StoreTemplate fetched = co_await std::move(task);
+                const TemplateData baseline = TemplateData::fromJson(fetched.data.json());
+                if (controller) {
+                    controller->setBaseline(baseline);
+                    defaults = baseline.toJson();
+                }
+            } catch (const std::exception& e) {
+                qCInfo(lcTemplateEditor).noquote()
+                    << "Template reset: could not re-fetch store template, using in-memory defaults" << e.what();
+                if (controller)
+                    defaults = controller->baseline().toJson();
+            }
+        }
+        if (!guard)
+            co_return;
+        if (controller) {
+            controller->updateData(defaults);  // throws before changing anything
+            showSuccessSnackBar(this, builderTranslations(this).templateEditor().templateResetToDefaults());
+        }
     } catch (const std::exception& e) {
-        showErrorSnackBar(this, QString::fromUtf8(e.what()));
+        if (guard) {
+            qCWarning(lcTemplateEditor).noquote() << "DEBUG: Reset failed with error: " << e.what();
+            showErrorSnackBar(this, builderTranslations(this).templateEditor().failedToResetTemplate(
+                                        QString::fromUtf8(e.what())));
+        }
+    }
+    if (!guard)
+        co_return;
+    m_busy.resetting = false;
+    render();
+}
+
+void TemplateEditorView::setPublishing(bool publishing)
+{
+    m_busy.publishing = publishing;
+    render();
+}
+
+bool TemplateEditorView::event(QEvent* event)
+{
+    // Built outside the window (a dialog's content), it builds its page once
+    // placed, so the page reads the window's texts and direction.
+    if (event->type() == QEvent::Polish && !m_content)
+        render();
+    return QWidget::event(event);
+}
+
+void TemplateEditorView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && !m_frame)
+        render();
+}
+
+void TemplateEditorView::render()
+{
+    if (m_frame && m_controller && m_tabs && !m_loading && m_frame->tabs() == m_tabs) {
+        m_frame->setBusy(m_busy);
         return;
     }
-    showSuccessSnackBar(this, builderTranslations(this).templateEditor().templateResetToDefaults());
+    m_frame = nullptr;
+    m_viewport = nullptr;
+    if (m_loading)
+        setContent(buildLoading());
+    else if (m_error)
+        setContent(buildError());
+    else if (!m_controller || !m_tabs)
+        setContent(buildLoading());
+    else
+        setContent(buildEditor());
+}
+
+void TemplateEditorView::setContent(QWidget* content)
+{
+    delete m_content;  // never replaced from inside its own handlers
+    m_content = content;
+    m_column->addWidget(content, 1);
+}
+
+QWidget* TemplateEditorView::buildLoading()
+{
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("templateEditorLoading"));
+    auto* column = new QVBoxLayout(box);
+    column->addStretch(1);
+    column->addWidget(new SelvoAnimatedLogo(box), 0, Qt::AlignCenter);
+    if (m_loading) {
+        column->addSpacing(16);
+        auto* text = new QLabel(builderTranslations(this).templateEditor().loadingTemplate(), box);
+        text->setObjectName(QStringLiteral("templateEditorLoadingText"));
+        text->setAlignment(Qt::AlignCenter);
+        column->addWidget(text);
+    }
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* TemplateEditorView::buildError()
+{
+    const auto& t = builderTranslations(this).templateEditor();
+    const Theme& theme = RootScope::themeOf(this);
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("templateEditorError"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addStretch(1);
+    auto* icon = new QLabel(box);
+    icon->setPixmap(glyphIcon(icons::rounded("error"), theme.colors.error, 48).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    column->addSpacing(12);
+    auto* title = new QLabel(t.failedToLoadTemplate(), box);
+    title->setObjectName(QStringLiteral("templateEditorErrorTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(theme.text.titleMedium.withWeight(600).font());
+    column->addWidget(title);
+    column->addSpacing(6);
+    auto* text = new QLabel(m_error.value_or(QString()), box);
+    text->setObjectName(QStringLiteral("templateEditorErrorText"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setFont(theme.text.bodySmall.font());
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(text);
+    column->addSpacing(16);
+    auto* retry = new QPushButton(t.retry(), box);
+    retry->setObjectName(QStringLiteral("templateEditorRetry"));
+    retry->setProperty("variant", QStringLiteral("filled"));
+    retry->setDefault(true);
+    // Queued: the load replaces this page, the button's own handler must return first.
+    connect(retry, &QPushButton::clicked, this,
+            [this] { QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection); });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* TemplateEditorView::buildEditor()
+{
+    auto* scaffold = new QWidget(this);
+    scaffold->setObjectName(QStringLiteral("templateEditorScaffold"));
+    template_doc::TemplateEditorScope::install(scaffold, m_controller);
+    auto* column = new QVBoxLayout(scaffold);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new TemplateEditorFrame(m_controller, m_tabs, m_showReset, m_previewUrl, scaffold);
+    column->addWidget(frame);
+    frame->setPaneFactory(&makeEditorPane);
+    auto* viewport = new EditorViewport(m_controller, frame);
+    frame->setViewport(viewport);
+    frame->setBusy(m_busy);
+    connect(frame, &TemplateEditorFrame::saveRequested, this, [this] { save(); });
+    connect(frame, &TemplateEditorFrame::resetRequested, this, &TemplateEditorView::reset);
+    connect(frame, &TemplateEditorFrame::backRequested, this, &TemplateEditorView::goBack);
+    m_frame = frame;
+    m_viewport = viewport;
+    return scaffold;
+}
+
+void TemplateEditorView::goBack()
+{
+    if (Navigation* navigation = Navigation::of(this))
+        navigation->pop();
 }
 
 }  // namespace selvo::ui

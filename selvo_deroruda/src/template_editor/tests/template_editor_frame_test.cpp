@@ -1,0 +1,358 @@
+// The template editor's frame on a handed-in controller: the wide and narrow
+// layouts, the bottom sheet following the selection and drags, the busy
+// buttons, the floating bar's page menu, the canvas edge scroll on the kit's
+// clock, the component tiles with their slot toggle and reference lookups,
+// and screenshots of the screen in three languages.
+#include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/template_doc/drag_drop_session.h"
+#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/template_editor/component_tile.h"
+#include "selvo_deroruda/src/template_editor/drag_edge_scroll.h"
+#include "selvo_deroruda/src/template_editor/editor_bars.h"
+#include "selvo_deroruda/src/template_editor/editor_right_panel.h"
+#include "selvo_deroruda/src/template_editor/editor_tabs.h"
+#include "selvo_deroruda/src/template_editor/editor_viewport.h"
+#include "selvo_deroruda/src/template_editor/mobile_editor_sheet.h"
+#include "selvo_deroruda/src/template_editor/reference_source_cache.h"
+#include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "testing/stand_in/stand_in_templates.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDragMoveEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using selvo::testing::Answer;
+using template_doc::DragDropSession;
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using template_doc::TemplateSchema;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+
+ordered_json node(const std::string& type, const std::string& id, ordered_json extra = ordered_json::object())
+{
+    ordered_json n = {{"type", type}, {"instanceId", id}, {"props", ordered_json::object()}, {"children", ordered_json::array()}};
+    for (auto& [key, value] : extra.items())
+        n[key] = value;
+    return n;
+}
+
+class TemplateEditorFrameTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    static ordered_json demo(const char* which)
+    {
+        return ordered_json::parse(selvo::testing::templateHostDemoAnswer(which, server().origin()).body);
+    }
+    void TearDown() override
+    {
+        DragDropSession::setDragStartHook({});
+        while (DragDropSession::activeDrags() > 0)
+            DragDropSession::endDrag();
+        screen = nullptr;
+        controller.reset();
+        StoresFixture::TearDown();
+    }
+
+    // The demo schema and defaults, with `main` of home holding `mainComponents` when given.
+    TemplateEditorView* openEditor(int width, std::optional<ordered_json> mainComponents = std::nullopt,
+                                   Language language = Language::en, std::optional<QString> preview = std::nullopt)
+    {
+        openScreen(width, 760, language);
+        ordered_json data = demo("defaults");
+        data["pages"]["all_products"] = {{"props", ordered_json::object()}, {"sections", ordered_json::object()}};
+        if (mainComponents)
+            data["pages"]["home"]["sections"]["main"]["components"] = *mainComponents;
+        const Json raw(demo("schema"));
+        const TemplateData document = TemplateData::fromJson(Json(data));
+        controller = std::make_unique<TemplateEditorController>("md", "home", document, document, raw,
+                                                                TemplateSchema::fromMap(raw));
+        auto* view = show(new TemplateEditorView(controller.get(), {}, true, std::move(preview)));
+        advance(50);
+        return view;
+    }
+    MobileEditorSheet* sheet() const { return find<MobileEditorSheet>(QStringLiteral("templateEditorSheet")); }
+    EditorRightPanel* panel() const { return find<EditorRightPanel>(QStringLiteral("templateEditorRightPanel")); }
+
+    std::unique_ptr<TemplateEditorController> controller;
+};
+
+TEST_F(TemplateEditorFrameTest, SixHundredPixelsShowTheRightPanelOneLessTheCollapsedSheet)
+{
+    auto* view = openEditor(600);
+    EXPECT_TRUE(view->frame()->isWide());
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_EQ(panel()->width(), 320);
+    EXPECT_FALSE(sheet()->isVisible());
+
+    resizeWindow(599, 760);
+    EXPECT_FALSE(view->frame()->isWide());
+    EXPECT_FALSE(panel()->isVisible());
+    ASSERT_TRUE(sheet()->isVisible());
+    EXPECT_EQ(sheet()->height(), 78);
+    EXPECT_EQ(sheet()->geometry().bottom() + 1, sheet()->parentWidget()->height());
+}
+
+TEST_F(TemplateEditorFrameTest, TheSheetRisesOnASelectionOnPropertiesAndCollapsesWhenADragStarts)
+{
+    auto* view = openEditor(420);
+    MobileEditorSheet* s = sheet();
+    ASSERT_TRUE(s->collapsedSize());
+    const double collapsed = *s->collapsedSize();
+    view->tabs()->setIndex(EditorTabController::theme);
+
+    controller->selectComponent(0, "header", 0);
+    advance(400);
+    EXPECT_DOUBLE_EQ(s->size(), MobileEditorSheet::raisedSize);
+    EXPECT_EQ(view->tabs()->index(), EditorTabController::properties);
+    const int raised = s->height();
+    EXPECT_NEAR(raised, 0.4 * s->parentWidget()->height(), 1);
+
+    // Any later change with a component selected: 0.7.
+    controller->updateComponentProperty("title", Json("Hello"));
+    advance(400);
+    EXPECT_DOUBLE_EQ(s->size(), MobileEditorSheet::expandedSize);
+
+    DragDropSession::startDrag();
+    DragDropSession::runDragStartHook();
+    advance(400);
+    EXPECT_DOUBLE_EQ(s->size(), collapsed);
+    EXPECT_EQ(s->height(), 78);
+
+    // A tab tap below 0.4 raises it to 0.4.
+    click(s->findChild<EditorTabBar*>()->tab(EditorTabController::components));
+    advance(400);
+    EXPECT_DOUBLE_EQ(s->size(), MobileEditorSheet::raisedSize);
+}
+
+TEST_F(TemplateEditorFrameTest, ASelectionOfAnotherComponentBringsPropertiesForwardOnTheRightPanel)
+{
+    auto* view = openEditor(1200);
+    view->tabs()->setIndex(EditorTabController::theme);
+    controller->selectComponent(0, "header", 0);
+    settle();
+    EXPECT_EQ(view->tabs()->index(), EditorTabController::properties);
+    view->tabs()->setIndex(EditorTabController::theme);
+    controller->selectComponent(0, "header", 0);  // the same component: the tab stays
+    settle();
+    EXPECT_EQ(view->tabs()->index(), EditorTabController::theme);
+}
+
+TEST_F(TemplateEditorFrameTest, SaveIsOffWhileSavingOrPublishingResetOnlyWhileResetting)
+{
+    auto* view = openEditor(1000);
+    auto* save = find<BusyButton>(QStringLiteral("templateEditorSave"));
+    auto* reset = find<BusyButton>(QStringLiteral("templateEditorReset"));
+    struct Case final {
+        EditorBusy busy;
+        bool saveOn;
+        bool resetOn;
+    };
+    const Case cases[] = {
+        {{}, true, true},
+        {{.saving = true}, false, true},
+        {{.publishing = true}, false, true},
+        {{.resetting = true}, true, false},
+    };
+    for (const Case& c : cases) {
+        view->frame()->setBusy(c.busy);
+        EXPECT_EQ(save->isEnabled(), c.saveOn);
+        EXPECT_EQ(reset->isEnabled(), c.resetOn);
+        EXPECT_EQ(save->isBusy(), c.busy.saving);
+        EXPECT_EQ(reset->text(), c.busy.resetting ? "Resetting..." : "Reset");
+        EXPECT_EQ(reset->toolTip(), reset->text());
+    }
+}
+
+TEST_F(TemplateEditorFrameTest, ThePageMenuListsTheDocumentsPagesAndClearsTheSelection)
+{
+    auto* view = openEditor(1000);
+    EditorFloatingBar* bar = view->frame()->floatingBar();
+    EXPECT_EQ(bar->previewButton(), nullptr);
+    EXPECT_EQ(bar->findChildren<QPushButton*>(), QList<QPushButton*>{bar->pageButton()});
+    EXPECT_EQ(bar->pageEntries(), (QStringList{"Home", "Product", "AllProducts"}));
+    EXPECT_TRUE(bar->pageButton()->text().startsWith("Home"));
+
+    controller->selectComponent(0, "header", 0);
+    bar->pageMenu()->actions().at(2)->trigger();
+    settle();
+    EXPECT_EQ(controller->currentPageId(), "all_products");
+    EXPECT_FALSE(controller->selection().component);
+    EXPECT_TRUE(bar->pageButton()->text().startsWith("AllProducts"));
+
+    auto* withPreview = openEditor(1000, std::nullopt, Language::en, QStringLiteral("https://nour.example"));
+    ASSERT_NE(withPreview->frame()->floatingBar()->previewButton(), nullptr);
+    click(withPreview->frame()->floatingBar()->previewButton());
+    ASSERT_EQ(launcher->launched.size(), 1u);
+    EXPECT_EQ(launcher->launched[0].toString(), "https://nour.example");
+}
+
+TEST_F(TemplateEditorFrameTest, TheCanvasScrollsNearItsEdgesDuringADragOnly)
+{
+    ordered_json many = ordered_json::array();
+    for (int i = 0; i < 60; ++i)
+        many.push_back(node("rich_text", "rich_text_m" + std::to_string(i)));
+    auto* view = openEditor(1000, many);
+    QScrollArea* area = view->frame()->canvasArea();
+    DragEdgeScroll* edge = view->frame()->edgeScroll();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    QMimeData data;
+    const auto dragMove = [&](int y) {
+        QDragEnterEvent enter(QPoint(100, y), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(area->viewport(), &enter);
+        QDragMoveEvent move(QPoint(100, y), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(area->viewport(), &move);
+    };
+
+    dragMove(55);  // no drag running: no timer
+    EXPECT_FALSE(edge->isScrolling());
+    EXPECT_EQ(clock.pendingTimers() > 0 && edge->isScrolling(), false);
+
+    DragDropSession::startDrag();
+    bar->setValue(0);
+    dragMove(55);  // at offset 0 the top band changes nothing
+    advance(200);
+    EXPECT_EQ(bar->value(), 0);
+
+    bar->setValue(100);
+    dragMove(55);
+    ASSERT_EQ(edge->dragsInProgress(), 1);
+    ASSERT_TRUE(edge->isScrolling());
+    advance(50);
+    EXPECT_EQ(bar->value(), 90);
+    advance(100);
+    EXPECT_EQ(bar->value(), 70);
+    dragMove(56);
+    EXPECT_FALSE(edge->isScrolling());
+    advance(100);
+    EXPECT_EQ(bar->value(), 70);
+
+    const int height = area->viewport()->height();
+    dragMove(height - 20);
+    advance(50);
+    EXPECT_EQ(bar->value(), 80);
+    DragDropSession::endDrag();  // the count back at 0 stops it
+    EXPECT_FALSE(edge->isScrolling());
+    advance(100);
+    EXPECT_EQ(bar->value(), 80);
+}
+
+TEST_F(TemplateEditorFrameTest, TheSlotToggleFoldsAndKeepsItsStateThroughAMoveInTheSection)
+{
+    const ordered_json custom = node("custom", "custom_t1",
+                                     {{"title", "Promo"},
+                                      {"slotsSchema", {{"body", ordered_json::object()}}},
+                                      {"slots", {{"body", {node("rich_text", "rich_text_t1")}}}}});
+    const ordered_json emptySlots = node("custom", "custom_t2", {{"slotsSchema", ordered_json::object()}});
+    auto* view = openEditor(1000, ordered_json::array({custom, emptySlots}));
+    ComponentTileAndSlots* tile = view->viewport()->tile("custom_t1");
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->slotToggle(), nullptr);
+    EXPECT_TRUE(tile->slotToggle()->isVisibleTo(tile));
+    EXPECT_EQ(tile->slotToggle()->toolTip(), "Collapse slots");
+    EXPECT_NE(tile->slotBlock(), nullptr);
+    EXPECT_EQ(view->viewport()->tile("custom_t2")->slotToggle(), nullptr);
+    EXPECT_EQ(view->viewport()->tile("custom_t2")->slotBlock(), nullptr);
+
+    click(tile->slotToggle());
+    EXPECT_EQ(tile->slotToggle()->toolTip(), "Expand slots");
+    EXPECT_EQ(tile->slotBlock(), nullptr);
+
+    // The two swap places: the same tile, still folded, at its new index.
+    ordered_json data = *controller->data().toJson();
+    auto& list = data["pages"]["home"]["sections"]["main"]["components"];
+    std::swap(list[0], list[1]);
+    controller->updateData(Json(data));
+    settle();
+    EXPECT_EQ(view->viewport()->tile("custom_t1"), tile);
+    EXPECT_EQ(tile->address().component, 1);
+    EXPECT_FALSE(tile->isExpanded());
+
+    // Selecting a slot child does not tint the owner; selecting the owner does.
+    controller->selectSlotChild(1, "main", 1, {{"body", 0}});
+    settle();
+    EXPECT_FALSE(tile->isSelected());
+    controller->selectComponent(1, "main", 1);
+    settle();
+    EXPECT_TRUE(tile->isSelected());
+}
+
+TEST_F(TemplateEditorFrameTest, ReferenceTilesShareOneLookupKeptUntilInvalidated)
+{
+    ReferenceSourceCache::invalidate("tc9100");  // the cache lives as long as the process
+    ReferenceSourceCache::invalidate("tc9101");
+    server().put("template_components",
+                 {{"id", "tc9101"}, {"storeId", "s1"}, {"userId", "u1"}, {"title", "Promo card"}, {"version", 2}, {"policy", "private"},
+                  {"code", ""}, {"propsSchema", ordered_json::object()}, {"slotsSchema", {{"body", ordered_json::object()}}},
+                  {"slotsLayout", ordered_json::object()}, {"propsDefault", ordered_json::object()}});
+    server().clearLog();
+    const auto reference = [](const char* id, const char* ref) {
+        return node("reference", id, {{"refId", ref}, {"refVersion", 1}});
+    };
+    auto* view = openEditor(1000, ordered_json::array({reference("reference_a", "tc9100"), reference("reference_b", "tc9100"),
+                                                       reference("reference_c", "tc9101")}));
+    ASSERT_TRUE(waitFor([&] {
+        return view->viewport()->tile("reference_c")->hasSlots() && ReferenceSourceCache::fetch("tc9100")->isFinished();
+    }));
+    EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 1u);
+    EXPECT_FALSE(view->viewport()->tile("reference_a")->hasSlots());
+    EXPECT_EQ(view->viewport()->tile("reference_a")->slotToggle(), nullptr);
+    // The entry's slots schema, with an empty slots layout left out.
+    ComponentTileAndSlots* withEntry = view->viewport()->tile("reference_c");
+    EXPECT_TRUE(withEntry->slotToggle()->isVisibleTo(withEntry));
+    EXPECT_FALSE(withEntry->shownNode().slotsLayout);
+    EXPECT_FALSE(withEntry->node().slotsSchema);
+
+    // Rebuilds do not ask again after the failure...
+    controller->updateThemeProperty("primaryColor", Json("#101010"));
+    openEditor(1000, ordered_json::array({reference("reference_a", "tc9100")}));
+    settle();
+    EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 1u);
+    // ...until the id is invalidated.
+    ReferenceSourceCache::invalidate("tc9100");
+    auto lookup = ReferenceSourceCache::fetch("tc9100");
+    ASSERT_TRUE(waitFor([&] { return lookup->isFinished(); }));
+    EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 2u);
+}
+
+TEST_F(TemplateEditorFrameTest, Screenshots)
+{
+    const ordered_json custom = node("custom", "custom_s1",
+                                     {{"title", "Promo"},
+                                      {"slotsSchema", {{"body", ordered_json::object()}, {"side", ordered_json::object()}}},
+                                      {"slots", {{"body", {node("rich_text", "rich_text_s1")}}}}});
+    const ordered_json main = ordered_json::array({node("grid", "grid_s1"), custom, node("hero", "hero_s1")});
+    for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::fr, "fr"}, {Language::ar, "ar"}}) {
+        openEditor(1280, main, language, QStringLiteral("https://nour.example"));
+        controller->selectComponent(1, "main", 1);
+        advance(400);
+        shot(QStringLiteral("template_editor_wide_%1").arg(QLatin1String(code)));
+        auto* view = openEditor(420, main, language, QStringLiteral("https://nour.example"));
+        advance(400);
+        shot(QStringLiteral("template_editor_narrow_%1").arg(QLatin1String(code)));
+        controller->selectComponent(1, "main", 1);
+        advance(400);
+        shot(QStringLiteral("template_editor_narrow_selected_%1").arg(QLatin1String(code)));
+        view->reset();
+        advance(400);
+        shot(QStringLiteral("template_editor_reset_dialog_%1").arg(QLatin1String(code)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
