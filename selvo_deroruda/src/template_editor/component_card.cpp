@@ -9,9 +9,11 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -240,9 +242,10 @@ QWidget* DuplicateMenuAnchor::buildContent()
 {
     const auto& t = RootScope::translationsOf(parentWidget()).templateEditor();
     const Theme& theme = RootScope::themeOf(parentWidget());
-    auto* content = new QWidget;
+    auto* content = new QFrame;
     content->setObjectName(QStringLiteral("duplicateMenu"));
     content->setAutoFillBackground(true);
+    content->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(2);
@@ -261,7 +264,7 @@ QWidget* DuplicateMenuAnchor::buildContent()
         return button;
     };
     entry(t.inPlace(), QStringLiteral("duplicateInPlace"), m_inPlace);
-    auto* heading = new QLabel(t.toPage(), content);
+    auto* heading = new StartLabel(t.toPage(), content);
     heading->setObjectName(QStringLiteral("duplicateToPage"));
     heading->setFont(theme.text.labelSmall.font());
     heading->setContentsMargins(8, 6, 8, 2);
@@ -271,7 +274,7 @@ QWidget* DuplicateMenuAnchor::buildContent()
         entry(t.noOtherPages(), QStringLiteral("duplicateNoOtherPages"), nullptr);
     for (const std::string& pageId : pages) {
         const auto* pageSchema = m_controller->schema().pages.find(pageId);
-        auto* pageLabel = new QLabel(pageSchema && !pageSchema->name.empty() ? text(pageSchema->name) : text(pageId), content);
+        auto* pageLabel = new StartLabel(pageSchema && !pageSchema->name.empty() ? text(pageSchema->name) : text(pageId), content);
         pageLabel->setObjectName(QStringLiteral("duplicatePage-") + text(pageId));
         pageLabel->setFont(theme.text.labelMedium.withWeight(600).font());
         pageLabel->setContentsMargins(8, 4, 8, 0);

@@ -337,14 +337,23 @@ TEST_F(CanvasChildren, Screenshots)
         auto* card = new SectionCardWidget(context, 0, "main", QStringLiteral("Main"), QStringLiteral("Top of the page"),
                                            window.get());
         card->entries()->addWidget(new GridChildrenArea(context, 0, "main", 0, {}, root(0), 0, card));
-        card->entries()->addWidget(new SlotChildrenBlock(context, 0, "main", 1, {}, root(1), 0, card));
+        auto* block = new SlotChildrenBlock(context, 0, "main", 1, {}, root(1), 0, card);
+        card->entries()->addWidget(block);
         card->setComponentCount(2);
         column->addWidget(card);
         auto* empty = new SectionCardWidget(context, 1, "empty", QStringLiteral("empty"), std::nullopt, window.get());
         empty->setComponentCount(0);
         column->addWidget(empty);
         settle();
-        shot(QStringLiteral("canvas_children_") + (language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en"));
+        const QString suffix = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
+        shot(QStringLiteral("canvas_children_") + suffix);
+        auto* anchor = block->findChild<DuplicateMenuAnchor*>();
+        ASSERT_NE(anchor, nullptr);
+        anchor->menuController()->open();
+        advance(400);
+        shot(QStringLiteral("duplicate_menu_") + suffix);
+        anchor->menuController()->close();
+        advance(400);
     }
 }
 
