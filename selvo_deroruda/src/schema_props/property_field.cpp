@@ -4,6 +4,11 @@
 
 #include "selvo/core/errors.h"
 
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/pickers/pickers.h"
+
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
@@ -13,6 +18,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +54,36 @@ template_doc::PropTool toolOf(const Json& schema)
 }
 
 std::optional<double> parsedNumber(const QString& text) { return parsePropNumber(text); }
+
+// The pickers of the date, datetime and time tools: a chosen value is written
+// as its fixed text (Latin digits); cancelling either picker writes nothing.
+QCoro::Task<> pickDateOrTime(QPointer<QPushButton> button, template_doc::PropTool::Kind kind,
+                             std::function<void(std::optional<Json>)> report)
+{
+    using Kind = template_doc::PropTool::Kind;
+    const QDateTime now = QDateTime::currentDateTime();
+    std::optional<QString> text;
+    if (kind == Kind::time) {
+        auto task = showTimePicker(button, now.time());
+        if (const std::optional<QTime> time = co_await std::move(task))
+            text = propTimeText(time->hour(), time->minute());
+    } else {
+        const auto [first, last] = propDatePickerRange(now.date());
+        auto dateTask = showDatePicker(button, now.date(), first, last);
+        const std::optional<QDate> date = co_await std::move(dateTask);
+        if (date && kind == Kind::date) {
+            text = propDateText(*date);
+        } else if (date && button) {
+            auto timeTask = showTimePicker(button, QTime(now.time().hour(), now.time().minute()));
+            if (const std::optional<QTime> time = co_await std::move(timeTask))
+                text = propDateTimeText(*date, time->hour(), time->minute());
+        }
+    }
+    if (!text || !button)
+        co_return;
+    button->setText(*text);
+    report(Json(text->toStdString()));
+}
 
 }  // namespace
 
@@ -134,12 +170,22 @@ void PropertyField::build()
     switch (tool.kind()) {
     case Kind::time:
     case Kind::date:
-    case Kind::datetime:
+    case Kind::datetime: {
+        auto* pick = new QPushButton(current.isEmpty() ? t.pickValue() : current);
+        pick->setObjectName(QStringLiteral("propertyPick"));
+        pick->setProperty("variant", QStringLiteral("outlined"));
+        pick->setIcon(glyphIcon(icons::rounded(tool.kind() == Kind::time ? "schedule" : "calendar_today"),
+                                RootScope::themeOf(this).colors.primary, 18));
+        const Kind kind = tool.kind();
+        connect(pick, &QPushButton::clicked, pick, [pick, kind, report] { pickDateOrTime(pick, kind, report); });
+        layout->addWidget(shell(pick));
+        return;
+    }
     case Kind::image: {
-        // Kept as text: an address or an ISO-8601 value.
+        // Kept as text: the image's address.
         auto* edit = new QLineEdit(current);
         edit->setObjectName(QStringLiteral("propertyInput"));
-        edit->setPlaceholderText(tool.kind() == Kind::image ? QStringLiteral("https://") : t.pickValue());
+        edit->setPlaceholderText(QStringLiteral("https://"));
         connect(edit, &QLineEdit::textEdited, edit, [report](const QString& text) {
             report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
         });
@@ -272,10 +318,17 @@ QWidget* PropertyField::buildObject()
         header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         body->setVisible(open);
     });
-    const Json nested = m_schema.isObject() && m_schema["propsSchema"].isObject() ? m_schema["propsSchema"]
-                                                                                 : Json::object();
+    // Foreign schemas may nest without end: groups deeper than 32 stay empty.
+    int depth = 0;
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
+        depth += qobject_cast<const PropertyField*>(w) ? 1 : 0;
+    const Json nested = depth < 32 && m_schema.isObject() && m_schema["propsSchema"].isObject()
+                            ? m_schema["propsSchema"]
+                            : Json::object();
     auto object = std::make_shared<Json>(m_value && m_value->isObject() ? *m_value : Json::object());
     for (const auto& [key, entry] : nested.value().items()) {
+        if (!entry.is_object())
+            continue;  // not a prop definition
         const std::string member = key;
         const Json current = object->contains(member) ? (*object)[member] : Json();
         OnChanged report = m_onChanged;

@@ -5,12 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,73 @@ TEST_F(SchemaPropsFormTest, NestedObjectsWriteACopyWithTheirKey)
     ASSERT_EQ(edits.size(), 1u);
     EXPECT_EQ(edits[0].first, "box");
     EXPECT_EQ(edits[0].second, R"({"w":3})");
+}
+
+TEST_F(SchemaPropsFormTest, PickersWriteFixedTextsAndCancelWritesNothing)
+{
+    for (Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(800, 600, language);
+        edits.clear();
+        auto* shown = form(R"({"day":{"tool":"date"},"at":{"tool":"datetime"},"time":{"tool":"TIME"}})", R"({"time":"٠٩:٣٠"})");
+        const auto pick = [shown](const char* key) {
+            return shown->findChild<QWidget*>(QStringLiteral("propertyField_") + QLatin1String(key))
+                ->findChild<QPushButton*>(QStringLiteral("propertyPick"));
+        };
+        // A stored locale text is shown as it stands.
+        EXPECT_EQ(pick("time")->text(), QString::fromUtf8("٠٩:٣٠"));
+        EXPECT_FALSE(pick("day")->text().isEmpty());  // "Pick a value" in the locale
+
+        click(pick("day"));
+        auto* calendar = find<QCalendarWidget>(QStringLiteral("datePickerCalendar"));
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+        EXPECT_EQ(calendar->minimumDate(), QDate(QDate::currentDate().year() - 10, 1, 1));
+        calendar->setSelectedDate(QDate(2025, 3, 14));
+        click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+        advance(400);
+
+        click(pick("at"));
+        find<QCalendarWidget>(QStringLiteral("datePickerCalendar"))->setSelectedDate(QDate(2025, 3, 14));
+        click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+        advance(400);
+        find<QTimeEdit>(QStringLiteral("timePickerEdit"))->setTime(QTime(9, 30));
+        click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+        advance(400);
+
+        click(pick("time"));
+        find<QTimeEdit>(QStringLiteral("timePickerEdit"))->setTime(QTime(9, 30));
+        click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+        advance(400);
+
+        // A date chosen, then the time cancelled: nothing.
+        click(pick("at"));
+        click(find<QPushButton>(QStringLiteral("pickerConfirm")));
+        advance(400);
+        click(find<QPushButton>(QStringLiteral("pickerCancel")));
+        advance(400);
+
+        const std::vector<std::pair<QString, std::string>> expected = {
+            {"day", "\"2025-03-14\""}, {"at", "\"2025-03-14T09:30:00.000\""}, {"time", "\"09:30\""}};
+        EXPECT_EQ(edits, expected);
+        EXPECT_EQ(pick("time")->text(), QStringLiteral("09:30"));
+    }
+}
+
+TEST_F(SchemaPropsFormTest, ForeignSchemasStayEditable)
+{
+    // Nested groups 40 deep: the form still builds, groups past 32 are empty.
+    std::string deep = R"({"type":"string"})";
+    for (int i = 0; i < 40; ++i)
+        deep = R"({"type":"object","propsSchema":{"n":)" + deep + "}}";
+    auto* shown = form((std::string(R"({"deep":)") + deep + R"(,"odd":{"type":"object","propsSchema":{"a":5,"b":{"type":"string"}}},
+        "named":{"name":7,"type":"string"},"flag":{"type":"boolean"}})").c_str(), R"({"flag":"yes"})");
+    EXPECT_LE(shown->findChildren<PropertyField*>(QStringLiteral("propertyField_n")).size(), 32);
+    auto* odd = shown->findChild<QWidget*>(QStringLiteral("propertyField_odd"));
+    EXPECT_EQ(odd->findChild<QWidget*>(QStringLiteral("propertyField_a")), nullptr);  // not an object: skipped
+    EXPECT_NE(odd->findChild<QWidget*>(QStringLiteral("propertyField_b")), nullptr);
+    EXPECT_EQ(shown->findChild<PropertyField*>(QStringLiteral("propertyField_named"))->label(), QStringLiteral("named"));
+    EXPECT_FALSE(shown->findChild<QWidget*>(QStringLiteral("propertyField_flag"))->findChild<QCheckBox*>()->isChecked());
 }
 
 }  // namespace
