@@ -40,6 +40,7 @@
 #include "selvo_deroruda/src/wallet/wallet_settings.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
+#include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
 #include "selvo_deroruda/widgets/app_overlays.h"
@@ -71,6 +72,8 @@ void useStoreSettingsScreens(std::vector<RouteDef>& routes, bool belowSettings =
                 route.build = [create](const RouterState& state, QWidget* parent) {
                     return create(state.param(QStringLiteral("storeId")), parent);
                 };
+        if (belowSettings && route.path == QLatin1String("shipping"))
+            route.build = shipping_prices_screens::shippingSettings();
         useStoreSettingsScreens(route.routes, route.path == QLatin1String("settings"));
     }
 }

@@ -11,4 +11,11 @@ ScreenBuilder shippingRates()
     };
 }
 
+ScreenBuilder shippingSettings()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return createShippingSettingsRoute(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
 }  // namespace selvo::ui::shipping_prices_screens

@@ -7,5 +7,7 @@ namespace selvo::ui::shipping_prices_screens {
 
 // /stores/:storeId/shipping_rates: the default rates table or the shipping settings screen.
 [[nodiscard]] ScreenBuilder shippingRates();
+// /stores/:storeId/settings/shipping: the shipping settings screen.
+[[nodiscard]] ScreenBuilder shippingSettings();
 
 }  // namespace selvo::ui::shipping_prices_screens

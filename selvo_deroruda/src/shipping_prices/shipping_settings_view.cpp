@@ -310,7 +310,8 @@ namespace {
 // Chooses the screen of /shipping_rates again on every state of the holder.
 class ShippingRatesRoute final : public QWidget {
 public:
-    ShippingRatesRoute(QString storeId, QWidget* parent) : QWidget(parent), m_storeId(std::move(storeId))
+    ShippingRatesRoute(QString storeId, bool settingsOnly, QWidget* parent)
+        : QWidget(parent), m_storeId(std::move(storeId)), m_settingsOnly(settingsOnly)
     {
         setObjectName(QStringLiteral("shippingRatesRoute"));
         new QVBoxLayout(this);
@@ -334,7 +335,8 @@ private:
         const ReraviriStoresState* state = m_stores ? &m_stores->state() : nullptr;
         Choice next = Choice::loading;
         if (state && state->store && QString::fromStdString(state->store->id) == m_storeId)
-            next = state->store->configs && state->store->configs->selectedCountry ? Choice::settings : Choice::rates;
+            next = m_settingsOnly || (state->store->configs && state->store->configs->selectedCountry) ? Choice::settings
+                                                                                                        : Choice::rates;
         if (next == m_choice)
             return;
         m_choice = next;
@@ -350,6 +352,7 @@ private:
     }
 
     QString m_storeId;
+    bool m_settingsOnly;
     QPointer<ReraviriStoresBloc> m_stores;
     Choice m_choice = Choice::none;
     QPointer<QWidget> m_content;
@@ -359,7 +362,12 @@ private:
 
 QWidget* createShippingRatesRoute(const QString& storeId, QWidget* parent)
 {
-    return new ShippingRatesRoute(storeId, parent);
+    return new ShippingRatesRoute(storeId, false, parent);
+}
+
+QWidget* createShippingSettingsRoute(const QString& storeId, QWidget* parent)
+{
+    return new ShippingRatesRoute(storeId, true, parent);
 }
 
 }  // namespace selvo::ui

@@ -55,5 +55,7 @@ void showDeleteShippingPriceDialog(QWidget* context, const ShippingPrice& shippi
 // /stores/<id>/shipping_rates: the loading logo without the route's store, the
 // default rates table while it has no selected country, else the settings screen.
 QWidget* createShippingRatesRoute(const QString& storeId, QWidget* parent = nullptr);
+// /stores/<id>/settings/shipping: the loading logo without the route's store, else the settings screen.
+QWidget* createShippingSettingsRoute(const QString& storeId, QWidget* parent = nullptr);
 
 }  // namespace selvo::ui

@@ -445,6 +445,17 @@ TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAn
     shoot(QStringLiteral("shipping_settings_prices_en"));
 }
 
+TEST_F(AppFixture, SettingsShippingShowsTheSettingsScreenWithOrWithoutACountry)
+{
+    useLanguage("en");
+    // s6 has no selected country: /shipping_rates shows the default rates, the settings route its legacy section.
+    go(QStringLiteral("/stores/s6/settings/shipping"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("legacyShippingSection")) != nullptr; }, 8000));
+    EXPECT_EQ(visible(QStringLiteral("ratesEditor")), nullptr);
+    go(QStringLiteral("/stores/s1/settings/shipping"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("priceRow-sp-home")) != nullptr; }, 8000));
+}
+
 TEST_F(AppFixture, ShippingScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
