@@ -45,7 +45,7 @@ public:
         setObjectName(QStringLiteral("categoryEditor"));
         m_photo = m_category && m_category->photoUrl ? std::optional(QString::fromStdString(*m_category->photoUrl))
                                                     : std::nullopt;
-        m_metadata = m_category ? m_category->metadata : newCategoryMetadata();
+        m_metadata = m_category ? m_category->metadata : newEntryMetadata();
         const auto& texts = RootScope::translationsOf(context);
         const auto& t = texts.settingsView().categories();
         const Theme& theme = RootScope::themeOf(context);

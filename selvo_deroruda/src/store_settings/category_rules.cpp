@@ -44,7 +44,7 @@ CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& in
     return update;
 }
 
-JsonMap newCategoryMetadata()
+JsonMap newEntryMetadata()
 {
     return JsonMap{{"id", Json(createCuid2().substr(0, 8))}};
 }

@@ -21,8 +21,9 @@ struct CategoryInputs {
 // The category's own parent; a description or picture it had and that was
 // cleared is named in setToNull so the server drops it too.
 [[nodiscard]] CategoryUpdate categoryUpdate(const Category& category, const CategoryInputs& inputs);
-// A new category's metadata: an 8-character collision-resistant "id".
-[[nodiscard]] JsonMap newCategoryMetadata();
+// A new list entry's metadata (categories, branches, contacts): an 8-character
+// collision-resistant "id".
+[[nodiscard]] JsonMap newEntryMetadata();
 // Pictures are read only from http and https addresses.
 [[nodiscard]] bool isCategoryPictureUrl(const std::optional<std::string>& url);
 

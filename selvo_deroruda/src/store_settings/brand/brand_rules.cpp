@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/store_settings/brand/brand_rules.h"
 
+#include "selvo/core/model/enum_table.h"
+#include "selvo_deroruda/src/core/places/algeria_places.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -62,6 +65,37 @@ StoreDecoration decorationWith(const Store& store, DecorationColor which, ArgbCo
         break;
     }
     return decoration;
+}
+
+QString branchSubtitle(const EmbaddedAddress& address, const QString& unspecified)
+{
+    if (!address.city || !address.state)
+        return unspecified;
+    const QString state = QString::fromStdString(*address.state);
+    const QString city = QString::fromStdString(*address.city);
+    const std::optional<StateRecord> wilaya = getStateByCode(state);
+    // The commune lookup takes a non-number as 1: only whole numbers name one.
+    bool number = false;
+    city.toInt(&number);
+    const std::optional<CityRecord> commune = wilaya && number ? getCityByCode(city, state) : std::nullopt;
+    if (!commune)
+        return unspecified;
+    return wilaya->name + QStringLiteral(", ") + commune->name;
+}
+
+std::optional<QString> communeAfterWilayaChange(const QString& wilaya, const QString& commune)
+{
+    bool number = false;
+    const int position = commune.toInt(&number);
+    if (!number || position < 1 || position > getCitiesByStateCode(wilaya).size())
+        return std::nullopt;
+    return commune;
+}
+
+QString contactTypeText(EmbaddedContactType type)
+{
+    const std::string_view wire = wireString(type);
+    return QString::fromUtf8(wire.data(), qsizetype(wire.size()));
 }
 
 }  // namespace selvo::ui::store_settings

@@ -4,6 +4,8 @@
 // their views.
 
 #include "selvo/stores/argb_color.h"
+#include "selvo/stores/embadded_address.h"
+#include "selvo/stores/embadded_contact.h"
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_decoration.h"
 
@@ -28,5 +30,50 @@ enum class DecorationColor { primary, secondary, primaryDark, secondaryDark };
 // The store's decoration (the defaults without one) with the colour and its
 // partner replaced; everything else as stored.
 [[nodiscard]] StoreDecoration decorationWith(const Store& store, DecorationColor which, ArgbColor color);
+
+// Lists edited by value: the entry at `position` while it still equals
+// `shown`, else the first entry equal to it; none when no entry equals it (the
+// list changed under the dialog: nothing is sent).
+template <class T>
+[[nodiscard]] std::optional<std::size_t> entryToChange(const List<T>& list, std::size_t position, const T& shown)
+{
+    if (position < list.size() && list[position] == shown)
+        return position;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == shown)
+            return i;
+    return std::nullopt;
+}
+template <class T>
+[[nodiscard]] std::optional<List<T>> withEntryReplaced(const List<T>& list, std::size_t position, const T& shown, T entry)
+{
+    const auto at = entryToChange(list, position, shown);
+    if (!at)
+        return std::nullopt;
+    std::vector<T> items = list.vector();
+    items[*at] = std::move(entry);
+    return List<T>(std::move(items));
+}
+template <class T>
+[[nodiscard]] std::optional<List<T>> withEntryRemoved(const List<T>& list, std::size_t position, const T& shown)
+{
+    const auto at = entryToChange(list, position, shown);
+    if (!at)
+        return std::nullopt;
+    std::vector<T> items = list.vector();
+    items.erase(items.begin() + std::ptrdiff_t(*at));
+    return List<T>(std::move(items));
+}
+
+// A branch row's line: the wilaya's Arabic name, ", ", the commune's Latin
+// name; `unspecified` without a wilaya or commune, or for codes the lists do
+// not know.
+[[nodiscard]] QString branchSubtitle(const EmbaddedAddress& address, const QString& unspecified);
+// The commune number a wilaya change keeps: the same number while the new
+// wilaya has a commune with it, else none (the field then asks for one).
+[[nodiscard]] std::optional<QString> communeAfterWilayaChange(const QString& wilaya, const QString& commune);
+
+// The wire text of a contact type ("whatsapp"), shown as it is.
+[[nodiscard]] QString contactTypeText(EmbaddedContactType type);
 
 }  // namespace selvo::ui::store_settings

@@ -13,4 +13,9 @@ namespace selvo::ui::store_settings {
 // /stores/<id>/settings/images
 [[nodiscard]] QWidget* createImagesSettingsView(const QString& storeId, QWidget* parent);
 
+// /stores/<id>/settings/branches
+[[nodiscard]] QWidget* createBranchesSettingsView(const QString& storeId, QWidget* parent);
+// /stores/<id>/settings/contacts
+[[nodiscard]] QWidget* createContactsSettingsView(const QString& storeId, QWidget* parent);
+
 }  // namespace selvo::ui::store_settings

@@ -37,7 +37,7 @@ TEST(CategoryRules, PicturesAndClearedValues)
     EXPECT_EQ(cleared.name, " A ");  // sent as typed
     const Category bare{.id = "c9", .name = "A"};
     EXPECT_TRUE(categoryUpdate(bare, {.name = QStringLiteral("A")}).setToNull.empty());
-    EXPECT_EQ(newCategoryMetadata()["id"]->get<std::string>().size(), 8u);
+    EXPECT_EQ(newEntryMetadata()["id"]->get<std::string>().size(), 8u);
 }
 
 class CategoriesTest : public ui::testing::StoreSettingsFixture {
