@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/ai_placeholder_card.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
 #include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/src/template_editor/component_tile.h"
@@ -60,9 +61,8 @@ protected:
     }
 };
 
-// The card fields every node shares: name, title, picture; AI edit for custom nodes.
-ComponentCardFields baseFields(const CanvasContext& context, const TemplateComponent& node, bool selected, bool compact,
-                               QWidget* anchor)
+// The card fields every node shares: name, title, picture.
+ComponentCardFields baseFields(const CanvasContext& context, const TemplateComponent& node, bool selected, bool compact)
 {
     ComponentCardFields fields{
         .controller = context.controller,
@@ -72,11 +72,6 @@ ComponentCardFields baseFields(const CanvasContext& context, const TemplateCompo
         .isSelected = selected,
         .compact = compact,
     };
-    if (node.type == kAiPlaceholder) {
-        // Until the AI cards come: a plain card.
-        fields.name = RootScope::translationsOf(anchor).templateEditor().aiComponent();
-        fields.imageUrl.reset();
-    }
     return fields;
 }
 
@@ -134,7 +129,7 @@ GridChildrenArea::GridChildrenArea(CanvasContext context, int layoutIndex, std::
         path.push_back(index);
         const bool selected = selection.layout == layoutIndex && selection.section == sectionId
                               && selection.component == rootIndex && selection.childPath == path;
-        ComponentCardFields fields = baseFields(context, child, selected, true, owner);
+        ComponentCardFields fields = baseFields(context, child, selected, true);
         if (child.type != kAiPlaceholder && template_doc::LayoutComponentTypes::isLayout(child.type))
             fields.child = new GridChildrenArea(context, layoutIndex, sectionId, rootIndex, path, child, depth + 1);
         fields.onTap = [=] { controller->selectChildPath(layoutIndex, sectionId, rootIndex, path); };
@@ -152,7 +147,10 @@ GridChildrenArea::GridChildrenArea(CanvasContext context, int layoutIndex, std::
                     edit();
                 };
         }
-        auto* card = new ComponentCard(std::move(fields));
+        QWidget* card = child.type == kAiPlaceholder
+                            ? static_cast<QWidget*>(new AiPlaceholderCard(context, child, selected, fields.onDelete,
+                                                                          fields.onTap, true, owner))
+                            : new ComponentCard(std::move(fields));
         auto* target = new GridChildDropTarget(layoutIndex, sectionId, rootIndex, parentPath, index, card);
         return new GridChildDraggable({.layoutIndex = layoutIndex, .sectionId = sectionId, .rootIndex = rootIndex,
                                        .parentPath = parentPath, .childIndex = index, .instanceId = child.instanceId},
@@ -236,7 +234,7 @@ SlotChildrenBlock::SlotChildrenBlock(CanvasContext context, int layoutIndex, std
         auto* content = new QWidget(owner);
         content->setObjectName(QStringLiteral("slotChildTile"));
         QVBoxLayout* stack = bareColumn(content, 4);
-        ComponentCardFields fields = baseFields(context, child, selected, false, owner);
+        ComponentCardFields fields = baseFields(context, child, selected, false);
         QWidget* nested = nullptr;
         if (hasSlots) {
             const std::optional<std::string> id = child.instanceId;
@@ -281,7 +279,10 @@ SlotChildrenBlock::SlotChildrenBlock(CanvasContext context, int layoutIndex, std
                     edit();
                 };
         }
-        stack->addWidget(new ComponentCard(std::move(fields), content));
+        if (child.type == kAiPlaceholder)
+            stack->addWidget(new AiPlaceholderCard(context, child, selected, fields.onDelete, fields.onTap, false, content));
+        else
+            stack->addWidget(new ComponentCard(std::move(fields), content));
         if (nested)
             stack->addWidget(nested);
         return new SlotChildDraggable({.layoutIndex = layoutIndex, .sectionId = sectionId, .rootIndex = rootIndex,

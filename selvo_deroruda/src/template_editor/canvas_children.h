@@ -7,6 +7,7 @@
 // bound. Both are rebuilt from the controller; fold flags live in the
 // CanvasState, outside the widgets.
 
+#include "selvo_deroruda/src/template_doc/ai_placeholder.h"
 #include "selvo_deroruda/src/template_doc/template_component.h"
 #include "selvo_deroruda/src/template_doc/template_selection.h"
 
@@ -54,6 +55,10 @@ struct CanvasContext final {
     std::function<void(const AddComponentTarget&)> openPanel;
     // AI edit of the selected custom node; none: no AI edit buttons.
     std::function<void()> aiEditSelection;
+    // What a placeholder's run needs of the view that starts it (the screen's store and snack bars).
+    std::function<template_doc::AiRunContext(QWidget* view)> aiRunContext;
+    // The AI dialog on a placeholder's stored request; none: no AI edit on placeholder cards.
+    std::function<void(const std::string& instanceId)> aiPlaceholderSettings;
 };
 
 class GridChildrenArea final : public QWidget {
