@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/analytics/store_overview.h"
+#include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
@@ -219,7 +220,7 @@ void StoreOverview::buildCards()
     const QString storeId = store ? QString::fromStdString(store->id) : m_storeId;
     m_cardsStore = store ? std::optional(store->id) : std::nullopt;
     const auto chart = [&] { return new StoreOrdersCountLineChart(storeId); };
-    const auto ecotrack = [&] { return placeholderCard("local_shipping", QStringLiteral("Ecotrack"), nothing, "ecotrackSummaryCard"); };
+    const auto ecotrack = [&]() -> QWidget* { return new integrations::EcotrackSummaryCard; };
     const auto importTools = [&] {
         auto* card = static_cast<SelvoCard*>(placeholderCard("download", t.app().general().import().importProducts(),
                                                              t.app().general().import().selectPlatformDescription(),

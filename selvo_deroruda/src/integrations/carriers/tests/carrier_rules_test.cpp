@@ -3,6 +3,7 @@
 #include "selvo/delivery/integration_api/carrier_fee_readers.h"
 #include "selvo/core/errors.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
+#include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,19 @@ TEST(EcotrackRules, AmountsAreWholeNumbersAndRefusalsReadAsExceptions)
     EXPECT_EQ(ecotrackAmountText(1234567, QStringLiteral("DZD")), "1234567 DZD");
     EXPECT_EQ(ecotrackFailureText(std::make_exception_ptr(SelvoError("Failed to fetch financial data"))),
               "Exception: Failed to fetch financial data");
+}
+
+TEST(EcotrackSummary, MetricsAreCutRatiosHaveOneDecimalAndTheBarSplitsByThousandths)
+{
+    EXPECT_EQ(summaryMetricText(1234.99), "1234");
+    EXPECT_EQ(summaryMetricText(-0.5), "0");
+    EXPECT_EQ(summaryPercentText(0.4567), "45.7%");
+    EXPECT_EQ(summaryPercentText(1.5), "150.0%");
+    EXPECT_EQ(summaryPercentText(0), "0.0%");
+    EXPECT_DOUBLE_EQ(summaryShare(0, 0), 0.0);
+    EXPECT_EQ(summaryWeights(2, 1), std::make_pair(667, 333));
+    EXPECT_EQ(summaryWeights(0, 0), std::make_pair(0, 0));
+    EXPECT_EQ(summaryWeights(1, 0), std::make_pair(1000, 0));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Ecotrack card against the stand-in server: the settings panel, the
 // overview's finance and sync, and the waited disconnect.
+#include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
 
 namespace selvo::ui::testing::carriers {
@@ -150,8 +151,85 @@ TEST_F(CarriersApp, EcotrackScreenshots)
         spinEventLoop(600);
         selvo::testing::saveScreenshot(win(), QStringLiteral("ecotrack_finance") + suffix);
         dismissRoutes();
+        server->script("GET", "/stores/s1/integrations/ecotrack/finance",
+                       Answer::json(200, {{"success", true}, {"amounts_encaissed", 13500}, {"amounts_not_encaissed", 4500},
+                                          {"encaissed", 12000}, {"not_encaissed", 4000}, {"payment_ready", 4200}}),
+                       1);
+        server->script("GET", "/stores/s1/integrations/ecotrack/statistics",
+                       Answer::json(200, {{"global", {{"total", 120}, {"livred", 84}, {"retours", 21}, {"enTraitement", 15}}},
+                                          {"today_act", {{"expedie", 9}, {"delivered", 7}}}}),
+                       1);
+        auto summary = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+        summary->resize(560, 560);
+        summary->show();
+        waitUntil([&] { return summary->findChild<QWidget*>(QStringLiteral("ecotrackSummaryData")) != nullptr; }, 8000);
+        spinEventLoop(300);
+        selvo::testing::saveScreenshot(summary.get(), QStringLiteral("ecotrack_summary_finance") + suffix);
+        summary->setView(ig::EcotrackSummaryCard::View::stats);
+        spinEventLoop(300);
+        selvo::testing::saveScreenshot(summary.get(), QStringLiteral("ecotrack_summary_stats") + suffix);
     }
     useLanguage("en");
+}
+
+TEST_F(CarriersApp, EcotrackSummaryLoadsBothOnceTogglesWithoutARequestAndRefreshes)
+{
+    const auto asked = [] {
+        return server->requests("GET", "/stores/s1/integrations/ecotrack/finance").size() +
+               server->requests("GET", "/stores/s1/integrations/ecotrack/statistics").size();
+    };
+    // Without Ecotrack: no card space and no request.
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("ecotrack");
+    setIntegrations(integrations);
+    openHub();
+    server->clearLog();
+    auto card = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+    card->show();
+    spinEventLoop(300);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(asked(), 0u);
+    card.reset();
+
+    setStore(original());
+    server->clearLog();
+    server->script("GET", "/stores/s1/integrations/ecotrack/finance",
+                   Answer::json(200, {{"success", true}, {"encaissed", 1234.99}, {"amounts_encaissed", 2},
+                                      {"amounts_not_encaissed", 1}}),
+                   1);
+    server->script("GET", "/stores/s1/integrations/ecotrack/statistics",
+                   Answer::json(200, {{"global", {{"total", 4}, {"livred", 3}, {"retours", 1}}},
+                                      {"today_act", {{"expedie", 2}, {"delivered", 3}}}}),
+                   1);
+    card = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+    card->resize(600, 600);
+    card->show();
+    ASSERT_TRUE(waitUntil([&] { return card->findChild<QLabel*>(QStringLiteral("summaryCollectedValue")); }, 8000));
+    EXPECT_EQ(asked(), 2u);
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("summaryCollectedValue"))->text(), "1234");
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("summaryFinanceBarFirst"))->text(), "Total Collected 66.7%");
+    click(card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryStatsView")));
+    ASSERT_TRUE(waitUntil([&] { return card->findChild<QLabel*>(QStringLiteral("summaryTodaySuccessValue")); }));
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("summaryTodaySuccessValue"))->text(), "150.0%");
+    EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("summaryDeliveryRateValue"))->text(), "75.0%");
+    spinEventLoop(200);
+    EXPECT_EQ(asked(), 2u);
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        selvo::testing::saveScreenshot(card.get(), QStringLiteral("ecotrack_summary_stats_en"));
+    click(card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryOpen")));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations"), 8000));
+    card.reset();
+
+    // A failed request shows the error; Refresh loads both again.
+    server->clearLog();
+    server->script("GET", "/stores/s1/integrations/ecotrack/statistics", Answer::json(500, {{"message", "down"}}), 1);
+    card = std::make_unique<ig::EcotrackSummaryCard>(shown(QStringLiteral("integrationsView")));
+    card->show();
+    ASSERT_TRUE(waitUntil([&] { return card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryRefresh")); }, 8000));
+    EXPECT_EQ(asked(), 2u);
+    click(card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryRefresh")));
+    ASSERT_TRUE(waitUntil([&] { return card->findChild<QWidget*>(QStringLiteral("ecotrackSummaryData")); }, 8000));
+    EXPECT_EQ(asked(), 4u);
 }
 
 }  // namespace
