@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/template_editor/reference_source_cache.h"
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
@@ -100,11 +101,14 @@ ComponentTileAndSlots::ComponentTileAndSlots(TemplateEditorController* controlle
     m_head = new QWidget(this);
     m_head->setObjectName(QStringLiteral("templateTileHead"));
     auto* row = new QHBoxLayout(m_head);
-    row->setContentsMargins(14, 8, 6, 8);
+    row->setContentsMargins(14, 8, 14, 8);
     m_name = new StartLabel(QString(), m_head);
     m_name->setObjectName(QStringLiteral("templateTileName"));
     row->addWidget(m_name, 1);
-    m_column->addWidget(m_head);
+    // A drop during a drag goes in before this component.
+    m_drop = new HalfSplitDropTarget(m_address.layout, m_address.section, m_address.component, m_head,
+                                     template_editor::insertBeforeOverlayHeight(m_node.type), this);
+    m_column->addWidget(m_drop);
     resolveShown();
     refreshSelection();
     render();
@@ -124,6 +128,7 @@ void ComponentTileAndSlots::setNode(TileAddress address, TemplateComponent node)
 {
     const bool sameNode = m_node == node;
     m_address = std::move(address);
+    m_drop->setPlace(m_address.layout, m_address.section, m_address.component);
     if (!sameNode) {
         m_node = std::move(node);
         resolveShown();

@@ -25,6 +25,7 @@ class TemplateEditorController;
 
 namespace selvo::ui {
 
+class HalfSplitDropTarget;
 class ReferenceLookup;
 
 // What the canvas remembers across rebuilds.
@@ -65,6 +66,8 @@ public:
     // The fold toggle; none when the shown node has no slots.
     [[nodiscard]] QToolButton* slotToggle() const { return m_toggle; }
     [[nodiscard]] QWidget* slotBlock() const { return m_slots; }
+    // The frame that drops a component before this one.
+    [[nodiscard]] HalfSplitDropTarget* dropFrame() const { return m_drop; }
     // The key the canvas finds this tile by.
     [[nodiscard]] static std::string keyOf(const TileAddress& address, const template_doc::TemplateComponent& node);
 
@@ -88,6 +91,7 @@ private:
     bool m_selected = false;
     QVBoxLayout* m_column = nullptr;
     QWidget* m_head = nullptr;
+    HalfSplitDropTarget* m_drop = nullptr;
     QLabel* m_name = nullptr;
     QToolButton* m_toggle = nullptr;
     QWidget* m_slots = nullptr;

@@ -215,10 +215,12 @@ std::string resolveLayoutKey(const std::string& breakpoint, const std::vector<st
     return keys.front();
 }
 
-int insertBeforeCoverHeight(std::string_view type, int tileHeight)
+std::optional<int> insertBeforeOverlayHeight(std::string_view type)
 {
     constexpr int layoutHeadHeight = 64;
-    return template_doc::LayoutComponentTypes::isLayout(type) ? std::min(layoutHeadHeight, tileHeight) : tileHeight;
+    if (template_doc::LayoutComponentTypes::isLayout(type))
+        return layoutHeadHeight;
+    return std::nullopt;
 }
 
 }  // namespace selvo::ui::template_editor

@@ -71,7 +71,8 @@ namespace selvo::ui::template_editor {
 [[nodiscard]] std::string resolveLayoutKey(const std::string& breakpoint, const std::vector<std::string>& keys);
 
 // The height of a tile's insert-before drop area: the top 64 px of a layout
-// component (drops lower down reach its children), the whole tile otherwise.
-[[nodiscard]] int insertBeforeCoverHeight(std::string_view type, int tileHeight);
+// component (drops lower down reach its children), none (the whole tile)
+// otherwise.
+[[nodiscard]] std::optional<int> insertBeforeOverlayHeight(std::string_view type);
 
 }  // namespace selvo::ui::template_editor

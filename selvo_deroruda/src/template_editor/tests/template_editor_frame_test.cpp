@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/template_editor/component_tile.h"
 #include "selvo_deroruda/src/template_editor/drag_edge_scroll.h"
+#include "selvo_deroruda/src/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/template_editor/editor_bars.h"
 #include "selvo_deroruda/src/template_editor/editor_right_panel.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
@@ -282,6 +283,10 @@ TEST_F(TemplateEditorFrameTest, TheSlotToggleFoldsAndKeepsItsStateThroughAMoveIn
     EXPECT_EQ(view->viewport()->tile("custom_t1"), tile);
     EXPECT_EQ(tile->address().component, 1);
     EXPECT_FALSE(tile->isExpanded());
+    // Its insert-before frame follows it: a drop there goes in before index 1.
+    ASSERT_NE(tile->dropFrame(), nullptr);
+    EXPECT_EQ(tile->dropFrame()->strip()->targetInfo().sectionInsertIndex, 1);
+    EXPECT_EQ(tile->dropFrame()->strip()->targetInfo().sectionId, "main");
 
     // Selecting a slot child does not tint the owner; selecting the owner does.
     controller->selectSlotChild(1, "main", 1, {{"body", 0}});

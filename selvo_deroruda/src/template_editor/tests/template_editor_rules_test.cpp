@@ -198,9 +198,10 @@ TEST(TemplateEditorSlots, LibrarySlotLayoutAndLayoutKeyFallback)
     for (const Case& c : cases)
         EXPECT_EQ(resolveLayoutKey(c.breakpoint, *c.keys), c.expected) << c.breakpoint;
 
-    EXPECT_EQ(insertBeforeCoverHeight("grid", 200), 64);
-    EXPECT_EQ(insertBeforeCoverHeight("container", 40), 40);
-    EXPECT_EQ(insertBeforeCoverHeight("hero", 200), 200);
+    EXPECT_EQ(insertBeforeOverlayHeight("grid"), 64);
+    EXPECT_EQ(insertBeforeOverlayHeight("flex"), 64);
+    EXPECT_EQ(insertBeforeOverlayHeight("container"), 64);
+    EXPECT_EQ(insertBeforeOverlayHeight("hero"), std::nullopt);
 }
 
 }  // namespace
