@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/shipping_prices/shipping_price_editor_rules.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,18 @@ std::optional<Number> rateFromText(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return Number(value);
+}
+
+std::optional<QString> logoAddress(const ShippingPrice& price)
+{
+    if (!price.logoUrl)
+        return std::nullopt;
+    const QString text = QString::fromStdString(*price.logoUrl).trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return std::nullopt;
+    return text;
 }
 
 QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales, const QString& language)

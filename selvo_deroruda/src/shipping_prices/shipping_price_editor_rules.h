@@ -22,6 +22,9 @@ namespace selvo::ui::shipping_prices {
 // letters, empty) and values that do not fit a finite double are none.
 [[nodiscard]] std::optional<Number> rateFromText(const QString& text);
 
+// The logo address of a price to load: only an http or https address with a host.
+[[nodiscard]] std::optional<QString> logoAddress(const ShippingPrice& price);
+
 // A country or state label: the name in `language` ("ar", "fr", "en"), else
 // the English one, else `name`.
 [[nodiscard]] QString localizedName(const std::string& name, const std::optional<OrderedMap<std::string>>& locales,

@@ -19,6 +19,8 @@
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/shipping/store_gate.h"
 #include "selvo_deroruda/src/shipping/store_shipping_rates_page.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/shipping_prices/shipping_price_editor_rules.h"
 #include "selvo_deroruda/src/shipping_prices/shipping_prices_list_cubit.h"
 #include "selvo_deroruda/src/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -30,6 +32,9 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QShowEvent>
+#include <QPainterPath>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -64,15 +69,66 @@ QToolButton* toolButton(QWidget* parent, const char* icon, const QColor& color, 
 }
 
 // An icon, a title and a grey line, with trailing widgets.
-QWidget* row(QWidget* parent, const char* icon, const QString& title, const QString& subtitle, QList<QWidget*> trailing = {})
+// A price's logo from the image cache, the shipping mark while there is none.
+class PriceLogo final : public QWidget {
+public:
+    PriceLogo(std::optional<QString> url, QWidget* parent) : QWidget(parent), m_url(std::move(url))
+    {
+        setObjectName(QStringLiteral("priceLogo"));
+        setProperty("url", m_url.value_or(QString()));
+        setFixedSize(32, 32);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_asked || !m_url)
+            return;
+        m_asked = true;
+        ImageCache* cache = ImageCache::of(this);
+        connect(cache, &ImageCache::loaded, this, [this](const QString& loaded) {
+            if (loaded == m_url)
+                update();
+        });
+        cache->load(*m_url);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_url)
+            if (const auto image = ImageCache::of(this)->image(*m_url, size() * devicePixelRatioF())) {
+                QPainterPath clip;
+                clip.addRoundedRect(QRectF(rect()), 6, 6);
+                p.setClipPath(clip);
+                p.drawImage(QRectF(rect()), *image);
+                return;
+            }
+        paintGlyph(p, QRectF(rect()).adjusted(4, 4, -4, -4), icons::rounded("local_shipping", true),
+                   RootScope::themeOf(this).colors.onSurfaceVariant, 24, isRightToLeft());
+    }
+
+private:
+    std::optional<QString> m_url;
+    bool m_asked = false;
+};
+
+QWidget* row(QWidget* parent, const char* icon, const QString& title, const QString& subtitle, QList<QWidget*> trailing = {},
+             QWidget* leading = nullptr)
 {
     const Theme& theme = RootScope::themeOf(parent);
     auto* widget = new QWidget(parent);
     auto* layout = new QHBoxLayout(widget);
     layout->setContentsMargins(8, 6, 8, 6);
-    auto* glyph = new QLabel(widget);
-    glyph->setPixmap(glyphIcon(icons::rounded(icon), theme.colors.onSurfaceVariant, 24).pixmap(24, 24));
-    layout->addWidget(glyph);
+    if (leading) {
+        leading->setParent(widget);
+        layout->addWidget(leading);
+    } else {
+        auto* glyph = new QLabel(widget);
+        glyph->setPixmap(glyphIcon(icons::rounded(icon), theme.colors.onSurfaceVariant, 24).pixmap(24, 24));
+        layout->addWidget(glyph);
+    }
     auto* texts = new QVBoxLayout;
     texts->addWidget(plainLabel(title, widget));
     if (!subtitle.isEmpty())
@@ -228,7 +284,8 @@ QWidget* ShippingSettingsView::pricesSection(QWidget* parent)
         auto* remove = toolButton(section, "delete", theme.colors.error, QStringLiteral("deletePrice"), p.deleteLabel());
         remove->setEnabled(!busy);
         connect(remove, &QToolButton::clicked, this, [this, price] { showDeleteShippingPriceDialog(this, price); });
-        QWidget* line = row(section, "local_shipping", QString::fromStdString(price.name), subtitle, {choose, edit, remove});
+        QWidget* line = row(section, "local_shipping", QString::fromStdString(price.name), subtitle, {choose, edit, remove},
+                            new PriceLogo(shipping_prices::logoAddress(price), nullptr));
         line->setObjectName(QStringLiteral("priceRow-") + QString::fromStdString(price.id));
         column->addWidget(line);
     }

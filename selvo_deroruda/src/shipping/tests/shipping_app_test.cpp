@@ -412,6 +412,11 @@ TEST_F(AppFixture, ShippingRatesRouteShowsThePricesOfAStoreWithACountrySelectsAn
     ASSERT_FALSE(lists.empty());
     EXPECT_EQ(lists[0].query, (Pairs{{"store_id", "s1"}}));
     EXPECT_EQ(visible<QPushButton>(QStringLiteral("selectPrice-sp-home"))->text(), QStringLiteral("Selected"));
+    // The logo comes through the image cache; a price without one shows the shipping mark.
+    EXPECT_EQ(visible(QStringLiteral("priceRow-sp-express"))->findChild<QWidget*>(QStringLiteral("priceLogo"))->property("url"),
+              QStringLiteral("http://127.0.0.1:3333/api/v1/__pictures/u/products/product-2.png"));
+    EXPECT_EQ(visible(QStringLiteral("priceRow-sp-home"))->findChild<QWidget*>(QStringLiteral("priceLogo"))->property("url"),
+              QString());
 
     SnackTexts snacks;
     server->clearLog();

@@ -36,6 +36,21 @@ TEST(ShippingPriceRates, TypedTextIsAPlainFiniteNumberOrNothing)
     EXPECT_EQ(rateText(std::nullopt), QString());
 }
 
+TEST(ShippingPriceLogos, OnlyWebAddressesAreLoaded)
+{
+    const std::pair<std::optional<std::string>, const char*> cases[] = {
+        {"https://cdn.x.dz/logo.png", "https://cdn.x.dz/logo.png"},
+        {" http://127.0.0.1:3333/a.png ", "http://127.0.0.1:3333/a.png"},
+        {"file:///etc/passwd", ""}, {"javascript:alert(1)", ""}, {"ftp://x.dz/l.png", ""},
+        {"logo.png", ""}, {"", ""}, {std::nullopt, ""}, {"https://", ""},
+    };
+    for (const auto& [stored, shown] : cases) {
+        ShippingPrice price;
+        price.logoUrl = stored;
+        EXPECT_EQ(logoAddress(price).value_or(QString()), QString::fromLatin1(shown)) << stored.value_or("(none)");
+    }
+}
+
 TEST(ShippingPriceLabels, LanguageThenEnglishThenName)
 {
     const OrderedMap<std::string> locales{{"fr", "Alger (fr)"}, {"en", "Algiers"}};
