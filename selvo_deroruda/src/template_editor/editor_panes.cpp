@@ -4,7 +4,7 @@
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/schema_props/schema_props_form.h"
+#include "selvo_deroruda/src/template_inspector/theme_panel.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
@@ -95,35 +95,7 @@ QWidget* propertiesPane(TemplateEditorController* controller, QWidget* parent)
 
 QWidget* themePane(TemplateEditorController* controller, QWidget* parent)
 {
-    const auto& t = builderTranslations(parent).templateEditor();
-    const Theme& theme = RootScope::themeOf(parent);
-    QVBoxLayout* column = nullptr;
-    QWidget* box = paneBox(parent, QStringLiteral("templateEditorThemePane"), &column);
-    auto* title = new StartLabel(t.themeSettings(), box);
-    title->setObjectName(QStringLiteral("templateEditorThemeTitle"));
-    title->setFont(theme.text.titleSmall.withWeight(600).font());
-    column->addWidget(title);
-    column->addWidget(hint(t.configureGlobalThemePropertiesForYour(), box));
-    // The form reads the definitions as written (nested props, items).
-    const Json raw = controller->rawSchema()["propsSchema"];
-    const Json schema = raw.isObject() ? raw : Json::object();
-    if (schema.size() == 0) {
-        auto* none = hint(t.noThemeConfigurationOptionsAvailable(), box);
-        none->setObjectName(QStringLiteral("templateEditorNoTheme"));
-        column->addWidget(none);
-    } else {
-        QPointer<TemplateEditorController> guard(controller);
-        column->addWidget(new SchemaPropsForm(schema, controller->data().props.json(),
-                                              [guard](const QString& key, const Json& value) {
-                                                  if (guard)
-                                                      guard->updateThemeProperty(
-                                                          key.toStdString(),
-                                                          value.isNull() ? std::nullopt : std::optional<Json>(value));
-                                              },
-                                              box));
-    }
-    column->addStretch(1);
-    return box;
+    return new ThemePanel(controller, parent);
 }
 
 }  // namespace
