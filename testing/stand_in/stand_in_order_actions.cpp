@@ -139,6 +139,15 @@ void installOrderActionsRoutes(StandInServer& server)
             return Answer::json(200, {{"success", true}});
         });
     }
+    // The catalogue feed: a link per store and platform.
+    server.builtinRoute("POST", "/actions/generateCatalogCsv", [](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto body = orderActionBody(request);
+        if (!body || body->value("storeId", "").empty() || body->value("platform", "").empty())
+            return Answer::json(422, {{"message", "storeId and platform are required"}});
+        return Answer::json(200, {{"downloadUrl", "https://feeds.selvo.example/" + body->value("storeId", "") + "/" +
+                                                      body->value("platform", "") + ".csv"},
+                                  {"description", "Updated every hour."}});
+    });
     server.builtinRoute("POST", "/stores/[^/]+/integrations/security/block", [](const LoggedRequest& request) -> std::optional<Answer> {
         const auto body = orderActionBody(request);
         if (!body || !body->contains("orderId"))

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/integrations/dialogs/google_analytics_dialog_content.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_status_rules_editor.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -1013,12 +1015,79 @@ TEST_F(IntegrationsApp, PixelCardScreenshots)
         spinEventLoop(600);
         selvo::testing::saveScreenshot(win(), QStringLiteral("tiktok_pixel_overview") + suffix);
         dismissRoutes();
+        tapCard(waitShown(QStringLiteral("metaPixelCard")));
+        click(waitShown(QStringLiteral("metaPixelCatalogTile")));
+        if (waitShown(QStringLiteral("catalogGenerate"))) {
+            click(shown(QStringLiteral("catalogGenerate")));
+            waitShown(QStringLiteral("catalogResult"));
+        }
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("catalog_feed") + suffix);
+        dismissRoutes();
         click(waitShown(QStringLiteral("metaPixelTestEvent")));
         waitShown(QStringLiteral("pixelTestCode"));
         spinEventLoop(600);
         selvo::testing::saveScreenshot(win(), QStringLiteral("pixel_test_event") + suffix);
         dismissRoutes();
     }
+}
+
+TEST_F(IntegrationsApp, CatalogueFeedFromTheTiktokOverviewCopiesAndOpensOnlySecureLinks)
+{
+    auto* launcher = new RecordingUrlLauncher;
+    scope()->addHolder<UrlLauncher>(launcher);
+    const auto anyLabel = [](const QString& text) {
+        for (auto* label : win()->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == text)
+                return true;
+        return false;
+    };
+    openHub();
+    tapCard(waitShown(QStringLiteral("tiktokPixelCard")));
+    click(waitShown(QStringLiteral("tiktokPixelCatalogTile")));
+    auto* dialog = waitShown<integrations::CatalogCsvDialog>(QStringLiteral("catalogCsvDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("tiktokPixelOverview")); }));
+    EXPECT_EQ(dialog->selectedPlatform(), "tiktok");
+    EXPECT_FALSE(shown(QStringLiteral("catalogResult")));
+    click(shown(QStringLiteral("catalogGenerate")));
+    EXPECT_FALSE(shown(QStringLiteral("catalogGenerate"))->isEnabled());  // one request at a time
+    ASSERT_TRUE(waitShown(QStringLiteral("catalogResult")));
+    auto sent = server->requests("POST", "/actions/generateCatalogCsv");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().json().dump(), R"({"storeId":"s1","platform":"tiktok"})");
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("catalogLink"))->text(), "https://feeds.selvo.example/s1/tiktok.csv");
+    EXPECT_TRUE(shown(QStringLiteral("catalogDescription")));
+
+    // Any card, even the chosen one, drops the link; "both" is sent next.
+    click(shown(QStringLiteral("catalogPlatform-tiktok")));
+    EXPECT_FALSE(shown(QStringLiteral("catalogResult")));
+    click(shown(QStringLiteral("catalogPlatform-both")));
+    click(shown(QStringLiteral("catalogGenerate")));
+    ASSERT_TRUE(waitShown(QStringLiteral("catalogResult")));
+    sent = server->requests("POST", "/actions/generateCatalogCsv");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent.back().json()["platform"], "both");
+
+    click(shown(QStringLiteral("catalogCopy")));
+    ASSERT_EQ(launcher->copied.size(), 1u);
+    EXPECT_EQ(launcher->copied.front(), "https://feeds.selvo.example/s1/both.csv");
+    EXPECT_TRUE(waitUntil([&] { return anyLabel(QString::fromUtf8("تم نسخ الرابط إلى الحافظة")); }));
+    click(shown(QStringLiteral("catalogOpen")));
+    ASSERT_EQ(launcher->launchedExternally.size(), 1u);
+
+    // A link that is not https is never opened.
+    server->script("POST", "/actions/generateCatalogCsv",
+                   Answer::json(200, {{"downloadUrl", "http://feeds.selvo.example/plain.csv"}}), 1);
+    click(shown(QStringLiteral("catalogGenerate")));
+    ASSERT_TRUE(waitUntil([] {
+        auto* link = shown<QLabel>(QStringLiteral("catalogLink"));
+        return link && link->text().startsWith("http://");
+    }));
+    EXPECT_FALSE(shown(QStringLiteral("catalogDescription")));
+    click(shown(QStringLiteral("catalogOpen")));
+    EXPECT_EQ(launcher->launchedExternally.size(), 1u);
+    EXPECT_TRUE(waitUntil([] { return snackTexts().contains(QString::fromUtf8("لا يمكن فتح الرابط")); }));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/integrations/dialogs/meta_pixel_dialog_content.h"
 #include "selvo_deroruda/src/integrations/dialogs/tiktok_pixel_dialog_content.h"
 #include "selvo_deroruda/src/integrations/panels/pixel_status_rules_panel.h"
+#include "selvo_deroruda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -152,6 +153,16 @@ ServiceAction rulesTile(const QWidget* context, const QString& name, void (*show
             .open = show};
 }
 
+ServiceAction catalogTile(const QString& title, const QString& name, const char* platform)
+{
+    return {.name = name,
+            .icon = icons::rounded("inventory_2"),
+            .title = title,
+            .open = [platform](QWidget* context, const Store& store) {
+                showCatalogCsvDialog(context, store, QString::fromLatin1(platform));
+            }};
+}
+
 }  // namespace
 
 ServiceCardSpec metaPixelCardSpec()
@@ -192,7 +203,8 @@ ServiceCardSpec metaPixelCardSpec()
                                        .subtitle = t.settings().enableOrDisableThisIntegrationAcross(),
                                        .closesOverview = false,
                                        .open = [](QWidget* at, const Store& s) { showMetaPixelSettingsPanel(at, s); }}
-                      << rulesTile(context, QStringLiteral("metaPixelRulesTile"), showMetaPixelStatusRulesPanel);
+                      << rulesTile(context, QStringLiteral("metaPixelRulesTile"), showMetaPixelStatusRulesPanel)
+                      << catalogTile(t.productCatalog(), QStringLiteral("metaPixelCatalogTile"), "facebook");
                 return tiles;
             },
     };
@@ -236,7 +248,8 @@ ServiceCardSpec tiktokPixelCardSpec()
                                        .subtitle = t.settings().enableOrDisableThisIntegrationAcross(),
                                        .closesOverview = false,
                                        .open = [](QWidget* at, const Store& s) { showTiktokPixelSettingsPanel(at, s); }}
-                      << rulesTile(context, QStringLiteral("tiktokPixelRulesTile"), showTiktokPixelStatusRulesPanel);
+                      << rulesTile(context, QStringLiteral("tiktokPixelRulesTile"), showTiktokPixelStatusRulesPanel)
+                      << catalogTile(t.productCatalog(), QStringLiteral("tiktokPixelCatalogTile"), "tiktok");
                 return tiles;
             },
     };
