@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/icon_dialog.h"
 #include "selvo_deroruda/widgets/integrations/integration_card.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
@@ -167,6 +169,64 @@ void CarrierCard::rebuild()
     }
     m_card = card;
     layout()->addWidget(card);
+}
+
+CarrierPanelBody::CarrierPanelBody(std::string storeId, Build build, const QString& name)
+    : m_storeId(std::move(storeId)), m_build(std::move(build))
+{
+    setObjectName(name);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+}
+
+std::optional<Store> CarrierPanelBody::currentStore() const
+{
+    return m_holder ? m_holder->state().store : std::nullopt;
+}
+
+bool CarrierPanelBody::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_holder) {
+        m_holder = ReraviriStoresBloc::of(this);
+        if (m_holder)
+            connect(m_holder, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
+        render();
+    }
+    if (event->type() == QEvent::LanguageChange && m_holder)
+        render();
+    return QWidget::event(event);
+}
+
+void CarrierPanelBody::render()
+{
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    const std::optional<Store> current = currentStore();
+    if (!current || current->id != m_storeId) {
+        auto* logo = new SelvoAnimatedLogo(this);
+        logo->setObjectName(objectName() + QStringLiteral("Waiting"));
+        logo->setFixedSize(36, 36);
+        m_content = logo;
+        m_layout->addWidget(logo, 1, Qt::AlignCenter);
+        return;
+    }
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(10);
+    m_build(this, column, *current);
+    column->addStretch(1);
+    scroll->setWidget(inner);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_content = scroll;
+    m_layout->addWidget(scroll);
 }
 
 void openCarrierPanel(QWidget* context, const CarrierCardSpec& spec, const Store& store)

@@ -10,11 +10,18 @@
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QVBoxLayout;
+
+namespace selvo::ui {
+class ReraviriStoresBloc;
+}
 
 namespace selvo::ui::integrations {
 
@@ -78,6 +85,30 @@ private:
     QWidget* m_card = nullptr;
     bool m_following = false;
     bool m_placed = false;
+};
+
+// A side panel's body that follows the stores holder: what `build` makes for the
+// store with `storeId` while it is the current one, a progress sign otherwise.
+class CarrierPanelBody final : public QWidget {
+    Q_OBJECT
+public:
+    // `column` is the scrolling column (20 of margins) the builder fills.
+    using Build = std::function<void(CarrierPanelBody* body, QVBoxLayout* column, const Store& store)>;
+    CarrierPanelBody(std::string storeId, Build build, const QString& name);
+
+    [[nodiscard]] std::optional<Store> currentStore() const;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void render();
+
+    std::string m_storeId;
+    Build m_build;
+    QPointer<ReraviriStoresBloc> m_holder;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
 };
 
 // Opens the chips panel of a card for `store` (built from it once).

@@ -218,125 +218,68 @@ void confirmWaitedDisconnect(QWidget* context, const Store& store)
 
 // --- overview panel ---
 
-class EcotrackOverviewBody final : public QWidget {
-public:
-    explicit EcotrackOverviewBody(std::string storeId) : m_storeId(std::move(storeId))
-    {
-        setObjectName(QStringLiteral("ecotrackOverviewBody"));
-        m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish && !m_holder) {
-            m_holder = ReraviriStoresBloc::of(this);
-            if (m_holder)
-                connect(m_holder, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
-            render();
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    void render()
-    {
-        if (m_content) {
-            m_layout->removeWidget(m_content);
-            m_content->hide();
-            m_content->deleteLater();
-        }
-        const std::optional<Store> current = m_holder ? m_holder->state().store : std::nullopt;
-        if (current && current->id == m_storeId) {
-            m_content = build(*current);
-        } else {
-            auto* logo = new SelvoAnimatedLogo(this);
-            logo->setObjectName(QStringLiteral("ecotrackOverviewWaiting"));
-            logo->setFixedSize(36, 36);
-            m_content = logo;
-        }
-        m_layout->addWidget(m_content, 1, m_content->objectName() == QLatin1String("ecotrackOverviewWaiting")
-                                                ? Qt::AlignCenter
-                                                : Qt::Alignment());
-    }
-
-    QWidget* build(const Store& store)
-    {
-        const Theme& theme = RootScope::themeOf(this);
-        const auto& e = RootScope::translationsOf(this).app().integrations().ecotrack();
-        const auto& general = RootScope::translationsOf(this).app().general();
-        const CarrierState state = carrierStateOf(store.integrations.ecotrack);
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* inner = new QWidget(scroll);
-        auto* column = new QVBoxLayout(inner);
-        column->setContentsMargins(20, 20, 20, 20);
-        column->setSpacing(10);
-        column->addWidget(new IntegrationHeader(ecotrackLogo(nullptr, state, 48), e.ecotrack(),
-                                                e.connectYourStoreToEcotrackFast(), state.connected, inner));
-        column->addSpacing(14);
-        QPointer<QWidget> window(this->window());
-        QPointer<EcotrackOverviewBody> self(this);
-        // Closes the overview, then runs on the window with the current store.
-        const auto closeThen = [self, window](std::function<void(QWidget*, const Store&)> run) {
-            return [self, window, run] {
-                if (!self || !window)
-                    return;
-                const std::optional<Store> current = self->m_holder ? self->m_holder->state().store : std::nullopt;
-                if (Route* route = Route::of(self))
-                    route->dismiss();
-                if (current)
-                    run(window, *current);
-            };
+// The overview's body: the header, then the four tiles or the connect button.
+void buildEcotrackBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& store)
+{
+    const Theme& theme = RootScope::themeOf(body);
+    const auto& e = RootScope::translationsOf(body).app().integrations().ecotrack();
+    const auto& general = RootScope::translationsOf(body).app().general();
+    const CarrierState state = carrierStateOf(store.integrations.ecotrack);
+    QWidget* inner = column->parentWidget();
+    column->addWidget(new IntegrationHeader(ecotrackLogo(nullptr, state, 48), e.ecotrack(),
+                                            e.connectYourStoreToEcotrackFast(), state.connected, inner));
+    column->addSpacing(14);
+    QPointer<QWidget> window(body->window());
+    QPointer<CarrierPanelBody> self(body);
+    // Closes the overview, then runs on the window with the current store.
+    const auto closeThen = [self, window](std::function<void(QWidget*, const Store&)> run) {
+        return [self, window, run] {
+            if (!self || !window)
+                return;
+            const std::optional<Store> current = self->currentStore();
+            if (Route* route = Route::of(self))
+                route->dismiss();
+            if (current)
+                run(window, *current);
         };
-        if (state.connected) {
-            const auto tile = [&](const char* icon, const QString& title, const QString& subtitle, const char* name,
-                                  std::function<void()> onTap) {
-                auto* made = new IntegrationActionTile(new GlyphView(icons::rounded(icon), theme.colors.primary, 22), title,
-                                                       subtitle, std::move(onTap), inner);
-                made->setObjectName(QString::fromLatin1(name));
-                column->addWidget(made);
-            };
-            tile("content_copy", e.copyRates(), e.ratesWillBeCopiedToYour(), "ecotrackTileCopy",
-                 closeThen([](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::ecotrack); }));
-            tile("sync", general.syncs(), {}, "ecotrackTileSync",
-                 closeThen([](QWidget* c, const Store& s) { startDetached(triggerSync(QPointer<QWidget>(c), s)); }));
-            tile("account_balance_wallet", e.finance().financialSummary(), {}, "ecotrackTileFinance",
-                 closeThen([](QWidget* c, const Store& s) { startDetached(showFinanceDialog(QPointer<QWidget>(c), s)); }));
-            tile("settings", e.settings().ecotrackSettings(), e.parameters().baseUrlApiTokenAndSync(),
-                 "ecotrackTileSettings", [self] {
-                     if (self && self->m_holder && self->m_holder->state().store)
-                         showEcotrackSettingsPanel(self, *self->m_holder->state().store);
-                 });
-        } else {
-            auto* button = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), e.connectMyStore(),
-                                           inner);
-            button->setObjectName(QStringLiteral("ecotrackOverviewConnect"));
-            button->setProperty("variant", QStringLiteral("filled"));
-            button->setMinimumHeight(40);
-            connect(button, &QPushButton::clicked, this, closeThen(showEcotrackSetupWizard));
-            column->addWidget(button);
-        }
-        column->addStretch(1);
-        scroll->setWidget(inner);
-        scroll->viewport()->setAutoFillBackground(false);
-        return scroll;
+    };
+    if (!state.connected) {
+        auto* button = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), e.connectMyStore(),
+                                       inner);
+        button->setObjectName(QStringLiteral("ecotrackOverviewConnect"));
+        button->setProperty("variant", QStringLiteral("filled"));
+        button->setMinimumHeight(40);
+        QObject::connect(button, &QPushButton::clicked, body, closeThen(showEcotrackSetupWizard));
+        column->addWidget(button);
+        return;
     }
-
-    std::string m_storeId;
-    QPointer<ReraviriStoresBloc> m_holder;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
-};
+    const auto tile = [&](const char* icon, const QString& title, const QString& subtitle, const char* name,
+                          std::function<void()> onTap) {
+        auto* made = new IntegrationActionTile(new GlyphView(icons::rounded(icon), theme.colors.primary, 22), title,
+                                               subtitle, std::move(onTap), inner);
+        made->setObjectName(QString::fromLatin1(name));
+        column->addWidget(made);
+    };
+    tile("content_copy", e.copyRates(), e.ratesWillBeCopiedToYour(), "ecotrackTileCopy",
+         closeThen([](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::ecotrack); }));
+    tile("sync", general.syncs(), {}, "ecotrackTileSync",
+         closeThen([](QWidget* c, const Store& s) { startDetached(triggerSync(QPointer<QWidget>(c), s)); }));
+    tile("account_balance_wallet", e.finance().financialSummary(), {}, "ecotrackTileFinance",
+         closeThen([](QWidget* c, const Store& s) { startDetached(showFinanceDialog(QPointer<QWidget>(c), s)); }));
+    tile("settings", e.settings().ecotrackSettings(), e.parameters().baseUrlApiTokenAndSync(), "ecotrackTileSettings",
+         [self] {
+             if (!self)
+                 return;
+             if (const std::optional<Store> current = self->currentStore())
+                 showEcotrackSettingsPanel(self, *current);
+         });
+}
 
 void openEcotrackOverview(QWidget* context, const Store& store)
 {
     const Theme& theme = RootScope::themeOf(context);
     const auto& e = RootScope::translationsOf(context).app().integrations().ecotrack();
-    auto* body = new EcotrackOverviewBody(store.id);
+    auto* body = new CarrierPanelBody(store.id, buildEcotrackBody, QStringLiteral("ecotrackOverviewBody"));
     QList<QWidget*> actions;
     QPushButton* settings = nullptr;
     QPushButton* disconnect = nullptr;

@@ -143,114 +143,50 @@ private:
     YalidineSwitchRow* m_autoSend;
 };
 
-// The side panel's body: follows the holder; a spinner while the current
-// store is absent or another.
-class OrderdzPanelBody final : public QWidget {
-public:
-    explicit OrderdzPanelBody(std::string storeId) : m_storeId(std::move(storeId))
-    {
-        setObjectName(QStringLiteral("orderdzPanelBody"));
-        m_layout = new QVBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
+// The side panel's body: the header, then the settings tile or the connect button.
+void buildOrderdzBody(CarrierPanelBody* body, QVBoxLayout* column, const Store& store)
+{
+    const Theme& theme = RootScope::themeOf(body);
+    const CarrierState state = carrierStateOf(store.integrations.orderdz);
+    QWidget* inner = column->parentWidget();
+    column->addWidget(new IntegrationHeader(orderdzLogo(nullptr, state, 48), QStringLiteral("OrderDZ"), description(),
+                                            state.connected, inner));
+    column->addSpacing(14);
+    QPointer<CarrierPanelBody> self(body);
+    QPointer<QWidget> window(body->window());
+    if (state.connected) {
+        auto* tile = new IntegrationActionTile(new GlyphView(icons::rounded("settings"), theme.colors.primary, 22),
+                                               QStringLiteral("OrderDZ"), description(),
+                                               [self, store] {
+                                                   if (self)
+                                                       showOrderdzSettingsPanel(self, store);
+                                               },
+                                               inner);
+        tile->setObjectName(QStringLiteral("orderdzPanelTile"));
+        column->addWidget(tile);
+        return;
     }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::Polish && !m_holder) {
-            m_holder = ReraviriStoresBloc::of(this);
-            if (m_holder)
-                connect(m_holder, &ReraviriStoresBloc::stateChanged, this, [this] { render(); });
-            render();
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    void render()
-    {
-        if (m_content) {
-            m_layout->removeWidget(m_content);
-            m_content->hide();
-            m_content->deleteLater();
-        }
-        const std::optional<Store> current = m_holder ? m_holder->state().store : std::nullopt;
-        m_content = current && current->id == m_storeId ? build(*current) : waiting();
-        m_layout->addWidget(m_content);
-    }
-
-    QWidget* waiting()
-    {
-        auto* box = new QWidget(this);
-        box->setObjectName(QStringLiteral("orderdzPanelWaiting"));
-        auto* column = new QVBoxLayout(box);
-        auto* logo = new SelvoAnimatedLogo(box);
-        logo->setFixedSize(36, 36);
-        column->addStretch(1);
-        column->addWidget(logo, 0, Qt::AlignCenter);
-        column->addStretch(1);
-        return box;
-    }
-
-    QWidget* build(const Store& store)
-    {
-        const Theme& theme = RootScope::themeOf(this);
-        const CarrierState state = carrierStateOf(store.integrations.orderdz);
-        auto* scroll = new QScrollArea(this);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        auto* inner = new QWidget(scroll);
-        auto* column = new QVBoxLayout(inner);
-        column->setContentsMargins(20, 20, 20, 20);
-        column->setSpacing(0);
-        column->addWidget(new IntegrationHeader(orderdzLogo(nullptr, state, 48), QStringLiteral("OrderDZ"), description(),
-                                                state.connected, inner));
-        column->addSpacing(24);
-        QPointer<QWidget> window(this->window());
-        if (state.connected) {
-            QPointer<OrderdzPanelBody> self(this);
-            auto* tile = new IntegrationActionTile(new GlyphView(icons::rounded("settings"), theme.colors.primary, 22),
-                                                   QStringLiteral("OrderDZ"), description(),
-                                                   [self, store] {
-                                                       if (self)
-                                                           showOrderdzSettingsPanel(self, store);
-                                                   },
-                                                   inner);
-            tile->setObjectName(QStringLiteral("orderdzPanelTile"));
-            column->addWidget(tile);
-        } else {
-            auto* button = new QPushButton(fixedText("ربط"), inner);
-            button->setObjectName(QStringLiteral("orderdzPanelConnect"));
-            button->setProperty("variant", QStringLiteral("filled"));
-            button->setMinimumHeight(40);
-            button->setIcon(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18));
-            connect(button, &QPushButton::clicked, this, [this, window, store] {
-                if (Route* route = Route::of(this))
-                    route->dismiss();
-                if (window)
-                    showOrderdzSettingsPanel(window, store);
-            });
-            column->addWidget(button);
-        }
-        column->addStretch(1);
-        scroll->setWidget(inner);
-        scroll->viewport()->setAutoFillBackground(false);
-        return scroll;
-    }
-
-    std::string m_storeId;
-    QPointer<ReraviriStoresBloc> m_holder;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
-};
+    auto* button = new QPushButton(fixedText("ربط"), inner);
+    button->setObjectName(QStringLiteral("orderdzPanelConnect"));
+    button->setProperty("variant", QStringLiteral("filled"));
+    button->setMinimumHeight(40);
+    button->setIcon(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18));
+    QObject::connect(button, &QPushButton::clicked, body, [self, window, store] {
+        if (self)
+            if (Route* route = Route::of(self))
+                route->dismiss();
+        if (window)
+            showOrderdzSettingsPanel(window, store);
+    });
+    column->addWidget(button);
+}
 
 const QString kDisconnectQuestion = QString::fromUtf8("هل تريد فصل خدمة OrderDZ من متجرك؟");
 
 void openOrderdzPanel(QWidget* context, const Store& store)
 {
     const Theme& theme = RootScope::themeOf(context);
-    auto* body = new OrderdzPanelBody(store.id);
+    auto* body = new CarrierPanelBody(store.id, buildOrderdzBody, QStringLiteral("orderdzPanelBody"));
     QList<QWidget*> actions;
     QPushButton* settings = nullptr;
     QPushButton* disconnect = nullptr;
