@@ -207,6 +207,15 @@ double ComposerField::hintValue() const
     return double(elapsed.count() % kHintCycle.count()) / double(kHintCycle.count());
 }
 
+void ComposerField::setHintText(const QString& hint)
+{
+    if (hint == m_options.hintText)
+        return;
+    m_options.hintText = hint;
+    m_running.reset();
+    updateHintAnimation();
+}
+
 void ComposerField::updateHintAnimation()
 {
     const bool shouldRun = !m_options.hintText.isEmpty() && m_editor->document()->isEmpty();

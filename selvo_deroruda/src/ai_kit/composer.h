@@ -153,6 +153,8 @@ public:
     ~ComposerField() override;
 
     [[nodiscard]] QPlainTextEdit* editor() const { return m_editor; }
+    // Another hint (the studio's edit hint) without building the field again.
+    void setHintText(const QString& hint);
     [[nodiscard]] bool hintShown() const;
     [[nodiscard]] bool hintRunning() const;
     // The hint cycle's position, 0..1.

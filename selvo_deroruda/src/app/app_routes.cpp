@@ -165,7 +165,7 @@ std::vector<RouteDef> appRoutes(GuardContext c)
                       .redirect = guarded(c, signedInGuard),
                       .routes = {std::move(frame)}});
     routes.push_back(page(c, "/partner", "PartnerPortalView", "partner_routes"));
-    routes.push_back(page(c, "/tools/imageGen", "ImageGenView", "tools_routes"));
+    routes.push_back(withScreen(page(c, "/tools/imageGen", "ImageGenView", "tools_routes"), screens::imageGen()));
     routes.push_back(page(c, "/tools/imageGen/gallery", "ImageGenerationsGalleryView", "tools_routes"));
     routes.push_back(page(c, "/tools/voiceGen", "VoiceGenView", "tools_routes"));
     routes.push_back(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"));

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/product_editor/product_editor_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/image_studio/image_gen_view.h"
 #include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
@@ -81,6 +82,16 @@ ScreenBuilder productReportView()
 ScreenBuilder statisticsView()
 {
     return [](const RouterState&, QWidget* parent) { return analytics::createStatisticsView(parent); };
+}
+
+ScreenBuilder imageGen()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        std::optional<QByteArray> bytes;
+        if (const auto* given = std::any_cast<QByteArray>(&state.extra))
+            bytes = *given;
+        return createImageGenView(state.query(QStringLiteral("generationId")), std::move(bytes), parent);
+    };
 }
 
 ScreenBuilder profile()

@@ -29,6 +29,9 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder productReportView();
 [[nodiscard]] ScreenBuilder statisticsView();
 [[nodiscard]] ScreenBuilder profile();
+// The AI image studio: ?generationId= opens a generation, image bytes as the
+// navigation's extra start an edit.
+[[nodiscard]] ScreenBuilder imageGen();
 // The integrations hub of /stores/:storeId/integrations.
 [[nodiscard]] ScreenBuilder integrationsPage();
 // The import tools page and the wizards of its five sources.

@@ -37,6 +37,14 @@ TEST_F(AppFixture, AiToolRoutesAskForTheAgreementOnce)
         return gate() && gate()->isConsented() && gate()->page()->objectName() == QStringLiteral("placeholder-LogoStudioView");
     }));
     EXPECT_EQ(gate()->dialog(), nullptr);
+
+    // The image studio stands behind the same gate, opened on its generation.
+    application->router()->go("/tools/imageGen?generationId=nope");
+    ASSERT_TRUE(selvo::testing::waitUntil([&] {
+        return gate() && gate()->isConsented() && gate()->page()
+               && gate()->page()->objectName() == QStringLiteral("imageGenView");
+    }));
+    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("studioComposer")), nullptr);
 }
 
 }  // namespace
