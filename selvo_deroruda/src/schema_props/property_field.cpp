@@ -208,7 +208,8 @@ void PropertyField::build()
     }
     case Kind::color: {
         const quint32 argb = m_value ? propColorValue(*m_value) : 0xFFFFFFFF;
-        auto* button = new QPushButton(propColorLabel(argb));
+        // Embedded left to right, so "#" stays in front in a right-to-left row.
+        auto* button = new QPushButton(QChar(0x202A) + propColorLabel(argb) + QChar(0x202C));
         button->setObjectName(QStringLiteral("propertyColor"));
         QPixmap swatch(16, 16);
         swatch.fill(QColor::fromRgba(argb));
@@ -301,12 +302,18 @@ QWidget* PropertyField::buildObject()
     auto* box = new QWidget(this);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QToolButton;
+    // A flat push button: the theme bounds tool buttons to icon size, which cut the title to "…".
+    auto* header = new QPushButton(label());
     header->setObjectName(QStringLiteral("propertyGroup"));
-    header->setText(label());
     header->setCheckable(true);
-    header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header->setArrowType(Qt::RightArrow);
+    header->setFlat(true);
+    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 4px 0; }"));
+    const QColor arrowColour = RootScope::themeOf(this).colors.onSurfaceVariant;
+    const auto arrow = [this, arrowColour](bool open) {
+        return glyphIcon(icons::rounded(open ? "expand_more" : "chevron_right", true), arrowColour, 18,
+                         isRightToLeft());
+    };
+    header->setIcon(arrow(false));
     column->addWidget(header);
     auto* body = new QWidget(box);
     body->setObjectName(QStringLiteral("propertyGroupBody"));
@@ -314,8 +321,8 @@ QWidget* PropertyField::buildObject()
     fields->setContentsMargins(12, 0, 0, 0);
     body->setVisible(false);
     column->addWidget(body);
-    connect(header, &QToolButton::toggled, body, [header, body](bool open) {
-        header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    connect(header, &QPushButton::toggled, body, [header, body, arrow](bool open) {
+        header->setIcon(arrow(open));
         body->setVisible(open);
     });
     // Foreign schemas may nest without end: groups deeper than 32 stay empty.
