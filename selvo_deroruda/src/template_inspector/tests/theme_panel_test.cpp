@@ -92,5 +92,33 @@ TEST_F(ThemePanelTest, WithoutThemePropsItSaysSo)
     }
 }
 
+TEST_F(ThemePanelTest, Screenshots)
+{
+    const char* everyKind = R"({"propsSchema":{
+        "brand":{"name":"Brand","type":"string","default":"Souk"},
+        "about":{"name":"About","type":"text","default":"Handmade in Algiers"},
+        "columns":{"name":"Columns","type":"number","default":3},
+        "radius":{"name":"Radius","type":"number","tool":{"type":"slider","min":0,"max":24,"step":1},"default":12},
+        "dark":{"name":"Dark mode","type":"boolean","default":true},
+        "layout":{"name":"Layout","tool":"select","selectOptions":[{"value":"grid","label":"Grid"},{"value":"list","label":"List"}],"default":"grid"},
+        "accent":{"name":"Accent","tool":"color","default":4294901760},
+        "launch":{"name":"Launch day","tool":"date","default":"2025-03-14"},
+        "opens":{"name":"Opens at","tool":"time","default":"09:30"},
+        "logo":{"name":"Logo","tool":"image"},
+        "css":{"name":"Custom CSS","tool":{"type":"code","lang":"css"},"default":".promo { padding: 8px; }"},
+        "tags":{"name":"Tags","type":"array","items":{"type":"string"},"default":["new","sale"]},
+        "social":{"name":"Social","type":"object","propsSchema":{"instagram":{"name":"Instagram","type":"string"}}},
+        "links":{"name":"Links","type":"array","items":{"type":"object","propsSchema":{"label":{"name":"Label","type":"string"},"url":{"name":"Address","type":"string"}}},
+                 "default":[{"label":"Shop","url":"/shop"}]}}})";
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        KitFixture::open(420, 1500, language);
+        auto* panel = open(everyKind);
+        EXPECT_EQ(panel->layoutDirection(), language == Language::ar ? Qt::RightToLeft : Qt::LeftToRight);
+        shot(QStringLiteral("theme_panel_") + (language == Language::ar ? QStringLiteral("ar")
+                                              : language == Language::fr ? QStringLiteral("fr")
+                                                                         : QStringLiteral("en")));
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui
