@@ -415,7 +415,8 @@ QWidget* EcotrackSummaryCard::buildData()
     titles->addWidget(styled(e.ecotrack(), 15, 700, {}));
     titles->addWidget(styled(f.financialSummary(), 12, 400, QColor(0x757575)));
     header->addLayout(titles, 1);
-    auto* go = new QPushButton(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18), {});
+    auto* go = new QPushButton(
+        glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18, layoutDirection() == Qt::RightToLeft), {});
     go->setObjectName(QStringLiteral("ecotrackSummaryOpen"));
     go->setProperty("variant", QStringLiteral("text"));
     connect(go, &QPushButton::clicked, this, open);
