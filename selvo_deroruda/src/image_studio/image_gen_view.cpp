@@ -146,7 +146,7 @@ private:
 // while the run goes on. Takes dropped image files.
 class PreviewPanel final : public QWidget {
 public:
-    PreviewPanel(ImageStudioState* state, std::function<void()> onSelect) : m_state(state)
+    PreviewPanel(ImageStudioState* state, const std::function<void()>& onSelect) : m_state(state)
     {
         setObjectName(QStringLiteral("studioPreview"));
         setAcceptDrops(true);
@@ -156,12 +156,21 @@ public:
         m_select = new QPushButton;
         m_select->setObjectName(QStringLiteral("studioSelectImage"));
         m_select->setProperty("variant", QStringLiteral("outlined"));
-        connect(m_select, &QPushButton::clicked, this, std::move(onSelect));
+        connect(m_select, &QPushButton::clicked, this, onSelect);
         column->addSpacing(110);
         column->addWidget(m_select, 0, Qt::AlignHCenter);
         column->addStretch(1);
-        ImageCache* cache = nullptr;
-        Q_UNUSED(cache);
+        // Placed at the physical top left, whatever the reading direction.
+        m_tools = new QWidget(this);
+        m_tools->setObjectName(QStringLiteral("studioImageTools"));
+        auto* row = new QHBoxLayout(m_tools);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->setSpacing(2);
+        m_change = toolButton(QStringLiteral("studioChangeImage"), onSelect);
+        m_clear = toolButton(QStringLiteral("studioClearImage"), [state] { state->clearImage(); });
+        row->addWidget(m_change);
+        row->addWidget(m_clear);
+        m_tools->setLayoutDirection(Qt::LeftToRight);
     }
 
     void render()
@@ -170,6 +179,13 @@ public:
         m_select->setText(b.selectImage());
         m_select->setIcon(glyphIcon(icons::rounded("image"), RootScope::themeOf(this).colors.primary, 18));
         m_select->setVisible(isEmptyState());
+        m_tools->setVisible(!isEmptyState());
+        m_change->setToolTip(b.changeImage());
+        m_change->setIcon(glyphIcon(icons::rounded("add_photo_alternate"), Qt::white, 18));
+        m_clear->setToolTip(b.clearImage());
+        m_clear->setIcon(glyphIcon(icons::rounded("delete"), Qt::white, 18));
+        m_tools->adjustSize();
+        m_tools->move(13, 13);
         if (const auto& bytes = m_state->sourceImageBytes(); bytes && *bytes != m_decodedFrom) {
             m_decodedFrom = *bytes;
             m_decoded = QImage::fromData(*bytes);
@@ -245,6 +261,11 @@ protected:
                            s.buttons().processingImage());
             }
         }
+        if (m_tools->isVisible()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 110));
+            p.drawRoundedRect(QRectF(m_tools->geometry()), 12, 12);
+        }
         if (m_dragging) {
             QColor wash = c.primary;
             wash.setAlphaF(0.08);
@@ -278,6 +299,15 @@ protected:
     }
 
 private:
+    QToolButton* toolButton(const QString& name, std::function<void()> onClick)
+    {
+        auto* button = new QToolButton;
+        button->setObjectName(name);
+        button->setAutoRaise(true);
+        button->setFixedSize(32, 32);
+        connect(button, &QToolButton::clicked, this, std::move(onClick));
+        return button;
+    }
     [[nodiscard]] bool isEmptyState() const
     {
         return !m_state->sourceImageBytes() && !m_state->sourceImageUrl() && !m_state->generatedImageUrl();
@@ -300,6 +330,9 @@ private:
 
     ImageStudioState* m_state;
     QPushButton* m_select;
+    QWidget* m_tools;
+    QToolButton* m_change;
+    QToolButton* m_clear;
     QByteArray m_decodedFrom;
     QImage m_decoded;
     QStringList m_watched;
@@ -340,7 +373,7 @@ public:
         body->addWidget(m_sidebar);
         auto* chat = new QVBoxLayout;
         chat->setSpacing(12);
-        m_preview = new PreviewPanel(m_state, [] {});
+        m_preview = new PreviewPanel(m_state, [this] { m_state->pickImageFromLibrary(); });
         chat->addWidget(m_preview, 1);
         m_composerHolder = new QVBoxLayout;
         chat->addLayout(m_composerHolder);

@@ -19,6 +19,8 @@
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/image_studio/studio_loader.h"
+#include "selvo_deroruda/src/media/media_picker.h"
+#include "selvo_deroruda/src/media/media_picker_session.h"
 #include "selvo_deroruda/src/image_studio/studio_prompt.h"
 #include "selvo_deroruda/src/image_studio/throttled_refresh.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
@@ -262,6 +264,46 @@ void ImageStudioState::setSourceImage(QByteArray bytes)
     m_sourceImageBytes = std::move(bytes);
     m_sourceImageUrl.reset();
     m_generatedImageUrl.reset();
+    m_isEditing = true;
+    m_mode = StudioMode::edit;
+    emitChanged();
+}
+
+QCoro::Task<> ImageStudioState::pickImageFromLibrary()
+{
+    if (!mounted())
+        co_return;
+    QPointer<ImageStudioState> guard(this);
+    MediaPickerOptions options;
+    options.allowMultiSelect = false;
+    options.allowedFileTypes = QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif")};
+    auto picking = showMediaPicker(m_context, QStringLiteral("/ai"), options);
+    const std::optional<std::vector<FileObject>> files = co_await std::move(picking);
+    if (!guard || !mounted() || !files || files->empty())
+        co_return;
+    auto loading = loadImageFromUrl(QString::fromStdString(files->front().url()));
+    co_await std::move(loading);
+}
+
+QCoro::Task<> ImageStudioState::loadImageFromUrl(QString url)
+{
+    QPointer<ImageStudioState> guard(this);
+    const QString failed = mounted() ? i18n::translationsOf(m_context).app().aiImageStudio().errors().failedToLoadImage()
+                                     : QString();
+    std::optional<QByteArray> bytes;
+    try {
+        auto fetching = fetchGeneratedImage(url);
+        bytes = co_await std::move(fetching);
+    } catch (const std::exception& error) {
+        if (guard && mounted())
+            showError(failed + QStringLiteral(": ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (!guard || !mounted() || !bytes)
+        co_return;
+    m_sourceImageBytes = std::move(bytes);
+    m_sourceImageUrl = url;
     m_isEditing = true;
     m_mode = StudioMode::edit;
     emitChanged();

@@ -124,6 +124,11 @@ public:
     // --- the source picture
     // A picked or dropped picture (no address): it is edited next.
     void setSourceImage(QByteArray bytes);
+    // The media library's picker ("/ai", one picture); the pick is loaded by its address.
+    QCoro::Task<> pickImageFromLibrary();
+    // A plain GET of the address: on 200 its bytes become the source; a failure
+    // shows "Failed to load image: …"; other statuses change nothing.
+    QCoro::Task<> loadImageFromUrl(QString url);
     // "Create new": nothing on screen, no generation, an empty composer.
     void startNewGeneration();
     // The source picture is cleared; the generation is left.

@@ -311,6 +311,38 @@ TEST_F(StudioStateTest, AReconnectWhileGeneratingReadsTheRunOnce)
     EXPECT_EQ(server().requests("GET", "/image_generations/gA").size(), 1u);
 }
 
+TEST_F(StudioStateTest, PicturesLoadedByAddressAndCleared)
+{
+    open();
+    const QString base = QString::fromStdString(server().origin());
+    selvo::testing::runTask(state->loadImageFromUrl(base + "/__ai/missing.png"));
+    EXPECT_FALSE(state->sourceImageBytes());
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+
+    selvo::testing::runTask(state->loadImageFromUrl(base + "/__ai/preview/3.png"));
+    ASSERT_TRUE(state->sourceImageBytes());
+    EXPECT_EQ(state->sourceImageUrl(), base + "/__ai/preview/3.png");
+    EXPECT_TRUE(state->isEditing());
+
+    ImagePromptTemplate chosen;
+    chosen.id = "t";
+    chosen.prompt = "p";
+    state->applyTemplate(chosen);
+    state->prompt()->setPlainText(QStringLiteral("keep me"));
+    state->setAttachments({Attachment{.kind = AttachmentKind::product, .value = "p7"}});
+    state->clearImage();
+    EXPECT_FALSE(state->sourceImageBytes());
+    EXPECT_FALSE(state->sourceImageUrl());
+    EXPECT_EQ(state->mode(), StudioMode::generate);
+    EXPECT_FALSE(state->selectedTemplate());
+    EXPECT_EQ(state->prompt()->toPlainText(), "keep me");
+    EXPECT_EQ(state->attachments().size(), 1u);
+
+    // Unreachable: the failure is shown.
+    selvo::testing::runTask(state->loadImageFromUrl(QStringLiteral("http://127.0.0.1:1/x.png")));
+    EXPECT_TRUE(snackText().startsWith("Failed to load image: ")) << snackText().toStdString();
+}
+
 TEST_F(StudioStateTest, ARefusedRunCanBeSentAgain)
 {
     open();
