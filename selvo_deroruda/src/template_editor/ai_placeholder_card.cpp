@@ -6,6 +6,8 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/template_editor/code_model_picker.h"
 #include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 
@@ -107,6 +109,12 @@ AiPlaceholderCard::AiPlaceholderCard(CanvasContext context, const template_doc::
             column->addWidget(hint);
         }
         auto* row = new QHBoxLayout;
+        if (controller && !id.empty()) {
+            const std::optional<template_doc::AiDocumentGenPayload> request = controller->documentAiGenPayloadFor(id);
+            row->addWidget(new CustomComponentCodeModelPicker(
+                textModelsForCustomComponentCodegen(parent ? parent : this), request ? request->textModel : std::nullopt,
+                [controller, id](const std::string& model) { controller->setDocumentAiGenTextModel(id, model); }, id, body));
+        }
         row->addStretch(1);
         auto* cancel = bodyButton(t.g().cancel(), "aiPlaceholderCancel", "text", body);
         cancel->setToolTip(textProp(node.props, "_selvoAiSource") == "replace_custom"
