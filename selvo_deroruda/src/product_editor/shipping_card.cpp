@@ -16,6 +16,8 @@
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
+#include "selvo_deroruda/src/shipping_prices/shipping_prices_list_cubit.h"
+#include "selvo_deroruda/src/shipping_prices/shipping_settings_view.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -102,33 +104,15 @@ QCoro::Task<> confirmAndDelete(QWidget* context, QString title, QString message,
 // failure with "Retry".
 class PricesList final : public QWidget {
 public:
-    PricesList(ProductEditorModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+    PricesList(ProductEditorModel& model, QWidget* parent)
+        : QWidget(parent), m_model(model), m_cubit(new ShippingPricesListCubit(model.storeId(), this))
     {
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
-        m_subscription = sv.shippingPrices.modelDeleteStream().listen([this](const QString&) { load(); });
-        load();
-    }
-
-    QCoro::Task<> load()
-    {
-        QPointer<PricesList> guard(this);
-        m_loading = true;
-        m_error.reset();
+        // Its own list: creates, edits and deletes anywhere reach it through the streams.
+        connect(m_cubit, &ShippingPricesListCubit::stateChanged, this, [this] { render(); });
         render();
-        const QString storeId = m_model.storeId();
-        try {
-            ListResponse<ShippingPrice> page = co_await sv.shippingPrices.list(storeId);
-            if (!guard)
-                co_return;
-            m_prices = std::move(page.data);
-        } catch (const std::exception& error) {
-            if (!guard)
-                co_return;
-            m_error = QString::fromUtf8(error.what());
-        }
-        m_loading = false;
-        render();
+        m_cubit->load();
     }
 
 private:
@@ -146,14 +130,20 @@ private:
                                       sections.storeShippingPriceWillBeUsed(), !m_model.values().shippingPriceId,
                                       [this] { m_model.edit([](ProductEditorValues& v) { v.shippingPriceId.reset(); }); },
                                       {}));
-        if (m_loading && m_prices.empty()) {
+        const ShippingPricesListState& state = m_cubit->state();
+        const std::vector<ShippingPrice> prices = allPrices(state);
+        const bool loading = std::holds_alternative<ShippingPricesListInitialState>(state) ||
+                             std::holds_alternative<ShippingPricesListLoadingState>(state);
+        const auto* failed = std::get_if<ShippingPricesListErrorState>(&state);
+        if (loading && prices.empty()) {
             auto* loading = new QLabel(t.g().loading(), this);
             loading->setObjectName(QStringLiteral("pricesLoading"));
             m_layout->addWidget(loading);
             return;
         }
-        if (m_error) {
-            auto* error = new QLabel(*m_error, this);
+        if (failed && prices.empty()) {
+            auto* error = new QLabel(QString::fromStdString(failed->error), this);
+            error->setTextFormat(Qt::PlainText);
             error->setObjectName(QStringLiteral("pricesError"));
             error->setWordWrap(true);
             QPalette palette = error->palette();
@@ -162,24 +152,21 @@ private:
             m_layout->addWidget(error);
             auto* retry = new QPushButton(t.merchantStoreProductsCreateView().editor().retry(), this);
             retry->setObjectName(QStringLiteral("pricesRetry"));
-            connect(retry, &QPushButton::clicked, this, [this] { load(); });
+            connect(retry, &QPushButton::clicked, this, [this] { m_cubit->load(); });
             m_layout->addWidget(retry, 0, Qt::AlignLeading);
             return;
         }
-        if (m_prices.empty()) {
+        if (prices.empty()) {
             auto* empty = new QLabel(sections.noShippingPricesAddedYet(), this);
             empty->setObjectName(QStringLiteral("pricesEmpty"));
             m_layout->addWidget(empty);
             return;
         }
-        for (const ShippingPrice& price : m_prices) {
+        for (const ShippingPrice& price : prices) {
             const std::string id = price.id;
             auto* edit = rowButton(this, QStringLiteral("priceEdit"), "edit", theme.colors.primary);
-            connect(edit, &QToolButton::clicked, this, [this, id] {
-                if (Navigation* navigation = Navigation::of(this))
-                    navigation->push(QStringLiteral("/stores/") + m_model.storeId() + QStringLiteral("/shipping-prices/")
-                                     + QString::fromStdString(id));
-            });
+            connect(edit, &QToolButton::clicked, this,
+                    [this, price] { showShippingPriceDialog(this, m_model.storeId(), price); });
             auto* remove = rowButton(this, QStringLiteral("priceDelete"), "delete", theme.colors.error);
             connect(remove, &QToolButton::clicked, this, [this, id] { confirmDelete(QString::fromStdString(id)); });
             const QString status = QStringLiteral("الحالة: ") + QString::fromLatin1(wireString(price.status).data());
@@ -198,11 +185,8 @@ private:
     }
 
     ProductEditorModel& m_model;
+    ShippingPricesListCubit* m_cubit;
     QVBoxLayout* m_layout;
-    std::vector<ShippingPrice> m_prices;
-    bool m_loading = false;
-    std::optional<QString> m_error;
-    StreamSubscription m_subscription;
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // layout by width, the slug, the price line, categories, media, the advanced
 // settings and the shipping choice; screenshots with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/product_editor/tests/editor_app_helpers.h"
+#include "selvo/selvo.h"
+#include "selvo/shipping_prices/shipping_price_repository.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
@@ -368,6 +370,17 @@ TEST_F(AppFixture, ShippingMethodOrPricesByTheStoreCountry)
             continue;
         }
         shoot(QStringLiteral("product_editor_shipping_prices_en"));
+        // A price created elsewhere comes into the open list first, without a new list request.
+        ShippingPriceCreate created;
+        created.name = "Nouveau tarif";
+        created.storeId = "s11";
+        created.status = ShippingPriceStatus::published;
+        const ShippingPrice made = selvo::testing::runTask(sv.shippingPrices.create(created));
+        const QString rowName = QStringLiteral("price-") + QString::fromStdString(made.id);
+        ASSERT_TRUE(waitUntil([&] { return visible(rowName) != nullptr; }));
+        EXPECT_LT(visible(rowName)->mapTo(visible(rowName)->window(), QPoint()).y(),
+                  visible(QStringLiteral("price-sp-s11-gone"))->mapTo(visible(rowName)->window(), QPoint()).y());
+        EXPECT_EQ(int(server->requests("GET", "/shipping_prices").size()), opening);
     }
     // The chosen price deleted: unchosen, and the next update clears it.
     QToolButton* remove = nullptr;
