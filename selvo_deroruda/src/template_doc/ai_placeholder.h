@@ -42,11 +42,6 @@ inline constexpr std::string_view error = "_selvoAiError";
 // Any page of the document holds a pending placeholder: saving and
 // publishing wait while this holds.
 [[nodiscard]] bool templateDataHasPendingAiPlaceholder(const TemplateData& data);
-// The former name, kept until its last caller moves to the controller's getter.
-[[nodiscard]] inline bool documentHasPendingAiPlaceholder(const TemplateData& data)
-{
-    return templateDataHasPendingAiPlaceholder(data);
-}
 
 using TemplateNodeMapper = std::function<TemplateComponent(const TemplateComponent&)>;
 // The subtree with the node of that id replaced by the mapper's result; none
