@@ -1,13 +1,16 @@
 #include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
+#include "selvo_deroruda/src/store_settings/locale/locale_screens.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace selvo::ui::store_settings {
 
-// Named stand-ins until the locale editors are built.
+// The countries editor; named stand-ins for the two not built yet.
 QWidget* createLocaleEditor(LocaleEditor editor, QWidget* parent)
 {
+    if (editor == LocaleEditor::countries)
+        return createModularCountriesWidget(parent);
     const QString name = editor == LocaleEditor::currencies  ? QStringLiteral("ModularCurrenciesWidget")
                          : editor == LocaleEditor::countries ? QStringLiteral("ModularCountriesWidget")
                                                              : QStringLiteral("ModularLanguagesWidget");

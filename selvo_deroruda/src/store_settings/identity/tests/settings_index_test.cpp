@@ -124,7 +124,7 @@ TEST_F(SettingsIndexTest, TheIndexShowsTheStoreAndEveryTilePushesItsPage)
     // The panel tiles open their editors; the domain row opens the site.
     click(find<QWidget>(QStringLiteral("settingsTile_countries")));
     advance(400);
-    EXPECT_NE(find<QWidget>(QStringLiteral("placeholder-ModularCountriesWidget")), nullptr);
+    EXPECT_NE(find<QWidget>(QStringLiteral("modularCountries")), nullptr);
     topRoute()->dismiss();
     advance(400);
     click(find<QWidget>(QStringLiteral("settingsRowDomain")));
