@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/analytics/store_overview.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
+#include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
 
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
@@ -196,7 +197,6 @@ void StoreOverview::buildCards()
     }
     const auto& t = storesTexts(this);
     const auto& links = t.app().dashboard().sections().overview().quickLinks();
-    const QString nothing = t.app().dashboard().sections().overview().notAvailableYet();
     m_cards = new QWidget;
     m_cards->setObjectName(m_wide ? QStringLiteral("overviewWide") : QStringLiteral("overviewNarrow"));
 
@@ -319,7 +319,8 @@ void StoreOverview::buildCards()
             end->addWidget(mapCard);
         }
         end->addWidget(chart());
-        end->addWidget(placeholderCard("music_note", QStringLiteral("TikTok Pixel"), nothing, "tiktokPixelCard"));
+        if (store)
+            end->addWidget(integrations::createTiktokPixelIntegrationCard(*store, nullptr));
         for (QWidget* card : {importTools(), tutorials(), quickLinks()})
             end->addWidget(card);
         end->addStretch();
@@ -373,6 +374,10 @@ void StoreOverview::render()
         buildCards();
         m_stack->setCurrentIndex(current ? 1 : 0);
     }
+    // The TikTok card follows the store's record (connected, active, pixels).
+    if (state && state->store)
+        if (auto* tiktok = findChild<integrations::ServiceIntegrationCard*>(QStringLiteral("tiktokPixelCard")))
+            tiktok->setStore(*state->store);
     m_back->setVisible(width() < 500);
     if (!state || !state->summary) {
         m_summary->setCurrentIndex(0);

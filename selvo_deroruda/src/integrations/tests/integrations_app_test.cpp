@@ -1090,5 +1090,26 @@ TEST_F(IntegrationsApp, CatalogueFeedFromTheTiktokOverviewCopiesAndOpensOnlySecu
     EXPECT_TRUE(waitUntil([] { return snackTexts().contains(QString::fromUtf8("لا يمكن فتح الرابط")); }));
 }
 
+TEST_F(IntegrationsApp, TheStoreOverviewShowsTheTiktokCardFromMediumWidthOn)
+{
+    win()->resize(1280, 900);
+    AppFixture::application->router()->go(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1"), 8000));
+    QWidget* card = waitShown(QStringLiteral("tiktokPixelCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->findChild<QWidget*>(QStringLiteral("tiktokPixelTestEvent")));
+    // It follows the store: disconnected elsewhere, it offers Connect.
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("tiktokPixel");
+    setIntegrations(integrations);
+    ASSERT_TRUE(waitUntil([] {
+        auto* shownCard = shown(QStringLiteral("tiktokPixelCard"));
+        return shownCard && !shownCard->findChild<QWidget*>(QStringLiteral("tiktokPixelTestEvent"));
+    }, 8000));
+    win()->resize(460, 900);
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("tiktokPixelCard")); }, 8000));
+    win()->resize(1280, 860);
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
