@@ -3,6 +3,7 @@
 
 #include "selvo/ai/ai_model.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
@@ -21,11 +22,16 @@
 #include "selvo_deroruda/src/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/image_studio/template_picker.h"
 #include "selvo_deroruda/src/resources/resource_view.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <cmath>
 
+#include <QDateTime>
 #include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -49,6 +55,15 @@ constexpr int kSidebarWidth = 250;
 constexpr int kLabelledGenerateFrom = 500;
 
 const auto& studioTexts(const QObject* context) { return i18n::translationsOf(context).app().aiImageStudio(); }
+
+// Runs the sheet's action, then closes the sheet if it is still open (its
+// arguments live in the coroutine's own frame, not in a closure).
+QCoro::Task<> closeAfter(QPointer<Route> route, QCoro::Task<> action)
+{
+    co_await std::move(action);
+    if (route && !route->isCompleted())
+        route->dismiss();
+}
 
 bool isImageFile(const QString& path)
 {
@@ -359,6 +374,11 @@ public:
         bar->addWidget(m_back);
         bar->addWidget(m_title);
         bar->addStretch(1);
+        m_export = new QPushButton;
+        m_export->setObjectName(QStringLiteral("studioExport"));
+        m_export->setProperty("variant", QStringLiteral("tonal"));
+        connect(m_export, &QPushButton::clicked, this, [this] { showExport(); });
+        bar->addWidget(m_export);
         bar->addWidget(m_undo);
         column->addLayout(bar);
 
@@ -426,6 +446,67 @@ private:
             navigation->pop();
         else
             navigation->go(QStringLiteral("/stores"));
+    }
+
+    [[nodiscard]] bool arabicUi() const
+    {
+        const RootScope* scope = RootScope::of(this);
+        return scope && scope->language() == Language::ar;
+    }
+
+    // The export sheet: the file name (".png" added when missing), Download
+    // and the gallery toggle; Arabic and English pairs as the platform writes them.
+    void showExport()
+    {
+        const bool ar = arabicUi();
+        const ColorScheme& c = RootScope::themeOf(this).colors;
+        SelvoCard::Options frame;
+        frame.color = c.surfaceContainerHigh;
+        auto* card = new SelvoCard(frame);
+        card->setObjectName(QStringLiteral("studioExportSheet"));
+        card->setFixedWidth(420);
+        QVBoxLayout* column = card->contentLayout();
+        column->setContentsMargins(20, 18, 20, 16);
+        column->setSpacing(12);
+        auto* title = new QLabel(ar ? QStringLiteral("اسم الملف") : QStringLiteral("File name"));
+        title->setTextFormat(Qt::PlainText);
+        column->addWidget(title);
+        auto* nameRow = new QHBoxLayout;
+        auto* name = new QLineEdit(QStringLiteral("selvo_ai_%1").arg(QDateTime::currentMSecsSinceEpoch()));
+        name->setObjectName(QStringLiteral("studioExportName"));
+        nameRow->addWidget(name, 1);
+        nameRow->addWidget(new QLabel(QStringLiteral(".png")));
+        column->addLayout(nameRow);
+        auto* actions = new QHBoxLayout;
+        auto* download = new QPushButton(ar ? QStringLiteral("تنزيل") : QStringLiteral("Download"));
+        download->setObjectName(QStringLiteral("studioExportDownload"));
+        download->setProperty("variant", QStringLiteral("filled"));
+        const bool published = m_state->isPublished();
+        auto* publish = new QPushButton(published ? (ar ? QStringLiteral("إلغاء النشر") : QStringLiteral("Unpublish"))
+                                                  : (ar ? QStringLiteral("نشر") : QStringLiteral("Publish")));
+        publish->setObjectName(QStringLiteral("studioExportPublish"));
+        publish->setProperty("variant", QStringLiteral("outlined"));
+        publish->setEnabled(m_state->canPublish());
+        actions->addWidget(publish);
+        actions->addStretch(1);
+        actions->addWidget(download);
+        column->addLayout(actions);
+        auto* route = new DialogRoute({}, card);
+        QPointer<ImageStudioState> state(m_state);
+        QPointer<Route> open(route);
+        const auto runAndClose = [open](QCoro::Task<> task) { closeAfter(open, std::move(task)); };
+        connect(download, &QPushButton::clicked, card, [state, name, runAndClose] {
+            if (state)
+                runAndClose(state->exportDownload(name->text().trimmed()));
+        });
+        connect(publish, &QPushButton::clicked, card, [state, published, runAndClose] {
+            if (state)
+                runAndClose(state->setPublished(!published));
+        });
+        connect(name, &QLineEdit::returnPressed, download, &QPushButton::click);
+        route->open(OverlayHost::rootOf(this));
+        name->setFocus();
+        name->selectAll();
     }
 
     [[nodiscard]] bool isWide() const { return window()->width() >= kWideFrom; }
@@ -649,6 +730,9 @@ private:
         m_title->setText(s.aiImageStudio());
         QFont font = RootScope::themeOf(this).text.titleLarge.font();
         m_title->setFont(font);
+        m_export->setVisible(m_state->generatedImageUrl() || m_state->sourceImageUrl());
+        m_export->setText(arabicUi() ? QStringLiteral("تصدير") : QStringLiteral("Export"));
+        m_export->setIcon(glyphIcon(icons::rounded("ios_share"), c.onSecondaryContainer, 18));
         m_undo->setVisible(!m_state->history().entries().empty());
         m_undo->setEnabled(m_state->canUndo());
         m_undo->setToolTip(s.buttons().undo());
@@ -669,6 +753,7 @@ private:
     QToolButton* m_back;
     QLabel* m_title;
     QToolButton* m_undo;
+    QPushButton* m_export = nullptr;
     QScrollArea* m_sidebar;
     PreviewPanel* m_preview;
     QVBoxLayout* m_composerHolder;

@@ -18,7 +18,9 @@
 #include "selvo_deroruda/src/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/image_studio/studio_export.h"
 #include "selvo_deroruda/src/image_studio/studio_loader.h"
+#include "selvo_deroruda/src/media/save_exported_image.h"
 #include "selvo_deroruda/src/media/media_picker.h"
 #include "selvo_deroruda/src/media/media_picker_session.h"
 #include "selvo_deroruda/src/image_studio/studio_prompt.h"
@@ -718,6 +720,80 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
     emitChanged();
     loadGeneratedImageBytes();
     showSuccess(studio.success().imageGeneratedSuccessfully());
+}
+
+// --- export
+
+bool ImageStudioState::canPublish() const
+{
+    return m_currentGenerationId && !m_currentGenerationId->isEmpty() && (m_generatedImageUrl || m_sourceImageUrl)
+           && !m_isGenerating;
+}
+
+bool ImageStudioState::isPublished() const
+{
+    return m_currentGenerationStatus.value_or(QString()).toLower() == QLatin1String("published");
+}
+
+QCoro::Task<> ImageStudioState::exportDownload(QString typedName)
+{
+    if (!mounted())
+        co_return;
+    QPointer<ImageStudioState> guard(this);
+    const QString failed = i18n::translationsOf(m_context).app().aiImageStudio().errors().failedToLoadImage();
+    auto running = withBlockingLoader([this, guard, typedName, failed]() -> QCoro::Task<> {
+        std::optional<QByteArray> bytes = m_sourceImageBytes;
+        const std::optional<QString> url = m_generatedImageUrl ? m_generatedImageUrl : m_sourceImageUrl;
+        if ((!bytes || bytes->isEmpty()) && url) {
+            try {
+                auto fetching = fetchGeneratedImage(*url);
+                bytes = co_await std::move(fetching);
+            } catch (const std::exception&) {
+                bytes.reset();  // a network error reads as nothing to save
+            }
+            if (!guard || !mounted())
+                co_return;
+        }
+        if (!bytes || bytes->isEmpty()) {
+            showError(failed);
+            co_return;
+        }
+        const auto [base, extension] =
+            splitExportFileName(exportFileName(typedName, QDateTime::currentMSecsSinceEpoch()));
+        auto saving = saveExportedImageBytes(m_context, *bytes, mimeTypeForImageExtension(extension), extension, base);
+        const std::optional<QString> saved = co_await std::move(saving);
+        if (!guard || !mounted())
+            co_return;
+        if (saved)
+            showSuccess(arabic() ? QStringLiteral("✅ تم الحفظ") : QStringLiteral("✅ Saved"));
+        else
+            showError(failed);
+    });
+    co_await std::move(running);
+}
+
+QCoro::Task<> ImageStudioState::setPublished(bool published)
+{
+    const std::optional<QString> id = m_currentGenerationId;
+    if (!id || id->isEmpty())
+        co_return;
+    QPointer<ImageStudioState> guard(this);
+    try {
+        auto patching = sv.imageGenerations.setPublished(*id, published);
+        const Json answer = co_await std::move(patching);
+        if (!guard || !mounted())
+            co_return;
+        m_currentGenerationStatus = jsonMemberText(answer, "status");
+        emitChanged();
+        if (published)
+            showSuccess(arabic() ? QStringLiteral("تم النشر") : QStringLiteral("Published"));
+        else
+            showSuccess(arabic() ? QStringLiteral("تم إلغاء النشر") : QStringLiteral("Unpublished"));
+    } catch (const std::exception&) {
+        if (guard && mounted())
+            showError((arabic() ? QStringLiteral("فشل") : QStringLiteral("Failed")) + QStringLiteral(": ")
+                      + generateFailureMessage(std::current_exception()));
+    }
 }
 
 // --- history

@@ -143,6 +143,15 @@ public:
     [[nodiscard]] double estimateUserCostDzd(const QString& modelId);
     [[nodiscard]] QString effectivePromptText() const;
 
+    // --- export
+    // Saves the picture on screen (source bytes, else the address's) under the
+    // typed name, behind the loader; a fetch that fails shows "Failed to load image".
+    QCoro::Task<> exportDownload(QString typedName);
+    // Publishes or hides the current generation in the public gallery.
+    QCoro::Task<> setPublished(bool published);
+    [[nodiscard]] bool canPublish() const;
+    [[nodiscard]] bool isPublished() const;
+
     // --- realtime
     // A generation record from the channel (or read from the server).
     void applyRecord(const Json& record);

@@ -3,6 +3,7 @@
 
 #include "selvo/image_prompt_templates/image_prompt_template.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_image_prompt_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
@@ -20,6 +21,8 @@
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>

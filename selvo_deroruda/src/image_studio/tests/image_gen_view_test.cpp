@@ -131,6 +131,15 @@ TEST_F(ImageGenViewTest, APromptRunsToItsPictureAndScreenshots)
         EXPECT_EQ(find<QPushButton>(QStringLiteral("studioGenerate"))->text(), code == std::string("en") ? "Apply" : find<QPushButton>(QStringLiteral("studioGenerate"))->text());
         advance(400);
         shot(QStringLiteral("image_studio_result_%1").arg(code));
+        auto* exportButton = find<QPushButton>(QStringLiteral("studioExport"));
+        ASSERT_TRUE(exportButton->isVisible());
+        EXPECT_EQ(exportButton->text(), code == std::string("ar") ? QStringLiteral("تصدير") : QStringLiteral("Export"));
+        exportButton->click();
+        advance(400);
+        ASSERT_NE(find<QWidget>(QStringLiteral("studioExportSheet")), nullptr);
+        shot(QStringLiteral("image_studio_export_%1").arg(code));
+        QTest::keyClick(find<QWidget>(QStringLiteral("studioExportSheet")), Qt::Key_Escape);
+        advance(400);
 
         // A second run shows the processing veil over the result.
         find<QPushButton>(QStringLiteral("studioGenerate"))->click();

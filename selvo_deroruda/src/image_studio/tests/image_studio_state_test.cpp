@@ -6,6 +6,7 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/image_studio/image_studio_state.h"
+#include "selvo_deroruda/src/image_studio/studio_export.h"
 #include "selvo_deroruda/src/image_studio/template_picker.h"
 #include "selvo_deroruda/src/resources/resource_view.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
@@ -73,6 +74,30 @@ TEST(StudioTasksTest, StatusesLookupsAndFailureTexts)
     EXPECT_EQ(generateFailureMessage(failure(422, R"({"message":"bad size"})")), "bad size");
     EXPECT_EQ(generateFailureMessage(failure(500, "oops")), "HTTP 500");
     EXPECT_EQ(generateFailureMessage(std::make_exception_ptr(std::runtime_error("offline"))), "offline");
+}
+
+TEST(StudioExportTest, FileNames)
+{
+    const struct {
+        const char* typed;
+        const char* name;
+        const char* base;
+        const char* extension;
+    } cases[] = {
+        {"summer.webp", "summer.webp.png", "summer.webp", "png"},
+        {"Poster.Png", "Poster.Png", "Poster", "Png"},
+        {"a/b:c", "abc.png", "abc", "png"},
+        {"  ", "selvo_ai_42.png", "selvo_ai_42", "png"},
+        {"con", "selvo_ai_42.png", "selvo_ai_42", "png"},
+        {"LPT1.txt", "selvo_ai_42.png", "selvo_ai_42", "png"},
+        {"shot. . ", "shot.png", "shot", "png"},
+        {"x\t<y>|z?*\"", "xyz.png", "xyz", "png"},
+    };
+    for (const auto& c : cases) {
+        const QString name = exportFileName(QString::fromUtf8(c.typed), 42);
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.typed;
+        EXPECT_EQ(splitExportFileName(name), std::make_pair(QString::fromUtf8(c.base), QString::fromUtf8(c.extension)));
+    }
 }
 
 class StudioStateTest : public testing::StoresFixture {
@@ -341,6 +366,32 @@ TEST_F(StudioStateTest, PicturesLoadedByAddressAndCleared)
     // Unreachable: the failure is shown.
     selvo::testing::runTask(state->loadImageFromUrl(QStringLiteral("http://127.0.0.1:1/x.png")));
     EXPECT_TRUE(snackText().startsWith("Failed to load image: ")) << snackText().toStdString();
+}
+
+TEST_F(StudioStateTest, PublishingTheGeneration)
+{
+    open();
+    server().script("GET", "/image_generations/gB",
+                    Answer::json(200, {{"id", "gB"}, {"status", "completed"}, {"generatedImageUrl", "https://cdn.example/b.png"}}));
+    selvo::testing::runTask(state->openGenerationById(QStringLiteral("gB")));
+    EXPECT_FALSE(state->canPublish());  // no picture on screen: the record had no images
+    server().script("PATCH", "/image_generations/gB", Answer::json(200, {{"id", "gB"}, {"status", "published"}}), 1);
+    selvo::testing::runTask(state->setPublished(true));
+    const auto patches = server().requests("PATCH", "/image_generations/gB");
+    ASSERT_EQ(patches.size(), 1u);
+    EXPECT_EQ(patches[0].json(), ordered_json::parse(R"({"status":"published"})"));
+    EXPECT_TRUE(state->isPublished());
+    clearSnacks();
+    server().script("PATCH", "/image_generations/gB", Answer::json(200, {{"id", "gB"}, {"status", "completed"}}), 1);
+    selvo::testing::runTask(state->setPublished(false));
+    EXPECT_EQ(server().requests("PATCH", "/image_generations/gB").back().json(), ordered_json::parse(R"({"status":"completed"})"));
+    EXPECT_EQ(snackText(), "Unpublished");
+    EXPECT_FALSE(state->isPublished());
+    clearSnacks();
+    server().script("PATCH", "/image_generations/gB", Answer::json(500, {{"error", "down"}}), 1);
+    selvo::testing::runTask(state->setPublished(true));
+    EXPECT_EQ(snackText(), "Failed: down");
+    EXPECT_FALSE(state->isPublished());
 }
 
 TEST_F(StudioStateTest, ARefusedRunCanBeSentAgain)
