@@ -7,10 +7,14 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
+#include "selvo_deroruda/src/template_editor/template_editor_frame.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QScrollArea>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +38,22 @@ double medianMs(int runs, const std::function<void()>& step)
         const auto start = SteadyClock::now();
         step();
         times.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The same on the main thread's CPU clock: the step's own cost, apart from
+// waits for the loaded machine.
+double medianCpuMs(int runs, const std::function<void()>& step)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        step();
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        times.push_back(double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -96,12 +116,14 @@ int main(int argc, char** argv)
     controller.selectComponent(20, "section_20", 5);
     flush();
     int n = 0;
-    const double edit = medianMs(21, [&] {
+    const auto editOnce = [&] {
         controller.updateComponentProperty("text", Json("Edited " + std::to_string(n++)));
         flush();
-        view->viewport()->repaint();
-    });
-    std::printf("canvas update after a property edit: %.2f ms\n", edit);
+        view->frame()->canvasArea()->viewport()->repaint();  // what the window shows of the canvas
+    };
+    const double edit = medianMs(21, editOnce);
+    const double editCpu = medianCpuMs(21, editOnce);
+    std::printf("canvas update after a property edit, visible part painted: %.2f ms wall, %.2f ms CPU\n", edit, editCpu);
     view.reset();
     return 0;
 }

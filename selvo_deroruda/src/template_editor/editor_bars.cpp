@@ -12,10 +12,12 @@
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -34,7 +36,7 @@ QString breakpointGlyph(std::string_view breakpoint)
         return QStringLiteral("smartphone");
     if (breakpoint == "md")
         return QStringLiteral("tablet");
-    return QStringLiteral("desktop_windows");
+    return QStringLiteral("laptop");
 }
 
 }  // namespace
@@ -43,11 +45,20 @@ TemplateEditorNav::TemplateEditorNav(TemplateEditorController* controller, QWidg
     : QWidget(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("templateEditorNav"));
-    auto* row = new QHBoxLayout(this);
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* card = new SelvoCard(SelvoCard::Options{.radius = 22}, this);
+    card->setObjectName(QStringLiteral("templateEditorNavCard"));
+    m_card = card;
+    outer->addWidget(card);
+    auto* buttons = new QWidget(card);
+    auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(2);
+    card->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    card->setChild(buttons);
     for (const char* name : kBreakpoints) {
-        auto* button = new QToolButton(this);
+        auto* button = new QToolButton(buttons);
         button->setObjectName(QStringLiteral("templateEditorBreakpoint-") + QLatin1String(name));
         button->setToolTip(QLatin1String(name));
         button->setAutoRaise(true);
@@ -77,17 +88,24 @@ QToolButton* TemplateEditorNav::button(const QString& breakpoint) const
 void TemplateEditorNav::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        m_drawn.reset();
         render();
+    }
 }
 
 void TemplateEditorNav::render()
 {
     const bool hasPage = m_controller && !m_controller->schema().pages.empty();
+    const std::string shown = hasPage ? m_controller->breakpoint() : std::string();
+    // Every notification comes here: draw again only when the breakpoint moved.
+    if (m_drawn && *m_drawn == shown)
+        return;
+    m_drawn = shown;
     const Theme& theme = RootScope::themeOf(this);
+    m_card->setVisible(hasPage);
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         QToolButton* button = m_buttons[i];
-        button->setVisible(hasPage);
         const bool current = m_controller && m_controller->breakpoint() == kBreakpoints[i];
         button->setChecked(current);
         button->setIcon(glyphIcon(icons::rounded(breakpointGlyph(kBreakpoints[i]).toLatin1().constData()),
@@ -95,33 +113,91 @@ void TemplateEditorNav::render()
     }
 }
 
-EditorTabBar::EditorTabBar(EditorTabController* tabs, bool compact, QWidget* parent)
-    : QWidget(parent), m_tabs(tabs), m_compact(compact)
+InspectorTab::InspectorTab(QString glyph, bool labelled, QWidget* parent)
+    : QWidget(parent), m_glyph(std::move(glyph)), m_labelled(labelled)
+{
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    setFixedHeight(40);
+}
+
+void InspectorTab::setLabel(const QString& label)
+{
+    m_label = label;
+    setToolTip(label);
+    update();
+}
+
+void InspectorTab::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize InspectorTab::sizeHint() const
+{
+    return {64, 40};
+}
+
+void InspectorTab::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = m_selected ? theme.colors.onSurface : withOpacity(theme.colors.onSurfaceVariant, 0.8);
+    if (m_selected) {
+        // The indicator spans the whole tab.
+        p.fillPath(roundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), 10), withOpacity(theme.colors.primary, 0.12));
+    }
+    const int iconSize = 16;
+    const int top = m_labelled ? 4 : (height() - iconSize) / 2;
+    glyphIcon(icons::rounded(m_glyph.toLatin1().constData()), m_selected ? theme.colors.primary : ink, iconSize)
+        .paint(&p, QRect((width() - iconSize) / 2, top, iconSize, iconSize));
+    if (!m_labelled)
+        return;
+    QFont font = theme.text.labelSmall.withWeight(600).font();
+    font.setPixelSize(12);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
+    p.setFont(font);
+    p.setPen(ink);
+    const QRect line(4, top + iconSize + 1, width() - 8, height() - top - iconSize - 3);
+    p.drawText(line, Qt::AlignHCenter | Qt::AlignTop, QFontMetrics(font).elidedText(m_label, Qt::ElideRight, line.width()));
+}
+
+void InspectorTab::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+EditorTabBar::EditorTabBar(EditorTabController* tabs, bool compact, bool labelled, QWidget* parent)
+    : QWidget(parent), m_tabs(tabs)
 {
     setObjectName(QStringLiteral("templateEditorTabBar"));
+    setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, compact ? 2 : 8, 8, compact ? 2 : 4);
+    row->setContentsMargins(8, compact ? 0 : 6, 8, compact ? 0 : 4);
     row->setSpacing(4);
+    const char* glyphs[] = {"widgets", "tune", "palette"};
     for (int i = 0; i < EditorTabController::count; ++i) {
-        auto* button = new QPushButton(this);
-        button->setObjectName(QStringLiteral("templateEditorTab-%1").arg(i));
-        button->setCheckable(true);
-        button->setProperty("variant", QStringLiteral("text"));
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        button->setMinimumHeight(compact ? 34 : 40);
-        connect(button, &QPushButton::clicked, this, [this, i] {
+        auto* tab = new InspectorTab(QLatin1String(glyphs[i]), labelled, this);
+        tab->setObjectName(QStringLiteral("templateEditorTab-%1").arg(i));
+        connect(tab, &InspectorTab::clicked, this, [this, i] {
             m_tabs->setIndex(i);
             render();
             emit tapped(i);
         });
-        row->addWidget(button, 1);
-        m_buttons.push_back(button);
+        row->addWidget(tab, 1);
+        m_buttons.push_back(tab);
     }
     connect(m_tabs, &EditorTabController::indexChanged, this, &EditorTabBar::render);
     retranslate();
 }
 
-QPushButton* EditorTabBar::tab(int index) const
+InspectorTab* EditorTabBar::tab(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_buttons.size()) ? m_buttons[static_cast<std::size_t>(index)]
                                                                      : nullptr;
@@ -145,25 +221,61 @@ void EditorTabBar::retranslate()
 {
     const auto& t = builderTranslations(this).templateEditor();
     const QString texts[] = {t.components(), t.properties(), t.theme()};
-    const char* glyphs[] = {"widgets", "tune", "palette"};
-    const Theme& theme = RootScope::themeOf(this);
-    // Three tabs share 320 px: tight padding, the current one tinted.
-    setStyleSheet(QStringLiteral("QPushButton { padding: 0px 6px; border-radius: 17px; }"
-                                 " QPushButton:checked { background: %1; }")
-                      .arg(withOpacity(theme.colors.primary, 0.12).name(QColor::HexArgb)));
-    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        m_buttons[i]->setText(texts[i]);
-        m_buttons[i]->setToolTip(texts[i]);
-        // The sheet spans the window: room for the icons there.
-        m_buttons[i]->setIcon(m_compact ? glyphIcon(icons::rounded(glyphs[i]), theme.colors.primary, 18) : QIcon());
-    }
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        m_buttons[i]->setLabel(texts[i]);
     render();
 }
 
 void EditorTabBar::render()
 {
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
-        m_buttons[i]->setChecked(static_cast<int>(i) == m_tabs->index());
+        m_buttons[i]->setSelected(static_cast<int>(i) == m_tabs->index());
+}
+
+ModeTab::ModeTab(QString label, QString glyph, bool selected, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), m_label(std::move(label)), m_glyph(std::move(glyph)), m_selected(selected), m_onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(36);
+}
+
+void ModeTab::setSelected(bool selected)
+{
+    m_selected = selected;
+    update();
+}
+
+QSize ModeTab::sizeHint() const
+{
+    QFont font = RootScope::themeOf(this).text.labelLarge.withWeight(600).font();
+    return {QFontMetrics(font).horizontalAdvance(m_label) + 16 + 6 + 32, 36};
+}
+
+void ModeTab::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_selected)
+        p.fillPath(roundedRect(QRectF(rect()), height() / 2.0), theme.colors.primary);
+    const QColor ink = m_selected ? theme.colors.onPrimary : theme.colors.onSurfaceVariant;
+    QFont font = theme.text.labelLarge.withWeight(600).font();
+    const int textWidth = QFontMetrics(font).horizontalAdvance(m_label);
+    const int contentWidth = 16 + 6 + textWidth;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int start = (width() - contentWidth) / 2;
+    const QRect icon(rtl ? start + contentWidth - 16 : start, (height() - 16) / 2, 16, 16);
+    glyphIcon(icons::rounded(m_glyph.toLatin1().constData()), ink, 16).paint(&p, icon);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(QRect(rtl ? start : start + 22, 0, textWidth + 1, height()), Qt::AlignVCenter, m_label);
+}
+
+void ModeTab::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+        m_onTap();
+    QWidget::mouseReleaseEvent(event);
 }
 
 EditorFloatingBar::EditorFloatingBar(TemplateEditorController* controller, std::optional<QUrl> previewUrl,

@@ -7,7 +7,9 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QMenu;
@@ -22,8 +24,9 @@ namespace selvo::ui {
 
 class EditorTabController;
 
-// Three small buttons "sm", "md" and "lg" (their tooltips), the current
-// breakpoint highlighted; empty when the schema has no page.
+// Three small buttons "sm", "md" and "lg" (their tooltips) on a pill card,
+// the current breakpoint in the primary colour; empty when the schema has
+// no page.
 class TemplateEditorNav final : public QWidget {
     Q_OBJECT
 public:
@@ -36,16 +39,44 @@ protected:
 private:
     void render();
     QPointer<template_doc::TemplateEditorController> m_controller;
+    QWidget* m_card = nullptr;
     std::vector<QToolButton*> m_buttons;
+    std::optional<std::string> m_drawn;  // the breakpoint drawn ("" without pages)
 };
 
-// The tabs Components, Properties and Theme over the panes. `tapped` runs on
-// every tap, also on the current tab.
+// One tab of the inspector's tab bar: its icon (16) above its label (one
+// line, elided), 40 px high, the indicator across the whole tab.
+class InspectorTab final : public QWidget {
+    Q_OBJECT
+public:
+    InspectorTab(QString glyph, bool labelled, QWidget* parent = nullptr);
+    void setLabel(const QString& label);
+    [[nodiscard]] const QString& label() const { return m_label; }
+    void setSelected(bool selected);
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_glyph;
+    bool m_labelled;
+    QString m_label;
+    bool m_selected = false;
+};
+
+// The tabs Components, Properties and Theme over the panes. A tap makes the
+// tab current, then `tapped` runs (also on the current tab).
 class EditorTabBar final : public QWidget {
     Q_OBJECT
 public:
-    EditorTabBar(EditorTabController* tabs, bool compact, QWidget* parent = nullptr);
-    [[nodiscard]] QPushButton* tab(int index) const;
+    EditorTabBar(EditorTabController* tabs, bool compact, bool labelled = true, QWidget* parent = nullptr);
+    [[nodiscard]] InspectorTab* tab(int index) const;
 
 signals:
     void tapped(int index);
@@ -58,8 +89,27 @@ private:
     void retranslate();
     void render();
     EditorTabController* m_tabs;
-    bool m_compact;
-    std::vector<QPushButton*> m_buttons;
+    std::vector<InspectorTab*> m_buttons;
+};
+
+// The pill that switches the AI dialogs between creating and editing.
+class ModeTab final : public QWidget {
+    Q_OBJECT
+public:
+    ModeTab(QString label, QString glyph, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
+    void setSelected(bool selected);
+    [[nodiscard]] bool isSelected() const { return m_selected; }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString m_label;
+    QString m_glyph;
+    bool m_selected;
+    std::function<void()> m_onTap;
 };
 
 // The rounded bar over the bottom of the canvas: Preview (with an address)

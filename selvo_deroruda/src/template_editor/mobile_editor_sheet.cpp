@@ -43,7 +43,7 @@ MobileEditorSheet::MobileEditorSheet(TemplateEditorController* controller, Edito
     setObjectName(QStringLiteral("templateEditorSheet"));
     m_column->setContentsMargins(0, handleHeight, 0, 0);
     m_column->setSpacing(0);
-    m_tabBar = new EditorTabBar(m_tabs, true, this);
+    m_tabBar = new EditorTabBar(m_tabs, true, true, this);
     m_column->addWidget(m_tabBar);
     auto* body = new QScrollArea(this);
     body->setObjectName(QStringLiteral("templateEditorSheetBody"));

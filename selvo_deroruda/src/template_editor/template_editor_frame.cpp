@@ -133,12 +133,8 @@ QWidget* TemplateEditorFrame::buildAppBar(bool showReset)
     m_back = back;
     grid->addWidget(backCard, 0, 0, Qt::AlignLeading | Qt::AlignVCenter);
 
-    auto* navCard = new SelvoCard(bar);
-    navCard->setObjectName(QStringLiteral("templateEditorNavCard"));
-    m_nav = new TemplateEditorNav(m_controller, navCard);
-    navCard->contentLayout()->setContentsMargins(0, 0, 0, 0);
-    navCard->setChild(m_nav);
-    grid->addWidget(navCard, 0, 1, Qt::AlignCenter);
+    m_nav = new TemplateEditorNav(m_controller, bar);
+    grid->addWidget(m_nav, 0, 1, Qt::AlignCenter);
 
     m_actionCard = new SelvoCard(bar);
     m_actionCard->setObjectName(QStringLiteral("templateEditorActions"));

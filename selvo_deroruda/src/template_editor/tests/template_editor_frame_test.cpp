@@ -140,17 +140,92 @@ TEST_F(TemplateEditorFrameTest, TheSheetRisesOnASelectionOnPropertiesAndCollapse
     EXPECT_DOUBLE_EQ(s->size(), MobileEditorSheet::raisedSize);
 }
 
-TEST_F(TemplateEditorFrameTest, ASelectionOfAnotherComponentBringsPropertiesForwardOnTheRightPanel)
+TEST_F(TemplateEditorFrameTest, ANewSelectionBringsPropertiesForwardOnceAndKeepsTheOtherBodiesAlive)
 {
-    auto* view = openEditor(1200);
-    view->tabs()->setIndex(EditorTabController::theme);
+    const ordered_json grid = node("grid", "grid_p1", {{"children", {node("rich_text", "rich_text_p1"), node("rich_text", "rich_text_p2")}}});
+    auto* view = openEditor(1200, ordered_json::array({grid}));
+    EditorTabController* tabs = view->tabs();
+    QWidget* catalogue = panel()->paneOf(EditorTabController::components);
+    QWidget* theme = panel()->paneOf(EditorTabController::theme);
+    ASSERT_NE(catalogue, nullptr);
+
+    tabs->setIndex(EditorTabController::theme);
+    controller->selectComponent(0, "header", 0);
+    EXPECT_EQ(tabs->index(), EditorTabController::theme) << "switched after the notification, not in it";
+    settle();
+    EXPECT_EQ(tabs->index(), EditorTabController::properties);
+    QWidget* properties = panel()->paneOf(EditorTabController::properties);
+
+    // Back on Theme, the same selection again keeps Theme; the bodies are the same widgets.
+    tabs->setIndex(EditorTabController::theme);
     controller->selectComponent(0, "header", 0);
     settle();
-    EXPECT_EQ(view->tabs()->index(), EditorTabController::properties);
-    view->tabs()->setIndex(EditorTabController::theme);
-    controller->selectComponent(0, "header", 0);  // the same component: the tab stays
+    EXPECT_EQ(tabs->index(), EditorTabController::theme);
+    EXPECT_EQ(panel()->paneOf(EditorTabController::components), catalogue);
+    EXPECT_EQ(panel()->paneOf(EditorTabController::theme), theme);
+    EXPECT_TRUE(theme->isVisible());
+    EXPECT_FALSE(catalogue->isVisible());
+
+    // On Components: a change of child path only does not switch; a section alone does not either.
+    tabs->setIndex(EditorTabController::components);
+    controller->selectChildPath(1, "main", 0, {0});
     settle();
-    EXPECT_EQ(view->tabs()->index(), EditorTabController::theme);
+    EXPECT_EQ(tabs->index(), EditorTabController::properties);
+    tabs->setIndex(EditorTabController::components);
+    controller->selectChildPath(1, "main", 0, {1});
+    settle();
+    EXPECT_EQ(tabs->index(), EditorTabController::components);
+    controller->selectSection(0, "footer");
+    settle();
+    EXPECT_EQ(tabs->index(), EditorTabController::components);
+    // Every new selection value made a fresh property panel.
+    EXPECT_NE(panel()->paneOf(EditorTabController::properties), properties);
+}
+
+TEST_F(TemplateEditorFrameTest, ATabChangeScrollsTheBodyBackToTheTopOverTwoHundredMilliseconds)
+{
+    auto* view = openEditor(1200);
+    view->frame()->setPaneFactory([](int, QWidget* parent) {
+        auto* tall = new QWidget(parent);
+        tall->setMinimumHeight(3000);
+        return tall;
+    });
+    settle();
+    QScrollBar* bar = panel()->body()->verticalScrollBar();
+    bar->setValue(900);
+    view->tabs()->setIndex(EditorTabController::theme);
+    advance(100);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), 900);
+    advance(150);
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(TemplateEditorFrameTest, TheBreakpointSwitcher)
+{
+    auto* view = openEditor(1200);
+    auto* nav = find<TemplateEditorNav>(QStringLiteral("templateEditorNav"));
+    ASSERT_NE(nav, nullptr);
+    EXPECT_EQ(nav->button("md")->toolTip(), "md");
+    EXPECT_TRUE(nav->button("md")->isChecked());
+    int notified = 0;
+    QObject::connect(controller.get(), &TemplateEditorController::changed, view, [&] { ++notified; });
+    click(nav->button("md"));  // the current one
+    EXPECT_EQ(notified, 0);
+    click(nav->button("lg"));
+    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(controller->breakpoint(), "lg");
+    EXPECT_TRUE(nav->button("lg")->isChecked());
+
+    // A schema without pages: the switcher is empty.
+    openScreen(1200, 760);
+    const TemplateData document = TemplateData::fromJson(Json(demo("defaults")));
+    controller = std::make_unique<TemplateEditorController>("sm", "home", document, document, Json::object(),
+                                                            TemplateSchema::fromMap(Json::object()));
+    show(new TemplateEditorView(controller.get(), {}, true, std::nullopt));
+    auto* empty = find<TemplateEditorNav>(QStringLiteral("templateEditorNav"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->button("sm")->isVisibleTo(window.get()));
 }
 
 TEST_F(TemplateEditorFrameTest, SaveIsOffWhileSavingOrPublishingResetOnlyWhileResetting)
