@@ -9,11 +9,15 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/tools/import/foorweb_import.h"
+#include "selvo_deroruda/src/tools/import/foorweb_view.h"
 #include "selvo_deroruda/src/tools/import/import_steps.h"
 #include "selvo_deroruda/src/tools/import/import_tools_page.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
 #include "selvo_deroruda/src/tools/import/previous_next_wizard.h"
+#include "selvo_deroruda/src/tools/import/storeino_import.h"
+#include "selvo_deroruda/src/tools/import/storeino_view.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_import.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_view.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
@@ -679,6 +683,132 @@ TEST_F(ImportApp, PreviousAndNextFollowTheStepTheFetchAndTheSelection)
     EXPECT_TRUE(next->isVisibleTo(page.get()) && next->isEnabled());
     source->deselectAllProducts();
     EXPECT_FALSE(next->isEnabled());
+}
+
+TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
+{
+    for (const char* language : {"en", "ar", "fr"}) {
+        useLanguage(language);
+        const QString lang = QLatin1String(language);
+        const bool en = lang == QLatin1String("en");
+        server->clearLog();
+        auto* page = open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino"));
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->actionBar()->isVisible());
+        auto* field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+        auto* search = page->findChild<QPushButton*>(QStringLiteral("searchProducts"));
+        ASSERT_TRUE(field && search);
+        EXPECT_FALSE(search->isEnabled());
+        if (en) {  // not a shop: the failure under the field, gone with the next keystroke
+            field->setText(QStringLiteral("https://nowhere.example"));
+            QTest::mouseClick(search, Qt::LeftButton);
+            QLabel* error = page->findChild<QLabel*>(QStringLiteral("storeUrlErrorText"));
+            ASSERT_TRUE(waitUntil([&] { return error && error->isVisible(); }));
+            EXPECT_TRUE(error->text().startsWith(QStringLiteral("Exception: Failed to fetch products: ")));
+            EXPECT_EQ(page->step(), 0);
+            field->setText(field->text() + QLatin1Char('x'));
+            EXPECT_FALSE(error->isVisible());
+        }
+        field->setText(QStringLiteral("https://demo.storeino.com"));
+        shot(QStringLiteral("storeino-step0-%1").arg(lang));
+        QTest::mouseClick(search, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        EXPECT_EQ(gets("fetchStoreinoProductsByUrl").back().queryValues("url"),
+                  std::vector<std::string>{"https://demo.storeino.com"});
+        auto* found = page->findChild<QLabel*>(QStringLiteral("productsFound"));
+        ASSERT_TRUE(found);
+        if (en)
+            EXPECT_EQ(found->text(), QStringLiteral("4 products found"));
+        auto* next = page->findChild<QPushButton*>(QStringLiteral("wizardNext"));
+        ASSERT_TRUE(waitUntil([&] { return next->isVisible(); }));
+        EXPECT_FALSE(next->isEnabled());
+        auto* grid = page->findChild<ProductTileGrid*>();
+        ASSERT_TRUE(grid);
+        EXPECT_LE(grid->tileSize().width(), 300);
+        EXPECT_NEAR(grid->tileSize().width(), grid->tileSize().height() * 0.7, 1.0);
+        spinEventLoop(200);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(2).center());
+        ASSERT_TRUE(waitUntil([&] { return next->isEnabled(); }));
+        shot(QStringLiteral("storeino-step1-%1").arg(lang));
+        QTest::mouseClick(next, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
+        auto* title = page->findChild<QLabel*>(QStringLiteral("runTitle"));
+        ASSERT_TRUE(title);
+        if (en)
+            EXPECT_EQ(title->text(), QStringLiteral("2 products selected"));
+        shot(QStringLiteral("storeino-step2-%1").arg(lang));
+        if (en)
+            refuseCreate(2);
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("importProducts")), Qt::LeftButton);
+        auto* line = page->findChild<QLabel*>(QStringLiteral("runLine"));
+        if (en) {  // the second create refused: the failure stays, Back leads to the tools page
+            ASSERT_TRUE(waitUntil([&] { return page->provider()->importError().has_value() && !page->provider()->isImporting(); }));
+            EXPECT_EQ(productPosts(), 2u);
+            EXPECT_EQ(page->provider()->importedCount(), 1);
+            EXPECT_EQ(title->text(), QStringLiteral("Import error occurred"));
+            EXPECT_TRUE(line->text().startsWith(QStringLiteral("SelvoValidationException")));
+            shot(QStringLiteral("storeino-failed-%1").arg(lang));
+            // The created product is marked and takes no taps.
+            page->previousStep();
+            auto* cards = page->findChild<ProductTileGrid*>();
+            ASSERT_TRUE(waitUntil([&] { return cards && cards->tiles()->rowCount() == 4; }));
+            spinEventLoop(200);
+            QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->tileRect(0).center());
+            EXPECT_TRUE(page->provider()->isSelected(QStringLiteral("st-demo-1")));
+            page->nextStep();
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("leaveImport")), Qt::LeftButton);
+            EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/tools/import")));
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return page->provider()->importedCount() == 2 && !page->provider()->isImporting(); }));
+        EXPECT_EQ(productPosts(), 2u);
+        ASSERT_TRUE(waitUntil([&] { return page->findChild<QPushButton*>(QStringLiteral("leaveImport"))->isVisible(); }));
+        shot(QStringLiteral("storeino-done-%1").arg(lang));
+    }
+}
+
+TEST_F(ImportApp, FoorwebWizardFetchesBySubdomainAndImportsTheSelection)
+{
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString lang = QLatin1String(language);
+        server->clearLog();
+        auto* page = open<FoorwebImportPage>(QStringLiteral("/stores/s1/tools/import/foorweb"));
+        ASSERT_TRUE(page);
+        auto* field = page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"));
+        auto* search = page->findChild<QPushButton*>(QStringLiteral("searchProducts"));
+        ASSERT_TRUE(field && search);
+        if (lang == QLatin1String("en")) {  // not a Foorweb address: nothing is sent
+            field->setText(QStringLiteral("https://boutique.example.com"));
+            QTest::mouseClick(search, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return page->provider()->error().has_value(); }));
+            EXPECT_EQ(*page->provider()->error(),
+                      QStringLiteral("Exception: Failed to fetch products: FormatException: Invalid Foorweb store URL"));
+            EXPECT_TRUE(gets("fetchFoorwebProductsBySubdomain").empty());
+        }
+        field->setText(QStringLiteral("https://boutique.foorweb.com"));
+        QTest::mouseClick(search, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        EXPECT_EQ(gets("fetchFoorwebProductsBySubdomain").back().queryValues("subdomain"),
+                  std::vector<std::string>{"boutique"});
+        page->findChild<QPushButton*>(QStringLiteral("selectAll"))->click();
+        EXPECT_EQ(page->provider()->selectedProducts().size(), 3u);
+        shot(QStringLiteral("foorweb-step1-%1").arg(lang));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("wizardNext")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("importProducts")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->provider()->importedCount() == 3 && !page->provider()->isImporting(); }));
+        const ordered_json first = server->requests("POST", "/products")[0].json();
+        EXPECT_EQ(first["price"].dump(), "3900");
+        EXPECT_EQ(first["discount"].dump(), "700");
+        EXPECT_EQ(first["offers"].size(), 1u);
+        EXPECT_EQ(first["metadata"]["foorwebProductId"], "fw-demo-1");
+        auto* title = page->findChild<QLabel*>(QStringLiteral("runTitle"));
+        if (lang == QLatin1String("en"))
+            EXPECT_EQ(title->text(), QStringLiteral("Products imported successfully"));
+        shot(QStringLiteral("foorweb-done-%1").arg(lang));
+    }
 }
 
 TEST_F(ImportApp, LightfunnelsWizardChecksLinksAndImportsTheChosenProduct)
