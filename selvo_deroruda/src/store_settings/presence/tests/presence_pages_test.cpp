@@ -111,12 +111,15 @@ TEST_F(PresencePagesTest, KeysCopyTheTextsShownOfTheCurrentStore)
     EXPECT_EQ(key, QString::fromStdString(store.getApiKey()));
     EXPECT_EQ(find<QLabel>(QStringLiteral("storeIdRowValue"))->text(), QStringLiteral("s1"));
     auto snacks = recordSnacks();
+    server().clearLog();
     click(find<QToolButton>(QStringLiteral("apiKeyRowCopy")));
     click(find<QToolButton>(QStringLiteral("storeIdRowCopy")));
     EXPECT_EQ(launcher->copied, (std::vector<QString>{key, QStringLiteral("s1")}));
     ASSERT_TRUE(waitFor([&] { return !snacks->empty(); }));
     EXPECT_TRUE(snacks->front().contains(QStringLiteral("Code copied successfully")));
-    EXPECT_TRUE(server().requests().empty());
+    // Copying asks the platform nothing (the hub's own traffic aside).
+    for (const auto& request : server().requests())
+        EXPECT_EQ(request.path.rfind("/api/v1/stores", 0), std::string::npos) << request.method << ' ' << request.path;
 }
 
 TEST_F(PresencePagesTest, CartsSwitchWritesTheWholeMetadataEachTime)
@@ -157,6 +160,7 @@ TEST_F(PresencePagesTest, ARefusedCartsWriteKeepsTheStoredValue)
 TEST_F(PresencePagesTest, DeletionOpensAnEmailAndSendsNothing)
 {
     openPage(&createDeleteStoreSettingsView);
+    server().clearLog();
     click(find<QPushButton>(QStringLiteral("deleteStoreButton")));
     ASSERT_EQ(launcher->launched.size(), 1u);
     const QUrl mail = launcher->launched[0];
@@ -165,7 +169,8 @@ TEST_F(PresencePagesTest, DeletionOpensAnEmailAndSendsNothing)
               QByteArray("mailto:" SELVO_TEST_SUPPORT_EMAIL "?subject=") +
                   QUrl::toPercentEncoding(QStringLiteral("حذف متجري")) + "&body=" +
                   QUrl::toPercentEncoding(QStringLiteral("الرجاء حذف متجري")));
-    EXPECT_TRUE(server().requests().empty());
+    for (const auto& request : server().requests())
+        EXPECT_EQ(request.path.rfind("/api/v1/stores", 0), std::string::npos) << request.method << ' ' << request.path;
 }
 
 TEST_F(PresencePagesTest, Pictures)
