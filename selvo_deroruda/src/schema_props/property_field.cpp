@@ -89,8 +89,14 @@ QCoro::Task<> pickDateOrTime(QPointer<QPushButton> button, template_doc::PropToo
 
 PropertyField::PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged,
                              QWidget* parent)
+    : PropertyField(std::move(key), std::move(schema), std::move(value), std::move(onChanged), {}, parent)
+{
+}
+
+PropertyField::PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged,
+                             RequestAiCode onRequestAiCode, QWidget* parent)
     : QWidget(parent), m_key(std::move(key)), m_schema(std::move(schema)), m_value(std::move(value)),
-      m_onChanged(std::move(onChanged))
+      m_onChanged(std::move(onChanged)), m_onRequestAiCode(std::move(onRequestAiCode))
 {
     setObjectName(QStringLiteral("propertyField_") + m_key);
     build();
@@ -203,7 +209,28 @@ void PropertyField::build()
             const QString text = edit->toPlainText();
             report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
         });
-        layout->addWidget(shell(edit));
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(4);
+        column->addWidget(edit);
+        auto* ai = new QPushButton(t.generateWithAi(), body);
+        ai->setObjectName(QStringLiteral("propertyCodeAi"));
+        ai->setProperty("variant", QStringLiteral("text"));
+        // A component's own code is rewritten by the component dialog; other code by the content dialog.
+        const bool plainCode = tool.kind() == Kind::code;
+        const GenerateSimpleCodeLanguage language =
+            plainCode ? propCodeLanguage(tool.as<template_doc::PropToolCode>()->lang) : GenerateSimpleCodeLanguage::javascript;
+        ai->setEnabled(plainCode && m_onRequestAiCode);
+        connect(ai, &QPushButton::clicked, edit, [this, edit, language] {
+            if (m_onRequestAiCode)
+                m_onRequestAiCode(this, label(), edit->toPlainText(), language, [edit = QPointer(edit)](const QString& text) {
+                    if (edit)
+                        edit->setPlainText(text);  // reported by textChanged
+                });
+        });
+        column->addWidget(ai, 0, Qt::AlignRight | Qt::AlignAbsolute);
+        layout->addWidget(shell(body));
         return;
     }
     case Kind::color: {
@@ -349,7 +376,7 @@ QWidget* PropertyField::buildObject()
                     next.erase(member);
                 *object = Json(std::move(next));
                 report(*object);
-            }, body));
+            }, m_onRequestAiCode, body));
     }
     return box;
 }

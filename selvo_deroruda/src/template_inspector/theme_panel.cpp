@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/schema_props/property_field.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 #include "selvo_deroruda/src/template_inspector/inspector_setup.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 
@@ -94,7 +95,15 @@ void ThemePanel::rebuildFields()
         const Json value = m_copy[key];
         fields->addWidget(new PropertyField(
             QString::fromStdString(key), Json(*it), value.isNull() ? std::nullopt : std::optional(value),
-            [this, key](std::optional<Json> changed) { updateThemeProperty(key, std::move(changed)); }, m_fields));
+            [this, key](std::optional<Json> changed) { updateThemeProperty(key, std::move(changed)); },
+            [](QWidget* context, const QString&, const QString& currentCode, GenerateSimpleCodeLanguage language,
+               std::function<void(const QString&)> onResult) {
+                showAICodeGenerationDialog(context, {.language = language,
+                                                     .currentCode = currentCode.isEmpty() ? std::nullopt
+                                                                                          : std::optional(currentCode),
+                                                     .onCodeGenerated = std::move(onResult)});
+            },
+            m_fields));
     }
     m_column->insertWidget(m_column->count() - 1, m_fields);
 }

@@ -3,10 +3,12 @@
 // the schema's order, and the text for a template without theme options.
 #include "selvo_deroruda/src/schema_props/property_field.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 #include "selvo_deroruda/src/template_inspector/theme_panel.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -118,6 +120,22 @@ TEST_F(ThemePanelTest, Screenshots)
                                               : language == Language::fr ? QStringLiteral("fr")
                                                                          : QStringLiteral("en")));
     }
+}
+
+TEST_F(ThemePanelTest, GenerateWithAiOpensTheCodeDialogAndItsResultIsWritten)
+{
+    auto* panel = open(R"({"propsSchema":{"css":{"name":"Custom CSS","tool":{"type":"code","lang":"CSS"}}}})",
+                       R"({"css":".a{}"})");
+    auto* field = panel->findChild<PropertyField*>(QStringLiteral("propertyField_css"));
+    auto* ai = field->findChild<QPushButton*>(QStringLiteral("propertyCodeAi"));
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->text(), QStringLiteral("Generate with AI"));
+    click(ai);
+    advance(300);
+    auto* dialog = find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->selectedMode(), AICodeGenerationMode::edit);  // the field holds code
+    EXPECT_EQ(dialog->examples()[0].title, QString::fromUtf8("إصلاح مشاكل التخطيط"));  // the CSS examples
 }
 
 }  // namespace
