@@ -94,5 +94,20 @@ TEST_F(ModularCountriesTest, ASingleCountryCannotGoAndAddingFindsAlgeriaBySearch
     }));
 }
 
+TEST_F(ModularCountriesTest, Screenshots)
+{
+    for (Language language : {Language::ar, Language::fr}) {
+        openScreen(520, 640, language);
+        withCountries(R"([{"code":"DZ","name":"Algeria","nativeName":"Algeria"},{"code":"FR","name":"France","nativeName":"France"}])",
+                      "DZ");
+        shot(QStringLiteral("locale_countries_") + suffixOf(language));
+        click(find<SettingsAddButton>(QStringLiteral("settingsAddButton")));
+        advance(400);
+        shot(QStringLiteral("locale_countries_all_added_") + suffixOf(language));  // both reference countries taken: the snack bar
+        delete editor;
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::store_settings
