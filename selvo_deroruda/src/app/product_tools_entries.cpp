@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
 #include "selvo_deroruda/src/product_modifiers/product_tools_seams.h"
 #include "selvo_deroruda/src/product_variants/product_variants.h"
+#include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 
 namespace selvo::ui {
 
@@ -20,6 +21,18 @@ std::shared_ptr<ProductToolsSeams> productToolsSeams()
     seams->tiktokPixelDialog = showTiktokPixelIntegrationDataEditDialog;
     seams->paymentMethodDialog = showPaymentMethodIntegrationDataEditDialog;
     seams->googleSheetsDialog = showGoogleSheetsIntegrationDataEditDialog;
+    // The product description's AI content: Markdown with the product examples; the product and its
+    // rules reach the server only through the prompt builder.
+    seams->aiContentDialog = [](QWidget* context, AiContentRequest request) {
+        showAICodeGenerationDialog(
+            context, {.language = GenerateSimpleCodeLanguage::markdown,
+                      .currentCode = request.existing,
+                      .onCodeGenerated = request.apply,
+                      .promptTransformer = [build = request.buildPrompt](const QString& text) -> std::optional<QString> {
+                          return build ? std::optional(build(text)) : std::nullopt;
+                      },
+                      .exampleContext = MarkdownAiExampleContext::productBody});
+    };
     return seams;
 }
 
