@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QDropEvent>
 #include <QFile>
 #include <QHBoxLayout>
@@ -632,7 +633,13 @@ private:
         };
         m_models = new ModelSelector(std::move(selector));
         m_models->setObjectName(QStringLiteral("studioModel"));
-        options.leadingActions = {m_templateControl, m_models};
+        m_ratios = new QToolButton;
+        m_ratios->setObjectName(QStringLiteral("studioAspectRatio"));
+        m_ratios->setFixedSize(40, 40);
+        m_ratios->setPopupMode(QToolButton::InstantPopup);
+        m_ratios->setMenu(new QMenu(m_ratios));
+        connect(m_ratios->menu(), &QMenu::aboutToShow, this, [this] { fillRatioMenu(); });
+        options.leadingActions = {m_templateControl, m_models, m_ratios};
 
         m_generate = new QPushButton;
         m_generate->setObjectName(QStringLiteral("studioGenerate"));
@@ -652,6 +659,26 @@ private:
                 if (!m_state->selectedModelId())
                     m_state->setSelectedModelId(first);
             }, Qt::QueuedConnection);
+        }
+    }
+
+    // The ratios the selected model offers, the current one bold and checked.
+    void fillRatioMenu()
+    {
+        QMenu* menu = m_ratios->menu();
+        menu->clear();
+        for (ImageAspectRatio ratio : m_state->aspectRatiosForSelectedModel()) {
+            QAction* action = menu->addAction(aspectRatioDisplayName(ratio, this));
+            action->setObjectName(QStringLiteral("studioRatio_") + aspectRatioLabel(ratio));
+            action->setCheckable(true);
+            action->setChecked(ratio == m_state->aspectRatio());
+            QFont font = action->font();
+            font.setBold(action->isChecked());
+            action->setFont(font);
+            connect(action, &QAction::triggered, this, [this, ratio] {
+                m_state->ensureImageModelConfig();
+                m_state->setAspectRatio(ratio);
+            });
         }
     }
 
@@ -745,6 +772,8 @@ private:
             m_strip->setAttachments(m_state->attachments());
         renderTemplateControl();
         renderGenerate();
+        m_ratios->setIcon(glyphIcon(icons::rounded("aspect_ratio"), c.onSurfaceVariant, 20));
+        m_ratios->setToolTip(aspectRatioDisplayName(m_state->aspectRatio(), this));
         m_preview->render();
         emit m_state->generationsController()->changed();  // rows show the current generation
     }
@@ -761,6 +790,7 @@ private:
     AttachmentStrip* m_strip = nullptr;
     QWidget* m_templateControl = nullptr;
     ModelSelector* m_models = nullptr;
+    QToolButton* m_ratios = nullptr;
     QPushButton* m_generate = nullptr;
     std::optional<std::optional<std::string>> m_templateShown;
     bool m_editingShown = false;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -92,6 +93,16 @@ TEST_F(ImageGenViewTest, WideShowsTheSidebarNarrowDoesNot)
     resizeWindow(480, 800);
     EXPECT_TRUE(generate->text().isEmpty());
     EXPECT_EQ(generate->toolTip(), "Generate");
+
+    // The ratio menu sets the studio's ratio.
+    auto* ratios = find<QToolButton>(QStringLiteral("studioAspectRatio"));
+    ASSERT_NE(ratios, nullptr);
+    emit ratios->menu()->aboutToShow();
+    QAction* square = ratios->menu()->findChild<QAction*>(QStringLiteral("studioRatio_1:1"));
+    ASSERT_NE(square, nullptr);
+    EXPECT_TRUE(ratios->menu()->findChild<QAction*>(QStringLiteral("studioRatio_auto"))->isChecked());
+    square->trigger();
+    EXPECT_EQ(screen->findChild<ImageStudioState*>()->aspectRatio(), ImageAspectRatio::square);
 
     // Back goes to the stores when nothing can be popped.
     resizeWindow(1300, 800);
