@@ -184,8 +184,10 @@ public:
         row->setSpacing(2);
         m_change = toolButton(QStringLiteral("studioChangeImage"), onSelect);
         m_clear = toolButton(QStringLiteral("studioClearImage"), [state] { state->clearImage(); });
+        m_edit = toolButton(QStringLiteral("studioEditImage"), [state] { state->openImageEditor(); });
         row->addWidget(m_change);
         row->addWidget(m_clear);
+        row->addWidget(m_edit);
         m_tools->setLayoutDirection(Qt::LeftToRight);
     }
 
@@ -200,6 +202,8 @@ public:
         m_change->setIcon(glyphIcon(icons::rounded("add_photo_alternate"), Qt::white, 18));
         m_clear->setToolTip(b.clearImage());
         m_clear->setIcon(glyphIcon(icons::rounded("delete"), Qt::white, 18));
+        m_edit->setToolTip(b.editImage());
+        m_edit->setIcon(glyphIcon(icons::rounded("edit"), Qt::white, 18));
         m_tools->adjustSize();
         m_tools->move(13, 13);
         if (const auto& bytes = m_state->sourceImageBytes(); bytes && *bytes != m_decodedFrom) {
@@ -349,6 +353,7 @@ private:
     QWidget* m_tools;
     QToolButton* m_change;
     QToolButton* m_clear;
+    QToolButton* m_edit;
     QByteArray m_decodedFrom;
     QImage m_decoded;
     QStringList m_watched;

@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/core/platform/image_editor.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/image_studio/studio_export.h"
 #include "selvo_deroruda/src/image_studio/studio_loader.h"
@@ -309,6 +310,34 @@ QCoro::Task<> ImageStudioState::loadImageFromUrl(QString url)
     m_isEditing = true;
     m_mode = StudioMode::edit;
     emitChanged();
+}
+
+QCoro::Task<> ImageStudioState::openImageEditor()
+{
+    if (!mounted())
+        co_return;
+    QPointer<ImageStudioState> guard(this);
+    const auto& studio = i18n::translationsOf(m_context).app().aiImageStudio();
+    const std::optional<QByteArray> bytes = m_sourceImageBytes;
+    const std::optional<QString> url = m_generatedImageUrl ? m_generatedImageUrl : m_sourceImageUrl;
+    ImageEditor* editor = ImageEditor::of(m_context);
+    if ((!bytes || bytes->isEmpty()) && !url) {
+        showError(studio.errors().noImageToEdit());
+        co_return;
+    }
+    if (!editor) {
+        showError(studio.errors().failedToOpenImageEditor());
+        co_return;
+    }
+    auto editing = bytes && !bytes->isEmpty() ? editor->editBytes(m_context, *bytes, {}) : editor->edit(m_context, *url, {});
+    const std::optional<QByteArray> edited = co_await std::move(editing);
+    if (!guard || !mounted() || !edited || edited->isEmpty())
+        co_return;
+    m_sourceImageBytes = edited;
+    m_generatedImageUrl.reset();
+    m_isEditing = true;
+    emitChanged();
+    showSuccess(studio.success().editsSavedYouCanContinueEditing());
 }
 
 void ImageStudioState::startNewGeneration()

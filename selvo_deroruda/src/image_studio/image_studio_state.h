@@ -129,6 +129,9 @@ public:
     // A plain GET of the address: on 200 its bytes become the source; a failure
     // shows "Failed to load image: …"; other statuses change nothing.
     QCoro::Task<> loadImageFromUrl(QString url);
+    // Opens the picture on screen in the image editor (the scope's seam); a
+    // completed edit becomes the source bytes, a cancel changes nothing.
+    QCoro::Task<> openImageEditor();
     // "Create new": nothing on screen, no generation, an empty composer.
     void startNewGeneration();
     // The source picture is cleared; the generation is left.

@@ -5,6 +5,7 @@
 #include "selvo/realtime/realtime.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/image_editor.h"
 #include "selvo_deroruda/src/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/image_studio/studio_export.h"
 #include "selvo_deroruda/src/image_studio/template_picker.h"
@@ -366,6 +367,29 @@ TEST_F(StudioStateTest, PicturesLoadedByAddressAndCleared)
     // Unreachable: the failure is shown.
     selvo::testing::runTask(state->loadImageFromUrl(QStringLiteral("http://127.0.0.1:1/x.png")));
     EXPECT_TRUE(snackText().startsWith("Failed to load image: ")) << snackText().toStdString();
+}
+
+TEST_F(StudioStateTest, TheImageEditorEditsTheSource)
+{
+    open();
+    auto* editor = scope->addHolder<ImageEditor>(new FakeImageEditor);
+    auto* fake = static_cast<FakeImageEditor*>(editor);
+    selvo::testing::runTask(state->openImageEditor());
+    EXPECT_EQ(snackText(), "No image to edit");
+    clearSnacks();
+
+    state->setSourceImage(png(40, 30));
+    fake->answers.push_back(std::nullopt);  // cancelled
+    selvo::testing::runTask(state->openImageEditor());
+    EXPECT_EQ(state->sourceImageBytes(), png(40, 30));
+    EXPECT_FALSE(scope->snackBars()->isShowing());
+
+    fake->answers.push_back(png(20, 20));
+    selvo::testing::runTask(state->openImageEditor());
+    EXPECT_EQ(fake->openedBytes.size(), 2);
+    EXPECT_EQ(state->sourceImageBytes(), png(20, 20));
+    EXPECT_TRUE(state->isEditing());
+    EXPECT_EQ(snackText(), "Edits saved. You can continue editing or generating");
 }
 
 TEST_F(StudioStateTest, PublishingTheGeneration)
