@@ -1,5 +1,7 @@
 // The stand-in platform server as a program, for the local run.
 #include "testing/courier_book.h"
+#include "testing/stand_in/stand_in_code_ai.h"
+#include "testing/stand_in/stand_in_ai_images.h"
 #include "testing/stand_in/stand_in_landing_images.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -39,6 +41,8 @@ int main(int argc, char** argv)
     book.setScore("0698765432", 4, 4);
     book.setScore("0770 11 22 31", 6, 2);
     book.setScore("0673325334", 9, 1);
+    // The AI code actions take a moment, as the real ones do.
+    selvo::testing::setCodeAiReplyDelay(server, std::chrono::milliseconds(1500));
     server.start(port, host);
     std::cout << "Stand-in platform server on " << server.apiBase() << std::endl;
     std::signal(SIGINT, [](int) { g_stop = 1; });
@@ -46,6 +50,7 @@ int main(int argc, char** argv)
     while (!g_stop) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         selvo::testing::advanceLandingImageRuns(server, std::chrono::milliseconds(200));
+        selvo::testing::advanceAiImageRuns(server, std::chrono::milliseconds(200));
     }
     server.stop();
     return 0;
