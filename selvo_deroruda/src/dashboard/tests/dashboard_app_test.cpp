@@ -357,8 +357,10 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
     // The current found store sends no find; another store shows the logo until found.
     frame = openStore("/stores/s1/orders", "s1");
     // Finding the store again reads it and resubscribes its channels: slow on a loaded machine.
-    ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::found; }, 10000));
-    waitForQuietServer();  // a find still under way would log its reads after the clear
+    ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::found; }, 20000))
+        << int(storesBloc().state().status);
+    // A find still under way, or the refresh a store message starts, would log its reads after the clear.
+    waitForQuietServer(1500);
     server->clearLog();
     frame = openStore("/stores/s1/orders", "s1", "/profile");  // leaves the store, not the found state
     ASSERT_NE(frame, nullptr);

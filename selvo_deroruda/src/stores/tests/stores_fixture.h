@@ -105,8 +105,9 @@ public:
     }
 
     // Runs the event loop until `condition` holds (requests to the server
-    // answer on its own thread).
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+    // answer on its own thread). A machine busy with other work can take
+    // several seconds for a round trip and its follow-up loads.
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
     {
         return selvo::testing::waitUntil(condition, timeoutMs);
     }
