@@ -170,7 +170,10 @@ TEST_F(MembersSettingsTest, LeavingAnotherStoreReloadsTheStoresAndKeepsTheCurren
     me.name = "Amina Demo";
     showLeaveStoreDialog(page, me, QStringLiteral("s2"));
     settle();
-    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    // Pressed as soon as it can take the press: a mouse click during the dialog's entrance can miss it.
+    QPushButton* leave = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (leave = find<QPushButton>(QStringLiteral("formDialogSubmit"))) && leave->isEnabled(); }));
+    leave->click();
     ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("leaveStoreDialog")) == nullptr; }));
     EXPECT_EQ(server().requests("DELETE", "/stores/s2/members/u1").size(), 1u);
     ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/stores").empty(); }));
