@@ -83,10 +83,10 @@ void confirmCarrierDisconnect(QWidget* context, const QString& question, const S
     });
 }
 
-CarrierCard::CarrierCard(CarrierCardSpec spec, Store store, QWidget* parent)
-    : QWidget(parent), m_spec(std::move(spec)), m_store(std::move(store))
+CarrierCard::CarrierCard(CarrierCardSpec blueprint, Store store, QWidget* parent)
+    : QWidget(parent), m_blueprint(std::move(blueprint)), m_store(std::move(store))
 {
-    setObjectName(m_spec.name + QStringLiteral("Card"));
+    setObjectName(m_blueprint.name + QStringLiteral("Card"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -119,7 +119,7 @@ void CarrierCard::follow(const Store& store)
 {
     if (store.id != m_store.id)
         return;
-    const bool changed = m_spec.state(store.integrations) != m_shown;
+    const bool changed = m_blueprint.state(store.integrations) != m_shown;
     m_store = store;
     if (changed)
         rebuild();
@@ -127,10 +127,10 @@ void CarrierCard::follow(const Store& store)
 
 void CarrierCard::rebuild()
 {
-    const CarrierView view = m_spec.view(this);
-    m_shown = m_spec.state(m_store.integrations);
+    const CarrierView view = m_blueprint.view(this);
+    m_shown = m_blueprint.state(m_store.integrations);
     IntegrationCard::Options options;
-    options.logo = m_spec.logo(nullptr, m_shown, 48);
+    options.logo = m_blueprint.logo(nullptr, m_shown, 48);
     options.content = integrationCardContent(this, view.title, view.description);
     QPointer<CarrierCard> self(this);
     if (!m_shown.connected) {
@@ -156,10 +156,10 @@ void CarrierCard::rebuild()
     options.onTap = [self] {
         if (!self)
             return;
-        if (self->m_spec.openPanel)
-            self->m_spec.openPanel(self, self->m_store);
+        if (self->m_blueprint.openPanel)
+            self->m_blueprint.openPanel(self, self->m_store);
         else
-            openCarrierPanel(self, self->m_spec, self->m_store);
+            openCarrierPanel(self, self->m_blueprint, self->m_store);
     };
     auto* card = new IntegrationCard(std::move(options), this);
     if (m_card) {
@@ -229,10 +229,10 @@ void CarrierPanelBody::render()
     m_layout->addWidget(scroll);
 }
 
-void openCarrierPanel(QWidget* context, const CarrierCardSpec& spec, const Store& store)
+void openCarrierPanel(QWidget* context, const CarrierCardSpec& blueprint, const Store& store)
 {
-    const CarrierView view = spec.view(context);
-    const CarrierState state = spec.state(store.integrations);
+    const CarrierView view = blueprint.view(context);
+    const CarrierState state = blueprint.state(store.integrations);
     QPointer<QWidget> window(context->window());
     QList<PanelAction> actions;
     // The chips read the panel through a pointer that outlives this function.
@@ -259,13 +259,13 @@ void openCarrierPanel(QWidget* context, const CarrierCardSpec& spec, const Store
                 chipOf(action);
     }
     const CarrierState logoState = view.panelLogoFollowsState ? state : CarrierState{true, true};
-    auto* content = new PanelContent({.leading = spec.logo(nullptr, logoState, 64),
+    auto* content = new PanelContent({.leading = blueprint.logo(nullptr, logoState, 64),
                                 .title = view.title,
                                 .subtitle = view.description,
                                 .isActive = state.active,
                                 .trailingIcon = view.panelIcon,
                                 .actions = actions});
-    content->setObjectName(spec.name + QStringLiteral("Panel"));
+    content->setObjectName(blueprint.name + QStringLiteral("Panel"));
     *holder = content;
     openPanel(context, content);
 }

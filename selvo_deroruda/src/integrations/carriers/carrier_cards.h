@@ -43,7 +43,7 @@ void showEcotrackSetupWizard(QWidget* context, const Store& store);
 // The hub card leading to the product import tools of `store`.
 [[nodiscard]] QWidget* importToolsCard(QWidget* parent, const Store& store);
 
-// A card for `spec`, following the current store.
-[[nodiscard]] QWidget* carrierCard(QWidget* parent, CarrierCardSpec spec, const Store& store);
+// A card for `blueprint`, following the current store.
+[[nodiscard]] QWidget* carrierCard(QWidget* parent, CarrierCardSpec blueprint, const Store& store);
 
 }  // namespace selvo::ui::integrations

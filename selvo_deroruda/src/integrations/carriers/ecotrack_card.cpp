@@ -480,11 +480,11 @@ void showEcotrackSetupWizard(QWidget* context, const Store& store)
 
 CarrierCardSpec ecotrackCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("ecotrack");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecotrack); };
-    spec.logo = ecotrackLogo;
-    spec.view = [](const QWidget* context) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("ecotrack");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecotrack); };
+    blueprint.logo = ecotrackLogo;
+    blueprint.view = [](const QWidget* context) {
         const auto& e = RootScope::translationsOf(context).app().integrations().ecotrack();
         CarrierView view;
         view.title = e.ecotrack();
@@ -497,8 +497,8 @@ CarrierCardSpec ecotrackCardSpec()
                            true, false, true, confirmWaitedDisconnect}};
         return view;
     };
-    spec.openPanel = openEcotrackOverview;
-    return spec;
+    blueprint.openPanel = openEcotrackOverview;
+    return blueprint;
 }
 
 }  // namespace selvo::ui::integrations

@@ -28,9 +28,9 @@ QString ecomanagerDefaultBaseUrl()
     return QStringLiteral(SELVO_ECOMANAGER_DEFAULT_URL);
 }
 
-QWidget* carrierCard(QWidget* parent, CarrierCardSpec spec, const Store& store)
+QWidget* carrierCard(QWidget* parent, CarrierCardSpec blueprint, const Store& store)
 {
-    return new CarrierCard(std::move(spec), store, parent);
+    return new CarrierCard(std::move(blueprint), store, parent);
 }
 
 QWidget* importToolsCard(QWidget* parent, const Store& store)

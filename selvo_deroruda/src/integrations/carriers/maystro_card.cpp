@@ -268,14 +268,14 @@ void showMaystroDialog(QWidget* context, const Store& opener)
 
 CarrierCardSpec maystroCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("maystro");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.maystroDelivery); };
-    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("maystro");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.maystroDelivery); };
+    blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         // Blue-grey while not in use, its own colour otherwise.
         return carrierMark(parent, QStringLiteral("MD"), state.active ? QColor(0x3949AB) : QColor(0x78909C), true, size);
     };
-    spec.view = [](const QWidget* context) {
+    blueprint.view = [](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context).app().integrations().maystro();
         CarrierView view;
         view.title = t.maystro();
@@ -298,7 +298,7 @@ CarrierCardSpec maystroCardSpec()
              }}};
         return view;
     };
-    return spec;
+    return blueprint;
 }
 
 }  // namespace selvo::ui::integrations

@@ -253,11 +253,11 @@ void showOrderdzSettingsPanel(QWidget* context, const Store& opener)
 
 CarrierCardSpec orderdzCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("orderdz");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.orderdz); };
-    spec.logo = orderdzLogo;
-    spec.view = [](const QWidget*) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("orderdz");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.orderdz); };
+    blueprint.logo = orderdzLogo;
+    blueprint.view = [](const QWidget*) {
         CarrierView view;
         view.title = QStringLiteral("OrderDZ");
         view.description = description();
@@ -274,8 +274,8 @@ CarrierCardSpec orderdzCardSpec()
              }}};
         return view;
     };
-    spec.openPanel = openOrderdzPanel;
-    return spec;
+    blueprint.openPanel = openOrderdzPanel;
+    return blueprint;
 }
 
 }  // namespace selvo::ui::integrations

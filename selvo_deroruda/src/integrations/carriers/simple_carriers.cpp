@@ -46,28 +46,28 @@ struct KeyPairDialog {
     std::function<IntegrationsEdit(const QString& first, const QString& second, bool active)> edit;
 };
 
-void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog spec)
+void openKeyPairDialog(QWidget* context, const Store& store, KeyPairDialog blueprint)
 {
-    spec.first.rules = {requiredRule(context)};
-    spec.second.rules = {requiredRule(context)};
-    auto* first = carrierField(spec.first);
-    auto* second = carrierField(spec.second);
-    auto* active = carrierSwitch(spec.name + QStringLiteral("Active"), fixedText("تفعيل الخدمة"), spec.switchSubtitle, spec.active);
+    blueprint.first.rules = {requiredRule(context)};
+    blueprint.second.rules = {requiredRule(context)};
+    auto* first = carrierField(blueprint.first);
+    auto* second = carrierField(blueprint.second);
+    auto* active = carrierSwitch(blueprint.name + QStringLiteral("Active"), fixedText("تفعيل الخدمة"), blueprint.switchSubtitle, blueprint.active);
     QPointer<QWidget> window(context->window());
     openCarrierDialog(context,
-                      {.title = spec.title,
+                      {.title = blueprint.title,
                        .fields = carrierColumn({first, second, active}),
                        .validate = [first, second] { return checkFields({first, second}); },
                        .onSubmit =
-                           [window, store, first, second, active, edit = spec.edit]() -> QCoro::Task<std::any> {
+                           [window, store, first, second, active, edit = blueprint.edit]() -> QCoro::Task<std::any> {
                                // Sent without waiting; the dialog closes at once.
                                saveWithoutWaiting(window, store, edit(first->text(), second->text(), active->isOn()));
                                co_return std::any();
                            },
-                       .submitLabel = spec.connected ? RootScope::textsOf(context).save : kitLink(context),
+                       .submitLabel = blueprint.connected ? RootScope::textsOf(context).save : kitLink(context),
                        .submitIcon = icons::rounded("link"),
                        .showCancelButton = true},
-                      spec.name + QStringLiteral("Dialog"));
+                      blueprint.name + QStringLiteral("Dialog"));
 }
 
 CarrierAction action(QString name, QString label, QString tooltip, const char* icon, bool tonal,
@@ -177,13 +177,13 @@ void showNoestDialog(QWidget* context, const Store& opener)
 
 CarrierCardSpec noestCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("noest");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.noest); };
-    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("noest");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.noest); };
+    blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("NO"), QColor(0x1E88E5), state.active, size);
     };
-    spec.view = [](const QWidget* context) {
+    blueprint.view = [](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context).app().integrations().noest();
         CarrierView view;
         view.title = t.noest();
@@ -197,7 +197,7 @@ CarrierCardSpec noestCardSpec()
                              replaceMember(&StoreIntegrations::noest, std::optional<NoestDeliveryIntegration>{}))};
         return view;
     };
-    return spec;
+    return blueprint;
 }
 
 // --- Procolis ---
@@ -230,13 +230,13 @@ void showProcolisDialog(QWidget* context, const Store& opener)
 
 CarrierCardSpec procolisCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("procolis");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.procolis); };
-    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("procolis");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.procolis); };
+    blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("PC"), QColor(0x607D8B), state.active, size);
     };
-    spec.view = [](const QWidget* context) {
+    blueprint.view = [](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context).app().integrations().procolis();
         CarrierView view;
         view.title = t.procolis();
@@ -251,7 +251,7 @@ CarrierCardSpec procolisCardSpec()
                              replaceMember(&StoreIntegrations::procolis, std::optional<ProcolisDeliveryIntegration>{}))};
         return view;
     };
-    return spec;
+    return blueprint;
 }
 
 // --- Zimou Express ---
@@ -344,14 +344,14 @@ void showZimouDialog(QWidget* context, const Store& opener)
 
 CarrierCardSpec zimouCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("zimou");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zimou); };
-    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("zimou");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zimou); };
+    blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         const QColor primary = RootScope::themeOf(parent).colors.primary;
         return carrierGlyphMark(parent, icons::rounded("delivery_dining"), primary, state.active, size);
     };
-    spec.view = [](const QWidget*) {
+    blueprint.view = [](const QWidget*) {
         CarrierView view;
         view.title = QStringLiteral("Zimou Express");
         view.description = fixedText("خدمة التوصيل المتقدمة من Zimou Express للطلبات في الجزائر");
@@ -364,7 +364,7 @@ CarrierCardSpec zimouCardSpec()
                              replaceMember(&StoreIntegrations::zimou, std::optional<ZimouExpressDeliveryIntegration>{}))};
         return view;
     };
-    return spec;
+    return blueprint;
 }
 
 // --- Ecomanager ---
@@ -425,13 +425,13 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
 
 CarrierCardSpec ecomanagerCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("ecomanager");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecomanager); };
-    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("ecomanager");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecomanager); };
+    blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("EM"), QColor(0xFB8C00), state.active, size);
     };
-    spec.view = [](const QWidget*) {
+    blueprint.view = [](const QWidget*) {
         CarrierView view;
         view.title = QStringLiteral("Ecomanager");
         view.description = fixedText("يتيح لك Ecomanager إدارة طلباتك وشحناتك بسهولة مع نظام متكامل للتتبع والتأكيد");
@@ -442,7 +442,7 @@ CarrierCardSpec ecomanagerCardSpec()
                              replaceMember(&StoreIntegrations::ecomanager, std::optional<EcomanagerDeliveryIntegration>{}))};
         return view;
     };
-    return spec;
+    return blueprint;
 }
 
 }  // namespace selvo::ui::integrations

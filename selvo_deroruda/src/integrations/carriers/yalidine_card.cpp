@@ -203,13 +203,13 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
 
 CarrierCardSpec yalidineCardSpec()
 {
-    CarrierCardSpec spec;
-    spec.name = QStringLiteral("yalidine");
-    spec.state = [](const StoreIntegrations& i) { return carrierStateOf(i.yalidine); };
-    spec.logo = [](QWidget* parent, CarrierState state, int size) {
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("yalidine");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.yalidine); };
+    blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
         return carrierMark(parent, QStringLiteral("YA"), QColor(0xFF9800), state.active, size);
     };
-    spec.view = [](const QWidget* context) {
+    blueprint.view = [](const QWidget* context) {
         const auto& t = RootScope::translationsOf(context);
         const auto& y = t.yalidine().integration();
         const auto& a = t.app().integrations().yalidine();
@@ -243,7 +243,7 @@ CarrierCardSpec yalidineCardSpec()
         view.panelConnectLabel = y.connect();
         return view;
     };
-    return spec;
+    return blueprint;
 }
 
 }  // namespace selvo::ui::integrations

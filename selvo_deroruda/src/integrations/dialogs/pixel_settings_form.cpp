@@ -199,10 +199,10 @@ private:
 
 }  // namespace
 
-PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values, QWidget* parent)
-    : QWidget(parent), m_spec(std::move(spec)), m_values(std::move(values)), m_texts(m_spec.texts(parent))
+PixelSettingsForm::PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues values, QWidget* parent)
+    : QWidget(parent), m_blueprint(std::move(blueprint)), m_values(std::move(values)), m_texts(m_blueprint.texts(parent))
 {
-    setObjectName(m_spec.name + QStringLiteral("DialogContent"));
+    setObjectName(m_blueprint.name + QStringLiteral("DialogContent"));
     const Theme& theme = RootScope::themeOf(parent);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -213,7 +213,7 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values,
     head->setContentsMargins(20, 16, 20, 12);
     head->addWidget(textLabel(this, m_texts.title, theme.text.titleMedium.withWeight(600)), 1);
     m_save = new BusyButton(QString(), icons::check(), this);
-    m_save->setObjectName(m_spec.name + QStringLiteral("Save"));
+    m_save->setObjectName(m_blueprint.name + QStringLiteral("Save"));
     m_save->setProperty("variant", QStringLiteral("filled"));
     m_save->setToolTip(RootScope::translationsOf(parent).app().general().save());
     m_save->setFixedSize(44, 44);
@@ -222,7 +222,7 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values,
     outer->addLayout(head);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(m_spec.name + QStringLiteral("Scroll"));
+    scroll->setObjectName(m_blueprint.name + QStringLiteral("Scroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -235,11 +235,11 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values,
     column->addLayout(m_top);
 
     m_empty = textLabel(body, m_texts.emptyList, theme.text.bodyMedium, theme.colors.onSurfaceVariant);
-    m_empty->setObjectName(m_spec.name + QStringLiteral("EmptyList"));
+    m_empty->setObjectName(m_blueprint.name + QStringLiteral("EmptyList"));
     m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty);
     auto* add = new QPushButton(glyphIcon(icons::rounded("add"), theme.colors.primary, 20), m_texts.addPixel, body);
-    add->setObjectName(m_spec.name + QStringLiteral("AddPixel"));
+    add->setObjectName(m_blueprint.name + QStringLiteral("AddPixel"));
     add->setProperty("variant", QStringLiteral("text"));
     connect(add, &QPushButton::clicked, this, [this] { showPixelPanel(); });
     column->addWidget(add, 0, Qt::AlignLeading);
@@ -283,7 +283,7 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values,
         textLabel(settings, m_texts.activeSubtitle, theme.text.bodySmall, theme.colors.onSurfaceVariant));
     switchRow->addLayout(switchTexts, 1);
     m_active = new ToggleSwitch(settings);
-    m_active->setObjectName(m_spec.name + QStringLiteral("Active"));
+    m_active->setObjectName(m_blueprint.name + QStringLiteral("Active"));
     m_active->setAccessibleName(m_texts.active);
     m_active->setChecked(m_values.active);
     connect(m_active, &QAbstractButton::toggled, this, [this](bool on) { m_values.active = on; });
@@ -295,7 +295,7 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values,
     outer->addWidget(scroll, 1);
 
     m_menu = new QMenu(this);
-    m_menu->setObjectName(m_spec.name + QStringLiteral("Menu"));
+    m_menu->setObjectName(m_blueprint.name + QStringLiteral("Menu"));
     rebuildList();
     refreshFields();
 }
@@ -303,12 +303,12 @@ PixelSettingsForm::PixelSettingsForm(PixelFormSpec spec, PixelFormValues values,
 QPushButton* PixelSettingsForm::menuField(QWidget* parent, const QString& name, bool withMark)
 {
     auto* field = new QPushButton(parent);
-    field->setObjectName(m_spec.name + name);
+    field->setObjectName(m_blueprint.name + name);
     field->setProperty("variant", QStringLiteral("outlined"));
     field->setMinimumHeight(44);
     field->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 12px; }"));
     if (withMark)
-        field->setIcon(QIcon(QPixmap(m_spec.mark)));
+        field->setIcon(QIcon(QPixmap(m_blueprint.mark)));
     auto* arrowRow = new QHBoxLayout(field);
     arrowRow->setContentsMargins(0, 0, 8, 0);
     arrowRow->addStretch(1);
@@ -338,7 +338,7 @@ void PixelSettingsForm::openMenu(MenuKind kind)
         });
     };
     if (kind == MenuKind::mode) {
-        const PixelFormTexts texts = m_spec.texts(this);
+        const PixelFormTexts texts = m_blueprint.texts(this);
         const std::optional<PixelReportMode> modes[] = {std::nullopt, PixelReportMode::server, PixelReportMode::client,
                                                         PixelReportMode::both};
         for (int i = 0; i < 4; ++i) {
@@ -349,8 +349,8 @@ void PixelSettingsForm::openMenu(MenuKind kind)
         }
     } else {
         int& target = kind == MenuKind::objective ? m_values.objective : m_values.draftObjective;
-        for (int event = 0; event < m_spec.eventCount; ++event) {
-            QAction* action = m_menu->addAction(m_spec.eventTitle(this, event));
+        for (int event = 0; event < m_blueprint.eventCount; ++event) {
+            QAction* action = m_menu->addAction(m_blueprint.eventTitle(this, event));
             action->setCheckable(true);
             action->setChecked(target == event);
             pick(action, [&target, event] { target = event; });
@@ -362,8 +362,8 @@ void PixelSettingsForm::openMenu(MenuKind kind)
 
 void PixelSettingsForm::refreshFields()
 {
-    m_objective->setText(m_spec.eventTitle(this, m_values.objective));
-    m_draftObjective->setText(m_spec.eventTitle(this, m_values.draftObjective));
+    m_objective->setText(m_blueprint.eventTitle(this, m_values.objective));
+    m_draftObjective->setText(m_blueprint.eventTitle(this, m_values.draftObjective));
     const int mode = m_values.mode ? int(*m_values.mode) + 1 : 0;
     m_mode->setText(m_texts.modeTitles.value(mode));
 }
@@ -422,9 +422,9 @@ QCoro::Task<> PixelSettingsForm::showPixelPanel(std::optional<int> index)
     QPointer<PixelSettingsForm> guard(this);
     const std::optional<PixelFormEntry> start =
         index ? std::optional(m_values.pixels[std::size_t(*index)]) : std::nullopt;
-    const PixelFormTexts texts = m_spec.texts(this);
+    const PixelFormTexts texts = m_blueprint.texts(this);
     const auto& general = RootScope::translationsOf(this).app().general();
-    auto* body = new PixelPanelBody(texts, m_spec.name, start, this);
+    auto* body = new PixelPanelBody(texts, m_blueprint.name, start, this);
     auto* cancel = new QPushButton(general.cancel());
     cancel->setObjectName(QStringLiteral("pixelPanelCancel"));
     cancel->setProperty("variant", QStringLiteral("text"));
@@ -441,7 +441,7 @@ QCoro::Task<> PixelSettingsForm::showPixelPanel(std::optional<int> index)
             shown->accept();
     });
     auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = {cancel, accept}});
-    content->setObjectName(m_spec.name + QStringLiteral("PixelPanel"));
+    content->setObjectName(m_blueprint.name + QStringLiteral("PixelPanel"));
     auto result = showPanel<PixelFormEntry>(this, content);
     body->focusFirst();
     const std::optional<PixelFormEntry> pixel = co_await std::move(result);
@@ -461,7 +461,7 @@ QCoro::Task<> PixelSettingsForm::confirmDelete(int index)
     QPointer<PixelSettingsForm> guard(this);
     const PixelFormEntry asked = m_values.pixels[std::size_t(index)];
     const auto& general = RootScope::translationsOf(this).app().general();
-    const QString question = m_spec.texts(this).deleteQuestion(QString::fromStdString(pixelDeleteLabel(asked)));
+    const QString question = m_blueprint.texts(this).deleteQuestion(QString::fromStdString(pixelDeleteLabel(asked)));
     // Named values, not temporaries inside the co_await: the compiler would destroy those twice.
     DeleteConfirmationDialog::Texts texts{
         .title = general.deleteLabel(), .cancel = general.cancel(), .confirm = general.deleteLabel()};

@@ -61,7 +61,7 @@ public:
     void appendPixels(const std::vector<PixelFormEntry>& pixels);
 
 protected:
-    PixelSettingsForm(PixelFormSpec spec, PixelFormValues values, QWidget* parent);
+    PixelSettingsForm(PixelFormSpec blueprint, PixelFormValues values, QWidget* parent);
     // Where the Meta form puts its ad-account card, above the list.
     [[nodiscard]] QVBoxLayout* topSlot() const { return m_top; }
     // Builds the platform's record from the values and waits for the host.
@@ -77,7 +77,7 @@ private:
     void openMenu(MenuKind kind);
     QPushButton* menuField(QWidget* parent, const QString& name, bool withMark);
 
-    PixelFormSpec m_spec;
+    PixelFormSpec m_blueprint;
     PixelFormValues m_values;
     PixelFormTexts m_texts;
     bool m_saving = false;
