@@ -38,21 +38,8 @@ QCoro::Task<std::vector<FoorwebProduct>> FoorwebService::fetchProducts(QString u
 
 namespace {
 
-// A number written as text (or a JSON number): trimmed, whole first, else real; none otherwise.
-std::optional<Number> writtenNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    const qlonglong whole = trimmed.toLongLong(&ok);
-    if (ok)
-        return Number(static_cast<long long>(whole));
-    const double real = trimmed.toDouble(&ok);
-    if (ok && std::isfinite(real))
-        return Number(real);
-    return std::nullopt;
-}
-
-std::optional<Number> writtenNumber(const Json& value)
+// A number written as text or as a JSON number.
+std::optional<Number> jsonNumber(const Json& value)
 {
     if (value.isNull())
         return std::nullopt;
@@ -94,8 +81,8 @@ std::optional<List<ProductOffer>> foorwebOffers(const FoorwebProduct& product)
         ProductOffer offer;
         offer.code = newUpperId(6);
         offer.title = source.title.empty() ? offer.code : source.title;
-        offer.price = writtenNumber(source.price).value_or(Number(0));
-        offer.minQuantity = writtenNumber(source.qty);
+        offer.price = jsonNumber(source.price).value_or(Number(0));
+        offer.minQuantity = jsonNumber(source.qty);
         offer.freeShipping = false;
         offers.push_back(std::move(offer));
     }

@@ -63,6 +63,29 @@ ProductVariantOption variantOptionFor(const std::string& value)
     return option;
 }
 
+std::optional<Number> writtenNumber(QStringView text)
+{
+    const QStringView trimmed = text.trimmed();
+    bool ok = false;
+    const qlonglong whole = trimmed.toLongLong(&ok);
+    if (ok)
+        return Number(static_cast<long long>(whole));
+    const double real = trimmed.toDouble(&ok);
+    if (ok && std::isfinite(real))
+        return Number(real);
+    return std::nullopt;
+}
+
+std::int64_t wholePart(double real) { return std::isfinite(real) ? truncateToInt64(real) : 0; }
+
+std::optional<std::int64_t> wholeNumberInText(std::string_view text)
+{
+    const std::optional<Number> number = writtenNumber(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    if (!number)
+        return std::nullopt;
+    return number->isWhole() ? number->toInt64() : wholePart(number->toDouble());
+}
+
 Number minus(const Number& a, const Number& b)
 {
     if (a.kind() == Number::Kind::Signed && b.kind() == Number::Kind::Signed)

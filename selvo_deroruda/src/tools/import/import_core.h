@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace selvo {
@@ -39,6 +40,13 @@ inline constexpr int kMaxLinks = 50;
 // The option made of one source value: a fresh 10-character code as its sku,
 // the value trimmed as its name (the code when blank), a text option.
 [[nodiscard]] ProductVariantOption variantOptionFor(const std::string& value);
+
+// A number written as text: trimmed, whole first, else a finite real; none otherwise.
+[[nodiscard]] std::optional<Number> writtenNumber(QStringView text);
+// A real cut toward zero to a whole number; infinities and NaN give 0.
+[[nodiscard]] std::int64_t wholePart(double real);
+// A whole number written as text: whole texts as they are, reals cut toward zero.
+[[nodiscard]] std::optional<std::int64_t> wholeNumberInText(std::string_view text);
 
 // a − b: whole when both are whole, else a real.
 [[nodiscard]] Number minus(const Number& a, const Number& b);

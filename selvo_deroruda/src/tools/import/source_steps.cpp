@@ -281,7 +281,7 @@ PreviousNextFlow linkWizardFlow(PreviousNextImportPage* page, LinkSource source,
                 else if (auto* run = dynamic_cast<RunStep*>(step))
                     run->refresh();
             },
-        .fetchedCount = [shared] { return int(shared->tiles().size()); },
+        .fetchedCount = [shared] { return shared->fetchedCount(); },
         .selectedCount = [shared] { return shared->selectedCount(); }};
 }
 

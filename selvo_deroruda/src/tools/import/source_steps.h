@@ -24,6 +24,7 @@ struct LinkSource {
     std::function<QCoro::Task<>(QString url, std::function<void()> onNext)> fetch;
     std::function<void()> selectAll;
     std::function<std::vector<ProductTile>()> tiles;  // every fetched product, badges set
+    std::function<int()> fetchedCount;
     std::function<int()> selectedCount;
     std::function<QCoro::Task<>(QString storeId)> runImport;
 };
@@ -46,6 +47,7 @@ template <class Provider>
                       },
                       .selectAll = [p] { p->selectAllProducts(); },
                       .tiles = std::move(tiles),
+                      .fetchedCount = [p] { return int(p->products().size()); },
                       .selectedCount = [p] { return int(p->selectedProducts().size()); },
                       .runImport = [p](QString id) { return p->importProducts(std::move(id)); }};
 }

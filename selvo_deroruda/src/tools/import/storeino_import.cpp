@@ -29,11 +29,6 @@ QCoro::Task<std::vector<StoreinoProduct>> StoreinoService::fetchProducts(QString
 
 namespace {
 
-std::int64_t whole(double value)
-{
-    return std::isfinite(value) ? std::int64_t(std::trunc(std::clamp(value, -9.2e18, 9.2e18))) : 0;
-}
-
 bool filled(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 }  // namespace
@@ -63,8 +58,8 @@ std::optional<ProductVariant> storeinoVariant(const StoreinoProduct& product)
             if (found != pictures.end())
                 option.value = Json(found->second);
         }
-        if (source.price && whole(source.price->salePrice) >= 1)
-            option.price = Number(static_cast<long long>(whole(source.price->salePrice)));
+        if (source.price && wholePart(source.price->salePrice) >= 1)
+            option.price = Number(static_cast<long long>(wholePart(source.price->salePrice)));
         if (source.quantity && source.quantity->instock >= 1)
             option.stock = Number(static_cast<long long>(source.quantity->instock));
         options.push_back(std::move(option));
@@ -96,8 +91,8 @@ ProductCreate storeinoProductCreate(const StoreinoProduct& product, const QStrin
         out.body = cutUtf16(sanitizeHtml(*product.description), kBodyLimit);
     if (filled(product.sku))
         out.sku = *product.sku;
-    const std::int64_t sale = product.price ? whole(product.price->salePrice) : 0;
-    const std::int64_t compare = product.price ? whole(product.price->comparePrice) : 0;
+    const std::int64_t sale = product.price ? wholePart(product.price->salePrice) : 0;
+    const std::int64_t compare = product.price ? wholePart(product.price->comparePrice) : 0;
     out.price = Number(static_cast<long long>(compare > sale ? compare : sale));
     if (compare > sale)
         out.discount = Number(static_cast<long long>(compare - sale));

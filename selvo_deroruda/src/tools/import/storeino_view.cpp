@@ -14,8 +14,7 @@ namespace {
 
 QString dinars(double value)
 {
-    const double whole = std::isfinite(value) ? std::trunc(value) : 0;
-    return QString::number(qint64(whole)) + QStringLiteral(" دج");
+    return QString::number(qint64(wholePart(value))) + QStringLiteral(" دج");
 }
 
 std::vector<ProductTile> storeinoTiles(const StoreinoImportProvider& provider)

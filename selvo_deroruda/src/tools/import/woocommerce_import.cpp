@@ -52,19 +52,6 @@ QCoro::Task<std::vector<WooCommerceProduct>> WooCommerceService::fetchProducts(Q
     co_return out;
 }
 
-std::optional<Number> woocommercePrice(const std::string& text)
-{
-    const QString trimmed = QString::fromStdString(text).trimmed();
-    bool ok = false;
-    const qlonglong whole = trimmed.toLongLong(&ok);
-    if (ok)
-        return Number(static_cast<long long>(whole));
-    const double real = trimmed.toDouble(&ok);
-    if (ok)
-        return Number(real);
-    return std::nullopt;
-}
-
 namespace {
 
 std::optional<ProductVariant> woocommerceVariant(const WooCommerceProduct& product)
@@ -107,11 +94,11 @@ ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const 
     out.description = cutUtf16(sanitizeHtml(product.short_description), kDescriptionLimit);
     out.body = markdownBody(product.description);
     out.sku = product.sku;
-    const Number price = woocommercePrice(product.prices.price).value_or(Number(0));
+    const Number price = writtenNumber(QString::fromStdString(product.prices.price)).value_or(Number(0));
     out.price = price;
     // On sale: the regular price less the sale price; an unreadable regular price gives none.
     if (product.on_sale)
-        out.discount = positiveDifference(woocommercePrice(product.prices.regular_price), price);
+        out.discount = positiveDifference(writtenNumber(QString::fromStdString(product.prices.regular_price)), price);
     out.variant = woocommerceVariant(product);
     out.status = ProductStatus::draft;
     out.type = ProductType::physical;

@@ -18,8 +18,6 @@ public:
     [[nodiscard]] static QCoro::Task<std::vector<WooCommerceProduct>> fetchProducts(QString url, bool useExactPath);
 };
 
-// A price text trimmed and read as an integer, else as a decimal; none when neither reads.
-[[nodiscard]] std::optional<Number> woocommercePrice(const std::string& text);
 // The store product made of a WooCommerce product.
 [[nodiscard]] ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const QString& storeId);
 

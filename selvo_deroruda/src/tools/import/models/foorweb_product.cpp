@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/tools/import/models/foorweb_product.h"
 
+#include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/models/import_model_methods.h"
 
 #include <QString>
@@ -15,18 +16,10 @@ std::int64_t foorwebReviewFromJson(simdjson::dom::element element)
         return whole;
     double real = 0;
     if (!element.get_double().get(real))
-        return std::isfinite(real) ? std::int64_t(std::trunc(std::clamp(real, -9.2e18, 9.2e18))) : 5;
+        return std::isfinite(real) ? wholePart(real) : 5;
     std::string_view text;
-    if (!element.get_string().get(text)) {
-        const QString trimmed = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
-        bool ok = false;
-        whole = trimmed.toLongLong(&ok);
-        if (ok)
-            return whole;
-        real = trimmed.toDouble(&ok);
-        if (ok && std::isfinite(real))
-            return std::int64_t(std::trunc(std::clamp(real, -9.2e18, 9.2e18)));
-    }
+    if (!element.get_string().get(text))
+        return wholeNumberInText(text).value_or(5);
     return 5;
 }
 

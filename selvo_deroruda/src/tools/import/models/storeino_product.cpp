@@ -33,28 +33,6 @@ std::string sourceIdFromJson(simdjson::dom::element element)
 
 namespace {
 
-// A number read from a text: whole first, then any number.
-std::optional<double> numberInText(std::string_view text, bool& whole, std::int64_t& wholeValue)
-{
-    const QString trimmed = QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed();
-    bool ok = false;
-    wholeValue = trimmed.toLongLong(&ok);
-    whole = ok;
-    if (ok)
-        return double(wholeValue);
-    const double real = trimmed.toDouble(&ok);
-    if (ok && std::isfinite(real))
-        return real;
-    return std::nullopt;
-}
-
-std::int64_t truncated(double real)
-{
-    if (!std::isfinite(real))
-        return 0;
-    return std::int64_t(std::trunc(std::clamp(real, -9.2e18, 9.2e18)));
-}
-
 }  // namespace
 
 std::int64_t sourceNumberFromJson(simdjson::dom::element element)
@@ -64,13 +42,10 @@ std::int64_t sourceNumberFromJson(simdjson::dom::element element)
         return whole;
     double real = 0;
     if (!element.get_double().get(real))
-        return truncated(real);
+        return wholePart(real);
     std::string_view text;
-    if (!element.get_string().get(text)) {
-        bool isWhole = false;
-        const std::optional<double> parsed = numberInText(text, isWhole, whole);
-        return isWhole ? whole : parsed ? truncated(*parsed) : 0;
-    }
+    if (!element.get_string().get(text))
+        return wholeNumberInText(text).value_or(0);
     return 0;
 }
 
@@ -83,10 +58,8 @@ double sourceDoubleFromJson(simdjson::dom::element element)
     if (!element.get_int64().get(whole))
         return double(whole);
     std::string_view text;
-    if (!element.get_string().get(text)) {
-        bool isWhole = false;
-        return numberInText(text, isWhole, whole).value_or(0);
-    }
+    if (!element.get_string().get(text))
+        return writtenNumber(QString::fromUtf8(text.data(), qsizetype(text.size()))).value_or(Number(0)).toDouble();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace selvo::ui::import {
@@ -417,6 +418,25 @@ TEST(ImportCore, NumbersAndMessages)
     }
     EXPECT_EQ(newUpperId(6).size(), 6u);
     EXPECT_NE(newId(8), newId(8));
+}
+
+TEST(ImportCore, NumbersWrittenAsText)
+{
+    // Text as a shop writes it: whole first, else a finite real; anything else reads as none.
+    const struct {
+        const char* text;
+        const char* number;  // written form, or nullptr for none
+        std::optional<std::int64_t> whole;
+    } cases[] = {{" 900 ", "900", 900},      {"12.5", "12.5", 12},  {"-3.9", "-3.9", -3}, {"1e3", "1000.0", 1000},
+                 {"inf", nullptr, {}},       {"-inf", nullptr, {}}, {"nan", nullptr, {}}, {"1e999", nullptr, {}},
+                 {"abc", nullptr, {}},       {"", nullptr, {}},     {"9e30", "9e+30", INT64_MAX}};
+    for (const auto& c : cases) {
+        const std::optional<Number> number = writtenNumber(QString::fromUtf8(c.text));
+        EXPECT_EQ(number ? number->toString() : std::string("none"), c.number ? c.number : "none") << c.text;
+        EXPECT_EQ(wholeNumberInText(c.text), c.whole) << c.text;
+    }
+    EXPECT_EQ(wholePart(std::numeric_limits<double>::infinity()), 0);
+    EXPECT_EQ(wholePart(-7.99), -7);
 }
 
 ordered_json woocommerceJson()
