@@ -19,7 +19,7 @@ using nlohmann::ordered_json;
 
 const char* const kLandingImageRuns = "__landing_image_runs";
 
-bool asksToFail(std::string text)
+bool landingRunAsksToFail(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return text.find("fail") != std::string::npos;
@@ -38,7 +38,7 @@ void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser
         const ordered_json body = request.json();
         const std::string text = body.is_object() ? body.value("text", "") : std::string();
         const std::string id = "ilp" + std::to_string(6600 + s->items(kLandingImageRuns).size());
-        s->put(kLandingImageRuns, {{"id", id}, {"elapsedMs", 0}, {"fails", asksToFail(text)}, {"done", false}});
+        s->put(kLandingImageRuns, {{"id", id}, {"elapsedMs", 0}, {"fails", landingRunAsksToFail(text)}, {"done", false}});
         s->put("image_generations", {{"id", id},
                                      {"userId", user->value("id", "")},
                                      {"status", "pending"},
