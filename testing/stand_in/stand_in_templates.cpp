@@ -65,6 +65,13 @@ ordered_json demoComponents(const std::string& origin)
         {"product_gallery", component("product_gallery", "Product gallery", "content",
                                       {{"showThumbnails", templateProp("Thumbnails", "bool", true)}})},
         {"buy_form", component("buy_form", "Order form", "content", {{"buttonText", templateProp("Button text", "string", "Buy now")}})},
+        {"flex", component("flex", "Flex", "layout", {{"direction", templateProp("Direction", "string", "column")}, {"gap", templateProp("Gap", "number", 8)}})},
+        {"container", component("container", "Container", "layout", {{"gap", templateProp("Gap", "number", 8)}})},
+        {"image", component("image", "Image", "media", {{"src", {{"name", "Picture"}, {"type", "string"}, {"tool", "image"}}}})},
+        {"video", component("video", "Video", "media", {{"url", templateProp("Address", "string", "")}})},
+        {"custom", component("custom", "Custom component", "custom",
+                             {{"code", {{"name", "Code"}, {"type", "string"}, {"tool", "customComponentCode"}}},
+                              {"propsSchema", {{"name", "Props schema"}, {"type", "object"}}}})},
     };
 }
 
@@ -84,8 +91,15 @@ ordered_json demoSchema(const std::string& origin)
         return ordered_json{{"name", name}, {"layout", layouts(std::move(rows))}, {"sections", std::move(sections)}};
     };
     ordered_json home = page("Home", {{"header", section("Header", "Top of every page")}, {"main", section("Main", "The page's content")},
+                                      {"promo_start", section("Promotions", "Offers beside each other")},
+                                      {"promo_end", section("Highlights", "Beside the promotions")},
+                                      {"layouts", section("Layouts", "Grids, rows and containers")},
+                                      {"slots", section("Slots", "Components with slots")},
+                                      {"spare", section("Spare", "Nothing here yet")},
                                       {"footer", section("Footer", "Bottom of the page")}},
-                             ordered_json::array({row({"header"}), row({"main"}, "grid"), row({"footer"})}));
+                             ordered_json::array({row({"header"}), row({"main"}, "grid"), row({"promo_start", "promo_end"}),
+                                                  row({"layouts"}, "column"), row({"slots"}, "column"), row({"spare"}, "column"),
+                                                  row({"footer"})}));
     home["path"] = "/";
     ordered_json fontFamily = templateProp("Font", "font", "Alexandria");
     fontFamily["tool"] = {{"type", "select"}, {"options", {"Alexandria", "Cairo", "Tajawal"}}};
@@ -104,7 +118,28 @@ ordered_json demoSchema(const std::string& origin)
               {"fontFamily", fontFamily},
               {"borderRadius", radius},
               {"logo", {{"name", "Logo"}, {"type", "string"}, {"tool", "image"}}},
-              {"announcement", templateProp("Announcement", "string", "")}}},
+              {"announcement", templateProp("Announcement", "string", "")},
+              {"aboutText", templateProp("About the store", "text")},
+              {"showReviews", templateProp("Show reviews", "boolean", true)},
+              {"maxProducts", templateProp("Products per page", "number", 24)},
+              {"saleStarts", {{"name", "Sale starts"}, {"type", "string"}, {"tool", "date"}}},
+              {"saleEnds", {{"name", "Sale ends"}, {"type", "string"}, {"tool", "datetime"}}},
+              {"openingTime", {{"name", "Opening time"}, {"type", "string"}, {"tool", "time"}}},
+              {"customCss", {{"name", "Custom CSS"}, {"type", "string"}, {"tool", {{"type", "code"}, {"lang", "css"}}}}},
+              {"socialLinks", {{"name", "Social links"}, {"type", "array"}, {"items", {{"type", "string"}}}}},
+              {"footer",
+               {{"name", "Footer"},
+                {"type", "object"},
+                {"propsSchema", {{"note", templateProp("Note", "string", "")}, {"showLogo", templateProp("Show logo", "boolean", true)}}}}},
+              {"features",
+               {{"name", "Feature cards"},
+                {"type", "array"},
+                {"items",
+                 {{"type", "object"},
+                  {"propsSchema",
+                   {{"title", templateProp("Title", "string", "Fast delivery")},
+                    {"icon", {{"name", "Icon"}, {"type", "string"}, {"tool", "image"}}},
+                    {"accent", {{"name", "Accent"}, {"type", "color"}, {"tool", "color"}, {"default", 4283215696}}}}}}}}}}},
             {"sharedComponentsPropsSchema",
              {{"responsive",
                {{"name", "Visible on"},
@@ -120,8 +155,57 @@ ordered_json templateNode(const char* type, const char* instanceId, ordered_json
     return {{"type", type}, {"instanceId", instanceId}, {"props", std::move(props)}, {"children", std::move(children)}};
 }
 
+ordered_json withKeys(ordered_json node, ordered_json extra)
+{
+    for (auto& [key, value] : extra.items())
+        node[key] = value;
+    return node;
+}
+
+// The canvas's demo: a grid of five, a flex row, a container holding a flex.
+ordered_json demoLayouts()
+{
+    ordered_json five = ordered_json::array();
+    for (int i = 1; i <= 5; ++i)
+        five.push_back(templateNode("rich_text", ("rich_text_g" + std::to_string(i)).c_str(), {{"text", "Cell " + std::to_string(i)}}));
+    return ordered_json::array(
+        {templateNode("grid", "grid_five", {{"columns", 2}, {"gap", 10}}, five),
+         templateNode("flex", "flex_row", {{"direction", "row"}, {"gap", 10}},
+                      {templateNode("rich_text", "rich_text_f1", {{"text", "Fast delivery"}}),
+                       templateNode("rich_text", "rich_text_f2", {{"text", "Cash on delivery"}}),
+                       templateNode("rich_text", "rich_text_f3", {{"text", "Easy returns"}})}),
+         templateNode("container", "container_1", {{"gap", 8}},
+                      {templateNode("flex", "flex_column", ordered_json::object(),
+                                    {templateNode("rich_text", "rich_text_c1", {{"text", "Inside a container"}}),
+                                     templateNode("buy_form", "buy_form_c1", {{"buttonText", "Order"}})})})});
+}
+
+// A component with two slots (one full at two of two, one holding a child
+// with its own slot), an image and an inline custom node.
+ordered_json demoSlots(const std::string& origin)
+{
+    ordered_json inner = withKeys(templateNode("custom", "custom_inner", ordered_json::object()),
+                                  {{"title", "Testimonial"},
+                                   {"code", "export default function Testimonial({ slots }) { return <blockquote>{slots.quote}</blockquote>; }"},
+                                   {"slotsSchema", {{"quote", {{"name", "Quote"}}}}},
+                                   {"slots", {{"quote", {templateNode("rich_text", "rich_text_q1", {{"text", "Arrived in two days"}})}}}}});
+    ordered_json card = withKeys(
+        templateNode("custom", "custom_card", ordered_json::object()),
+        {{"title", "Offer card"},
+         {"code", "export default function OfferCard({ slots }) { return <div>{slots.media}{slots.body}</div>; }"},
+         {"slotsSchema", {{"media", {{"name", "Media"}, {"maxChildren", 2}}}, {"body", {{"name", "Body"}}}}},
+         {"slotsLayout", {{"md", {{"type", "row"}, {"children", {"media", "body"}}}}, {"lg", {{"type", "row"}, {"children", {"media", "body"}}}}}},
+         {"slots", {{"media", {templateNode("image", "image_m1", {{"src", origin + "/__template/components/image.png"}}),
+                               templateNode("rich_text", "rich_text_m1", {{"text", "Summer offer"}})}},
+                    {"body", {inner}}}}});
+    ordered_json banner = withKeys(templateNode("custom", "custom_banner", ordered_json::object()),
+                                   {{"title", "Countdown banner"},
+                                    {"code", "export default function Countdown() { return <div>Ends soon</div>; }"}});
+    return ordered_json::array({card, templateNode("image", "image_1", {{"src", origin + "/__template/components/image.png"}}), banner});
+}
+
 // Two pages filled (home and product); the other pages start empty.
-ordered_json demoDefaults()
+ordered_json demoDefaults(const std::string& origin)
 {
     ordered_json homeSections = {
         {"header", {{"props", ordered_json::object()},
@@ -130,6 +214,13 @@ ordered_json demoDefaults()
                   {"components", {templateNode("grid", "grid_1", {{"columns", 3}},
                                        {templateNode("rich_text", "rich_text_1", {{"text", "New arrivals"}}),
                                         templateNode("rich_text", "rich_text_2", {{"text", "Free delivery in Algiers"}})})}}}},
+        {"promo_start", {{"props", ordered_json::object()},
+                         {"components", {templateNode("hero", "hero_promo", {{"title", "Summer sale"}, {"alignment", "start"}})}}}},
+        {"promo_end", {{"props", ordered_json::object()},
+                       {"components", {templateNode("rich_text", "rich_text_promo", {{"text", "Free delivery from 5000 DZD"}})}}}},
+        {"layouts", {{"props", ordered_json::object()}, {"components", demoLayouts()}}},
+        {"slots", {{"props", ordered_json::object()}, {"components", demoSlots(origin)}}},
+        {"spare", {{"props", ordered_json::object()}, {"components", ordered_json::array()}}},
         {"footer", {{"props", ordered_json::object()},
                     {"components", {templateNode("rich_text", "rich_text_3", {{"text", "\u00a9 Selvo"}})}}}},
     };
@@ -157,7 +248,7 @@ void setTemplateHostAnswer(const StandInServer& server, const std::string& which
 
 Answer templateHostDemoAnswer(const std::string& which, const std::string& origin)
 {
-    return Answer::json(200, which == "schema" ? demoSchema(origin) : demoDefaults());
+    return Answer::json(200, which == "schema" ? demoSchema(origin) : demoDefaults(origin));
 }
 
 void installTemplateHostRoutes(StandInServer& server)

@@ -15,9 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QCheckBox>
-#include <QColorDialog>
-#include <QComboBox>
+#include "selvo_deroruda/src/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/schema_props/array_object_field.h"
+#include "selvo_deroruda/src/schema_props/code_fields.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/editor_input.h"
+#include "selvo_deroruda/widgets/reorder/color_picker.h"
+
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -26,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,6 +57,19 @@ template_doc::PropTool toolOf(const Json& schema)
 }
 
 std::optional<double> parsedNumber(const QString& text) { return parsePropNumber(text); }
+
+std::optional<Json> textOrNone(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString()));
+}
+
+QCoro::Task<> pickColour(QPointer<QWidget> context, quint32 argb, std::function<void(std::optional<Json>)> report)
+{
+    auto task = showColorPicker(context, QColor::fromRgba(argb));
+    const QColor chosen = co_await std::move(task);
+    if (context)
+        report(Json(static_cast<long long>(chosen.rgba())));
+}
 
 // The pickers of the date, datetime and time tools: a chosen value is written
 // as its fixed text (Latin digits); cancelling either picker writes nothing.
@@ -89,14 +105,21 @@ QCoro::Task<> pickDateOrTime(QPointer<QPushButton> button, template_doc::PropToo
 
 PropertyField::PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged,
                              QWidget* parent)
-    : PropertyField(std::move(key), std::move(schema), std::move(value), std::move(onChanged), {}, parent)
+    : PropertyField(std::move(key), std::move(schema), std::move(value), std::move(onChanged), Extras{}, parent)
 {
 }
 
 PropertyField::PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged,
                              RequestAiCode onRequestAiCode, QWidget* parent)
+    : PropertyField(std::move(key), std::move(schema), std::move(value), std::move(onChanged),
+                    Extras{.onRequestAiCode = std::move(onRequestAiCode)}, parent)
+{
+}
+
+PropertyField::PropertyField(QString key, Json schema, std::optional<Json> value, OnChanged onChanged, Extras extras,
+                             QWidget* parent)
     : QWidget(parent), m_key(std::move(key)), m_schema(std::move(schema)), m_value(std::move(value)),
-      m_onChanged(std::move(onChanged)), m_onRequestAiCode(std::move(onRequestAiCode))
+      m_onChanged(std::move(onChanged)), m_extras(std::move(extras))
 {
     setObjectName(QStringLiteral("propertyField_") + m_key);
     build();
@@ -110,22 +133,7 @@ QString PropertyField::label() const
 
 QWidget* PropertyField::shell(QWidget* body, QWidget* trailing)
 {
-    auto* box = new QWidget(this);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* head = new QHBoxLayout;
-    auto* title = new QLabel(label());
-    title->setObjectName(QStringLiteral("propertyLabel"));
-    // A Latin label keeps to the layout's side in right-to-left too.
-    title->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
-    head->addWidget(title, 1);
-    if (trailing)
-        head->addWidget(trailing);
-    column->addLayout(head);
-    if (body)
-        column->addWidget(body);
-    return box;
+    return new EditorFieldShell(label(), trailing, body, this);
 }
 
 void PropertyField::build()
@@ -138,39 +146,50 @@ void PropertyField::build()
     const QString type = memberText(m_schema, "type").isEmpty() ? QStringLiteral("string") : memberText(m_schema, "type");
     const QString current = m_value ? jsonText(*m_value) : QString();
     OnChanged report = m_onChanged;
+    const bool compact = m_extras.compact;
 
     const auto textInput = [&](bool multiLine, bool numeric, bool hint) -> QWidget* {
-        if (multiLine) {
-            auto* edit = new QPlainTextEdit(current);
-            edit->setObjectName(QStringLiteral("propertyInput"));
-            edit->setPlaceholderText(t.enter(label()));
-            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 5 + 12);
-            connect(edit, &QPlainTextEdit::textChanged, edit, [edit, report] {
-                const QString text = edit->toPlainText();
-                report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
-            });
-            return edit;
-        }
-        auto* edit = new QLineEdit(current);
-        edit->setObjectName(QStringLiteral("propertyInput"));
-        if (numeric)
-            edit->setPlaceholderText(QStringLiteral("0"));
-        else if (hint)
-            edit->setPlaceholderText(t.enter(label()));
-        edit->setClearButtonEnabled(!numeric && hint);
         const bool plainOther = !numeric && !hint;
-        // textChanged also covers the clear button.
-        connect(edit, &QLineEdit::textChanged, edit, [report, numeric, plainOther](const QString& text) {
-            if (numeric) {
-                const auto number = parsedNumber(text);
-                report(number ? std::optional<Json>(Json(*number)) : std::nullopt);
-            } else if (plainOther) {
-                report(Json(text.toStdString()));
-            } else {
-                report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
-            }
-        });
-        return edit;
+        EditorInput::Options options{
+            .hint = numeric ? QStringLiteral("0") : hint ? t.enter(label()) : QString(),
+            .value = current,
+            .onChanged =
+                [report, numeric, plainOther](const QString& text) {
+                    if (numeric) {
+                        const auto number = parsedNumber(text);
+                        report(number ? std::optional<Json>(Json(*number)) : std::nullopt);
+                    } else if (plainOther) {
+                        report(Json(text.toStdString()));
+                    } else {
+                        report(textOrNone(text));
+                    }
+                },
+            .numeric = numeric,
+            .multiline = multiLine,
+        };
+        if (multiLine) {
+            options.minLines = 4;
+            options.maxLines = 6;
+        }
+        if (hint && !multiLine)
+            options.leadingIcon = icons::rounded("text_fields");
+
+        if (hint) {
+            // The clear button writes no value (through the emptied text).
+            options.suffix = editorIconButton(icons::rounded("close"), t.remove(), {}, this);
+        }
+        auto* input = new EditorInput(std::move(options), this);
+        if (auto* clear = input->findChild<QToolButton*>()) {
+            clear->setObjectName(QStringLiteral("propertyClear"));
+            connect(clear, &QToolButton::clicked, input, [input] {
+                if (input->lineEdit())
+                    input->lineEdit()->clear();
+                else
+                    input->textEdit()->clear();
+            });
+        }
+        input->editor()->setObjectName(QStringLiteral("propertyInput"));
+        return input;
     };
 
     switch (tool.kind()) {
@@ -180,6 +199,9 @@ void PropertyField::build()
         auto* pick = new QPushButton(current.isEmpty() ? t.pickValue() : current);
         pick->setObjectName(QStringLiteral("propertyPick"));
         pick->setProperty("variant", QStringLiteral("outlined"));
+        QFont font = pick->font();
+        font.setPixelSize(compact ? 15 : 13);
+        pick->setFont(font);
         pick->setIcon(glyphIcon(icons::rounded(tool.kind() == Kind::time ? "schedule" : "calendar_today"),
                                 RootScope::themeOf(this).colors.primary, 18));
         const Kind kind = tool.kind();
@@ -188,88 +210,44 @@ void PropertyField::build()
         return;
     }
     case Kind::image: {
-        // Kept as text: the image's address.
-        auto* edit = new QLineEdit(current);
-        edit->setObjectName(QStringLiteral("propertyInput"));
-        edit->setPlaceholderText(QStringLiteral("https://"));
-        connect(edit, &QLineEdit::textEdited, edit, [report](const QString& text) {
-            report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
-        });
-        layout->addWidget(shell(edit));
+        ImageFieldOptions options{.initialUrl = current.isEmpty() ? std::nullopt : std::optional(current),
+                                  .folder = QStringLiteral("template"),
+                                  .allowCompression = false,
+                                  .aspectRatio = 16.0 / 9.0};
+        auto* uploader = new ImagePickerAndUploader(std::move(options), this);
+        uploader->setObjectName(QStringLiteral("propertyImage"));
+        connect(uploader, &ImagePickerAndUploader::uploaded, this,
+                [report](const QString& url) { report(Json(url.toStdString())); });
+        connect(uploader, &ImagePickerAndUploader::removed, this, [report] { report(std::nullopt); });
+        layout->addWidget(shell(uploader));
         return;
     }
     case Kind::code:
-    case Kind::customComponentCode: {
-        auto* edit = new QPlainTextEdit(current);
-        edit->setObjectName(QStringLiteral("propertyCode"));
-        edit->setLayoutDirection(Qt::LeftToRight);
-        edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 8 + 12);
-        connect(edit, &QPlainTextEdit::textChanged, edit, [edit, report] {
-            const QString text = edit->toPlainText();
-            report(text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
-        });
-        auto* body = new QWidget;
-        auto* column = new QVBoxLayout(body);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        column->addWidget(edit);
-        auto* ai = new QPushButton(t.generateWithAi(), body);
-        ai->setObjectName(QStringLiteral("propertyCodeAi"));
-        ai->setProperty("variant", QStringLiteral("text"));
-        // A component's own code is rewritten by the component dialog; other code by the content dialog.
-        const bool plainCode = tool.kind() == Kind::code;
-        const GenerateSimpleCodeLanguage language =
-            plainCode ? propCodeLanguage(tool.as<template_doc::PropToolCode>()->lang) : GenerateSimpleCodeLanguage::javascript;
-        ai->setEnabled(plainCode && m_onRequestAiCode);
-        connect(ai, &QPushButton::clicked, edit, [this, edit, language] {
-            if (m_onRequestAiCode)
-                m_onRequestAiCode(this, label(), edit->toPlainText(), language, [edit = QPointer(edit)](const QString& text) {
-                    if (edit)
-                        edit->setPlainText(text);  // reported by textChanged
-                });
-        });
-        column->addWidget(ai, 0, Qt::AlignRight | Qt::AlignAbsolute);
-        layout->addWidget(shell(body));
+        layout->addWidget(buildCode(false, propCodeLanguage(tool.as<template_doc::PropToolCode>()->lang)));
         return;
-    }
+    case Kind::customComponentCode:
+        layout->addWidget(buildCode(true, GenerateSimpleCodeLanguage::javascript));
+        return;
     case Kind::color: {
         const quint32 argb = m_value ? propColorValue(*m_value) : 0xFFFFFFFF;
-        // Embedded left to right, so "#" stays in front in a right-to-left row.
-        auto* button = new QPushButton(QChar(0x202A) + propColorLabel(argb) + QChar(0x202C));
+        auto* button = new EditorColorButton(QColor::fromRgba(argb), propColorLabel(argb), {}, this);
         button->setObjectName(QStringLiteral("propertyColor"));
-        QPixmap swatch(16, 16);
-        swatch.fill(QColor::fromRgba(argb));
-        button->setIcon(QIcon(swatch));
-        const QString title = label();
-        connect(button, &QPushButton::clicked, button, [button, argb, title, report] {
-            auto* dialog = new QColorDialog(QColor::fromRgba(argb), button->window());
-            dialog->setWindowTitle(title);
-            dialog->setOption(QColorDialog::ShowAlphaChannel);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            connect(dialog, &QColorDialog::colorSelected, button, [report](const QColor& colour) {
-                report(Json(static_cast<long long>(colour.rgba())));
-            });
-            dialog->open();
-        });
-        layout->addWidget(shell(nullptr, button));
+        connect(button, &QPushButton::clicked, button,
+                [button, argb, report] { pickColour(QPointer<QWidget>(button), argb, report); });
+        layout->addWidget(shell(button));
         return;
     }
     case Kind::select: {
-        auto* box = new QComboBox;
-        box->setObjectName(QStringLiteral("propertySelect"));
-        box->setPlaceholderText(t.pickValue());
-        int selected = -1;
         const std::vector<template_doc::SelectOptionEntry> options
             = template_doc::parseSelectToolOptions(tool.as<template_doc::PropToolSelect>()->options);
+        std::vector<EditorDropdown::Item> items;
         for (const template_doc::SelectOptionEntry& option : options)
-            box->addItem(QString::fromStdString(option.label), QString::fromStdString(option.value));
-        if (const std::optional<std::size_t> match = propSelectedOption(options, m_value))
-            selected = int(*match);
-        box->setCurrentIndex(selected);
-        connect(box, &QComboBox::activated, box, [box, report](int index) {
-            report(Json(box->itemData(index).toString().toStdString()));
-        });
+            items.push_back({QString::fromStdString(option.value), QString::fromStdString(option.label)});
+        const std::optional<std::size_t> match = propSelectedOption(options, m_value);
+        auto* box = new EditorDropdown(
+            std::move(items), match ? std::optional<QVariant>(QString::fromStdString(options[*match].value)) : std::nullopt,
+            [report](const QVariant& value) { report(Json(value.toString().toStdString())); }, this);
+        box->setObjectName(QStringLiteral("propertySelect"));
         layout->addWidget(shell(box));
         return;
     }
@@ -286,42 +264,86 @@ void PropertyField::build()
     } else if (type == QLatin1String("text")) {
         layout->addWidget(shell(textInput(true, false, true)));
     } else if (const auto* bounds = tool.as<template_doc::PropToolSlider>(); bounds && type == QLatin1String("number")) {
-        auto* number = new QLineEdit(current);
-        number->setObjectName(QStringLiteral("propertyNumber"));
-        number->setMinimumWidth(50);
-        number->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        auto* slider = new QSlider(Qt::Horizontal);
-        slider->setObjectName(QStringLiteral("propertySlider"));
-        const PropSliderSetup setup = propSliderSetup(*bounds);
-        // Integer positions: one per division, or a fine grid for a continuous slider.
-        const int positions = setup.divisions.value_or(1000);
-        const double unit = setup.enabled ? (setup.max - setup.min) / positions : 0;
-        slider->setRange(0, setup.enabled ? positions : 0);
-        slider->setEnabled(setup.enabled);
-        slider->setProperty("continuous", !setup.divisions.has_value());
-        if (setup.enabled)
-            slider->setValue(int(std::llround((propSliderPosition(setup, m_value) - setup.min) / unit)));
-        connect(number, &QLineEdit::textEdited, number, [report](const QString& text) {
-            const auto parsed = parsedNumber(text);
-            report(parsed ? std::optional<Json>(Json(*parsed)) : std::nullopt);
-        });
-        connect(slider, &QSlider::sliderMoved, slider, [number, report, setup, unit](int at) {
-            const double value = setup.min + at * unit;
-            report(Json(value));
-            number->setText(propSliderBoxText(setup, value));
-        });
-        layout->addWidget(shell(slider, number));
+        layout->addWidget(buildSlider(propSliderSetup(*bounds)));
     } else if (type == QLatin1String("number")) {
         layout->addWidget(shell(textInput(false, true, false)));
     } else if (type == QLatin1String("boolean")) {
-        auto* toggle = new QCheckBox;
+        auto* toggle = new EditorSwitch(m_value && m_value->isBool() && m_value->value().get<bool>(),
+                                        [report](bool on) { report(Json(on)); }, this);
         toggle->setObjectName(QStringLiteral("propertySwitch"));
-        toggle->setChecked(m_value && m_value->isBool() && m_value->value().get<bool>());
-        connect(toggle, &QCheckBox::toggled, toggle, [report](bool on) { report(Json(on)); });
         layout->addWidget(shell(nullptr, toggle));
     } else {
         layout->addWidget(shell(textInput(false, false, false)));
     }
+}
+
+QWidget* PropertyField::buildSlider(const PropSliderSetup& setup)
+{
+    OnChanged report = m_onChanged;
+    auto* number = new QLineEdit(m_value ? jsonText(*m_value) : QString());
+    number->setObjectName(QStringLiteral("propertyNumber"));
+    number->setMinimumWidth(50);
+    number->setFrame(false);
+    number->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    number->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    QFont font = number->font();
+    font.setPixelSize(13);
+    number->setFont(font);
+    const auto fitWidth = [number] {
+        number->setFixedWidth(std::max(50, number->fontMetrics().horizontalAdvance(number->text()) + 12));
+    };
+    fitWidth();
+    connect(number, &QLineEdit::textChanged, number, fitWidth);
+    connect(number, &QLineEdit::textEdited, number, [report](const QString& text) {
+        const auto parsed = parsedNumber(text);
+        report(parsed ? std::optional<Json>(Json(*parsed)) : std::nullopt);
+    });
+    auto* slider = new EditorSlider(propSliderPosition(setup, m_value), setup.min, setup.max,
+                                    setup.enabled ? setup.divisions : std::nullopt, {}, this);
+    slider->setObjectName(QStringLiteral("propertySlider"));
+    if (!setup.enabled)
+        slider->setEnabled(false);
+    connect(slider, &QSlider::sliderMoved, slider, [slider, number, report, setup](int at) {
+        const double value = slider->valueAt(at);
+        report(Json(value));
+        number->setText(propSliderBoxText(setup, value));
+    });
+    return shell(slider, number);
+}
+
+QWidget* PropertyField::buildCode(bool componentCode, GenerateSimpleCodeLanguage language)
+{
+    OnChanged report = m_onChanged;
+    const QString current = m_value ? jsonText(*m_value) : QString();
+    CodeBox::Options options{.label = label(),
+                             .value = current,
+                             .onChanged = [report](const QString& text) { report(textOrNone(text)); },
+                             .compact = m_extras.compact};
+    const bool ownCode = componentCode && m_extras.onAiEditCustomComponent && m_extras.allProps && m_extras.onUpdateProperty;
+    if (ownCode) {
+        // The component's own code: its AI action rewrites the whole component.
+        options.tinted = false;
+        const Json all = m_extras.allProps->isObject() ? *m_extras.allProps : Json::object();
+        options.onAi = [all, edit = m_extras.onAiEditCustomComponent](CodeBox* box) {
+            AiCustomComponentEdit request;
+            request.currentCode = all.contains("code") ? propValueText(all["code"]) : QString();
+            request.currentPropsSchema = all["propsSchema"].isObject() ? all["propsSchema"] : Json::object();
+            OrderedJson props = all.value();
+            props.erase("code");
+            props.erase("propsSchema");
+            request.currentProps = Json(std::move(props));
+            auto task = edit(box, std::move(request));
+            [](QCoro::Task<> running) -> QCoro::Task<> { co_await std::move(running); }(std::move(task));
+        };
+    } else if (!componentCode && m_extras.onRequestAiCode) {
+        options.onAi = [request = m_extras.onRequestAiCode, language](CodeBox* box) {
+            request(box, box->label(), box->text(), language, [box = QPointer<CodeBox>(box)](const QString& text) {
+                if (box)
+                    box->replaceText(text);
+            });
+        };
+    }
+    return shell(new CodeBox(std::move(options), this));
 }
 
 QWidget* PropertyField::buildObject()
@@ -334,7 +356,8 @@ QWidget* PropertyField::buildObject()
     header->setObjectName(QStringLiteral("propertyGroup"));
     header->setCheckable(true);
     header->setFlat(true);
-    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 4px 0; }"));
+    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 4px 0; font-size: 13px;"
+                                         " font-weight: 600; }"));
     const QColor arrowColour = RootScope::themeOf(this).colors.onSurfaceVariant;
     const auto arrow = [this, arrowColour](bool open) {
         return glyphIcon(icons::rounded(open ? "expand_more" : "chevron_right", true), arrowColour, 18,
@@ -345,18 +368,16 @@ QWidget* PropertyField::buildObject()
     auto* body = new QWidget(box);
     body->setObjectName(QStringLiteral("propertyGroupBody"));
     auto* fields = new QVBoxLayout(body);
-    fields->setContentsMargins(12, 0, 0, 0);
+    fields->setContentsMargins(12, 4, 0, 4);
+    fields->setSpacing(10);
     body->setVisible(false);
     column->addWidget(body);
     connect(header, &QPushButton::toggled, body, [header, body, arrow](bool open) {
         header->setIcon(arrow(open));
         body->setVisible(open);
     });
-    // Foreign schemas may nest without end: groups deeper than 32 stay empty.
-    int depth = 0;
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
-        depth += qobject_cast<const PropertyField*>(w) ? 1 : 0;
-    const Json nested = depth < 32 && m_schema.isObject() && m_schema["propsSchema"].isObject()
+    // Foreign schemas may nest without end: groups past the limit stay empty.
+    const Json nested = m_extras.depth + 1 < kMaxPropertyNesting && m_schema.isObject() && m_schema["propsSchema"].isObject()
                             ? m_schema["propsSchema"]
                             : Json::object();
     auto object = std::make_shared<Json>(m_value && m_value->isObject() ? *m_value : Json::object());
@@ -376,7 +397,9 @@ QWidget* PropertyField::buildObject()
                     next.erase(member);
                 *object = Json(std::move(next));
                 report(*object);
-            }, m_onRequestAiCode, body));
+            },
+            Extras{.onRequestAiCode = m_extras.onRequestAiCode, .compact = m_extras.compact, .depth = m_extras.depth + 1},
+            body));
     }
     return box;
 }
@@ -384,29 +407,40 @@ QWidget* PropertyField::buildObject()
 QWidget* PropertyField::buildArray()
 {
     const auto& t = builderTranslations(this).templateEditor();
-    auto list = std::make_shared<OrderedJson>(m_value && m_value->isArray() ? m_value->value() : OrderedJson::array());
+    const OnChanged report = m_onChanged;
+    const Json items = m_schema.isObject() ? m_schema["items"] : Json();
+    const Json current = m_value && m_value->isArray() ? *m_value : Json::array();
+    if (items.isObject() && memberText(items, "type") == QLatin1String("object")) {
+        if (m_extras.depth + 1 >= kMaxPropertyNesting)
+            return shell(nullptr);
+        return new ArrayObjectField(label(), items, current, [report](Json list) { report(std::move(list)); },
+                                    m_extras.onRequestAiCode, m_extras.compact, m_extras.depth, this);
+    }
+    auto list = std::make_shared<OrderedJson>(current.value());
     auto* body = new QWidget(this);
     auto* rows = new QVBoxLayout(body);
     rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(6);
     auto* add = new QPushButton(t.add());
     add->setObjectName(QStringLiteral("propertyAdd"));
     add->setProperty("variant", QStringLiteral("text"));
-    const OnChanged report = m_onChanged;
-    const Json items = m_schema.isObject() ? m_schema["items"] : Json();
-    const bool objects = items.isObject() && memberText(items, "type") == QLatin1String("object");
+    add->setIcon(glyphIcon(icons::rounded("add"), RootScope::themeOf(this).colors.primary, 16));
     const QString name = label();
     // Rows are rebuilt from the list after every add or remove.
     auto rebuild = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakRebuild = rebuild;
     *rebuild = [=, removeText = t.remove(), noItems = t.noItems()] {
         while (QLayoutItem* item = rows->takeAt(0)) {
-            if (item->widget())
+            if (item->widget()) {
+                item->widget()->hide();
                 item->widget()->deleteLater();
+            }
             delete item;
         }
         if (list->empty()) {
-            auto* empty = new QLabel(noItems);
+            auto* empty = new QLabel(noItems, body);
             empty->setObjectName(QStringLiteral("propertyNoItems"));
+            empty->setForegroundRole(QPalette::PlaceholderText);
             rows->addWidget(empty);
             return;
         }
@@ -414,43 +448,32 @@ QWidget* PropertyField::buildArray()
             auto* row = new QWidget(body);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(0, 0, 0, 0);
-            if (objects) {
-                line->addWidget(new PropertyField(
-                    QStringLiteral("%1 · %2").arg(name).arg(i + 1),
-                    Json(OrderedJson{{"type", "object"}, {"propsSchema", items["propsSchema"].value()}}),
-                    Json((*list)[i]), [list, i, report](std::optional<Json> value) {
-                        if (i < list->size())
-                            (*list)[i] = value ? value->value() : OrderedJson::object();
-                        report(Json(*list));
-                    }, row), 1);
-            } else {
-                auto* edit = new QLineEdit(jsonText(Json((*list)[i])));
-                edit->setObjectName(QStringLiteral("propertyItem"));
-                edit->setPlaceholderText(name);
-                connect(edit, &QLineEdit::textEdited, edit, [list, i, report](const QString& text) {
-                    if (i < list->size())
-                        (*list)[i] = text.toStdString();
-                    report(Json(*list));
-                });
-                line->addWidget(edit, 1);
-            }
-            auto* remove = new QToolButton;
-            remove->setObjectName(QStringLiteral("propertyRemove"));
-            remove->setText(QStringLiteral("×"));
-            remove->setToolTip(removeText);
-            connect(remove, &QToolButton::clicked, remove, [list, i, report, weakRebuild] {
+            line->setSpacing(2);
+            auto* edit = new EditorInput({.hint = name,
+                                          .value = jsonText(Json((*list)[i])),
+                                          .onChanged =
+                                              [list, i, report](const QString& text) {
+                                                  if (i < list->size())
+                                                      (*list)[i] = text.toStdString();
+                                                  report(Json(*list));
+                                              }},
+                                         row);
+            edit->editor()->setObjectName(QStringLiteral("propertyItem"));
+            line->addWidget(edit, 1);
+            QWidget* remove = editorIconButton(icons::rounded("close"), removeText, [list, i, report, weakRebuild] {
                 if (i < list->size())
                     list->erase(list->begin() + std::ptrdiff_t(i));
                 report(Json(*list));
                 if (auto again = weakRebuild.lock())
                     (*again)();
-            });
+            }, row);
+            remove->setObjectName(QStringLiteral("propertyRemove"));
             line->addWidget(remove);
             rows->addWidget(row);
         }
     };
-    connect(add, &QPushButton::clicked, body, [list, report, rebuild, objects] {
-        list->push_back(objects ? OrderedJson::object() : OrderedJson(""));
+    connect(add, &QPushButton::clicked, body, [list, report, rebuild] {
+        list->push_back(OrderedJson(""));
         report(Json(*list));
         (*rebuild)();
     });

@@ -11,11 +11,6 @@
 
 namespace selvo::ui {
 
-bool editorTextNeedsResync(const QString& next, const QString& previous, const QString& current)
-{
-    return next != previous && next != current;
-}
-
 bool PropsDeclarationsRegistration::needsSending(const QString& text)
 {
     if (m_sent && *m_sent == text)
@@ -84,7 +79,7 @@ QCoro::Task<> ReferenceComponentLoad::load(int ticket, QString refId)
     QPointer<ReferenceComponentLoad> self(this);
     // The finder lives in this frame: a load may outlive its holder.
     const Finder finder = m_finder;
-    std::optional<TemplateComponent> found;
+    std::optional<selvo::TemplateComponent> found;
     QString failure;
     try {
         auto task = finder(std::move(refId));
@@ -103,45 +98,6 @@ QCoro::Task<> ReferenceComponentLoad::load(int ticket, QString refId)
     }
     emit changed();
 }
-
-void ArrayItemKeys::sync(std::size_t count)
-{
-    while (m_keys.size() < count) {
-        m_keys.push_back(m_next++);
-        m_expanded.push_back(true);
-    }
-    m_keys.resize(count);
-    m_expanded.resize(count);
-}
-
-void ArrayItemKeys::add() { sync(m_keys.size() + 1); }
-
-void ArrayItemKeys::remove(std::size_t index)
-{
-    if (index >= m_keys.size())
-        return;
-    m_keys.erase(m_keys.begin() + std::ptrdiff_t(index));
-    m_expanded.erase(m_expanded.begin() + std::ptrdiff_t(index));
-}
-
-void ArrayItemKeys::move(std::size_t from, std::size_t to)
-{
-    if (from >= m_keys.size() || to >= m_keys.size() || from == to)
-        return;
-    const std::uint64_t key = m_keys[from];
-    const bool open = m_expanded[from];
-    remove(from);
-    m_keys.insert(m_keys.begin() + std::ptrdiff_t(to), key);
-    m_expanded.insert(m_expanded.begin() + std::ptrdiff_t(to), open);
-}
-
-void ArrayItemKeys::setExpanded(std::size_t index, bool expanded)
-{
-    if (index < m_expanded.size())
-        m_expanded[index] = expanded;
-}
-
-void ArrayItemKeys::setAllExpanded(bool expanded) { std::fill(m_expanded.begin(), m_expanded.end(), expanded); }
 
 Json themeWorkingCopy(const template_doc::TemplateEditorController& controller, const Json& previous)
 {

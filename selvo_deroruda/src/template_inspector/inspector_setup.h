@@ -7,6 +7,8 @@
 // default and the first contents of the AI component dialog.
 
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/schema_props/array_item_keys.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/editor_input.h"
 
 #include "selvo/attachments/attachment.h"
 #include "selvo/template_components/template_component.h"
@@ -29,10 +31,6 @@ struct Store;
 
 namespace selvo::ui {
 
-// A field rebuilt with `next` after it showed `previous`, holding `current`:
-// its text is replaced only for a value that differs from both, so the echo
-// of the user's own typing leaves text and cursor alone.
-[[nodiscard]] bool editorTextNeedsResync(const QString& next, const QString& previous, const QString& current);
 
 // The props declarations of a component code field: sent after the first
 // frame and again only when their text changed.
@@ -56,7 +54,7 @@ class ReferenceComponentLoad final : public QObject {
     Q_OBJECT
 public:
     enum class Status { loading, loaded, failed };
-    using Finder = std::function<QCoro::Task<TemplateComponent>(QString id)>;
+    using Finder = std::function<QCoro::Task<selvo::TemplateComponent>(QString id)>;
 
     // `finder` defaults to the SDK's template components repository.
     explicit ReferenceComponentLoad(Finder finder = {}, QObject* parent = nullptr);
@@ -67,7 +65,7 @@ public:
     void refresh();
 
     [[nodiscard]] Status status() const { return m_status; }
-    [[nodiscard]] const std::optional<TemplateComponent>& component() const { return m_component; }
+    [[nodiscard]] const std::optional<selvo::TemplateComponent>& component() const { return m_component; }
     [[nodiscard]] const QString& error() const { return m_error; }
     [[nodiscard]] int loadsStarted() const { return m_loads; }
 
@@ -80,33 +78,9 @@ private:
     Finder m_finder;
     std::optional<std::pair<std::optional<std::string>, std::optional<std::int64_t>>> m_key;
     Status m_status = Status::loading;
-    std::optional<TemplateComponent> m_component;
+    std::optional<selvo::TemplateComponent> m_component;
     QString m_error;
     int m_loads = 0;
-};
-
-// Keys and expand flags of the items of a list-of-objects field: a stable
-// identity per item across moves, and whether its editor is open.
-class ArrayItemKeys final {
-public:
-    explicit ArrayItemKeys(std::size_t count = 0) { sync(count); }
-
-    // A list of another length from outside: grown with new keys, open, or cut.
-    void sync(std::size_t count);
-    void add();
-    void remove(std::size_t index);
-    void move(std::size_t from, std::size_t to);
-    void setExpanded(std::size_t index, bool expanded);
-    void setAllExpanded(bool expanded);
-
-    [[nodiscard]] const std::vector<std::uint64_t>& keys() const { return m_keys; }
-    [[nodiscard]] const std::vector<bool>& expanded() const { return m_expanded; }
-    [[nodiscard]] std::size_t size() const { return m_keys.size(); }
-
-private:
-    std::vector<std::uint64_t> m_keys;
-    std::vector<bool> m_expanded;
-    std::uint64_t m_next = 1;
 };
 
 // The theme panel's working copy: the document's theme props with each

@@ -17,6 +17,16 @@
 
 namespace selvo::ui {
 
+PropertyField::RequestAiCode inspectorRequestAiCode()
+{
+    return [](QWidget* context, const QString&, const QString& currentCode, GenerateSimpleCodeLanguage language,
+              std::function<void(const QString&)> onResult) {
+        showAICodeGenerationDialog(context, {.language = language,
+                                             .currentCode = currentCode.isEmpty() ? std::nullopt : std::optional(currentCode),
+                                             .onCodeGenerated = std::move(onResult)});
+    };
+}
+
 ThemePanel::ThemePanel(template_doc::TemplateEditorController* controller, QWidget* parent)
     : QWidget(parent), m_controller(controller)
 {
@@ -96,14 +106,7 @@ void ThemePanel::rebuildFields()
         fields->addWidget(new PropertyField(
             QString::fromStdString(key), Json(*it), value.isNull() ? std::nullopt : std::optional(value),
             [this, key](std::optional<Json> changed) { updateThemeProperty(key, std::move(changed)); },
-            [](QWidget* context, const QString&, const QString& currentCode, GenerateSimpleCodeLanguage language,
-               std::function<void(const QString&)> onResult) {
-                showAICodeGenerationDialog(context, {.language = language,
-                                                     .currentCode = currentCode.isEmpty() ? std::nullopt
-                                                                                          : std::optional(currentCode),
-                                                     .onCodeGenerated = std::move(onResult)});
-            },
-            m_fields));
+            inspectorRequestAiCode(), m_fields));
     }
     m_column->insertWidget(m_column->count() - 1, m_fields);
 }

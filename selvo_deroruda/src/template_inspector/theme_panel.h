@@ -4,6 +4,8 @@
 // schema, in its order, on a working copy that shows each schema default the
 // document does not set; edits go to the controller and into the copy.
 
+#include "selvo_deroruda/src/schema_props/property_field.h"
+
 #include "selvo/core/json.h"
 
 #include <QPointer>
@@ -19,6 +21,9 @@ class TemplateEditorController;
 }
 
 namespace selvo::ui {
+
+// Opens the AI content dialog for a code prop of the inspector's fields.
+[[nodiscard]] PropertyField::RequestAiCode inspectorRequestAiCode();
 
 class ThemePanel final : public QWidget {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // The inspector's text box: a parent echoing each keystroke keeps text and
 // cursor, a new value replaces the text, and a multi-line box grows from
 // three to six lines.
-#include "selvo_deroruda/src/template_inspector/editor_input.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/editor_input.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 
 #include <QLineEdit>

@@ -1,0 +1,184 @@
+// The property fields on the inspector's compact controls: what each kind
+// shows and writes, and the list of objects (defaults, moves, open states,
+// items that are not objects).
+#include "selvo_deroruda/src/schema_props/array_object_field.h"
+#include "selvo_deroruda/src/schema_props/property_field.h"
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/editor_input.h"
+#include "selvo_deroruda/widgets/reorder/color_picker.h"
+#include "selvo_deroruda/widgets/reorder/reorderable_column.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QColorDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+namespace {
+
+class PropertyFieldKindsTest : public testing::KitFixture {
+public:
+    PropertyField* field(const char* key, const char* schema, std::optional<const char*> value = std::nullopt)
+    {
+        reported.clear();
+        auto* made = new PropertyField(
+            QString::fromLatin1(key), Json::parse(schema),
+            value ? std::optional(Json::parse(*value)) : std::nullopt,
+            [this](std::optional<Json> changed) { reported.push_back(changed ? changed->dump() : std::string("none")); },
+            window.get());
+        auto* layout = window->layout() ? window->layout() : new QVBoxLayout(window.get());
+        layout->addWidget(made);
+        made->show();
+        settle();
+        return made;
+    }
+    std::vector<std::string> reported;
+};
+
+TEST_F(PropertyFieldKindsTest, TextNumberAndSwitchWriteAsTheirTypeSays)
+{
+    // No type, no tool: one line with the hint; clearing removes the prop.
+    PropertyField* title = field("Title", "{}", R"("Hi")");
+    auto* line = title->findChild<QLineEdit*>(QStringLiteral("propertyInput"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->placeholderText(), QStringLiteral("Enter Title"));
+    title->findChild<QToolButton*>(QStringLiteral("propertyClear"))->click();
+    EXPECT_EQ(reported, std::vector<std::string>{"none"});
+
+    const struct {
+        const char* typed;
+        const char* written;
+    } numbers[] = {{"12.5", "12.5"}, {"abc", "none"}, {"", "none"}, {" 3 ", "3.0"}};
+    PropertyField* number = field("n", R"({"type":"number"})");
+    auto* box = number->findChild<QLineEdit*>(QStringLiteral("propertyInput"));
+    EXPECT_EQ(box->placeholderText(), QStringLiteral("0"));
+    for (const auto& c : numbers) {
+        reported.clear();
+        box->setText(QString::fromLatin1(c.typed));
+        ASSERT_FALSE(reported.empty()) << c.typed;
+        EXPECT_EQ(reported.back(), c.written) << c.typed;
+    }
+
+    // A boolean: a switch in the label row; a value that is not a boolean shows off.
+    PropertyField* flag = field("on", R"({"type":"boolean"})", R"("yes")");
+    auto* shell = flag->findChild<EditorFieldShell*>();
+    auto* toggle = flag->findChild<EditorSwitch*>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(shell->trailing(), toggle);
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->click();
+    EXPECT_EQ(reported, std::vector<std::string>{"true"});
+}
+
+TEST_F(PropertyFieldKindsTest, ColourSelectAndSlider)
+{
+    const struct {
+        const char* value;
+        const char* label;
+    } colours[] = {{R"("4294901760")", "#FFFF0000"}, {R"("#FF0000")", "#FFFFFFFF"}, {"4278190335", "#FF0000FF"}};
+    for (const auto& c : colours) {
+        PropertyField* colour = field("c", R"({"tool":"color"})", c.value);
+        EXPECT_EQ(colour->findChild<EditorColorButton*>()->text(), QString::fromLatin1(c.label)) << c.value;
+    }
+    // A picked colour is written as its ARGB integer, through the kit's non-modal picker.
+    PropertyField* colour = field("c", R"({"tool":"color"})");
+    colour->findChild<EditorColorButton*>()->click();
+    settle();
+    QColorDialog* picker = openColorPicker(colour);
+    ASSERT_NE(picker, nullptr);
+    picker->setCurrentColor(QColor::fromRgba(0xFF112233));
+    picker->accept();
+    settle();
+    EXPECT_EQ(reported, std::vector<std::string>{std::to_string(0xFF112233LL)});
+
+    // Options given as numbers: the first one writes "1"; a value matching none shows an empty face.
+    PropertyField* select = field("s", R"({"tool":"select","selectOptions":[1,2]})", R"("9")");
+    auto* dropdown = select->findChild<EditorDropdown*>();
+    EXPECT_EQ(dropdown->currentIndex(), -1);
+    dropdown->setCurrentIndex(0);
+    emit dropdown->activated(0);
+    EXPECT_EQ(reported, std::vector<std::string>{R"("1")"});
+
+    const struct {
+        const char* tool;
+        std::optional<int> divisions;
+    } sliders[] = {{R"({"type":"slider","min":0,"max":100,"step":3})", 33}, {R"({"type":"slider","min":0,"max":7,"step":2})", 4},
+                   {R"({"type":"slider","min":0,"max":10,"step":0})", std::nullopt}};
+    for (const auto& c : sliders) {
+        PropertyField* slider = field("v", (std::string(R"({"type":"number","tool":)") + c.tool + "}").c_str());
+        EXPECT_EQ(slider->findChild<EditorSlider*>()->divisions(), c.divisions) << c.tool;
+    }
+    // Step 0.5 dragged to 12.5: 12.5 written, 12 in the box.
+    PropertyField* half = field("v", R"({"type":"number","tool":{"type":"slider","min":0,"max":50,"step":0.5}})");
+    auto* slider = half->findChild<EditorSlider*>();
+    emit slider->sliderMoved(25);
+    EXPECT_EQ(reported.back(), "12.5");
+    EXPECT_EQ(half->findChild<QLineEdit*>(QStringLiteral("propertyNumber"))->text(), QStringLiteral("12"));
+}
+
+TEST(ArrayObjectValues, DefaultsMovesAndFieldEdits)
+{
+    const Json items = Json::parse(
+        R"({"type":"object","propsSchema":{"a":{"type":"string","default":"x"},"b":{"type":"number"},"c":{"type":"boolean","default":false},"d":{"default":null}}})");
+    EXPECT_EQ(arrayItemDefaults(items), Json::parse(R"({"a":"x","c":false})"));
+    EXPECT_EQ(arrayMoved(Json::parse(R"(["a","b","c"])"), 0, 3), Json::parse(R"(["b","c","a"])"));
+    EXPECT_EQ(arrayMoved(Json::parse(R"(["a","b","c"])"), 2, 0), Json::parse(R"(["c","a","b"])"));
+    // An item that is not an object: the defaults plus the edited field.
+    EXPECT_EQ(arrayWithItemField(Json::parse(R"([5])"), 0, items, "b", Json(2)), Json::parse(R"([{"a":"x","c":false,"b":2}])"));
+    // Clearing a field removes that key of that item only; past the end appends.
+    EXPECT_EQ(arrayWithItemField(Json::parse(R"([{"a":"y","b":1},{"a":"z"}])"), 0, items, "a", std::nullopt),
+              Json::parse(R"([{"b":1},{"a":"z"}])"));
+    EXPECT_EQ(arrayWithItemField(Json::parse(R"([])"), 3, items, "b", Json(1)), Json::parse(R"([{"a":"x","c":false,"b":1}])"));
+}
+
+TEST_F(PropertyFieldKindsTest, ListOfObjectsCards)
+{
+    PropertyField* list = field("rows",
+                                R"({"name":"Rows","type":"array","items":{"type":"object","propsSchema":{
+                                    "a":{"type":"string","default":"x"},"b":{"type":"number","default":1},"c":{"type":"string"}}}})",
+                                R"([{"a":"a"},{"a":"b"},7])");
+    auto* objects = list->findChild<ArrayObjectField*>();
+    ASSERT_NE(objects, nullptr);
+    auto* column = objects->findChild<ReorderableColumn*>();
+    ASSERT_EQ(column->items().size(), 3);
+    // The item that is not an object shows the defaults.
+    auto* third = column->items()[2]->findChild<PropertyField*>(QStringLiteral("propertyField_a"));
+    EXPECT_EQ(third->findChild<QLineEdit*>(QStringLiteral("propertyInput"))->text(), QStringLiteral("x"));
+
+    // Close the first card; remove the second: the first stays closed, the third open.
+    objects->setOpen(0, false);
+    QWidget* firstCard = column->items()[0];
+    objects->remove(1);
+    settle();
+    ASSERT_EQ(column->items().size(), 2);
+    EXPECT_EQ(column->items()[0], firstCard);
+    EXPECT_FALSE(objects->isOpen(0));
+    EXPECT_TRUE(objects->isOpen(1));
+    EXPECT_EQ(reported.back(), R"([{"a":"a"},7])");
+
+    // Collapse all, then add: the new card is open and carries the two defaults.
+    objects->toggleAll();
+    EXPECT_FALSE(objects->isOpen(0));
+    objects->add();
+    EXPECT_TRUE(objects->isOpen(2));
+    EXPECT_EQ(reported.back(), R"([{"a":"a"},7,{"a":"x","b":1}])");
+
+    // Dragging the first below the last: the cards move with their items.
+    QWidget* moved = column->items()[0];
+    objects->reorder(0, 3);
+    EXPECT_EQ(reported.back(), R"([7,{"a":"x","b":1},{"a":"a"}])");
+    EXPECT_EQ(column->items()[2], moved);
+    EXPECT_FALSE(objects->isOpen(2));
+
+    // Editing the item that was not an object replaces it by the defaults plus that field.
+    auto* c = column->items()[0]->findChild<PropertyField*>(QStringLiteral("propertyField_c"));
+    c->findChild<QLineEdit*>(QStringLiteral("propertyInput"))->setText(QStringLiteral("k"));
+    EXPECT_EQ(reported.back(), R"([{"a":"x","b":1,"c":"k"},{"a":"x","b":1},{"a":"a"}])");
+}
+
+}  // namespace
+}  // namespace selvo::ui

@@ -1,0 +1,302 @@
+#include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
+
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPaintEvent>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace selvo::ui {
+
+namespace {
+
+QString cssColour(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(QString::number(colour.alphaF(), 'f', 3));
+}
+
+// Re-applies the look after a theme switch (the palette changes with it).
+class EditorLookKeeper final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                const QString sheet = editorFieldStyleSheet(RootScope::themeOf(widget));
+                if (widget->styleSheet() != sheet)
+                    widget->setStyleSheet(sheet);
+            }
+        return false;
+    }
+};
+
+// The shell's label: small, semi-bold, muted, one line cut with an ellipsis.
+class ShellLabel final : public QWidget {
+public:
+    ShellLabel(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
+    {
+        setObjectName(QStringLiteral("editorFieldLabel"));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(labelFont());
+        return {metrics.horizontalAdvance(m_text), metrics.height() + 2};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(labelFont());
+        painter.setPen(RootScope::themeOf(this).colors.onSurfaceVariant);
+        const QString shown = QFontMetrics(labelFont()).elidedText(m_text, Qt::ElideRight, width());
+        painter.drawText(rect(), int(Qt::AlignVCenter) | int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft)),
+                         shown);
+    }
+
+private:
+    [[nodiscard]] QFont labelFont() const { return RootScope::themeOf(this).text.labelSmall.withWeight(600).font(); }
+    QString m_text;
+};
+
+}  // namespace
+
+QString editorFieldStyleSheet(const Theme& theme)
+{
+    const QString fill = cssColour(withOpacity(theme.colors.surfaceContainerHighest, 0.5));
+    const QString focus = cssColour(withOpacity(theme.colors.primary, 0.5));
+    return QStringLiteral(
+               "QLineEdit, QPlainTextEdit, QComboBox { font-size: 13px; background: %1; border: 1.5px solid transparent;"
+               " border-radius: 6px; padding: 6px 8px; }"
+               "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border-color: %2; }"
+               "QComboBox::drop-down { border: none; width: 20px; }")
+        .arg(fill, focus);
+}
+
+void applyEditorFieldLook(QWidget* widget)
+{
+    widget->setStyleSheet(editorFieldStyleSheet(RootScope::themeOf(widget)));
+    static const char* const kKept = "editorLookKept";
+    if (!widget->property(kKept).toBool()) {
+        widget->setProperty(kKept, true);
+        widget->installEventFilter(new EditorLookKeeper(widget));
+    }
+}
+
+EditorFieldShell::EditorFieldShell(const QString& label, QWidget* trailing, QWidget* body, QWidget* parent)
+    : QWidget(parent), m_label(label), m_trailing(trailing), m_body(body)
+{
+    setObjectName(QStringLiteral("editorFieldShell"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    if (!label.isEmpty() || trailing) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        if (!label.isEmpty()) {
+            m_labelView = new ShellLabel(label, this);
+            row->addWidget(m_labelView, 1);
+        } else {
+            row->addStretch(1);
+        }
+        if (trailing) {
+            trailing->setParent(this);
+            row->addSpacing(8);
+            row->addWidget(trailing, 0, Qt::AlignVCenter);
+        }
+        column->addLayout(row);
+    }
+    if (body) {
+        body->setParent(this);
+        column->addWidget(body);
+    }
+}
+
+EditorDropdown::EditorDropdown(std::vector<Item> items, std::optional<QVariant> selected,
+                               std::function<void(const QVariant&)> onChanged, QWidget* parent)
+    : QComboBox(parent), m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("editorDropdown"));
+    applyEditorFieldLook(this);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(4);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (const Item& item : items)
+        addItem(item.label, item.value);
+    setPlaceholderText(QString());
+    setSelected(selected);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_onChanged && index >= 0)
+            m_onChanged(itemData(index));
+    });
+}
+
+void EditorDropdown::setSelected(const std::optional<QVariant>& value)
+{
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(value ? findData(*value) : -1);
+}
+
+EditorSlider::EditorSlider(double value, double min, double max, std::optional<int> divisions,
+                           std::function<void(double)> onChanged, QWidget* parent)
+    : QSlider(Qt::Horizontal, parent), m_min(min), m_max(max), m_divisions(divisions), m_onChanged(std::move(onChanged))
+{
+    setObjectName(QStringLiteral("editorSlider"));
+    // Integer positions: one per division, or a fine grid for a continuous slider.
+    const bool usable = max > min;
+    setRange(0, usable ? divisions.value_or(1000) : 0);
+    setEnabled(usable);
+    setProperty("continuous", !divisions.has_value());
+    const Theme& theme = RootScope::themeOf(parent ? static_cast<QObject*>(parent) : this);
+    setStyleSheet(QStringLiteral("QSlider { margin: 0; }"
+                                 "QSlider::groove:horizontal { height: 2px; background: %1; border: none; }"
+                                 "QSlider::sub-page:horizontal { background: %2; }"
+                                 "QSlider::handle:horizontal { background: %2; width: 14px; height: 14px;"
+                                 " margin: -6px 0; border-radius: 7px; }"
+                                 "QSlider::handle:horizontal:disabled, QSlider::sub-page:horizontal:disabled"
+                                 " { background: %3; }")
+                      .arg(cssColour(theme.colors.surfaceContainerHighest), cssColour(theme.colors.primary),
+                           cssColour(withOpacity(theme.colors.onSurface, 0.38))));
+    setDoubleValue(value);
+    connect(this, &QSlider::sliderMoved, this, [this](int at) {
+        if (m_onChanged)
+            m_onChanged(valueAt(at));
+    });
+}
+
+double EditorSlider::valueAt(int position) const
+{
+    if (maximum() <= 0)
+        return m_min;
+    return m_min + (m_max - m_min) * position / maximum();
+}
+
+double EditorSlider::doubleValue() const { return valueAt(value()); }
+
+void EditorSlider::setDoubleValue(double value)
+{
+    if (maximum() <= 0)
+        return;
+    const double clamped = std::clamp(value, m_min, m_max);
+    const QSignalBlocker quiet(this);
+    setValue(int(std::llround((clamped - m_min) / (m_max - m_min) * maximum())));
+}
+
+EditorSwitch::EditorSwitch(bool value, std::function<void(bool)> onChanged, QWidget* parent) : QCheckBox(parent)
+{
+    setObjectName(QStringLiteral("editorSwitch"));
+    setChecked(value);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QCheckBox::toggled, this, [onChanged = std::move(onChanged)](bool on) {
+        if (onChanged)
+            onChanged(on);
+    });
+}
+
+QSize EditorSwitch::sizeHint() const { return {36, 20}; }
+
+bool EditorSwitch::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void EditorSwitch::paintEvent(QPaintEvent*)
+{
+    const ColorScheme& c = RootScope::themeOf(this).colors;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const bool on = isChecked();
+    QColor fill = on ? c.primary : c.surfaceContainerHighest;
+    if (!isEnabled())
+        fill = withOpacity(c.onSurface, 0.12);
+    painter.setPen(on ? Qt::NoPen : QPen(c.outline, 1.5));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const double knob = on ? track.height() - 6 : track.height() - 10;
+    // The knob stands at the end side when on, mirrored right to left.
+    const double inset = (track.height() - knob) / 2;
+    QRectF dot(track.left() + inset, track.top() + inset, knob, knob);
+    if (on)
+        dot.moveRight(track.right() - inset);
+    dot = mirrored(dot, track, layoutDirection());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(on ? c.onPrimary : c.outline);
+    painter.drawEllipse(dot);
+    if (hasFocus()) {
+        painter.setPen(QPen(withOpacity(c.primary, 0.5), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(track.adjusted(-0.5, -0.5, 0.5, 0.5), track.height() / 2, track.height() / 2);
+    }
+}
+
+EditorColorButton::EditorColorButton(QColor colour, const QString& label, std::function<void()> onTap, QWidget* parent)
+    : QPushButton(label, parent), m_colour(std::move(colour))
+{
+    setObjectName(QStringLiteral("editorColorButton"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QPushButton::clicked, this, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
+    });
+}
+
+QSize EditorColorButton::sizeHint() const
+{
+    QFont font = this->font();
+    font.setPixelSize(13);
+    const QFontMetrics metrics(font);
+    return {8 + 18 + 8 + metrics.horizontalAdvance(text()) + 8, std::max(18, metrics.height()) + 12};
+}
+
+void EditorColorButton::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
+    painter.setPen(hasFocus() ? QPen(withOpacity(theme.colors.primary, 0.5), 1.5) : QPen(Qt::NoPen));
+    QColor fill = withOpacity(theme.colors.surfaceContainerHighest, 0.5);
+    if (underMouse() || isDown())
+        fill = withOpacity(theme.colors.surfaceContainerHighest, 0.9);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(area, 6, 6);
+    const QRectF inner = QRectF(rect()).adjusted(8, 6, -8, -6);
+    QRectF swatch(inner.left(), inner.center().y() - 9, 18, 18);
+    swatch = mirrored(swatch, inner, layoutDirection());
+    // A checkerboard under see-through colours.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(swatch, 4, 4);
+    painter.setBrush(m_colour);
+    painter.setPen(QPen(withOpacity(theme.colors.outline, 0.6), 0.5));
+    painter.drawRoundedRect(swatch, 4, 4);
+    QFont font = this->font();
+    font.setPixelSize(13);
+    painter.setFont(font);
+    painter.setPen(theme.colors.onSurface);
+    const QRectF textRect = mirrored(QRectF(inner.left() + 26, inner.top(), inner.width() - 26, inner.height()), inner,
+                                     layoutDirection());
+    QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter);
+    option.setTextDirection(Qt::LeftToRight);  // "#AARRGGBB" reads the same in every language
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.drawText(textRect, QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textRect.width())), option);
+}
+
+}  // namespace selvo::ui
