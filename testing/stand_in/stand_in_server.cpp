@@ -30,6 +30,7 @@ void installFilesRoutes(StandInServer& server);
 void installTemplateHostRoutes(StandInServer& server);
 void installOrdersRoutes(StandInServer& server);
 void installCatalogueRoutes(StandInServer& server);
+void installWebhooksRoutes(StandInServer& server);
 void installProductsRoutes(StandInServer& server);
 void installLandingPagesRoutes(StandInServer& server);
 void installStorageRoutes(StandInServer& server);
@@ -42,6 +43,7 @@ void installImageEditorRoutes(StandInServer& server);
 void installAiImagesRoutes(StandInServer& server);
 void installLandingAiRoutes(StandInServer& server);
 void installImporterRoutes(StandInServer& server);
+void installTemplateLibraryRoutes(StandInServer& server);
 
 namespace {
 
@@ -212,7 +214,8 @@ struct StandInServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable streamSignal;
     std::map<std::string, std::vector<ordered_json>> data;
-    std::set<std::string> bareLists;
+    // The reference lists the platform answers whole, without an envelope.
+    std::set<std::string> bareLists{"currencies", "countries"};
     std::vector<Scripted> scripts;
     std::vector<Route> routes;
     std::vector<Route> builtinRoutes;
@@ -231,7 +234,7 @@ struct StandInServer::Impl {
     void resetLocked()
     {
         data.clear();
-        bareLists.clear();
+        bareLists = {"currencies", "countries"};
         scripts.clear();
         routes.clear();
         log.clear();
@@ -419,7 +422,8 @@ struct StandInServer::Impl {
             if (ok)
                 matched.push_back(item);
         }
-        const int perPage = limit > 0 ? limit : 20;
+        const bool whole = bareLists.count(resource) && limit == 0;
+        const int perPage = limit > 0 ? limit : whole ? std::max<int>(1, int(matched.size())) : 20;
         ordered_json pageItems = ordered_json::array();
         const std::size_t from = static_cast<std::size_t>((page - 1) * perPage);
         for (std::size_t i = from; i < matched.size() && i < from + static_cast<std::size_t>(perPage); ++i)
@@ -631,6 +635,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installTemplateHostRoutes(*this);
     installOrdersRoutes(*this);
     installCatalogueRoutes(*this);
+    installWebhooksRoutes(*this);
     installProductsRoutes(*this);
     installLandingPagesRoutes(*this);
     installStorageRoutes(*this);
@@ -644,6 +649,7 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installProductAiRoutes(*this);
     installCodeAiRoutes(*this);
     installImageEditorRoutes(*this);
+    installTemplateLibraryRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }
