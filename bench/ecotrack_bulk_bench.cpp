@@ -3,6 +3,7 @@
 // fresh reads, one sendMany, one order update per order), while the list scrolls
 // and repaints as rows change. Prints orders per second for preparing and for
 // sending with recording, and the longest stall seen by a 10 ms event-loop probe.
+#include "bench/paint_warm_up.h"
 #include "bench/stand_in_bench.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_bulk_send_state.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
@@ -46,7 +47,8 @@ int main(int argc, char** argv)
         "integrations":{"ecotrack":{"baseUrl":"https://eco.example","token":"t","active":true}}})");
     const std::vector<Order> orders = seedBenchOrders(server);
 
-    bench::StallProbe probe(100);
+    bench::warmUpTextDrawing();
+    bench::StallProbe probe;
     probe.start();
 
     QElapsedTimer clock;

@@ -2,6 +2,7 @@
 // server) and sends them; prints the time to open, the most preparation requests
 // in flight, orders per second of the send and the longest stall seen by a 10 ms
 // event-loop probe over the whole run.
+#include "bench/paint_warm_up.h"
 #include "bench/stand_in_bench.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_bulk_dialog.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     scope.install(&window);
     window.show();
 
+    bench::warmUpTextDrawing();
     bench::StallProbe probe;
     probe.start();
 

@@ -114,7 +114,8 @@ TEST(Theme, bundledFontsAreMountedFromTheResourceFile)
     const QString file = registerFontResource();
     if (file.isEmpty())
         GTEST_SKIP() << "the bundled fonts were not fetched; the kit uses the system's";
-    EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/material-symbols-rounded.woff2")));
+    // Stored inflated, so no process pays the WOFF2 decoding.
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/material-symbols-rounded.ttf")));
     EXPECT_TRUE(iconFontsAvailable());
     EXPECT_EQ(textFamily(), QStringLiteral("IBM Plex Sans Arabic"));
 }

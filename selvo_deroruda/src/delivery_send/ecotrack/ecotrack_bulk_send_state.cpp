@@ -7,6 +7,7 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_parcel_builder.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 namespace selvo::ui {
@@ -71,7 +72,15 @@ QCoro::Task<std::unique_ptr<EcotrackBulkSendState>> EcotrackBulkSendState::creat
     rows.reserve(orders.size());
     parcels.reserve(orders.size());
     CommuneLabelCache communes;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
     for (auto& order : orders) {
+        // Parcels of known communes build without waiting: every few milliseconds
+        // one event-loop turn, so the dialog keeps painting its progress.
+        if (sinceYield.elapsed() >= 8) {
+            co_await yieldToEventLoop();
+            sinceYield.restart();
+        }
         parcels.push_back(co_await buildDefaultParcelCreateRequest(order, store, &communes));
         BulkSendRow row{.order = std::move(order)};
         std::optional<std::string> tracking;
