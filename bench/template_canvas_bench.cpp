@@ -1,11 +1,14 @@
 // The template editor's canvas on a 2,000-node document (400 root components
-// over 40 sections), offscreen: the first show of the whole screen on a
-// handed-in controller (frame, canvas tiles, right panel), and the canvas
-// brought up to date after one property edit of a selected component.
-// Prints medians in milliseconds.
+// over 40 sections, each a container holding a custom node with two slots),
+// offscreen: the first show of the whole screen on a handed-in controller
+// (frame, section cards, component cards, children areas, slot blocks, right
+// panel), the canvas brought up to date after one property edit of a
+// selected component and after a selection change, and how many cards those
+// made. Prints medians in milliseconds.
 #include "template_document_fixture.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/template_editor_frame.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
@@ -121,9 +124,25 @@ int main(int argc, char** argv)
         flush();
         view->frame()->canvasArea()->viewport()->repaint();  // what the window shows of the canvas
     };
+    const long long cardsBefore = ComponentCard::madeCount();
     const double edit = medianMs(21, editOnce);
     const double editCpu = medianCpuMs(21, editOnce);
     std::printf("canvas update after a property edit, visible part painted: %.2f ms wall, %.2f ms CPU\n", edit, editCpu);
+    int next = 0;
+    const auto selectOnce = [&] {
+        // Alternately a root component and a slot child inside another root.
+        if (next++ % 2 == 0)
+            controller.selectComponent(next % 40, "section_" + std::to_string(next % 40), next % 10);
+        else
+            controller.selectChildPath(next % 40, "section_" + std::to_string(next % 40), next % 10, {0});
+        flush();
+        view->frame()->canvasArea()->viewport()->repaint();
+    };
+    const double select = medianMs(21, selectOnce);
+    const double selectCpu = medianCpuMs(21, selectOnce);
+    std::printf("canvas update after a selection change, visible part painted: %.2f ms wall, %.2f ms CPU\n", select,
+                selectCpu);
+    std::printf("cards made by 42 edits and 42 selection changes: %lld\n", ComponentCard::madeCount() - cardsBefore);
     view.reset();
     return 0;
 }

@@ -2,9 +2,11 @@
 
 // The storefront's template host on the stand-in: GET /api/template/schema
 // (pages home, all_products, product and landing_page with sm/md/lg layouts,
-// built-in components in the "content" and "layout" categories with pictures
-// under /__template/components/, theme props and the shared "responsive"
-// prop) and /api/template/defaults (home and product filled). A test can put
+// built-in components in the "content", "layout" and "media" categories with
+// pictures under /__template/components/, theme props and the shared
+// "responsive" prop) and /api/template/defaults (home and product filled;
+// home also holds a row of two sections, an empty one, layout nodes, a
+// component with two slots, an image and a custom node). A test can put
 // its own answer (a failure, another schema, a wrong type, a delay) in place
 // of either.
 

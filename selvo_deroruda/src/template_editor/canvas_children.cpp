@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/ai_placeholder_card.h"
+#include "selvo_deroruda/src/template_editor/canvas_parts.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
 #include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/src/template_editor/component_tile.h"
@@ -25,19 +26,9 @@ namespace selvo::ui {
 
 namespace {
 
-using template_doc::SlotPathSegment;
 using template_doc::TemplateComponent;
 using template_doc::TemplateEditorController;
-
-constexpr std::string_view kAiPlaceholder = "selvo_ai_placeholder";
-
-QVBoxLayout* bareColumn(QWidget* owner, int spacing = 0)
-{
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    return column;
-}
+using canvas::kAiPlaceholderType;
 
 // The end zone of a layout node's children: a quiet "Drop here" box.
 class GridEndDropZone final : public QWidget {
@@ -61,10 +52,29 @@ protected:
     }
 };
 
-// The card fields every node shares: name, title, picture.
-ComponentCardFields baseFields(const CanvasContext& context, const TemplateComponent& node, bool selected, bool compact)
+std::string joined(const std::vector<int>& path)
 {
-    ComponentCardFields fields{
+    std::string out;
+    for (const int i : path)
+        out += std::to_string(i) + ".";
+    return out;
+}
+
+}  // namespace
+
+namespace canvas {
+
+QVBoxLayout* bareColumn(QWidget* owner, int spacing)
+{
+    auto* column = new QVBoxLayout(owner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(spacing);
+    return column;
+}
+
+ComponentCardFields baseCardFields(const CanvasContext& context, const TemplateComponent& node, bool selected, bool compact)
+{
+    return ComponentCardFields{
         .controller = context.controller,
         .name = cardName(*context.controller, node),
         .title = node.title ? std::optional(QString::fromStdString(*node.title)) : std::nullopt,
@@ -72,15 +82,14 @@ ComponentCardFields baseFields(const CanvasContext& context, const TemplateCompo
         .isSelected = selected,
         .compact = compact,
     };
-    return fields;
 }
 
-std::optional<std::vector<SlotPathSegment>> prefixOrNone(const std::vector<SlotPathSegment>& prefix)
+std::string tileKey(const TemplateComponent& node, const std::string& fallback)
 {
-    return prefix.empty() ? std::nullopt : std::optional(prefix);
+    return node.instanceId && !node.instanceId->empty() ? *node.instanceId : fallback;
 }
 
-}  // namespace
+}  // namespace canvas
 
 void openAddComponentPanel(TemplateEditorController& controller, const AddComponentTarget& target,
                            const std::function<void(const AddComponentTarget&)>& openPanel)
@@ -97,97 +106,254 @@ void openAddComponentPanel(TemplateEditorController& controller, const AddCompon
         openPanel(target);
 }
 
+// One child tile: its draggable around its drop place around its card.
+struct GridChildrenArea::Tile final {
+    // Tells tiles apart in the laid-out shape (an address may be reused).
+    long long serial = nextSerial();
+    static long long nextSerial()
+    {
+        static long long next = 0;
+        return ++next;
+    }
+    std::string key;
+    TemplateComponent node;
+    int index = -1;
+    bool selected = false;
+    bool placeholder = false;
+    GridChildDraggable* drag = nullptr;
+    GridChildDropTarget* target = nullptr;
+    ComponentCard* card = nullptr;
+    GridChildrenArea* nested = nullptr;
+};
+
 GridChildrenArea::GridChildrenArea(CanvasContext context, int layoutIndex, std::string sectionId, int rootIndex,
                                    std::vector<int> parentPath, const TemplateComponent& node, int depth, QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent),
+      m_context(std::move(context)),
+      m_layoutIndex(layoutIndex),
+      m_sectionId(std::move(sectionId)),
+      m_rootIndex(rootIndex),
+      m_parentPath(std::move(parentPath)),
+      m_depth(depth)
 {
     setObjectName(QStringLiteral("gridChildrenArea"));
-    QVBoxLayout* column = bareColumn(this);
-    if (depth >= canvas::kMaxCanvasDepth || !context.controller)
+    canvas::bareColumn(this);
+    if (m_depth >= canvas::kMaxCanvasDepth || !m_context.controller)
         return;
-    TemplateEditorController* controller = context.controller;
-    const auto openAdd = [=](int childIndex) {
+    syncTiles(node);
+}
+
+GridChildrenArea::~GridChildrenArea() = default;
+
+void GridChildrenArea::sync(int layoutIndex, std::string sectionId, int rootIndex, std::vector<int> parentPath,
+                            const TemplateComponent& node)
+{
+    m_layoutIndex = layoutIndex;
+    m_sectionId = std::move(sectionId);
+    m_rootIndex = rootIndex;
+    m_parentPath = std::move(parentPath);
+    if (m_depth >= canvas::kMaxCanvasDepth || !m_context.controller)
+        return;
+    syncTiles(node);
+}
+
+void GridChildrenArea::syncTiles(const TemplateComponent& node)
+{
+    TemplateEditorController* controller = m_context.controller;
+    const int layoutIndex = m_layoutIndex;
+    const std::string sectionId = m_sectionId;
+    const int rootIndex = m_rootIndex;
+    const std::vector<int> parentPath = m_parentPath;
+    const auto openAdd = [=, open = m_context.openPanel](int childIndex) {
         return [=] {
             openAddComponentPanel(*controller,
                                   {.layoutIndex = layoutIndex, .sectionId = sectionId, .layoutRootIndex = rootIndex,
                                    .layoutParentPath = parentPath, .layoutChildIndex = childIndex},
-                                  context.openPanel);
+                                  open);
         };
     };
     const int count = int(node.children.size());
-    if (count == 0) {
-        auto* empty = new GridEmptyDropTarget(layoutIndex, sectionId, rootIndex, parentPath, this);
-        empty->setTapAction(openAdd(0));
-        column->addWidget(empty);
-        return;
+    if (!m_children) {
+        m_children = new QWidget(this);
+        m_children->setObjectName(QStringLiteral("gridChildren"));
+        m_spacer = new QWidget(this);
+        m_spacer->setFixedHeight(3);
+        m_end = new GridChildDropTarget(layoutIndex, sectionId, rootIndex, parentPath, count, new GridEndDropZone, this);
+        m_end->setObjectName(QStringLiteral("gridEndDropTarget"));
+        m_empty = new GridEmptyDropTarget(layoutIndex, sectionId, rootIndex, parentPath, this);
+        auto* column = static_cast<QVBoxLayout*>(layout());
+        column->addWidget(m_empty);
+        column->addWidget(m_children);
+        column->addWidget(m_spacer);
+        column->addWidget(m_end);
     }
+    // The zones' taps are made again only when their place moved.
+    const template_doc::DropTargetInfo emptyAt{.layoutIndex = layoutIndex, .sectionId = sectionId,
+                                               .layoutRootIndex = rootIndex, .layoutParentPath = parentPath,
+                                               .layoutChildIndex = 0};
+    if (!m_empty->hasTapAction() || m_empty->targetInfo() != emptyAt) {
+        m_empty->setTargetInfo(emptyAt);
+        m_empty->setTapAction(openAdd(0));
+    }
+    template_doc::DropTargetInfo endAt = emptyAt;
+    endAt.layoutChildIndex = count;
+    if (!m_end->hasTapAction() || m_end->targetInfo() != endAt) {
+        m_end->setTargetInfo(endAt);
+        m_end->setTapAction(openAdd(count));
+    }
+    m_empty->setVisible(count == 0);
+    m_children->setVisible(count > 0);
+    m_spacer->setVisible(count > 0);
+    m_end->setVisible(count > 0);
 
+    // Tiles found again by key; the rest are made or dropped.
+    std::map<std::string, std::unique_ptr<Tile>> previous;
+    for (auto& tile : m_tiles)
+        previous.emplace(tile->key, std::move(tile));
+    m_tiles.clear();
     const template_doc::TemplateSelection& selection = controller->selection();
-    const auto tileFor = [&](int index, QWidget* owner) -> QWidget* {
+    const bool underRoot = selection.layout == layoutIndex && selection.section == sectionId
+                           && selection.component == rootIndex;
+    for (int index = 0; index < count; ++index) {
         const TemplateComponent& child = node.children[std::size_t(index)];
         std::vector<int> path = parentPath;
         path.push_back(index);
-        const bool selected = selection.layout == layoutIndex && selection.section == sectionId
-                              && selection.component == rootIndex && selection.childPath == path;
-        ComponentCardFields fields = baseFields(context, child, selected, true);
-        if (child.type != kAiPlaceholder && template_doc::LayoutComponentTypes::isLayout(child.type))
-            fields.child = new GridChildrenArea(context, layoutIndex, sectionId, rootIndex, path, child, depth + 1);
-        fields.onTap = [=] { controller->selectChildPath(layoutIndex, sectionId, rootIndex, path); };
-        fields.onDelete = [=] { controller->removeChildFromLayoutComponentAtPath(index, layoutIndex, parentPath, rootIndex, sectionId); };
-        if (child.type != kAiPlaceholder) {
-            fields.onDuplicate = [=] {
-                controller->duplicateChildInLayoutComponentAtPath(index, layoutIndex, parentPath, rootIndex, sectionId);
-            };
-            fields.onCopyToPage = [=](const std::string& page, const std::string& section) {
-                controller->copyLayoutChildToOtherPageSection(index, parentPath, rootIndex, sectionId, page, section);
-            };
-            if (child.type == "custom" && context.aiEditSelection)
-                fields.onAiEdit = [=, edit = context.aiEditSelection] {
-                    controller->selectChildPath(layoutIndex, sectionId, rootIndex, path);
-                    edit();
-                };
+        const bool selected = underRoot && selection.childPath == path;
+        const bool placeholder = child.type == kAiPlaceholderType;
+        const bool isLayout = !placeholder && template_doc::LayoutComponentTypes::isLayout(child.type);
+        const std::string key = canvas::tileKey(child, std::to_string(rootIndex) + "_" + joined(parentPath) + "_"
+                                                           + std::to_string(index) + "_" + child.type);
+        std::unique_ptr<Tile> tile;
+        if (auto found = previous.find(key); found != previous.end()) {
+            tile = std::move(found->second);
+            previous.erase(found);
+            // A placeholder follows its status by being made again; a node that became
+            // (or stopped being) a layout needs another card.
+            const bool wasLayout = tile->nested != nullptr;
+            const bool remake = tile->placeholder || placeholder
+                                    ? tile->node != child || tile->selected != selected || tile->index != index
+                                    : wasLayout != isLayout;
+            if (remake) {
+                delete tile->drag;
+                tile.reset();
+            }
         }
-        QWidget* card = child.type == kAiPlaceholder
-                            ? static_cast<QWidget*>(new AiPlaceholderCard(context, child, selected, fields.onDelete,
-                                                                          fields.onTap, true, owner))
-                            : new ComponentCard(std::move(fields));
-        auto* target = new GridChildDropTarget(layoutIndex, sectionId, rootIndex, parentPath, index, card);
-        return new GridChildDraggable({.layoutIndex = layoutIndex, .sectionId = sectionId, .rootIndex = rootIndex,
-                                       .parentPath = parentPath, .childIndex = index, .instanceId = child.instanceId},
-                                      target, owner);
-    };
+        const bool fresh = !tile;
+        if (fresh) {
+            tile = std::make_unique<Tile>();
+            tile->key = key;
+            tile->placeholder = placeholder;
+        }
+        const bool moved = tile->index != index;
+        const bool changed = fresh || moved || tile->node != child || tile->selected != selected;
+        GridChildDraggable::Address address{.layoutIndex = layoutIndex, .sectionId = sectionId, .rootIndex = rootIndex,
+                                            .parentPath = parentPath, .childIndex = index, .instanceId = child.instanceId};
+        if (changed) {
+            ComponentCardFields fields = canvas::baseCardFields(m_context, child, selected, true);
+            fields.onTap = [=] { controller->selectChildPath(layoutIndex, sectionId, rootIndex, path); };
+            fields.onDelete = [=] {
+                controller->removeChildFromLayoutComponentAtPath(index, layoutIndex, parentPath, rootIndex, sectionId);
+            };
+            if (!placeholder) {
+                fields.onDuplicate = [=] {
+                    controller->duplicateChildInLayoutComponentAtPath(index, layoutIndex, parentPath, rootIndex, sectionId);
+                };
+                fields.onCopyToPage = [=](const std::string& page, const std::string& section) {
+                    controller->copyLayoutChildToOtherPageSection(index, parentPath, rootIndex, sectionId, page, section);
+                };
+                if (child.isInlineCustom() && m_context.aiEditSelection)
+                    fields.onAiEdit = [=, edit = m_context.aiEditSelection] {
+                        controller->selectChildPath(layoutIndex, sectionId, rootIndex, path);
+                        edit();
+                    };
+            }
+            if (fresh) {
+                QWidget* card = nullptr;
+                if (placeholder) {
+                    card = new AiPlaceholderCard(m_context, child, selected, fields.onDelete, fields.onTap, true, m_children);
+                } else {
+                    if (isLayout) {
+                        tile->nested = new GridChildrenArea(m_context, layoutIndex, sectionId, rootIndex, path, child,
+                                                            m_depth + 1, m_children);
+                        fields.child = tile->nested;
+                    }
+                    tile->card = new ComponentCard(std::move(fields), m_children);
+                    card = tile->card;
+                }
+                // Wrappers made inside the canvas first: moving a card between windows walks their focus chains.
+                tile->target = new GridChildDropTarget(layoutIndex, sectionId, rootIndex, parentPath, index, card, m_children);
+                tile->drag = new GridChildDraggable(address, tile->target, m_children);
+            } else {
+                tile->card->setFields(std::move(fields));
+                tile->target->setTargetInfo({.layoutIndex = layoutIndex, .sectionId = sectionId,
+                                             .layoutRootIndex = rootIndex, .layoutParentPath = parentPath,
+                                             .layoutChildIndex = index});
+                tile->drag->setAddress(address);
+            }
+            tile->node = child;
+            tile->index = index;
+            tile->selected = selected;
+        }
+        // A nested area follows its own selection and place even when this child is unchanged.
+        if (tile->nested && !fresh)
+            tile->nested->sync(layoutIndex, sectionId, rootIndex, path, child);
+        m_tiles.push_back(std::move(tile));
+    }
+    for (auto& [key, gone] : previous)
+        delete gone->drag;
+    layOut(node);
+}
 
-    const canvas::ChildArrangement arrangement = canvas::arrangementOf(node, controller->breakpoint());
+void GridChildrenArea::layOut(const TemplateComponent& node)
+{
+    const canvas::ChildArrangement arrangement = canvas::arrangementOf(node, m_context.controller->breakpoint());
+    std::string shape = std::to_string(int(arrangement.kind)) + "/" + std::to_string(arrangement.columns) + "/"
+                        + std::to_string(int(arrangement.gap));
+    for (const auto& tile : m_tiles)
+        shape += "|" + std::to_string(tile->serial);
+    if (shape == m_shape)
+        return;
+    m_shape = shape;
+    // The tiles stay children of m_children; only the layout around them is new.
+    delete m_children->layout();
+    for (QWidget* filler : m_fillers)
+        delete filler;
+    m_fillers.clear();
     const int gap = int(arrangement.gap);
-    auto* children = new QWidget(this);
-    children->setObjectName(QStringLiteral("gridChildren"));
     switch (arrangement.kind) {
     case canvas::ChildArrangement::Kind::stacked: {
-        QVBoxLayout* stack = bareColumn(children, gap);
-        for (int i = 0; i < count; ++i)
-            stack->addWidget(tileFor(i, children));
+        QVBoxLayout* stack = canvas::bareColumn(m_children, gap);
+        for (const auto& tile : m_tiles) {
+            tile->drag->setMinimumWidth(0);
+            tile->drag->setMaximumWidth(QWIDGETSIZE_MAX);
+            stack->addWidget(tile->drag);
+        }
         break;
     }
     case canvas::ChildArrangement::Kind::wrappingRow: {
-        auto* flow = new FlowLayout(children, gap, gap);
-        for (int i = 0; i < count; ++i) {
-            QWidget* tile = tileFor(i, children);
-            tile->setFixedWidth(180);
-            flow->addWidget(tile);
+        auto* flow = new FlowLayout(m_children, gap, gap);
+        for (const auto& tile : m_tiles) {
+            tile->drag->setFixedWidth(180);
+            flow->addWidget(tile->drag);
         }
         break;
     }
     case canvas::ChildArrangement::Kind::grid: {
-        QVBoxLayout* lines = bareColumn(children);
-        for (const std::vector<int>& indices : canvas::gridLines(count, arrangement.columns)) {
+        QVBoxLayout* lines = canvas::bareColumn(m_children);
+        for (const std::vector<int>& indices : canvas::gridLines(int(m_tiles.size()), arrangement.columns)) {
             auto* line = new QHBoxLayout;
             line->setSpacing(gap);
-            for (const int i : indices)
-                line->addWidget(tileFor(i, children), 1, Qt::AlignTop);
+            for (const int i : indices) {
+                QWidget* tile = m_tiles[std::size_t(i)]->drag;
+                tile->setMinimumWidth(0);
+                tile->setMaximumWidth(QWIDGETSIZE_MAX);
+                line->addWidget(tile, 1, Qt::AlignTop);
+            }
             // A short last line keeps one column's width per tile.
             for (std::size_t filler = indices.size(); filler < std::size_t(arrangement.columns); ++filler) {
-                auto* cell = new QWidget(children);
+                auto* cell = new QWidget(m_children);
                 cell->setObjectName(QStringLiteral("gridFillerCell"));
+                m_fillers.push_back(cell);
                 line->addWidget(cell, 1);
             }
             lines->addLayout(line);
@@ -195,161 +361,6 @@ GridChildrenArea::GridChildrenArea(CanvasContext context, int layoutIndex, std::
         break;
     }
     }
-    column->addWidget(children);
-    column->addSpacing(3);
-    auto* end = new GridChildDropTarget(layoutIndex, sectionId, rootIndex, parentPath, count, new GridEndDropZone, this);
-    end->setObjectName(QStringLiteral("gridEndDropTarget"));
-    end->setTapAction(openAdd(count));
-    column->addWidget(end);
-}
-
-SlotChildrenBlock::SlotChildrenBlock(CanvasContext context, int layoutIndex, std::string sectionId, int rootIndex,
-                                     std::vector<SlotPathSegment> prefix, const TemplateComponent& node, int depth,
-                                     QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("slotChildrenBlock"));
-    QVBoxLayout* column = bareColumn(this);
-    TemplateEditorController* controller = context.controller;
-    const std::optional<canvas::SlotArrangement> arrangement =
-        controller && depth < canvas::kMaxCanvasDepth ? canvas::slotArrangement(node, controller->breakpoint())
-                                                      : std::nullopt;
-    if (!arrangement) {
-        hide();
-        return;
-    }
-    column->setContentsMargins(10, 8, 8, 8);  // the start line is painted in the first 2 px
-    const template_doc::TemplateSelection& selection = controller->selection();
-    m_tinted = selection.layout == layoutIndex && selection.section == sectionId && selection.component == rootIndex
-               && !selection.hasChild();
-    const std::optional<std::vector<SlotPathSegment>> passed = prefixOrNone(prefix);
-
-    const auto slotChildTile = [&](const std::string& key, int index, QWidget* owner) -> QWidget* {
-        const TemplateComponent& child = (*node.slotChildren->find(key))[std::size_t(index)];
-        std::vector<SlotPathSegment> path = prefix;
-        path.push_back({key, index});
-        const bool selected = selection.layout == layoutIndex && selection.section == sectionId
-                              && selection.component == rootIndex && selection.slotPath == path;
-        const bool hasSlots = child.slotsSchema && child.slotsSchema->size() > 0 && child.type != kAiPlaceholder;
-        auto* content = new QWidget(owner);
-        content->setObjectName(QStringLiteral("slotChildTile"));
-        QVBoxLayout* stack = bareColumn(content, 4);
-        ComponentCardFields fields = baseFields(context, child, selected, false);
-        QWidget* nested = nullptr;
-        if (hasSlots) {
-            const std::optional<std::string> id = child.instanceId;
-            const bool expanded = !id || !context.state || context.state->isExpanded(*id);
-            auto* toggle = new QToolButton(content);
-            toggle->setObjectName(QStringLiteral("slotChildToggle"));
-            toggle->setAutoRaise(true);
-            const Theme& theme = RootScope::themeOf(owner);
-            const auto& t = RootScope::translationsOf(owner).templateEditor();
-            const QColor iconColor = theme.colors.onSurfaceVariant;
-            const auto show = [=, collapse = t.collapseSlots(), expand = t.expandSlots()](bool open) {
-                toggle->setIcon(glyphIcon(icons::rounded(open ? "expand_less" : "expand_more"), iconColor, 18));
-                toggle->setToolTip(open ? collapse : expand);
-            };
-            show(expanded);
-            fields.prefix = toggle;
-            nested = new SlotChildrenBlock(context, layoutIndex, sectionId, rootIndex, path, child, depth + 1, content);
-            nested->setVisible(expanded);
-            connect(toggle, &QToolButton::clicked, nested, [=, state = context.state] {
-                const bool open = !nested->isVisible();
-                if (state && id)
-                    state->setExpanded(*id, open);
-                nested->setVisible(open);
-                show(open);
-            });
-        }
-        fields.onTap = [=] { controller->selectSlotChild(layoutIndex, sectionId, rootIndex, path); };
-        fields.onDelete = [=] {
-            if (path.size() == 1)
-                controller->removeComponentFromSlot(sectionId, index, key, rootIndex);
-            else
-                controller->removeComponentFromSlotAtPath(path, sectionId, rootIndex);
-        };
-        if (child.type != kAiPlaceholder) {
-            fields.onDuplicate = [=] { controller->duplicateSlotChildAtPath(layoutIndex, path, sectionId, rootIndex); };
-            fields.onCopyToPage = [=](const std::string& page, const std::string& section) {
-                controller->copySlotChildToOtherPageSection(path, rootIndex, sectionId, page, section);
-            };
-            if (child.type == "custom" && context.aiEditSelection)
-                fields.onAiEdit = [=, edit = context.aiEditSelection] {
-                    controller->selectSlotChild(layoutIndex, sectionId, rootIndex, path);
-                    edit();
-                };
-        }
-        if (child.type == kAiPlaceholder)
-            stack->addWidget(new AiPlaceholderCard(context, child, selected, fields.onDelete, fields.onTap, false, content));
-        else
-            stack->addWidget(new ComponentCard(std::move(fields), content));
-        if (nested)
-            stack->addWidget(nested);
-        return new SlotChildDraggable({.layoutIndex = layoutIndex, .sectionId = sectionId, .rootIndex = rootIndex,
-                                       .slotPath = path, .instanceId = child.instanceId},
-                                      content, owner);
-    };
-
-    const auto slotRun = [&](const std::string& key, QWidget* owner) -> QWidget* {
-        auto* run = new QWidget(owner);
-        run->setObjectName(QStringLiteral("slotRun-") + QString::fromStdString(key));
-        QVBoxLayout* stack = bareColumn(run);
-        const bool full = canvas::isSlotFull(node, key);
-        const template_doc::ComponentList* children = node.slotChildren ? node.slotChildren->find(key) : nullptr;
-        const int count = children ? int(children->size()) : 0;
-        const auto gap = [&](int insertIndex) {
-            auto* target = new SlotDropTarget({.layoutIndex = layoutIndex, .sectionId = sectionId, .rootIndex = rootIndex,
-                                               .slotKey = key, .insertIndex = insertIndex, .isSlotFull = full,
-                                               .ownerPath = passed, .childFollows = insertIndex < count},
-                                              run);
-            if (!full)
-                target->setTapAction([=, open = context.openPanel] {
-                    openAddComponentPanel(*controller,
-                                          {.layoutIndex = layoutIndex, .sectionId = sectionId, .slotRootIndex = rootIndex,
-                                           .slotKey = key, .slotInsertIndex = insertIndex, .slotPathPrefix = passed},
-                                          open);
-                });
-            stack->addWidget(target);
-        };
-        gap(0);
-        for (int i = 0; i < count; ++i) {
-            QWidget* tile = slotChildTile(key, i, run);
-            stack->addWidget(new HalfSplitSlotDropTarget({.layoutIndex = layoutIndex, .sectionId = sectionId,
-                                                          .rootIndex = rootIndex, .slotKey = key, .insertIndex = i,
-                                                          .ownerPath = passed, .isSlotFull = full},
-                                                         tile, run));
-            gap(i + 1);
-        }
-        return run;
-    };
-
-    std::function<QWidget*(const canvas::SlotArrangement&, QWidget*, int)> build =
-        [&](const canvas::SlotArrangement& part, QWidget* owner, int spacing) -> QWidget* {
-        if (part.isLeaf())
-            return part.keys.empty() ? nullptr : slotRun(part.keys.front(), owner);
-        auto* box = new QWidget(owner);
-        QBoxLayout* line = part.row ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : bareColumn(box);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(spacing);
-        for (const canvas::SlotArrangement& inner : part.parts)
-            if (QWidget* shown = build(inner, box, 8))
-                line->addWidget(shown, part.row ? 1 : 0, part.row ? Qt::AlignTop : Qt::Alignment());
-        return box;
-    };
-    // Without a slot layout the slots follow each other with no gap.
-    const bool laidOut = canvas::slotLayoutFor(node, controller->breakpoint()) != nullptr;
-    if (QWidget* shown = build(*arrangement, this, laidOut ? 8 : 0))
-        column->addWidget(shown);
-}
-
-void SlotChildrenBlock::paintEvent(QPaintEvent*)
-{
-    const Theme& theme = RootScope::themeOf(this);
-    QPainter p(this);
-    p.fillRect(rect(), m_tinted ? withOpacity(theme.colors.primary, 0.1) : theme.cardColor);
-    // The line on the start side.
-    const QRectF line = mirrored(QRectF(0, 0, 2, height()), QRectF(rect()), layoutDirection());
-    p.fillRect(line, withOpacity(theme.dividerColor, 0.2));
 }
 
 }  // namespace selvo::ui

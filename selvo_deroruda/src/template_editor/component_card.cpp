@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,34 +113,31 @@ std::optional<QString> cardImageUrl(const TemplateEditorController& controller, 
     return text(url.value().get<std::string>());
 }
 
+namespace {
+long long cardsMade = 0;
+}
+
+long long ComponentCard::madeCount()
+{
+    return cardsMade;
+}
+
 ComponentCard::ComponentCard(ComponentCardFields fields, QWidget* parent) : QWidget(parent), m_fields(std::move(fields))
 {
+    ++cardsMade;
     setObjectName(QStringLiteral("componentCard"));
     setAttribute(Qt::WA_StyledBackground, false);
     const Theme& theme = RootScope::themeOf(parent ? parent : this);
-    const int iconSize = m_fields.compact ? 16 : 18;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(4);
-    if (m_fields.imageUrl) {
-        // The preview across the card's width.
-        auto* preview = new CardPicture(*m_fields.imageUrl, QSize(0, m_fields.compact ? 48 : 72), this);
-        preview->setObjectName(QStringLiteral("componentCardPreview"));
-        column->addWidget(preview);
-    }
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(m_fields.compact ? 0 : 4);
-    column->addLayout(row);
+    m_row = new QHBoxLayout;
+    m_row->setSpacing(m_fields.compact ? 0 : 4);
+    column->addLayout(m_row);
     if (m_fields.prefix)
-        row->addWidget(m_fields.prefix);
+        m_row->addWidget(m_fields.prefix);
     if (m_fields.leading)
-        row->addWidget(m_fields.leading);
-    else if (m_fields.imageUrl)
-        row->addWidget(new CardPicture(*m_fields.imageUrl, m_fields.compact ? QSize(32, 32) : QSize(48, 60), this));
-    else
-        row->addWidget(dragHandle(iconSize, this));
-
+        m_row->addWidget(m_fields.leading);
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("componentCardName"));
     const TextStyle style = m_fields.compact ? theme.text.bodySmall.withWeight(500) : theme.text.labelMedium.withWeight(600);
@@ -147,39 +145,115 @@ ComponentCard::ComponentCard(ComponentCardFields fields, QWidget* parent) : QWid
     m_name->setContentsMargins(m_fields.compact ? 8 : 4, 0, m_fields.compact ? 8 : 4, 0);
     m_name->setMinimumWidth(20);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_name, 1);
-
-    if (m_fields.onAiEdit) {
-        m_aiEdit = iconButton("componentCardAiEdit", "auto_awesome", theme.colors.tertiary, iconSize, m_fields.compact, this);
-        connect(m_aiEdit, &QToolButton::clicked, this, [this] { m_fields.onAiEdit(); });
-        row->addWidget(m_aiEdit);
-    }
-    if (m_fields.onDuplicate && m_fields.onCopyToPage)
-        row->addWidget(new DuplicateMenuAnchor(m_fields.controller,
-                                               m_fields.onDuplicate, m_fields.onCopyToPage, iconSize, m_fields.compact,
-                                               this));
-    if (m_fields.onDelete) {
-        m_delete = iconButton("componentCardDelete", m_fields.compact ? "close" : "delete", theme.colors.error, iconSize,
-                              m_fields.compact, this);
-        // A copy: deleting rebuilds the canvas around this card.
-        connect(m_delete, &QToolButton::clicked, this, [action = m_fields.onDelete] { action(); });
-        row->addWidget(m_delete);
-    }
+    m_row->addWidget(m_name, 1);
     if (m_fields.child)
         column->addWidget(m_fields.child);
+    placePictures();
+    placeButtons();
     retranslate();
+}
+
+void ComponentCard::setFields(ComponentCardFields fields)
+{
+    fields.controller = m_fields.controller;
+    fields.compact = m_fields.compact;
+    fields.leading = m_fields.leading;
+    fields.prefix = m_fields.prefix;
+    fields.child = m_fields.child;
+    const bool repaint = fields.isSelected != m_fields.isSelected;
+    const bool renamed = fields.name != m_fields.name || fields.title != m_fields.title;
+    m_fields = std::move(fields);
+    placePictures();
+    placeButtons();
+    if (renamed)
+        retranslate();
+    if (repaint)
+        update();
+}
+
+void ComponentCard::placePictures()
+{
+    if (m_shownUrl == m_fields.imageUrl && (m_thumb || m_fields.leading))
+        return;
+    m_shownUrl = m_fields.imageUrl;
+    delete m_preview;
+    m_preview = nullptr;
+    delete m_thumb;
+    m_thumb = nullptr;
+    const int iconSize = m_fields.compact ? 16 : 18;
+    if (m_fields.imageUrl) {
+        // The preview across the card's width.
+        m_preview = new CardPicture(*m_fields.imageUrl, QSize(0, m_fields.compact ? 48 : 72), this);
+        m_preview->setObjectName(QStringLiteral("componentCardPreview"));
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_preview);
+    }
+    if (m_fields.leading)
+        return;
+    m_thumb = m_fields.imageUrl
+                  ? static_cast<QWidget*>(new CardPicture(*m_fields.imageUrl,
+                                                          m_fields.compact ? QSize(32, 32) : QSize(48, 60), this))
+                  : dragHandle(iconSize, this);
+    m_row->insertWidget(m_fields.prefix ? 1 : 0, m_thumb);
+}
+
+void ComponentCard::placeButtons()
+{
+    const Theme& theme = RootScope::themeOf(parentWidget() ? parentWidget() : this);
+    const int iconSize = m_fields.compact ? 16 : 18;
+    // Made the first time they are wanted, hidden while not; each runs the card's current action.
+    if (m_fields.onAiEdit && !m_aiEdit) {
+        m_aiEdit = iconButton("componentCardAiEdit", "auto_awesome", theme.colors.tertiary, iconSize, m_fields.compact, this);
+        connect(m_aiEdit, &QToolButton::clicked, this, [this] {
+            if (const std::function<void()> edit = m_fields.onAiEdit)
+                edit();
+        });
+        m_row->insertWidget(m_row->indexOf(m_name) + 1, m_aiEdit);
+        m_aiEdit->setToolTip(RootScope::translationsOf(this).templateEditor().aiEdit());
+    }
+    if (m_aiEdit)
+        m_aiEdit->setVisible(bool(m_fields.onAiEdit));
+    const bool duplicates = m_fields.onDuplicate && m_fields.onCopyToPage;
+    if (duplicates && !m_duplicate) {
+        m_duplicate = new DuplicateMenuAnchor(m_fields.controller, {}, {}, iconSize, m_fields.compact, this);
+        m_row->insertWidget(m_row->indexOf(m_aiEdit ? static_cast<QWidget*>(m_aiEdit) : m_name) + 1, m_duplicate);
+    }
+    if (m_duplicate) {
+        m_duplicate->setActions(m_fields.onDuplicate, m_fields.onCopyToPage);
+        m_duplicate->setVisible(duplicates);
+    }
+    if (m_fields.onDelete && !m_delete) {
+        m_delete = iconButton("componentCardDelete", m_fields.compact ? "close" : "delete", theme.colors.error, iconSize,
+                              m_fields.compact, this);
+        // A copy: deleting changes the canvas around this card.
+        connect(m_delete, &QToolButton::clicked, this, [this] {
+            if (const std::function<void()> remove = m_fields.onDelete)
+                remove();
+        });
+        m_row->addWidget(m_delete);
+        m_delete->setToolTip(RootScope::translationsOf(this).templateEditor().deleteComponent());
+    }
+    if (m_delete)
+        m_delete->setVisible(bool(m_fields.onDelete));
 }
 
 void ComponentCard::retranslate()
 {
     const auto& t = RootScope::translationsOf(this).templateEditor();
     const QString shown = displayName();
-    m_name->setText(m_name->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(m_name->width(), 160)));
+    m_name->setText(m_name->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(m_name->width() - 16, 40)));
     m_name->setToolTip(shown);
     if (m_aiEdit)
         m_aiEdit->setToolTip(t.aiEdit());
     if (m_delete)
         m_delete->setToolTip(t.deleteComponent());
+}
+
+void ComponentCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The name is cut to the width it has.
+    const QString shown = displayName();
+    m_name->setText(m_name->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(m_name->width() - 16, 40)));
 }
 
 bool ComponentCard::event(QEvent* event)
@@ -233,15 +307,30 @@ DuplicateMenuAnchor::DuplicateMenuAnchor(TemplateEditorController* controller, s
     connect(m_button, &QToolButton::clicked, m_menu, &MenuController::toggle);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* menu = new Menu(m_button, buildContent(), m_menu, this);
+    // The entries are made when the menu opens: one empty holder until then.
+    auto* holder = new QWidget;
+    holder->setFixedSize(0, 0);
+    auto* menu = new Menu(m_button, holder, m_menu, this);
+    menu->setContentBuilder([this](QWidget*, QWidget* content) {
+        QWidget* built = buildContent();
+        built->layout()->addWidget(content);
+        return built;
+    });
     menu->setAlignment(MenuAlignment::bottomRight);
     row->addWidget(menu);
 }
 
+void DuplicateMenuAnchor::setActions(std::function<void()> onDuplicateInPlace,
+                                     std::function<void(const std::string&, const std::string&)> onCopyToPage)
+{
+    m_inPlace = std::move(onDuplicateInPlace);
+    m_copyToPage = std::move(onCopyToPage);
+}
+
 QWidget* DuplicateMenuAnchor::buildContent()
 {
-    const auto& t = RootScope::translationsOf(parentWidget()).templateEditor();
-    const Theme& theme = RootScope::themeOf(parentWidget());
+    const auto& t = RootScope::translationsOf(this).templateEditor();
+    const Theme& theme = RootScope::themeOf(this);
     auto* content = new QFrame;
     content->setObjectName(QStringLiteral("duplicateMenu"));
     content->setAutoFillBackground(true);
@@ -256,14 +345,18 @@ QWidget* DuplicateMenuAnchor::buildContent()
         if (run)
             connect(button, &QPushButton::clicked, this, [this, run = std::move(run)] {
                 m_menu->close();
-                run();
+                if (run)
+                    run();
             });
         else
             button->setEnabled(false);
         column->addWidget(button);
         return button;
     };
-    entry(t.inPlace(), QStringLiteral("duplicateInPlace"), m_inPlace);
+    entry(t.inPlace(), QStringLiteral("duplicateInPlace"), [this] {
+        if (const std::function<void()> inPlace = m_inPlace)
+            inPlace();
+    });
     auto* heading = new StartLabel(t.toPage(), content);
     heading->setObjectName(QStringLiteral("duplicateToPage"));
     heading->setFont(theme.text.labelSmall.font());
@@ -281,7 +374,10 @@ QWidget* DuplicateMenuAnchor::buildContent()
         column->addWidget(pageLabel);
         for (const template_doc::SectionTarget& target : m_controller->sectionTargetsForPage(pageId))
             entry(QStringLiteral("    ") + text(target.label), QStringLiteral("duplicateTo-") + text(pageId + "." + target.sectionKey),
-                  [copy = m_copyToPage, pageId, key = target.sectionKey] { copy(pageId, key); });
+                  [this, pageId, key = target.sectionKey] {
+                      if (const auto copy = m_copyToPage)
+                          copy(pageId, key);
+                  });
     }
     return content;
 }

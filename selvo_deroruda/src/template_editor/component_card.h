@@ -64,30 +64,47 @@ private:
     QString m_url;
 };
 
+class DuplicateMenuAnchor;
+
 class ComponentCard final : public QWidget {
     Q_OBJECT
 public:
     explicit ComponentCard(ComponentCardFields fields, QWidget* parent = nullptr);
     [[nodiscard]] const ComponentCardFields& fields() const { return m_fields; }
     [[nodiscard]] QString displayName() const { return cardDisplayName(m_fields.title, m_fields.name); }
+    // Brings the card to `fields` in place (name, picture, selection, which
+    // actions it offers); the leading, prefix and child widgets it was made
+    // with stay, as do its compact flag and controller.
+    void setFields(ComponentCardFields fields);
+    // Cards made in this process so far (the canvas benchmark checks that an edit makes none).
+    [[nodiscard]] static long long madeCount();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void placePictures();
+    void placeButtons();
     void retranslate();
 
     ComponentCardFields m_fields;
+    QHBoxLayout* m_row = nullptr;
+    QWidget* m_preview = nullptr;
+    QWidget* m_thumb = nullptr;  // the default leading element
+    std::optional<QString> m_shownUrl;
     QLabel* m_name = nullptr;
     QToolButton* m_aiEdit = nullptr;
+    DuplicateMenuAnchor* m_duplicate = nullptr;
     QToolButton* m_delete = nullptr;
 };
 
 // The duplicate button and its menu: "In place", then "To page" with the
-// other pages' sections (or "No other pages").
+// other pages' sections (or "No other pages"). The actions can be replaced
+// while the card stays.
 class DuplicateMenuAnchor final : public QWidget {
     Q_OBJECT
 public:
@@ -96,8 +113,11 @@ public:
                         bool compact, QWidget* parent = nullptr);
     [[nodiscard]] MenuController* menuController() const { return m_menu; }
     [[nodiscard]] QToolButton* button() const { return m_button; }
+    void setActions(std::function<void()> onDuplicateInPlace,
+                    std::function<void(const std::string&, const std::string&)> onCopyToPage);
 
 private:
+    // Built each time the menu opens, so it lists the pages as they are then.
     QWidget* buildContent();
 
     template_doc::TemplateEditorController* m_controller;

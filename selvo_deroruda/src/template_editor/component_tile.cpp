@@ -7,16 +7,14 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/ai_placeholder_card.h"
+#include "selvo_deroruda/src/template_editor/canvas_parts.h"
+#include "selvo_deroruda/src/template_editor/draggable_widget.h"
 #include "selvo_deroruda/src/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/template_editor/reference_source_cache.h"
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
-#include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
-#include "selvo_deroruda/widgets/layout_boxes.h"
-
-#include <nlohmann/json.hpp>
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,51 +30,38 @@ using template_doc::TemplateEditorController;
 
 constexpr int toggleWidth = 30;
 
-// The name the catalogue gives a type, else the node's own title or type.
-QString displayName(const TemplateEditorController* controller, const TemplateComponent& node)
-{
-    if (node.title && !node.title->empty())
-        return QString::fromStdString(*node.title);
-    if (controller) {
-        const Json entry = controller->componentSchemasJson()[node.type];
-        if (const Json name = entry["name"]; name.isString())
-            return QString::fromStdString(name->get<std::string>());
-    }
-    if (node.isReference() && node.refId)
-        return QString::fromStdString(*node.refId);
-    return QString::fromStdString(node.type);
-}
-
 bool slotsSchemaPresent(const TemplateComponent& node)
 {
     return node.slotsSchema && node.slotsSchema->size() > 0;
 }
 
-// The node's slots with their children's names: one line per slot.
-class SlotBlock final : public QWidget {
+// The 30 × 30 handle a layout node is dragged by; a tap on it selects the node.
+class LayoutDragHandle final : public QLabel {
 public:
-    SlotBlock(const TemplateEditorController* controller, const TemplateComponent& node, QWidget* parent)
-        : QWidget(parent)
+    LayoutDragHandle(std::function<void()> onTap, QWidget* parent) : QLabel(parent), m_onTap(std::move(onTap))
     {
-        setObjectName(QStringLiteral("templateTileSlots"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(16, 0, 12, 10);
-        column->setSpacing(2);
-        for (const auto& [key, definition] : node.slotsSchema->json()->items()) {
-            QStringList names;
-            if (const template_doc::ComponentList* children = node.slotChildren ? node.slotChildren->find(key) : nullptr)
-                for (const TemplateComponent& child : children->vector())
-                    names << displayName(controller, child);
-            auto* line = new StartLabel(QStringLiteral("%1: %2").arg(QString::fromStdString(key),
-                                                                      names.isEmpty() ? QStringLiteral("–")
-                                                                                      : names.join(QStringLiteral(", "))),
-                                        this);
-            line->setObjectName(QStringLiteral("templateTileSlot-") + QString::fromStdString(key));
-            line->setWordWrap(true);
-            line->setForegroundRole(QPalette::PlaceholderText);
-            column->addWidget(line);
+        setObjectName(QStringLiteral("componentTileHandle"));
+        setFixedSize(30, 30);
+        setAlignment(Qt::AlignCenter);
+        setCursor(Qt::OpenHandCursor);
+        setPixmap(glyphIcon(icons::rounded("drag_indicator"), RootScope::themeOf(parent).colors.onSurfaceVariant, 18)
+                      .pixmap(18, 18));
+    }
+    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
+            const std::function<void()> tap = m_onTap;
+            tap();
         }
     }
+
+private:
+    std::function<void()> m_onTap;
 };
 
 }  // namespace
@@ -89,28 +74,18 @@ void CanvasState::setExpanded(const std::string& instanceId, bool expanded)
         foldedSlots.insert(instanceId);
 }
 
-ComponentTileAndSlots::ComponentTileAndSlots(TemplateEditorController* controller, CanvasState* state,
-                                             TileAddress address, TemplateComponent node, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_state(state), m_address(std::move(address)), m_node(std::move(node))
+ComponentTileAndSlots::ComponentTileAndSlots(const CanvasContext& context, TileAddress address, TemplateComponent node,
+                                             QWidget* parent)
+    : QWidget(parent),
+      m_context(std::make_unique<CanvasContext>(context)),
+      m_controller(context.controller),
+      m_state(context.state),
+      m_address(std::move(address)),
+      m_node(std::move(node))
 {
     setObjectName(QStringLiteral("templateTile"));
-    setAttribute(Qt::WA_Hover);
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_head = new QWidget(this);
-    m_head->setObjectName(QStringLiteral("templateTileHead"));
-    auto* row = new QHBoxLayout(m_head);
-    row->setContentsMargins(14, 8, 14, 8);
-    m_name = new StartLabel(QString(), m_head);
-    m_name->setObjectName(QStringLiteral("templateTileName"));
-    row->addWidget(m_name, 1);
-    // A drop during a drag goes in before this component.
-    m_drop = new HalfSplitDropTarget(m_address.layout, m_address.section, m_address.component, m_head,
-                                     template_editor::insertBeforeOverlayHeight(m_node.type), this);
-    m_column->addWidget(m_drop);
+    m_column = canvas::bareColumn(this, 0);
     resolveShown();
-    refreshSelection();
     render();
 }
 
@@ -118,37 +93,28 @@ ComponentTileAndSlots::~ComponentTileAndSlots() = default;
 
 std::string ComponentTileAndSlots::keyOf(const TileAddress& address, const TemplateComponent& node)
 {
-    if (node.instanceId && !node.instanceId->empty())
-        return *node.instanceId;
-    return std::to_string(address.layout) + "_" + address.section + "_" + std::to_string(address.component) + "_"
-           + node.type;
+    return canvas::tileKey(node, std::to_string(address.layout) + "_" + address.section + "_"
+                                     + std::to_string(address.component) + "_" + node.type);
 }
 
 void ComponentTileAndSlots::setNode(TileAddress address, TemplateComponent node)
 {
     const bool sameNode = m_node == node;
     m_address = std::move(address);
-    m_drop->setPlace(m_address.layout, m_address.section, m_address.component);
     if (!sameNode) {
         m_node = std::move(node);
         resolveShown();
-        render();
     }
-    refreshSelection();
+    render();
 }
 
-void ComponentTileAndSlots::refreshSelection()
+bool ComponentTileAndSlots::computeSelected() const
 {
-    bool selected = false;
-    if (m_controller && !m_node.isReference()) {
-        const template_doc::TemplateSelection& s = m_controller->selection();
-        selected = s.layout == m_address.layout && s.section == m_address.section && s.component == m_address.component
-                   && !s.hasChild();
-    }
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    update();
+    if (!m_controller)
+        return false;
+    const template_doc::TemplateSelection& s = m_controller->selection();
+    return s.layout == m_address.layout && s.section == m_address.section && s.component == m_address.component
+           && !s.hasChild();
 }
 
 void ComponentTileAndSlots::resolveShown()
@@ -186,46 +152,160 @@ bool ComponentTileAndSlots::isExpanded() const
 
 void ComponentTileAndSlots::render()
 {
-    m_name->setText(displayName(m_controller, m_shown));
-    if (hasSlots() && !m_toggle) {
-        // Made only for nodes with slots: most tiles never need one.
-        m_toggle = new QToolButton(m_head);
-        m_toggle->setObjectName(QStringLiteral("templateTileSlotToggle"));
-        m_toggle->setAutoRaise(true);
-        m_toggle->setFixedWidth(toggleWidth);
-        connect(m_toggle, &QToolButton::clicked, this, [this] {
-            if (!m_node.instanceId)
-                return;
-            m_state->setExpanded(*m_node.instanceId, !isExpanded());
-            render();
-        });
-        static_cast<QHBoxLayout*>(m_head->layout())->addWidget(m_toggle);
-    } else if (!hasSlots() && m_toggle) {
-        delete m_toggle;
-        m_toggle = nullptr;
+    if (!m_controller)
+        return;
+    const bool selected = computeSelected();
+    if (selected != m_selected) {
+        m_selected = selected;
+        update();
     }
-    retranslate();
-    rebuildSlots();
+    const bool placeholder = m_node.type == canvas::kAiPlaceholderType;
+    const bool isLayout = !placeholder && template_doc::LayoutComponentTypes::isLayout(m_node.type);
+    const bool wantsToggle = !placeholder && hasSlots();
+    // A placeholder follows its status by being made again; other nodes keep their card.
+    const bool remake = !m_drop || placeholder != m_builtPlaceholder || isLayout != m_builtLayout
+                        || wantsToggle != m_builtToggle
+                        || (placeholder && (m_syncedNode != m_node || m_syncedSelected != selected
+                                            || !(m_syncedAddress == m_address)));
+    if (remake)
+        buildContent();
+    syncContent();
+    syncSlots();
 }
 
-void ComponentTileAndSlots::rebuildSlots()
+void ComponentTileAndSlots::buildContent()
 {
-    const bool wanted = hasSlots() && isExpanded();
-    delete m_slots;
-    m_slots = nullptr;
-    if (!wanted)
+    delete m_drop;
+    m_drop = nullptr;
+    m_card = nullptr;
+    m_drag = nullptr;
+    m_children = nullptr;
+    m_toggle = nullptr;
+    m_synced = false;
+    const bool placeholder = m_node.type == canvas::kAiPlaceholderType;
+    const bool isLayout = !placeholder && template_doc::LayoutComponentTypes::isLayout(m_node.type);
+    m_builtPlaceholder = placeholder;
+    m_builtLayout = isLayout;
+    m_builtToggle = !placeholder && hasSlots();
+    TemplateEditorController* controller = m_controller;
+    const TileAddress at = m_address;
+    QWidget* content = nullptr;
+    if (placeholder) {
+        auto* card = new AiPlaceholderCard(
+            *m_context, m_node, m_selected, [controller, at] { controller->removeComponent(at.section, at.component); },
+            [controller, at] { controller->selectComponent(at.layout, at.section, at.component); }, false, this);
+        m_drag = new ComponentDraggable({.layoutIndex = at.layout, .sectionId = at.section,
+                                         .componentIndex = at.component, .instanceId = m_node.instanceId},
+                                        card, this);
+        content = m_drag;
+        m_syncedNode = m_node;
+        m_syncedSelected = m_selected;
+        m_syncedAddress = m_address;
+    } else {
+        ComponentCardFields fields = canvas::baseCardFields(*m_context, m_shown, m_selected, false);
+        if (m_builtToggle) {
+            m_toggle = new QToolButton(this);
+            m_toggle->setObjectName(QStringLiteral("templateTileSlotToggle"));
+            m_toggle->setAutoRaise(true);
+            m_toggle->setFixedWidth(toggleWidth);
+            connect(m_toggle, &QToolButton::clicked, this, [this] {
+                if (!m_node.instanceId)
+                    return;
+                m_state->setExpanded(*m_node.instanceId, !isExpanded());
+                retranslate();
+                syncSlots();
+            });
+            fields.leading = m_toggle;
+        } else if (isLayout) {
+            auto* handle = new LayoutDragHandle({}, this);
+            m_drag = new ComponentDraggable({.layoutIndex = at.layout, .sectionId = at.section,
+                                             .componentIndex = at.component, .instanceId = m_node.instanceId},
+                                            handle, this);
+            m_drag->setFixedSize(30, 30);
+            fields.leading = m_drag;
+        }
+        if (isLayout) {
+            m_children = new GridChildrenArea(*m_context, at.layout, at.section, at.component, {}, m_node, 0, this);
+            fields.child = m_children;
+        }
+        m_card = new ComponentCard(std::move(fields), this);
+        if (isLayout || !m_drag) {
+            // A layout node drags by its handle only; any other card whole.
+            if (!isLayout)
+                m_drag = new ComponentDraggable({.layoutIndex = at.layout, .sectionId = at.section,
+                                                 .componentIndex = at.component, .instanceId = m_node.instanceId},
+                                                m_card, this);
+        }
+        content = isLayout ? static_cast<QWidget*>(m_card) : m_drag;
+    }
+    // A drop during a drag goes in before this component.
+    m_drop = new HalfSplitDropTarget(at.layout, at.section, at.component, content,
+                                     template_editor::insertBeforeOverlayHeight(m_node.type), this);
+    m_column->insertWidget(0, m_drop);
+    retranslate();
+}
+
+void ComponentTileAndSlots::syncContent()
+{
+    const TileAddress at = m_address;
+    m_drop->setPlace(at.layout, at.section, at.component);
+    if (m_drag)
+        m_drag->setAddress({.layoutIndex = at.layout, .sectionId = at.section, .componentIndex = at.component,
+                            .instanceId = m_node.instanceId});
+    if (!m_card)
         return;
-    m_slots = new SlotBlock(m_controller, m_shown, this);
+    if (m_children)
+        m_children->sync(at.layout, at.section, at.component, {}, m_node);
+    if (m_synced && m_syncedNode == m_node && m_syncedSelected == m_selected && m_syncedAddress == at
+        && m_shown == m_syncedShown)
+        return;
+    TemplateEditorController* controller = m_controller;
+    ComponentCardFields fields = canvas::baseCardFields(*m_context, m_shown, m_selected, false);
+    fields.onTap = [controller, at] { controller->selectComponent(at.layout, at.section, at.component); };
+    fields.onDuplicate = [controller, at] { controller->duplicateComponent(at.layout, at.section, at.component); };
+    fields.onCopyToPage = [controller, at](const std::string& page, const std::string& section) {
+        controller->copyRootComponentToOtherPageSection(at.component, at.section, page, section);
+    };
+    if (m_node.isInlineCustom() && m_context->aiEditSelection)
+        fields.onAiEdit = [controller, at, edit = m_context->aiEditSelection] {
+            controller->selectComponent(at.layout, at.section, at.component);
+            edit();
+        };
+    fields.onDelete = [controller, at] { controller->removeComponent(at.section, at.component); };
+    m_card->setFields(std::move(fields));
+    if (m_builtLayout && !m_builtToggle)
+        if (auto* handle = dynamic_cast<LayoutDragHandle*>(m_drag->content()))
+            handle->setOnTap([controller, at] { controller->selectComponent(at.layout, at.section, at.component); });
+    m_synced = true;
+    m_syncedNode = m_node;
+    m_syncedShown = m_shown;
+    m_syncedSelected = m_selected;
+    m_syncedAddress = at;
+}
+
+void ComponentTileAndSlots::syncSlots()
+{
+    const bool wanted = hasSlots() && isExpanded() && m_node.type != canvas::kAiPlaceholderType;
+    if (!wanted) {
+        delete m_slots;
+        m_slots = nullptr;
+        return;
+    }
+    if (m_slots) {
+        m_slots->sync(m_address.layout, m_address.section, m_address.component, {}, m_shown);
+        return;
+    }
+    m_slots = new SlotChildrenBlock(*m_context, m_address.layout, m_address.section, m_address.component, {}, m_shown, 0,
+                                    this);
     m_column->addWidget(m_slots);
 }
 
 void ComponentTileAndSlots::retranslate()
 {
-    const Theme& theme = RootScope::themeOf(this);
-    m_name->setFont(theme.text.titleSmall.font());
     if (!m_toggle)
         return;
-    const auto& t = builderTranslations(this).templateEditor();
+    const Theme& theme = RootScope::themeOf(this);
+    const auto& t = RootScope::translationsOf(this).templateEditor();
     const bool expanded = isExpanded();
     m_toggle->setToolTip(expanded ? t.collapseSlots() : t.expandSlots());
     m_toggle->setIcon(glyphIcon(icons::rounded(expanded ? "unfold_less" : "unfold_more"), theme.colors.onSurfaceVariant, 18));
@@ -240,31 +320,14 @@ void ComponentTileAndSlots::changeEvent(QEvent* event)
 
 void ComponentTileAndSlots::paintEvent(QPaintEvent*)
 {
+    // The frame: a card, tinted while the root itself is selected.
     const Theme& theme = RootScope::themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -3);
-    if (m_node.isReference()) {
-        // The standard card: the fill inside its outline, never tinted.
-        p.fillPath(squircle(box, kCardBorderRadius), theme.cardColor);
-        p.setPen(QPen(withAlpha(theme.colors.outline, 50), 1));
-        p.drawPath(squircle(box, kCardBorderRadius));
-        return;
-    }
-    // A soft shadow two pixels down, then the card.
-    for (int spread = 3; spread >= 1; --spread)
-        p.fillPath(squircle(box.translated(0, 2).adjusted(-spread, -spread + 1, spread, spread), kCardBorderRadius + spread),
-                   withOpacity(theme.colors.shadow, 0.1 / spread));
-    p.fillPath(squircle(box, kCardBorderRadius), theme.cardColor);
+    const QPainterPath shape = squircle(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardBorderRadius);
+    p.fillPath(shape, theme.cardColor);
     if (m_selected)
-        p.fillPath(squircle(box, kCardBorderRadius), withOpacity(theme.colors.primary, 0.1));
-}
-
-void ComponentTileAndSlots::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_controller)
-        m_controller->selectComponent(m_address.layout, m_address.section, m_address.component);
-    QWidget::mouseReleaseEvent(event);
+        p.fillPath(shape, withOpacity(theme.colors.primary, 0.1));
 }
 
 }  // namespace selvo::ui

@@ -1,9 +1,10 @@
 #pragma once
 
-// One root component on the canvas: its tile (name, picture, selection tint,
-// the slot toggle) and below it the children of its slots, which the toggle
-// folds away. A reference node draws the slots its library entry defines.
-// The fold state lives in CanvasState, outside the widgets, keyed by
+// One root component on the canvas: its card (name, picture, actions; a
+// layout node's children area inside it) in the frame that drops before it,
+// tinted while the root is selected, and below it the slot block, which the
+// slot toggle folds away. A reference node draws the slots its library entry
+// defines. The fold state lives in CanvasState, outside the widgets, keyed by
 // instance id, so it survives rebuilds and moves within the section.
 
 #include "selvo_deroruda/src/template_doc/template_component.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <unordered_set>
 
-class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
@@ -25,8 +25,13 @@ class TemplateEditorController;
 
 namespace selvo::ui {
 
+class ComponentCard;
+class ComponentDraggable;
+class GridChildrenArea;
 class HalfSplitDropTarget;
 class ReferenceLookup;
+class SlotChildrenBlock;
+struct CanvasContext;
 
 // What the canvas remembers across rebuilds.
 struct CanvasState final {
@@ -46,15 +51,13 @@ struct TileAddress final {
 class ComponentTileAndSlots final : public QWidget {
     Q_OBJECT
 public:
-    ComponentTileAndSlots(template_doc::TemplateEditorController* controller, CanvasState* state,
-                          TileAddress address, template_doc::TemplateComponent node, QWidget* parent = nullptr);
+    ComponentTileAndSlots(const CanvasContext& context, TileAddress address, template_doc::TemplateComponent node,
+                          QWidget* parent = nullptr);
     ~ComponentTileAndSlots() override;
 
-    // The same node (by instance id) at a new address or with new content;
-    // redraws only what changed.
+    // The same node (by instance id) at a new address or with new content, or
+    // the controller's selection changed: updates what changed in place.
     void setNode(TileAddress address, template_doc::TemplateComponent node);
-    // The controller's selection changed.
-    void refreshSelection();
 
     [[nodiscard]] const TileAddress& address() const { return m_address; }
     [[nodiscard]] const template_doc::TemplateComponent& node() const { return m_node; }
@@ -65,7 +68,9 @@ public:
     [[nodiscard]] bool isExpanded() const;
     // The fold toggle; none when the shown node has no slots.
     [[nodiscard]] QToolButton* slotToggle() const { return m_toggle; }
-    [[nodiscard]] QWidget* slotBlock() const { return m_slots; }
+    [[nodiscard]] SlotChildrenBlock* slotBlock() const { return m_slots; }
+    [[nodiscard]] ComponentCard* card() const { return m_card; }
+    [[nodiscard]] GridChildrenArea* childrenArea() const { return m_children; }
     // The frame that drops a component before this one.
     [[nodiscard]] HalfSplitDropTarget* dropFrame() const { return m_drop; }
     // The key the canvas finds this tile by.
@@ -73,15 +78,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void resolveShown();
     void render();
-    void rebuildSlots();
+    void buildContent();
+    void syncContent();
+    void syncSlots();
     void retranslate();
+    [[nodiscard]] bool computeSelected() const;
 
+    std::unique_ptr<CanvasContext> m_context;
     QPointer<template_doc::TemplateEditorController> m_controller;
     CanvasState* m_state;
     TileAddress m_address;
@@ -89,12 +97,22 @@ private:
     template_doc::TemplateComponent m_shown;
     std::shared_ptr<ReferenceLookup> m_lookup;
     bool m_selected = false;
+    // What the content shows, to know when it must be made again.
+    bool m_builtPlaceholder = false;
+    bool m_builtLayout = false;
+    bool m_builtToggle = false;
+    bool m_synced = false;
+    template_doc::TemplateComponent m_syncedNode;
+    template_doc::TemplateComponent m_syncedShown;
+    TileAddress m_syncedAddress;
+    bool m_syncedSelected = false;
     QVBoxLayout* m_column = nullptr;
-    QWidget* m_head = nullptr;
     HalfSplitDropTarget* m_drop = nullptr;
-    QLabel* m_name = nullptr;
+    ComponentCard* m_card = nullptr;
+    ComponentDraggable* m_drag = nullptr;  // the whole card, or a layout node's handle
+    GridChildrenArea* m_children = nullptr;
     QToolButton* m_toggle = nullptr;
-    QWidget* m_slots = nullptr;
+    SlotChildrenBlock* m_slots = nullptr;
 };
 
 }  // namespace selvo::ui

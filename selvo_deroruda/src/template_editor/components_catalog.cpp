@@ -29,7 +29,7 @@ namespace selvo::ui {
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString catalogueText(const std::string& value) { return QString::fromStdString(value); }
 
 // One catalogue card: the picture (at most 200 high) over a row with an icon box, the name and the id.
 class CatalogueCard final : public QWidget {
@@ -37,13 +37,13 @@ public:
     CatalogueCard(const canvas::CatalogueEntry& entry, std::function<void()> onTap, QWidget* parent)
         : QWidget(parent), m_onTap(std::move(onTap))
     {
-        setObjectName(QStringLiteral("catalogueCard-") + text(entry.id));
+        setObjectName(QStringLiteral("catalogueCard-") + catalogueText(entry.id));
         setCursor(Qt::PointingHandCursor);
         const Theme& theme = RootScope::themeOf(parent);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(6, 6, 6, 6);
         if (entry.imageUrl && canvas::isLoadablePictureUrl(*entry.imageUrl))
-            column->addWidget(new CardPicture(text(*entry.imageUrl), QSize(0, 96), this));
+            column->addWidget(new CardPicture(catalogueText(*entry.imageUrl), QSize(0, 96), this));
         auto* row = new QHBoxLayout;
         auto* icon = new QLabel(this);
         icon->setFixedSize(48, 48);
@@ -52,10 +52,10 @@ public:
         row->addWidget(icon);
         auto* names = new QVBoxLayout;
         names->setSpacing(0);
-        auto* name = new StartLabel(text(entry.name), this);
+        auto* name = new StartLabel(catalogueText(entry.name), this);
         name->setFont(theme.text.bodyMedium.withSize(13).withWeight(600).font());
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto* id = new StartLabel(text(entry.id), this);
+        auto* id = new StartLabel(catalogueText(entry.id), this);
         id->setFont(theme.text.bodySmall.font());
         id->setForegroundRole(QPalette::PlaceholderText);
         id->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -200,9 +200,9 @@ void ComponentsCatalog::rebuild()
         return;
     for (const canvas::CatalogueGroup& group : canvas::catalogueGroups(m_controller->schema(), m_search->text().toStdString())) {
         const bool open = m_open.contains(group.category);
-        auto* header = new GroupHeader(text(template_editor::pascalCase(group.category)), open,
+        auto* header = new GroupHeader(catalogueText(template_editor::pascalCase(group.category)), open,
                                        [this, category = group.category, open] { setGroupOpen(category, !open); }, m_groups);
-        header->setObjectName(QStringLiteral("catalogueGroup-") + text(group.category));
+        header->setObjectName(QStringLiteral("catalogueGroup-") + catalogueText(group.category));
         groups->addWidget(header);
         if (!open)
             continue;

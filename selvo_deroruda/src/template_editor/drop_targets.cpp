@@ -136,8 +136,11 @@ void DropTargetWidget::setTargetInfo(DropTargetInfo info)
 
 void DropTargetWidget::setTapAction(TapAction action)
 {
+    const bool had = bool(m_tap);
     m_tap = std::move(action);
-    refreshLook();
+    // The look (cursor) changes only when the zone gains or loses its tap.
+    if (had != bool(m_tap))
+        refreshLook();
 }
 
 std::optional<DragPayload> DropTargetWidget::acceptedPayload(const QMimeData* data) const

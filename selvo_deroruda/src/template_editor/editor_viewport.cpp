@@ -6,14 +6,13 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/canvas_rules.h"
+#include "selvo_deroruda/src/template_editor/section_card.h"
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
-#include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
-#include "selvo_deroruda/widgets/layout_boxes.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -21,43 +20,33 @@ namespace selvo::ui {
 using template_doc::TemplateComponent;
 using template_doc::TemplateEditorController;
 
-// One section of a layout row: its name and its root components' tiles.
-struct EditorViewport::SectionCard final {
+// One section of a layout row: its card and the root tiles it holds.
+struct EditorViewport::Section final {
     int layout = 0;
     std::string section;
-    QWidget* card = nullptr;
-    QVBoxLayout* tiles = nullptr;
-    QLabel* empty = nullptr;
+    SectionCardWidget* card = nullptr;
     std::vector<ComponentTileAndSlots*> shown;
 };
 
 namespace {
 
-// The canvas column's width for a breakpoint on a wide window.
-int columnWidth(const std::string& breakpoint)
+// The page schema shown: the current page's, else the first one.
+const template_doc::TemplatePageSchema* shownPage(const TemplateEditorController& controller)
 {
-    if (breakpoint == "sm")
-        return 420;
-    if (breakpoint == "lg")
-        return 1180;
-    return 840;
+    const template_doc::TemplateSchema& schema = controller.schema();
+    const template_doc::TemplatePageSchema* page = schema.pages.find(controller.currentPageId());
+    if (!page && !schema.pages.empty())
+        page = &schema.pages.entries().front().second;
+    return page;
 }
 
-// A section's card: a dashed outline with rounded corners.
-class SectionFrame final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(withAlpha(RootScope::themeOf(this).colors.outline, 110), 1, Qt::DashLine);
-        p.setPen(pen);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
+std::string layoutKeyOf(const TemplateEditorController& controller, const template_doc::TemplatePageSchema& page)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, rows] : page.layout)
+        keys.push_back(key);
+    return template_editor::resolveLayoutKey(controller.breakpoint(), keys);
+}
 
 }  // namespace
 
@@ -65,9 +54,28 @@ EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* pa
     : QWidget(parent), m_controller(controller), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("templateEditorViewport"));
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
+    m_column->setContentsMargins(8, 8, 8, 8);
+    m_column->setSpacing(0);
     m_column->addStretch(1);
+    // The actions reach the screen's through the viewport, so cards made before
+    // the screen set them still run them.
+    m_context = {.controller = controller,
+                 .state = &m_state,
+                 .openPanel = [this](const AddComponentTarget& target) {
+                     if (const auto open = m_actions.openPanel)
+                         open(this, target);
+                 },
+                 .aiEditSelection = [this] {
+                     if (const auto edit = m_actions.aiEditSelection)
+                         edit(this);
+                 },
+                 .aiRunContext = [this](QWidget* view) {
+                     return m_actions.aiRunContext ? m_actions.aiRunContext(view) : template_doc::AiRunContext{};
+                 },
+                 .aiPlaceholderSettings = [this](const std::string& instanceId) {
+                     if (const auto settings = m_actions.aiPlaceholderSettings)
+                         settings(this, instanceId);
+                 }};
     m_refresh = new template_doc::DragSafeRefresh([this] { refresh(); }, this);
     if (m_controller)
         m_refresh->follow(m_controller);
@@ -82,6 +90,14 @@ ComponentTileAndSlots* EditorViewport::tile(const std::string& instanceId) const
     return found == m_tiles.end() ? nullptr : found->second;
 }
 
+SectionCardWidget* EditorViewport::sectionCard(int layoutIndex, const std::string& sectionKey) const
+{
+    for (const auto& card : m_cards)
+        if (card->layout == layoutIndex && card->section == sectionKey)
+            return card->card;
+    return nullptr;
+}
+
 void EditorViewport::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -91,31 +107,56 @@ void EditorViewport::changeEvent(QEvent* event)
     }
 }
 
+void EditorViewport::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (window() != m_watchedWindow) {
+        // The column follows the window's width (95 % of it below 600 px).
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+        applyWidth();
+    }
+}
+
+bool EditorViewport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        applyWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EditorViewport::applyWidth()
+{
+    if (!m_controller)
+        return;
+    const QWidget* top = window();
+    const canvas::ColumnWidth column = canvas::canvasColumnWidth(top ? top->width() : 1280, m_controller->breakpoint());
+    setMaximumWidth(int(column.width));
+    m_column->setContentsMargins(column.margin, column.margin, column.margin, column.margin);
+}
+
 void EditorViewport::refresh()
 {
     if (!m_controller)
         return;
-    const template_doc::TemplateSchema& schema = m_controller->schema();
-    const template_doc::TemplatePageSchema* page = schema.pages.find(m_controller->currentPageId());
-    if (!page && !schema.pages.empty())
-        page = &schema.pages.entries().front().second;
-    std::vector<std::string> keys;
-    if (page)
-        for (const auto& [key, rows] : page->layout)
-            keys.push_back(key);
-    const std::string layoutKey = template_editor::resolveLayoutKey(m_controller->breakpoint(), keys);
-    std::string rowsKey = page ? page->id + "|" + layoutKey : std::string();
-    if (page)
+    const template_doc::TemplatePageSchema* page = shownPage(*m_controller);
+    std::string rowsKey = "|";
+    if (page) {
+        const std::string layoutKey = layoutKeyOf(*m_controller, *page);
+        rowsKey = page->id + "|" + m_controller->currentPageId() + "|" + layoutKey;
         if (const auto* rows = page->layout.find(layoutKey))
             for (const auto& row : rows->vector()) {
                 rowsKey += "|" + row.type;
                 for (const std::string& section : row.children.vector())
                     rowsKey += "," + section;
             }
-    const int wideWidth = columnWidth(layoutKey);
-    const QWidget* top = window();
-    const int width = top && top->width() < 600 ? static_cast<int>(top->width() * 0.95) : wideWidth;
-    setMaximumWidth(width);
+        if (const auto* sections = &page->sections)
+            for (const auto& [key, section] : *sections)
+                rowsKey += "#" + key + ":" + section.name + ":" + section.description.value_or("-");
+    }
+    applyWidth();
     if (rowsKey != m_rowsKey) {
         m_rowsKey = rowsKey;
         rebuildRows();
@@ -133,69 +174,54 @@ void EditorViewport::rebuildRows()
         delete item;
     }
     m_empty = nullptr;
-    const auto& t = builderTranslations(this).templateEditor();
-    const Theme& theme = RootScope::themeOf(this);
-    const template_doc::TemplateSchema& schema = m_controller->schema();
-    const template_doc::TemplatePageSchema* page = schema.pages.find(m_controller->currentPageId());
-    if (!page && !schema.pages.empty())
-        page = &schema.pages.entries().front().second;
+    const template_doc::TemplatePageSchema* page = shownPage(*m_controller);
     if (!page) {
-        m_empty = new QLabel(t.noPageSchema(), this);
+        m_empty = new QLabel(QStringLiteral("No page schema"), this);
         m_empty->setObjectName(QStringLiteral("templateEditorNoPageSchema"));
         m_empty->setAlignment(Qt::AlignCenter);
+        m_empty->setFont(RootScope::themeOf(this).text.bodyLarge.font());
         m_column->addWidget(m_empty);
         m_column->addStretch(1);
         return;
     }
-    std::vector<std::string> keys;
-    for (const auto& [key, rows] : page->layout)
-        keys.push_back(key);
-    const std::string layoutKey = template_editor::resolveLayoutKey(m_controller->breakpoint(), keys);
-    const auto* rows = page->layout.find(layoutKey);
+    // Section titles come from the current page's schema; an unknown current page shows the first one's rows.
+    const template_doc::TemplatePageSchema* current = m_controller->schema().pages.find(m_controller->currentPageId());
+    const auto* rows = page->layout.find(layoutKeyOf(*m_controller, *page));
     int layoutIndex = 0;
     for (const auto& row : rows ? rows->vector() : std::vector<template_doc::TemplatePageRowSchema>{}) {
         auto* rowBox = new QWidget(this);
         rowBox->setObjectName(QStringLiteral("templateEditorRow"));
-        auto* line = new QHBoxLayout(rowBox);
+        const bool sideBySide = row.type == "row";
+        QBoxLayout* line = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(rowBox)) : new QVBoxLayout(rowBox);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(12);
+        line->setSpacing(8);
         for (const std::string& sectionId : row.children.vector()) {
-            auto card = std::make_unique<SectionCard>();
-            card->layout = layoutIndex;
-            card->section = sectionId;
-            card->card = new SectionFrame(rowBox);
-            card->card->setObjectName(QStringLiteral("templateSection-") + QString::fromStdString(sectionId));
-            auto* column = new QVBoxLayout(card->card);
-            column->setContentsMargins(8, 8, 8, 8);
-            column->setSpacing(0);
-            const template_doc::TemplateSectionSchema* sectionSchema = page->sections.find(sectionId);
-            auto* title = new StartLabel(
-                QString::fromStdString(sectionSchema && !sectionSchema->name.empty() ? sectionSchema->name : sectionId),
-                card->card);
-            title->setObjectName(QStringLiteral("templateSectionTitle"));
-            title->setFont(theme.text.labelMedium.font());
-            title->setForegroundRole(QPalette::PlaceholderText);
-            column->addWidget(title);
-            column->addSpacing(4);
-            card->tiles = new QVBoxLayout;
-            card->tiles->setSpacing(0);
-            column->addLayout(card->tiles);
-            card->empty = new QLabel(t.dragComponentsHere(), card->card);
-            card->empty->setObjectName(QStringLiteral("templateSectionEmpty"));
-            card->empty->setAlignment(Qt::AlignCenter);
-            card->empty->setForegroundRole(QPalette::PlaceholderText);
-            card->empty->setMinimumHeight(56);
-            column->addWidget(card->empty);
-            line->addWidget(card->card, 1);
-            m_cards.push_back(std::move(card));
+            const template_doc::TemplateSectionSchema* sectionSchema = current ? current->sections.find(sectionId) : nullptr;
+            const QString title = QString::fromStdString(sectionSchema && !sectionSchema->name.empty() ? sectionSchema->name
+                                                                                                      : sectionId);
+            const std::optional<QString> subtitle =
+                sectionSchema && sectionSchema->description
+                    ? std::optional(QString::fromStdString(*sectionSchema->description))
+                    : std::nullopt;
+            auto section = std::make_unique<Section>();
+            section->layout = layoutIndex;
+            section->section = sectionId;
+            section->card = new SectionCardWidget(m_context, layoutIndex, sectionId, title, subtitle, rowBox);
+            section->card->setAiAction([this, card = section->card, layoutIndex, sectionId] {
+                if (const auto action = m_actions.sectionAi)
+                    action(card, layoutIndex, sectionId);
+            });
+            line->addWidget(section->card, sideBySide ? 1 : 0, sideBySide ? Qt::AlignTop : Qt::Alignment());
+            m_cards.push_back(std::move(section));
         }
         m_column->addWidget(rowBox);
+        // Rows follow each other with no gap; the cards' own margins part them.
         ++layoutIndex;
     }
     m_column->addStretch(1);
 }
 
-void EditorViewport::syncSection(SectionCard& card)
+void EditorViewport::syncSection(Section& card)
 {
     const template_doc::TemplatePage* page = m_controller->data().pages.find(m_controller->currentPageId());
     const template_doc::TemplateSectionData* section = page ? page->sections.find(card.section) : nullptr;
@@ -218,7 +244,7 @@ void EditorViewport::syncSection(SectionCard& card)
             previous.erase(found);
             tile->setNode(std::move(address), node);
         } else {
-            tile = new ComponentTileAndSlots(m_controller, &m_state, std::move(address), node, card.card);
+            tile = new ComponentTileAndSlots(m_context, std::move(address), node, card.card);
             tile->setContentsMargins(0, 3, 0, 3);
         }
         next.push_back(tile);
@@ -232,16 +258,17 @@ void EditorViewport::syncSection(SectionCard& card)
     for (std::size_t i = 0; sameOrder && i < next.size(); ++i)
         sameOrder = next[i] == card.shown[i];
     if (!sameOrder) {
+        QVBoxLayout* entries = card.card->entries();
         for (ComponentTileAndSlots* tile : next)
-            card.tiles->removeWidget(tile);
+            entries->removeWidget(tile);
         for (ComponentTileAndSlots* tile : next)
-            card.tiles->addWidget(tile);
+            entries->addWidget(tile);
     }
     for (ComponentTileAndSlots* tile : next)
         if (tile->node().instanceId)
             m_tiles[*tile->node().instanceId] = tile;
     card.shown = std::move(next);
-    card.empty->setVisible(card.shown.empty());
+    card.card->setComponentCount(int(card.shown.size()), section != nullptr);
 }
 
 }  // namespace selvo::ui

@@ -1,10 +1,12 @@
 #pragma once
 
 // The canvas of the template editor: the current page's layout rows for the
-// current breakpoint, each section a card of component tiles. It follows the
-// controller by instance id (tiles are kept, moved and updated, never made
-// again for an edit), and rebuilds only once no drag runs.
+// current breakpoint, each row's sections as section cards (side by side for
+// a "row", stacked otherwise) holding their root components' tiles. It
+// follows the controller by instance id (tiles are kept, moved and updated
+// in place, never made again for an edit), and only once no drag runs.
 
+#include "selvo_deroruda/src/template_editor/canvas_children.h"
 #include "selvo_deroruda/src/template_editor/component_tile.h"
 
 #include <QPointer>
@@ -24,6 +26,8 @@ class TemplateEditorController;
 
 namespace selvo::ui {
 
+class SectionCardWidget;
+
 class EditorViewport final : public QWidget {
     Q_OBJECT
 public:
@@ -36,23 +40,41 @@ public:
     [[nodiscard]] ComponentTileAndSlots* tile(const std::string& instanceId) const;
     [[nodiscard]] int tileCount() const { return static_cast<int>(m_tiles.size()); }
     [[nodiscard]] CanvasState& state() { return m_state; }
+    // The section card of a row's section; none when not shown.
+    [[nodiscard]] SectionCardWidget* sectionCard(int layoutIndex, const std::string& sectionKey) const;
+    // What the add buttons, the AI buttons and "AI Edit" run; the screen sets them.
+    struct Actions final {
+        std::function<void(QWidget* from, const AddComponentTarget&)> openPanel;  // after the selection step
+        std::function<void(QWidget* from)> aiEditSelection;
+        std::function<template_doc::AiRunContext(QWidget* view)> aiRunContext;
+        std::function<void(QWidget* from, const std::string& instanceId)> aiPlaceholderSettings;
+        std::function<void(QWidget* card, int layoutIndex, const std::string& sectionKey)> sectionAi;
+    };
+    void setActions(Actions actions) { m_actions = std::move(actions); }
+    [[nodiscard]] const CanvasContext& context() const { return m_context; }
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SectionCard;
+    struct Section;
     void rebuildRows();
-    void syncSection(SectionCard& card);
+    void syncSection(Section& card);
+    void applyWidth();
 
     QPointer<template_doc::TemplateEditorController> m_controller;
     CanvasState m_state;
+    CanvasContext m_context;
+    Actions m_actions;
     template_doc::DragSafeRefresh* m_refresh = nullptr;
     QVBoxLayout* m_column;
     QLabel* m_empty = nullptr;
+    QPointer<QWidget> m_watchedWindow;
     // The rows shown, named by page, breakpoint and their sections.
     std::string m_rowsKey;
-    std::vector<std::unique_ptr<SectionCard>> m_cards;
+    std::vector<std::unique_ptr<Section>> m_cards;
     std::map<std::string, ComponentTileAndSlots*> m_tiles;
 };
 

@@ -15,6 +15,8 @@
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/template_doc/template_service.h"
+#include "selvo_deroruda/src/template_inspector/ai_run_context.h"
+#include "selvo_deroruda/src/template_editor/component_library_panel.h"
 #include "selvo_deroruda/src/template_editor/editor_panes.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
@@ -420,6 +422,19 @@ QWidget* TemplateEditorView::buildEditor()
     column->addWidget(frame);
     frame->setPaneFactory(&makeEditorPane);
     auto* viewport = new EditorViewport(m_controller, frame);
+    viewport->setActions({
+        // Every add button of the canvas ends here, after its selection step: the
+        // add-component panel opens from this one place once it exists.
+        .openPanel = [this](QWidget* from, const AddComponentTarget& target) {
+            const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+            if (!stores || !stores->state().store)
+                return;
+            auto task = showTemplateComponentLibraryPanel(from, m_controller, QString::fromStdString(stores->state().store->id),
+                                                          target);
+            Q_UNUSED(task);
+        },
+        .aiRunContext = &aiRunContextFor,
+    });
     frame->setViewport(viewport);
     frame->setBusy(m_busy);
     connect(frame, &TemplateEditorFrame::saveRequested, this, [this] { save(); });

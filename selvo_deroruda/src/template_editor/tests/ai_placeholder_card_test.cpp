@@ -18,6 +18,7 @@ namespace {
 using template_doc::TemplateComponent;
 using template_doc::TemplateData;
 using template_doc::TemplateEditorController;
+using template_doc::TemplateEditorScope;
 
 TEST(AiPlaceholderStatusRule, ReadsTheStatusThenTheStartTime)
 {

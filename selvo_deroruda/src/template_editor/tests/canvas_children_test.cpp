@@ -29,6 +29,7 @@ using template_doc::DragDropSession;
 using template_doc::SlotPathSegment;
 using template_doc::TemplateData;
 using template_doc::TemplateEditorController;
+using template_doc::TemplateEditorScope;
 using template_doc::TemplateSelection;
 
 const char* kChildrenDocument = R"({"pages":{"home":{"sections":{"main":{"components":[
@@ -188,7 +189,7 @@ TEST_F(CanvasChildren, SlotTapsSelectTheRootFirst)
     auto* many = block->findChild<QWidget*>(QStringLiteral("slotRun-many"));
     ASSERT_NE(many, nullptr);
     controller->clearSelection();
-    click(many->findChildren<SlotDropTarget*>().back());
+    click(many->findChildren<SlotDropTarget*>(QString(), Qt::FindDirectChildrenOnly).back());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 0, .sectionId = "main", .slotRootIndex = 1,
                                              .slotKey = "many", .slotInsertIndex = 2}));

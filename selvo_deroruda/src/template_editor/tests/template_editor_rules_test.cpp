@@ -186,6 +186,9 @@ TEST(TemplateEditorSlots, LibrarySlotLayoutAndLayoutKeyFallback)
     const std::vector<std::string> none;
     const std::vector<std::string> lgSm{"lg", "sm"};
     const std::vector<std::string> other{"xl"};
+    const std::vector<std::string> smMd{"sm", "md"};
+    const std::vector<std::string> lgOnly{"lg"};
+    const std::vector<std::string> lgMd{"lg", "md"};
     struct Case final {
         const char* breakpoint;
         const std::vector<std::string>* keys;
@@ -194,6 +197,7 @@ TEST(TemplateEditorSlots, LibrarySlotLayoutAndLayoutKeyFallback)
     const Case cases[] = {
         {"md", &none, "md"}, {"sm", &lgSm, "sm"}, {"md", &lgSm, "sm"}, {"lg", &lgSm, "lg"},
         {"sm", &other, "xl"}, {"xs", &lgSm, "lg"},
+        {"lg", &smMd, "md"}, {"sm", &lgOnly, "lg"}, {"xl", &lgMd, "lg"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(resolveLayoutKey(c.breakpoint, *c.keys), c.expected) << c.breakpoint;

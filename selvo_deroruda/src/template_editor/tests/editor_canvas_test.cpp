@@ -1,0 +1,279 @@
+// The canvas inside the editor screen on the stand-in's demo template: rows
+// side by side or stacked, the section cards' drop zones and taps, cards
+// updated in place (nothing made again for an edit or a selection, fold flags
+// and an open menu surviving), the duplicate and delete actions, and
+// screenshots at three breakpoints in three languages.
+#include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/template_doc/drag_drop_session.h"
+#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/canvas_children.h"
+#include "selvo_deroruda/src/template_editor/component_card.h"
+#include "selvo_deroruda/src/template_editor/component_tile.h"
+#include "selvo_deroruda/src/template_editor/components_catalog.h"
+#include "selvo_deroruda/src/template_editor/drop_targets.h"
+#include "selvo_deroruda/src/template_editor/editor_right_panel.h"
+#include "selvo_deroruda/src/template_editor/editor_tabs.h"
+#include "selvo_deroruda/src/template_editor/editor_viewport.h"
+#include "selvo_deroruda/src/template_editor/section_card.h"
+#include "selvo_deroruda/src/template_editor/template_editor_frame.h"
+#include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "selvo_deroruda/widgets/menu/menu_placement.h"
+#include "testing/stand_in/stand_in_templates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using template_doc::DragDropSession;
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using template_doc::TemplateSchema;
+using template_doc::TemplateSelection;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+
+class EditorCanvasTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    static ordered_json demo(const char* which)
+    {
+        return ordered_json::parse(selvo::testing::templateHostDemoAnswer(which, server().origin()).body);
+    }
+    void TearDown() override
+    {
+        while (DragDropSession::activeDrags() > 0)
+            DragDropSession::endDrag();
+        screen = nullptr;
+        controller.reset();
+        StoresFixture::TearDown();
+    }
+
+    // The demo template on a handed-in controller; add taps are recorded.
+    TemplateEditorView* openEditor(int width, const char* breakpoint = "md", Language language = Language::en,
+                                   std::optional<ordered_json> schema = std::nullopt)
+    {
+        openScreen(width, 900, language);
+        const Json raw(schema.value_or(demo("schema")));
+        const TemplateData document = TemplateData::fromJson(Json(demo("defaults")));
+        controller = std::make_unique<TemplateEditorController>(breakpoint, "home", document, document, raw,
+                                                                TemplateSchema::fromMap(raw));
+        auto* view = show(new TemplateEditorView(controller.get(), {}, true, std::nullopt));
+        advance(50);
+        view->viewport()->setActions({.openPanel = [this](QWidget*, const AddComponentTarget& target) {
+            opened.push_back(target);
+        }});
+        return view;
+    }
+    [[nodiscard]] EditorViewport* viewport() const { return find<TemplateEditorView>(QStringLiteral("templateEditorView"))->viewport(); }
+    [[nodiscard]] const std::vector<template_doc::TemplateComponent>& section(const char* key) const
+    {
+        return controller->data().pages.at("home").sections.at(key).components.vector();
+    }
+    // Scrolls the canvas so `widget` shows near the top.
+    void scrollTo(QWidget* widget) const
+    {
+        QScrollArea* area = find<TemplateEditorView>(QStringLiteral("templateEditorView"))->frame()->canvasArea();
+        area->verticalScrollBar()->setValue(widget->mapTo(area->widget(), QPoint()).y() - 70);
+    }
+
+    std::unique_ptr<TemplateEditorController> controller;
+    std::vector<AddComponentTarget> opened;
+};
+
+TEST_F(EditorCanvasTest, RowsSectionsAndTheirDropZones)
+{
+    openEditor(1280);
+    EditorViewport* canvas = viewport();
+    EXPECT_EQ(canvas->maximumWidth(), 840);  // "md" on a wide window
+    // The "row" row: two cards side by side, equal shares; a "column" row stacks.
+    SectionCardWidget* promo = canvas->sectionCard(2, "promo_start");
+    SectionCardWidget* highlights = canvas->sectionCard(2, "promo_end");
+    ASSERT_TRUE(promo && highlights);
+    EXPECT_EQ(promo->mapToGlobal(QPoint()).y(), highlights->mapToGlobal(QPoint()).y());
+    EXPECT_NEAR(promo->width(), highlights->width(), 1);
+    EXPECT_EQ(highlights->mapToGlobal(QPoint()).x() - (promo->mapToGlobal(QPoint()).x() + promo->width()), 8);
+
+    // Three components: the top zone, the entries, the end zone at index 3, whose tap selects and opens.
+    SectionCardWidget* layouts = canvas->sectionCard(3, "layouts");
+    ASSERT_NE(layouts, nullptr);
+    EXPECT_TRUE(layouts->topZone()->isVisible());
+    EXPECT_EQ(layouts->entries()->count(), 3);
+    EXPECT_EQ(layouts->endZone()->targetInfo().sectionInsertIndex, 3);
+    EXPECT_FALSE(layouts->emptyZone()->isVisible());
+    click(layouts->endZone());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 3, .sectionId = "layouts", .sectionInsertIndex = 3}));
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 3, .section = "layouts"}));
+
+    // An empty section: the one zone, at index 0.
+    SectionCardWidget* spare = canvas->sectionCard(5, "spare");
+    ASSERT_NE(spare, nullptr);
+    EXPECT_TRUE(spare->emptyZone()->isVisible());
+    EXPECT_FALSE(spare->topZone()->isVisible());
+    EXPECT_FALSE(spare->endZone()->isVisible());
+    click(spare->emptyZone());
+    EXPECT_EQ(opened.back(), (AddComponentTarget{.layoutIndex = 5, .sectionId = "spare", .sectionInsertIndex = 0}));
+
+    // The grid of five in two columns: lines 2, 2, 1 and a filler cell; the full slot offers no add tap.
+    ComponentTileAndSlots* grid = canvas->tile("grid_five");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->childrenArea(), nullptr);
+    EXPECT_EQ(grid->childrenArea()->findChildren<QWidget*>(QStringLiteral("gridFillerCell")).size(), 1);
+    ComponentTileAndSlots* card = canvas->tile("custom_card");
+    ASSERT_TRUE(card && card->slotBlock());
+    QWidget* media = card->slotBlock()->findChild<QWidget*>(QStringLiteral("slotRun-media"));
+    ASSERT_NE(media, nullptr);
+    for (SlotDropTarget* gap : media->findChildren<SlotDropTarget*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(gap->hasTapAction());
+
+    // A wide "lg" canvas is 1180; below 600 px 95 % of the window.
+    controller->setBreakpoint("lg");
+    settle();
+    EXPECT_EQ(canvas->maximumWidth(), 1180);
+    resizeWindow(500, 900);
+    EXPECT_EQ(canvas->maximumWidth(), 475);
+}
+
+TEST_F(EditorCanvasTest, EditsAndSelectionsUpdateTheCardsInPlace)
+{
+    openEditor(1280);
+    EditorViewport* canvas = viewport();
+    ComponentTileAndSlots* hero = canvas->tile("hero_promo");
+    ASSERT_NE(hero, nullptr);
+    ComponentCard* heroCard = hero->card();
+    controller->selectComponent(2, "promo_start", 0);
+    settle();
+    EXPECT_TRUE(hero->isSelected());
+    EXPECT_TRUE(heroCard->fields().isSelected);
+
+    // An open duplicate menu and a folded slot child stay through edits elsewhere.
+    ComponentTileAndSlots* offer = canvas->tile("custom_card");
+    auto* inner = [&]() -> QToolButton* {
+        for (QToolButton* toggle : offer->findChildren<QToolButton*>(QStringLiteral("slotChildToggle")))
+            return toggle;
+        return nullptr;
+    }();
+    ASSERT_NE(inner, nullptr);
+    click(inner);
+    EXPECT_FALSE(canvas->state().isExpanded("custom_inner"));
+    auto* anchor = heroCard->findChild<DuplicateMenuAnchor*>();
+    ASSERT_NE(anchor, nullptr);
+    anchor->menuController()->open();
+    advance(300);
+
+    const long long made = ComponentCard::madeCount();
+    controller->updateComponentProperty("title", Json("Winter sale"));
+    settle();
+    controller->selectComponent(3, "layouts", 0);
+    settle();
+    controller->selectChildPath(3, "layouts", 0, {3});
+    settle();
+    EXPECT_EQ(ComponentCard::madeCount(), made) << "an edit or a selection makes no card";
+    EXPECT_EQ(canvas->tile("hero_promo"), hero);
+    EXPECT_EQ(hero->card(), heroCard);
+    EXPECT_EQ(heroCard->displayName(), "Winter sale");
+    EXPECT_FALSE(heroCard->fields().isSelected);
+    EXPECT_TRUE(anchor->menuController()->isOpen());
+    anchor->menuController()->close();
+    advance(300);
+
+    // A sibling added before the folded child: the child's tile is kept, still folded.
+    controller->addComponentToSlot("slots", 0, "body", 0, {.componentType = "rich_text"});
+    settle();
+    EXPECT_EQ(section("slots")[0].slotChildren->at("body").size(), 2u);
+    EXPECT_FALSE(canvas->state().isExpanded("custom_inner"));
+    EXPECT_EQ(ComponentCard::madeCount(), made + 1);  // the new sibling only
+    int hiddenBlocks = 0;
+    for (SlotChildrenBlock* nested : offer->slotBlock()->findChildren<SlotChildrenBlock*>())
+        hiddenBlocks += nested->isHidden() ? 1 : 0;
+    EXPECT_EQ(hiddenBlocks, 1);
+}
+
+TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
+{
+    openEditor(1280);
+    EditorViewport* canvas = viewport();
+    // Duplicating the last component of a section puts the copy last, selected.
+    ComponentTileAndSlots* banner = canvas->tile("custom_banner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_NE(banner->card()->findChild<QToolButton*>(QStringLiteral("componentCardAiEdit")), nullptr);
+    EXPECT_EQ(canvas->tile("image_1")->card()->findChild<QToolButton*>(QStringLiteral("componentCardAiEdit")), nullptr);
+    auto* anchor = banner->card()->findChild<DuplicateMenuAnchor*>();
+    anchor->menuController()->open();
+    advance(300);
+    auto* inPlace = window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace"));
+    ASSERT_NE(inPlace, nullptr);
+    // Other pages with sections are offered.
+    EXPECT_NE(window->findChild<QPushButton*>(QStringLiteral("duplicateTo-product.main")), nullptr);
+    click(inPlace);
+    settle();
+    ASSERT_EQ(section("slots").size(), 4u);
+    EXPECT_EQ(section("slots")[3].type, "custom");
+    EXPECT_NE(section("slots")[3].instanceId, section("slots")[2].instanceId);
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 4, .section = "slots", .component = 3}));
+
+    // Delete: at once, no dialog.
+    click(canvas->tile("image_1")->card()->findChild<QToolButton*>(QStringLiteral("componentCardDelete")));
+    settle();
+    EXPECT_EQ(section("slots").size(), 3u);
+    EXPECT_EQ(canvas->tile("image_1"), nullptr);
+
+    // One page only: "To page" holds the disabled "No other pages".
+    ordered_json single = demo("schema");
+    single["pages"] = {{"home", single["pages"]["home"]}};
+    openEditor(1280, "md", Language::en, single);
+    auto* lone = viewport()->tile("hero_promo")->card()->findChild<DuplicateMenuAnchor*>();
+    lone->menuController()->open();
+    advance(300);
+    auto* none = window->findChild<QPushButton*>(QStringLiteral("duplicateNoOtherPages"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->isEnabled());
+
+    // No pages at all: the one text.
+    openEditor(1280, "md", Language::en, ordered_json::object());
+    auto* text = viewport()->findChild<QLabel*>(QStringLiteral("templateEditorNoPageSchema"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "No page schema");
+}
+
+TEST_F(EditorCanvasTest, Screenshots)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        const QString code = codeOf(language);
+        for (const char* breakpoint : {"sm", "md", "lg"}) {
+            openEditor(breakpoint == std::string("sm") ? 520 : 1440, breakpoint, language);
+            controller->selectComponent(2, "promo_start", 0);
+            settle();
+            shot(QStringLiteral("canvas_%1_%2").arg(QLatin1String(breakpoint), code));
+        }
+        openEditor(1440, "md", language);
+        ComponentTileAndSlots* offer = viewport()->tile("custom_card");
+        scrollTo(offer);
+        settle();
+        shot(QStringLiteral("canvas_full_slot_%1").arg(code));
+        auto* anchor = viewport()->tile("custom_banner")->card()->findChild<DuplicateMenuAnchor*>();
+        anchor->menuController()->open();
+        advance(400);
+        shot(QStringLiteral("canvas_duplicate_menu_%1").arg(code));
+        anchor->menuController()->close();
+        advance(400);
+        auto* catalog = window->findChild<ComponentsCatalog*>();
+        ASSERT_NE(catalog, nullptr);
+        catalog->setGroupOpen("layout", true);
+        settle();
+        shot(QStringLiteral("canvas_catalogue_%1").arg(code));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
