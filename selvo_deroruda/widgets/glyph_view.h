@@ -15,6 +15,11 @@ public:
     {
         setFixedSize(size, size);
     }
+    void setGlyph(Glyph glyph)
+    {
+        m_glyph = std::move(glyph);
+        update();
+    }
     void setColor(QColor color)
     {
         m_color = color;

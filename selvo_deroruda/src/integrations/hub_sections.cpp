@@ -7,8 +7,10 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+#include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
 #include "selvo_deroruda/src/integrations/hub_rules.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
+#include "selvo_deroruda/src/integrations/widgets/screen_cards.h"
 #include "selvo_deroruda/src/integrations/widgets/service_cards.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/integrations/integration_card.h"
@@ -130,28 +132,25 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
     auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
                              QList<QWidget*>{carrierCard(parent, ecotrackCardSpec(), store),
                                              carrierCard(parent, ecomanagerCardSpec(), store),
-                                                   carrierCard(parent, zimouCardSpec(), store)}
-                                 + placeholders({{"ZR Express", "ZrexpressIntegrationCard"},
-                                                 {"MDM Express", "MdmExpressIntegrationCard"}})
-                                 + QList<QWidget*>{carrierCard(parent, maystroCardSpec(), store),
-                                                   carrierCard(parent, yalidineCardSpec(), store),
-                                                   carrierCard(parent, procolisCardSpec(), store),
-                                                   carrierCard(parent, noestCardSpec(), store)});
+                                             carrierCard(parent, zimouCardSpec(), store),
+                                             carrierCard(parent, zrexpressCardSpec(), store),
+                                             carrierCard(parent, mdmExpressCardSpec(), store),
+                                             carrierCard(parent, maystroCardSpec(), store),
+                                             carrierCard(parent, yalidineCardSpec(), store),
+                                             carrierCard(parent, procolisCardSpec(), store),
+                                             carrierCard(parent, noestCardSpec(), store)});
     auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
                                 {serviceCard(metaPixelCardSpec()), serviceCard(tiktokPixelCardSpec())});
-    QList<QWidget*> analytics = placeholders({{"Google Sheets", "GoogleSheetsCard"}, {"Webhooks", "WebhooksCard"}});
+    QList<QWidget*> analytics = placeholders({{"Google Sheets", "GoogleSheetsCard"}});
+    analytics.append(serviceCard(webhooksCardSpec()));
     analytics.append(serviceCard(googleAnalyticsCardSpec()));
     analytics.append(placeholders({{"Clarity", "ClarityIntegrationCard"}}));
     section("insights", fixed("التحليل والتقارير"), analytics);
-    section("shield", fixed("الأمان"),
-            {placeholderCard(parent, t.app().integrations().security().securityIntegration(),
-                             QStringLiteral("SecurityIntegrationCard"))});
+    section("shield", fixed("الأمان"), {serviceCard(securityCardSpec())});
     section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardSpec())});
     section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardSpec())});
     section("download", fixed("أدوات الاستيراد"), {importToolsCard(parent, store)});
-    auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(),
-                             {placeholderCard(parent, t.dispatcher().card().ordersDispatch(),
-                                              QStringLiteral("DispatcherIntegrationCard"))});
+    auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(), {serviceCard(dispatcherCardSpec())});
     section("verified", fixed("تأكيد الطلبات"), {carrierCard(parent, orderdzCardSpec(), store)});
 
     QPointer<QWidget> owner(parent);

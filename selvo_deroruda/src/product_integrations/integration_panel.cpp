@@ -132,6 +132,7 @@ QWidget* switchRow(QWidget* parent, const QString& title, const QString& subtitl
     sub->setFont(theme.text.bodySmall.font());
     sub->setWordWrap(true);
     sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+    sub->setVisible(!subtitle.isEmpty());
     texts->addWidget(sub);
     box->addLayout(texts, 1);
     auto* toggle = new ToggleSwitch(row);

@@ -186,6 +186,15 @@ void ServiceIntegrationCard::setStore(const Store& store)
         rebuild();
 }
 
+bool ServiceIntegrationCard::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && !m_polished) {
+        m_polished = true;
+        rebuild();
+    }
+    return QWidget::event(event);
+}
+
 void ServiceIntegrationCard::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -221,7 +230,10 @@ void ServiceIntegrationCard::rebuild()
                                          m_spec.name + QStringLiteral("Disconnect"), [this] { confirmDisconnect(); });
         options.trailing = integrationTrailingRow(this, buttons);
     }
-    options.onTap = [this] { openServiceOverview(this, m_spec, m_store); };
+    if (m_spec.tapOpensSettings)
+        options.onTap = openSettings;
+    else
+        options.onTap = [this] { openServiceOverview(this, m_spec, m_store); };
     auto* card = new IntegrationCard(std::move(options), this);
     if (m_card) {
         layout()->removeWidget(m_card);
@@ -233,7 +245,7 @@ void ServiceIntegrationCard::rebuild()
 
 void ServiceIntegrationCard::confirmDisconnect()
 {
-    confirmAndDisconnect(this, m_spec.texts(this).confirmDisconnect, m_store, m_spec.disconnect, DisconnectMode::card);
+    confirmAndDisconnect(this, m_spec.texts(this).confirmDisconnect, m_store, m_spec.disconnect, m_spec.cardDisconnectMode);
 }
 
 void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const Store& store)
@@ -250,9 +262,14 @@ void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const
         settings->setObjectName(service.name + QStringLiteral("OverviewSettings"));
         settings->setProperty("variant", QStringLiteral("tonal"));
         settings->setIcon(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18));
-        QObject::connect(settings, &QPushButton::clicked, settings, [opener, open = service.openSettings, store, settings] {
-            open(opener ? opener.data() : settings->window(), store);
-        });
+        QObject::connect(settings, &QPushButton::clicked, settings,
+                         [opener, open = service.openSettings, store, settings, closeFirst = service.settingsClosesOverview] {
+                             QWidget* target = opener ? opener.data() : settings->window();
+                             if (closeFirst)
+                                 if (Route* route = Route::of(settings))
+                                     route->dismiss();
+                             open(target, store);
+                         });
         disconnect = new QPushButton(texts.overviewDisconnect);
         disconnect->setObjectName(service.name + QStringLiteral("OverviewDisconnect"));
         disconnect->setProperty("variant", QStringLiteral("text"));

@@ -49,6 +49,9 @@ struct ServiceCardSpec final {
     Glyph manageIcon;
     bool cardDisconnect = true;        // false: disconnected from the overview only
     bool tileClosesOverview = false;   // the body's tile closes the overview first
+    bool settingsClosesOverview = false;  // the overview's settings button closes it first (screens)
+    bool tapOpensSettings = false;     // no overview panel: a tap on the card opens the settings
+    DisconnectMode cardDisconnectMode = DisconnectMode::card;  // waited: the answer is published
     std::function<void(QWidget* context, const Store& store)> openSettings;
     IntegrationsEdit disconnect;       // the member made none
     // Connected: buttons before the card's settings button, for the card's store.
@@ -67,11 +70,13 @@ public:
     [[nodiscard]] const Store& store() const { return m_store; }
 
 protected:
+    bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
     void confirmDisconnect();
+    bool m_polished = false;  // rebuilt once under the window, in its language
 
     ServiceCardSpec m_spec;
     Store m_store;

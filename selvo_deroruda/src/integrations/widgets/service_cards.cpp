@@ -25,28 +25,6 @@ QWidget* stateGlyph(QWidget* parent, const char* name, ServiceState state, int s
     return glyphLogo(parent, icons::rounded(name), state.active ? kGreen : kGrey, size);
 }
 
-// The settings forms of these members come with their own screens; until then
-// the panel names the form it will hold.
-void openFormPlaceholder(QWidget* context, const ServiceCardSpec& service, const Store& store, const QString& formName)
-{
-    const ServiceTexts texts = service.texts(context);
-    QWidget* logo = service.logo(nullptr, service.state(latestStore(context, store).integrations), 48);
-    auto* body = new QWidget(context);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(new IntegrationHeader(logo, texts.title, texts.description, false, body));
-    column->addSpacing(24);
-    auto* name = new QLabel(formName, body);
-    name->setObjectName(QStringLiteral("placeholderName"));
-    name->setAlignment(Qt::AlignCenter);
-    name->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(name);
-    column->addStretch(1);
-    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic});
-    content->setObjectName(formName + QStringLiteral("Panel"));
-    openPanel(context, content);
-}
-
 }  // namespace
 
 ServiceCardSpec aiCardSpec()
@@ -159,21 +137,6 @@ ServiceCardSpec googleAnalyticsCardSpec()
         .openSettings = showGoogleAnalyticsSettingsPanel,
         .disconnect = replaceMember(&StoreIntegrations::googleAnalytics, std::optional<GoogleAnalyticsIntegration>()),
     };
-}
-
-void showAiSettingsPanel(QWidget* context, const Store& store)
-{
-    openFormPlaceholder(context, aiCardSpec(), store, QStringLiteral("AiIntegrationDialogContent"));
-}
-
-void showCustomFieldsSettingsPanel(QWidget* context, const Store& store)
-{
-    openFormPlaceholder(context, customFieldsCardSpec(), store, QStringLiteral("CustomFieldsDialogContent"));
-}
-
-void showPaymentSettingsPanel(QWidget* context, const Store& store)
-{
-    openFormPlaceholder(context, paymentCardSpec(), store, QStringLiteral("PaymentMethodsDialogContent"));
 }
 
 }  // namespace selvo::ui::integrations

@@ -1,0 +1,359 @@
+#include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_dispatcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/forms/form_parts.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/product_integrations/integration_panel.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/reorder/reorder_rule.h"
+#include "selvo_deroruda/widgets/reorder/reorderable_column.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+const QColor kTeal(0x00, 0x89, 0x7B);
+const QColor kGrey(0x9E, 0x9E, 0x9E);
+
+const i18n::Translations& textsOf(const QObject* context)
+{
+    return RootScope::translationsOf(context);
+}
+
+QString strategyTitle(const QObject* context, StrategyKey key)
+{
+    const auto& s = textsOf(context).dispatcher().panel().strategies();
+    switch (key) {
+    case StrategyKey::firstUpdate: return s.firstUpdate();
+    case StrategyKey::random: return s.random();
+    case StrategyKey::weightedRandom: return s.weightedRandom();
+    case StrategyKey::roundRobin: return s.roundRobin();
+    case StrategyKey::manualOnly: return s.manualOnly();
+    case StrategyKey::priority: return s.priority();
+    }
+    return {};
+}
+
+SelvoCard* paramsCard(QWidget* parent, const QString& title, QVBoxLayout** body)
+{
+    auto* card = new SelvoCard(SelvoCard::Options{.radius = 12}, parent);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(12, 10, 12, 10);
+    column->setSpacing(6);
+    card->contentLayout()->addLayout(column);
+    if (!title.isEmpty()) {
+        auto* heading = new QLabel(title, card);
+        heading->setWordWrap(true);
+        heading->setFont(RootScope::themeOf(parent).text.bodyMedium.withWeight(600).font());
+        column->addWidget(heading);
+    }
+    *body = column;
+    return card;
+}
+
+}  // namespace
+
+ServiceState dispatcherState(const StoreIntegrations& record)
+{
+    return ServiceState{.present = record.dispatcher.has_value(),
+                        .active = record.dispatcher.has_value() && record.dispatcher->active};
+}
+
+ServiceCardSpec dispatcherCardSpec()
+{
+    return ServiceCardSpec{
+        .name = QStringLiteral("dispatcher"),
+        .texts =
+            [](const QWidget* context) {
+                const auto& d = textsOf(context).dispatcher();
+                return ServiceTexts{.title = d.card().ordersDispatch(),
+                                    .description = d.card().configureHowNewOrdersAreAssigned(),
+                                    .connectLabel = d.card().enable(),
+                                    .settingsTooltip = d.card().settings(),
+                                    .disconnectTooltip = d.card().uninstall(),
+                                    .confirmDisconnect = d.confirmDisableOrdersDispatch()};
+            },
+        .state = dispatcherState,
+        .logo = [](QWidget* parent, ServiceState state,
+                   int size) -> QWidget* {
+            return new GlyphView(icons::rounded("alt_route"), state.active ? kTeal : kGrey, std::max(size, 48), parent);
+        },
+        .connectIcon = icons::rounded("link"),
+        .tapOpensSettings = true,
+        .cardDisconnectMode = DisconnectMode::waited,
+        .openSettings = showDispatcherPanel,
+        .disconnect = replaceMember(&StoreIntegrations::dispatcher, std::optional<DispatcherIntegration>()),
+    };
+}
+
+DispatcherPanelBody::DispatcherPanelBody(Store store, QWidget* parent) : QWidget(parent), m_store(std::move(store))
+{
+    setObjectName(QStringLiteral("dispatcherPanelBody"));
+    const DispatcherPanelValues values = dispatcherPanelValues(m_store.integrations.dispatcher);
+    m_active = values.active;
+    m_strategy = values.strategy;
+    m_key = values.key;
+    const Theme& theme = RootScope::themeOf(parent);
+    const auto& d = textsOf(parent).dispatcher();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(12);
+
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(new GlyphView(icons::rounded("alt_route"), kTeal, 32, this), 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto* title = new QLabel(d.panel().ordersDispatch(), this);
+    title->setFont(theme.text.titleMedium.withWeight(600).font());
+    titles->addWidget(title);
+    auto* line = new QLabel(d.panel().chooseHowToAssignNewOrders(), this);
+    line->setWordWrap(true);
+    line->setFont(theme.text.bodySmall.font());
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+    titles->addWidget(line);
+    head->addLayout(titles, 1);
+    m_save = new BusyButton(QString(), icons::rounded("save"), this);
+    m_save->setObjectName(QStringLiteral("dispatcherSave"));
+    m_save->setProperty("variant", QStringLiteral("filled"));
+    m_save->setToolTip(RootScope::textsOf(parent).save);
+    m_save->setFixedSize(44, 44);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    head->addWidget(m_save, 0, Qt::AlignTop);
+    column->addLayout(head);
+
+    column->addWidget(formCaption(this, d.panel().dispatchStrategy()));
+    m_choice = new QComboBox(this);
+    m_choice->setObjectName(QStringLiteral("dispatcherStrategy"));
+    m_choice->setAccessibleName(d.panel().dispatchStrategy());
+    for (StrategyKey key : strategyKeys())
+        m_choice->addItem(strategyTitle(parent, key), static_cast<int>(key));
+    m_choice->setCurrentIndex(m_choice->findData(static_cast<int>(m_key)));
+    connect(m_choice, &QComboBox::activated, this,
+            [this](int index) { chooseStrategy(static_cast<StrategyKey>(m_choice->itemData(index).toInt())); });
+    column->addWidget(m_choice);
+
+    auto* params = new QWidget(this);
+    params->setObjectName(QStringLiteral("dispatcherParams"));
+    m_params = new QVBoxLayout(params);
+    m_params->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(params);
+
+    QWidget* toggle = product_integrations::switchRow(this, d.panel().enableAutomaticDispatch(),
+                                                      d.panel().whenEnabledOrdersWillBeAssigned(), m_active,
+                                                      QStringLiteral("dispatcherActive"), [this](bool on) { m_active = on; });
+    m_switch = toggle->findChild<ToggleSwitch*>(QStringLiteral("dispatcherActive"));
+    column->addWidget(toggle);
+    column->addStretch(1);
+    setTabOrder(m_choice, m_switch);
+    setTabOrder(m_switch, m_save);
+    renderParams();
+}
+
+void DispatcherPanelBody::chooseStrategy(StrategyKey key)
+{
+    m_key = key;
+    m_strategy = keyToStrategy(key, m_strategy);
+    m_choice->setCurrentIndex(m_choice->findData(static_cast<int>(key)));
+    renderParams();
+}
+
+void DispatcherPanelBody::renderParams()
+{
+    clearFormLayout(m_params);
+    m_priorityList = nullptr;
+    QWidget* editor = nullptr;
+    if (m_key == StrategyKey::weightedRandom)
+        editor = weightsEditor();
+    else if (m_key == StrategyKey::roundRobin)
+        editor = roundRobinEditor();
+    else if (m_key == StrategyKey::priority)
+        editor = priorityEditor();
+    if (editor)
+        m_params->addWidget(editor);
+    m_params->parentWidget()->setVisible(editor != nullptr);
+}
+
+QWidget* DispatcherPanelBody::weightsEditor()
+{
+    const auto& p = textsOf(this).dispatcher().params();
+    const std::vector<std::string> confirmers = confirmerIds(m_store);
+    QVBoxLayout* body = nullptr;
+    SelvoCard* card = paramsCard(this, confirmers.empty() ? QString() : p.weights0100(), &body);
+    card->setObjectName(QStringLiteral("dispatcherWeights"));
+    if (confirmers.empty()) {
+        auto* none = new QLabel(p.noConfirmersAddConfirmersFromStore(), card);
+        none->setObjectName(QStringLiteral("dispatcherNoConfirmers"));
+        none->setWordWrap(true);
+        body->addWidget(none);
+        return card;
+    }
+    const auto* weighted = std::get_if<OrdersDispatchStrategyWeightedRandom>(&m_strategy.variant());
+    const OrderedMap<std::int64_t> weights = weighted ? weighted->weights : OrderedMap<std::int64_t>();
+    for (const std::string& key : confirmers) {
+        auto* row = new QHBoxLayout;
+        auto* name = new StartLabel(memberName(m_store, key), card);
+        name->setTextFormat(Qt::PlainText);
+        name->setMinimumWidth(40);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(name, 1);
+        auto* field = new QLineEdit(QString::number(shownWeight(weights, key)), card);
+        field->setObjectName(QStringLiteral("dispatcherWeight-") + QString::fromStdString(key));
+        field->setAccessibleName(memberName(m_store, key));
+        field->setFixedWidth(72);
+        field->setAlignment(Qt::AlignCenter);
+        field->setInputMethodHints(Qt::ImhDigitsOnly);
+        connect(field, &QLineEdit::textChanged, this, [this, key](const QString& text) {
+            const std::optional<std::int64_t> weight = typedWeight(text);
+            const auto* current = std::get_if<OrdersDispatchStrategyWeightedRandom>(&m_strategy.variant());
+            if (!weight || !current)
+                return;
+            m_strategy = OrdersDispatchStrategyWeightedRandom{.weights = current->weights.with(key, *weight)};
+        });
+        row->addWidget(field);
+        body->addLayout(row);
+    }
+    return card;
+}
+
+QWidget* DispatcherPanelBody::roundRobinEditor()
+{
+    const auto& p = textsOf(this).dispatcher().params();
+    auto* box = new QWidget(this);
+    box->setObjectName(QStringLiteral("dispatcherRoundRobin"));
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(formCaption(box, p.confirmerOrder()));
+    auto* order = new QComboBox(box);
+    order->setObjectName(QStringLiteral("dispatcherSortBy"));
+    order->setAccessibleName(p.confirmerOrder());
+    order->addItem(p.byName(), QStringLiteral("name"));
+    order->addItem(p.byUserId(), QStringLiteral("userId"));
+    const auto* robin = std::get_if<OrdersDispatchStrategyRoundRobin>(&m_strategy.variant());
+    order->setCurrentIndex(order->findData(QString::fromStdString(robin ? robin->sortBy : std::string("name"))));
+    connect(order, &QComboBox::activated, this, [this, order](int index) {
+        const auto* current = std::get_if<OrdersDispatchStrategyRoundRobin>(&m_strategy.variant());
+        m_strategy = OrdersDispatchStrategyRoundRobin{
+            .lastAssignedConfirmerId = current ? current->lastAssignedConfirmerId : std::nullopt,
+            .sortBy = order->itemData(index).toString().toStdString()};
+    });
+    column->addWidget(order);
+    return box;
+}
+
+QWidget* DispatcherPanelBody::priorityEditor()
+{
+    const auto& p = textsOf(this).dispatcher().params();
+    const std::vector<std::string> confirmers = confirmerIds(m_store);
+    QVBoxLayout* body = nullptr;
+    SelvoCard* card = paramsCard(this, confirmers.empty() ? QString() : p.priorityOrderFirstInListHas(), &body);
+    card->setObjectName(QStringLiteral("dispatcherPriority"));
+    const auto* priority = std::get_if<OrdersDispatchStrategyPriority>(&m_strategy.variant());
+    m_priorityIds = priorityStart(priority ? priority->confirmerIds : List<std::string>(), m_store);
+    if (confirmers.empty()) {
+        auto* none = new QLabel(p.noConfirmersAddConfirmersFromStore(), card);
+        none->setObjectName(QStringLiteral("dispatcherNoConfirmers"));
+        none->setWordWrap(true);
+        body->addWidget(none);
+        return card;
+    }
+    auto* list = new ReorderableColumn(card);
+    list->setObjectName(QStringLiteral("dispatcherPriorityList"));
+    list->setSpacing(6);
+    list->onReorder = [this](int from, int to) { movePriority(from, to); };
+    m_priorityList = list;
+    body->addWidget(list);
+    renderPriorityRows();
+    return card;
+}
+
+void DispatcherPanelBody::renderPriorityRows()
+{
+    auto* list = qobject_cast<ReorderableColumn*>(m_priorityList);
+    if (!list)
+        return;
+    const Theme& theme = RootScope::themeOf(this);
+    QList<QWidget*> rows;
+    for (int i = 0; i < static_cast<int>(m_priorityIds.size()); ++i) {
+        const std::string& key = m_priorityIds[static_cast<std::size_t>(i)];
+        auto* row = new SelvoCard(SelvoCard::Options{.color = theme.colors.surfaceContainerHigh, .radius = 10});
+        row->setObjectName(QStringLiteral("dispatcherPriority-") + QString::fromStdString(key));
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(8, 6, 10, 6);
+        row->contentLayout()->addLayout(line);
+        line->addWidget(new GlyphView(icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, 18, row));
+        auto* name = new StartLabel(memberName(m_store, key), row);
+        name->setObjectName(QStringLiteral("dispatcherPriorityName"));
+        name->setTextFormat(Qt::PlainText);
+        line->addWidget(name, 1);
+        rows.append(reorderableDragHandle(row, i));
+    }
+    list->setItems(rows);
+}
+
+void DispatcherPanelBody::movePriority(int from, int to)
+{
+    moveItem(m_priorityIds, from, to);
+    m_strategy = OrdersDispatchStrategyPriority{.confirmerIds = List<std::string>(m_priorityIds)};
+    renderPriorityRows();
+}
+
+void DispatcherPanelBody::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        save();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DispatcherPanelBody::save()
+{
+    if (!m_saving)
+        run();
+}
+
+QCoro::Task<> DispatcherPanelBody::run()
+{
+    const DispatcherIntegration record = dispatcherRecord(m_active, keyToStrategy(m_key, m_strategy));
+    const Store opener = m_store;
+    QPointer<DispatcherPanelBody> self(this);
+    auto saving = runFormSave(this, m_save,
+                              [self, opener, record]() -> QCoro::Task<> {
+                                  auto write = saveIntegration(self, opener,
+                                                               replaceMember(&StoreIntegrations::dispatcher,
+                                                                             std::optional<DispatcherIntegration>(record)));
+                                  co_await std::move(write);
+                              },
+                              [self](bool busy) {
+                                  if (self)
+                                      self->m_saving = busy;
+                              });
+    co_await std::move(saving);
+}
+
+void showDispatcherPanel(QWidget* context, const Store& store)
+{
+    auto* body = new DispatcherPanelBody(latestStore(context, store), context);
+    openFormPanel(context, body, QStringLiteral("dispatcherPanel"), 420);
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,116 @@
+#include "selvo_deroruda/src/integrations/dispatcher/dispatcher_rules.h"
+
+#include <QRegularExpression>
+
+namespace selvo::ui::integrations {
+
+const std::vector<StrategyKey>& strategyKeys()
+{
+    static const std::vector<StrategyKey> keys{StrategyKey::firstUpdate, StrategyKey::random,
+                                               StrategyKey::weightedRandom, StrategyKey::roundRobin,
+                                               StrategyKey::manualOnly,  StrategyKey::priority};
+    return keys;
+}
+
+StrategyKey strategyKeyOf(const OrdersDispatchStrategy& strategy)
+{
+    return std::visit(
+        [](const auto& kind) {
+            using T = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<T, OrdersDispatchStrategyPriority>)
+                return StrategyKey::priority;
+            else if constexpr (std::is_same_v<T, OrdersDispatchStrategyManualOnly>)
+                return StrategyKey::manualOnly;
+            else if constexpr (std::is_same_v<T, OrdersDispatchStrategyRoundRobin>)
+                return StrategyKey::roundRobin;
+            else if constexpr (std::is_same_v<T, OrdersDispatchStrategyWeightedRandom>)
+                return StrategyKey::weightedRandom;
+            else if constexpr (std::is_same_v<T, OrdersDispatchStrategyRandom>)
+                return StrategyKey::random;
+            else
+                return StrategyKey::firstUpdate;
+        },
+        strategy.variant());
+}
+
+DispatcherPanelValues dispatcherPanelValues(const std::optional<DispatcherIntegration>& record)
+{
+    DispatcherPanelValues values;
+    if (!record)
+        return values;
+    values.active = record->active;
+    if (record->strategy)
+        values.strategy = *record->strategy;
+    values.key = strategyKeyOf(values.strategy);
+    return values;
+}
+
+OrdersDispatchStrategy keyToStrategy(StrategyKey key, const OrdersDispatchStrategy& current)
+{
+    const auto keep = [&](auto fresh) -> OrdersDispatchStrategy {
+        using T = decltype(fresh);
+        if (const auto* same = std::get_if<T>(&current.variant()))
+            return *same;
+        return fresh;
+    };
+    switch (key) {
+    case StrategyKey::firstUpdate: return OrdersDispatchStrategyFirstUpdate{};
+    case StrategyKey::random: return OrdersDispatchStrategyRandom{};
+    case StrategyKey::weightedRandom: return keep(OrdersDispatchStrategyWeightedRandom{});
+    case StrategyKey::roundRobin: return keep(OrdersDispatchStrategyRoundRobin{});
+    case StrategyKey::manualOnly: return OrdersDispatchStrategyManualOnly{};
+    case StrategyKey::priority: return keep(OrdersDispatchStrategyPriority{});
+    }
+    return OrdersDispatchStrategyFirstUpdate{};
+}
+
+DispatcherIntegration dispatcherRecord(bool active, const OrdersDispatchStrategy& strategy)
+{
+    DispatcherIntegration record;
+    record.active = active;
+    record.strategy = strategy;
+    return record;
+}
+
+std::vector<std::string> confirmerIds(const Store& store)
+{
+    std::vector<std::string> ids;
+    for (const auto& [key, member] : store.members)
+        if (member.role == StoreMemberRole::confermer)
+            ids.push_back(key);
+    return ids;
+}
+
+QString memberName(const Store& store, const std::string& key)
+{
+    if (const StoreMember* member = store.members.find(key))
+        return QString::fromStdString(member->name);
+    return QString::fromStdString(key);
+}
+
+std::int64_t shownWeight(const OrderedMap<std::int64_t>& weights, const std::string& key)
+{
+    const std::int64_t* stored = weights.find(key);
+    return stored ? *stored : kDefaultDispatchWeight;
+}
+
+std::optional<std::int64_t> typedWeight(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!whole.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < 0 || value > 100)
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string> priorityStart(const List<std::string>& stored, const Store& store)
+{
+    if (!stored.empty())
+        return stored.vector();
+    return confirmerIds(store);
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,253 @@
+#include "selvo_deroruda/src/integrations/forms/ai_integration_dialog_content.h"
+
+#include "selvo/config/app_config.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/forms/form_parts.h"
+#include "selvo_deroruda/src/integrations/forms/model_menu_button.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+QUrl keyPage()
+{
+    return QUrl(QStringLiteral(SELVO_AI_KEY_PAGE_URL));
+}
+
+const ModelsCatalogConfig* catalogueAbove(const QObject* context)
+{
+    if (!configHasNonEmptyModelsCatalog(context))
+        return nullptr;
+    const ConfigProvider* provider = ConfigProvider::of(context);
+    return provider && provider->config() && provider->config()->models ? &*provider->config()->models : nullptr;
+}
+
+}  // namespace
+
+AiIntegrationDialogContent::AiIntegrationDialogContent(std::optional<AiIntegration> integration, OnSave onSave,
+                                                       QWidget* parent)
+    : QWidget(parent), m_onSave(std::move(onSave)), m_values(aiFormValues(integration))
+{
+    setObjectName(QStringLiteral("aiIntegrationDialogContent"));
+    const Theme& theme = RootScope::themeOf(parent);
+    const auto& ai = RootScope::translationsOf(parent).app().integrations().ai();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    const FormHeader header = formHeader(this, ai.aiIntegration(), QStringLiteral("ai"));
+    m_save = header.save;
+    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+    column->addWidget(header.row);
+
+    column->addWidget(formCaption(this, ai.apiKey()));
+    m_key = new QLineEdit(m_values.apiKey, this);
+    m_key->setObjectName(QStringLiteral("aiApiKey"));
+    m_key->setAccessibleName(ai.apiKey());
+    m_key->setEchoMode(QLineEdit::Password);
+    m_key->setMinimumHeight(44);
+    m_key->setPlaceholderText(ai.enterYourApiKeyFrom(keyPage().host()));
+    m_key->addAction(glyphIcon(icons::rounded("key"), theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+    QAction* getKey =
+        m_key->addAction(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18), QLineEdit::TrailingPosition);
+    getKey->setObjectName(QStringLiteral("aiGetApiKey"));
+    getKey->setToolTip(QStringLiteral("Get API Key"));
+    connect(getKey, &QAction::triggered, this, [this] { openKeyPage(); });
+    connect(m_key, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_values.apiKey = text;
+        for (QWidget* button : m_menuButtons)
+            if (auto* menu = qobject_cast<ModelMenuButton*>(button))
+                menu->setInteractive(menusTakeInput());
+    });
+    connect(m_key, &QLineEdit::returnPressed, this, [this] { submit(); });
+    column->addWidget(m_key);
+
+    const QString page = keyPage().toString();
+    auto* link = new QLabel(this);
+    link->setObjectName(QStringLiteral("aiKeyPageLink"));
+    link->setTextFormat(Qt::RichText);
+    link->setWordWrap(true);
+    link->setText(QStringLiteral("Get your API key from <a href=\"%1\" style=\"color: %2; text-decoration: underline;\">%3</a>")
+                      .arg(page.toHtmlEscaped(), theme.colors.primary.name(), page.toHtmlEscaped()));
+    link->setFont(theme.text.bodySmall.font());
+    connect(link, &QLabel::linkActivated, this, [this] { openKeyPage(); });
+    column->addWidget(link);
+
+    auto* menus = new QWidget(this);
+    menus->setObjectName(QStringLiteral("aiModelMenus"));
+    m_menus = new QVBoxLayout(menus);
+    m_menus->setContentsMargins(0, 4, 0, 4);
+    m_menus->setSpacing(10);
+    column->addWidget(menus);
+
+    QWidget* toggle = product_integrations::switchRow(this, ai.enableAiIntegration(), QString(), m_values.active,
+                                                      QStringLiteral("aiActive"), [this](bool on) {
+                                                          m_values.active = on;
+                                                          m_key->setEnabled(on);
+                                                          renderMenus();
+                                                      });
+    m_active = toggle->findChild<ToggleSwitch*>(QStringLiteral("aiActive"));
+    column->addWidget(toggle);
+    column->addStretch(1);
+    m_key->setEnabled(m_values.active);
+    renderMenus();
+    setTabOrder(m_key, m_active);
+    setTabOrder(m_active, m_save);
+}
+
+bool AiIntegrationDialogContent::menusTakeInput() const
+{
+    return m_values.active && !m_values.apiKey.isEmpty();
+}
+
+void AiIntegrationDialogContent::focusInput()
+{
+    if (m_key->isEnabled())
+        m_key->setFocus(Qt::OtherFocusReason);
+}
+
+void AiIntegrationDialogContent::openKeyPage()
+{
+    const QUrl page = keyPage();
+    if (isOpenableOutside(page))
+        openOutside(UrlLauncher::of(this), page);
+}
+
+QString& AiIntegrationDialogContent::valueOf(Value value)
+{
+    switch (value) {
+    case Value::planning: return m_values.planningModel;
+    case Value::image: return m_values.imageModel;
+    case Value::text: break;
+    }
+    return m_values.textModel;
+}
+
+QWidget* AiIntegrationDialogContent::modelControl(Value value)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const auto& ai = RootScope::translationsOf(this).app().integrations().ai();
+    const bool image = value == Value::image;
+    const Glyph icon = icons::rounded(image ? "image" : value == Value::planning ? "psychology" : "text_fields");
+    const QString label = image ? ai.imageModel() : value == Value::planning ? QStringLiteral("Planning Model") : ai.textModel();
+    const QString noModels = fixedText(image ? "لا توجد نماذج صور متاحة"
+                                             : value == Value::planning ? "لا توجد نماذج تخطيط متاحة"
+                                                                        : "لا توجد نماذج نصية متاحة");
+    const QString name = image ? QStringLiteral("aiImageModel")
+                               : value == Value::planning ? QStringLiteral("aiPlanningModel") : QStringLiteral("aiTextModel");
+    const QString current = valueOf(value);
+    ModelMenuPlan plan;
+    bool labelled = true;
+    if (const ModelsCatalogConfig* catalog = catalogueAbove(this)) {
+        plan = catalogueMenuPlan(*catalog, current,
+                                 image ? &ModelsCatalogConfig::rowSupportsImage : &ModelsCatalogConfig::rowSupportsText);
+        labelled = false;
+    } else {
+        plan = flatMenuPlan(image ? unifiedImageModels(this) : unifiedTextModels(this), current);
+    }
+
+    auto* box = new QWidget;
+    box->setObjectName(name);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    if (plan.kind == ModelMenuPlan::Kind::disabled) {
+        if (labelled)
+            column->addWidget(formCaption(box, label));
+        auto* input = new QLineEdit(current, box);
+        input->setObjectName(name + QStringLiteral("Input"));
+        input->setEnabled(false);
+        input->setMinimumHeight(44);
+        input->addAction(glyphIcon(icon, theme.colors.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
+        column->addWidget(input);
+        auto* help = new QLabel(noModels, box);
+        help->setObjectName(name + QStringLiteral("NoModels"));
+        help->setFont(theme.text.bodySmall.font());
+        help->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+        column->addWidget(help);
+        return box;
+    }
+    column->addWidget(formCaption(box, label));
+    QPointer<AiIntegrationDialogContent> self(this);
+    auto* button = new ModelMenuButton(icon, std::move(plan),
+                                       [self, value](const QString& id) {
+                                           if (!self)
+                                               return;
+                                           self->valueOf(value) = id;
+                                           self->renderMenus();
+                                       },
+                                       box);
+    button->setObjectName(name + QStringLiteral("Button"));
+    button->setInteractive(menusTakeInput());
+    m_menuButtons.append(button);
+    column->addWidget(button);
+    return box;
+}
+
+void AiIntegrationDialogContent::renderMenus()
+{
+    m_menuButtons.clear();
+    clearFormLayout(m_menus);
+    for (Value value : {Value::text, Value::planning, Value::image})
+        m_menus->addWidget(modelControl(value));
+}
+
+void AiIntegrationDialogContent::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AiIntegrationDialogContent::submit()
+{
+    if (m_saving)
+        return;
+    const std::optional<AiIntegration> record = aiRecord(m_values);
+    if (!record) {
+        showFloatingSnackBar(this, fixedText("مفتاح API مطلوب عند تفعيل التكامل"));
+        return;
+    }
+    startFormSave(this, m_save, m_saving, m_onSave, *record);
+}
+
+void showAiSettingsPanel(QWidget* context, const Store& store)
+{
+    const Store opener = latestStore(context, store);
+    auto* form = new AiIntegrationDialogContent(opener.integrations.ai, {}, context);
+    QPointer<AiIntegrationDialogContent> shown(form);
+    form->setOnSave([shown, opener](AiIntegration record) -> QCoro::Task<> {
+        auto saving = saveIntegration(shown, opener,
+                                      replaceMember(&StoreIntegrations::ai, std::optional<AiIntegration>(std::move(record))));
+        co_await std::move(saving);
+    });
+    openFormPanel(context, form, QStringLiteral("aiSettingsPanel"), 440);
+    form->focusInput();
+}
+
+}  // namespace selvo::ui::integrations

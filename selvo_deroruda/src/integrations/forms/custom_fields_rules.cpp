@@ -1,0 +1,137 @@
+#include "selvo_deroruda/src/integrations/forms/custom_fields_rules.h"
+
+#include "selvo_deroruda/src/core/utilities/validators.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace selvo::ui::integrations {
+
+const std::vector<CustomFieldType>& customFieldKinds()
+{
+    using T = CustomFieldType;
+    static const std::vector<CustomFieldType> kinds{T::text,     T::phone,     T::email,     T::image,
+                                                    T::file,     T::date,      T::time,      T::datetime,
+                                                    T::timerange, T::daterange, T::datetimerange};
+    return kinds;
+}
+
+QString customFieldKindLabel(CustomFieldType type)
+{
+    switch (type) {
+    case CustomFieldType::text: return QString::fromUtf8("نص");
+    case CustomFieldType::phone: return QString::fromUtf8("هاتف");
+    case CustomFieldType::email: return QString::fromUtf8("بريد إلكتروني");
+    case CustomFieldType::image: return QString::fromUtf8("صورة");
+    case CustomFieldType::file: return QString::fromUtf8("ملف");
+    case CustomFieldType::date: return QString::fromUtf8("تاريخ");
+    case CustomFieldType::time: return QString::fromUtf8("وقت");
+    case CustomFieldType::datetime: return QString::fromUtf8("تاريخ ووقت");
+    case CustomFieldType::timerange: return QString::fromUtf8("نطاق وقت");
+    case CustomFieldType::daterange: return QString::fromUtf8("نطاق تاريخ");
+    case CustomFieldType::datetimerange: return QString::fromUtf8("نطاق تاريخ ووقت");
+    }
+    return {};
+}
+
+Glyph customFieldKindIcon(CustomFieldType type)
+{
+    switch (type) {
+    case CustomFieldType::text: return icons::rounded("text_fields");
+    case CustomFieldType::phone: return icons::rounded("phone");
+    case CustomFieldType::email: return icons::rounded("email");
+    case CustomFieldType::image: return icons::rounded("image");
+    case CustomFieldType::file: return icons::rounded("attach_file");
+    case CustomFieldType::date:
+    case CustomFieldType::daterange: return icons::rounded("calendar_today");
+    case CustomFieldType::time:
+    case CustomFieldType::timerange: return icons::rounded("access_time");
+    case CustomFieldType::datetime:
+    case CustomFieldType::datetimerange: return icons::rounded("event");
+    }
+    return icons::rounded("text_fields");
+}
+
+std::int64_t nextCustomFieldOrder(const List<CustomField>& fields)
+{
+    std::int64_t next = 0;
+    for (const CustomField& field : fields)
+        next = std::max(next, field.order + 1);
+    return next;
+}
+
+std::optional<std::int64_t> parseCustomFieldCount(const QString& text)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString trimmed = text.trimmed();
+    if (!integer.match(trimmed).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = trimmed.toLongLong(&ok, 10);
+    return ok ? std::optional<std::int64_t>(value) : std::nullopt;
+}
+
+QString customFieldSubtitle(const CustomField& field)
+{
+    QString subtitle = customFieldKindLabel(field.type);
+    if (field.required)
+        subtitle += QString::fromUtf8(" • مطلوب");
+    if (field.multiple)
+        subtitle += QString::fromUtf8(" • متعدد");
+    return subtitle;
+}
+
+CustomFieldInputs customFieldInputs(const CustomField& field)
+{
+    const auto count = [](const std::optional<std::int64_t>& value) {
+        return value ? QString::number(*value) : QString();
+    };
+    const auto text = [](const std::optional<std::string>& value) {
+        return value ? QString::fromStdString(*value) : QString();
+    };
+    return CustomFieldInputs{.label = QString::fromStdString(field.label),
+                             .type = field.type,
+                             .required = field.required,
+                             .multiple = field.multiple,
+                             .minCount = count(field.minCount),
+                             .maxCount = count(field.maxCount),
+                             .placeholder = text(field.placeholder),
+                             .helpText = text(field.helpText),
+                             .regexPattern = text(field.regexPattern)};
+}
+
+CustomFieldErrors checkCustomField(const CustomFieldInputs& inputs, const FieldRules& rules)
+{
+    CustomFieldErrors errors;
+    errors.label = firstFailure({rules.required(), rules.maxLength(kCustomFieldLabelLimit)}, inputs.label);
+    if (inputs.multiple) {
+        const auto low = parseCustomFieldCount(inputs.minCount);
+        const auto high = parseCustomFieldCount(inputs.maxCount);
+        if (low && high && *low > *high)
+            errors.count = QString::fromUtf8("الحد الأدنى أكبر من الحد الأقصى");
+    }
+    if (inputs.type == CustomFieldType::text && !inputs.regexPattern.isEmpty()
+        && !QRegularExpression(inputs.regexPattern).isValid())
+        errors.pattern = QString::fromUtf8("نمط التحقق غير صالح");
+    return errors;
+}
+
+CustomField customFieldFromInputs(const CustomFieldInputs& inputs, CustomField base)
+{
+    const auto text = [](const QString& value) {
+        return value.isEmpty() ? std::nullopt : std::optional<std::string>(value.toStdString());
+    };
+    base.label = inputs.label.toStdString();
+    base.type = inputs.type;
+    base.required = inputs.required;
+    base.multiple = inputs.multiple;
+    base.minCount = parseCustomFieldCount(inputs.minCount);
+    base.maxCount = parseCustomFieldCount(inputs.maxCount);
+    base.placeholder = text(inputs.placeholder);
+    base.helpText = text(inputs.helpText);
+    base.regexPattern = text(inputs.regexPattern);
+    return base;
+}
+
+}  // namespace selvo::ui::integrations

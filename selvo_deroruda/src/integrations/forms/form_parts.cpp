@@ -1,0 +1,115 @@
+#include "selvo_deroruda/src/integrations/forms/form_parts.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QHBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+
+namespace selvo::ui::integrations {
+
+FormHeader formHeader(QWidget* parent, const QString& title, const QString& name)
+{
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* card = new SelvoCard(SelvoCard::Options{.radius = 14}, parent);
+    card->setObjectName(name + QStringLiteral("Header"));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(16, 10, 10, 10);
+    card->contentLayout()->addLayout(row);
+    auto* heading = new QLabel(title, card);
+    heading->setObjectName(name + QStringLiteral("Title"));
+    heading->setWordWrap(true);
+    heading->setFont(theme.text.titleMedium.withWeight(600).font());
+    row->addWidget(heading, 1);
+    auto* save = new BusyButton(QString(), icons::check(), card);
+    save->setObjectName(name + QStringLiteral("Save"));
+    save->setProperty("variant", QStringLiteral("filled"));
+    save->setToolTip(RootScope::textsOf(parent).save);
+    save->setAccessibleName(RootScope::textsOf(parent).save);
+    save->setFixedSize(44, 44);
+    row->addWidget(save, 0, Qt::AlignVCenter);
+    return {card, save};
+}
+
+QLabel* formCaption(QWidget* parent, const QString& text)
+{
+    auto* caption = new QLabel(text, parent);
+    caption->setFont(RootScope::themeOf(parent).text.bodyMedium.withWeight(500).font());
+    caption->setWordWrap(true);
+    return caption;
+}
+
+QLabel* formMessage(QWidget* parent, const QString& name)
+{
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* line = new QLabel(parent);
+    line->setObjectName(name);
+    line->setWordWrap(true);
+    line->setTextFormat(Qt::PlainText);
+    line->setFont(theme.text.bodySmall.font());
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
+    line->hide();
+    return line;
+}
+
+void setFormMessage(QLabel* line, const std::optional<QString>& message)
+{
+    line->setText(message.value_or(QString()));
+    line->setVisible(message.has_value());
+}
+
+void clearFormLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void openFormPanel(QWidget* context, QWidget* form, const QString& name, std::optional<int> width)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* content = new StandardPanelContent(scroll, {.mode = PanelMode::automatic, .width = width});
+    content->setObjectName(name);
+    openPanel(context, content);
+}
+
+QCoro::Task<> runFormSave(QPointer<QWidget> form, QPointer<BusyButton> button, std::function<QCoro::Task<>()> save,
+                          std::function<void(bool busy)> onBusy)
+{
+    const auto busy = [&](bool on) {
+        if (!form)
+            return;
+        if (onBusy)
+            onBusy(on);
+        if (button) {
+            button->setBusy(on);
+            button->setEnabled(!on);
+        }
+    };
+    busy(true);
+    try {
+        if (save) {
+            auto saving = save();
+            co_await std::move(saving);
+        }
+    } catch (...) {
+        // Reported by the save path (error snack bar and log line); the values stay.
+    }
+    busy(false);
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,70 @@
+#pragma once
+
+// Pieces the store-service forms share: the title row with the round save
+// button, a caption over an input, the message line under it, and the busy
+// cycle of a save that hands the record to its owner and waits.
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLayout;
+class QVBoxLayout;
+
+namespace selvo::ui {
+class BusyButton;
+}
+
+namespace selvo::ui::integrations {
+
+// A text shown as written in every language (the fixed Arabic texts).
+[[nodiscard]] inline QString fixedText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+struct FormHeader final {
+    QWidget* row = nullptr;
+    BusyButton* save = nullptr;
+};
+// The title and, at the end, a filled check button with the tooltip "Save",
+// inside a card; the button is `<name>Save`.
+[[nodiscard]] FormHeader formHeader(QWidget* parent, const QString& title, const QString& name);
+
+// A caption in the medium body style.
+[[nodiscard]] QLabel* formCaption(QWidget* parent, const QString& text);
+// The red message line under an input, hidden until set.
+[[nodiscard]] QLabel* formMessage(QWidget* parent, const QString& name);
+void setFormMessage(QLabel* line, const std::optional<QString>& message);
+
+// Removes and deletes (later) every item of a layout that a form rebuilds.
+void clearFormLayout(QLayout* layout);
+
+// Opens a form in a standard panel (scrolling, `width` wide as a side panel);
+// the panel is named `name`.
+void openFormPanel(QWidget* context, QWidget* form, const QString& name, std::optional<int> width = std::nullopt);
+
+// Marks the button busy, awaits `save`, then clears it while the form lives;
+// a failure (reported by the save path) leaves the form as it was.
+// `onBusy` is called only while the form lives.
+QCoro::Task<> runFormSave(QPointer<QWidget> form, QPointer<BusyButton> button, std::function<QCoro::Task<>()> save,
+                          std::function<void(bool busy)> onBusy);
+
+// Hands `record` to the form's save callback through runFormSave; `saving`
+// (a member of the form) follows the busy state.
+template <typename Record>
+void startFormSave(QWidget* form, BusyButton* button, bool& saving,
+                   const std::function<QCoro::Task<>(Record)>& onSave, Record record)
+{
+    std::function<QCoro::Task<>()> save;
+    if (onSave)
+        save = [onSave, record = std::move(record)] { return onSave(record); };
+    runFormSave(form, button, std::move(save), [&saving](bool busy) { saving = busy; });
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,257 @@
+#include "selvo_deroruda/src/integrations/forms/payment_method_dialog.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/integrations/forms/form_parts.h"
+#include "selvo_deroruda/src/integrations/forms/payment_rules.h"
+#include "selvo_deroruda/src/product_integrations/integration_panel.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+// One credential input of the table of gateways.
+struct CredentialInput final {
+    enum class Text { apiKey, clientId, clientSecret } text;
+    QString label;
+    QString help;
+    QString hint;
+    std::optional<QString> required;  // none: the standard required message
+    bool hidden = true;
+};
+
+std::vector<CredentialInput> credentialInputs(const QString& gatewayId)
+{
+    using T = CredentialInput::Text;
+    if (gatewayId == QStringLiteral("chargily"))
+        return {{T::apiKey, fixedText("مفتاح API"), fixedText("مطلوب لـ Chargily Pay"), QStringLiteral("live_sk_..."),
+                 fixedText("مفتاح API مطلوب لـ Chargily")}};
+    if (gatewayId == QStringLiteral("stripe"))
+        return {{T::apiKey, fixedText("مفتاح API السري (Secret Key)"), fixedText("مطلوب لـ Stripe"),
+                 QStringLiteral("sk_live_..."), fixedText("مفتاح API مطلوب لـ Stripe")}};
+    if (usesClientCredentials(gatewayId))
+        return {{T::clientId, fixedText("معرف العميل (Client ID)"), QString(), QStringLiteral("PayPal Client ID"),
+                 fixedText("معرف العميل مطلوب لـ PayPal"), false},
+                {T::clientSecret, fixedText("سر العميل (Client Secret)"), QString(), QStringLiteral("PayPal Client Secret"),
+                 fixedText("سر العميل مطلوب لـ PayPal")}};
+    return {{T::apiKey, fixedText("مفتاح API"), QString(), fixedText("مفتاح API"), std::nullopt}};
+}
+
+// The dialog's inputs; the three credential texts survive a change of gateway.
+class PaymentMethodForm final : public QWidget {
+public:
+    PaymentMethodForm(std::vector<PaymentGateway> gateways, const PaymentMethodInputs& start, bool adding,
+                      QWidget* context)
+        : QWidget(nullptr), m_gateways(std::move(gateways)), m_inputs(start), m_context(context)
+    {
+        setObjectName(QStringLiteral("paymentMethodForm"));
+        setLayoutDirection(Qt::RightToLeft);
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(6);
+        if (adding) {
+            m_column->addWidget(formCaption(this, fixedText("اختر طريقة الدفع")));
+            m_gateway = new QComboBox(this);
+            m_gateway->setObjectName(QStringLiteral("paymentGateway"));
+            m_gateway->setAccessibleName(fixedText("اختر طريقة الدفع"));
+            for (const PaymentGateway& gateway : m_gateways)
+                m_gateway->addItem(gateway.name, gateway.id);
+            m_gateway->setCurrentIndex(m_gateway->findData(start.gatewayId));
+            m_column->addWidget(m_gateway);
+            m_gatewayError = formMessage(this, QStringLiteral("paymentGatewayError"));
+            m_column->addWidget(m_gatewayError);
+            connect(m_gateway, &QComboBox::activated, this, [this](int index) {
+                m_inputs.gatewayId = m_gateway->itemData(index).toString();
+                m_name->setText(m_gateways[static_cast<std::size_t>(index)].name);
+                buildCredentials();
+            });
+        }
+        m_column->addWidget(formCaption(this, fixedText("اسم طريقة الدفع")));
+        m_name = new QLineEdit(start.name, this);
+        m_name->setObjectName(QStringLiteral("paymentMethodName"));
+        m_name->setAccessibleName(fixedText("اسم طريقة الدفع"));
+        m_name->setMinimumHeight(40);
+        m_column->addWidget(m_name);
+        m_nameError = formMessage(this, QStringLiteral("paymentMethodNameError"));
+        m_column->addWidget(m_nameError);
+        m_credentials = new QWidget(this);
+        m_credentialColumn = new QVBoxLayout(m_credentials);
+        m_credentialColumn->setContentsMargins(0, 6, 0, 6);
+        m_credentialColumn->setSpacing(4);
+        m_column->addWidget(m_credentials);
+        QWidget* toggle = product_integrations::switchRow(this, fixedText("تفعيل هذه الطريقة"),
+                                                          fixedText("الطرق غير المفعّلة لن تظهر للعملاء"), start.active,
+                                                          QStringLiteral("paymentMethodActive"), [](bool) {});
+        m_active = toggle->findChild<QAbstractButton*>(QStringLiteral("paymentMethodActive"));
+        m_column->addWidget(toggle);
+        buildCredentials();
+    }
+
+    [[nodiscard]] PaymentMethodInputs inputs() const
+    {
+        PaymentMethodInputs now = m_inputs;
+        now.name = m_name->text();
+        now.active = m_active->isChecked();
+        return now;
+    }
+
+    // The form's own rules: a gateway, the name and the gateway's credentials typed.
+    bool check()
+    {
+        const FieldRules rules = fieldRules(RootScope::translationsOf(m_context ? m_context.data() : this));
+        bool ok = true;
+        if (m_gatewayError) {
+            const std::optional<QString> none =
+                m_inputs.gatewayId.isEmpty() ? std::optional<QString>(rules.requiredText) : std::nullopt;
+            setFormMessage(m_gatewayError, none);
+            ok = ok && !none;
+        }
+        const std::optional<QString> name = rules.required()(m_name->text());
+        setFormMessage(m_nameError, name);
+        ok = ok && !name;
+        for (const Credential& credential : m_shown) {
+            const QString typed = text(credential.spec.text);
+            // A gateway with a message of its own fails only when empty: blanks are refused after, with their own text.
+            const std::optional<QString> message =
+                credential.spec.required ? (typed.isEmpty() ? credential.spec.required : std::nullopt)
+                                         : rules.required()(typed);
+            setFormMessage(credential.error, message);
+            ok = ok && !message;
+        }
+        return ok;
+    }
+
+    void onEnter(std::function<void()> submit)
+    {
+        m_submit = std::move(submit);
+        connect(m_name, &QLineEdit::returnPressed, this, m_submit);
+        for (const Credential& credential : m_shown)
+            connect(credential.input, &QLineEdit::returnPressed, this, m_submit);
+    }
+
+private:
+    struct Credential {
+        CredentialInput spec;
+        QLineEdit* input;
+        QLabel* error;
+    };
+
+    QString& text(CredentialInput::Text which)
+    {
+        switch (which) {
+        case CredentialInput::Text::clientId: return m_inputs.clientId;
+        case CredentialInput::Text::clientSecret: return m_inputs.clientSecret;
+        case CredentialInput::Text::apiKey: break;
+        }
+        return m_inputs.apiKey;
+    }
+
+    void buildCredentials()
+    {
+        clearFormLayout(m_credentialColumn);
+        m_shown.clear();
+        const Theme& theme = RootScope::themeOf(m_context ? m_context.data() : this);
+        for (const CredentialInput& spec : credentialInputs(m_inputs.gatewayId)) {
+            m_credentialColumn->addWidget(formCaption(m_credentials, spec.label));
+            auto* input = new QLineEdit(text(spec.text), m_credentials);
+            input->setObjectName(spec.text == CredentialInput::Text::apiKey       ? QStringLiteral("paymentApiKey")
+                                 : spec.text == CredentialInput::Text::clientId ? QStringLiteral("paymentClientId")
+                                                                                 : QStringLiteral("paymentClientSecret"));
+            input->setAccessibleName(spec.label);
+            input->setPlaceholderText(spec.hint);
+            input->setLayoutDirection(Qt::LeftToRight);  // keys read left to right
+            input->setMinimumHeight(40);
+            if (spec.hidden)
+                input->setEchoMode(QLineEdit::Password);
+            const CredentialInput::Text which = spec.text;
+            connect(input, &QLineEdit::textChanged, this, [this, which](const QString& typed) { text(which) = typed; });
+            if (m_submit)
+                connect(input, &QLineEdit::returnPressed, this, m_submit);
+            m_credentialColumn->addWidget(input);
+            if (!spec.help.isEmpty()) {
+                auto* help = new QLabel(spec.help, m_credentials);
+                help->setFont(theme.text.bodySmall.font());
+                help->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+                m_credentialColumn->addWidget(help);
+            }
+            QLabel* error = formMessage(m_credentials, input->objectName() + QStringLiteral("Error"));
+            m_credentialColumn->addWidget(error);
+            m_shown.push_back({spec, input, error});
+        }
+    }
+
+    std::vector<PaymentGateway> m_gateways;
+    PaymentMethodInputs m_inputs;
+    QPointer<QWidget> m_context;
+    std::function<void()> m_submit;
+    QVBoxLayout* m_column;
+    QComboBox* m_gateway = nullptr;
+    QLabel* m_gatewayError = nullptr;
+    QLineEdit* m_name;
+    QLabel* m_nameError;
+    QWidget* m_credentials;
+    QVBoxLayout* m_credentialColumn;
+    QAbstractButton* m_active;
+    std::vector<Credential> m_shown;
+};
+
+}  // namespace
+
+QCoro::Task<std::optional<selvo::integrations::PaymentMethodConfig>> showPaymentMethodDialog(
+    QWidget* context, std::vector<PaymentGateway> gateways, std::optional<selvo::integrations::PaymentMethodConfig> editing)
+{
+    PaymentMethodInputs start;
+    if (editing)
+        start = paymentMethodInputs(*editing);
+    else if (!gateways.empty())
+        start.gatewayId = gateways.front().id;
+    auto* form = new PaymentMethodForm(gateways, start, !editing, context);
+    QPointer<PaymentMethodForm> fields(form);
+    QPointer<QWidget> opener(context);
+    FormDialog::Options options;
+    options.title = editing ? fixedText("تعديل طريقة الدفع") : fixedText("إضافة طريقة دفع");
+    options.fields = form;
+    options.showCancelButton = true;
+    options.submitLabel = editing ? fixedText("حفظ") : fixedText("إضافة");
+    options.validate = [fields, opener] {
+        if (!fields)
+            return false;
+        if (fields->inputs().gatewayId.isEmpty()) {
+            if (opener)
+                showErrorSnackBar(opener, fixedText("يرجى اختيار طريقة دفع"));
+            return false;
+        }
+        if (!fields->check())
+            return false;
+        if (const auto blank = blankCredentialMessage(fields->inputs())) {
+            if (opener)
+                showErrorSnackBar(opener, *blank);
+            return false;
+        }
+        return true;
+    };
+    options.onSubmit = [fields]() -> QCoro::Task<std::any> {
+        co_return std::any(paymentMethodFromInputs(fields ? fields->inputs() : PaymentMethodInputs{}));
+    };
+    auto* dialog = new FormDialog(std::move(options));
+    dialog->setObjectName(editing ? QStringLiteral("paymentMethodEditDialog") : QStringLiteral("paymentMethodAddDialog"));
+    QPointer<FormDialog> guard(dialog);
+    form->onEnter([guard] {
+        if (guard)
+            guard->submit();
+    });
+    auto result = showFormDialog<selvo::integrations::PaymentMethodConfig>(context, dialog);
+    co_return co_await std::move(result);
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,415 @@
+#include "selvo_deroruda/src/integrations/forms/payment_methods_dialog_content.h"
+
+#include "selvo/config/app_config.h"
+#include "selvo/config/config_repository.h"
+#include "selvo/config/payment_config.h"
+#include "selvo/core/http_client.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/forms/form_parts.h"
+#include "selvo_deroruda/src/integrations/forms/payment_method_dialog.h"
+#include "selvo_deroruda/src/integrations/forms/payment_rules.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+using selvo::integrations::PaymentMethodConfig;
+
+namespace {
+
+const QColor kEnabledGreen(0x2E, 0x7D, 0x32);
+const QColor kDisabledGrey(0x75, 0x75, 0x75);
+
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QToolButton* roundButton(QWidget* parent, const char* icon, const QColor& color, const QString& tooltip,
+                         const QString& name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setIcon(glyphIcon(icons::rounded(icon), color, 20));
+    button->setIconSize(QSize(20, 20));
+    return button;
+}
+
+// "label:" in a fixed-width column, then the value.
+QWidget* infoRow(QWidget* parent, const QString& label, const QString& value, const QString& name)
+{
+    auto* row = new QWidget(parent);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    auto* caption = plainLabel(label + QStringLiteral(":"), row);
+    caption->setFixedWidth(96);
+    caption->setFont(RootScope::themeOf(parent).text.bodySmall.withWeight(600).font());
+    line->addWidget(caption, 0, Qt::AlignTop);
+    auto* shown = plainLabel(value, row);
+    shown->setObjectName(name);
+    shown->setFont(RootScope::themeOf(parent).text.bodySmall.font());
+    line->addWidget(shown, 1);
+    return row;
+}
+
+}  // namespace
+
+std::vector<PaymentGateway> availablePaymentGateways(const QObject* context)
+{
+    std::vector<PaymentGateway> gateways;
+    const ConfigProvider* provider = ConfigProvider::of(context);
+    const auto config = provider && provider->config() ? provider->config() : sv.configs.cached();
+    if (!config || !config->storePaymentMethods)
+        return gateways;
+    for (const StorePaymentMethod& method : config->storePaymentMethods->methods)
+        gateways.push_back({QString::fromStdString(method.id), QString::fromStdString(method.name)});
+    return gateways;
+}
+
+PaymentMethodsDialogContent::PaymentMethodsDialogContent(std::optional<PaymentIntegration> integration, QString storeId,
+                                                         OnSave onSave, QWidget* parent)
+    : QWidget(parent), m_onSave(std::move(onSave)), m_storeId(std::move(storeId))
+{
+    setObjectName(QStringLiteral("paymentMethodsDialogContent"));
+    // Fixed Arabic texts: right to left in every language.
+    setLayoutDirection(Qt::RightToLeft);
+    const Theme& theme = RootScope::themeOf(parent);
+    if (integration) {
+        m_methods = integration->methods.vector();
+        m_default = integration->defaultMethod;
+    }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(12);
+    const FormHeader header = formHeader(this, fixedText("إعداد طرق الدفع"), QStringLiteral("payment"));
+    m_save = header.save;
+    connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+    column->addWidget(header.row);
+    auto* intro = plainLabel(
+        fixedText("قم بإعداد طرق الدفع لقبول المدفوعات من العملاء. يمكنك إضافة عدة طرق دفع وتحديد طريقة افتراضية."), this);
+    intro->setFont(theme.text.bodyMedium.font());
+    column->addWidget(intro);
+    QWidget* toggle = product_integrations::switchRow(
+        this, fixedText("تفعيل طرق الدفع"), fixedText("عند التفعيل، سيتم توجيه العملاء إلى صفحة الدفع بعد إنشاء الطلب"),
+        integration ? integration->active : true, QStringLiteral("paymentActive"), [this](bool on) {
+            if (m_area)
+                m_area->setVisible(on);
+        });
+    m_active = toggle->findChild<ToggleSwitch*>(QStringLiteral("paymentActive"));
+    column->addWidget(toggle);
+
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("paymentMethodsArea"));
+    auto* area = new QVBoxLayout(m_area);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(10);
+    auto* head = new QHBoxLayout;
+    auto* heading = plainLabel(fixedText("طرق الدفع المكوّنة"), m_area);
+    heading->setFont(theme.text.titleSmall.withWeight(600).font());
+    head->addWidget(heading, 1);
+    auto* add = new QPushButton(fixedText("إضافة طريقة"), m_area);
+    add->setObjectName(QStringLiteral("paymentAddMethod"));
+    add->setProperty("variant", QStringLiteral("filled"));
+    add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.onPrimary, 18));
+    connect(add, &QPushButton::clicked, this, [this] { addPaymentMethod(); });
+    head->addWidget(add);
+    area->addLayout(head);
+    auto* list = new QWidget(m_area);
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(8);
+    area->addWidget(list);
+
+    m_defaultBox = new QWidget(m_area);
+    auto* defaults = new QVBoxLayout(m_defaultBox);
+    defaults->setContentsMargins(0, 8, 0, 0);
+    defaults->setSpacing(4);
+    auto* defaultHeading = plainLabel(fixedText("الطريقة الافتراضية"), m_defaultBox);
+    defaultHeading->setFont(theme.text.titleSmall.withWeight(600).font());
+    defaults->addWidget(defaultHeading);
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addWidget(new GlyphView(icons::rounded("star"), theme.colors.primary, 20, m_defaultBox));
+    auto* caption = plainLabel(fixedText("اختر طريقة الدفع الافتراضية"), m_defaultBox);
+    choiceRow->addWidget(caption, 1);
+    defaults->addLayout(choiceRow);
+    m_defaultChoice = new QComboBox(m_defaultBox);
+    m_defaultChoice->setObjectName(QStringLiteral("paymentDefaultMethod"));
+    m_defaultChoice->setAccessibleName(fixedText("اختر طريقة الدفع الافتراضية"));
+    connect(m_defaultChoice, &QComboBox::activated, this, [this](int index) {
+        const QString id = m_defaultChoice->itemData(index).toString();
+        m_default = index <= 0 ? std::nullopt : std::optional<std::string>(id.toStdString());
+    });
+    defaults->addWidget(m_defaultChoice);
+    auto* hint = plainLabel(fixedText("اختياري - سيتم استخدامها إذا لم يتم تحديد طريقة في المنتج"), m_defaultBox);
+    hint->setFont(theme.text.bodySmall.font());
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+    defaults->addWidget(hint);
+    area->addWidget(m_defaultBox);
+    column->addWidget(m_area);
+    column->addStretch(1);
+    m_area->setVisible(m_active->isChecked());
+    setTabOrder(m_active, add);
+    render();
+}
+
+QString PaymentMethodsDialogContent::webhookUrl(const QString& methodId) const
+{
+    return paymentWebhookUrl(sv.client.baseUrl(), m_storeId, methodId);
+}
+
+void PaymentMethodsDialogContent::render()
+{
+    clearFormLayout(m_list);
+    const Theme& theme = RootScope::themeOf(this);
+    if (m_methods.empty()) {
+        auto* box = new SelvoCard(SelvoCard::Options{.color = theme.colors.primaryContainer, .radius = 12});
+        box->setObjectName(QStringLiteral("paymentMethodsEmpty"));
+        auto* note = plainLabel(fixedText("لا توجد طرق دفع مكوّنة. اضغط على 'إضافة طريقة' لإضافة طريقة دفع جديدة."), box);
+        note->setContentsMargins(12, 10, 12, 10);
+        note->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onPrimaryContainer.name()));
+        box->contentLayout()->addWidget(note);
+        m_list->addWidget(box);
+    }
+    for (int i = 0; i < static_cast<int>(m_methods.size()); ++i)
+        m_list->addWidget(methodCard(m_methods[static_cast<std::size_t>(i)], i));
+
+    m_defaultBox->setVisible(!m_methods.empty());
+    m_defaultChoice->clear();
+    m_defaultChoice->addItem(fixedText("لا توجد طريقة افتراضية"), QString());
+    int current = m_default ? -1 : 0;
+    for (const PaymentMethodConfig& method : m_methods) {
+        if (!method.active)
+            continue;
+        m_defaultChoice->addItem(QString::fromStdString(method.name), QString::fromStdString(method.id));
+        if (m_default && method.id == *m_default && current < 0)
+            current = m_defaultChoice->count() - 1;
+    }
+    // A default that is no longer enabled stays the saved default; no entry shows as chosen.
+    m_defaultChoice->setCurrentIndex(current);
+}
+
+QWidget* PaymentMethodsDialogContent::methodCard(const PaymentMethodConfig& method, int index)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const QString id = QString::fromStdString(method.id);
+    auto* card = new SelvoCard(SelvoCard::Options{.radius = 12});
+    card->setObjectName(QStringLiteral("paymentMethod-") + QString::number(index));
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(12, 8, 6, 8);
+    card->contentLayout()->addLayout(top);
+    top->addWidget(new GlyphView(icons::rounded(method.active ? "check_circle" : "cancel"),
+                                 method.active ? kEnabledGreen : kDisabledGrey, 24, card));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = plainLabel(QString::fromStdString(method.name), card);
+    title->setObjectName(QStringLiteral("paymentMethodTitle"));
+    title->setFont(theme.text.bodyLarge.withWeight(500).font());
+    texts->addWidget(title);
+    auto* status = plainLabel(method.active ? fixedText("مفعّل") : fixedText("غير مفعّل"), card);
+    status->setFont(theme.text.bodySmall.font());
+    status->setStyleSheet(QStringLiteral("color: %1;").arg((method.active ? kEnabledGreen : kDisabledGrey).name()));
+    texts->addWidget(status);
+    top->addLayout(texts, 1);
+    const bool open = std::find(m_expanded.begin(), m_expanded.end(), method.id) != m_expanded.end();
+    auto* expand = roundButton(card, open ? "expand_less" : "expand_more", theme.colors.onSurfaceVariant, QString(),
+                               QStringLiteral("paymentMethodExpand"));
+    top->addWidget(expand);
+    auto* edit = roundButton(card, "edit", theme.colors.primary, fixedText("تعديل"), QStringLiteral("paymentMethodEdit"));
+    connect(edit, &QToolButton::clicked, this, [this, index] { editPaymentMethod(index); });
+    top->addWidget(edit);
+    auto* remove =
+        roundButton(card, "delete", theme.colors.error, fixedText("حذف"), QStringLiteral("paymentMethodDelete"));
+    connect(remove, &QToolButton::clicked, this, [this, index] { removePaymentMethod(index); });
+    top->addWidget(remove);
+
+    auto* details = new QWidget(card);
+    details->setObjectName(QStringLiteral("paymentMethodDetails"));
+    auto* lines = new QVBoxLayout(details);
+    lines->setContentsMargins(14, 0, 14, 12);
+    lines->setSpacing(4);
+    lines->addWidget(infoRow(details, fixedText("المعرف"), id, QStringLiteral("paymentMethodId")));
+    lines->addWidget(infoRow(details, fixedText("الاسم"), QString::fromStdString(method.name), QStringLiteral("paymentMethodName")));
+    const auto secret = [&](const std::optional<std::string>& value, const char* label, const char* name) {
+        if (value)
+            lines->addWidget(infoRow(details, fixedText(label), maskedCredential(QString::fromStdString(*value)),
+                                     QString::fromLatin1(name)));
+    };
+    if (usesClientCredentials(id)) {
+        if (method.clientId)
+            lines->addWidget(infoRow(details, fixedText("معرف العميل"), QString::fromStdString(*method.clientId),
+                                     QStringLiteral("paymentMethodClientId")));
+        secret(method.clientSecret, "سر العميل", "paymentMethodClientSecret");
+    } else {
+        secret(method.apiKey, "مفتاح API", "paymentMethodApiKey");
+    }
+    auto* rule = new QFrame(details);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.outlineVariant.name()));
+    lines->addWidget(rule);
+    auto* hookHead = new QHBoxLayout;
+    hookHead->addWidget(new GlyphView(icons::rounded("webhook"), theme.colors.primary, 18, details));
+    auto* hookTitle = plainLabel(fixedText("رابط Webhook"), details);
+    hookTitle->setFont(theme.text.bodyMedium.withWeight(600).font());
+    hookHead->addWidget(hookTitle, 1);
+    lines->addLayout(hookHead);
+    const QString url = webhookUrl(id);
+    auto* frame = new SelvoCard(SelvoCard::Options{.color = theme.colors.surfaceContainerHighest, .radius = 8}, details);
+    auto* frameRow = new QHBoxLayout;
+    frameRow->setContentsMargins(10, 6, 4, 6);
+    frame->contentLayout()->addLayout(frameRow);
+    auto* address = plainLabel(url, frame);
+    address->setObjectName(QStringLiteral("paymentWebhookUrl"));
+    address->setLayoutDirection(Qt::LeftToRight);
+    address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    address->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    frameRow->addWidget(address, 1);
+    auto* copy = roundButton(frame, "content_copy", theme.colors.primary, fixedText("نسخ"), QStringLiteral("paymentWebhookCopy"));
+    QPointer<PaymentMethodsDialogContent> self(this);
+    connect(copy, &QToolButton::clicked, this, [self, url] {
+        if (!self)
+            return;
+        UrlLauncher::of(self)->copyText(url);
+        showSuccessSnackBar(self, fixedText("تم نسخ رابط Webhook"));
+    });
+    frameRow->addWidget(copy, 0, Qt::AlignTop);
+    lines->addWidget(frame);
+    auto* note = plainLabel(fixedText("رابط Webhook واحد لجميع الطلبات في المتجر. استخدم هذا الرابط عند إعداد Webhook في ")
+                                + QString::fromStdString(method.name) + QStringLiteral("."),
+                            details);
+    note->setFont(theme.text.bodySmall.font());
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
+    lines->addWidget(note);
+    details->setVisible(open);
+    card->contentLayout()->addWidget(details);
+    connect(expand, &QToolButton::clicked, this, [this, id = method.id, details, expand] {
+        const auto at = std::find(m_expanded.begin(), m_expanded.end(), id);
+        const bool nowOpen = at == m_expanded.end();
+        if (nowOpen)
+            m_expanded.push_back(id);
+        else
+            m_expanded.erase(at);
+        details->setVisible(nowOpen);
+        expand->setIcon(glyphIcon(icons::rounded(nowOpen ? "expand_less" : "expand_more"),
+                                  RootScope::themeOf(this).colors.onSurfaceVariant, 20));
+    });
+    return card;
+}
+
+void PaymentMethodsDialogContent::addPaymentMethod()
+{
+    if (availablePaymentGateways(this).empty()) {
+        showErrorSnackBar(this, fixedText("لا توجد طرق دفع متاحة. يرجى التواصل مع الدعم."));
+        return;
+    }
+    showMethodDialog(std::nullopt);
+}
+
+void PaymentMethodsDialogContent::editPaymentMethod(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_methods.size()))
+        showMethodDialog(index);
+}
+
+QCoro::Task<> PaymentMethodsDialogContent::showMethodDialog(std::optional<int> index)
+{
+    QPointer<PaymentMethodsDialogContent> guard(this);
+    std::optional<PaymentMethodConfig> editing;
+    if (index)
+        editing = m_methods[static_cast<std::size_t>(*index)];
+    auto dialog = showPaymentMethodDialog(this, availablePaymentGateways(this), editing);
+    std::optional<PaymentMethodConfig> made = co_await std::move(dialog);
+    if (!guard || !made)
+        co_return;
+    if (!index)
+        m_methods.push_back(std::move(*made));
+    else if (*index < static_cast<int>(m_methods.size()) && m_methods[static_cast<std::size_t>(*index)] == *editing)
+        m_methods[static_cast<std::size_t>(*index)] = std::move(*made);
+    render();
+}
+
+void PaymentMethodsDialogContent::removePaymentMethod(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_methods.size()))
+        return;
+    const PaymentMethodConfig method = m_methods[static_cast<std::size_t>(index)];
+    auto* question = plainLabel(fixedText("هل تريد حذف طريقة الدفع '") + QString::fromStdString(method.name)
+                                    + fixedText("'؟"),
+                                nullptr);
+    QPointer<PaymentMethodsDialogContent> self(this);
+    showConfirmDialog(this, question, [self, method] {
+        if (!self)
+            return;
+        const auto at = std::find(self->m_methods.begin(), self->m_methods.end(), method);
+        if (at == self->m_methods.end())
+            return;
+        self->m_default = defaultAfterRemoval(self->m_default, method.id);
+        self->m_methods.erase(at);
+        self->render();
+    });
+}
+
+void PaymentMethodsDialogContent::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        submit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PaymentMethodsDialogContent::submit()
+{
+    if (m_saving)
+        return;
+    PaymentIntegration record;
+    record.active = m_active->isChecked();
+    record.methods = List<PaymentMethodConfig>(m_methods);
+    record.defaultMethod = m_default;
+    startFormSave(this, m_save, m_saving, m_onSave, record);
+}
+
+void showPaymentSettingsPanel(QWidget* context, const Store& store)
+{
+    const Store opener = latestStore(context, store);
+    auto* form = new PaymentMethodsDialogContent(opener.integrations.payment, QString::fromStdString(opener.id), {},
+                                                 context);
+    QPointer<PaymentMethodsDialogContent> shown(form);
+    form->setOnSave([shown, opener](PaymentIntegration record) -> QCoro::Task<> {
+        auto saving = saveIntegration(shown, opener,
+                                      replaceMember(&StoreIntegrations::payment,
+                                                    std::optional<PaymentIntegration>(std::move(record))));
+        co_await std::move(saving);
+    });
+    openFormPanel(context, form, QStringLiteral("paymentSettingsPanel"), 460);
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,550 @@
+// The custom-fields, AI and payment forms and the dispatch panel in the
+// running application against the stand-in server: what their saves send,
+// what they refuse, and that secrets stay out of the log; pictures in three
+// languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
+#include "selvo_deroruda/src/integrations/forms/ai_integration_dialog_content.h"
+#include "selvo_deroruda/src/integrations/forms/custom_fields_dialog_content.h"
+#include "selvo_deroruda/src/integrations/forms/model_menu_button.h"
+#include "selvo_deroruda/src/integrations/forms/payment_methods_dialog_content.h"
+#include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo/config/app_config.h"
+#include "selvo/core/http_client.h"
+#include "selvo/selvo.h"
+#include "testing/screenshot.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using integrations::AiIntegrationDialogContent;
+using integrations::CustomFieldsDialogContent;
+using integrations::DispatcherPanelBody;
+using integrations::ModelMenuButton;
+using integrations::PaymentMethodsDialogContent;
+
+FormDialog* dialogNamed(const char* name)
+{
+    return waitShown<FormDialog>(QString::fromLatin1(name));
+}
+
+void type(QWidget* root, const char* name, const QString& text)
+{
+    QLineEdit* input = nullptr;
+    for (auto* candidate : root->findChildren<QLineEdit*>(QString::fromLatin1(name)))
+        if (candidate->isVisible())
+            input = candidate;
+    ASSERT_TRUE(input) << name;
+    input->setText(text);
+}
+
+void submitDialog(FormDialog* dialog)
+{
+    ASSERT_TRUE(dialog);
+    click(dialog->findChild<QAbstractButton*>(QStringLiteral("formDialogSubmit")));
+}
+
+// --- custom fields ---
+
+CustomFieldsDialogContent* openCustomFields()
+{
+    integrations::showCustomFieldsSettingsPanel(win(), *stores().state().store);
+    return waitShown<CustomFieldsDialogContent>(QStringLiteral("customFieldsDialogContent"));
+}
+
+void addField(CustomFieldsDialogContent* form, const QString& label)
+{
+    const auto before = form->fields().size();
+    click(form->findChild<QAbstractButton*>(QStringLiteral("customFieldsAdd")));
+    FormDialog* dialog = dialogNamed("customFieldAddDialog");
+    ASSERT_TRUE(dialog);
+    type(dialog, "customFieldLabel", label);
+    submitDialog(dialog);
+    ASSERT_TRUE(waitUntil([&] { return form->fields().size() == before + 1; }));
+}
+
+TEST_F(FormsApp, CustomFieldOrdersRefusalsAndTheSavedRecord)
+{
+    CustomFieldsDialogContent* form = openCustomFields();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(windowShows(QString::fromUtf8("لا توجد حقول مخصصة")));
+    for (const char* label : {"A", "B", "C"})
+        addField(form, QString::fromLatin1(label));
+    auto orders = [&] {
+        std::vector<std::int64_t> list;
+        for (const CustomField& field : form->fields())
+            list.push_back(field.order);
+        return list;
+    };
+    EXPECT_EQ(orders(), (std::vector<std::int64_t>{0, 1, 2}));
+    form->removeField(0);
+    addField(form, QStringLiteral("D"));
+    EXPECT_EQ(orders(), (std::vector<std::int64_t>{1, 2, 3}));
+
+    // Refused with a message under the input; the dialog stays.
+    click(form->findChild<QAbstractButton*>(QStringLiteral("customFieldsAdd")));
+    FormDialog* dialog = dialogNamed("customFieldAddDialog");
+    ASSERT_TRUE(dialog);
+    const auto refuses = [&](const char* error) {
+        submitDialog(dialog);
+        spinEventLoop(100);
+        auto* line = dialog->findChild<QLabel*>(QString::fromLatin1(error));
+        return line && line->isVisible() && shown<FormDialog>(QStringLiteral("customFieldAddDialog"));
+    };
+    type(dialog, "customFieldLabel", QString(65, QLatin1Char('n')));
+    EXPECT_TRUE(refuses("customFieldLabelError"));
+    type(dialog, "customFieldLabel", QStringLiteral("Sizes"));
+    dialog->findChild<QAbstractButton*>(QStringLiteral("customFieldMultiple"))->setChecked(true);
+    type(dialog, "customFieldMinCount", QStringLiteral("5"));
+    type(dialog, "customFieldMaxCount", QStringLiteral("2"));
+    EXPECT_TRUE(refuses("customFieldCountError"));
+    type(dialog, "customFieldMinCount", QStringLiteral("2.5"));
+    type(dialog, "customFieldPattern", QStringLiteral("([a-z"));
+    EXPECT_TRUE(refuses("customFieldPatternError"));
+    type(dialog, "customFieldPattern", QStringLiteral("^[a-z]+$"));
+    submitDialog(dialog);
+    ASSERT_TRUE(waitUntil([&] { return form->fields().size() == 4; }));
+
+    click(form->findChild<QAbstractButton*>(QStringLiteral("customFieldsSave")));
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    const ordered_json saved = lastPut("customFields");
+    EXPECT_EQ(saved["metadata"], ordered_json::object());
+    EXPECT_EQ(saved["active"], true);
+    ASSERT_EQ(saved["fields"].size(), 4u);
+    for (const auto& field : saved["fields"])
+        EXPECT_EQ(field.size(), 14u) << field.dump();
+    EXPECT_TRUE(saved["fields"][3]["minCount"].is_null());
+    EXPECT_EQ(saved["fields"][3]["maxCount"], 2);
+    EXPECT_EQ(saved["fields"][3]["order"], 4);
+    // The other members went as the holder had them.
+    EXPECT_EQ(modelFromJson<PaymentIntegration>(Json(puts().back().json()["integrations"]["payment"])),
+              *current().integrations.payment);
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("customFieldsDialogContent")); }, 8000));
+}
+
+// --- AI ---
+
+AiIntegrationDialogContent* openAi()
+{
+    integrations::showAiSettingsPanel(win(), *stores().state().store);
+    return waitShown<AiIntegrationDialogContent>(QStringLiteral("aiIntegrationDialogContent"));
+}
+
+TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
+{
+    // The seed catalogue has text rows only.
+    AiIntegrationDialogContent* form = openAi();
+    ASSERT_TRUE(form);
+    auto* key = form->findChild<QLineEdit*>(QStringLiteral("aiApiKey"));
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(key->isEnabled());
+    EXPECT_TRUE(windowShows(QString::fromUtf8("لا توجد نماذج صور متاحة")));
+    auto* image = shown<QLineEdit>(QStringLiteral("aiImageModelInput"));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->isEnabled());
+    auto* planning = shown<ModelMenuButton>(QStringLiteral("aiPlanningModelButton"));
+    ASSERT_TRUE(planning);
+    EXPECT_FALSE(planning->isInteractive());
+    QStringList offered;
+    for (const auto& group : planning->plan().groups)
+        for (const auto& item : group.items)
+            offered << item.id;
+    EXPECT_EQ(offered.join(','), QStringLiteral("gemini-3-flash-preview,gpt-x"));
+
+    // On without a key: refused, nothing sent.
+    form->findChild<QAbstractButton*>(QStringLiteral("aiActive"))->setChecked(true);
+    click(form->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
+    EXPECT_TRUE(waitUntil([] { return windowShows(QString::fromUtf8("مفتاح API مطلوب عند تفعيل التكامل")); }));
+    spinEventLoop(200);
+    EXPECT_TRUE(puts().empty());
+
+    key->setText(QStringLiteral("  sk-ai-77  "));
+    planning = shown<ModelMenuButton>(QStringLiteral("aiPlanningModelButton"));
+    EXPECT_TRUE(planning->isInteractive());
+    click(form->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    EXPECT_EQ(lastPut("ai").dump(),
+              R"({"active":true,"apiKey":"sk-ai-77","planningModel":"gemini-flash-lite-latest",)"
+              R"("textModel":"gemini-flash-lite-latest","imageModel":"gemini-3.1-flash-image-preview","metadata":{}})");
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("aiIntegrationDialogContent")); }, 8000));
+
+    // Off, a key of blanks goes as an empty text.
+    server->clearLog();
+    form = openAi();
+    ASSERT_TRUE(form);
+    form->findChild<QAbstractButton*>(QStringLiteral("aiActive"))->setChecked(false);
+    form->findChild<QLineEdit*>(QStringLiteral("aiApiKey"))->setText(QStringLiteral("   "));
+    click(form->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    EXPECT_EQ(lastPut("ai")["apiKey"], "");
+    EXPECT_EQ(lastPut("ai")["active"], false);
+}
+
+std::shared_ptr<const AppConfig> withCatalogue(const char* json)
+{
+    auto* provider = ConfigProvider::of(win());
+    auto copy = std::make_shared<AppConfig>(*provider->config());
+    copy->models = modelFromJson<ModelsCatalogConfig>(Json(ordered_json::parse(json)));
+    return copy;
+}
+
+constexpr const char* kCatalogue = R"({
+  "providers": [{"slug": "google", "kind": "google", "baseUrl": "http://x", "displayName": "Google"},
+                {"slug": "empty", "kind": "openai", "baseUrl": "http://y", "name": "Nothing here"}],
+  "data": [
+    {"id": "gemini-flash-lite-latest", "provider_slug": "google", "name": "Flash Lite", "description": "Fast", "output_modalities": ["text"]},
+    {"id": "gemini-3.1-flash-image-preview", "provider_slug": "google", "name": "Flash Image", "output_modalities": ["image"]},
+    {"id": "voice-1", "provider_slug": "empty", "name": "Voice", "output_modalities": ["audio"]},
+    {"id": "stray", "provider_slug": "unlisted", "name": "Stray", "output_modalities": ["text"]}]})";
+
+TEST_F(FormsApp, AiCatalogueMenusOfferProvidersAndMarkTheExactId)
+{
+    auto* provider = ConfigProvider::of(win());
+    const auto saved = provider->config();
+    provider->publish(withCatalogue(kCatalogue));
+    ordered_json integrations = original()["integrations"];
+    integrations["ai"] = {{"active", true}, {"apiKey", "k"}, {"textModel", "Models/GEMINI-flash-lite-latest"}};
+    setIntegrations(integrations);
+    AiIntegrationDialogContent* form = openAi();
+    ASSERT_TRUE(form);
+    auto* text = shown<ModelMenuButton>(QStringLiteral("aiTextModelButton"));
+    ASSERT_TRUE(text);
+    // Matched canonically for the button, never marked.
+    EXPECT_EQ(text->plan().shown.id, QStringLiteral("gemini-flash-lite-latest"));
+    ASSERT_EQ(text->plan().groups.size(), 1u);
+    EXPECT_EQ(text->plan().groups[0].title, QStringLiteral("Google"));
+    ASSERT_EQ(text->plan().groups[0].items.size(), 1u);
+    EXPECT_FALSE(text->plan().groups[0].items[0].checked);
+    auto* image = shown<ModelMenuButton>(QStringLiteral("aiImageModelButton"));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->plan().groups[0].items[0].checked);
+    // A pick sets the id as the catalogue holds it.
+    text->openMenu();
+    ASSERT_TRUE(text->menu());
+    QAction* pick = nullptr;
+    for (QAction* action : text->menu()->findChildren<QAction*>())
+        if (action->objectName() == QStringLiteral("model-gemini-flash-lite-latest"))
+            pick = action;
+    ASSERT_TRUE(pick);
+    pick->trigger();
+    EXPECT_EQ(form->values().textModel, QStringLiteral("gemini-flash-lite-latest"));
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
+        for (const char* language : {"ar", "fr", "en"}) {
+            useLanguage(language);
+            dismissRoutes();
+            openAi();
+            spinEventLoop(500);
+            selvo::testing::saveScreenshot(win(), QStringLiteral("ai_form_") + QLatin1String(language));
+            shown<ModelMenuButton>(QStringLiteral("aiTextModelButton"))->openMenu();
+            spinEventLoop(300);
+            if (auto* menu = shown<ModelMenuButton>(QStringLiteral("aiTextModelButton"))->menu())
+                selvo::testing::saveScreenshot(menu, QStringLiteral("ai_form_menu_") + QLatin1String(language));
+        }
+    }
+    provider->publish(saved);
+}
+
+// --- payment ---
+
+PaymentMethodsDialogContent* openPayment()
+{
+    integrations::showPaymentSettingsPanel(win(), *stores().state().store);
+    return waitShown<PaymentMethodsDialogContent>(QStringLiteral("paymentMethodsDialogContent"));
+}
+
+TEST_F(FormsApp, PaymentGatewaysCredentialsMaskAndWebhook)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("payment");
+    setIntegrations(integrations);
+    PaymentMethodsDialogContent* form = openPayment();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(windowShows(QString::fromUtf8("لا توجد طرق دفع مكوّنة")));
+    click(form->findChild<QAbstractButton*>(QStringLiteral("paymentAddMethod")));
+    FormDialog* dialog = dialogNamed("paymentMethodAddDialog");
+    ASSERT_TRUE(dialog);
+    auto* gateway = dialog->findChild<QComboBox*>(QStringLiteral("paymentGateway"));
+    const int chargily = gateway->findData(QStringLiteral("chargily"));
+    ASSERT_GE(chargily, 0);
+    gateway->setCurrentIndex(chargily);
+    emit gateway->activated(chargily);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("paymentMethodName"))->text(), QStringLiteral("Chargily Pay"));
+    auto* key = waitShown<QLineEdit>(QStringLiteral("paymentApiKey"));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password);
+    key->setText(QStringLiteral("  test_pk_ABCDEFGH12  "));
+    submitDialog(dialog);
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethodAddDialog")); }));
+
+    // PayPal without a secret is refused.
+    click(form->findChild<QAbstractButton*>(QStringLiteral("paymentAddMethod")));
+    dialog = dialogNamed("paymentMethodAddDialog");
+    gateway = dialog->findChild<QComboBox*>(QStringLiteral("paymentGateway"));
+    const int paypal = gateway->findData(QStringLiteral("paypal"));
+    gateway->setCurrentIndex(paypal);
+    emit gateway->activated(paypal);
+    ASSERT_TRUE(waitShown<QLineEdit>(QStringLiteral("paymentClientSecret")));
+    type(dialog, "paymentClientId", QStringLiteral("client-1"));
+    submitDialog(dialog);
+    spinEventLoop(150);
+    EXPECT_TRUE(windowShows(QString::fromUtf8("سر العميل مطلوب")));
+    EXPECT_TRUE(shown(QStringLiteral("paymentMethodAddDialog")));
+    type(dialog, "paymentClientSecret", QStringLiteral("pp-secret-9"));
+    submitDialog(dialog);
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethodAddDialog")); }));
+
+    // The card shows the key masked; the webhook address is copied.
+    click(shown<QAbstractButton>(QStringLiteral("paymentMethodExpand")));
+    ASSERT_TRUE(waitUntil([] { return shown<QLabel>(QStringLiteral("paymentMethodApiKey")) != nullptr; }));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("paymentMethodApiKey"))->text(), QStringLiteral("test_pk_..."));
+    auto* launcher = qobject_cast<RecordingUrlLauncher*>(UrlLauncher::of(win()));
+    const auto copiedBefore = launcher ? launcher->copied.size() : 0;
+    click(shown<QAbstractButton>(QStringLiteral("paymentWebhookCopy")));
+    const QString hook = sv.client.baseUrl() + QStringLiteral("/stores/s1/payment/webhook?method=chargily");
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("paymentWebhookUrl"))->text(), hook);
+    if (launcher) {
+        ASSERT_EQ(launcher->copied.size(), copiedBefore + 1);
+        EXPECT_EQ(launcher->copied.back(), hook);
+    }
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        selvo::testing::saveScreenshot(win(), QStringLiteral("payment_form_en"));
+
+    // Edited, the PayPal method keeps no API key.
+    form->editPaymentMethod(1);
+    dialog = dialogNamed("paymentMethodEditDialog");
+    ASSERT_TRUE(dialog);
+    submitDialog(dialog);
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("paymentMethodEditDialog")); }));
+    click(form->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    const ordered_json saved = lastPut("payment");
+    EXPECT_EQ(saved["methods"][0].dump(),
+              R"({"id":"chargily","name":"Chargily Pay","active":true,"apiKey":"test_pk_ABCDEFGH12","clientId":null,)"
+              R"("clientSecret":null,"metadata":{}})");
+    EXPECT_TRUE(saved["methods"][1]["apiKey"].is_null());
+    EXPECT_EQ(saved["methods"][1]["clientSecret"], "pp-secret-9");
+    EXPECT_EQ(saved["metadata"], ordered_json::object());
+}
+
+TEST_F(FormsApp, PaymentWithoutGatewaysAndAnEncodedMethodId)
+{
+    auto* provider = ConfigProvider::of(win());
+    const auto saved = provider->config();
+    auto none = std::make_shared<AppConfig>(*saved);
+    none->storePaymentMethods.reset();
+    provider->publish(none);
+    PaymentMethodsDialogContent* form = openPayment();
+    ASSERT_TRUE(form);
+    click(form->findChild<QAbstractButton*>(QStringLiteral("paymentAddMethod")));
+    EXPECT_TRUE(waitUntil([] { return windowShows(QString::fromUtf8("لا توجد طرق دفع متاحة. يرجى التواصل مع الدعم.")); }));
+    EXPECT_FALSE(shown(QStringLiteral("paymentMethodAddDialog")));
+    provider->publish(saved);
+    dismissRoutes();
+
+    PaymentIntegration record;
+    record.methods = List<selvo::integrations::PaymentMethodConfig>(
+        {selvo::integrations::PaymentMethodConfig{.id = "pay now", .name = "Pay", .apiKey = "abc12"}});
+    auto* s2 = new PaymentMethodsDialogContent(record, QStringLiteral("s2"), {}, win());
+    EXPECT_EQ(s2->webhookUrl(QStringLiteral("pay now")),
+              sv.client.baseUrl() + QStringLiteral("/stores/s2/payment/webhook?method=pay%20now"));
+    delete s2;
+}
+
+TEST_F(FormsApp, SecretsStayOutOfTheLogAndErrorTextsWhenASaveFails)
+{
+    server->script("PUT", "/stores/s1", selvo::testing::Answer::json(500, {{"message", "boom"}}), 1);
+    AiIntegrationDialogContent* ai = openAi();
+    ASSERT_TRUE(ai);
+    ai->findChild<QAbstractButton*>(QStringLiteral("aiActive"))->setChecked(true);
+    ai->findChild<QLineEdit*>(QStringLiteral("aiApiKey"))->setText(QStringLiteral("sk-ai-77"));
+    click(ai->findChild<QAbstractButton*>(QStringLiteral("aiSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !ai->isSaving(); }, 8000));
+    EXPECT_TRUE(shown(QStringLiteral("aiIntegrationDialogContent"))) << "stays open with its values";
+    dismissRoutes();
+
+    ordered_json integrations = original()["integrations"];
+    integrations["payment"] = {{"active", true},
+                               {"methods", {{{"id", "chargily"}, {"name", "C"}, {"apiKey", "test_pk_ABCDEFGH12"}}}}};
+    setIntegrations(integrations);
+    server->script("PUT", "/stores/s1", selvo::testing::Answer::json(500, {{"message", "boom"}}), 1);
+    PaymentMethodsDialogContent* payment = openPayment();
+    ASSERT_TRUE(payment);
+    click(payment->findChild<QAbstractButton*>(QStringLiteral("paymentSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() >= 2; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !payment->isSaving(); }, 8000));
+    spinEventLoop(200);
+    const QString seen = logLines().join('\n');
+    EXPECT_TRUE(seen.contains(QStringLiteral("HTTP 500"))) << seen.toStdString();
+    EXPECT_FALSE(seen.contains(QStringLiteral("sk-ai-77")));
+    EXPECT_FALSE(seen.contains(QStringLiteral("test_pk_ABCDEFGH12")));
+    for (auto* label : win()->findChildren<QLabel*>())
+        if (label->isVisible()) {
+            EXPECT_FALSE(label->text().contains(QStringLiteral("sk-ai-77")));
+            EXPECT_FALSE(label->text().contains(QStringLiteral("test_pk_ABCDEFGH12")));
+        }
+}
+
+// --- dispatch ---
+
+const ordered_json kMembers = {
+    {"c1", {{"userId", "c1"}, {"name", "Conf 1"}, {"role", "confermer"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}},
+    {"e1", {{"userId", "e1"}, {"name", "Editor"}, {"role", "editor"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}},
+    {"c2", {{"userId", "c2"}, {"name", "Conf 2"}, {"role", "confermer"}, {"createdAt", "2026-01-01T00:00:00.000Z"}}}};
+
+DispatcherPanelBody* openDispatcher()
+{
+    integrations::showDispatcherPanel(win(), *stores().state().store);
+    return waitShown<DispatcherPanelBody>(QStringLiteral("dispatcherPanelBody"));
+}
+
+ordered_json saveDispatcher(DispatcherPanelBody* body)
+{
+    AppFixture::server->clearLog();
+    click(body->findChild<QAbstractButton*>(QStringLiteral("dispatcherSave")));
+    EXPECT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("dispatcherPanelBody")); }, 8000));
+    return lastPut("dispatcher");
+}
+
+TEST_F(FormsApp, DispatchStrategiesSendTheirParameters)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("dispatcher");
+    setIntegrations(integrations, kMembers);
+    DispatcherPanelBody* body = openDispatcher();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->strategyKey(), integrations::StrategyKey::firstUpdate);
+    EXPECT_EQ(saveDispatcher(body).dump(), R"({"active":true,"strategy":{"type":"firstUpdate"},"metadata":{}})");
+
+    body = openDispatcher();
+    body->chooseStrategy(integrations::StrategyKey::weightedRandom);
+    auto* c1 = waitShown<QLineEdit>(QStringLiteral("dispatcherWeight-c1"));
+    ASSERT_TRUE(c1);
+    EXPECT_EQ(c1->text(), QStringLiteral("50"));
+    EXPECT_TRUE(shown(QStringLiteral("dispatcherWeight-c2")));
+    EXPECT_FALSE(body->findChild<QLineEdit*>(QStringLiteral("dispatcherWeight-e1")));
+    c1->setText(QStringLiteral("150"));
+    c1->setText(QStringLiteral("30"));
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        selvo::testing::saveScreenshot(win(), QStringLiteral("dispatcher_panel_weights_en"));
+    EXPECT_EQ(saveDispatcher(body)["strategy"].dump(), R"({"weights":{"c1":30},"type":"weightedRandom"})");
+
+    body = openDispatcher();
+    body->chooseStrategy(integrations::StrategyKey::roundRobin);
+    const ordered_json robin = saveDispatcher(body)["strategy"];
+    EXPECT_EQ(robin["sortBy"], "name");
+    EXPECT_TRUE(robin["lastAssignedConfirmerId"].is_null());
+
+    body = openDispatcher();
+    body->chooseStrategy(integrations::StrategyKey::manualOnly);
+    EXPECT_FALSE(shown(QStringLiteral("dispatcherParams")));
+    EXPECT_EQ(saveDispatcher(body)["strategy"].dump(), R"({"type":"manualOnly"})");
+}
+
+TEST_F(FormsApp, DispatchPriorityOpensInItsStoredOrderAndATeammatesChangeIsKept)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["dispatcher"] = {{"active", true}, {"strategy", {{"type", "priority"}, {"confirmerIds", {"c2", "c1"}}}}};
+    setIntegrations(integrations, kMembers);
+    DispatcherPanelBody* body = openDispatcher();
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->priorityIds(), (std::vector<std::string>{"c2", "c1"}));
+    auto names = [&] {
+        QStringList list;
+        for (auto* label : body->findChildren<QLabel*>(QStringLiteral("dispatcherPriorityName")))
+            if (label->isVisible())
+                list << label->text();
+        return list.join(',');
+    };
+    ASSERT_TRUE(waitUntil([&] { return names() == QStringLiteral("Conf 2,Conf 1"); })) << names().toStdString();
+    // A teammate connects Clarity meanwhile.
+    ordered_json teammate = integrations;
+    teammate["clarity"] = {{"active", true}, {"trackingCode", "abc123xyz"}};
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"] = teammate;
+    server->put("stores", store);
+    stores().add(reraviri_stores_event::Refresh{QStringLiteral("s1")});
+    ASSERT_TRUE(waitUntil([] { return current().integrations.clarity.has_value(); }, 8000));
+    body->movePriority(1, 0);
+    const ordered_json saved = saveDispatcher(body);
+    EXPECT_EQ(saved["strategy"]["confirmerIds"], ordered_json({"c1", "c2"}));
+    EXPECT_EQ(puts().back().json()["integrations"]["clarity"]["trackingCode"], "abc123xyz");
+}
+
+TEST_F(FormsApp, UninstallShowsEnableOnceTheAnswerCame)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["dispatcher"] = {{"active", true}, {"strategy", {{"type", "random"}}}};
+    setIntegrations(integrations, kMembers);
+    AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations"), 8000));
+    QWidget* card = waitShown(QStringLiteral("dispatcherCard"));
+    ASSERT_TRUE(card);
+    click(waitShown<QAbstractButton>(QStringLiteral("dispatcherDisconnect")));
+    click(waitShown<QAbstractButton>(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    EXPECT_TRUE(lastPut("dispatcher").is_null());
+    ASSERT_TRUE(waitUntil([] {
+        auto* shownCard = shown(QStringLiteral("dispatcherCard"));
+        if (!shownCard)
+            return false;
+        for (auto* button : shownCard->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->text() == QStringLiteral("Enable"))
+                return true;
+        return false;
+    }, 8000));
+}
+
+// The three forms, their add dialogs and the dispatch panel in three languages.
+TEST_F(FormsApp, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    ordered_json integrations = original()["integrations"];
+    integrations["customFields"] = {
+        {"fields",
+         {{{"id", "f1"}, {"label", "Size"}, {"type", "text"}, {"required", true}},
+          {{"id", "f2"}, {"label", "Delivery date"}, {"type", "daterange"}, {"multiple", true}, {"order", 1}}}}};
+    integrations["dispatcher"] = {{"active", true}, {"strategy", {{"type", "priority"}, {"confirmerIds", ordered_json::array()}}}};
+    setIntegrations(integrations, kMembers);
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString suffix = QStringLiteral("_") + QLatin1String(language);
+        const auto shoot = [&](const QString& name) {
+            spinEventLoop(500);
+            selvo::testing::saveScreenshot(win(), name + suffix);
+        };
+        CustomFieldsDialogContent* fields = openCustomFields();
+        shoot(QStringLiteral("custom_fields"));
+        click(fields->findChild<QAbstractButton*>(QStringLiteral("customFieldsAdd")));
+        if (FormDialog* add = dialogNamed("customFieldAddDialog"))
+            add->findChild<QAbstractButton*>(QStringLiteral("customFieldMultiple"))->setChecked(true);
+        shoot(QStringLiteral("custom_field_add"));
+        dismissRoutes();
+        PaymentMethodsDialogContent* payment = openPayment();
+        if (auto* expand = shown<QAbstractButton>(QStringLiteral("paymentMethodExpand")))
+            click(expand);
+        shoot(QStringLiteral("payment_methods"));
+        click(payment->findChild<QAbstractButton*>(QStringLiteral("paymentAddMethod")));
+        dialogNamed("paymentMethodAddDialog");
+        shoot(QStringLiteral("payment_method_add"));
+        dismissRoutes();
+        openAi();
+        shoot(QStringLiteral("ai_settings"));
+        dismissRoutes();
+        openDispatcher();
+        shoot(QStringLiteral("dispatcher_panel"));
+        dismissRoutes();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
