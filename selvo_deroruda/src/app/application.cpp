@@ -42,6 +42,7 @@
 #include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
 #include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
+#include "selvo_deroruda/src/dashboard/onboarding_steps.h"
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
 #include "selvo_deroruda/widgets/app_overlays.h"
 
@@ -283,6 +284,9 @@ void Application::mount()
     // The order card's tag menu opens the store settings' label dialogs.
     m_scope->addHolder(new OrderCardTagDialogs({.showAddCustomTagDialog = &store_settings::showAddCustomTagDialog,
                                                 .showDeleteCustomTagDialog = &store_settings::showDeleteCustomTagDialog}));
+    // The onboarding's language, currency, country and members steps embed the
+    // store settings' editors.
+    m_scope->addHolder(new OnboardingStepEditors(&store_settings::onboardingStepEditor));
     installProductImageWizard(m_scope);
     installProductBodyExtensions(*productEditor);
     installProductTemplateExtensions(*productEditor, QString::fromUtf8(build::templateHost));

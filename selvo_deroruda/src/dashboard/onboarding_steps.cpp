@@ -56,6 +56,25 @@ QWidget* column(QWidget* parent, const std::vector<QString>& names, int spacing)
     return box;
 }
 
+// A step whose editor the installed factory builds; its name in a dashed box
+// without one.
+QWidget* editorStep(OnboardingStep step, QWidget* parent)
+{
+    const RootScope* scope = RootScope::of(parent);
+    const auto* editors = scope ? scope->holder<OnboardingStepEditors>() : nullptr;
+    QWidget* editor = editors && editors->create ? editors->create(step, nullptr) : nullptr;
+    if (!editor) {
+        const QString name = step == OnboardingStep::language   ? QStringLiteral("ModularLanguagesWidget")
+                             : step == OnboardingStep::country  ? QStringLiteral("ModularCountriesWidget")
+                             : step == OnboardingStep::currency ? QStringLiteral("ModularCurrenciesWidget")
+                                                                : QStringLiteral("ModularMembersWidget");
+        return column(parent, {name}, 16);
+    }
+    QWidget* box = column(parent, {}, 16);
+    static_cast<QVBoxLayout*>(box->layout())->insertWidget(0, editor);
+    return box;
+}
+
 // The closing page: the celebration mark and the three quick actions.
 QWidget* completionContent(const Store& store, std::function<void()> closePanel, QWidget* parent)
 {
@@ -330,13 +349,10 @@ QWidget* createStepContent(OnboardingStep step, const Store& store, std::functio
     case OnboardingStep::branding:
         return new BrandingStepContent(store, parent);
     case OnboardingStep::language:
-        return column(parent, {QStringLiteral("ModularLanguagesWidget")}, 16);
     case OnboardingStep::country:
-        return column(parent, {QStringLiteral("ModularCountriesWidget")}, 16);
     case OnboardingStep::currency:
-        return column(parent, {QStringLiteral("ModularCurrenciesWidget")}, 16);
     case OnboardingStep::members:
-        return column(parent, {QStringLiteral("ModularMembersWidget")}, 16);
+        return editorStep(step, parent);
     case OnboardingStep::deliveryService: {
         // The hub's shipping cards in its order, without MDM Express.
         using namespace integrations;
@@ -344,7 +360,7 @@ QWidget* createStepContent(OnboardingStep step, const Store& store, std::functio
         auto* layout = static_cast<QVBoxLayout*>(box->layout());
         int at = 0;
         for (QWidget* card : {carrierCard(box, ecotrackCardSpec(), store), carrierCard(box, ecomanagerCardSpec(), store), carrierCard(box, zimouCardSpec(), store),
-                              placeholderCard(QStringLiteral("ZrexpressIntegrationCard"), box),
+                              carrierCard(box, zrexpressCardSpec(), store),
                               carrierCard(box, maystroCardSpec(), store), carrierCard(box, yalidineCardSpec(), store),
                               carrierCard(box, procolisCardSpec(), store), carrierCard(box, noestCardSpec(), store)})
             layout->insertWidget(at++, card);

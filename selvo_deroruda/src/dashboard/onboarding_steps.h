@@ -79,6 +79,18 @@ private:
 [[nodiscard]] Glyph stepGlyph(OnboardingStep step);
 [[nodiscard]] QColor stepColor(OnboardingStep step, const QWidget* context);
 
+// The editors of the language, currency, country and members steps, which
+// the store settings build over the current store; the application installs
+// them in the root scope (the dashboard does not depend on the settings).
+class OnboardingStepEditors final : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget*(OnboardingStep step, QWidget* parent)>;
+    explicit OnboardingStepEditors(Factory create, QObject* parent = nullptr) : QObject(parent), create(std::move(create)) {}
+    // None for a step it does not build.
+    Factory create;
+};
+
 // The content of a step; `closePanel` ends the wizard (the completion page's
 // quick actions close it before they move on).
 [[nodiscard]] QWidget* createStepContent(OnboardingStep step, const Store& store, std::function<void()> closePanel,

@@ -3,6 +3,8 @@
 // The store settings screens the router builds, and the label dialogs the
 // order card opens.
 
+#include "selvo_deroruda/src/dashboard/onboarding_rules.h"
+
 #include <QString>
 
 class QWidget;
@@ -24,6 +26,10 @@ using SettingsScreenFactory = QWidget* (*)(const QString& storeId, QWidget* pare
 [[nodiscard]] QWidget* createCustomLabelsSettingsView(const QString& storeId, QWidget* parent);
 // /stores/<id>/settings/categories
 [[nodiscard]] QWidget* createCategoriesSettingsView(const QString& storeId, QWidget* parent);
+
+// The editor of an onboarding step over the current store (languages,
+// currencies, countries, members); none for the other steps.
+[[nodiscard]] QWidget* onboardingStepEditor(OnboardingStep step, QWidget* parent);
 
 // The label dialogs over the current store; they return at once.
 void showAddCustomTagDialog(QWidget* context);

@@ -105,6 +105,109 @@ CustomLanguage customLanguage(const QString& code, const QString& name, const QS
     return {StoreLanguageConfig{wanted, cleanName.toStdString(), cleanNative.toStdString(), rtl}, std::nullopt};
 }
 
+namespace {
+
+bool contains(const std::vector<std::string>& codes, const std::string& code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+template <typename Entry>
+CodeChoice choiceOf(const List<Entry>& entries, const std::optional<std::string>& defaultCode)
+{
+    CodeChoice choice{{}, defaultCode};
+    for (const Entry& entry : entries)
+        if (!contains(choice.codes, entry.code))
+            choice.codes.push_back(entry.code);
+    return choice;
+}
+
+}  // namespace
+
+CodeChoice currencyChoiceOf(const std::optional<StoreConfigs>& configs)
+{
+    return configs ? choiceOf(configs->currencies, configs->selectedCurrency) : CodeChoice{};
+}
+
+CodeChoice countryChoiceOf(const std::optional<StoreConfigs>& configs)
+{
+    return configs ? choiceOf(configs->countries, configs->selectedCountry) : CodeChoice{};
+}
+
+CodeChoice withCodeAdded(CodeChoice choice, const std::string& code)
+{
+    if (!contains(choice.codes, code))
+        choice.codes.push_back(code);
+    if (!choice.defaultCode)
+        choice.defaultCode = code;
+    return choice;
+}
+
+CodeChoice withCodeRemoved(CodeChoice choice, const std::string& code)
+{
+    std::erase(choice.codes, code);
+    if (choice.defaultCode == code)
+        choice.defaultCode = choice.codes.empty() ? std::nullopt : std::optional(choice.codes.front());
+    return choice;
+}
+
+std::size_t resolvedCount(const std::vector<std::string>& codes, const std::vector<std::string>& reference)
+{
+    return std::size_t(std::count_if(codes.begin(), codes.end(), [&](const std::string& c) { return contains(reference, c); }));
+}
+
+List<StoreCurrencyConfig> storeCurrencies(const std::vector<Currency>& reference, const std::vector<std::string>& selected)
+{
+    std::vector<StoreCurrencyConfig> out;
+    for (const Currency& currency : reference)
+        if (contains(selected, currency.code))
+            out.push_back({currency.code, currency.symbol.value_or(currency.code), currency.decimals, currency.rate});
+    return List<StoreCurrencyConfig>(std::move(out));
+}
+
+std::optional<CurrencySaveError> currencySaveError(const List<StoreCurrencyConfig>& rebuilt,
+                                                   const std::optional<std::string>& defaultCode)
+{
+    if (rebuilt.empty())
+        return CurrencySaveError::noCurrency;
+    if (!defaultCode ||
+        std::none_of(rebuilt.begin(), rebuilt.end(), [&](const StoreCurrencyConfig& c) { return c.code == *defaultCode; }))
+        return CurrencySaveError::noDefault;
+    return std::nullopt;
+}
+
+StoreUpdate currenciesUpdate(const std::optional<StoreConfigs>& base, List<StoreCurrencyConfig> currencies,
+                             const std::optional<std::string>& defaultCode)
+{
+    StoreConfigs configs = base.value_or(StoreConfigs{});
+    configs.currencies = std::move(currencies);
+    configs.selectedCurrency = defaultCode;
+    return configsUpdate(std::move(configs));
+}
+
+List<StoreCountryConfig> storeCountries(const std::vector<Country>& reference, const std::vector<std::string>& selected)
+{
+    std::vector<StoreCountryConfig> out;
+    for (const Country& country : reference)
+        if (contains(selected, country.code))
+            out.push_back({country.code, country.name, country.name});
+    return List<StoreCountryConfig>(std::move(out));
+}
+
+bool canSaveCountries(const CodeChoice& choice)
+{
+    return choice.codes.empty() || choice.defaultCode.has_value();
+}
+
+StoreUpdate countriesUpdate(const std::optional<StoreConfigs>& base, List<StoreCountryConfig> countries,
+                            const std::optional<std::string>& defaultCode)
+{
+    StoreConfigs configs = base.value_or(StoreConfigs{});
+    configs.countries = std::move(countries);
+    configs.selectedCountry = defaultCode;
+    return configsUpdate(std::move(configs));
+}
+
 QString countryFlag(const QString& code)
 {
     if (code.size() != 2)

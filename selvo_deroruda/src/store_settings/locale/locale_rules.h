@@ -3,6 +3,8 @@
 // The rules the languages, currencies and countries pages share with their
 // embeddable editors, apart from any widget.
 
+#include "selvo/reference/country.h"
+#include "selvo/reference/currency.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo/stores/store_language_config.h"
 #include "selvo/stores/store_update.h"
@@ -50,6 +52,47 @@ struct CustomLanguage {
 };
 [[nodiscard]] CustomLanguage customLanguage(const QString& code, const QString& name, const QString& nativeName,
                                             bool rtl, const LanguageList& working);
+
+// A working set of currency or country codes (insertion order, no repeats)
+// and its default.
+struct CodeChoice {
+    std::vector<std::string> codes;
+    std::optional<std::string> defaultCode;
+    bool operator==(const CodeChoice&) const = default;
+};
+// The codes of a stored list in stored order, repeats dropped, and its default.
+[[nodiscard]] CodeChoice currencyChoiceOf(const std::optional<StoreConfigs>& configs);
+[[nodiscard]] CodeChoice countryChoiceOf(const std::optional<StoreConfigs>& configs);
+// Appended unless present; it becomes the default when there is none.
+[[nodiscard]] CodeChoice withCodeAdded(CodeChoice choice, const std::string& code);
+// The code leaves; a removed default passes to the first remaining code, or to none.
+[[nodiscard]] CodeChoice withCodeRemoved(CodeChoice choice, const std::string& code);
+// How many of the codes name an entry of the reference codes: an editor offers
+// Delete only while at least two do, so the last shown entry never goes.
+[[nodiscard]] std::size_t resolvedCount(const std::vector<std::string>& codes, const std::vector<std::string>& reference);
+
+// The store currencies rebuilt from the reference list: its order, only the
+// selected codes, the symbol falling back to the code, precision = decimals,
+// the rate as listed.
+[[nodiscard]] List<StoreCurrencyConfig> storeCurrencies(const std::vector<Currency>& reference,
+                                                       const std::vector<std::string>& selected);
+// Why the currencies may not be saved: nothing rebuilt (never an empty list,
+// "Please select at least one currency"), or a default missing from the
+// rebuilt list ("Please select a default currency").
+enum class CurrencySaveError { noCurrency, noDefault };
+[[nodiscard]] std::optional<CurrencySaveError> currencySaveError(const List<StoreCurrencyConfig>& rebuilt,
+                                                                const std::optional<std::string>& defaultCode);
+[[nodiscard]] StoreUpdate currenciesUpdate(const std::optional<StoreConfigs>& base, List<StoreCurrencyConfig> currencies,
+                                           const std::optional<std::string>& defaultCode);
+
+// The store countries rebuilt from the reference list: its order, only the
+// selected codes, the native name taken from the name.
+[[nodiscard]] List<StoreCountryConfig> storeCountries(const std::vector<Country>& reference,
+                                                     const std::vector<std::string>& selected);
+// False when countries are listed without a default ("Please select a default country").
+[[nodiscard]] bool canSaveCountries(const CodeChoice& choice);
+[[nodiscard]] StoreUpdate countriesUpdate(const std::optional<StoreConfigs>& base, List<StoreCountryConfig> countries,
+                                          const std::optional<std::string>& defaultCode);
 
 // The flag emoji of a two-letter country code ("dz" and "DZ": the regional
 // indicators D and Z); the white flag for any other length.

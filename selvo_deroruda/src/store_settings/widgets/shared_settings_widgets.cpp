@@ -449,6 +449,14 @@ void SettingsSearchableListContent::refilter()
     m_stack->setCurrentIndex(m_shown.empty() ? 1 : 0);
 }
 
+void SettingsSearchableListContent::retranslate()
+{
+    const auto& general = generalTexts(this);
+    m_search->setPlaceholderText(general.search());
+    if (auto* none = findChild<QLabel*>(QStringLiteral("settingsNoResults")))
+        none->setText(general.noResultsFound());
+}
+
 bool SettingsSearchableListContent::showsNoResults() const
 {
     return m_stack->currentIndex() == 1;
@@ -477,6 +485,7 @@ QCoro::Task<std::optional<int>> showSettingsSearchableListPanelAt(QWidget* conte
     content->setMinimumHeight(420);
     auto* panel = new StandardPanelContent(content, {.mode = PanelMode::automatic, .showCloseButton = true});
     Route* route = openPanel(context, panel, {.mode = PanelMode::automatic});
+    content->retranslate();
     content->setFocus();
     co_return co_await route->result<int>();
 }

@@ -118,6 +118,9 @@ public:
     // Positions of the candidates shown, in order.
     [[nodiscard]] const std::vector<int>& shown() const { return m_shown; }
     [[nodiscard]] bool showsNoResults() const;
+    // Reads the search hint and the no-results text again (once the content
+    // sits under the root scope).
+    void retranslate();
     // Picks the candidate shown at `row` of the list.
     void choose(int row);
     [[nodiscard]] QRect rowRect(int row) const;

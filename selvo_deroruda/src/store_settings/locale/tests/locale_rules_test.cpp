@@ -118,5 +118,102 @@ TEST(LocaleRules, FlagsOfCountryCodes)
         EXPECT_EQ(countryFlag(QString::fromLatin1(c.code)), c.flag) << c.code;
 }
 
+Currency currency(const char* code, std::optional<std::string> symbol, std::int64_t decimals, double rate)
+{
+    Currency c;
+    c.code = code;
+    c.name = std::string(code) + " name";
+    c.symbol = std::move(symbol);
+    c.decimals = decimals;
+    c.rate = rate;
+    return c;
+}
+
+Country country(const char* code, const char* name)
+{
+    Country c;
+    c.code = code;
+    c.name = name;
+    return c;
+}
+
+TEST(LocaleRules, CodesFollowAddingAndRemoving)
+{
+    struct Case {
+        CodeChoice before;
+        const char* removed;
+        CodeChoice after;
+    };
+    const Case cases[] = {
+        {{{"A", "B", "C"}, "A"}, "A", {{"B", "C"}, "B"}},
+        {{{"A", "B", "C"}, "A"}, "C", {{"A", "B"}, "A"}},
+        {{{"A"}, "A"}, "A", {{}, std::nullopt}},
+        {{{"A", "B"}, std::nullopt}, "B", {{"A"}, std::nullopt}},  // no default: none is made
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(withCodeRemoved(c.before, c.removed), c.after) << c.removed;
+    EXPECT_EQ(withCodeAdded({}, "FR"), (CodeChoice{{"FR"}, "FR"}));
+    EXPECT_EQ(withCodeAdded({{"FR"}, "FR"}, "DZ"), (CodeChoice{{"FR", "DZ"}, "FR"}));
+    EXPECT_EQ(withCodeAdded({{"FR"}, "FR"}, "FR"), (CodeChoice{{"FR"}, "FR"}));
+
+    StoreConfigs configs;
+    configs.currencies = List<StoreCurrencyConfig>({{"EUR", "€", 2, 1}, {"DZD", "DA", 2, 1}, {"EUR", "€", 2, 1}});
+    configs.selectedCurrency = "DZD";
+    EXPECT_EQ(currencyChoiceOf(configs), (CodeChoice{{"EUR", "DZD"}, "DZD"}));
+    EXPECT_EQ(countryChoiceOf(std::nullopt), CodeChoice{});
+
+    // Only codes of the reference list count for offering Delete.
+    EXPECT_EQ(resolvedCount({"DZD", "XXX"}, {"DZD", "EUR"}), 1u);
+    EXPECT_EQ(resolvedCount({"DZD", "EUR"}, {"DZD", "EUR"}), 2u);
+}
+
+TEST(LocaleRules, CurrenciesAreRebuiltFromTheReferenceList)
+{
+    const std::vector<Currency> reference = {currency("A", "a$", 2, 1.5), currency("B", std::nullopt, 3, 2),
+                                             currency("C", "c", 0, 1)};
+    // Reference order, the symbol falling back to the code, precision = decimals.
+    const List<StoreCurrencyConfig> rebuilt = storeCurrencies(reference, {"B", "A", "Z"});
+    ASSERT_EQ(rebuilt.size(), 2u);
+    EXPECT_EQ(rebuilt[0], (StoreCurrencyConfig{"A", "a$", 2, 1.5}));
+    EXPECT_EQ(rebuilt[1], (StoreCurrencyConfig{"B", "B", 3, 2}));
+
+    struct Case {
+        std::vector<std::string> selected;
+        std::optional<std::string> defaultCode;
+        std::optional<CurrencySaveError> error;
+    };
+    const Case cases[] = {
+        {{"A"}, "A", std::nullopt},
+        {{}, std::nullopt, CurrencySaveError::noCurrency},
+        {{"Z"}, "Z", CurrencySaveError::noCurrency},  // nothing resolves: never an empty list
+        {{"A"}, std::nullopt, CurrencySaveError::noDefault},
+        {{"A", "Z"}, "Z", CurrencySaveError::noDefault},  // the default left out of the rebuilt list
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(currencySaveError(storeCurrencies(reference, c.selected), c.defaultCode), c.error)
+            << c.selected.size() << " " << c.defaultCode.value_or("-");
+
+    StoreConfigs base;
+    base.defaultLanguage = "ar";
+    const StoreUpdate update = currenciesUpdate(base, rebuilt, "B");
+    EXPECT_EQ(toUpdateJson(update)["configs"]["currencies"].dump(),
+              R"([{"code":"A","symbol":"a$","precision":2,"rate":1.5},{"code":"B","symbol":"B","precision":3,"rate":2.0}])");
+    EXPECT_EQ(update.configs->selectedCurrency, "B");
+    EXPECT_EQ(update.configs->defaultLanguage, "ar");
+}
+
+TEST(LocaleRules, CountriesAreRebuiltInReferenceOrder)
+{
+    const std::vector<Country> reference = {country("DZ", "Algeria"), country("FR", "France")};
+    const StoreUpdate update = countriesUpdate(std::nullopt, storeCountries(reference, {"FR", "DZ", "XX"}), "FR");
+    EXPECT_EQ(toUpdateJson(update).dump(),
+              R"({"configs":{"currencies":[],"selectedCurrency":null,"languages":[],"defaultLanguage":null,)"
+              R"("countries":[{"code":"DZ","name":"Algeria","nativeName":"Algeria"},{"code":"FR","name":"France",)"
+              R"("nativeName":"France"}],"selectedCountry":"FR","customStatusMappings":[],"customStatusEnabled":false}})");
+    EXPECT_EQ(toUpdateJson(countriesUpdate(std::nullopt, {}, std::nullopt))["configs"]["selectedCountry"], nullptr);
+    EXPECT_TRUE(canSaveCountries({}));
+    EXPECT_FALSE(canSaveCountries({{"DZ"}, std::nullopt}));
+}
+
 }  // namespace
 }  // namespace selvo::ui::store_settings

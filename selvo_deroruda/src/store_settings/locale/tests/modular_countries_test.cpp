@@ -29,7 +29,7 @@ protected:
         editor = show(createModularCountriesWidget(nullptr));
         ASSERT_TRUE(waitFor([&] {
             settle();  // rows replaced by a render go at the next deferred delete
-            return find<QWidget>(QStringLiteral("countriesLoading")) == nullptr;
+            return find<QWidget>(QStringLiteral("countryLoading")) == nullptr;
         }));
     }
     [[nodiscard]] QStringList menuOf(const char* code) const
@@ -73,7 +73,7 @@ TEST_F(ModularCountriesTest, ASingleCountryCannotGoAndAddingFindsAlgeriaBySearch
     EXPECT_EQ(configs["selectedCurrency"], "DZD");  // the other keys as stored
     ASSERT_TRUE(waitFor([&] {
         settle();
-        return find<QWidget>(QStringLiteral("countryTile-DZ")) != nullptr && find<QWidget>(QStringLiteral("countriesSaving")) == nullptr;
+        return find<QWidget>(QStringLiteral("countryTile-DZ")) != nullptr && find<QWidget>(QStringLiteral("countrySaving")) == nullptr;
     }));
     EXPECT_EQ(menuOf("FR"), QStringList{QStringLiteral("countryDelete")});
 
@@ -85,7 +85,7 @@ TEST_F(ModularCountriesTest, ASingleCountryCannotGoAndAddingFindsAlgeriaBySearch
     auto snacks = recordSnacks();
     ASSERT_TRUE(waitFor([&] {
         settle();
-        return find<QWidget>(QStringLiteral("countriesSaving")) == nullptr && !menuOf("FR").isEmpty();
+        return find<QWidget>(QStringLiteral("countrySaving")) == nullptr && !menuOf("FR").isEmpty();
     }));
     trigger("FR", "countryDelete");
     ASSERT_TRUE(waitFor([&] {

@@ -1,3 +1,5 @@
+#include "selvo_deroruda/src/dashboard/onboarding_steps.h"
+#include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/store_settings/team/team_screens.h"
 #include "selvo_deroruda/src/store_settings/tests/store_settings_fixture.h"
 
@@ -47,6 +49,26 @@ protected:
         return out;
     }
 };
+
+// The onboarding's steps embed the editors the application installs; without
+// them they keep their named boxes.
+TEST_F(ModularMembersTest, TheOnboardingStepsEmbedTheInstalledEditors)
+{
+    openStore(QStringLiteral("s1"));
+    const Store store = *stores->state().store;
+    const std::pair<OnboardingStep, const char*> steps[] = {{OnboardingStep::language, "modularLanguages"},
+                                                            {OnboardingStep::currency, "modularCurrencies"},
+                                                            {OnboardingStep::country, "modularCountries"},
+                                                            {OnboardingStep::members, "modularMembersWidget"}};
+    for (const auto& [step, name] : steps)
+        EXPECT_EQ(show(createStepContent(step, store, {}, window.get()))->findChild<QWidget*>(QLatin1String(name)), nullptr);
+    scope->addHolder(new OnboardingStepEditors(&onboardingStepEditor));
+    for (const auto& [step, name] : steps) {
+        QWidget* content = show(createStepContent(step, store, {}, window.get()));
+        EXPECT_NE(content->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    }
+    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("modularInviteRow-inv2")) != nullptr; }));
+}
 
 TEST_F(ModularMembersTest, ShowsChipsAndLoadsTheInvitationsOfEachCurrentStoreOnce)
 {
