@@ -87,7 +87,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                    screens::ordersPage()),
         withScreen(page(c, "leaderboard", "LeaderboardView", "store_routes"), screens::leaderboardView()),
         withScreen(page(c, "analytics", "AnalyticsView", "store_routes"), screens::analyticsView()),
-        page(c, "pos", "POSView", "pos_routes"),
+        withScreen(page(c, "pos", "POSView", "pos_routes"), screens::posView()),
         withScreen(page(c, "template", "TemplateEditorView", "store_routes"), screens::templateEditor()),
         page(c, "templates", "TemplatesView", "store_routes"),
         withScreen(page(c, "shipping_rates", "ShippingSettingsView", "settings_routes"), shipping_prices_screens::shippingRates()),

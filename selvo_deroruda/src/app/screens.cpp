@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
+#include "selvo_deroruda/src/pos/pos_view.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
 #include "selvo_deroruda/src/tools/import/import_screens.h"
@@ -55,6 +56,11 @@ ScreenBuilder storeOverview()
     return [](const RouterState& state, QWidget* parent) {
         return analytics::createStoreOverview(state.param(QStringLiteral("storeId")), parent);
     };
+}
+
+ScreenBuilder posView()
+{
+    return [](const RouterState&, QWidget* parent) { return pos::createPosView(parent); };
 }
 
 ScreenBuilder analyticsView()

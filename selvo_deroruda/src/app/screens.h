@@ -41,6 +41,8 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder storeinoImport();
 [[nodiscard]] ScreenBuilder foorwebImport();
 [[nodiscard]] ScreenBuilder lightfunnelsImport();
+// /stores/:storeId/pos: the point of sale of the current store.
+[[nodiscard]] ScreenBuilder posView();
 // The store dashboard frame around every "/stores/<id>/…" page.
 [[nodiscard]] FrameBuilder storeDashboard();
 

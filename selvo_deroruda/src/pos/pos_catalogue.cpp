@@ -167,7 +167,7 @@ void ProductGrid::paintEvent(QPaintEvent*)
         top.addRoundedRect(picture, 12, 12);
         top.addRect(picture.adjusted(0, 12, 0, 0));
         p.setClipPath(top);
-        paintProductPicture(p, picture, product.photoUrl, viewport(), std::min(picture.width(), picture.height()) * 0.4, 0);
+        paintProductPicture(p, picture, product.photoUrl, viewport(), std::clamp(std::min(picture.width(), picture.height()) * 0.35, 24.0, 64.0), 0);
         p.restore();
         if (inCart) {
             const QRectF button = deleteRect(i);

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/pos/pos_catalogue.h"
 #include "selvo_deroruda/src/pos/ticket_printers.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/wait_for.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/for_screen.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -77,9 +78,25 @@ POSView::POSView(ReraviriStoresBloc* stores, PosOptions options, QWidget* parent
     if (m_options.fontPath.isEmpty())
         m_options.fontPath = ticketFontPath();
     build();
-    loadProducts();
     loadArabicFont();
-    loadRecentProducts();
+    if (m_stores && !m_stores->state().store) {
+        // Opened from a link before the frame has chosen the store: the loads
+        // wait for it (a bounded wait; without one they report it as usual).
+        m_loading = true;
+        [](QPointer<POSView> guard) -> QCoro::Task<> {
+            auto wait = waitForState(guard->m_stores, [](const ReraviriStoresState& state) { return state.store.has_value(); },
+                                     RootScope::clockOf(guard), milliseconds(15000));
+            co_await std::move(wait);
+            if (!guard)
+                co_return;
+            guard->m_loading = false;
+            guard->loadProducts();
+            guard->loadRecentProducts();
+        }(QPointer<POSView>(this));
+    } else {
+        loadProducts();
+        loadRecentProducts();
+    }
     QTimer::singleShot(0, this, [this] { m_entry->setFocus(Qt::OtherFocusReason); });
     // Ctrl+F and Escape anywhere in the screen.
     auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
@@ -130,6 +147,7 @@ void POSView::build()
     m_cartPanel = buildCartPanel();
     row->addWidget(m_cartPanel);
     m_cartBar = new CartBar(m_catalogue);
+    m_catalogue->installEventFilter(this);
     m_cartBar->onOpen = [this] { showCartSheet(); };
     retranslate();
 }
@@ -186,7 +204,7 @@ QWidget* POSView::buildCatalogue()
     m_chipScroll->setFrameShape(QFrame::NoFrame);
     m_chipScroll->setWidgetResizable(true);
     m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_chipScroll);
     m_chipDivider = hDivider(section);
     column->addWidget(m_chipDivider);
@@ -343,6 +361,8 @@ void POSView::scanBarcode()
 
 bool POSView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_catalogue && event->type() == QEvent::Resize)
+        placeCartBar();
     // Coming back into the entry field with a code left in it looks it up again.
     if (watched == m_entry && event->type() == QEvent::FocusIn && !m_entry->text().isEmpty()) {
         const QString text = m_entry->text();
@@ -400,6 +420,9 @@ void POSView::renderChips()
     m_chipsFor = key;
     m_chipRow = buildChips(store->categories, m_selectedCategory, RootScope::translationsOf(this).app().general().all(),
                            [this](const QString& name) { selectCategory(name); });
+    // The pressed chip's own row is replaced: let it finish its click first.
+    if (QWidget* old = m_chipScroll->takeWidget())
+        old->deleteLater();
     m_chipScroll->setWidget(m_chipRow);
 }
 
