@@ -2,6 +2,9 @@
 
 #include "selvo_deroruda/src/app/auth_code_view.h"
 #include "selvo_deroruda/src/app/screens.h"
+#include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
+#include "selvo_deroruda/src/integrations/security/security_settings_view.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
 #include "selvo_deroruda/src/shipping/shipping_screens.h"
 #include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
 
@@ -96,10 +99,22 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                          withScreen(page(c, ":shippingMethodId", "ShippingMethodsFindPage"),
                                     shipping_screens::shippingMethodsFind())}),
                    shipping_screens::shippingMethodsList()),
-        page(c, "shipping-prices/:shippingPriceId", "ShippingPriceCreateView", "shipping_routes"),
+        withScreen(page(c, "shipping-prices/:shippingPriceId", "ShippingPriceCreateView", "shipping_routes"),
+                   shipping_prices_screens::shippingPriceEditor()),
         withScreen(page(c, "integrations", "IntegrationsPage", "integration_routes",
-                        {page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
-                         page(c, "security", "SecurityIntegrationSettingsView"), page(c, "webhooks", "WebhooksSettingsView")}),
+                        {withScreen(page(c, "google-sheets", "GoogleSheetsIntegrationSettingsPage"),
+                                    [](const RouterState&, QWidget* parent) {
+                                        return integrations::createGoogleSheetsIntegrationSettingsPage(parent);
+                                    }),
+                         withScreen(page(c, "security", "SecurityIntegrationSettingsView"),
+                                    [](const RouterState& state, QWidget* parent) {
+                                        return security::createSecurityIntegrationSettingsView(
+                                            state.param(QStringLiteral("storeId")), parent);
+                                    }),
+                         withScreen(page(c, "webhooks", "WebhooksSettingsView"),
+                                    [](const RouterState& state, QWidget* parent) {
+                                        return webhooks::createWebhooksSettingsView(state.param(QStringLiteral("storeId")), parent);
+                                    })}),
                    screens::integrationsPage()),
         page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
         withScreen(page(c, "media", "MediaBrowserView", "media_routes"), screens::mediaBrowser()),

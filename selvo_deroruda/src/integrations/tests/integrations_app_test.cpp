@@ -410,7 +410,11 @@ TEST_F(IntegrationsApp, ASaveCarriesATeammatesChangeThatArrivedWhileThePanelWasO
     store["integrations"]["webhooks"] = webhooks;
     server->put("stores", store);
     server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
-    ASSERT_TRUE(waitUntil([] { return stores().state().store && stores().state().store->integrations.webhooks; }, 8000));
+    ASSERT_TRUE(waitUntil([] {
+        const auto& current = stores().state().store;
+        return current && current->integrations.webhooks && current->integrations.webhooks->webhooks.size() == 1 &&
+               current->integrations.webhooks->webhooks.front().id == "w1";
+    }, 8000));
     form->findChild<QLineEdit*>(QStringLiteral("googleAnalyticsMeasurementId"))->setText(QStringLiteral("G-MATE1"));
     form->submit();
     ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));

@@ -1,0 +1,623 @@
+#include "selvo_deroruda/src/integrations/security/security_settings_view.h"
+
+#include "selvo/selvo.h"
+#include "selvo/reference/country_repository.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/integrations/security/country_picker.h"
+#include "selvo_deroruda/src/integrations/security/security_rule_tiles.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <map>
+
+namespace selvo::ui::security {
+
+namespace {
+
+const QColor kShieldGreen(0x43, 0xA0, 0x47);
+
+// What one cooldown tile holds on screen.
+struct CooldownControls {
+    RuleTile* tile = nullptr;
+    DigitsField field;
+    QComboBox* unit = nullptr;
+    QComboBox* treatment = nullptr;
+};
+
+class SecurityView final : public integrations::IntegrationScreenPage {
+public:
+    SecurityView(QString storeId, QWidget* parent)
+        : IntegrationScreenPage(std::move(storeId), parent)
+    {
+        setObjectName(QStringLiteral("securitySettingsView"));
+        setLoading(true);
+        loadCountries();
+    }
+
+private:
+    [[nodiscard]] const auto& texts() const { return RootScope::translationsOf(this).app().integrations().security(); }
+
+private:
+    // The loading page until the path's store is current; the one fill on its first frame.
+    void follow() override
+    {
+        if (!m_titled) {
+            m_titled = true;
+            setTitle(texts().securityIntegration(), icons::rounded("shield"));
+        }
+        const std::optional<Store> store = shownStore();
+        if (!store) {
+            setLoading(true);
+            return;
+        }
+        if (!m_filled) {
+            m_filled = true;
+            m_form = hydrateForm(store->integrations.security);
+            setContent(buildContent());
+        }
+        setLoading(false);
+        refresh();
+    }
+
+    // --- building, once ---
+
+    QWidget* buildContent()
+    {
+        // Under the screen from the start, so every part reads the window's language.
+        auto* outer = new QWidget(this);
+        outer->hide();
+        outer->setObjectName(QStringLiteral("securityContent"));
+        auto* centre = new QHBoxLayout(outer);
+        centre->setContentsMargins(16, 8, 16, 24);
+        auto* page = new QWidget(outer);
+        page->setMaximumWidth(860);
+        centre->addWidget(page, 1);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(16);
+        column->addWidget(buildHero(page));
+        column->addWidget(buildRulesCard(page));
+        column->addStretch(1);
+        return outer;
+    }
+
+    QWidget* buildHero(QWidget* parent)
+    {
+        const Theme& theme = RootScope::themeOf(parent);
+        auto* card = new SelvoCard(SelvoCard::Options{.radius = 16}, parent);
+        card->setObjectName(QStringLiteral("securityHero"));
+        auto* column = card->contentLayout();
+        column->setContentsMargins(20, 20, 20, 12);
+        column->setSpacing(12);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        m_emblem = new QLabel(card);
+        m_emblem->setObjectName(QStringLiteral("securityEmblem"));
+        m_emblem->setFixedSize(68, 68);
+        m_emblem->setAlignment(Qt::AlignCenter);
+        row->addWidget(m_emblem, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(6);
+        auto* titleRow = new QHBoxLayout;
+        titleRow->setSpacing(10);
+        auto* title = new QLabel(this->texts().card().security(), card);
+        title->setFont(theme.text.headlineSmall.withWeight(700).font());
+        titleRow->addWidget(title);
+        m_pill = new QLabel(card);
+        m_pill->setObjectName(QStringLiteral("securityStatusPill"));
+        titleRow->addWidget(m_pill);
+        titleRow->addStretch(1);
+        texts->addLayout(titleRow);
+        auto* line = new QLabel(this->texts().card().protectYourStoreFromSpamAbuse(), card);
+        line->setWordWrap(true);
+        line->setMaximumHeight(line->fontMetrics().lineSpacing() * 2 + 2);
+        line->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(line);
+        row->addLayout(texts, 1);
+        column->addLayout(row);
+        auto* divider = new QFrame(card);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setForegroundRole(QPalette::Mid);
+        column->addWidget(divider);
+        auto* master = new QHBoxLayout;
+        master->setSpacing(12);
+        m_masterIcon = new QLabel(card);
+        m_masterIcon->setFixedSize(24, 24);
+        master->addWidget(m_masterIcon);
+        auto* masterTexts = new QVBoxLayout;
+        masterTexts->setSpacing(2);
+        auto* enable = new QLabel(this->texts().general().enableSecurity(), card);
+        enable->setFont(theme.text.titleSmall.withWeight(600).font());
+        masterTexts->addWidget(enable);
+        auto* activate = new QLabel(this->texts().general().activateSecurityProtectionForYourStore(), card);
+        activate->setForegroundRole(QPalette::PlaceholderText);
+        activate->setWordWrap(true);
+        masterTexts->addWidget(activate);
+        master->addLayout(masterTexts, 1);
+        m_master = new ToggleSwitch(card);
+        m_master->setObjectName(QStringLiteral("securityMasterSwitch"));
+        connect(m_master, &ToggleSwitch::clicked, this, [this](bool on) {
+            m_master->setChecked(m_form.securityActive);  // shows the stored state until the answer
+            integrations::startDetached(saveToggle(on));
+        });
+        master->addWidget(m_master, 0, Qt::AlignVCenter);
+        column->addLayout(master);
+        return card;
+    }
+
+    QWidget* buildRulesCard(QWidget* parent)
+    {
+        const Theme& theme = RootScope::themeOf(parent);
+        const auto& orders = texts().orders();
+        auto* card = new SelvoCard(SelvoCard::Options{.radius = 16}, parent);
+        card->setObjectName(QStringLiteral("securityRulesCard"));
+        auto* column = card->contentLayout();
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(10);
+        auto* title = new QLabel(orders.ordersProtection(), card);
+        title->setFont(theme.text.titleMedium.withWeight(700).font());
+        column->addWidget(title);
+        auto* subtitle = new QLabel(orders.configureProtectionRulesForIncomingOrders(), card);
+        subtitle->setForegroundRole(QPalette::PlaceholderText);
+        column->addWidget(subtitle);
+        auto* divider = new QFrame(card);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setForegroundRole(QPalette::Mid);
+        column->addWidget(divider);
+        m_offHint = new QLabel(orders.configureProtectionRulesForIncomingOrders(), card);
+        m_offHint->setObjectName(QStringLiteral("securityOffHint"));
+        m_offHint->setForegroundRole(QPalette::PlaceholderText);
+        column->addWidget(m_offHint);
+
+        m_rules = new QWidget(card);
+        m_rules->setObjectName(QStringLiteral("securityRules"));
+        m_fade = new QGraphicsOpacityEffect(m_rules);
+        m_rules->setGraphicsEffect(m_fade);
+        auto* rules = new QVBoxLayout(m_rules);
+        rules->setContentsMargins(0, 0, 0, 0);
+        rules->setSpacing(10);
+        rules->addWidget(sectionLabel(m_rules, icons::rounded("storefront"), orders.storefront(), orders.checksThatRunInCustomerS()));
+        rules->addWidget(cooldownTile(CooldownRule::frontend, "frontend", "bolt", QColor(0x1E, 0x88, 0xE5),
+                                      orders.enableStorefrontProtection(), orders.addsInstantChecksToPublicOrder(),
+                                      orders.storefrontDuplicateWindow(), orders.howLongPublicFormRemembersSuccessful()));
+        rules->addWidget(minTimeTile());
+        rules->addWidget(sectionLabel(m_rules, icons::rounded("dns"), orders.server(), orders.limitsAndValidationOnYourApi()));
+        rules->addWidget(cooldownTile(CooldownRule::ip, "ip", "lan", QColor(0x8E, 0x24, 0xAA), orders.ipCooldown(),
+                                      orders.example24Hours(), orders.ipCooldown(), orders.example24Hours(), true));
+        rules->addWidget(cooldownTile(CooldownRule::phone, "phone", "call", QColor(0x00, 0x89, 0x7B), orders.phoneCooldown(),
+                                      orders.example3Days(), orders.phoneCooldown(), orders.example3Days()));
+        rules->addWidget(cooldownTile(CooldownRule::fingerprint, "fingerprint", "fingerprint", QColor(0x5E, 0x35, 0xB1),
+                                      orders.deviceFingerprintCooldown(), orders.afterOrderSameDeviceCannotSubmit(),
+                                      orders.deviceFingerprintCooldown(), orders.afterOrderSameDeviceCannotSubmit()));
+        rules->addWidget(cooldownTile(CooldownRule::ads, "ads", "ads_click", QColor(0xF4, 0x51, 0x1E), orders.adClickIdRequired(),
+                                      orders.rejectOrdersWithoutValidCampaignClick(), orders.adClickIdCooldown(),
+                                      orders.appliesToSameCampaignClickE()));
+        rules->addWidget(cooldownTile(CooldownRule::doubleSend, "doubleSend", "repeat", QColor(0x6D, 0x4C, 0x41),
+                                      orders.doubleSubmitCooldown(), orders.blocksAnotherSubmitFromSameSession(),
+                                      orders.doubleSubmitCooldown(), orders.blocksAnotherSubmitFromSameSession()));
+        rules->addWidget(sectionLabel(m_rules, icons::rounded("public"), orders.shippingCountry(),
+                                      orders.compareOrderShippingCountryToYour()));
+        rules->addWidget(countriesTile());
+        rules->addWidget(sectionLabel(m_rules, icons::rounded("traffic"), orders.trafficSource(),
+                                      orders.filterOrdersByHowVisitorsArrived()));
+        rules->addWidget(sourcesTile());
+        column->addWidget(m_rules);
+
+        m_save = new BusyButton(orders.saveOrdersProtection(), icons::save(), card);
+        m_save->setObjectName(QStringLiteral("securitySave"));
+        m_save->setProperty("variant", QStringLiteral("filled"));
+        m_save->setMinimumHeight(44);
+        connect(m_save, &QPushButton::clicked, this, [this] { integrations::startDetached(saveProtection()); });
+        column->addSpacing(8);
+        column->addWidget(m_save);
+        return card;
+    }
+
+    RuleTile* tile(const char* key, const char* icon, const QColor& color, const QString& title, const QString& subtitle,
+                   bool* active, int lines = 2)
+    {
+        auto* made = new RuleTile(QString::fromLatin1(key), icons::rounded(icon), color, title, subtitle, lines, m_rules);
+        made->toggle()->setChecked(*active);
+        const QString name = QString::fromLatin1(key);
+        made->setExpanded(m_expanded[name]);
+        made->onExpandedChanged = [this, name](bool expanded) { m_expanded[name] = expanded; };
+        connect(made->toggle(), &ToggleSwitch::toggled, this, [this, active](bool on) {
+            *active = on;
+            refresh();
+        });
+        m_tiles.push_back(made);
+        return made;
+    }
+
+    QWidget* cooldownTile(CooldownRule rule, const char* key, const char* icon, const QColor& color, const QString& title,
+                          const QString& subtitle, const QString& label, const QString& help, bool hint = false)
+    {
+        CooldownField& field = m_form.cooldown(rule);
+        CooldownControls controls;
+        controls.tile = tile(key, icon, color, title, subtitle, &field.active);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        controls.field = digitsField(controls.tile, QStringLiteral("securityTtl-") + QLatin1String(key), label, help);
+        controls.field.edit->setText(field.text);
+        connect(controls.field.edit, &QLineEdit::textEdited, this, [&field](const QString& text) { field.text = text; });
+        row->addWidget(controls.field.box, 1);
+        auto* unitColumn = new QVBoxLayout;
+        unitColumn->addWidget(new QLabel(texts().orders().unit(), controls.tile));
+        controls.unit = unitMenu(controls.tile, QStringLiteral("securityUnit-") + QLatin1String(key), field.unit);
+        connect(controls.unit, &QComboBox::activated, this, [&field, menu = controls.unit] { field.unit = unitOf(menu); });
+        unitColumn->addWidget(controls.unit);
+        unitColumn->addStretch(1);
+        row->addLayout(unitColumn);
+        controls.tile->contents()->addLayout(row);
+        controls.treatment = treatmentMenu(controls.tile, QStringLiteral("securityTreatment-") + QLatin1String(key), field.treatment);
+        connect(controls.treatment, &QComboBox::activated, this,
+                [&field, menu = controls.treatment] { field.treatment = treatmentOf(menu); });
+        controls.tile->contents()->addWidget(treatmentBlock(controls.tile, controls.treatment, hint));
+        m_cooldowns[std::size_t(rule)] = controls;
+        return controls.tile;
+    }
+
+    QWidget* minTimeTile()
+    {
+        const auto& orders = texts().orders();
+        RuleTile* made = tile("minTime", "timer", QColor(0x3949AB), orders.minimumTimeOnPage(),
+                              orders.serverRejectsOrdersSubmittedSoonerThan(), &m_form.minTimeActive);
+        m_minTime = digitsField(made, QStringLiteral("securityMinTime"), orders.minimumDelaySeconds(),
+                                orders.example10UsesMetadataFormLoadTimeFrom());
+        m_minTime.edit->setText(m_form.minTimeText);
+        connect(m_minTime.edit, &QLineEdit::textEdited, this, [this](const QString& text) { m_form.minTimeText = text; });
+        made->contents()->addWidget(m_minTime.box);
+        m_minTimeTreatment = treatmentMenu(made, QStringLiteral("securityTreatment-minTime"), m_form.minTimeTreatment);
+        connect(m_minTimeTreatment, &QComboBox::activated, this,
+                [this] { m_form.minTimeTreatment = treatmentOf(m_minTimeTreatment); });
+        made->contents()->addWidget(treatmentBlock(made, m_minTimeTreatment, false));
+        m_minTimeTile = made;
+        return made;
+    }
+
+    QWidget* countriesTile()
+    {
+        const auto& orders = texts().orders();
+        RuleTile* made = tile("countries", "public", QColor(0x00, 0x83, 0x8F), orders.countryFilter(),
+                              orders.blockSelectedCountriesOrAcceptOnly(), &m_form.countriesActive);
+        auto* modes = new QHBoxLayout;
+        modes->setSpacing(0);
+        auto* group = new QButtonGroup(made);
+        group->setExclusive(true);
+        m_blockMode = new QPushButton(orders.blockList(), made);
+        m_blockMode->setObjectName(QStringLiteral("securityCountriesBlock"));
+        m_allowMode = new QPushButton(orders.allowOnly(), made);
+        m_allowMode->setObjectName(QStringLiteral("securityCountriesAllow"));
+        for (QPushButton* mode : {m_blockMode, m_allowMode}) {
+            mode->setCheckable(true);
+            mode->setProperty("variant", QStringLiteral("outlined"));
+            mode->setMinimumHeight(36);
+            group->addButton(mode);
+            modes->addWidget(mode, 1);
+        }
+        (m_form.countriesAllowMode ? m_allowMode : m_blockMode)->setChecked(true);
+        connect(m_allowMode, &QPushButton::toggled, this, [this](bool on) {
+            m_form.countriesAllowMode = on;
+            refresh();
+        });
+        made->contents()->addLayout(modes);
+        auto* buttons = new QHBoxLayout;
+        m_choose = new QPushButton(orders.chooseCountries(), made);
+        m_choose->setObjectName(QStringLiteral("securityChooseCountries"));
+        m_choose->setProperty("variant", QStringLiteral("tonal"));
+        m_choose->setIcon(glyphIcon(icons::rounded("public"), RootScope::themeOf(made).colors.onSecondaryContainer, 18));
+        connect(m_choose, &QPushButton::clicked, this, [this] { pickCountries(); });
+        buttons->addWidget(m_choose);
+        m_clear = new QPushButton(orders.clear(), made);
+        m_clear->setObjectName(QStringLiteral("securityClearCountries"));
+        m_clear->setProperty("variant", QStringLiteral("text"));
+        connect(m_clear, &QPushButton::clicked, this, [this] {
+            m_form.countryCodes.clear();
+            refresh();
+        });
+        buttons->addWidget(m_clear);
+        buttons->addStretch(1);
+        made->contents()->addLayout(buttons);
+        m_countryCount = new QLabel(made);
+        m_countryCount->setObjectName(QStringLiteral("securityCountryCount"));
+        m_countryCount->setForegroundRole(QPalette::PlaceholderText);
+        made->contents()->addWidget(m_countryCount);
+        m_countriesTreatment = treatmentMenu(made, QStringLiteral("securityTreatment-countries"), m_form.countriesTreatment);
+        connect(m_countriesTreatment, &QComboBox::activated, this,
+                [this] { m_form.countriesTreatment = treatmentOf(m_countriesTreatment); });
+        made->contents()->addWidget(treatmentBlock(made, m_countriesTreatment, false));
+        m_countriesTile = made;
+        return made;
+    }
+
+    QWidget* sourcesTile()
+    {
+        const auto& orders = texts().orders();
+        RuleTile* made = tile("sources", "alt_route", QColor(0xC0, 0xCA, 0x33), texts().ui().orderSource(),
+                              orders.filterOrdersByHowVisitorsArrived(), &m_form.sourcesActive, 3);
+        const auto choice = [&](const QString& name, const QString& title, const QString& subtitle, bool* value) {
+            auto* row = new QHBoxLayout;
+            auto* textsColumn = new QVBoxLayout;
+            textsColumn->addWidget(new QLabel(title, made));
+            auto* line = new QLabel(subtitle, made);
+            line->setWordWrap(true);
+            line->setForegroundRole(QPalette::PlaceholderText);
+            textsColumn->addWidget(line);
+            row->addLayout(textsColumn, 1);
+            auto* toggle = new ToggleSwitch(made);
+            toggle->setObjectName(name);
+            toggle->setChecked(*value);
+            connect(toggle, &ToggleSwitch::toggled, this, [this, value](bool on) {
+                *value = on;
+                refresh();
+            });
+            row->addWidget(toggle, 0, Qt::AlignVCenter);
+            made->contents()->addLayout(row);
+            return toggle;
+        };
+        m_blockDirect = choice(QStringLiteral("securityBlockDirect"), orders.blockDirectSourceOrders(),
+                               orders.rejectAnyOrderWhoseSourceIs(), &m_form.sourcesBlockDirect);
+        m_onlyAds = choice(QStringLiteral("securityOnlyAds"), orders.onlyOrdersTaggedAsAdTraffic(),
+                           orders.usesOrderSourceFieldHowVisit(), &m_form.sourcesOnlyAds);
+        m_sourcesTreatment = treatmentMenu(made, QStringLiteral("securityTreatment-sources"), m_form.sourcesTreatment);
+        connect(m_sourcesTreatment, &QComboBox::activated, this,
+                [this] { m_form.sourcesTreatment = treatmentOf(m_sourcesTreatment); });
+        made->contents()->addWidget(treatmentBlock(made, m_sourcesTreatment, false));
+        m_sourcesTile = made;
+        return made;
+    }
+
+    // --- states ---
+
+    void refresh()
+    {
+        if (!m_rules)
+            return;
+        const Theme& theme = RootScope::themeOf(this);
+        const bool on = m_form.securityActive;
+        const bool enabled = on && !m_saving;
+        const auto& ui = texts().ui();
+        m_pill->setText(on ? ui.protectedLabel() : ui.unprotected());
+        const QColor pillBack = on ? theme.colors.primaryContainer : theme.colors.errorContainer;
+        const QColor pillText = on ? theme.colors.onPrimaryContainer : theme.colors.onErrorContainer;
+        m_pill->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); color: %5; border-radius: 10px; padding: 2px 10px; }")
+                                  .arg(pillBack.red())
+                                  .arg(pillBack.green())
+                                  .arg(pillBack.blue())
+                                  .arg(on ? 1.0 : 0.35)
+                                  .arg(pillText.name()));
+        const QColor glow = on ? kShieldGreen : theme.colors.outline;
+        m_emblem->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,%4); border-radius: 34px; }")
+                                    .arg(glow.red())
+                                    .arg(glow.green())
+                                    .arg(glow.blue())
+                                    .arg(on ? 0.18 : 0.12));
+        m_emblem->setPixmap(glyphIcon(icons::rounded(on ? "verified_user" : "shield"), glow, 34).pixmap(34, 34));
+        m_masterIcon->setPixmap(glyphIcon(icons::rounded("shield"), on ? theme.colors.primary : theme.colors.outline, 22).pixmap(22, 22));
+        m_master->setChecked(on);
+        m_master->setEnabled(!m_saving);
+        m_offHint->setVisible(!on);
+        m_fade->setOpacity(on ? 1.0 : 0.42);
+        m_rules->setEnabled(enabled);
+        m_save->setText(m_saving ? texts().orders().saving() : texts().orders().saveOrdersProtection());
+        m_save->setBusy(m_saving);
+        m_save->setEnabled(enabled);
+        for (std::size_t i = 0; i < kCooldownRules.size(); ++i)
+            m_cooldowns[i].tile->setStates(on, m_form.cooldowns[i].active, enabled);
+        m_minTimeTile->setStates(on, m_form.minTimeActive, enabled);
+        m_countriesTile->setStates(on, m_form.countriesActive, enabled);
+        m_sourcesTile->setStates(on, m_form.sourcesActive, enabled);
+        m_clear->setVisible(!m_form.countryCodes.empty());
+        m_countryCount->setText(texts().orders().countries(int(m_form.countryCodes.size())));
+        m_sourcesTreatment->setEnabled(enabled && (m_form.sourcesBlockDirect || m_form.sourcesOnlyAds));
+    }
+
+    // --- saves ---
+
+    QCoro::Task<> saveToggle(bool value)
+    {
+        const std::optional<Store> store = shownStore();
+        if (!store || m_saving)
+            co_return;
+        QPointer<SecurityView> guard(this);
+        m_saving = true;
+        refresh();
+        std::exception_ptr failure;
+        try {
+            auto saving = integrations::saveIntegration(
+                this, *store, [value](StoreIntegrations& record) { applySecurityToggle(record, value); },
+                {.publishAndClose = false, .reportFailure = false});
+            co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard)
+            co_return;
+        const auto& general = texts().general();
+        if (failure) {
+            showErrorSnackBar(this, general.couldNotUpdateSecuritySettings() + QStringLiteral("\n") +
+                                        integrations::describeSaveFailure(failure));
+        } else {
+            m_form.securityActive = value;
+            showSuccessSnackBar(this, value ? general.securityEnabledSuccessfully() : general.securityDisabledSuccessfully());
+        }
+        m_saving = false;
+        refresh();
+    }
+
+    // Runs every check (collapsed tiles too) and shows the messages; true when none failed.
+    bool validate()
+    {
+        const auto& v = texts().orders().validation();
+        const auto message = [&](DurationProblem problem) -> QString {
+            switch (problem) {
+            case DurationProblem::empty:
+                return v.enterDuration();
+            case DurationProblem::notPositive:
+                return v.enterValueGreaterThanZero();
+            case DurationProblem::negative:
+                return v.enterZeroOrPositiveWholeNumber();
+            case DurationProblem::tooLong:
+                return v.durationTooLong();
+            }
+            return {};
+        };
+        bool valid = true;
+        for (std::size_t i = 0; i < kCooldownRules.size(); ++i) {
+            const CooldownField& field = m_form.cooldowns[i];
+            const auto problem = checkCooldown(field.text, field.unit, m_form.securityActive && field.active);
+            m_cooldowns[i].field.showMessage(problem ? std::optional<QString>(message(*problem)) : std::nullopt);
+            valid = valid && !problem;
+        }
+        const auto minProblem = checkMinTime(m_form.minTimeText, m_form.securityActive && m_form.minTimeActive);
+        m_minTime.showMessage(minProblem ? std::optional<QString>(message(*minProblem)) : std::nullopt);
+        return valid && !minProblem;
+    }
+
+    QCoro::Task<> saveProtection()
+    {
+        const std::optional<Store> store = shownStore();
+        if (!store || m_saving)
+            co_return;
+        if (!validate())
+            co_return;
+        const auto& orders = texts().orders();
+        if (m_form.countriesActive && m_form.countriesAllowMode && m_form.countryCodes.empty()) {
+            showErrorSnackBar(this, orders.validation().allowOnlyNeedsCountry());
+            co_return;
+        }
+        QPointer<SecurityView> guard(this);
+        m_saving = true;
+        refresh();
+        const SecurityOptions options = optionsFromForm(m_form);
+        const bool formActive = m_form.securityActive;
+        std::exception_ptr failure;
+        try {
+            auto saving = integrations::saveIntegration(
+                this, *store,
+                [options, formActive](StoreIntegrations& record) { applySecurityOptions(record, options, formActive); },
+                {.publishAndClose = false, .reportFailure = false});
+            co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard)
+            co_return;
+        if (failure)
+            showErrorSnackBar(this, texts().orders().couldNotSaveOrdersProtection() + QStringLiteral("\n") +
+                                        integrations::describeSaveFailure(failure));
+        else
+            showSuccessSnackBar(this, texts().orders().ordersProtectionSaved());
+        m_saving = false;
+        refresh();
+    }
+
+    // --- countries ---
+
+    // The one load of the screen; every opening of the picker waits for it.
+    void loadCountries()
+    {
+        integrations::startDetached([](QPointer<SecurityView> self) -> QCoro::Task<> {
+            std::optional<std::vector<Country>> loaded;
+            QString error;
+            try {
+                auto listing = sv.countries.list();
+                ListResponse<Country> page = co_await std::move(listing);
+                loaded = std::move(page.data);
+            } catch (...) {
+                error = integrations::describeSaveFailure(std::current_exception());
+            }
+            if (!self)
+                co_return;
+            self->m_countries = std::move(loaded);
+            self->m_countriesError = error;
+            self->m_countriesDone = true;
+            auto waiting = std::move(self->m_countryWaiters);
+            for (auto& run : waiting)
+                run();
+        }(this));
+    }
+
+    void pickCountries()
+    {
+        if (!m_countriesDone) {
+            m_countryWaiters.push_back([this] { pickCountries(); });
+            return;
+        }
+        if (!m_countries) {
+            showErrorSnackBar(this, texts().orders().couldNotLoadCountries() + QStringLiteral(": ") + m_countriesError);
+            return;
+        }
+        QPointer<SecurityView> self(this);
+        openCountryPicker(this, *m_countries, m_form.countryCodes, [self](std::vector<QString> codes) {
+            if (!self)
+                return;
+            self->m_form.countryCodes = std::move(codes);
+            self->refresh();
+        });
+    }
+
+    bool m_titled = false;
+    SecurityForm m_form;
+    bool m_filled = false;
+    bool m_saving = false;
+    std::map<QString, bool> m_expanded;
+    std::array<CooldownControls, 6> m_cooldowns;
+    std::vector<RuleTile*> m_tiles;
+    RuleTile* m_minTimeTile = nullptr;
+    RuleTile* m_countriesTile = nullptr;
+    RuleTile* m_sourcesTile = nullptr;
+    DigitsField m_minTime;
+    QComboBox* m_minTimeTreatment = nullptr;
+    QComboBox* m_countriesTreatment = nullptr;
+    QComboBox* m_sourcesTreatment = nullptr;
+    QPushButton* m_blockMode = nullptr;
+    QPushButton* m_allowMode = nullptr;
+    QPushButton* m_choose = nullptr;
+    QPushButton* m_clear = nullptr;
+    QLabel* m_countryCount = nullptr;
+    ToggleSwitch* m_blockDirect = nullptr;
+    ToggleSwitch* m_onlyAds = nullptr;
+    QLabel* m_emblem = nullptr;
+    QLabel* m_pill = nullptr;
+    QLabel* m_masterIcon = nullptr;
+    ToggleSwitch* m_master = nullptr;
+    QLabel* m_offHint = nullptr;
+    QWidget* m_rules = nullptr;
+    QGraphicsOpacityEffect* m_fade = nullptr;
+    BusyButton* m_save = nullptr;
+    std::optional<std::vector<Country>> m_countries;
+    QString m_countriesError;
+    bool m_countriesDone = false;
+    std::vector<std::function<void()>> m_countryWaiters;
+};
+
+}  // namespace
+
+QWidget* createSecurityIntegrationSettingsView(const QString& storeId, QWidget* parent)
+{
+    return new SecurityView(storeId, parent);
+}
+
+}  // namespace selvo::ui::security

@@ -1,0 +1,345 @@
+// The order security screen, its country picker and the hub card in the
+// running application against the stand-in server; screenshots in three
+// languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/integrations/page/tests/screen_app_fixture.h"
+#include "selvo_deroruda/src/integrations/security/security_settings_view.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace selvo::ui::testing {
+namespace {
+
+class SecurityApp : public ScreenAppFixture {
+protected:
+    // A fresh screen of `store` (the hub first when a security screen is open).
+    QWidget* openScreen(const char* store = "s1", bool waitForForm = true)
+    {
+        if (application->router()->location().endsWith(QStringLiteral("/integrations/security")))
+            EXPECT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+        EXPECT_TRUE(go(QStringLiteral("/stores/%1/integrations/security").arg(QLatin1String(store))));
+        QWidget* view = waitShown(QStringLiteral("securitySettingsView"));
+        if (waitForForm)
+            EXPECT_TRUE(waitShown(QStringLiteral("securityRules")));
+        spinEventLoop(100);
+        return view;
+    }
+    static ordered_json sentSecurity(std::size_t count = 1, const std::string& store = "s1")
+    {
+        EXPECT_TRUE(waitUntil([&] { return puts(store).size() >= count; }, 8000));
+        if (puts(store).size() < count)
+            return nullptr;
+        return puts(store)[count - 1].json()["integrations"].value("security", ordered_json());
+    }
+    static void expand(const char* key)
+    {
+        QWidget* head = waitShown(QStringLiteral("securityTileHead-") + QLatin1String(key));
+        ASSERT_TRUE(head);
+        QWidget* tile = head->parentWidget();
+        QTest::mouseClick(tile, Qt::LeftButton, {}, head->geometry().center() - QPoint(head->width() / 4, 0));
+    }
+    static QLineEdit* input(const QString& name) { return shown<QLineEdit>(name); }
+    static void setText(const QString& name, const QString& text)
+    {
+        QLineEdit* edit = waitShown<QLineEdit>(name);
+        ASSERT_TRUE(edit) << name.toStdString();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    static void choose(const QString& name, int index)
+    {
+        auto* menu = waitShown<QComboBox>(name);
+        ASSERT_TRUE(menu) << name.toStdString();
+        menu->setCurrentIndex(index);
+        emit menu->activated(index);
+    }
+    static void switchOn(const char* key)
+    {
+        auto* toggle = shown<ToggleSwitch>(QStringLiteral("securitySwitch-") + QLatin1String(key));
+        ASSERT_TRUE(toggle) << key;
+        if (!toggle->isChecked())
+            toggle->click();
+    }
+};
+
+TEST_F(SecurityApp, AStoreWithoutRecordOpensWithTheDefaultsAndTheSwitchEnablesIt)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("security");
+    setIntegrations(integrations);
+    server->clearLog();
+    openScreen();
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Unprotected"));
+    EXPECT_TRUE(shown(QStringLiteral("securityOffHint")));
+    EXPECT_FALSE(shown<QPushButton>(QStringLiteral("securitySave"))->isEnabled());
+    EXPECT_FALSE(shown(QStringLiteral("securityRules"))->isEnabled());
+
+    Answer slow = Answer::json(500, {{"message", "Store write failed"}});
+    server->script("PUT", "/stores/s1", slow, 1);
+    click(shown(QStringLiteral("securityMasterSwitch")));
+    EXPECT_EQ(sentSecurity().dump(), R"({"active":true,"options":null,"metadata":{}})");
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Couldn't update security settings")); }, 8000));
+    EXPECT_TRUE(snackTexts().contains(QStringLiteral("HTTP 500: Store write failed")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Unprotected"));
+    EXPECT_FALSE(shown<ToggleSwitch>(QStringLiteral("securityMasterSwitch"))->isChecked());
+    clearSnackBars();
+
+    click(shown(QStringLiteral("securityMasterSwitch")));
+    EXPECT_EQ(sentSecurity(2).dump(), R"({"active":true,"options":null,"metadata":{}})");
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Security enabled successfully")); }, 8000));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Protected"));
+    EXPECT_TRUE(shown<QPushButton>(QStringLiteral("securitySave"))->isEnabled());
+
+    // The defaults, now that the tiles show their contents.
+    for (const auto& [key, text, unit] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
+             {"ip", "1", "Days"}, {"phone", "3", "Days"}, {"ads", "7", "Days"}, {"fingerprint", "1", "Hours"},
+             {"doubleSend", "5", "Minutes"}, {"frontend", "1", "Hours"}}) {
+        expand(key);
+        auto* edit = waitShown<QLineEdit>(QStringLiteral("securityTtl-") + QLatin1String(key));
+        ASSERT_TRUE(edit) << key;
+        EXPECT_EQ(edit->text(), QString::fromLatin1(text)) << key;
+        EXPECT_EQ(shown<QComboBox>(QStringLiteral("securityUnit-") + QLatin1String(key))->currentText(), QString::fromLatin1(unit));
+        EXPECT_EQ(shown<QComboBox>(QStringLiteral("securityTreatment-") + QLatin1String(key))->currentText(),
+                  QStringLiteral("Block order"));
+    }
+    expand("minTime");
+    EXPECT_EQ(waitShown<QLineEdit>(QStringLiteral("securityMinTime"))->text(), QStringLiteral("10"));
+}
+
+TEST_F(SecurityApp, TheProtectionSaveSendsTheRulesAndKeepsActiveAndMetadata)
+{
+    setIntegrations({{"security", {{"active", true}, {"options", nullptr}, {"metadata", {{"by", "me"}}}}},
+                     {"ai", {{"active", true}}}});
+    openScreen();
+    expand("phone");
+    switchOn("phone");
+    setText(QStringLiteral("securityTtl-phone"), QStringLiteral("6"));
+    choose(QStringLiteral("securityUnit-phone"), 2);       // Hours
+    choose(QStringLiteral("securityTreatment-phone"), 1);  // Warning
+    expand("ads");
+    switchOn("ads");
+    setText(QStringLiteral("securityTtl-ads"), QStringLiteral("14"));
+    expand("fingerprint");
+    setText(QStringLiteral("securityTtl-fingerprint"), QString());
+    expand("minTime");
+    switchOn("minTime");
+    setText(QStringLiteral("securityMinTime"), QStringLiteral("5"));
+    click(shown(QStringLiteral("securitySave")));
+    const ordered_json sent = sentSecurity();
+    EXPECT_EQ(sent["active"], true);
+    EXPECT_EQ(sent["metadata"], ordered_json({{"by", "me"}}));
+    EXPECT_EQ(sent["options"]["phone"].dump(), R"({"active":true,"ttl":21600,"treatment":"warning"})");
+    EXPECT_EQ(sent["options"]["ads"]["ttl"], 1209600);
+    EXPECT_EQ(sent["options"]["fingerprint"]["ttl"], 3600);
+    EXPECT_EQ(sent["options"]["minTimeInPage"]["duration"], 5);
+    EXPECT_EQ(puts()[0].json()["integrations"]["ai"]["active"], true);
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
+}
+
+TEST_F(SecurityApp, CountriesAndSourcesSaveTheirListsAndBadInputsSendNothing)
+{
+    setIntegrations({{"security",
+                      {{"active", true},
+                       {"options", {{"countries", {{"active", true}, {"allowed", {" tn", "fr"}}}}}},
+                       {"metadata", ordered_json::object()}}}});
+    openScreen();
+    expand("countries");
+    ASSERT_TRUE(waitShown(QStringLiteral("securityCountryCount")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("2 countries"));
+    EXPECT_TRUE(shown<QPushButton>(QStringLiteral("securityCountriesAllow"))->isChecked());
+    expand("sources");
+    shown<ToggleSwitch>(QStringLiteral("securitySwitch-sources"))->click();
+    shown<ToggleSwitch>(QStringLiteral("securityOnlyAds"))->click();
+    choose(QStringLiteral("securityTreatment-sources"), 2);  // Fake
+    click(shown(QStringLiteral("securitySave")));
+    const ordered_json sent = sentSecurity();
+    EXPECT_EQ(sent["options"]["countries"].dump(), R"({"active":true,"treatment":"block","allowed":["FR","TN"],"blocked":[]})");
+    EXPECT_EQ(sent["options"]["sources"].dump(), R"({"active":true,"treatment":"fake","allowed":["ads"],"blocked":[]})");
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Orders protection saved")); }, 8000));
+    clearSnackBars();
+
+    // Allow mode without a country, then an IP cooldown too long for its seconds.
+    click(shown(QStringLiteral("securityClearCountries")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("securityClearCountries")); }));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("0 countries"));
+    click(shown(QStringLiteral("securitySave")));
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Allow-only mode needs at least one country selected")); }, 8000));
+    click(shown(QStringLiteral("securityCountriesBlock")));
+    switchOn("ip");  // its tile stays closed: the message sits under the hidden input
+    auto* ip = win()->findChild<QLineEdit*>(QStringLiteral("securityTtl-ip"));
+    ASSERT_TRUE(ip);
+    ip->setText(QStringLiteral("999999999999"));
+    emit ip->textEdited(ip->text());
+    click(shown(QStringLiteral("securitySave")));
+    spinEventLoop(200);
+    EXPECT_EQ(puts().size(), 1u);
+    expand("ip");
+    auto* message = waitShown<QLabel>(QStringLiteral("securityTtl-ipMessage"));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), QStringLiteral("This duration is too long"));
+}
+
+TEST_F(SecurityApp, ThePickerLoadsOnceSearchesAndAppliesOrKeeps)
+{
+    setIntegrations({{"security",
+                      {{"active", true},
+                       {"options", {{"countries", {{"active", true}, {"blocked", {"DZ"}}}}}},
+                       {"metadata", ordered_json::object()}}}});
+    server->clearLog();
+    openScreen();
+    expand("countries");
+    for (int round = 0; round < 2; ++round) {
+        click(waitShown(QStringLiteral("securityChooseCountries")));
+        auto* list = waitShown<QListWidget>(QStringLiteral("countryPickerList"));
+        ASSERT_TRUE(list);
+        QTest::keyClicks(shown(QStringLiteral("countryPickerSearch")), QStringLiteral(" tn "));
+        QStringList visible;
+        for (int row = 0; row < list->count(); ++row)
+            if (!list->item(row)->isHidden())
+                visible << list->item(row)->data(Qt::UserRole).toString();
+        EXPECT_EQ(visible, QStringList({QStringLiteral("TN")}));  // no seeded name holds "tn"
+        // Tick Tunisia, then close: nothing changes.
+        for (int row = 0; row < list->count(); ++row)
+            if (list->item(row)->data(Qt::UserRole).toString() == QStringLiteral("TN"))
+                list->item(row)->setCheckState(Qt::Checked);
+        click(shown(QStringLiteral("countryPickerClose")));
+        dismissRoutes();
+        EXPECT_EQ(shown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("1 countries"));
+    }
+    EXPECT_EQ(server->requests("GET", "/countries").size(), 1u);
+    // Unticking every country and "Apply" empties the list and hides "Clear".
+    click(waitShown(QStringLiteral("securityChooseCountries")));
+    auto* list = waitShown<QListWidget>(QStringLiteral("countryPickerList"));
+    ASSERT_TRUE(list);
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(Qt::Unchecked);
+    click(shown(QStringLiteral("countryPickerApply")));
+    ASSERT_TRUE(waitUntil([] { return shown<QLabel>(QStringLiteral("securityCountryCount"))->text() == QStringLiteral("0 countries"); }));
+    EXPECT_FALSE(shown(QStringLiteral("securityClearCountries")));
+}
+
+TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord)
+{
+    // s2 holds a record on the server and in the holder's list; s1 is current.
+    const ordered_json s2Integrations = {{"security", {{"active", true}, {"options", nullptr}, {"metadata", {{"v", 1}}}}},
+                                         {"ai", {{"active", true}}}};
+    setIntegrations(s2Integrations, "s2");
+    setIntegrations(original()["integrations"]);
+    // Built by hand: the app's store pages make the path's store current first.
+    std::unique_ptr<QWidget> view(security::createSecurityIntegrationSettingsView(QStringLiteral("s2"), win()));
+    view->setGeometry(0, 0, 1280, 860);
+    view->show();
+    view->raise();
+    spinEventLoop(200);
+    EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("integrationScreenLoading"))->isVisible());
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("securityRules")));
+    const ordered_json s2 = *server->find("stores", "s2");
+    stores().add(reraviri_stores_event::Find{QStringLiteral("s2")});
+    ASSERT_TRUE(waitShown(QStringLiteral("securityRules")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Protected"));
+    // A teammate changes the metadata and switches security off: the form keeps what it shows.
+    ordered_json changed = s2;
+    changed["integrations"]["security"]["metadata"] = {{"v", 2}};
+    changed["integrations"]["security"]["active"] = false;
+    server->put("stores", changed);
+    stores().add(reraviri_stores_event::Set{modelFromJson<Store>(Json(changed))});
+    ASSERT_TRUE(waitUntil([] {
+        const auto& current = stores().state().store;
+        return current && current->id == "s2" && current->integrations.security && !current->integrations.security->active;
+    }, 8000));
+    spinEventLoop(100);
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Protected"));
+    server->clearLog();
+    click(shown(QStringLiteral("securitySave")));
+    const ordered_json sent = sentSecurity(1, "s2");
+    EXPECT_EQ(sent["metadata"], ordered_json({{"v", 2}}));
+    EXPECT_EQ(sent["active"], false);
+    EXPECT_EQ(puts("s2")[0].json()["integrations"]["ai"]["active"], true);
+    stores().add(reraviri_stores_event::Find{QStringLiteral("s1")});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store && stores().state().store->id == "s1"; }, 8000));
+}
+
+TEST_F(SecurityApp, TheHubCardAndPanel)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("security");
+    setIntegrations(integrations);
+    ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+    QWidget* card = waitShown(QStringLiteral("securityCard"));
+    ASSERT_TRUE(card);
+    const auto action = [&] {
+        QPushButton* found = nullptr;
+        waitUntil([&] {
+            for (auto* button : waitShown(QStringLiteral("securityCard"))->findChildren<QPushButton*>(QStringLiteral("integrationCardAction")))
+                if (button->isVisible())
+                    found = button;
+            return found != nullptr;
+        });
+        return found;
+    };
+    ASSERT_TRUE(action());
+    EXPECT_EQ(action()->text(), QStringLiteral("Setup security"));
+    const auto openPanel = [&] {
+        auto* frame = waitShown(QStringLiteral("securityCard"))->findChild<SelvoCard*>();
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, frame->height() - 10));
+    };
+    openPanel();
+    ASSERT_TRUE(waitShown(QStringLiteral("securityPanelConnect")));
+    EXPECT_FALSE(shown(QStringLiteral("securityOverviewDisconnect")));
+    dismissRoutes();
+
+    setIntegrations({{"security", {{"active", false}, {"options", nullptr}, {"metadata", ordered_json::object()}}}});
+    ASSERT_TRUE(waitUntil([&] { return action() && !shown(QStringLiteral("securityPanelConnect")); }));
+    openPanel();
+    ASSERT_TRUE(waitShown(QStringLiteral("securityPanelTile")));
+    EXPECT_TRUE(shown(QStringLiteral("securityOverviewSettings")));
+    ordered_json stored = *server->find("stores", "s1");
+    stored["integrations"].erase("security");
+    Answer slow = Answer::json(200, stored);
+    slow.delay = std::chrono::milliseconds(800);
+    server->script("PUT", "/stores/s1", slow, 1);
+    click(shown(QStringLiteral("securityOverviewDisconnect")));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("securityOverview")); }, 500));
+    EXPECT_TRUE(sentSecurity().is_null());
+
+    // The card's button leads to the screen.
+    ASSERT_TRUE(waitUntil([] { return !stores().state().store->integrations.security; }, 8000));
+    click(action());
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations/security"), 8000));
+}
+
+// The screen off and on with a tile open, and the picker, in three languages (SCREENSHOT_DIR).
+TEST_F(SecurityApp, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        const QString suffix = QStringLiteral("_") + QLatin1String(code);
+        setIntegrations({{"security", {{"active", false}, {"options", nullptr}, {"metadata", ordered_json::object()}}}});
+        openScreen();
+        spinEventLoop(300);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("security_off") + suffix);
+        setIntegrations(original()["integrations"]);
+        openScreen();
+        expand("ip");
+        expand("countries");
+        spinEventLoop(300);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("security_on") + suffix);
+        click(waitShown(QStringLiteral("securityChooseCountries")));
+        ASSERT_TRUE(waitShown(QStringLiteral("countryPickerList")));
+        spinEventLoop(400);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("security_picker") + suffix);
+        dismissRoutes();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

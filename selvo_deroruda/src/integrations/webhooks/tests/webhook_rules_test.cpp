@@ -1,0 +1,162 @@
+// The webhooks screen's list changes and the test request's answer reading.
+#include "selvo_deroruda/src/integrations/webhooks/webhook_rules.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/http_types.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QRegularExpression>
+
+namespace selvo::ui::webhooks {
+namespace {
+
+WebhookConfig hook(const std::string& id, bool active = true)
+{
+    return WebhookConfig{.id = id,
+                         .name = "Hook " + id,
+                         .url = "https://hooks.example.net/" + id,
+                         .events = {WebhookEvent::orderCreated},
+                         .secret = "s-" + id,
+                         .active = active,
+                         .headers = OrderedMap<std::string>({{"X-Key", "k"}}),
+                         .metadata = JsonMap(Json::object({{"m", 1}}))};
+}
+
+WebhooksIntegration three()
+{
+    return WebhooksIntegration{.webhooks = {hook("a"), hook("b", false), hook("c", false)},
+                               .active = false,
+                               .metadata = JsonMap(Json::object({{"kept", true}}))};
+}
+
+TEST(WebhookRules, ListChangesKeepTheOtherEntriesTheSwitchAndTheMetadata)
+{
+    const WebhooksIntegration before = three();
+    const WebhookEntry entry{QStringLiteral(" Orders feed "), QStringLiteral("https://hooks.example.net/in"), QString(),
+                             {WebhookEvent::orderDeleted, WebhookEvent::orderCreated}};
+
+    const WebhooksIntegration added = withAdded(before, "new", entry);
+    ASSERT_EQ(added.webhooks.size(), 4u);
+    EXPECT_EQ(added.webhooks[3].id, "new");
+    EXPECT_EQ(added.webhooks[3].name, " Orders feed ");  // as typed
+    EXPECT_FALSE(added.webhooks[3].secret);            // an empty field is no secret
+    EXPECT_TRUE(added.webhooks[3].active);
+    EXPECT_EQ(added.webhooks[3].events.vector(),
+              (std::vector<WebhookEvent>{WebhookEvent::orderDeleted, WebhookEvent::orderCreated}));  // tick order
+    EXPECT_TRUE(added.webhooks[3].headers.empty());
+
+    const WebhooksIntegration edited = withEdited(before, "b", entry);
+    const WebhookConfig& b = edited.webhooks[1];
+    EXPECT_EQ(b.id, "b");
+    EXPECT_FALSE(b.active);                       // the switch is not the dialog's
+    EXPECT_EQ(b.headers, hook("b").headers);      // never edited here
+    EXPECT_EQ(b.metadata, hook("b").metadata);
+    EXPECT_FALSE(b.secret);                       // cleared
+    EXPECT_EQ(edited.webhooks[0], before.webhooks[0]);
+
+    const WebhooksIntegration removed = withRemoved(before, "a");
+    ASSERT_EQ(removed.webhooks.size(), 2u);
+    EXPECT_EQ(removed.webhooks[0].id, "b");
+    EXPECT_EQ(withRemoved(withRemoved(removed, "b"), "c").webhooks.size(), 0u);  // stays present, empty
+
+    const WebhooksIntegration switched = withSwitched(before, "c", true);
+    EXPECT_TRUE(switched.webhooks[2].active);
+    EXPECT_EQ(switched.webhooks[2].secret, hook("c").secret);
+
+    for (const WebhooksIntegration* changed : {&added, &edited, &removed, &switched}) {
+        EXPECT_FALSE(changed->active);
+        EXPECT_EQ(changed->metadata, before.metadata);
+    }
+}
+
+TEST(WebhookRules, AChangeOfAnAbsentMemberCreatesItOnlyForAnAdd)
+{
+    StoreIntegrations record;
+    applyWebhooksChange(record, [](WebhooksIntegration w) { return withSwitched(std::move(w), "a", true); }, false);
+    EXPECT_FALSE(record.webhooks);
+    applyWebhooksChange(
+        record, [](WebhooksIntegration w) { return withAdded(std::move(w), "x", {QStringLiteral("n"), QStringLiteral("u"), {}, {}}); },
+        true);
+    ASSERT_TRUE(record.webhooks);
+    EXPECT_TRUE(record.webhooks->active);
+    EXPECT_EQ(record.webhooks->webhooks.size(), 1u);
+}
+
+TEST(WebhookRules, TitleCountsTheWebhooksOwnSwitchesAndIdsAreUuidV4)
+{
+    EXPECT_EQ(listTitle(three()), QString::fromUtf8("Webhooks (1/3 مفعل)"));
+    EXPECT_EQ(listTitle(WebhooksIntegration{}), QString::fromUtf8("Webhooks (0/0 مفعل)"));
+    static const QRegularExpression v4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const std::string first = newWebhookId();
+    EXPECT_TRUE(v4.match(QString::fromStdString(first)).hasMatch()) << first;
+    EXPECT_NE(first, newWebhookId());
+}
+
+TEST(WebhookRules, TestBodyCarriesTheWebhookInOrder)
+{
+    WebhookConfig webhook = hook("a");
+    webhook.events = {WebhookEvent::orderUpdated, WebhookEvent::orderCreated};
+    EXPECT_EQ(testRequestBody(webhook).dump(),
+              R"({"webhookId":"a","url":"https://hooks.example.net/a","secret":"s-a","events":["orderUpdated","orderCreated"]})");
+    webhook.secret.reset();
+    EXPECT_TRUE(testRequestBody(webhook).value()["secret"].is_null());
+}
+
+TEST(WebhookRules, TestAnswersReadWithTheirDefaults)
+{
+    struct Case {
+        const char* answer;
+        WebhookTestResult expected;
+    };
+    const Case cases[] = {
+        {"{}", {false, std::nullopt, QStringLiteral("Test completed"), 0}},
+        {R"({"success":true,"message":"ok","result":{"status":200,"response_time":153}})", {true, 200, QStringLiteral("ok"), 153}},
+        {R"({"success":false,"message":"Endpoint returned 500","result":{"status":500,"response_time":312}})",
+         {false, 500, QStringLiteral("Endpoint returned 500"), 312}},
+        {R"({"success":true,"result":{"status":null}})", {true, std::nullopt, QStringLiteral("Test completed"), 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readTestAnswer(Json::parse(c.answer)), c.expected) << c.answer;
+    for (const char* wrong : {R"({"success":"yes"})", R"({"result":{"status":"200"}})", "[]", R"({"message":3})"}) {
+        std::exception_ptr error;
+        try {
+            (void)readTestAnswer(Json::parse(wrong));
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error) << wrong;
+        const WebhookTestResult failed = testFailureResult(error);
+        EXPECT_FALSE(failed.success);
+        EXPECT_TRUE(failed.message.startsWith(QStringLiteral("Test failed: "))) << failed.message.toStdString();
+    }
+}
+
+TEST(WebhookRules, FailuresChooseTheirMessageByKindAndNeverCarryTheBody)
+{
+    HttpResponse answer;
+    answer.statusCode = 500;
+    answer.body = R"({"message":"Upstream down","echo":{"secret":"s-1"}})";
+    struct Case {
+        std::exception_ptr error;
+        QString message;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(HttpException(HttpException::Kind::Timeout, "Request timed out")),
+         QStringLiteral("Request timeout - webhook endpoint did not respond")},
+        {std::make_exception_ptr(HttpException(HttpException::Kind::Transport, "Connection refused to http://127.0.0.1:9/x")),
+         QStringLiteral("Connection failed - check webhook URL")},
+        {std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "HTTP 500", answer)),
+         QStringLiteral("Network error: HTTP 500: Upstream down")},
+        {std::make_exception_ptr(RequestCancelled()), QStringLiteral("Network error: Request cancelled")},
+    };
+    for (const Case& c : cases) {
+        const WebhookTestResult result = testFailureResult(c.error);
+        EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt, c.message, 0}));
+        EXPECT_FALSE(result.message.contains(QStringLiteral("s-1")));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::webhooks

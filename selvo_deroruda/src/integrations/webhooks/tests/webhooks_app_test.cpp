@@ -1,0 +1,406 @@
+// The webhooks screen, its dialogs and the hub card in the running
+// application against the stand-in server: what each action sends, the test
+// results, failures, and screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/integrations/page/tests/screen_app_fixture.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+namespace selvo::ui::testing {
+namespace {
+
+using webhooks::WebhooksService;
+
+ordered_json webhookJson(const std::string& id, const std::string& name, bool active, ordered_json events = {"orderCreated"})
+{
+    return {{"id", id},
+            {"name", name},
+            {"url", "https://hooks.example.net/" + id},
+            {"events", std::move(events)},
+            {"secret", nullptr},
+            {"active", active},
+            {"headers", ordered_json::object()},
+            {"metadata", ordered_json::object()}};
+}
+
+ordered_json integrationJson(ordered_json list, bool active = true)
+{
+    return {{"webhooks", std::move(list)}, {"active", active}, {"metadata", ordered_json::object()}};
+}
+
+class WebhooksApp : public ScreenAppFixture {
+protected:
+    // A fresh screen: the hub first when the screen is already open.
+    QWidget* openScreen(const char* store = "s1")
+    {
+        if (application->router()->location().endsWith(QStringLiteral("/integrations/webhooks")))
+            EXPECT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+        EXPECT_TRUE(go(QStringLiteral("/stores/%1/integrations/webhooks").arg(QLatin1String(store))));
+        QWidget* view = waitShown(QStringLiteral("webhooksSettingsView"));
+        spinEventLoop(100);
+        return view;
+    }
+    // The PUT bodies' webhooks member once `count` writes reached the server.
+    static ordered_json sentWebhooks(std::size_t count = 1)
+    {
+        EXPECT_TRUE(waitUntil([&] { return puts().size() >= count; }, 8000));
+        if (puts().size() < count)
+            return nullptr;
+        return puts()[count - 1].json()["integrations"].value("webhooks", ordered_json());
+    }
+    static void expand(const std::string& id)
+    {
+        click(waitShown(QStringLiteral("webhookHead-") + QString::fromStdString(id)));
+    }
+    // Fills the open add or edit dialog.
+    static void fill(const QString& name, const QString& url, const QString& secret)
+    {
+        shown<QLineEdit>(QStringLiteral("webhookName"))->setText(name);
+        shown<QLineEdit>(QStringLiteral("webhookUrl"))->setText(url);
+        shown<QLineEdit>(QStringLiteral("webhookSecret"))->setText(secret);
+    }
+};
+
+TEST_F(WebhooksApp, WithoutTheMemberOnlyEnableShowsAndItSendsAnEmptyActiveIntegration)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations.erase("webhooks");
+    setIntegrations(integrations);
+    server->clearLog();
+    openScreen();
+    ASSERT_TRUE(waitShown(QStringLiteral("webhooksEnable")));
+    EXPECT_FALSE(shown(QStringLiteral("webhooksAdd")));
+    EXPECT_FALSE(shown(QStringLiteral("webhooksDanger")));
+    EXPECT_FALSE(shown(QStringLiteral("webhooksSwitchCard")));
+    click(shown(QStringLiteral("webhooksEnable")));
+    EXPECT_EQ(sentWebhooks().dump(), R"({"webhooks":[],"active":true,"metadata":{}})");
+    // The holder follows the answer: the empty state, both counts 0.
+    ASSERT_TRUE(waitShown(QStringLiteral("webhooksEmpty")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksListTitle"))->text(), QString::fromUtf8("Webhooks (0/0 مفعل)"));
+    EXPECT_TRUE(shown(QStringLiteral("webhooksDanger")));
+}
+
+TEST_F(WebhooksApp, CountsAndTheIntegrationSwitch)
+{
+    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), webhookJson("b", "B", false),
+                                                   webhookJson("c", "C", false)})}});
+    openScreen();
+    auto* title = waitShown<QLabel>(QStringLiteral("webhooksListTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QString::fromUtf8("Webhooks (1/3 مفعل)"));
+    EXPECT_FALSE(shown(QStringLiteral("webhooksOffPill")));
+    click(shown(QStringLiteral("webhooksIntegrationSwitch")));
+    const ordered_json sent = sentWebhooks();
+    EXPECT_EQ(sent["active"], false);
+    EXPECT_EQ(sent["webhooks"].size(), 3u);
+    ASSERT_TRUE(waitShown(QStringLiteral("webhooksOffPill")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksListTitle"))->text(), QString::fromUtf8("Webhooks (1/3 مفعل)"));
+    // Every card shows the orange badge and its test button is off.
+    EXPECT_TRUE(shown(QStringLiteral("webhookIntegrationOffBadge-a")));
+    expand("a");
+    auto* test = waitShown<QPushButton>(QStringLiteral("webhookTest-a"));
+    ASSERT_TRUE(test);
+    EXPECT_FALSE(test->isEnabled());
+    EXPECT_TRUE(shown(QStringLiteral("webhookIntegrationNotice")));
+}
+
+TEST_F(WebhooksApp, AnAddAppendsToTheLatestListAndKeepsTheSecretOutOfTheLog)
+{
+    setIntegrations({{"webhooks", integrationJson(ordered_json::array())}});
+    openScreen();
+    // A teammate adds a webhook meanwhile.
+    teammateChanges("webhooks", integrationJson({webhookJson("mate", "Mate", true)}));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookCard-mate")));
+    click(shown(QStringLiteral("webhooksAdd")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+    fill(QStringLiteral("Orders feed"), QStringLiteral("https://hooks.example.net/in"), QStringLiteral("s-1"));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("webhookSecret"))->echoMode(), QLineEdit::Password);
+    click(shown(QStringLiteral("webhookEvent-orderUpdated")));
+    click(shown(QStringLiteral("webhookDialogConfirm")));
+    const ordered_json sent = sentWebhooks();
+    ASSERT_EQ(sent["webhooks"].size(), 2u);
+    EXPECT_EQ(sent["webhooks"][0], webhookJson("mate", "Mate", true));
+    ordered_json added = sent["webhooks"][1];
+    const QString id = QString::fromStdString(added["id"].get<std::string>());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+                    .match(id)
+                    .hasMatch())
+        << id.toStdString();
+    added.erase("id");
+    EXPECT_EQ(added.dump(), R"({"name":"Orders feed","url":"https://hooks.example.net/in","events":["orderUpdated"],)"
+                            R"("secret":"s-1","active":true,"headers":{},"metadata":{}})");
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookCard-") + id));
+    // The card masks the secret.
+    expand(id.toStdString());
+    auto* secret = waitShown<QLabel>(QStringLiteral("webhookSecret-") + id);
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(secret->text(), QStringLiteral("Secret Key: ") + QString(12, QChar(0x2022)));
+    EXPECT_FALSE(textsOf().contains(QStringLiteral("s-1")));
+    for (const QString& line : logLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("s-1"))) << line.toStdString();
+}
+
+TEST_F(WebhooksApp, TheDialogChecksTheAddressAndNeedsAnEvent)
+{
+    setIntegrations({{"webhooks", integrationJson(ordered_json::array())}});
+    openScreen();
+    click(waitShown(QStringLiteral("webhooksAdd")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+    const struct {
+        const char* url;
+        bool valid;
+    } cases[] = {{"HTTP://Shop.example.dz/hook", true},     {"localhost:3000/hook", true},
+                 {"file:///etc/passwd", false},             {"https://shop..dz/x", false},
+                 {"https://shop.example.dz:70000/", false}, {"mailto:ops@shop.example.dz", false}};
+    click(shown(QStringLiteral("webhookEvent-orderCreated")));
+    click(shown(QStringLiteral("webhookEvent-orderCreated")));  // unticked again: no event
+    EXPECT_TRUE(shown(QStringLiteral("webhookNoEvent")));
+    for (const auto& c : cases) {
+        fill(QStringLiteral("Feed"), QString::fromLatin1(c.url), QString());
+        click(shown(QStringLiteral("webhookDialogConfirm")));
+        spinEventLoop(30);
+        auto* message = shown<QLabel>(QStringLiteral("webhookUrlMessage"));
+        EXPECT_EQ(message == nullptr, c.valid) << c.url;
+        if (message)
+            EXPECT_EQ(message->text(), QStringLiteral("This field requires a valid URL address."));
+        EXPECT_TRUE(shown(QStringLiteral("webhookForm"))) << c.url;  // stays open without an event
+    }
+    fill(QStringLiteral("   "), QStringLiteral("https://shop.example.dz/hook"), QString());
+    click(shown(QStringLiteral("webhookDialogConfirm")));
+    ASSERT_TRUE(waitShown<QLabel>(QStringLiteral("webhookNameMessage")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("webhookNameMessage"))->text(), QStringLiteral("This field cannot be empty."));
+    spinEventLoop(100);
+    EXPECT_TRUE(puts().empty());
+    // Ticking "حذف طلب" then "طلب جديد" saves that order; the dialog closes at once.
+    fill(QStringLiteral(" Feed "), QStringLiteral("https://shop.example.dz/hook"), QString());
+    click(shown(QStringLiteral("webhookEvent-orderDeleted")));
+    click(shown(QStringLiteral("webhookEvent-orderCreated")));
+    QTest::keyClick(shown(QStringLiteral("webhookName")), Qt::Key_Return);
+    const ordered_json sent = sentWebhooks();
+    ASSERT_EQ(sent["webhooks"].size(), 1u);
+    EXPECT_EQ(sent["webhooks"][0]["events"], ordered_json({"orderDeleted", "orderCreated"}));
+    EXPECT_EQ(sent["webhooks"][0]["name"], " Feed ");
+    EXPECT_TRUE(sent["webhooks"][0]["secret"].is_null());
+}
+
+TEST_F(WebhooksApp, EditKeepsTheEntrysPlaceIdSwitchAndHeaders)
+{
+    ordered_json second = webhookJson("b", "B", false, {"orderUpdated"});
+    second["secret"] = "old";
+    second["headers"] = {{"Authorization", "Bearer h"}};
+    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true), second})}});
+    openScreen();
+    expand("b");
+    click(waitShown(QStringLiteral("webhookEdit-b")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("webhookName"))->text(), QStringLiteral("B"));
+    EXPECT_TRUE(shown<QCheckBox>(QStringLiteral("webhookEvent-orderUpdated"))->isChecked());
+    shown<QLineEdit>(QStringLiteral("webhookName"))->setText(QStringLiteral("B2"));
+    shown<QLineEdit>(QStringLiteral("webhookSecret"))->clear();
+    click(shown(QStringLiteral("webhookDialogConfirm")));
+    const ordered_json sent = sentWebhooks();
+    ASSERT_EQ(sent["webhooks"].size(), 2u);
+    EXPECT_EQ(sent["webhooks"][0]["id"], "a");
+    const ordered_json& b = sent["webhooks"][1];
+    EXPECT_EQ(b["id"], "b");
+    EXPECT_EQ(b["name"], "B2");
+    EXPECT_EQ(b["active"], false);
+    EXPECT_TRUE(b["secret"].is_null());
+    EXPECT_EQ(b["headers"], ordered_json({{"Authorization", "Bearer h"}}));
+    for (const QString& line : logLines())
+        EXPECT_FALSE(line.contains(QStringLiteral("Bearer h"))) << line.toStdString();
+}
+
+TEST_F(WebhooksApp, AFailedTestShowsItsResultAndAnInactiveWebhookIsSwitchedOnFirst)
+{
+    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "Feed A", true), webhookJson("b", "Feed B", false)})}});
+    openScreen();
+    server->script("POST", "/stores/s1/integrations/webhooks/test",
+                   Answer::json(200, {{"success", false},
+                                      {"message", "Endpoint returned 500"},
+                                      {"result", {{"status", 500}, {"response_time", 312}}}}),
+                   1);
+    expand("a");
+    click(waitShown(QStringLiteral("webhookTest-a")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
+    const QString texts = textsOf(shown(QStringLiteral("webhookResultDialog")));
+    for (const char* line : {"فشل الاختبار", "Webhook: Feed A", "Status Code: 500", "Response Time: 312ms",
+                             "خطأ: Endpoint returned 500"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(line))) << line << "\n" << texts.toStdString();
+    const auto tests = server->requests("POST", "/stores/s1/integrations/webhooks/test");
+    ASSERT_EQ(tests.size(), 1u);
+    EXPECT_EQ(tests[0].body, R"({"webhookId":"a","url":"https://hooks.example.net/a","secret":null,"events":["orderCreated"]})");
+    click(shown(QStringLiteral("webhookResultOk")));
+    dismissRoutes();
+
+    // The inactive one asks first; confirming saves it active, then tests it.
+    expand("b");
+    click(waitShown(QStringLiteral("webhookTest-b")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookAskDialog")));
+    EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookAskDialog"))).contains(QString::fromUtf8("Webhook غير مفعل")));
+    click(shown(QStringLiteral("webhookAskConfirm")));
+    EXPECT_EQ(sentWebhooks()["webhooks"][1]["active"], true);
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
+    EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookResultDialog"))).contains(QString::fromUtf8("نجح الاختبار")));
+    EXPECT_EQ(server->requests("POST", "/stores/s1/integrations/webhooks/test").size(), 2u);
+}
+
+TEST_F(WebhooksApp, AnotherStoresPathWaitsOnTheLoadingPage)
+{
+    // Built by hand: the app's store pages make the path's store current first.
+    std::unique_ptr<QWidget> view(webhooks::createWebhooksSettingsView(QStringLiteral("s2"), win()));
+    view->setGeometry(0, 0, 1280, 860);
+    view->show();
+    view->raise();
+    spinEventLoop(300);
+    auto* loading = view->findChild<QWidget*>(QStringLiteral("integrationScreenLoading"));
+    ASSERT_TRUE(loading);
+    EXPECT_TRUE(loading->isVisible());
+    EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("webhooksHeader")));
+    for (const auto& request : server->requests())
+        EXPECT_FALSE(request.method == "PUT" || request.path.find("/webhooks/test") != std::string::npos) << request.target;
+}
+
+TEST_F(WebhooksApp, AFailedDeleteShowsItsPrefixAndDeleteAllRemovesTheMember)
+{
+    setIntegrations({{"webhooks", integrationJson({webhookJson("a", "A", true)})}, {"ai", {{"active", true}}}});
+    openScreen();
+    server->script("PUT", "/stores/s1", Answer::json(500, {{"message", "Store write failed"}}), 1);
+    expand("a");
+    click(waitShown(QStringLiteral("webhookDelete-a")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookAskDialog")));
+    EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookAskDialog"))).contains(QString::fromUtf8("هل أنت متأكد من حذف webhook \"A\"؟")));
+    click(shown(QStringLiteral("webhookAskConfirm")));
+    auto* error = waitShown<QLabel>(QStringLiteral("webhooksErrorText"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->text(), QString::fromUtf8("فشل في حذف webhook: ") + QStringLiteral("HTTP 500: Store write failed"));
+    EXPECT_TRUE(shown(QStringLiteral("webhookCard-a")));
+    click(shown(QStringLiteral("webhooksErrorClose")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhooksErrorText")); }));
+
+    click(shown(QStringLiteral("webhooksDeleteAll")));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhookAskDialog")));
+    click(shown(QStringLiteral("webhookAskCancel")));
+    spinEventLoop(100);
+    EXPECT_EQ(puts().size(), 1u);  // the failed delete only
+    click(shown(QStringLiteral("webhooksDeleteAll")));
+    click(waitShown(QStringLiteral("webhookAskConfirm")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 2; }, 8000));
+    const ordered_json record = puts()[1].json()["integrations"];
+    EXPECT_FALSE(record.contains("webhooks") && !record["webhooks"].is_null());
+    EXPECT_EQ(record["ai"]["active"], true);
+    ASSERT_TRUE(waitShown(QStringLiteral("webhooksEnable")));
+
+    // On the hub the card now offers Connect, which opens the screen.
+    ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+    QWidget* card = waitShown(QStringLiteral("webhooksCard"));
+    ASSERT_TRUE(card);
+    QWidget* connect = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* button : card->findChildren<QWidget*>(QStringLiteral("integrationCardAction")))
+            if (button->isVisible())
+                connect = button;
+        return connect != nullptr;
+    }));
+    click(connect);
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations/webhooks"), 8000));
+}
+
+TEST_F(WebhooksApp, TheHubPanelOpensTheScreenAndItsDisconnectClosesAtOnce)
+{
+    ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+    QWidget* card = waitShown(QStringLiteral("webhooksCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(waitShown(QStringLiteral("webhooksDisconnect")));
+    auto* frame = card->findChild<SelvoCard*>();
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, frame->height() - 10));
+    ASSERT_TRUE(waitShown(QStringLiteral("webhooksPanelTile")));
+    click(shown(QStringLiteral("webhooksOverviewSettings")));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations/webhooks"), 8000));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhooksOverview")); }));
+
+    ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+    card = waitShown(QStringLiteral("webhooksCard"));
+    frame = card->findChild<SelvoCard*>();
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, frame->height() - 10));
+    click(waitShown(QStringLiteral("webhooksOverviewDisconnect")));
+    ordered_json stored = *server->find("stores", "s1");
+    stored["integrations"].erase("webhooks");
+    Answer slow = Answer::json(200, stored);
+    slow.delay = std::chrono::milliseconds(800);
+    server->script("PUT", "/stores/s1", slow, 1);
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("webhooksOverview")); }, 500));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    EXPECT_TRUE(puts()[0].json()["integrations"].value("webhooks", ordered_json()).is_null());
+}
+
+TEST_F(WebhooksApp, TheTestTimesOutRefusesAndEncodesTheStoreId)
+{
+    const WebhookConfig webhook{.id = "a", .name = "A", .url = "https://hooks.example.net/a"};
+    server->script("POST", "/stores/s1/integrations/webhooks/test", Answer{.status = 200, .body = "{}", .delay = std::chrono::milliseconds(1500)}, 1);
+    const auto late = selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1"), webhook, std::chrono::milliseconds(200)));
+    EXPECT_EQ(late.message, QStringLiteral("Request timeout - webhook endpoint did not respond"));
+
+    server->script("POST", "/stores/s1/integrations/webhooks/test", Answer::json(502, {{"message", "Bad gateway"}}), 1);
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1"), webhook)).message,
+              QStringLiteral("Network error: HTTP 502: Bad gateway"));
+
+    server->clearLog();
+    (void)selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1/../x?y"), webhook));
+    std::vector<std::string> paths;
+    for (const auto& request : server->requests())
+        if (request.path.find("integrations/webhooks/test") != std::string::npos)
+            paths.push_back(request.path);
+    EXPECT_EQ(paths, std::vector<std::string>{"/api/v1/stores/s1%2F..%2Fx%3Fy/integrations/webhooks/test"});
+
+    // The stand-in's own answers, by the webhook's address.
+    WebhookConfig refused = webhook;
+    refused.url = "http://127.0.0.1:1/hook";
+    EXPECT_EQ(selvo::testing::runTask(WebhooksService::testWebhook(QStringLiteral("s1"), refused)).message,
+              QStringLiteral("connect ECONNREFUSED"));
+}
+
+// The screen, its dialogs and the hub panel in the three languages (SCREENSHOT_DIR).
+TEST_F(WebhooksApp, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* code : {"ar", "fr", "en"}) {
+        useLanguage(code);
+        const QString suffix = QStringLiteral("_") + QLatin1String(code);
+        openScreen();
+        expand("6f1c2a8e-3b4d-4e5f-9a10-2b3c4d5e6f70");
+        spinEventLoop(300);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("webhooks_screen") + suffix);
+        click(shown(QStringLiteral("webhooksAdd")));
+        ASSERT_TRUE(waitShown(QStringLiteral("webhookName")));
+        click(shown(QStringLiteral("webhookDialogConfirm")));
+        spinEventLoop(300);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("webhooks_add_dialog") + suffix);
+        dismissRoutes();
+        click(waitShown(QStringLiteral("webhookTest-6f1c2a8e-3b4d-4e5f-9a10-2b3c4d5e6f70")));
+        ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
+        spinEventLoop(300);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("webhooks_test_result") + suffix);
+        dismissRoutes();
+        ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+        QWidget* card = waitShown(QStringLiteral("webhooksCard"));
+        ASSERT_TRUE(card);
+        auto* frame = card->findChild<SelvoCard*>();
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, frame->height() - 10));
+        ASSERT_TRUE(waitShown(QStringLiteral("webhooksPanelTile")));
+        spinEventLoop(400);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("webhooks_hub_panel") + suffix);
+        dismissRoutes();
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+// The card of one webhook on the webhooks screen: a head (status dot, name,
+// badges, address, event chips) that expands to the switch, the masked
+// secret, the notice and the test, edit and delete buttons.
+
+#include "selvo_deroruda/src/integrations/webhooks/webhook_rules.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace selvo::ui::webhooks {
+
+struct WebhookCardState final {
+    WebhookConfig webhook;
+    bool integrationActive = false;
+    bool busy = false;
+    bool underTest = false;  // this webhook's test runs
+    bool expanded = false;
+};
+
+struct WebhookCardActions final {
+    std::function<void()> toggleExpanded;
+    std::function<void(bool active)> setActive;
+    std::function<void()> test;
+    std::function<void()> edit;
+    std::function<void()> remove;
+};
+
+// Object names end in "-<webhook id>" (webhookCard-, webhookSwitch-, webhookTest-, ...).
+[[nodiscard]] QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, WebhookCardActions actions);
+
+}  // namespace selvo::ui::webhooks

@@ -1,0 +1,244 @@
+#include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace selvo::ui::webhooks {
+
+namespace {
+
+
+QPushButton* dialogButton(const QString& text, const QString& name, const char* variant, const QColor& fill = {})
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setProperty("variant", QString::fromLatin1(variant));
+    if (fill.isValid())
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; }").arg(fill.name()));
+    return button;
+}
+
+QLabel* wrapped(const QString& text, const QString& name = {})
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// A tinted box with a warning mark: the dialog's "no event" notice.
+QWidget* warningBox(const QString& text)
+{
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("webhookNoEvent"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#webhookNoEvent { background: rgba(211,47,47,0.08); border: 1px solid rgba(211,47,47,0.4);"
+                                      " border-radius: 8px; }"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 8, 12, 8);
+    row->addWidget(new GlyphView(icons::warning(), style::red(), 18));
+    auto* label = wrapped(text);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
+    row->addWidget(label, 1);
+    return box;
+}
+
+// One labelled input with its message line under it.
+struct FieldRow {
+    QLineEdit* edit;
+    QLabel* message;
+};
+
+FieldRow addField(QVBoxLayout* column, const QString& name, const QString& label, const QString& hint)
+{
+    auto* caption = wrapped(label);
+    column->addWidget(caption);
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setPlaceholderText(hint);
+    edit->setMinimumHeight(38);
+    column->addWidget(edit);
+    auto* message = wrapped(QString(), name + QStringLiteral("Message"));
+    message->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
+    message->hide();
+    column->addWidget(message);
+    column->addSpacing(6);
+    return {edit, message};
+}
+
+bool showRule(const FieldRow& row, const std::vector<FieldRule>& rules)
+{
+    const std::optional<QString> failure = firstFailure(rules, row.edit->text());
+    row.message->setText(failure.value_or(QString()));
+    row.message->setVisible(failure.has_value());
+    return !failure;
+}
+
+}  // namespace
+
+Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& editing,
+                         std::function<void(const WebhookEntry&)> onConfirm)
+{
+    const bool adding = !editing.has_value();
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("webhookForm"));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("webhookFormScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedWidth(400);
+    scroll->setMinimumHeight(360);
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 8, 0);
+    column->setSpacing(4);
+    const FieldRow name = addField(column, QStringLiteral("webhookName"), style::ar("اسم Webhook *"),
+                                   adding ? QStringLiteral("Discord Webhook") : QString());
+    const FieldRow url = addField(column, QStringLiteral("webhookUrl"), style::ar("رابط Webhook *"),
+                                  QStringLiteral("https://example.com/webhook"));
+    const FieldRow secret = addField(column, QStringLiteral("webhookSecret"), style::ar("Secret Key (اختياري)"),
+                                     adding ? style::ar("للأمان الإضافي") : QString());
+    url.edit->setLayoutDirection(Qt::LeftToRight);
+    secret.edit->setLayoutDirection(Qt::LeftToRight);
+    secret.edit->setEchoMode(QLineEdit::Password);
+    auto* heading = wrapped(adding ? style::ar("الأحداث المطلوبة *:") : style::ar("الأحداث *:"));
+    heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    column->addWidget(heading);
+
+    // The ticked events in tick order; the boxes keep their fixed order.
+    auto ticked = std::make_shared<std::vector<WebhookEvent>>();
+    QWidget* noEvent = warningBox(style::ar("يجب اختيار حدث واحد على الأقل"));
+    for (WebhookEvent event : kEventOrder) {
+        auto* box = new QCheckBox(eventLabel(event));
+        box->setObjectName(QStringLiteral("webhookEvent-") + QString::fromLatin1(std::string(wireString(event)).c_str()));
+        if (editing) {
+            for (WebhookEvent stored : editing->events)
+                if (stored == event && std::find(ticked->begin(), ticked->end(), event) == ticked->end())
+                    box->setChecked(true);
+        }
+        QObject::connect(box, &QCheckBox::toggled, noEvent, [ticked, event, noEvent](bool on) {
+            std::erase(*ticked, event);
+            if (on)
+                ticked->push_back(event);
+            noEvent->setVisible(ticked->empty());
+        });
+        column->addWidget(box);
+    }
+    if (editing)
+        for (WebhookEvent stored : editing->events)
+            if (std::find(ticked->begin(), ticked->end(), stored) == ticked->end())
+                ticked->push_back(stored);
+    column->addWidget(noEvent);
+    noEvent->setVisible(ticked->empty());
+    column->addStretch(1);
+    scroll->setWidget(form);
+    if (editing) {
+        name.edit->setText(QString::fromStdString(editing->name));
+        url.edit->setText(QString::fromStdString(editing->url));
+        secret.edit->setText(QString::fromStdString(editing->secret.value_or(std::string())));
+    }
+
+    auto* cancel = dialogButton(style::ar("إلغاء"), QStringLiteral("webhookDialogCancel"), "text");
+    auto* confirm = dialogButton(adding ? style::ar("إضافة") : style::ar("حفظ"), QStringLiteral("webhookDialogConfirm"), "filled");
+    const Theme& theme = RootScope::themeOf(context);
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(icons::rounded("webhook"), adding ? style::ar("إضافة Webhook جديد") : style::ar("تعديل Webhook"),
+                                               theme.colors.onSurface, QStringLiteral("dialogTitle")),
+                                  scroll, {cancel, confirm});
+    route->setObjectName(adding ? QStringLiteral("webhookAddDialog") : QStringLiteral("webhookEditDialog"));
+    if (QWidget* frame = route->content())
+        frame->setLayoutDirection(Qt::RightToLeft);
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    const FieldRules rules = fieldRules(RootScope::translationsOf(context));
+    const auto submit = [route, name, url, secret, ticked, rules, onConfirm = std::move(onConfirm)] {
+        if (route->isCompleted())
+            return;
+        const bool nameOk = showRule(name, {rules.required()});
+        const bool urlOk = showRule(url, {rules.required(), rules.url()});
+        if (!nameOk || !urlOk || ticked->empty())
+            return;
+        const WebhookEntry entry{name.edit->text(), url.edit->text(), secret.edit->text(), *ticked};
+        route->close(true);
+        onConfirm(entry);
+    };
+    QObject::connect(confirm, &QPushButton::clicked, route, submit);
+    for (QLineEdit* edit : {name.edit, url.edit, secret.edit})
+        QObject::connect(edit, &QLineEdit::returnPressed, route, submit);
+    name.edit->setFocus();
+    return route;
+}
+
+Route* askWebhooks(QWidget* context, const QString& title, const QString& text, const QString& confirmLabel, bool danger,
+                   std::function<void()> onConfirm)
+{
+    const Theme& theme = RootScope::themeOf(context);
+    auto* cancel = dialogButton(style::ar("إلغاء"), QStringLiteral("webhookAskCancel"), "text");
+    auto* confirm = dialogButton(confirmLabel, QStringLiteral("webhookAskConfirm"), "filled", danger ? style::red() : QColor());
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(danger ? icons::warning() : icons::rounded("webhook"), title,
+                                               danger ? style::red() : theme.colors.onSurface, QStringLiteral("dialogTitle")),
+                                  wrapped(text, QStringLiteral("dialogMessage")), {cancel, confirm});
+    route->setObjectName(QStringLiteral("webhookAskDialog"));
+    if (QWidget* frame = route->content())
+        frame->setLayoutDirection(Qt::RightToLeft);
+    QObject::connect(cancel, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    QObject::connect(confirm, &QPushButton::clicked, route, [route, onConfirm = std::move(onConfirm)] {
+        if (route->isCompleted())
+            return;
+        route->close(true);
+        onConfirm();
+    });
+    return route;
+}
+
+Route* showWebhookTestResult(QWidget* context, const QString& name, const WebhookTestResult& result)
+{
+    auto* lines = new QWidget;
+    auto* column = new QVBoxLayout(lines);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    const auto line = [&](const QString& text, const QString& objectName, bool ltr = true) {
+        auto* label = wrapped(text, objectName);
+        if (ltr)
+            label->setAlignment(Qt::AlignLeft);
+        column->addWidget(label);
+        return label;
+    };
+    line(QStringLiteral("Webhook: ") + name, QStringLiteral("webhookResultName"));
+    line(QStringLiteral("Status Code: ") + (result.status ? QString::number(*result.status) : style::ar("غير محدد")),
+         QStringLiteral("webhookResultStatus"));
+    line(QStringLiteral("Response Time: %1ms").arg(result.responseTime), QStringLiteral("webhookResultTime"));
+    if (!result.success) {
+        QLabel* error = line(style::ar("خطأ: ") + result.message, QStringLiteral("webhookResultError"), false);
+        error->setStyleSheet(QStringLiteral("color: %1;").arg(style::red().name()));
+    }
+    auto* ok = dialogButton(style::ar("موافق"), QStringLiteral("webhookResultOk"), "filled");
+    Route* route = showIconDialog(context,
+                                  makeTitleRow(result.success ? icons::done() : icons::error(),
+                                               result.success ? style::ar("نجح الاختبار") : style::ar("فشل الاختبار"),
+                                               result.success ? style::green() : style::red(), QStringLiteral("dialogTitle")),
+                                  lines, {ok});
+    route->setObjectName(QStringLiteral("webhookResultDialog"));
+    if (QWidget* frame = route->content())
+        frame->setLayoutDirection(Qt::RightToLeft);
+    QObject::connect(ok, &QPushButton::clicked, route, [route] { route->dismiss(); });
+    ok->setFocus();
+    return route;
+}
+
+}  // namespace selvo::ui::webhooks

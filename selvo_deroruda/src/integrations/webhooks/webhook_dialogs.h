@@ -1,0 +1,33 @@
+#pragma once
+
+// The webhooks screen's dialogs, in fixed Arabic and right to left in every
+// language (only the field messages follow the app's language).
+
+#include "selvo_deroruda/src/integrations/webhooks/webhook_rules.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace selvo::ui {
+class Route;
+}
+
+namespace selvo::ui::webhooks {
+
+// The add dialog (no webhook) or the edit dialog of `editing`. Confirm checks
+// the name and the URL and that an event is ticked; then it closes and hands
+// the entry over, without waiting for the save.
+Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& editing,
+                         std::function<void(const WebhookEntry&)> onConfirm);
+
+// A question with "إلغاء" and a confirm button (red when `danger`), which
+// closes the dialog and then runs `onConfirm`.
+Route* askWebhooks(QWidget* context, const QString& title, const QString& text, const QString& confirmLabel,
+                   bool danger, std::function<void()> onConfirm);
+
+// The result of a test of the webhook named `name`.
+Route* showWebhookTestResult(QWidget* context, const QString& name, const WebhookTestResult& result);
+
+}  // namespace selvo::ui::webhooks

@@ -1,0 +1,195 @@
+#include "selvo_deroruda/src/integrations/webhooks/webhook_rules.h"
+
+#include "selvo/core/errors.h"
+#include "selvo/core/http_types.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace selvo::ui::webhooks {
+
+QString eventLabel(WebhookEvent event)
+{
+    switch (event) {
+    case WebhookEvent::orderCreated:
+        return QString::fromUtf8("طلب جديد");
+    case WebhookEvent::orderUpdated:
+        return QString::fromUtf8("تحديث طلب");
+    case WebhookEvent::orderDeleted:
+        return QString::fromUtf8("حذف طلب");
+    }
+    return {};
+}
+
+QString listTitle(const WebhooksIntegration& integration)
+{
+    const auto& list = integration.webhooks.vector();
+    const auto active = std::count_if(list.begin(), list.end(), [](const WebhookConfig& w) { return w.active; });
+    return QStringLiteral("Webhooks (%1/%2 ").arg(active).arg(list.size()) + QString::fromUtf8("مفعل)");
+}
+
+bool integrationActive(const std::optional<WebhooksIntegration>& integration)
+{
+    return integration && integration->active;
+}
+
+std::string newWebhookId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+std::optional<std::string> secretFromText(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toStdString();
+}
+
+namespace {
+
+List<WebhookEvent> eventList(const std::vector<WebhookEvent>& events)
+{
+    return List<WebhookEvent>(events);
+}
+
+template <typename F>
+WebhooksIntegration mapEntries(WebhooksIntegration integration, const std::string& id, F change)
+{
+    std::vector<WebhookConfig> list;
+    for (const WebhookConfig& webhook : integration.webhooks)
+        if (auto kept = webhook.id == id ? change(webhook) : std::optional<WebhookConfig>(webhook))
+            list.push_back(std::move(*kept));
+    integration.webhooks = List<WebhookConfig>(std::move(list));
+    return integration;
+}
+
+}  // namespace
+
+WebhooksIntegration withAdded(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry)
+{
+    WebhookConfig webhook{.id = id,
+                          .name = entry.name.toStdString(),
+                          .url = entry.url.toStdString(),
+                          .events = eventList(entry.events),
+                          .secret = secretFromText(entry.secret),
+                          .active = true};
+    integration.webhooks = integration.webhooks.appended(std::move(webhook));
+    return integration;
+}
+
+WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry)
+{
+    return mapEntries(std::move(integration), id, [&](WebhookConfig webhook) -> std::optional<WebhookConfig> {
+        webhook.name = entry.name.toStdString();
+        webhook.url = entry.url.toStdString();
+        webhook.secret = secretFromText(entry.secret);
+        webhook.events = eventList(entry.events);
+        return webhook;
+    });
+}
+
+WebhooksIntegration withRemoved(WebhooksIntegration integration, const std::string& id)
+{
+    return mapEntries(std::move(integration), id, [](const WebhookConfig&) { return std::optional<WebhookConfig>(); });
+}
+
+WebhooksIntegration withSwitched(WebhooksIntegration integration, const std::string& id, bool active)
+{
+    return mapEntries(std::move(integration), id, [active](WebhookConfig webhook) -> std::optional<WebhookConfig> {
+        webhook.active = active;
+        return webhook;
+    });
+}
+
+void applyWebhooksChange(StoreIntegrations& record, const WebhooksChange& change, bool createWhenAbsent)
+{
+    if (!record.webhooks && !createWhenAbsent)
+        return;
+    record.webhooks = change(record.webhooks.value_or(WebhooksIntegration{}));
+}
+
+Json testRequestBody(const WebhookConfig& webhook)
+{
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (WebhookEvent event : webhook.events)
+        events.push_back(std::string(wireString(event)));
+    nlohmann::ordered_json body;
+    body["webhookId"] = webhook.id;
+    body["url"] = webhook.url;
+    body["secret"] = webhook.secret ? nlohmann::ordered_json(*webhook.secret) : nlohmann::ordered_json(nullptr);
+    body["events"] = std::move(events);
+    return Json(std::move(body));
+}
+
+namespace {
+
+int wholeNumber(const nlohmann::ordered_json& value, const char* name)
+{
+    if (!value.is_number_integer())
+        throw JsonReadError(std::string("`") + name + "` is not a whole number");
+    const auto number = value.get<std::int64_t>();
+    return int(std::clamp<std::int64_t>(number, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+WebhookTestResult readTestAnswer(const Json& answer)
+{
+    const nlohmann::ordered_json& value = answer.value();
+    if (!value.is_object())
+        throw JsonReadError("the answer is not an object");
+    WebhookTestResult result;
+    if (auto it = value.find("success"); it != value.end()) {
+        if (!it->is_boolean())
+            throw JsonReadError("`success` is not a boolean");
+        result.success = it->get<bool>();
+    }
+    result.message = QStringLiteral("Test completed");
+    if (auto it = value.find("message"); it != value.end() && !it->is_null()) {
+        if (!it->is_string())
+            throw JsonReadError("`message` is not a text");
+        result.message = QString::fromStdString(it->get<std::string>());
+    }
+    if (auto it = value.find("result"); it != value.end() && !it->is_null()) {
+        if (!it->is_object())
+            throw JsonReadError("`result` is not an object");
+        if (auto status = it->find("status"); status != it->end() && !status->is_null())
+            result.status = wholeNumber(*status, "status");
+        if (auto time = it->find("response_time"); time != it->end() && !time->is_null())
+            result.responseTime = wholeNumber(*time, "response_time");
+    }
+    return result;
+}
+
+WebhookTestResult testFailureResult(const std::exception_ptr& error)
+{
+    WebhookTestResult result;
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpException& e) {
+        switch (e.kind()) {
+        case HttpException::Kind::Timeout:
+            result.message = QStringLiteral("Request timeout - webhook endpoint did not respond");
+            break;
+        case HttpException::Kind::Transport:
+            result.message = QStringLiteral("Connection failed - check webhook URL");
+            break;
+        case HttpException::Kind::BadResponse:
+            result.message = QStringLiteral("Network error: ") + integrations::describeSaveFailure(error);
+            break;
+        }
+    } catch (const RequestCancelled& e) {
+        result.message = QStringLiteral("Network error: ") + QString::fromUtf8(e.what());
+    } catch (const std::exception& e) {
+        result.message = QStringLiteral("Test failed: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        result.message = QStringLiteral("Test failed: unknown error");
+    }
+    return result;
+}
+
+}  // namespace selvo::ui::webhooks

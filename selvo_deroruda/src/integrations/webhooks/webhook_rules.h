@@ -1,0 +1,70 @@
+#pragma once
+
+// The webhooks screen's decisions apart from its views: the fixed labels, the
+// list changes every save makes on the freshest record, the test request and
+// what its answer or failure reads as.
+
+#include "selvo/core/json.h"
+#include "selvo/integrations/store_integrations.h"
+#include "selvo/integrations/webhooks_integration.h"
+
+#include <QString>
+
+#include <array>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui::webhooks {
+
+// The boxes of the dialogs, always in this order.
+inline constexpr std::array<WebhookEvent, 3> kEventOrder{WebhookEvent::orderCreated, WebhookEvent::orderUpdated,
+                                                         WebhookEvent::orderDeleted};
+[[nodiscard]] QString eventLabel(WebhookEvent event);
+
+// "Webhooks (<active>/<total> مفعل)": the webhooks' own switches, whatever the integration's.
+[[nodiscard]] QString listTitle(const WebhooksIntegration& integration);
+// The integration counts as active only when present and on.
+[[nodiscard]] bool integrationActive(const std::optional<WebhooksIntegration>& integration);
+
+// A random version-4 UUID in its 36-character form.
+[[nodiscard]] std::string newWebhookId();
+// An empty secret field is no secret.
+[[nodiscard]] std::optional<std::string> secretFromText(const QString& text);
+
+// What a dialog hands to a save: the texts as typed and the ticked events in tick order.
+struct WebhookEntry final {
+    QString name;
+    QString url;
+    QString secret;
+    std::vector<WebhookEvent> events;
+};
+
+// The list changes; each keeps `active` and `metadata` and the other entries.
+[[nodiscard]] WebhooksIntegration withAdded(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry);
+[[nodiscard]] WebhooksIntegration withEdited(WebhooksIntegration integration, const std::string& id, const WebhookEntry& entry);
+[[nodiscard]] WebhooksIntegration withRemoved(WebhooksIntegration integration, const std::string& id);
+[[nodiscard]] WebhooksIntegration withSwitched(WebhooksIntegration integration, const std::string& id, bool active);
+
+// The member as a change of the record present when the write is sent: an
+// edit of existing entries leaves an absent member absent; an add creates it.
+using WebhooksChange = std::function<WebhooksIntegration(WebhooksIntegration)>;
+void applyWebhooksChange(StoreIntegrations& record, const WebhooksChange& change, bool createWhenAbsent);
+
+struct WebhookTestResult final {
+    bool success = false;
+    std::optional<int> status;
+    QString message;
+    int responseTime = 0;  // milliseconds
+    bool operator==(const WebhookTestResult&) const = default;
+};
+
+// {webhookId, url, secret (null when none), events as wire strings}.
+[[nodiscard]] Json testRequestBody(const WebhookConfig& webhook);
+// The answer with its defaults; throws JsonReadError when a field has the wrong type.
+[[nodiscard]] WebhookTestResult readTestAnswer(const Json& answer);
+// A failed request or an unreadable answer: never the body or the address.
+[[nodiscard]] WebhookTestResult testFailureResult(const std::exception_ptr& error);
+
+}  // namespace selvo::ui::webhooks

@@ -1,0 +1,478 @@
+#include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/page/integration_screen_page.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhook_card_view.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhooks_service.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace selvo::ui::webhooks {
+
+namespace {
+
+
+QLabel* plainLabel(const QString& text, QWidget* parent, const QString& name = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+SelvoCard* outlinedCard(QWidget* parent, const QString& name, const QColor& tint = {})
+{
+    const Theme& theme = RootScope::themeOf(parent);
+    SelvoCard::Options options{.radius = 12, .side = theme.colors.outlineVariant};
+    if (tint.isValid()) {
+        options.color = QColor(tint.red(), tint.green(), tint.blue(), 28);
+        options.side = QColor(tint.red(), tint.green(), tint.blue(), 110);
+    }
+    auto* card = new SelvoCard(options, parent);
+    card->setObjectName(name);
+    card->contentLayout()->setContentsMargins(16, 16, 16, 16);
+    card->contentLayout()->setSpacing(8);
+    return card;
+}
+
+QPushButton* filledButton(const QString& text, const char* icon, const QString& name, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setProperty("variant", QStringLiteral("filled"));
+    button->setMinimumHeight(40);
+    button->setIcon(glyphIcon(icons::rounded(icon), RootScope::themeOf(parent).colors.onPrimary, 18));
+    return button;
+}
+
+class WebhooksSettingsView final : public integrations::IntegrationScreenPage {
+public:
+    WebhooksSettingsView(QString storeId, QWidget* parent)
+        : IntegrationScreenPage(std::move(storeId), parent)
+    {
+        setObjectName(QStringLiteral("webhooksSettingsView"));
+        // Fixed Arabic texts: right to left whatever the app's language.
+        setLayoutDirection(Qt::RightToLeft);
+        setTitle(style::ar("إعدادات Webhooks"));
+        setLoading(true);
+    }
+
+private:
+    void follow() override { render(); }
+
+    void render()
+    {
+        const std::optional<Store> store = shownStore();
+        if (!store || m_busy) {
+            setLoading(true);
+            return;
+        }
+        setContent(buildContent(*store));
+        setLoading(false);
+    }
+
+    QWidget* buildContent(const Store& store)
+    {
+        auto* outer = new QWidget;
+        outer->setObjectName(QStringLiteral("webhooksContent"));
+        auto* centre = new QHBoxLayout(outer);
+        centre->setContentsMargins(16, 16, 16, 16);
+        auto* page = new QWidget(outer);
+        page->setMaximumWidth(900);
+        centre->addStretch(0);
+        centre->addWidget(page, 1);
+        centre->addStretch(0);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        const std::optional<WebhooksIntegration>& integration = store.integrations.webhooks;
+
+        if (m_error) {
+            column->addWidget(errorCard(page));
+            column->addSpacing(16);
+        }
+        column->addWidget(headerCard(page, integration));
+        if (!integration) {
+            column->addStretch(1);
+            return outer;
+        }
+        column->addSpacing(24);
+        column->addLayout(listHeader(page, *integration));
+        column->addSpacing(16);
+        if (integration->webhooks.empty()) {
+            column->addWidget(emptyState(page));
+        } else {
+            for (const WebhookConfig& webhook : integration->webhooks) {
+                column->addWidget(webhookCard(page, webhook, integration->active));
+                column->addSpacing(12);
+            }
+        }
+        column->addSpacing(24);
+        column->addWidget(switchCard(page, *integration));
+        column->addSpacing(16);
+        column->addWidget(dangerCard(page));
+        column->addStretch(1);
+        return outer;
+    }
+
+    QWidget* errorCard(QWidget* parent)
+    {
+        auto* card = outlinedCard(parent, QStringLiteral("webhooksError"), style::red());
+        auto* row = new QHBoxLayout;
+        row->addWidget(new GlyphView(icons::error(), style::red(), 22, card), 0, Qt::AlignTop);
+        auto* message = plainLabel(*m_error, card, QStringLiteral("webhooksErrorText"));
+        message->setStyleSheet(QStringLiteral("color: #B71C1C;"));
+        row->addWidget(message, 1);
+        auto* close = new QToolButton(card);
+        close->setObjectName(QStringLiteral("webhooksErrorClose"));
+        close->setAutoRaise(true);
+        close->setIcon(glyphIcon(icons::close(), style::red(), 18));
+        connect(close, &QToolButton::clicked, this, [this] {
+            m_error.reset();
+            render();
+        });
+        row->addWidget(close, 0, Qt::AlignTop);
+        card->contentLayout()->addLayout(row);
+        return card;
+    }
+
+    QWidget* headerCard(QWidget* parent, const std::optional<WebhooksIntegration>& integration)
+    {
+        const Theme& theme = RootScope::themeOf(parent);
+        auto* card = outlinedCard(parent, QStringLiteral("webhooksHeader"));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        row->addWidget(new GlyphView(icons::rounded("webhook"), integrationActive(integration) ? style::purple() : style::grey(), 32, card));
+        auto* texts = new QVBoxLayout;
+        auto* title = plainLabel(QStringLiteral("Webhooks Integration"), card);
+        title->setFont(theme.text.titleLarge.withWeight(600).font());
+        texts->addWidget(title);
+        auto* line = plainLabel(style::ar("ربط متجرك بخدمات خارجية للحصول على إشعارات فورية"), card);
+        line->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(line);
+        row->addLayout(texts, 1);
+        card->contentLayout()->addLayout(row);
+        if (!integration) {
+            card->contentLayout()->addSpacing(16);
+            auto* enable = filledButton(style::ar("تفعيل Webhooks"), "add", QStringLiteral("webhooksEnable"), card);
+            connect(enable, &QPushButton::clicked, this, [this] {
+                startSave(style::ar("فشل في تفعيل Webhooks: "), [](StoreIntegrations& record) {
+                    // A teammate may have enabled it meanwhile: keep theirs.
+                    if (!record.webhooks)
+                        record.webhooks = WebhooksIntegration{};
+                });
+            });
+            card->contentLayout()->addWidget(enable, 0, Qt::AlignLeading);
+        }
+        return card;
+    }
+
+    QHBoxLayout* listHeader(QWidget* parent, const WebhooksIntegration& integration)
+    {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto* title = plainLabel(listTitle(integration), parent, QStringLiteral("webhooksListTitle"));
+        title->setWordWrap(false);
+        title->setFont(RootScope::themeOf(parent).text.titleMedium.withWeight(600).font());
+        row->addWidget(title);
+        if (!integration.active) {
+            auto* pill = new QLabel(style::ar("معطل"), parent);
+            pill->setObjectName(QStringLiteral("webhooksOffPill"));
+            pill->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 10px; padding: 2px 10px; }")
+                                    .arg(style::orange().name()));
+            row->addWidget(pill);
+        }
+        row->addStretch(1);
+        auto* add = filledButton(style::ar("إضافة Webhook"), "add", QStringLiteral("webhooksAdd"), parent);
+        add->setEnabled(!m_busy);
+        connect(add, &QPushButton::clicked, this, [this] {
+            QPointer<WebhooksSettingsView> self(this);
+            openWebhookDialog(this, std::nullopt, [self](const WebhookEntry& entry) {
+                if (!self)
+                    return;
+                // The id is made once, so a second send of the same edit adds nothing twice.
+                const std::string id = newWebhookId();
+                self->startChange(style::ar("فشل في إضافة webhook: "), [id, entry](WebhooksIntegration w) { return withAdded(std::move(w), id, entry); },
+                                  true);
+            });
+        });
+        row->addWidget(add);
+        return row;
+    }
+
+    QWidget* emptyState(QWidget* parent)
+    {
+        const Theme& theme = RootScope::themeOf(parent);
+        auto* card = outlinedCard(parent, QStringLiteral("webhooksEmpty"));
+        card->contentLayout()->setContentsMargins(32, 32, 32, 32);
+        card->contentLayout()->addWidget(new GlyphView(icons::rounded("webhook"), theme.colors.outlineVariant, 64, card), 0,
+                                         Qt::AlignHCenter);
+        auto* none = plainLabel(style::ar("لا توجد webhooks"), card);
+        none->setAlignment(Qt::AlignCenter);
+        none->setFont(theme.text.titleMedium.font());
+        card->contentLayout()->addWidget(none);
+        card->contentLayout()->addSpacing(8);
+        auto* hint = plainLabel(style::ar("أضف webhook للحصول على إشعارات فورية"), card);
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setForegroundRole(QPalette::PlaceholderText);
+        card->contentLayout()->addWidget(hint);
+        return card;
+    }
+
+    QWidget* webhookCard(QWidget* parent, const WebhookConfig& webhook, bool integrationOn)
+    {
+        const std::string id = webhook.id;
+        QPointer<WebhooksSettingsView> self(this);
+        WebhookCardActions actions{
+            .toggleExpanded =
+                [self, id] {
+                    if (!self)
+                        return;
+                    if (!self->m_expanded.erase(id))
+                        self->m_expanded.insert(id);
+                    self->render();
+                },
+            .setActive =
+                [self, id](bool on) {
+                    if (self)
+                        self->startChange(style::ar("فشل في تحديث حالة webhook: "),
+                                          [id, on](WebhooksIntegration w) { return withSwitched(std::move(w), id, on); }, false);
+                },
+            .test = [self, webhook] {
+                if (self)
+                    self->test(webhook);
+            },
+            .edit =
+                [self, webhook] {
+                    if (!self)
+                        return;
+                    openWebhookDialog(self, webhook, [self, id = webhook.id](const WebhookEntry& entry) {
+                        if (self)
+                            self->startChange(style::ar("فشل في تحديث webhook: "),
+                                              [id, entry](WebhooksIntegration w) { return withEdited(std::move(w), id, entry); },
+                                              false);
+                    });
+                },
+            .remove =
+                [self, webhook] {
+                    if (!self)
+                        return;
+                    askWebhooks(self, style::ar("تأكيد الحذف"),
+                                style::ar("هل أنت متأكد من حذف webhook \"") + QString::fromStdString(webhook.name) +
+                                    style::ar("\"؟ لن تتمكن من التراجع عن هذا الإجراء."),
+                                style::ar("حذف"), true, [self, id = webhook.id] {
+                                    if (self)
+                                        self->startChange(style::ar("فشل في حذف webhook: "),
+                                                          [id](WebhooksIntegration w) { return withRemoved(std::move(w), id); },
+                                                          false);
+                                });
+                },
+        };
+        return buildWebhookCard(parent,
+                                {.webhook = webhook,
+                                 .integrationActive = integrationOn,
+                                 .busy = m_busy,
+                                 .underTest = m_testing && m_testingId == webhook.id,
+                                 .expanded = m_expanded.contains(webhook.id)},
+                                std::move(actions));
+    }
+
+    QWidget* switchCard(QWidget* parent, const WebhooksIntegration& integration)
+    {
+        const Theme& theme = RootScope::themeOf(parent);
+        auto* card = outlinedCard(parent, QStringLiteral("webhooksSwitchCard"));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        row->addWidget(new GlyphView(icons::rounded(integration.active ? "toggle_on" : "toggle_off"),
+                                     integration.active ? style::green() : style::grey(), 32, card));
+        auto* texts = new QVBoxLayout;
+        auto* title = plainLabel(integration.active ? style::ar("Webhooks مفعل") : style::ar("Webhooks معطل"), card,
+                                 QStringLiteral("webhooksSwitchTitle"));
+        title->setFont(theme.text.titleMedium.withWeight(600).font());
+        texts->addWidget(title);
+        auto* line = plainLabel(integration.active ? style::ar("جميع الـ webhooks تعمل وترسل الإشعارات")
+                                                   : style::ar("الـ webhooks معطلة مؤقتاً، لن ترسل إشعارات"),
+                                card);
+        line->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(line);
+        row->addLayout(texts, 1);
+        auto* toggle = new ToggleSwitch(card);
+        toggle->setObjectName(QStringLiteral("webhooksIntegrationSwitch"));
+        toggle->setChecked(integration.active);
+        connect(toggle, &ToggleSwitch::toggled, this, [this](bool on) {
+            startChange(style::ar("فشل في تحديث حالة Webhooks: "), [on](WebhooksIntegration w) {
+                w.active = on;
+                return w;
+            }, false);
+        });
+        row->addWidget(toggle, 0, Qt::AlignVCenter);
+        card->contentLayout()->addLayout(row);
+        return card;
+    }
+
+    QWidget* dangerCard(QWidget* parent)
+    {
+        auto* card = outlinedCard(parent, QStringLiteral("webhooksDanger"), style::red());
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        row->addWidget(new GlyphView(icons::warning(), style::red(), 28, card));
+        auto* texts = new QVBoxLayout;
+        auto* title = plainLabel(style::ar("منطقة الخطر"), card);
+        title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(style::red().name()));
+        texts->addWidget(title);
+        texts->addWidget(plainLabel(style::ar("حذف جميع الـ webhooks نهائياً"), card));
+        row->addLayout(texts, 1);
+        auto* all = new QPushButton(style::ar("حذف الكل"), card);
+        all->setObjectName(QStringLiteral("webhooksDeleteAll"));
+        all->setProperty("variant", QStringLiteral("outlined"));
+        all->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 1px solid %1; border-radius: 18px; padding: 6px 16px; }")
+                               .arg(style::red().name()));
+        connect(all, &QPushButton::clicked, this, [this] {
+            QPointer<WebhooksSettingsView> self(this);
+            askWebhooks(this, style::ar("تأكيد الحذف"),
+                        style::ar("هل أنت متأكد من حذف جميع الـ webhooks نهائياً؟ لن تتمكن من التراجع عن هذا الإجراء."),
+                        style::ar("حذف الكل"), true, [self] {
+                            if (self)
+                                self->startSave(style::ar("فشل في حذف جميع الـ webhooks: "),
+                                                [](StoreIntegrations& record) { record.webhooks.reset(); });
+                        });
+        });
+        row->addWidget(all, 0, Qt::AlignVCenter);
+        card->contentLayout()->addLayout(row);
+        return card;
+    }
+
+    // --- operations ---
+
+    void startChange(const QString& prefix, WebhooksChange change, bool createWhenAbsent)
+    {
+        startSave(prefix, [change = std::move(change), createWhenAbsent](StoreIntegrations& record) {
+            applyWebhooksChange(record, change, createWhenAbsent);
+        });
+    }
+
+    void startSave(const QString& prefix, integrations::IntegrationsEdit edit)
+    {
+        integrations::startDetached([](QPointer<WebhooksSettingsView> self, QString prefix,
+                                       integrations::IntegrationsEdit edit) -> QCoro::Task<> {
+            if (self) {
+                auto saving = self->save(prefix, std::move(edit));
+                co_await std::move(saving);
+            }
+        }(this, prefix, std::move(edit)));
+    }
+
+    // One save at a time (the busy page hides every control); the edit runs
+    // on the freshest copy of the store when it is sent.
+    QCoro::Task<bool> save(QString prefix, integrations::IntegrationsEdit edit)
+    {
+        const std::optional<Store> store = shownStore();
+        if (!store || m_busy)
+            co_return false;
+        QPointer<WebhooksSettingsView> guard(this);
+        m_busy = true;
+        m_error.reset();
+        render();
+        std::exception_ptr failure;
+        try {
+            auto saving = integrations::saveIntegration(this, *store, std::move(edit),
+                                                        {.publishAndClose = false, .reportFailure = false});
+            co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard)
+            co_return false;
+        if (failure)
+            m_error = prefix + integrations::describeSaveFailure(failure);
+        m_busy = false;
+        render();
+        co_return !failure;
+    }
+
+    void test(const WebhookConfig& webhook)
+    {
+        QPointer<WebhooksSettingsView> self(this);
+        if (!webhook.active) {
+            askWebhooks(this, style::ar("Webhook غير مفعل"), style::ar("هذا الـ webhook غير مفعل. هل تريد تفعيله أولاً واختباره؟"),
+                        style::ar("تفعيل واختبار"), false, [self, webhook] {
+                            if (self)
+                                integrations::startDetached(self->enableAndTest(webhook));
+                        });
+            return;
+        }
+        integrations::startDetached(runTest(webhook));
+    }
+
+    QCoro::Task<> enableAndTest(WebhookConfig webhook)
+    {
+        QPointer<WebhooksSettingsView> guard(this);
+        const std::string id = webhook.id;
+        auto saving = save(style::ar("فشل في تحديث حالة webhook: "), [id](StoreIntegrations& record) {
+            applyWebhooksChange(record, [id](WebhooksIntegration w) { return withSwitched(std::move(w), id, true); }, false);
+        });
+        const bool saved = co_await std::move(saving);
+        if (!guard || !saved)
+            co_return;
+        webhook.active = true;
+        auto testing = runTest(std::move(webhook));
+        co_await std::move(testing);
+    }
+
+    QCoro::Task<> runTest(WebhookConfig webhook)
+    {
+        QPointer<WebhooksSettingsView> guard(this);
+        m_testing = true;
+        m_testingId = webhook.id;
+        m_error.reset();
+        render();
+        const QString name = QString::fromStdString(webhook.name);
+        std::optional<WebhookTestResult> result;
+        try {
+            auto asking = WebhooksService::testWebhook(storeId(), webhook);
+            result = co_await std::move(asking);
+        } catch (const std::exception& e) {
+            if (guard)
+                m_error = style::ar("فشل في اختبار webhook: ") + QString::fromUtf8(e.what());
+        }
+        if (!guard)
+            co_return;
+        if (result)
+            showWebhookTestResult(this, name, *result);
+        m_testing = false;
+        m_testingId.reset();
+        render();
+    }
+
+    bool m_busy = false;
+    bool m_testing = false;
+    std::optional<std::string> m_testingId;
+    std::optional<QString> m_error;
+    std::set<std::string> m_expanded;
+};
+
+}  // namespace
+
+QWidget* createWebhooksSettingsView(const QString& storeId, QWidget* parent)
+{
+    return new WebhooksSettingsView(storeId, parent);
+}
+
+}  // namespace selvo::ui::webhooks

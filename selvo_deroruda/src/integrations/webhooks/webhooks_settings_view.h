@@ -1,0 +1,14 @@
+#pragma once
+
+class QString;
+class QWidget;
+
+namespace selvo::ui::webhooks {
+
+// The webhooks screen of /stores/:storeId/integrations/webhooks: the loading
+// page until the current store of the stores holder is the path's store, then
+// that store's webhooks integration, every change saved at once from the
+// freshest copy of the store. Fixed Arabic, right to left in every language.
+[[nodiscard]] QWidget* createWebhooksSettingsView(const QString& storeId, QWidget* parent);
+
+}  // namespace selvo::ui::webhooks
