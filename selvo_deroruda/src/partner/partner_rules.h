@@ -1,0 +1,88 @@
+#pragma once
+
+#include "selvo/transfers/qr_code_payload.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace selvo::ui::partner {
+
+// --- receive codes ---
+
+// The receive code of a user.
+[[nodiscard]] QRCodePayload uidPayload(std::string userId);
+// The strict reader: "version" a number (a real is cut toward zero), "type" and
+// "data" texts; none when a key is missing or of another kind. Other keys are ignored.
+[[nodiscard]] std::optional<QRCodePayload> readPayload(const nlohmann::ordered_json& object);
+// The lenient reader of a scanned text: trimmed, braced, a JSON object read
+// strictly; anything else gives none, never an error.
+[[nodiscard]] std::optional<QRCodePayload> payloadFromText(const QString& text);
+
+// --- recipient lookup ---
+
+enum class UserInputType { id, email, phone, unknown };
+
+// An e-mail when it has "@" and "."; an id when the stripped text has a letter;
+// a phone for 05/06/07 + 8 digits or 02 + 7 digits; other digits are an id;
+// anything else (a leading "+", nothing) unknown.
+[[nodiscard]] UserInputType detectUserInputType(const QString& text);
+// The one query pair of a search: id (also for unknown), email, or phone
+// without blanks, dashes and parentheses; the value trimmed.
+[[nodiscard]] std::pair<QString, QString> searchQuery(const QString& text);
+// How long typing waits before a search: 300 ms for an e-mail or a phone, else 500 ms.
+[[nodiscard]] int searchDelayMs(UserInputType type);
+
+// Masks for other people's details: "**" below 3 characters, the first and last
+// one for 3 or 4, the first two and last two from 5, stars between.
+[[nodiscard]] QString maskText(const QString& text);
+[[nodiscard]] QString maskName(const std::optional<QString>& name);
+[[nodiscard]] QString maskEmail(const QString& email);
+[[nodiscard]] QString maskPhone(const QString& phone);
+
+// Replies of searches carry the text they answer: only the reply to the
+// newest text is applied.
+class SearchTurn final {
+public:
+    [[nodiscard]] std::uint64_t begin() { return ++m_latest; }
+    [[nodiscard]] bool isLatest(std::uint64_t turn) const { return turn == m_latest; }
+    void cancel() { ++m_latest; }
+
+private:
+    std::uint64_t m_latest = 0;
+};
+
+// --- amounts ---
+
+inline constexpr std::int64_t kMinimumBalanceCentimes = 500 * 100;
+
+// What the amount field keeps of a typed text: digits, then at most one point
+// and two decimals ("7.999" keeps "7.99"; "" for a leading point or a comma).
+[[nodiscard]] QString filterAmountText(const QString& text);
+// A decimal text of at most two decimals in centimes, without floating point; none when unreadable.
+[[nodiscard]] std::optional<std::int64_t> amountCentimes(const QString& text);
+// A balance in centimes, rounded to the nearest centime.
+[[nodiscard]] std::int64_t balanceCentimes(double balance);
+
+struct AmountCheck final {
+    enum class Outcome { ok, invalid, keepMinimum, overLimit } outcome = Outcome::invalid;
+    std::int64_t centimes = 0;    // the amount, when read
+    std::int64_t sendableWhole = 0;  // the sendable amount rounded down, for the limit message
+};
+// The checks before a transfer, compared in centimes: a readable amount above 0,
+// something left above the 500 DZD that stays, and no more than that.
+[[nodiscard]] AmountCheck checkAmount(const QString& text, double balance);
+// The amount as sent: whole when it is, else with its two decimals.
+[[nodiscard]] double sentAmount(std::int64_t centimes);
+
+// The rejected transfer's text mapped to what the dialog says.
+enum class TransferError { userNotFound, insufficientBalance, keepMinimum, overLimit, toYourself, other };
+struct MappedTransferError final {
+    TransferError kind = TransferError::other;
+    QString text;  // for `other`: the error's text without "Exception: "
+};
+[[nodiscard]] MappedTransferError mapTransferError(QString text);
+
+}  // namespace selvo::ui::partner
