@@ -92,7 +92,7 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
         withScreen(page(c, "analytics", "AnalyticsView", "store_routes"), screens::analyticsView()),
         withScreen(page(c, "pos", "POSView", "pos_routes"), screens::posView()),
         withScreen(page(c, "template", "TemplateEditorView", "store_routes"), screens::templateEditor()),
-        page(c, "templates", "TemplatesView", "store_routes"),
+        withScreen(page(c, "templates", "TemplatesView", "store_routes"), screens::templatesView()),
         withScreen(page(c, "shipping_rates", "ShippingSettingsView", "settings_routes"), shipping_prices_screens::shippingRates()),
         withScreen(page(c, "shipping_methods", "ShippingMethodsListPage", "shipping_routes",
                         {withScreen(page(c, "create", "ShippingMethodsFindPage"), shipping_screens::shippingMethodsFind()),

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/image_studio/image_gen_view.h"
 #include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
+#include "selvo_deroruda/src/store_templates/templates_view.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
@@ -179,6 +180,13 @@ ScreenBuilder templateEditor()
         return new TemplateEditorView(
             TemplateEditorView::StoreRoute{state.param(QStringLiteral("storeId")), QString::fromUtf8(build::templateHost)},
             parent);
+    };
+}
+
+ScreenBuilder templatesView()
+{
+    return [](const RouterState& state, QWidget* parent) -> QWidget* {
+        return new store_templates::TemplatesView(state.param(QStringLiteral("storeId")), parent);
     };
 }
 

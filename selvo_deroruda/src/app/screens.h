@@ -22,6 +22,8 @@ namespace selvo::ui::screens {
 [[nodiscard]] ScreenBuilder landingPageEditor();
 // /stores/:storeId/template: the store's storefront template editor.
 [[nodiscard]] ScreenBuilder templateEditor();
+// /stores/:storeId/templates: the store templates marketplace.
+[[nodiscard]] ScreenBuilder templatesView();
 // The landing page wizard of /stores/:storeId/productLandingPages/create/wizard.
 [[nodiscard]] ScreenBuilder landingPageWizard();
 [[nodiscard]] ScreenBuilder analyticsView();

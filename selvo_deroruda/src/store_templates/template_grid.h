@@ -1,0 +1,63 @@
+#pragma once
+
+// The tiles of the store templates marketplace, painted: one row of
+// skeletons while loading, else one tile per shown template (picture,
+// badge, details button, title, subtitle, tags and the Install or
+// Customize button). Only the tiles in view are painted.
+
+#include "selvo/store_templates/store_template.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui::store_templates {
+
+class TemplateGrid final : public QWidget {
+    Q_OBJECT
+public:
+    struct Actions {
+        std::function<void(const StoreTemplate&)> openDetails;
+        std::function<void(const StoreTemplate&)> install;
+        std::function<void()> customize;
+    };
+    explicit TemplateGrid(Actions actions, QWidget* parent = nullptr);
+
+    void setContent(std::vector<StoreTemplate> shown, std::optional<std::string> link,
+                    std::optional<std::string> installingId, bool loading, int columns);
+    [[nodiscard]] int columns() const { return m_columns; }
+    [[nodiscard]] int skeletonCount() const;
+    [[nodiscard]] const std::vector<StoreTemplate>& shown() const { return m_shown; }
+    [[nodiscard]] bool isLoading() const { return m_loading; }
+    // The tile's rectangle and its action button, in this widget.
+    [[nodiscard]] QRectF tileRect(int index) const;
+    [[nodiscard]] QRectF actionRect(int index) const;
+    [[nodiscard]] QRectF detailsRect(int index) const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    [[nodiscard]] double tileWidth(int width) const;
+    [[nodiscard]] bool isActive(const StoreTemplate& t) const;
+    void paintTile(QPainter& p, int index) const;
+    void paintSkeleton(QPainter& p, const QRectF& rect) const;
+
+    Actions m_actions;
+    std::vector<StoreTemplate> m_shown;
+    std::optional<std::string> m_link;
+    std::optional<std::string> m_installingId;
+    bool m_loading = true;
+    int m_columns = 2;
+};
+
+}  // namespace selvo::ui::store_templates
