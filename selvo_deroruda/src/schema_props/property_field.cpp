@@ -356,7 +356,7 @@ QWidget* PropertyField::buildObject()
     header->setObjectName(QStringLiteral("propertyGroup"));
     header->setCheckable(true);
     header->setFlat(true);
-    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; padding: 4px 0; font-size: 13px;"
+    header->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: none; background: transparent; padding: 4px 0; font-size: 13px;"
                                          " font-weight: 600; }"));
     const QColor arrowColour = RootScope::themeOf(this).colors.onSurfaceVariant;
     const auto arrow = [this, arrowColour](bool open) {

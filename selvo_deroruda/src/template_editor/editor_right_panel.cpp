@@ -160,7 +160,12 @@ void EditorRightPanel::onControllerChanged()
     if (m_active && m_propertiesFor && !(*m_propertiesFor == selection)) {
         const int index = EditorTabController::properties;
         auto& body = m_bodies[static_cast<std::size_t>(index)];
-        delete body.data();
+        // A field of the old panel may be the sender (the breadcrumb): it goes once that returns.
+        if (body) {
+            body->hide();
+            static_cast<QVBoxLayout*>(m_stack->layout())->removeWidget(body);
+            body->deleteLater();
+        }
         body = m_paneFactory ? m_paneFactory(index, m_stack) : new QWidget(m_stack);
         static_cast<QVBoxLayout*>(m_stack->layout())->insertWidget(index, body);
         m_propertiesFor = selection;
