@@ -179,6 +179,27 @@ Answer courierOther(const CourierShape& shape, const std::string& tail, const Lo
             return ordered_json{{"parcelLabelFiles", files}, {"failedTrackingNumbers", ordered_json::array()}};
         });
     }
+    // Demo figures of an Ecotrack account, and ZR Express's webhook address on
+    // this server.
+    if (shape.name == "ecotrack" && request.method == "GET" && tail == "finance")
+        return courierAnswer(shape.name, tail, [](const CourierScript&) {
+            return ordered_json{{"success", true},        {"amounts_encaissed", 184500}, {"fees_encaissed", 14200},
+                                {"encaissed", 170300},    {"amounts_not_encaissed", 42600},
+                                {"fees_not_encaissed", 3800}, {"not_encaissed", 38800},
+                                {"amounts_payment_ready", 25000}, {"fees_payment_ready", 1900},
+                                {"payment_ready", 23100}};
+        });
+    if (shape.name == "ecotrack" && request.method == "GET" && tail == "statistics")
+        return courierAnswer(shape.name, tail, [](const CourierScript&) {
+            return ordered_json{{"global", {{"total", 312}, {"livred", 236}, {"retours", 41}, {"enTraitement", 35}}},
+                                {"today_act", {{"expedie", 18}, {"delivered", 14}}}};
+        });
+    if (shape.name == "zrexpress" && request.method == "GET" && tail == "webhookUrl")
+        return courierAnswer(shape.name, tail, [&](const CourierScript&) {
+            const std::string host = request.header("Host");
+            return ordered_json{{"webhookUrl", "http://" + (host.empty() ? std::string("127.0.0.1") : host) +
+                                                   request.path.substr(0, request.path.size() - tail.size()) + "webhook"}};
+        });
     // Account calls (statistics, finance, fees, orders pages, sync) answer what a
     // test scripted, else an empty success.
     return courierAnswer(shape.name, tail, [](const CourierScript&) { return ordered_json{{"success", true}}; });

@@ -145,6 +145,30 @@ void installPlatformCouriersRoutes(StandInServer& server)
                                                                    : orderdzAnswer(storeId, request);
                                 return Answer::json(404, {{"message", "Not found"}});
                             });
+    // The carrier sign-ins: any e-mail or username with a password gets made-up
+    // credentials; a missing one is refused as the carriers do.
+    server.builtinRoute("POST", "/actions/createTokenForEcotrackByEmailAndPassword",
+                        [](const LoggedRequest& request) -> std::optional<Answer> {
+                            const ordered_json body = request.json();
+                            const std::string email = platformText(body, "email");
+                            if (email.empty() || platformText(body, "password").empty())
+                                return Answer::json(200, {{"success", false}, {"message", "Identifiants invalides"}});
+                            return Answer::json(200, {{"success", true},
+                                                      {"apiToken", std::string(44, 'e') + "demo0ecotrack000"},
+                                                      {"profile", {{"name", "Demo Merchant"}, {"email", email},
+                                                                   {"shop_name", "Demo Shop"},
+                                                                   {"company_name", "Demo Livraison"}}}});
+                        });
+    server.builtinRoute("POST", "/actions/createMdmExpressApiKeyFromUserLogin",
+                        [](const LoggedRequest& request) -> std::optional<Answer> {
+                            const ordered_json body = request.json();
+                            if (platformText(body, "username").empty() || platformText(body, "password").empty())
+                                return Answer::json(200, {{"success", false}, {"message", "Invalid credentials"}});
+                            return Answer::json(200, {{"success", true},
+                                                      {"apiKey", "mdm_demo_selvo_key_01"},
+                                                      {"mdmStoreId", "STR-DEMO-01"},
+                                                      {"mdmSellerId", "SLR-DEMO-01"}});
+                        });
     StandInServer* s = &server;
     server.builtinRoute("PATCH", "/stores/([^/]+)/orders/([^/]+)", [s](const LoggedRequest& request) -> std::optional<Answer> {
         static const std::regex orderPattern("/stores/([^/]+)/orders/([^/]+)");

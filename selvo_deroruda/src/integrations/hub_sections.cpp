@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
+#include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 #include "selvo_deroruda/src/integrations/hub_rules.h"
 #include "selvo_deroruda/src/integrations/widgets/pixel_integration_cards.h"
 #include "selvo_deroruda/src/integrations/widgets/screen_cards.h"
@@ -141,7 +142,7 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
                                              carrierCard(parent, noestCardSpec(), store)});
     auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
                                 {serviceCard(metaPixelCardSpec()), serviceCard(tiktokPixelCardSpec())});
-    QList<QWidget*> analytics = placeholders({{"Google Sheets", "GoogleSheetsCard"}});
+    QList<QWidget*> analytics{serviceCard(googleSheetsCardSpec())};
     analytics.append(serviceCard(webhooksCardSpec()));
     analytics.append(serviceCard(googleAnalyticsCardSpec()));
     analytics.append(placeholders({{"Clarity", "ClarityIntegrationCard"}}));

@@ -136,7 +136,7 @@ FieldRule FieldRules::email() const
 
 bool isValidUrlAddress(const QString& text)
 {
-    if (text.isEmpty() || text.size() > 2083)
+    if (text.isEmpty() || text.size() > 2083 || text.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
         return false;
     static const QRegularExpression pattern(
         QStringLiteral(R"(^(?:(?:https?|ftp)://)?(?:[^\s/?#@]+@)?([^\s/?#:@]+)(?::(\d{1,5}))?(?:[/?#]\S*)?\z)"),
@@ -147,6 +147,8 @@ bool isValidUrlAddress(const QString& text)
     if (const QString port = match.captured(2); !port.isEmpty() && (port.toInt() < 1 || port.toInt() > 65535))
         return false;
     const QString host = match.captured(1);
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
     static const QRegularExpression ipv4(QStringLiteral(R"(^(\d{1,3})\.(\d{1,3})\.(\d{1,3})\.(\d{1,3})$)"));
     if (const auto ip = ipv4.match(host); ip.hasMatch()) {
         for (int i = 1; i <= 4; ++i)
@@ -173,6 +175,24 @@ FieldRule FieldRules::url() const
     };
 }
 
+bool isUuid(const QString& text, bool versionOneToFive)
+{
+    static const QRegularExpression any(
+        QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
+    static const QRegularExpression versioned(
+        QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[1-5][0-9a-fA-F]{3}-[89abAB][0-9a-fA-F]{3}-[0-9a-fA-F]{12}$"));
+    return (versionOneToFive ? versioned : any).match(text).hasMatch();
+}
+
+FieldRule FieldRules::uuid() const
+{
+    return [message = uuidText](const QString& text) -> std::optional<QString> {
+        if (text.trimmed().isEmpty() || isUuid(text))
+            return std::nullopt;
+        return message;
+    };
+}
+
 FieldRules fieldRules(const i18n::Translations& texts)
 {
     const auto& v = texts.g().validators();
@@ -185,6 +205,7 @@ FieldRules fieldRules(const i18n::Translations& texts)
     rules.minLengthText = [&v](int limit) { return v.minLength(limit); };
     rules.emailText = v.email();
     rules.urlText = v.url();
+    rules.uuidText = v.uuid();
     return rules;
 }
 

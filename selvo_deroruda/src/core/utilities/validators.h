@@ -34,6 +34,7 @@ struct FieldRules final {
     std::function<QString(int limit)> minLengthText;
     QString emailText;
     QString urlText;
+    QString uuidText;
 
     [[nodiscard]] FieldRule required() const;
     [[nodiscard]] FieldRule numeric() const;
@@ -45,11 +46,17 @@ struct FieldRules final {
     [[nodiscard]] FieldRule email() const;
     // Unlike the others, an empty text fails (isValidUrlAddress).
     [[nodiscard]] FieldRule url() const;
+    // A UUID of any version, in either case, nothing around it.
+    [[nodiscard]] FieldRule uuid() const;
 };
 
+// 8-4-4-4-12 hexadecimal digits in either case; `versionOneToFive` also asks
+// for a version digit 1 to 5 and a variant digit 8, 9, a or b.
+[[nodiscard]] bool isUuid(const QString& text, bool versionOneToFive = false);
+
 // A web address: http, https or ftp (the scheme may be left out), a host with
-// a top-level domain of letters (or an IPv4 address), an optional port, path,
-// query and fragment, no blanks, at most 2083 characters. Empty fails.
+// a top-level domain of letters (or an IPv4 address, or localhost), an optional port, path,
+// query and fragment, no blanks, at most 2083 characters, not a mailto: address. Empty fails.
 [[nodiscard]] bool isValidUrlAddress(const QString& text);
 
 // The rules with the messages of `texts` (g.validators).

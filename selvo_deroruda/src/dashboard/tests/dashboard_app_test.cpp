@@ -217,7 +217,7 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
             cards << card->objectName().mid(12);
         else if (qobject_cast<integrations::CarrierCard*>(card))
             cards << card->objectName();
-    EXPECT_EQ(cards, (QStringList{"ecotrackCard", "ecomanagerCard", "zimouCard", "ZrexpressIntegrationCard",
+    EXPECT_EQ(cards, (QStringList{"ecotrackCard", "ecomanagerCard", "zimouCard", "zrexpressCard",
                                   "maystroCard", "yalidineCard", "procolisCard", "noestCard"}));
 
     // The server gains a key after the panel opened: "Done" keeps it.

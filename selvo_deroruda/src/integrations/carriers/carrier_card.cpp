@@ -74,12 +74,16 @@ QWidget* carrierGlyphMark(QWidget* parent, const Glyph& glyph, const QColor& col
     return new CarrierMark({}, glyph, color, vivid, size, parent);
 }
 
-void confirmCarrierDisconnect(QWidget* context, const QString& question, const Store& store, IntegrationsEdit edit)
+void confirmCarrierDisconnect(QWidget* context, const QString& question, const Store& store, IntegrationsEdit edit,
+                              DisconnectMode mode)
 {
     QPointer<QWidget> window(context ? context->window() : nullptr);
-    showConfirmDialog(context, question, [window, store, edit = std::move(edit)] {
-        if (window)
-            startDetached(disconnectIntegration(window, store, edit, DisconnectMode::card));
+    QPointer<QWidget> asked(context);
+    showConfirmDialog(context, question, [window, asked, store, edit = std::move(edit), mode] {
+        // A card rebuilt meanwhile is gone; its window still takes the answer.
+        QWidget* target = mode != DisconnectMode::card && asked ? asked.data() : window.data();
+        if (target)
+            startDetached(disconnectIntegration(target, store, edit, mode));
     });
 }
 

@@ -114,9 +114,11 @@ private:
 // Opens the chips panel of a card for `store` (built from it once).
 void openCarrierPanel(QWidget* context, const CarrierCardSpec& blueprint, const Store& store);
 
-// Asks `question`, then disconnects with `edit` without waiting (the holder
-// follows the answer; a failure shows the error snack bar).
-void confirmCarrierDisconnect(QWidget* context, const QString& question, const Store& store, IntegrationsEdit edit);
+// Asks `question`, then disconnects with `edit`: by default without waiting
+// (the holder follows the answer; a failure shows the error snack bar); a
+// waited or panel disconnect runs on `context` while it lives, else the window.
+void confirmCarrierDisconnect(QWidget* context, const QString& question, const Store& store, IntegrationsEdit edit,
+                              DisconnectMode mode = DisconnectMode::card);
 
 // The painted logo of a company: its initials on a rounded tint of `color`
 // (grey when not vivid), or a glyph.

@@ -6,6 +6,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
 
+#include <QCoroTask>
 #include <QString>
 
 class QWidget;
@@ -20,6 +21,8 @@ namespace selvo::ui::integrations {
 [[nodiscard]] CarrierCardSpec maystroCardSpec();
 [[nodiscard]] CarrierCardSpec orderdzCardSpec();
 [[nodiscard]] CarrierCardSpec ecotrackCardSpec();
+[[nodiscard]] CarrierCardSpec mdmExpressCardSpec();
+[[nodiscard]] CarrierCardSpec zrexpressCardSpec();
 
 // The connection dialogs and panels, for the store they are opened on.
 void showNoestDialog(QWidget* context, const Store& store);
@@ -31,6 +34,14 @@ void showMaystroDialog(QWidget* context, const Store& store);
 void showOrderdzSettingsPanel(QWidget* context, const Store& store);
 void showEcotrackSettingsPanel(QWidget* context, const Store& store);
 void showEcotrackSetupWizard(QWidget* context, const Store& store);
+void showMdmExpressSetupWizard(QWidget* context, const Store& store);
+void showMdmExpressSettingsPanel(QWidget* context, const Store& store);
+void showZrexpressSetupWizard(QWidget* context, const Store& store);
+void showZrexpressSettingsPanel(QWidget* context, const Store& store);
+
+// POST …/zrexpress/setupWebhook without a body; "Webhook setup successfully"
+// when asked and `context` lives. A failure reaches the caller.
+QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar = true);
 
 // The address Yalidine calls: the API base + "/stores/<id>/integrations/yalidine/webhook".
 [[nodiscard]] QString yalidineWebhookUrl(const Store& store);

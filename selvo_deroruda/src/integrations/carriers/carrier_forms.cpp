@@ -38,6 +38,11 @@ YalidineTextField* carrierField(CarrierFieldOptions options, QWidget* parent)
     return field;
 }
 
+QLineEdit* lineOf(YalidineTextField* field)
+{
+    return field->findChild<QLineEdit*>();
+}
+
 YalidineSwitchRow* carrierSwitch(const QString& name, const QString& title, const QString& subtitle, bool on,
                                  QWidget* parent)
 {

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace selvo::ui::integrations {
@@ -48,6 +49,9 @@ struct CarrierFieldOptions {
 // The required rule with the validators' text of the context's language.
 [[nodiscard]] YalidineRule requiredRule(const QWidget* context);
 [[nodiscard]] QString urlMessage(const QWidget* context);
+
+// The line edit of a one-line field.
+[[nodiscard]] QLineEdit* lineOf(YalidineTextField* field);
 
 // Checks every field; true when all pass (each shows its message).
 bool checkFields(const QList<YalidineTextField*>& fields);

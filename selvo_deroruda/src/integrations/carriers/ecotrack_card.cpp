@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -209,11 +210,7 @@ void confirmWaitedDisconnect(QWidget* context, const Store& store)
 {
     const QString question =
         RootScope::translationsOf(context).app().integrations().ecotrack().confirmDisconnectEcotrackServiceFromYour();
-    QPointer<QWidget> guard(context);
-    showConfirmDialog(context, question, [guard, store] {
-        if (guard)
-            startDetached(disconnectIntegration(guard, store, kDisconnectEcotrack, DisconnectMode::waited));
-    });
+    confirmCarrierDisconnect(context, question, store, kDisconnectEcotrack, DisconnectMode::waited);
 }
 
 // --- overview panel ---
@@ -322,18 +319,7 @@ public:
         const auto& p = t.app().integrations().ecotrack().parameters();
         const auto& s = t.app().integrations().ecotrack().settings();
         const auto& w = t.app().integrations().ecotrack().connectionWizard();
-        const Theme& theme = RootScope::themeOf(caller);
         const auto& member = m_store.integrations.ecotrack;
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(20, 16, 20, 16);
-        column->setSpacing(12);
-        auto* title = new QLabel(p.ecotrackSettings());
-        title->setObjectName(QStringLiteral("ecotrackSettingsTitle"));
-        title->setFont(theme.text.titleLarge.withWeight(700).font());
-        column->addWidget(title);
-        auto* subtitle = new QLabel(p.baseUrlApiTokenAndSync());
-        subtitle->setForegroundRole(QPalette::PlaceholderText);
-        column->addWidget(subtitle);
         bool autoSync = true;
         if (member && member->metadata["autoSync"].isBool())
             autoSync = member->metadata["autoSync"]->get<bool>();
@@ -357,31 +343,13 @@ public:
                                           }}});
         auto* form = carrierColumn({m_active, m_autoSync, m_host, m_token}, 12);
         static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
-        auto* scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(form);
-        column->addWidget(scroll, 1);
-        auto* footer = new QFrame;
-        footer->setObjectName(QStringLiteral("ecotrackSettingsFooter"));
-        footer->setStyleSheet(QStringLiteral("QFrame#ecotrackSettingsFooter { border: 1px solid rgba(0,0,0,0.08);"
-                                             " border-radius: 12px; }"));
-        auto* footerColumn = new QVBoxLayout(footer);
-        auto* wizard = new QPushButton(glyphIcon(icons::rounded("auto_fix_high"), theme.colors.primary, 18),
-                                       p.runSetupWizard());
-        wizard->setObjectName(QStringLiteral("ecotrackRunWizard"));
-        wizard->setProperty("variant", QStringLiteral("outlined"));
-        footerColumn->addWidget(wizard);
-        auto* note = new QLabel(p.guidedFlowChooseCarrierApiToken());
-        note->setAlignment(Qt::AlignCenter);
-        note->setWordWrap(true);
-        note->setForegroundRole(QPalette::PlaceholderText);
-        footerColumn->addWidget(note);
-        m_save = new BusyButton(RootScope::textsOf(caller).save, icons::rounded("check"));
-        m_save->setObjectName(QStringLiteral("ecotrackSettingsSave"));
-        m_save->setProperty("variant", QStringLiteral("filled"));
-        footerColumn->addWidget(m_save);
-        column->addWidget(footer);
+        const SettingsPanelParts parts = buildCarrierSettingsPanel(
+            this, QStringLiteral("ecotrack"),
+            {p.ecotrackSettings(), p.baseUrlApiTokenAndSync(), p.runSetupWizard(), p.guidedFlowChooseCarrierApiToken(),
+             RootScope::textsOf(caller).save},
+            form);
+        m_save = parts.save;
+        QPushButton* wizard = parts.wizard;
         m_saved = p.settingsSaved();
         m_error = t.g().error();
         connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save(this)); });
@@ -431,19 +399,7 @@ private:
             showSuccessSnackBar(caller, saved);
     }
 
-    void openWizard()
-    {
-        QPointer<QWidget> caller(m_caller);
-        if (Route* route = Route::of(this))
-            route->dismiss();
-        QTimer::singleShot(0, caller, [caller] {
-            if (!caller)
-                return;
-            ReraviriStoresBloc* holder = ReraviriStoresBloc::of(caller);
-            if (holder && holder->state().store)
-                showEcotrackSetupWizard(caller, *holder->state().store);
-        });
-    }
+    void openWizard() { closeThenOpenOnCurrentStore(this, m_caller, showEcotrackSetupWizard); }
 
     QPointer<QWidget> m_caller;
     Store m_store;
@@ -463,18 +419,6 @@ void showEcotrackSettingsPanel(QWidget* context, const Store& store)
     auto* form = new EcotrackSettingsPanelContent(context, latestStore(context, store));
     auto* content = new StandardPanelContent(form, {.mode = PanelMode::automatic, .width = 520});
     content->setObjectName(QStringLiteral("ecotrackSettingsPanel"));
-    openPanel(context, content);
-}
-
-void showEcotrackSetupWizard(QWidget* context, const Store& store)
-{
-    // The connection wizard comes with its own screens; until then it names itself.
-    Q_UNUSED(store);
-    auto* label = new QLabel(QStringLiteral("EcotrackSetupWizard"));
-    label->setObjectName(QStringLiteral("placeholder-EcotrackSetupWizard"));
-    label->setAlignment(Qt::AlignCenter);
-    auto* content = new StandardPanelContent(label, {.mode = PanelMode::automatic, .width = 520});
-    content->setObjectName(QStringLiteral("ecotrackSetupWizard"));
     openPanel(context, content);
 }
 

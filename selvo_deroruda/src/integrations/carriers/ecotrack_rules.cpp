@@ -2,6 +2,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 
 #include <QRegularExpression>
@@ -50,6 +51,52 @@ std::optional<QString> validateEcotrackHost(const QString& text, const EcotrackH
     if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
         return std::nullopt;
     return texts.invalid;
+}
+
+const std::vector<EcotrackCompany>& ecotrackCompanies()
+{
+    static const std::vector<EcotrackCompany> companies = [] {
+        const char* const names[] = {"48hr", "Chronorex", "DHD", "MSMgo", "GoLIVRI", "Yalivin", "Fosha", "Wasilaty",
+                                     "Easy Ship"};
+        const QStringList hosts = QString::fromLatin1(SELVO_ECOTRACK_COMPANY_HOSTS).split(QLatin1Char(','));
+        std::vector<EcotrackCompany> list;
+        for (int i = 0; i < int(std::size(names)); ++i)
+            list.push_back({QString::fromUtf8(names[i]),
+                            QStringLiteral("https://") + (i < hosts.size() ? hosts[i].trimmed() : QString())});
+        return list;
+    }();
+    return companies;
+}
+
+std::optional<QString> findEcotrackCompanyName(const std::optional<QString>& value)
+{
+    const QString text = value.value_or(QString());
+    const QUrl url(text, QUrl::TolerantMode);
+    if (value && !url.isValid())
+        return std::nullopt;
+    QString compared = text;
+    const QString scheme = url.scheme().toLower();
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty()) {
+        compared = scheme + QStringLiteral("://") + url.host().toLower();
+        const int standard = scheme == QLatin1String("http") ? 80 : 443;
+        if (url.port() != -1 && url.port() != standard)
+            compared += QLatin1Char(':') + QString::number(url.port());
+    } else {
+        qCInfo(lcCarrierSetup) << "Ecotrack: could not parse company URL";
+    }
+    for (const EcotrackCompany& company : ecotrackCompanies())
+        if (company.baseUrl == compared)
+            return company.name;
+    return std::nullopt;
+}
+
+bool shouldSuggestEcotrackFormat(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    if (!QUrl(text, QUrl::StrictMode).isValid())
+        return true;
+    return text != normalizeEcotrackUrl(text);
 }
 
 QString ecotrackAmountText(double value, const QString& currency)

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <optional>
+#include <vector>
 
 namespace selvo::ui::integrations {
 
@@ -20,6 +21,20 @@ struct EcotrackHostTexts {
 };
 // None when the address is usable: http or https with a host after normalising.
 [[nodiscard]] std::optional<QString> validateEcotrackHost(const QString& text, const EcotrackHostTexts& texts);
+
+struct EcotrackCompany final {
+    QString name;     // shown as it stands in every language
+    QString baseUrl;  // "https://" + the company's API host (a build setting)
+};
+// The companies of the wizard's grid, in display order.
+[[nodiscard]] const std::vector<EcotrackCompany>& ecotrackCompanies();
+
+// The company whose base URL equals the origin of `value` (scheme, host and a
+// port other than the default), or `value` itself when it has no origin.
+[[nodiscard]] std::optional<QString> findEcotrackCompanyName(const std::optional<QString>& value);
+
+// "Fix URL" is offered: the text does not parse, or differs from its normalised form.
+[[nodiscard]] bool shouldSuggestEcotrackFormat(const QString& text);
 
 // A whole number (halves away from zero), no grouping, a space and the currency word.
 [[nodiscard]] QString ecotrackAmountText(double value, const QString& currency);

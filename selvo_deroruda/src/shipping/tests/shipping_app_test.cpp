@@ -308,7 +308,7 @@ TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
     for (const auto& row : form->editor()->model()->texts())
         EXPECT_TRUE(row[0].isEmpty());
     for (const QString& text : snacks.texts + console())
-        EXPECT_FALSE(text.contains(QStringLiteral("demo-ecotrack-token"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("demoEcotrackToken0s1x9Kq2Lm7Np4Rt8Vw3Yz6Bc1Df5Gh0Jk2Mn4Pq8St"))) << text.toStdString();
 
     ordered_json fees = ordered_json::array();
     for (int i = 0; i < 60; ++i)
@@ -321,7 +321,7 @@ TEST_F(AppFixture, MethodFormCopiesCarrierFeesAndKeepsCredentialsOutOfTexts)
     EXPECT_EQ(form->editor()->model()->texts()[57][1], QString());
     const auto calls = server->requests("GET", "/stores/s1/integrations/ecotrack/fees");
     ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back().queryValues("token"), std::vector<std::string>{"demo-ecotrack-token"});
+    EXPECT_EQ(calls.back().queryValues("token"), std::vector<std::string>{"demoEcotrackToken0s1x9Kq2Lm7Np4Rt8Vw3Yz6Bc1Df5Gh0Jk2Mn4Pq8St"});
     EXPECT_EQ(calls.back().queryValues("baseUrl"), std::vector<std::string>{"https://ecotrack.example"});
     EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
     closeRoutes();

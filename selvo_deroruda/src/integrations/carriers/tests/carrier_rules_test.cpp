@@ -1,9 +1,13 @@
 // The rules of the carrier setup as tables: fee answers to rates tables, the
-// fee numbers, the MDM country query and price names.
+// fee numbers, the MDM country query and price names, the Ecotrack company
+// match, the ZR Express credential checks and the MDM key rule.
 #include "selvo/delivery/integration_api/carrier_fee_readers.h"
 #include "selvo/core/errors.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_rules.h"
 #include "selvo_deroruda/src/integrations/carriers/ecotrack_summary.h"
+#include "selvo_deroruda/src/integrations/carriers/mdm_express_fields.h"
+#include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
+#include "selvo_deroruda/src/core/utilities/validators.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +165,134 @@ TEST(EcotrackSummary, MetricsAreCutRatiosHaveOneDecimalAndTheBarSplitsByThousand
     EXPECT_EQ(summaryWeights(2, 1), std::make_pair(667, 333));
     EXPECT_EQ(summaryWeights(0, 0), std::make_pair(0, 0));
     EXPECT_EQ(summaryWeights(1, 0), std::make_pair(1000, 0));
+}
+
+TEST(EcotrackRules, CompaniesAreFoundByOriginAndFixUrlShowsForTextsThatChange)
+{
+    const auto& companies = ecotrackCompanies();
+    ASSERT_EQ(companies.size(), 9u);
+    EXPECT_EQ(companies.front().name, "48hr");
+    EXPECT_EQ(companies.back().name, "Easy Ship");
+    for (const auto& company : companies) {
+        SCOPED_TRACE(company.name.toStdString());
+        EXPECT_EQ(normalizeEcotrackUrl(company.baseUrl), company.baseUrl);
+        EXPECT_EQ(findEcotrackCompanyName(company.baseUrl), company.name);
+        EXPECT_EQ(findEcotrackCompanyName(company.baseUrl + QStringLiteral("/")), company.name);
+        EXPECT_EQ(findEcotrackCompanyName(company.baseUrl.toUpper().replace(QStringLiteral("HTTPS://"), QStringLiteral("https://"))),
+                  company.name);
+    }
+    const QString dhd = companies[2].baseUrl;
+    EXPECT_EQ(findEcotrackCompanyName(dhd + QStringLiteral(":8443")), std::nullopt);
+    EXPECT_EQ(findEcotrackCompanyName(std::nullopt), std::nullopt);
+    EXPECT_EQ(findEcotrackCompanyName(QStringLiteral("https://other.example.dz")), std::nullopt);
+
+    const struct {
+        const char* text;
+        bool suggested;
+    } cases[] = {{"", false},
+                 {"x.example.dz", true},
+                 {"https://x.example.dz", false},
+                 {"https://x.example.dz/", true},
+                 {" https://x.example.dz", true},
+                 {"https://x.example.dz:8080", true},
+                 {"http://exa mple", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(shouldSuggestEcotrackFormat(QString::fromUtf8(c.text)), c.suggested) << c.text;
+}
+
+const ZrTexts kZrTexts{"key required", "key short", "tenant required", "tenant invalid",
+                       "paste", "invalid json", "secret missing", "tenant missing"};
+
+TEST(ZrexpressRules, TypedKeysNeedTwentyAndTenantsAVersionedUuid)
+{
+    EXPECT_EQ(validateZrApiKey(QStringLiteral("  "), kZrTexts), "key required");
+    EXPECT_EQ(validateZrApiKey(QString(19, QLatin1Char('k')), kZrTexts), "key short");
+    EXPECT_EQ(validateZrApiKey(QStringLiteral(" ") + QString(19, QLatin1Char('k')) + QStringLiteral(" "), kZrTexts),
+              "key short");
+    EXPECT_EQ(validateZrApiKey(QString(20, QLatin1Char('k')), kZrTexts), std::nullopt);
+    const struct {
+        const char* tenant;
+        const char* message;
+    } cases[] = {{"", "tenant required"},
+                 {" 3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37 ", nullptr},
+                 {"3F2B8C1E-7A4D-4E9B-A6C2-5D1E8F0B9A37", nullptr},
+                 {"3f2b8c1e-7a4d-1e9b-b6c2-5d1e8f0b9a37", nullptr},
+                 {"3f2b8c1e-7a4d-0e9b-a6c2-5d1e8f0b9a37", "tenant invalid"},
+                 {"3f2b8c1e-7a4d-6e9b-a6c2-5d1e8f0b9a37", "tenant invalid"},
+                 {"3f2b8c1e-7a4d-4e9b-c6c2-5d1e8f0b9a37", "tenant invalid"},
+                 {"3f2b8c1e7a4d4e9ba6c25d1e8f0b9a37", "tenant invalid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tenant);
+        EXPECT_EQ(validateZrTenantId(QString::fromUtf8(c.tenant), kZrTexts).value_or(QString()),
+                  c.message ? QString::fromUtf8(c.message) : QString());
+    }
+    // The kit's rule of the settings panel takes any version, nothing around it.
+    FieldRules rules;
+    rules.uuidText = QStringLiteral("uuid");
+    const FieldRule uuid = rules.uuid();
+    EXPECT_EQ(uuid(QStringLiteral("3f2b8c1e-7a4d-6e9b-c6c2-5d1e8f0b9a37")), std::nullopt);
+    EXPECT_EQ(uuid(QStringLiteral(" 3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37 ")), "uuid");
+    EXPECT_EQ(uuid(QString()), std::nullopt);
+}
+
+TEST(ZrexpressRules, PastedJsonGivesTheTopLevelSecretAndTenantOrOneMessage)
+{
+    const QString uuid = QStringLiteral("3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37");
+    const struct {
+        QString text;
+        std::optional<ZrCredentials> credentials;
+        const char* error;
+    } cases[] = {
+        {QStringLiteral(R"({"secretKey":"abc","tenantId":"%1","other":1})").arg(uuid), ZrCredentials{"abc", uuid}, nullptr},
+        {QStringLiteral(R"({"secretKey":12345,"tenantId":" %1 "})").arg(uuid), ZrCredentials{"12345", uuid}, nullptr},
+        {QStringLiteral("   "), std::nullopt, "paste"},
+        {QStringLiteral("{secretKey: abc}"), std::nullopt, "invalid json"},
+        {QStringLiteral(R"(["secretKey"])"), std::nullopt, "invalid json"},
+        {QStringLiteral("{}"), std::nullopt, "secret missing"},
+        {QStringLiteral(R"({"secretKey":"   ","tenantId":"%1"})").arg(uuid), std::nullopt, "secret missing"},
+        {QStringLiteral(R"({"secretKey":"abc"})"), std::nullopt, "tenant missing"},
+        {QStringLiteral(R"({"data":{"secretKey":"abc","tenantId":"%1"}})").arg(uuid), std::nullopt, "secret missing"},
+        {QStringLiteral(R"({"secretKey":"abc","tenantId":"t-1"})"), std::nullopt, "tenant invalid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const ZrJsonReading reading = readZrexpressJson(c.text, kZrTexts);
+        EXPECT_EQ(reading.credentials, c.credentials);
+        EXPECT_EQ(reading.error.value_or(QString()), c.error ? QString::fromUtf8(c.error) : QString());
+    }
+    EXPECT_EQ(maskZrApiKey(QStringLiteral("0123456789")), "0123456789");
+    EXPECT_EQ(maskZrApiKey(QStringLiteral("0123456789A")), "012345...789A");
+}
+
+TEST(MdmExpressRules, KeyRuleAndTheMemberKeepWhatTheFormHasNoControlFor)
+{
+    EXPECT_TRUE(mdmAuthPairOk(QString(8, QLatin1Char('k')), {}));
+    EXPECT_FALSE(mdmAuthPairOk(QStringLiteral(" ") + QString(7, QLatin1Char('k')) + QStringLiteral(" "),
+                               QString(19, QLatin1Char('b'))));
+    EXPECT_TRUE(mdmAuthPairOk({}, QString(20, QLatin1Char('b'))));
+
+    const MdmEntered entered{QString(), QString(20, QLatin1Char('b')), QStringLiteral("SLR-1"), QStringLiteral("STR-1"),
+                             false, true};
+    const MdmExpressDeliveryIntegration first = entered.member(std::nullopt, 1767225600123);
+    EXPECT_EQ(first.id, "1767225600123");
+    EXPECT_EQ(first.apiKey, std::nullopt);
+    EXPECT_EQ(first.webhookSecret, std::nullopt);
+    EXPECT_FALSE(first.silentMode);
+    EXPECT_TRUE(first.metadata.empty());
+    EXPECT_FALSE(first.active);
+    EXPECT_TRUE(first.autoSend);
+    MdmExpressDeliveryIntegration stored;
+    stored.id = "mdm-7";
+    stored.webhookSecret = "whsec";
+    stored.silentMode = true;
+    stored.metadata = JsonMap{{"k", Json(1)}};
+    const MdmExpressDeliveryIntegration again = entered.member(stored, 1);
+    EXPECT_EQ(again.id, "mdm-7");
+    EXPECT_EQ(again.webhookSecret, "whsec");
+    EXPECT_TRUE(again.silentMode);
+    EXPECT_EQ(again.metadata, stored.metadata);
+    EXPECT_EQ(again.mdmSellerId, "SLR-1");
+    EXPECT_EQ(again.bearerToken, std::string(20, 'b'));
 }
 
 }  // namespace

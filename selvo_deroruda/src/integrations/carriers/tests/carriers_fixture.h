@@ -269,6 +269,28 @@ protected:
     }
 
     FormDialog* dialog(const QString& name) { return waitShown<FormDialog>(name); }
+
+    // s1 without the member `key`; the card's connect button opens `wizard`.
+    void connectWithout(const char* key, const QString& card, const QString& wizard)
+    {
+        ordered_json integrations = original()["integrations"];
+        integrations.erase(key);
+        setIntegrations(integrations);
+        pressOnCard(card);
+        ASSERT_TRUE(waitShown(wizard));
+    }
 };
+
+inline void press(const QString& name)
+{
+    click(shown(name));
+}
+
+// The "n/3" pill of a wizard.
+inline QString pillOf(const QString& wizard)
+{
+    auto* label = shown<QLabel>(wizard + QStringLiteral("Step"));
+    return label ? label->text() : QString();
+}
 
 }  // namespace selvo::ui::testing::carriers

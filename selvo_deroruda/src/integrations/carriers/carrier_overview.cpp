@@ -1,0 +1,198 @@
+#include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
+#include "selvo_deroruda/widgets/integrations/integration_header.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+// The body: the header, then the tiles (connected) or the connect button.
+void buildOverviewBody(const std::shared_ptr<CarrierOverview>& overview, CarrierPanelBody* body, QVBoxLayout* column,
+                       const Store& store)
+{
+    const Theme& theme = RootScope::themeOf(body);
+    const CarrierState state = overview->state(store.integrations);
+    QWidget* inner = column->parentWidget();
+    column->addWidget(new IntegrationHeader(overview->logo(state), overview->title, overview->description,
+                                            state.connected, inner));
+    column->addSpacing(24);
+    QPointer<QWidget> window(body->window());
+    QPointer<CarrierPanelBody> self(body);
+    if (!state.connected) {
+        auto* button = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18),
+                                       overview->connectLabel, inner);
+        button->setObjectName(overview->name + QStringLiteral("OverviewConnect"));
+        button->setProperty("variant", QStringLiteral("filled"));
+        button->setMinimumHeight(40);
+        QObject::connect(button, &QPushButton::clicked, body, [self, window, run = overview->connect] {
+            if (!self)
+                return;
+            const std::optional<Store> current = self->currentStore();
+            if (Route* route = Route::of(self))
+                route->dismiss();
+            if (current && window)
+                run(window, *current);
+        });
+        column->addWidget(button);
+        return;
+    }
+    for (const OverviewTile& tile : overview->tiles) {
+        auto* made = new IntegrationActionTile(
+            new GlyphView(icons::rounded(tile.icon), theme.colors.primary, 22), tile.title, tile.subtitle,
+            [self, window, tile] {
+                if (!self)
+                    return;
+                const std::optional<Store> current = self->currentStore();
+                if (!current)
+                    return;
+                if (!tile.closesPanel) {
+                    tile.run(self, *current);
+                    return;
+                }
+                if (Route* route = Route::of(self))
+                    route->dismiss();
+                if (window)
+                    tile.run(window, *current);
+            },
+            inner);
+        made->setObjectName(tile.name);
+        column->addWidget(made);
+        column->addSpacing(8);
+    }
+}
+
+}  // namespace
+
+void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview overview)
+{
+    const Theme& theme = RootScope::themeOf(card);
+    auto shared = std::make_shared<CarrierOverview>(std::move(overview));
+    const QString name = shared->name + QStringLiteral("Overview");
+    auto* body = new CarrierPanelBody(
+        store.id,
+        [shared](CarrierPanelBody* self, QVBoxLayout* column, const Store& current) {
+            buildOverviewBody(shared, self, column, current);
+        },
+        name + QStringLiteral("Body"));
+    QList<QWidget*> actions;
+    QPushButton* settings = nullptr;
+    QPushButton* disconnect = nullptr;
+    if (shared->state(store.integrations).connected) {
+        settings = new QPushButton(glyphIcon(icons::rounded("settings"), theme.colors.onSecondaryContainer, 18),
+                                   shared->settingsLabel);
+        settings->setObjectName(name + QStringLiteral("Settings"));
+        settings->setProperty("variant", QStringLiteral("tonal"));
+        disconnect = new QPushButton(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18),
+                                     shared->disconnectLabel);
+        disconnect->setObjectName(name + QStringLiteral("Disconnect"));
+        disconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px;"
+                                                 " padding: 8px 16px; }")
+                                      .arg(theme.colors.error.name(), theme.colors.onError.name()));
+        actions = {settings, disconnect};
+    }
+    auto* content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = actions});
+    content->setObjectName(name);
+    QPointer<StandardPanelContent> panel(content);
+    QPointer<QWidget> opener(card);
+    if (settings) {
+        QObject::connect(settings, &QPushButton::clicked, settings, [opener, panel, store, shared] {
+            if (opener)
+                shared->settings(opener, store);
+            else if (panel)
+                shared->settings(panel, store);
+        });
+        QObject::connect(disconnect, &QPushButton::clicked, disconnect, [panel, store, shared] {
+            if (panel)
+                shared->disconnect(panel, store);
+        });
+    }
+    openPanel(card, content);
+}
+
+SettingsPanelParts buildCarrierSettingsPanel(QWidget* content, const QString& prefix, const SettingsPanelTexts& texts,
+                                             QWidget* form)
+{
+    const Theme& theme = RootScope::themeOf(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(12);
+    auto* title = new QLabel(texts.title);
+    title->setObjectName(prefix + QStringLiteral("SettingsTitle"));
+    title->setFont(theme.text.titleLarge.withWeight(700).font());
+    column->addWidget(title);
+    auto* subtitle = new QLabel(texts.subtitle);
+    subtitle->setWordWrap(true);
+    subtitle->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(subtitle);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(form);
+    column->addWidget(scroll, 1);
+    auto* footer = new QFrame;
+    const QString footerName = prefix + QStringLiteral("SettingsFooter");
+    footer->setObjectName(footerName);
+    footer->setStyleSheet(
+        QStringLiteral("QFrame#%1 { border: 1px solid rgba(0,0,0,0.08); border-radius: 12px; }").arg(footerName));
+    auto* footerColumn = new QVBoxLayout(footer);
+    auto* wizard = new QPushButton(glyphIcon(icons::rounded("auto_fix_high"), theme.colors.primary, 18), texts.wizard);
+    wizard->setObjectName(prefix + QStringLiteral("RunWizard"));
+    wizard->setProperty("variant", QStringLiteral("outlined"));
+    footerColumn->addWidget(wizard);
+    auto* note = new QLabel(texts.note);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    footerColumn->addWidget(note);
+    auto* save = new BusyButton(texts.save, icons::rounded("check"));
+    save->setObjectName(prefix + QStringLiteral("SettingsSave"));
+    save->setProperty("variant", QStringLiteral("filled"));
+    footerColumn->addWidget(save);
+    column->addWidget(footer);
+    return {wizard, save};
+}
+
+void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const QString& saved)
+{
+    if (!opener)
+        return;
+    if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(opener))
+        holder->add(reraviri_stores_event::Set{stored});
+    if (Route* route = Route::of(panel))
+        route->dismiss();
+    showSuccessSnackBar(opener, saved);
+}
+
+void closeThenOpenOnCurrentStore(QWidget* panel, QWidget* opener, StoreAction open)
+{
+    QPointer<QWidget> caller(opener);
+    if (Route* route = Route::of(panel))
+        route->dismiss();
+    QTimer::singleShot(0, caller, [caller, open = std::move(open)] {
+        if (!caller)
+            return;
+        ReraviriStoresBloc* holder = ReraviriStoresBloc::of(caller);
+        if (holder && holder->state().store)
+            open(caller, *holder->state().store);
+    });
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,80 @@
+#pragma once
+
+// The side panel a carrier card opens on a tap: a body that follows the stores
+// holder (the header with the connected mark, then the tiles or the connect
+// button) and, when the store was connected at opening, the actions row of
+// "Settings" and "Disconnect".
+
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+class QWidget;
+
+namespace selvo::ui {
+class BusyButton;
+}
+
+namespace selvo::ui::integrations {
+
+using StoreAction = std::function<void(QWidget* context, const Store& store)>;
+
+struct OverviewTile final {
+    const char* icon;
+    QString title;
+    QString subtitle;
+    QString name;
+    bool closesPanel = true;  // false: opens over the panel, with the body as its context
+    StoreAction run;          // on the window (closing) or the body, with the current store
+};
+
+struct CarrierOverview final {
+    QString name;  // the panel <name>Overview, its parts <name>Overview…
+    std::function<CarrierState(const StoreIntegrations&)> state;
+    std::function<QWidget*(CarrierState state)> logo;
+    QString title;
+    QString description;
+    QString connectLabel;
+    StoreAction connect;  // after the panel closed, on the window
+    std::vector<OverviewTile> tiles;
+    QString settingsLabel;
+    StoreAction settings;  // with the card's context, over the panel
+    QString disconnectLabel;
+    // With the panel's content as context; it decides when the panel closes.
+    StoreAction disconnect;
+};
+
+void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview overview);
+
+// The frame of a carrier's settings panel on `content`: the title and subtitle,
+// `form` in a scroll area, and the footer card of "Run setup wizard", its note
+// and Save. Object names: <prefix>SettingsTitle, <prefix>SettingsFooter,
+// <prefix>RunWizard, <prefix>SettingsSave.
+struct SettingsPanelTexts final {
+    QString title;
+    QString subtitle;
+    QString wizard;
+    QString note;
+    QString save;
+};
+struct SettingsPanelParts final {
+    QPushButton* wizard;
+    BusyButton* save;
+};
+SettingsPanelParts buildCarrierSettingsPanel(QWidget* content, const QString& prefix, const SettingsPanelTexts& texts,
+                                             QWidget* form);
+
+// The end of a settings save that came back: while the opener lives, the store
+// goes to its holder, the panel closes and `saved` shows on the opener.
+void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const QString& saved);
+
+// Closes the route of `panel`, then (next turn, while `opener` lives) runs
+// `open` on the opener with the holder's current store.
+void closeThenOpenOnCurrentStore(QWidget* panel, QWidget* opener, StoreAction open);
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,112 @@
+#pragma once
+
+// The frame of the carriers' connection wizards: the header (step badge, title,
+// subtitle, "n/3" pill, a progress line of three segments), the step body in a
+// scroll area that slides and fades over 280 ms when it changes, and the footer
+// bar with a leading text button and the step's main button. Enter presses the
+// main button while it is enabled.
+
+#include "selvo_deroruda/src/core/icons.h"
+
+#include <QColor>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+Q_DECLARE_LOGGING_CATEGORY(lcCarrierSetup)
+
+namespace selvo::ui {
+class Animation;
+class BusyButton;
+}  // namespace selvo::ui
+
+namespace selvo::ui::integrations {
+
+struct WizardStepHead final {
+    Glyph icon;
+    QColor color;
+    QString title;
+    QString subtitle;
+};
+
+struct WizardButton final {
+    QString label;
+    Glyph icon;
+    bool visible = true;
+    bool enabled = true;
+    bool busy = false;  // the icon turns into a progress sign, the button is disabled
+};
+
+class CarrierWizardFrame final : public QWidget {
+    Q_OBJECT
+public:
+    // `name` prefixes the children's object names: <name>Title, <name>Step,
+    // <name>Back, <name>Main.
+    explicit CarrierWizardFrame(const QString& name, QWidget* parent = nullptr);
+
+    void setHead(const WizardStepHead& head, int index, int count = 3);
+    // Puts `body` in place of the current one; `direction` 1 forward, -1 back,
+    // 0 without the slide. Widgets marked with keep() go back to the frame
+    // (hidden) instead of dying with the old body.
+    void setBody(QWidget* body, int direction);
+    void setLeading(const WizardButton& button);
+    void setMain(const WizardButton& button);
+
+    // Keeps `field` across body changes (its text, focus and state survive).
+    static void keep(QWidget* field);
+    // Enter in `field` moves the focus on instead of pressing the main button.
+    static void moveOnEnter(QWidget* field);
+
+    [[nodiscard]] QPushButton* leadingButton() const { return m_leading; }
+    [[nodiscard]] BusyButton* mainButton() const { return m_main; }
+    [[nodiscard]] QWidget* body() const { return m_body; }
+
+signals:
+    void leadingPressed();
+    void mainPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class Progress;
+    class Slide;
+
+    QString m_name;
+    QWidget* m_badge;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    QLabel* m_pill;
+    Progress* m_progress;
+    QScrollArea* m_scroll;
+    QWidget* m_holder;
+    QVBoxLayout* m_holderLayout;
+    QWidget* m_body = nullptr;
+    QPointer<Slide> m_slide;
+    Animation* m_slideAnimation;
+    QPushButton* m_leading;
+    BusyButton* m_main;
+};
+
+// A choice tile of the wizards: the icon in its accent on a tint, title,
+// subtitle, and the selection mark.
+[[nodiscard]] QWidget* carrierChoiceTile(const QString& name, const Glyph& icon, const QColor& accent,
+                                         const QString& title, const QString& subtitle, bool selected,
+                                         std::function<void()> onTap);
+
+// Opens a wizard's frame (or any content) in the automatic panel, 520 wide.
+void openCarrierWizard(QWidget* context, QWidget* content, const QString& name);
+
+// The wall clock of a first connection's member id (epoch milliseconds); tests replace it.
+std::function<std::int64_t()>& carrierConnectionClock();
+
+}  // namespace selvo::ui::integrations

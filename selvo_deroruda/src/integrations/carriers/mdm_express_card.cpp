@@ -1,0 +1,179 @@
+// The MDM Express card: its overview panel, the settings panel and the waited
+// disconnect.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_mdm_express.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
+#include "selvo_deroruda/src/integrations/carriers/mdm_express_fields.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+const QColor kMdmTeal(0x00897B);
+
+QWidget* mdmLogo(QWidget* parent, CarrierState state, int size)
+{
+    return carrierMark(parent, QStringLiteral("MDM"), kMdmTeal, state.active || state.connected, size);
+}
+
+const auto kDisconnectMdm =
+    replaceMember(&StoreIntegrations::mdmExpress, std::optional<MdmExpressDeliveryIntegration>{});
+
+void confirmMdmDisconnect(QWidget* context, const Store& store)
+{
+    confirmCarrierDisconnect(context,
+                             RootScope::translationsOf(context).mdmExpress().integration().disconnectMdmExpressFromThisStore(),
+                             store, kDisconnectMdm, DisconnectMode::waited);
+}
+
+class MdmExpressSettingsPanelContent final : public QWidget {
+public:
+    MdmExpressSettingsPanelContent(QWidget* opener, Store store) : m_opener(opener), m_store(std::move(store))
+    {
+        setObjectName(QStringLiteral("mdmSettingsPanelContent"));
+        const auto& t = RootScope::translationsOf(opener);
+        const auto& p = t.mdmExpress().parameters();
+        MdmFields::Seed seed;
+        if (m_store.integrations.mdmExpress)
+            seed = MdmFields::Seed::of(*m_store.integrations.mdmExpress);
+        auto* form = new QWidget;
+        m_fields = new MdmFields(opener, seed, true, form);
+        const QList<QWidget*> all = m_fields->all();
+        // The switches first, then the fields.
+        auto* formColumn = new QVBoxLayout(form);
+        formColumn->setContentsMargins(0, 0, 0, 0);
+        formColumn->addWidget(carrierColumn({all[4], all[5], all[0], all[1], all[2], all[3]}, 12));
+        formColumn->addStretch(1);
+        const SettingsPanelParts parts = buildCarrierSettingsPanel(
+            this, QStringLiteral("mdm"),
+            {p.mdmExpressSettings(), p.sellerIdStoreIdApiKey(), p.runSetupWizard(), p.guidedFlowSignInWithMdm(), t.g().save()},
+            form);
+        m_save = parts.save;
+        QPushButton* wizard = parts.wizard;
+        connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save(this)); });
+        connect(wizard, &QPushButton::clicked, this,
+                [this] { closeThenOpenOnCurrentStore(this, m_opener, showMdmExpressSetupWizard); });
+    }
+
+private:
+    static QCoro::Task<> save(QPointer<MdmExpressSettingsPanelContent> self)
+    {
+        if (!self->m_fields->checkRequired() || self->m_save->isBusy())
+            co_return;
+        if (const auto message = self->m_fields->authPairFailure()) {
+            showErrorSnackBar(self, *message);
+            co_return;
+        }
+        // The member as the holder has it now: one disconnected meanwhile is not brought back.
+        const Store store = latestStore(self.data(), self->m_store);
+        if (!store.integrations.mdmExpress)
+            co_return;
+        const auto& t = RootScope::translationsOf(self);
+        const QString saved = t.mdmExpress().parameters().settingsSaved();
+        const QString error = t.g().error();
+        QPointer<QWidget> opener(self->m_opener);
+        self->m_save->setBusy(true);
+        const MdmEntered entered = self->m_fields->entered();
+        IntegrationsEdit edit = [entered](StoreIntegrations& record) {
+            record.mdmExpress = entered.member(record.mdmExpress, carrierConnectionClock()());
+        };
+        std::exception_ptr failure;
+        Store stored;
+        try {
+            auto saving = saveIntegration(self.data(), store, std::move(edit), {.publishAndClose = false, .reportFailure = false});
+            stored = co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            qCWarning(lcCarrierSetup).noquote() << QStringLiteral("MDM Express settings save: ") + describeSaveFailure(failure);
+            showErrorSnackBar(self, error);
+            self->m_save->setBusy(false);
+            co_return;
+        }
+        self->m_save->setBusy(false);
+        finishSettingsSave(self, opener, stored, saved);
+    }
+
+    QPointer<QWidget> m_opener;
+    Store m_store;
+    MdmFields* m_fields;
+    BusyButton* m_save;
+};
+
+}  // namespace
+
+void showMdmExpressSettingsPanel(QWidget* context, const Store& store)
+{
+    openCarrierWizard(context, new MdmExpressSettingsPanelContent(context, latestStore(context, store)),
+                      QStringLiteral("mdmSettingsPanel"));
+}
+
+CarrierCardSpec mdmExpressCardSpec()
+{
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("mdmExpress");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.mdmExpress); };
+    blueprint.logo = mdmLogo;
+    blueprint.view = [](const QWidget* context) {
+        const auto& m = RootScope::translationsOf(context).mdmExpress().integration();
+        CarrierView view;
+        view.title = fixedText("MDM Express");
+        view.description = m.shipOrdersWithMdmExpressAlgeria();
+        view.connect = {QStringLiteral("Connect"), m.connect(), {}, icons::rounded("link"), false, true, true,
+                        false, showMdmExpressSetupWizard};
+        view.connected = {{QStringLiteral("Settings"), m.settings(), m.settings(), icons::rounded("settings"), false,
+                           true, false, false, showMdmExpressSettingsPanel},
+                          {QStringLiteral("Disconnect"), m.disconnect(), m.disconnect(), icons::rounded("link_off"),
+                           true, true, false, true, confirmMdmDisconnect}};
+        return view;
+    };
+    blueprint.openPanel = [](QWidget* card, const Store& store) {
+        const auto& t = RootScope::translationsOf(card).mdmExpress();
+        CarrierOverview overview;
+        overview.name = QStringLiteral("mdmExpress");
+        overview.state = [](const StoreIntegrations& i) { return carrierStateOf(i.mdmExpress); };
+        overview.logo = [](CarrierState state) { return mdmLogo(nullptr, state, 48); };
+        overview.title = fixedText("MDM Express");
+        overview.description = t.integration().shipOrdersWithMdmExpressAlgeria();
+        overview.connectLabel = t.integration().connect();
+        overview.connect = showMdmExpressSetupWizard;
+        overview.tiles = {
+            {"content_copy", t.integration().copyRates(), t.integration().importPickupPointAndHomeDelivery(),
+             QStringLiteral("mdmExpressTileCopy"), true,
+             [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::mdmExpress); }},
+            {"settings", t.integration().settings(), t.settings().mdmExpressSettings(),
+             QStringLiteral("mdmExpressTileSettings"), false, showMdmExpressSettingsPanel}};
+        overview.settingsLabel = t.integration().settings();
+        overview.settings = showMdmExpressSettingsPanel;
+        overview.disconnectLabel = t.integration().disconnect();
+        overview.disconnect = confirmMdmDisconnect;
+        openCarrierOverview(card, store, std::move(overview));
+    };
+    return blueprint;
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,331 @@
+// The MDM Express and ZR Express wizards, settings panels, cards and the ZR
+// webhook dialog against the stand-in server.
+#include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
+#include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+
+#include <QDateTime>
+#include <QPlainTextEdit>
+
+namespace selvo::ui::testing::carriers {
+namespace {
+
+const char* const kUuid = "3f2b8c1e-7a4d-4e9b-a6c2-5d1e8f0b9a37";
+
+// A wall clock that moves 1 ms per reading from a fixed start.
+struct SteppingClock {
+    SteppingClock()
+    {
+        ig::carrierConnectionClock() = [next = std::make_shared<std::int64_t>(1767225600123)] { return (*next)++; };
+    }
+    ~SteppingClock()
+    {
+        ig::carrierConnectionClock() = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    }
+};
+
+}  // namespace
+
+// --- MDM Express ---
+
+TEST_F(CarriersApp, MdmSignInRefusalsThenAKeyAndAReconnectKeepsWhatTheFormHasNoControlFor)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["mdmExpress"]["webhookSecret"] = "whsec_mdm";
+    integrations["mdmExpress"]["silentMode"] = true;
+    integrations["mdmExpress"]["metadata"] = {{"k", 1}};
+    setIntegrations(integrations);
+    pressOnCard(QStringLiteral("mdmExpress"), QStringLiteral("Settings"));
+    click(waitShown(QStringLiteral("mdmRunWizard")));
+    ASSERT_TRUE(waitShown(QStringLiteral("mdmExpressSetupWizard")));
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "1/3");
+    press(QStringLiteral("mdmWizardLogin"));
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("Enter username and password")));
+    type(QStringLiteral("mdmWizardUsername"), QStringLiteral(" seller@shop.dz "));
+    const QString password = QStringLiteral("mdm-pass-777");
+    type(QStringLiteral("mdmWizardPassword"), password);
+    const char* path = "/actions/createMdmExpressApiKeyFromUserLogin";
+    server->script("POST", path,
+                   Answer::json(200, {{"success", true}, {"apiKey", "k"}, {"mdmStoreId", "S"}, {"mdmSellerId", ""},
+                                      {"message", "No seller on this account"}}),
+                   1);
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("No seller on this account")));
+    server->script("POST", path, Answer::json(200, {{"success", false}}), 1);
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("mdmWizardMain"))->isEnabled(); }));
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("Could not sign in to MDM Express")));
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
+
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("mdmWizardMain"))->isEnabled(); }));
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("API key ready — review settings and tap Save")));
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "3/3");
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("mdmSellerId"))->text(), "SLR-DEMO-01");
+    EXPECT_EQ(shown<QLineEdit>(QStringLiteral("mdmApiKey"))->text(), "mdm_demo_selvo_key_01");
+    EXPECT_TRUE(win()->findChild<QLineEdit*>(QStringLiteral("mdmWizardPassword"))->text().isEmpty());
+    const auto signIns = server->requests("POST", path);
+    ASSERT_EQ(signIns.size(), 3u);
+    EXPECT_EQ(signIns.back().json().dump(), R"({"username":"seller@shop.dz","password":"mdm-pass-777"})");
+    EXPECT_FALSE(logLines().join('\n').contains(password));
+
+    type(QStringLiteral("mdmSellerId"), QStringLiteral("   "));
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("MDM seller id")));
+    EXPECT_TRUE(puts().empty());
+    type(QStringLiteral("mdmSellerId"), QStringLiteral(" SLR-9 "));
+    press(QStringLiteral("mdmWizardMain"));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["mdmExpress"].dump(),
+              R"({"id":"mdm-s1","apiKey":"mdm_demo_selvo_key_01","bearerToken":"demo-mdm-token","mdmStoreId":"STR-DEMO-01",)"
+              R"("mdmSellerId":"SLR-9","webhookSecret":"whsec_mdm","active":true,"silentMode":true,"autoSend":false,)"
+              R"("metadata":{"k":1}})");
+    EXPECT_TRUE(snackShows(QStringLiteral("MDM Express connected")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("mdmExpressSetupWizard")); }));
+}
+
+TEST_F(CarriersApp, MdmManualFirstConnectionChecksTheFormAndTheKeyRule)
+{
+    SteppingClock clock;
+    connectWithout("mdmExpress", QStringLiteral("mdmExpress"), QStringLiteral("mdmExpressSetupWizard"));
+    press(QStringLiteral("mdmWizardManual"));
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_EQ(fieldMessage(QStringLiteral("mdmSellerId")), "This field cannot be empty.");
+    EXPECT_EQ(fieldMessage(QStringLiteral("mdmStoreId")), "This field cannot be empty.");
+    type(QStringLiteral("mdmSellerId"), QStringLiteral("SLR-1"));
+    type(QStringLiteral("mdmStoreId"), QStringLiteral("STR-1"));
+    type(QStringLiteral("mdmApiKey"), QStringLiteral("1234567"));
+    type(QStringLiteral("mdmBearer"), QString(19, QLatin1Char('b')));
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("API key (x-api-key) / Bearer JWT (optional)")));
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
+    type(QStringLiteral("mdmApiKey"), QString());
+    type(QStringLiteral("mdmBearer"), QString(20, QLatin1Char('b')));
+    press(QStringLiteral("mdmWizardMain"));
+    EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "3/3");
+    press(QStringLiteral("mdmWizardMain"));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["mdmExpress"].dump(),
+              R"({"id":"1767225600123","apiKey":null,"bearerToken":"bbbbbbbbbbbbbbbbbbbb","mdmStoreId":"STR-1",)"
+              R"("mdmSellerId":"SLR-1","webhookSecret":null,"active":true,"silentMode":false,"autoSend":false,"metadata":{}})");
+    ASSERT_TRUE(waitShown(QStringLiteral("mdmExpressCardSettings")));
+}
+
+TEST_F(CarriersApp, MdmSettingsSaveCarriesARealtimeChangeAndTheCardDisconnectShowsConnect)
+{
+    pressOnCard(QStringLiteral("mdmExpress"), QStringLiteral("Settings"));
+    ASSERT_TRUE(waitShown(QStringLiteral("mdmSettingsPanel")));
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["noest"]["active"] = false;
+    server->put("stores", store);
+    server->broadcast("stores/s1", {{"event", "updated"}, {"data", store}});
+    ASSERT_TRUE(waitUntil([] { return stores().state().store && !stores().state().store->integrations.noest->active; },
+                          8000));
+    type(QStringLiteral("mdmSellerId"), QStringLiteral("SLR-2"));
+    click(shown(QStringLiteral("mdmSettingsSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_EQ(puts().front().json()["integrations"]["noest"]["active"], false);
+    EXPECT_EQ(puts().front().json()["integrations"]["mdmExpress"]["id"], "mdm-s1");
+    EXPECT_TRUE(snackShows(QStringLiteral("Settings saved")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("mdmSettingsPanel")); }));
+
+    server->clearLog();
+    pressOnCard(QStringLiteral("mdmExpress"), QStringLiteral("Disconnect"));
+    ASSERT_TRUE(waitShown(QStringLiteral("dialogMessage")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("dialogMessage"))->text(), "Disconnect MDM Express from this store?");
+    click(shown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    EXPECT_FALSE(puts().front().json()["integrations"].contains("mdmExpress"));
+    EXPECT_TRUE(waitUntil([] {
+        QWidget* card = shown(QStringLiteral("mdmExpressCard"));
+        if (!card || shown(QStringLiteral("mdmExpressCardDisconnect")))
+            return false;
+        for (auto* button : card->findChildren<QAbstractButton*>(QStringLiteral("integrationCardAction")))
+            if (button->isVisible() && (button->text() == "Connect" || button->toolTip() == "Connect"))
+                return true;
+        return false;
+    }, 8000));
+}
+
+// --- ZR Express ---
+
+TEST_F(CarriersApp, ZrPastedJsonFillsTheFieldsAndNeverReachesTheLog)
+{
+    connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+    press(QStringLiteral("zrWizardJsonMode"));
+    press(QStringLiteral("zrWizardMain"));
+    EXPECT_EQ(pillOf(QStringLiteral("zrWizard")), "2/3");
+    press(QStringLiteral("zrWizardMain"));
+    EXPECT_EQ(fieldMessage(QStringLiteral("zrWizardJson")), "Please paste the JSON payload");
+    auto* json = shown<QPlainTextEdit>(QStringLiteral("zrWizardJson"));
+    ASSERT_TRUE(json);
+    json->setPlainText(QStringLiteral("{}"));
+    EXPECT_EQ(fieldMessage(QStringLiteral("zrWizardJson")), QString());
+    press(QStringLiteral("zrWizardExtract"));
+    EXPECT_EQ(fieldMessage(QStringLiteral("zrWizardJson")), "secretKey is missing in the JSON payload");
+    json->setPlainText(QStringLiteral(R"({"secretKey": "PASTED-SECRET-42", "tenantId": )"));
+    press(QStringLiteral("zrWizardExtract"));
+    EXPECT_EQ(fieldMessage(QStringLiteral("zrWizardJson")), "JSON format is invalid");
+    json->setPlainText(QStringLiteral(R"({"secretKey":"abc","tenantId":"%1"})").arg(QLatin1String(kUuid)));
+    press(QStringLiteral("zrWizardExtract"));
+    EXPECT_TRUE(snackShows(QStringLiteral("Credentials extracted")));
+    EXPECT_EQ(win()->findChild<QLineEdit*>(QStringLiteral("zrWizardApiKey"))->text(), "abc");
+    EXPECT_EQ(win()->findChild<QLineEdit*>(QStringLiteral("zrWizardTenant"))->text(), QLatin1String(kUuid));
+    ASSERT_TRUE(shown<QLabel>(QStringLiteral("zrWizardExtractedKey")));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("zrWizardExtractedKey"))->text(), "API key: abc");
+    const QString log = logLines().join('\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("ZR Express JSON parse error: "))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("PASTED-SECRET"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("abc")));
+}
+
+TEST_F(CarriersApp, ZrTypedCredentialsAreCheckedAsTyped)
+{
+    connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+    press(QStringLiteral("zrWizardMain"));
+    auto* key = shown<QLineEdit>(QStringLiteral("zrWizardApiKey"));
+    ASSERT_TRUE(key);
+    key->setFocus();
+    QTest::keyClicks(key, QString(19, QLatin1Char('k')));
+    EXPECT_EQ(fieldMessage(QStringLiteral("zrWizardApiKey")), "You can get it from API settings");
+    QTest::keyClicks(key, QStringLiteral("k"));
+    EXPECT_EQ(fieldMessage(QStringLiteral("zrWizardApiKey")), QString());
+    press(QStringLiteral("zrWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("Tenant ID is required")));
+    EXPECT_EQ(pillOf(QStringLiteral("zrWizard")), "2/3");
+}
+
+TEST_F(CarriersApp, ZrAFailedWebhookKeepsTheSavedMemberAndTheRetryKeepsItsId)
+{
+    SteppingClock clock;
+    connectWithout("zrexpress", QStringLiteral("zrexpress"), QStringLiteral("zrexpressSetupWizard"));
+    press(QStringLiteral("zrWizardMain"));
+    type(QStringLiteral("zrWizardApiKey"), QString(24, QLatin1Char('z')));
+    type(QStringLiteral("zrWizardTenant"), QStringLiteral(" %1 ").arg(QLatin1String(kUuid)));
+    press(QStringLiteral("zrWizardMain"));
+    EXPECT_EQ(pillOf(QStringLiteral("zrWizard")), "3/3");
+    click(shown<QWidget>(QStringLiteral("zrWizardWebhook")));
+    click(shown<QWidget>(QStringLiteral("zrWizardCopy")));
+    server->script("POST", "/stores/s1/integrations/zrexpress/setupWebhook",
+                   Answer::json(500, {{"message", "hook down"}}), 1);
+    press(QStringLiteral("zrWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("Error HTTP 500: hook down")));
+    ASSERT_EQ(puts().size(), 1u);
+    const ordered_json first = puts().front().json()["integrations"]["zrexpress"];
+    EXPECT_EQ(first.dump(), R"({"id":"1767225600123","apiKey":"zzzzzzzzzzzzzzzzzzzzzzzz","tenantId":")" +
+                                std::string(kUuid) +
+                                R"(","webhookSecret":null,"active":true,"silentMode":false,"autoSend":false,"metadata":{}})");
+    EXPECT_TRUE(stores().state().store->integrations.zrexpress.has_value());
+    EXPECT_TRUE(server->requests("GET", "/stores/s1/integrations/zrexpress/fees").empty());
+    EXPECT_TRUE(shown(QStringLiteral("zrexpressSetupWizard")));
+
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("zrWizardMain"))->isEnabled(); }));
+    press(QStringLiteral("zrWizardMain"));
+    EXPECT_TRUE(snackShows(QStringLiteral("Rates copied successfully")));
+    EXPECT_TRUE(snackShows(QStringLiteral("ZR Express connected successfully")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Webhook setup successfully")));
+    // The retry's write, then the copy's store update of the new shipping price.
+    ASSERT_GE(puts().size(), 2u);
+    EXPECT_EQ(puts()[1].json()["integrations"]["zrexpress"]["id"], "1767225600123");
+    EXPECT_EQ(server->requests("POST", "/stores/s1/integrations/zrexpress/setupWebhook").size(), 2u);
+    EXPECT_TRUE(server->requests("POST", "/stores/s1/integrations/zrexpress/setupWebhook").back().body.empty());
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zrexpressSetupWizard")); }));
+    EXPECT_EQ(application->router()->location(), QStringLiteral("/stores/s1/integrations"));
+}
+
+TEST_F(CarriersApp, ZrSettingsCheckTheTenantAndABlankSecretIsNull)
+{
+    pressOnCard(QStringLiteral("zrexpress"), QStringLiteral("Settings"));
+    ASSERT_TRUE(waitShown(QStringLiteral("zrSettingsPanel")));
+    type(QStringLiteral("zrTenant"), QStringLiteral(" %1 ").arg(QLatin1String(kUuid)));
+    click(shown(QStringLiteral("zrSettingsSave")));
+    EXPECT_EQ(fieldMessage(QStringLiteral("zrTenant")), "Value must be a valid UUID.");
+    EXPECT_TRUE(puts().empty());
+    type(QStringLiteral("zrTenant"), QString::fromLatin1(kUuid).toUpper());
+    type(QStringLiteral("zrWebhookSecret"), QStringLiteral("   "));
+    click(shown(QStringLiteral("zrSettingsSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
+    const ordered_json sent = puts().front().json()["integrations"]["zrexpress"];
+    EXPECT_TRUE(sent.contains("webhookSecret") && sent["webhookSecret"].is_null());
+    EXPECT_EQ(sent["id"], "zr-s1");
+    EXPECT_TRUE(snackShows(QStringLiteral("Settings saved")));
+}
+
+TEST_F(CarriersApp, ZrWebhookDialogShowsTheUrlAndCopiesIt)
+{
+    tapCard(QStringLiteral("zrexpress"));
+    click(waitShown(QStringLiteral("zrexpressTileWebhook")));
+    auto* url = waitShown<QLabel>(QStringLiteral("zrWebhookUrl"));
+    ASSERT_TRUE(url);
+
+    EXPECT_TRUE(url->text().endsWith(QStringLiteral("/api/v1/stores/s1/integrations/zrexpress/webhook")))
+        << url->text().toStdString();
+    click(shown(QStringLiteral("zrWebhookCopy")));
+    EXPECT_EQ(QApplication::clipboard()->text(), url->text());
+    EXPECT_TRUE(snackShows(QStringLiteral("Webhook URL copied")));
+    EXPECT_TRUE(shown(QStringLiteral("zrWebhookDialog")));
+    click(shown(QStringLiteral("zrWebhookAutomatic")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Webhook setup successfully")));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("zrWebhookDialog")); }));
+}
+
+// The wizards' steps, panels, cards and the webhook dialog in three languages (SCREENSHOT_DIR).
+TEST_F(CarriersApp, MdmAndZrScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    const auto shot = [](const QString& name) {
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), name);
+    };
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        const QString suffix = QStringLiteral("_") + QLatin1String(language);
+        openHub();
+        QWidget* card = waitShown(QStringLiteral("zrexpressCard"));
+        if (auto* scroll = shown<QScrollArea>(QStringLiteral("integrationsScroll")))
+            scroll->ensureWidgetVisible(card);
+        shot(QStringLiteral("carriers_hub_cards") + suffix);
+        tapCard(QStringLiteral("zrexpress"));
+        waitShown(QStringLiteral("zrexpressTileWebhook"));
+        shot(QStringLiteral("zrexpress_overview") + suffix);
+        click(shown(QStringLiteral("zrexpressTileWebhook")));
+        waitShown(QStringLiteral("zrWebhookUrl"));
+        shot(QStringLiteral("zrexpress_webhook") + suffix);
+        dismissRoutes();
+        pressOnCard(QStringLiteral("zrexpress"), QStringLiteral("Settings"));
+        waitShown(QStringLiteral("zrSettingsPanel"));
+        shot(QStringLiteral("zrexpress_settings") + suffix);
+        click(shown(QStringLiteral("zrRunWizard")));
+        waitShown(QStringLiteral("zrexpressSetupWizard"));
+        shot(QStringLiteral("zrexpress_wizard_method") + suffix);
+        press(QStringLiteral("zrWizardJsonMode"));
+        press(QStringLiteral("zrWizardMain"));
+        shot(QStringLiteral("zrexpress_wizard_json") + suffix);
+        press(QStringLiteral("zrWizardMain"));
+        shot(QStringLiteral("zrexpress_wizard_actions") + suffix);
+        dismissRoutes();
+
+        tapCard(QStringLiteral("mdmExpress"));
+        waitShown(QStringLiteral("mdmExpressTileCopy"));
+        shot(QStringLiteral("mdm_overview") + suffix);
+        dismissRoutes();
+        pressOnCard(QStringLiteral("mdmExpress"), QStringLiteral("Settings"));
+        waitShown(QStringLiteral("mdmSettingsPanel"));
+        shot(QStringLiteral("mdm_settings") + suffix);
+        click(shown(QStringLiteral("mdmRunWizard")));
+        waitShown(QStringLiteral("mdmExpressSetupWizard"));
+        shot(QStringLiteral("mdm_wizard_method") + suffix);
+        press(QStringLiteral("mdmWizardLogin"));
+        shot(QStringLiteral("mdm_wizard_signin") + suffix);
+        press(QStringLiteral("mdmWizardBack"));
+        press(QStringLiteral("mdmWizardManual"));
+        press(QStringLiteral("mdmWizardMain"));
+        shot(QStringLiteral("mdm_wizard_review") + suffix);
+        dismissRoutes();
+    }
+    useLanguage("en");
+}
+
+}  // namespace selvo::ui::testing::carriers

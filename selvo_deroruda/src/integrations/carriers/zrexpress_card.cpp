@@ -1,0 +1,368 @@
+// The ZR Express card: its overview panel, the settings panel, the webhook
+// set-up dialog and the disconnect sent without waiting.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/core/http_types.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_zrexpress.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_overview.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+// The ZR Express mark, drawn from its vector image; the same connected or not.
+class ZrLogo final : public QWidget {
+public:
+    explicit ZrLogo(int size, QWidget* parent = nullptr) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("zrexpressLogo"));
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        static const QByteArray image = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 48 48">
+<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">
+<stop offset="0" stop-color="#E53935"/><stop offset="1" stop-color="#B71C1C"/></linearGradient></defs>
+<rect x="1" y="1" width="46" height="46" rx="12" fill="url(#g)"/>
+<path d="M11 15h14l-10 14h10v4H9l10-14H11z" fill="#fff"/>
+<path d="M28 15h6.5c3.6 0 6 2.1 6 5.3 0 2.4-1.3 4.1-3.5 4.8L41 33h-4.7l-3.5-7.4H32V33h-4zm4 3.6v3.8h2.3c1.4 0 2.2-.7 2.2-1.9s-.8-1.9-2.2-1.9z" fill="#fff"/>
+</svg>)svg";
+        QSvgRenderer renderer(image);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(rect()));
+    }
+};
+
+QWidget* zrLogo(QWidget* parent, CarrierState, int size)
+{
+    return new ZrLogo(size, parent);
+}
+
+const auto kDisconnectZr = replaceMember(&StoreIntegrations::zrexpress, std::optional<ZrexpressDeliveryIntegration>{});
+
+QString zrQuestion(const QWidget* context)
+{
+    return RootScope::translationsOf(context).zrexpress().integration().confirmDisconnectFromZrExpress();
+}
+
+// From the panel: sent without waiting, then the panel closes.
+void confirmZrPanelDisconnect(QWidget* panel, const Store& store)
+{
+    confirmCarrierDisconnect(panel, zrQuestion(panel), store, kDisconnectZr, DisconnectMode::panel);
+}
+
+// --- webhook dialog ---
+
+QCoro::Task<> loadWebhookUrl(QPointer<QWidget> content, QPointer<Route> route, Store store)
+{
+    std::exception_ptr failure;
+    QString url;
+    try {
+        auto asking = sv.client.get(QStringLiteral("/stores/%1/integrations/zrexpress/webhookUrl")
+                                        .arg(pathSegment(QString::fromStdString(store.id))));
+        const Json answer = (co_await std::move(asking)).json();
+        if (answer["webhookUrl"].isString())
+            url = QString::fromStdString(answer["webhookUrl"]->get<std::string>());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!content)
+        co_return;
+    const auto& t = RootScope::translationsOf(content);
+    const auto& z = t.zrexpress().integration();
+    const Theme& theme = RootScope::themeOf(content);
+    qDeleteAll(content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* column = static_cast<QVBoxLayout*>(content->layout());
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* close = new QPushButton(t.app().general().close());
+    close->setObjectName(QStringLiteral("zrWebhookClose"));
+    close->setProperty("variant", QStringLiteral("text"));
+    QObject::connect(close, &QPushButton::clicked, close, [route] {
+        if (route)
+            route->dismiss();
+    });
+    buttons->addWidget(close);
+    if (failure) {
+        auto* message = new QLabel(t.app().general().error() + QLatin1Char(' ') + describeSaveFailure(failure));
+        message->setObjectName(QStringLiteral("zrWebhookError"));
+        message->setWordWrap(true);
+        column->addWidget(message);
+        column->addLayout(buttons);
+        co_return;
+    }
+    auto* intro = new QLabel(z.setupWebhookToReceiveOrderUpdates());
+    intro->setWordWrap(true);
+    column->addWidget(intro);
+    auto* label = new QLabel(z.webhookUrl());
+    label->setFont(theme.text.labelLarge.withWeight(600).font());
+    column->addWidget(label);
+    auto* value = new QLabel(url);
+    value->setObjectName(QStringLiteral("zrWebhookUrl"));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setWordWrap(true);
+    value->setLayoutDirection(Qt::LeftToRight);
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    value->setFont(mono);
+    value->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 8px; padding: 8px; }")
+                             .arg(theme.colors.surfaceContainerHigh.name()));
+    column->addWidget(value);
+    auto* copy = new QPushButton(glyphIcon(icons::rounded("content_copy"), theme.colors.primary, 18), z.copyUrl());
+    copy->setObjectName(QStringLiteral("zrWebhookCopy"));
+    copy->setProperty("variant", QStringLiteral("outlined"));
+    const QString copied = z.webhookUrlCopied();
+    QPointer<QWidget> guard(content);
+    QObject::connect(copy, &QPushButton::clicked, copy, [guard, url, copied] {
+        QApplication::clipboard()->setText(url);
+        if (guard)
+            showSuccessSnackBar(guard, copied);
+    });
+    buttons->addWidget(copy);
+    auto* automatic = new QPushButton(glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18), z.setupAutomatically());
+    automatic->setObjectName(QStringLiteral("zrWebhookAutomatic"));
+    automatic->setProperty("variant", QStringLiteral("filled"));
+    const QString error = t.app().general().error();
+    QObject::connect(automatic, &QPushButton::clicked, automatic, [guard, route, store, error] {
+        startDetached([](QPointer<QWidget> context, QPointer<Route> dialog, Store s, QString errorText) -> QCoro::Task<> {
+            std::exception_ptr failed;
+            try {
+                auto registering = setupZrexpressWebhook(context, s, true);
+                co_await std::move(registering);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            if (!context)
+                co_return;
+            if (failed) {
+                showErrorSnackBar(context, errorText + QLatin1Char(' ') + describeSaveFailure(failed));
+                co_return;
+            }
+            if (dialog)
+                dialog->dismiss();
+        }(guard, route, store, error));
+    });
+    buttons->addWidget(automatic);
+    column->addLayout(buttons);
+}
+
+void showZrexpressSetupWebhookDialog(QWidget* context, const Store& store)
+{
+    const auto& z = RootScope::translationsOf(context).zrexpress().integration();
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("zrWebhookDialog"));
+    content->setMinimumWidth(420);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* spinner = new SelvoAnimatedLogo(content);
+    spinner->setObjectName(QStringLiteral("zrWebhookLoading"));
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    Route* route = showIconDialog(context, makeTitleRow(icons::rounded("webhook"), z.setupWebhook(),
+                                                        RootScope::themeOf(context).colors.primary,
+                                                        QStringLiteral("zrWebhookTitle")),
+                                  content);
+    startDetached(loadWebhookUrl(content, route, store));
+}
+
+// --- settings panel ---
+
+class ZrexpressSettingsPanelContent final : public QWidget {
+public:
+    ZrexpressSettingsPanelContent(QWidget* opener, Store store) : m_opener(opener), m_store(std::move(store))
+    {
+        setObjectName(QStringLiteral("zrSettingsPanelContent"));
+        const auto& t = RootScope::translationsOf(opener);
+        const auto& z = t.zrexpress();
+        const auto& member = m_store.integrations.zrexpress;
+        const FieldRules rules = fieldRules(t);
+        m_active = carrierSwitch(QStringLiteral("zrActive"), z.dialog().enableService(),
+                                 z.dialog().enableZrExpressDeliveryService(), member ? member->active : true);
+        m_autoSend = carrierSwitch(QStringLiteral("zrAutoSend"), z.dialog().autoSend(),
+                                   z.dialog().automaticallySendOrdersWhenConfirmed(), member ? member->autoSend : false);
+        m_apiKey = carrierField({.name = QStringLiteral("zrApiKey"),
+                                 .label = z.dialog().apiKeyXApiKey(),
+                                 .hint = z.dialog().apiKeyHint(),
+                                 .text = member ? QString::fromStdString(member->apiKey) : QString(),
+                                 .rules = {rules.required(), rules.minLength(20)},
+                                 .note = z.dialog().youCanGetItFromApi()});
+        m_tenant = carrierField({.name = QStringLiteral("zrTenant"),
+                                 .label = z.dialog().tenantIdXTenant(),
+                                 .hint = z.dialog().tenantHint(),
+                                 .text = member ? QString::fromStdString(member->tenantId) : QString(),
+                                 .rules = {rules.required(), rules.uuid()},
+                                 .note = z.dialog().yourTenantUuid()});
+        m_secret = carrierField({.name = QStringLiteral("zrWebhookSecret"),
+                                 .label = z.settings().webhookSigningSecretOptional(),
+                                 .hint = z.settings().webhookSecretHint(),
+                                 .text = member ? QString::fromStdString(member->webhookSecret.value_or("")) : QString(),
+                                 .masked = true,
+                                 .note = z.settings().fromZrExpressSvixIfYou()});
+        for (YalidineTextField* field : {m_apiKey, m_tenant, m_secret})
+            field->findChild<QLineEdit*>()->setLayoutDirection(Qt::LeftToRight);
+        auto* form = carrierColumn({m_active, m_autoSend, m_apiKey, m_tenant, m_secret}, 12);
+        static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
+        const SettingsPanelParts parts = buildCarrierSettingsPanel(
+            this, QStringLiteral("zr"),
+            {z.settings().zrExpressSettings(), z.settings().turnIntegrationOnOrOffEdit(), z.settings().runSetupWizard(),
+             z.settings().guidedFirstTimeFlowJsonPaste(), t.g().save()},
+            form);
+        m_save = parts.save;
+        QPushButton* wizard = parts.wizard;
+        connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save(this)); });
+        connect(wizard, &QPushButton::clicked, this,
+                [this] { closeThenOpenOnCurrentStore(this, m_opener, showZrexpressSetupWizard); });
+    }
+
+private:
+    static QCoro::Task<> save(QPointer<ZrexpressSettingsPanelContent> self)
+    {
+        if (!checkFields({self->m_apiKey, self->m_tenant, self->m_secret}) || self->m_save->isBusy())
+            co_return;
+        const Store store = latestStore(self.data(), self->m_store);
+        if (!store.integrations.zrexpress)
+            co_return;
+        const auto& t = RootScope::translationsOf(self);
+        const QString saved = t.zrexpress().settings().settingsSaved();
+        const QString error = t.app().general().error();
+        QPointer<QWidget> opener(self->m_opener);
+        self->m_save->setBusy(true);
+        const std::string apiKey = self->m_apiKey->text().trimmed().toStdString();
+        const std::string tenantId = self->m_tenant->text().trimmed().toStdString();
+        const QString secret = self->m_secret->text().trimmed();
+        const std::optional<std::string> webhookSecret =
+            secret.isEmpty() ? std::nullopt : std::optional(secret.toStdString());
+        const bool active = self->m_active->isOn();
+        const bool autoSend = self->m_autoSend->isOn();
+        IntegrationsEdit edit = [apiKey, tenantId, webhookSecret, active, autoSend](StoreIntegrations& record) {
+            if (!record.zrexpress)
+                return;
+            ZrexpressDeliveryIntegration member = *record.zrexpress;
+            member.apiKey = apiKey;
+            member.tenantId = tenantId;
+            member.webhookSecret = webhookSecret;
+            member.active = active;
+            member.autoSend = autoSend;
+            record.zrexpress = std::move(member);
+        };
+        std::exception_ptr failure;
+        Store stored;
+        try {
+            auto saving = saveIntegration(self.data(), store, std::move(edit), {.publishAndClose = false, .reportFailure = false});
+            stored = co_await std::move(saving);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure) {
+            showErrorSnackBar(self, error + QLatin1Char(' ') + describeSaveFailure(failure));
+            self->m_save->setBusy(false);
+            co_return;
+        }
+        self->m_save->setBusy(false);
+        finishSettingsSave(self, opener, stored, saved);
+    }
+
+    QPointer<QWidget> m_opener;
+    Store m_store;
+    YalidineSwitchRow* m_active;
+    YalidineSwitchRow* m_autoSend;
+    YalidineTextField* m_apiKey;
+    YalidineTextField* m_tenant;
+    YalidineTextField* m_secret;
+    BusyButton* m_save;
+};
+
+}  // namespace
+
+void showZrexpressSettingsPanel(QWidget* context, const Store& store)
+{
+    openCarrierWizard(context, new ZrexpressSettingsPanelContent(context, latestStore(context, store)),
+                      QStringLiteral("zrSettingsPanel"));
+}
+
+CarrierCardSpec zrexpressCardSpec()
+{
+    CarrierCardSpec blueprint;
+    blueprint.name = QStringLiteral("zrexpress");
+    blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zrexpress); };
+    blueprint.logo = zrLogo;
+    blueprint.view = [](const QWidget* context) {
+        const auto& z = RootScope::translationsOf(context).zrexpress().integration();
+        CarrierView view;
+        view.title = fixedText("ZR Express");
+        view.description = z.zrExpressDeliveryService();
+        view.connect = {QStringLiteral("Connect"), z.connect(), {}, icons::rounded("link"), false, true, true, false,
+                        showZrexpressSetupWizard};
+        view.connected = {
+            {QStringLiteral("Copy"), z.copyRates(), z.copyRates(), icons::rounded("content_copy"), true, true, false,
+             false, [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zrexpress); }},
+            {QStringLiteral("Settings"), z.settings(), z.settings(), icons::rounded("settings"), false, true, false,
+             false, showZrexpressSettingsPanel},
+            {QStringLiteral("Disconnect"), z.disconnect(), z.disconnect(), icons::rounded("link_off"), true, true,
+             false, true, [](QWidget* c, const Store& s) { confirmCarrierDisconnect(c, zrQuestion(c), s, kDisconnectZr); }}};
+        return view;
+    };
+    blueprint.openPanel = [](QWidget* card, const Store& store) {
+        const auto& z = RootScope::translationsOf(card).zrexpress();
+        CarrierOverview overview;
+        overview.name = QStringLiteral("zrexpress");
+        overview.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zrexpress); };
+        overview.logo = [](CarrierState state) { return zrLogo(nullptr, state, 48); };
+        overview.title = fixedText("ZR Express");
+        overview.description = z.integration().zrExpressDeliveryService();
+        overview.connectLabel = z.integration().connect();
+        overview.connect = showZrexpressSetupWizard;
+        overview.tiles = {
+            {"content_copy", z.integration().copyRates(), z.integration().shippingRatesFromZrExpressWill(),
+             QStringLiteral("zrexpressTileCopy"), true,
+             [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::zrexpress); }},
+            {"webhook", z.integration().setupWebhook(), z.integration().setupWebhookToReceiveOrderUpdates(),
+             QStringLiteral("zrexpressTileWebhook"), true, showZrexpressSetupWebhookDialog},
+            {"settings", z.integration().settings(), z.settings().turnIntegrationOnOrOffEdit(),
+             QStringLiteral("zrexpressTileSettings"), false, showZrexpressSettingsPanel}};
+        overview.settingsLabel = z.integration().settings();
+        overview.settings = showZrexpressSettingsPanel;
+        overview.disconnectLabel = z.integration().disconnect();
+        overview.disconnect = confirmZrPanelDisconnect;
+        openCarrierOverview(card, store, std::move(overview));
+    };
+    return blueprint;
+}
+
+}  // namespace selvo::ui::integrations

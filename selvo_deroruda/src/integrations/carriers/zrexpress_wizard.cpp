@@ -1,0 +1,401 @@
+// The ZR Express connection wizard: the method (typed or pasted JSON), the
+// credentials, the after-connect actions, and the finish (save, webhook, copy,
+// messages, close); and the webhook registration it shares with the card.
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+
+#include "selvo/core/http_client.h"
+#include "selvo/core/http_types.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
+#include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/i18n/strings_zrexpress.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_wizard.h"
+#include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/src/integrations/carriers/zrexpress_rules.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSuccessSnackbar)
+{
+    QPointer<QWidget> guard(context);
+    const QString done = RootScope::translationsOf(context).zrexpress().integration().webhookSetupSuccessfully();
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/stores/%1/integrations/zrexpress/setupWebhook")
+                       .arg(pathSegment(QString::fromStdString(store.id)));
+    auto sending = sv.client.send(std::move(request));
+    co_await std::move(sending);
+    if (showSuccessSnackbar && guard)
+        showSuccessSnackBar(guard, done);
+}
+
+ZrTexts zrTexts(const QWidget* context)
+{
+    const auto& z = RootScope::translationsOf(context).zrexpress();
+    const auto& w = z.connectionWizard();
+    return {w.apiKeyIsRequired(),         z.dialog().youCanGetItFromApi(), w.tenantIdIsRequired(),
+            w.tenantIdMustBeValidUuid(),  w.pasteJsonPayload(),            w.jsonFormatIsInvalid(),
+            w.secretKeyIsMissingInJsonPayload(), w.tenantIdIsMissingInJsonPayload()};
+}
+
+namespace {
+
+enum class ZrStep { method, credentials, actions };
+enum class ZrAuthMode { credentials, json };
+
+class ZrexpressConnectionPanel final : public QWidget {
+public:
+    ZrexpressConnectionPanel(const QWidget* context, Store store) : m_store(std::move(store))
+    {
+        setObjectName(QStringLiteral("zrexpressConnectionPanel"));
+        const auto& z = RootScope::translationsOf(context).zrexpress();
+        const auto& w = z.connectionWizard();
+        const auto& member = m_store.integrations.zrexpress;
+        m_texts = zrTexts(context);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_frame = new CarrierWizardFrame(QStringLiteral("zrWizard"), this);
+        column->addWidget(m_frame);
+        const ZrTexts texts = m_texts;
+        m_apiKey = carrierField({.name = QStringLiteral("zrWizardApiKey"),
+                                 .label = z.dialog().apiKeyXApiKey(),
+                                 .hint = z.dialog().apiKeyHint(),
+                                 .text = member ? QString::fromStdString(member->apiKey) : QString(),
+                                 .rules = {[texts](const QString& text) { return validateZrApiKey(text, texts); }},
+                                 .note = z.dialog().youCanGetItFromApi()},
+                                m_frame);
+        m_tenant = carrierField({.name = QStringLiteral("zrWizardTenant"),
+                                 .label = z.dialog().tenantIdXTenant(),
+                                 .hint = z.dialog().tenantHint(),
+                                 .text = member ? QString::fromStdString(member->tenantId) : QString(),
+                                 .rules = {[texts](const QString& text) { return validateZrTenantId(text, texts); }},
+                                 .note = z.dialog().yourTenantUuid()},
+                                m_frame);
+        m_json = new YalidineTextField({.name = QStringLiteral("zrWizardJson"),
+                                        .label = w.zrExpressJsonPayload(),
+                                        .hint = QStringLiteral("{\n  \"secretKey\": \"...\",\n  \"tenantId\": \"...\"\n}"),
+                                        .lines = 7,
+                                        .leftToRight = true},
+                                       m_frame);
+        m_webhook = carrierSwitch(QStringLiteral("zrWizardWebhook"), w.setupWebhookAfterConnect(),
+                                  w.registerWebhookEndpointWithZrExpress(), false, m_frame);
+        m_copy = carrierSwitch(QStringLiteral("zrWizardCopy"), w.copyRatesAfterConnect(),
+                               w.importShippingRatesFromZrExpress(), false, m_frame);
+        for (QWidget* kept : QList<QWidget*>{m_apiKey, m_tenant, m_json, m_webhook, m_copy}) {
+            CarrierWizardFrame::keep(kept);
+            kept->hide();
+        }
+        for (YalidineTextField* field : {m_apiKey, m_tenant})
+            field->findChild<QLineEdit*>()->setLayoutDirection(Qt::LeftToRight);
+        connect(m_json, &YalidineTextField::edited, this, [this] { m_json->setServerMessage(std::nullopt); });
+        connect(m_frame, &CarrierWizardFrame::leadingPressed, this, [this] { goBack(); });
+        connect(m_frame, &CarrierWizardFrame::mainPressed, this, [this] {
+            if (m_index == 2)
+                startDetached(finish(this));
+            else
+                goNext();
+        });
+    }
+
+protected:
+    // Built once it sits in the window, so texts and colours are the window's.
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (m_started)
+            return;
+        m_started = true;
+        render(0);
+    }
+
+private:
+    [[nodiscard]] ZrStep step() const { return ZrStep(m_index); }
+
+    void render(int direction)
+    {
+        const auto& t = RootScope::translationsOf(this);
+        const auto& w = t.zrexpress().connectionWizard();
+        const ColorScheme& c = RootScope::themeOf(this).colors;
+        WizardStepHead head;
+        switch (step()) {
+        case ZrStep::method:
+            head = {icons::rounded("route"), c.primary, w.chooseSetupMethod(), w.selectHowYouWantToConnect()};
+            break;
+        case ZrStep::credentials:
+            head = m_mode == ZrAuthMode::credentials
+                       ? WizardStepHead{icons::rounded("key"), c.tertiary, w.enterCredentials(), w.addYourApiKeyAndTenant()}
+                       : WizardStepHead{icons::rounded("data_object"), c.tertiary, w.pasteConfigurationJson(),
+                                        w.pasteJsonPayloadAndExtractSecretKey()};
+            break;
+        case ZrStep::actions:
+            head = {icons::rounded("task_alt"), c.primary, w.afterConnectActions(), w.optionallySetupWebhookAndCopyShipping()};
+            break;
+        }
+        m_frame->setHead(head, m_index);
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        m_extracted = nullptr;
+        if (step() == ZrStep::method) {
+            layout->addWidget(carrierChoiceTile(QStringLiteral("zrWizardManual"), icons::rounded("key"), c.primary,
+                                                w.manualCredentials(), w.useXApiKeyAndX(),
+                                                m_mode == ZrAuthMode::credentials, [this] { setMode(ZrAuthMode::credentials); }));
+            layout->addWidget(carrierChoiceTile(QStringLiteral("zrWizardJsonMode"), icons::rounded("data_object"),
+                                                c.tertiary, w.jsonPayload(), w.pasteYourIntegrationJsonAndAuto(),
+                                                m_mode == ZrAuthMode::json, [this] { setMode(ZrAuthMode::json); }));
+        } else if (step() == ZrStep::credentials && m_mode == ZrAuthMode::credentials) {
+            layout->addWidget(m_apiKey);
+            layout->addWidget(m_tenant);
+        } else if (step() == ZrStep::credentials) {
+            layout->addWidget(m_json);
+            auto* note = carrierText(w.weOnlyUseSecretKeyAndTenantId(), QStringLiteral("zrWizardJsonNote"));
+            note->setForegroundRole(QPalette::PlaceholderText);
+            layout->addWidget(note);
+            auto* extract = new QPushButton(glyphIcon(icons::rounded("key"), c.primary, 18), w.extractCredentials());
+            extract->setObjectName(QStringLiteral("zrWizardExtract"));
+            extract->setProperty("variant", QStringLiteral("outlined"));
+            connect(extract, &QPushButton::clicked, this, [this] { applyJsonCredentials(); });
+            auto* row = new QHBoxLayout;
+            row->addStretch(1);
+            row->addWidget(extract);
+            layout->addLayout(row);
+            m_extracted = new QWidget;
+            m_extracted->setLayout(new QVBoxLayout);
+            m_extracted->layout()->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(m_extracted);
+            refreshExtracted();
+        } else {
+            layout->addWidget(m_webhook);
+            layout->addWidget(m_copy);
+        }
+        layout->addStretch(1);
+        m_frame->setBody(body, direction);
+        renderFooter();
+    }
+
+    void renderFooter()
+    {
+        const auto& t = RootScope::translationsOf(this);
+        if (m_index == 0)
+            m_frame->setLeading({t.g().close(), icons::rounded("close")});
+        else
+            m_frame->setLeading({t.app().general().back(), icons::rounded("arrow_back")});
+        if (m_index < 2)
+            m_frame->setMain({t.settingsView().onboarding().next(), icons::rounded("arrow_forward")});
+        else
+            m_frame->setMain({t.zrexpress().connectionWizard().saveAndConnect(), icons::rounded("check"), true, true,
+                              m_saving});
+    }
+
+    void setMode(ZrAuthMode mode)
+    {
+        if (mode == m_mode)
+            return;
+        m_mode = mode;
+        render(m_direction);
+    }
+
+    // The card of the fields' values, shown while both are filled.
+    void refreshExtracted()
+    {
+        if (!m_extracted)
+            return;
+        qDeleteAll(m_extracted->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        const QString key = m_apiKey->text().trimmed();
+        const QString tenant = m_tenant->text().trimmed();
+        if (key.isEmpty() || tenant.isEmpty())
+            return;
+        const auto& w = RootScope::translationsOf(this).zrexpress().connectionWizard();
+        const Theme& theme = RootScope::themeOf(this);
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("zrWizardExtracted"));
+        card->setStyleSheet(QStringLiteral("QFrame#zrWizardExtracted { background: %1; border: 1px solid %2;"
+                                           " border-radius: 14px; }")
+                                .arg(withOpacity(theme.colors.primaryContainer, 0.4).name(QColor::HexArgb),
+                                     withOpacity(theme.colors.primary, 0.3).name(QColor::HexArgb)));
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(14, 12, 14, 12);
+        auto* title = new QLabel(w.credentialsExtracted());
+        title->setFont(theme.text.titleSmall.withWeight(700).font());
+        column->addWidget(title);
+        auto* keyLine = new QLabel(w.apiKey() + QStringLiteral(": ") + maskZrApiKey(key));
+        keyLine->setObjectName(QStringLiteral("zrWizardExtractedKey"));
+        auto* tenantLine = new QLabel(w.tenantId() + QStringLiteral(": ") + tenant);
+        tenantLine->setObjectName(QStringLiteral("zrWizardExtractedTenant"));
+        for (QLabel* line : {keyLine, tenantLine}) {
+            line->setFont(theme.text.bodySmall.font());
+            line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            column->addWidget(line);
+        }
+        m_extracted->layout()->addWidget(card);
+        card->show();
+    }
+
+    std::optional<ZrCredentials> readJson()
+    {
+        const ZrJsonReading reading = readZrexpressJson(m_json->text(), m_texts);
+        m_json->setServerMessage(reading.error);
+        return reading.credentials;
+    }
+
+    void applyJsonCredentials()
+    {
+        const std::optional<ZrCredentials> read = readJson();
+        if (!read)
+            return;
+        m_apiKey->setText(read->apiKey);
+        m_tenant->setText(read->tenantId);
+        refreshExtracted();
+        showSuccessSnackBar(this, RootScope::translationsOf(this).zrexpress().connectionWizard().credentialsExtracted());
+    }
+
+    void goNext()
+    {
+        if (step() == ZrStep::credentials) {
+            if (m_mode == ZrAuthMode::credentials) {
+                std::optional<QString> failure = validateZrApiKey(m_apiKey->text(), m_texts);
+                if (!failure)
+                    failure = validateZrTenantId(m_tenant->text(), m_texts);
+                if (failure) {
+                    showErrorSnackBar(this, *failure);
+                    return;
+                }
+            } else {
+                const std::optional<ZrCredentials> read = readJson();
+                if (!read)
+                    return;
+                m_apiKey->setText(read->apiKey);
+                m_tenant->setText(read->tenantId);
+            }
+        }
+        if (m_index < 2) {
+            m_direction = 1;
+            ++m_index;
+            render(1);
+        }
+    }
+
+    void goBack()
+    {
+        if (m_index == 0) {
+            if (Route* route = Route::of(this))
+                route->dismiss();
+            return;
+        }
+        m_direction = -1;
+        --m_index;
+        render(-1);
+    }
+
+    static QCoro::Task<> finish(QPointer<ZrexpressConnectionPanel> self)
+    {
+        if (self->m_saving)
+            co_return;
+        self->m_saving = true;
+        self->renderFooter();
+        const auto& t = RootScope::translationsOf(self);
+        const QString connected = t.zrexpress().dialog().zrExpressConnectedSuccessfully();
+        const QString webhookDone = t.zrexpress().integration().webhookSetupSuccessfully();
+        const QString error = t.app().general().error();
+        const std::string apiKey = self->m_apiKey->text().trimmed().toStdString();
+        const std::string tenantId = self->m_tenant->text().trimmed().toStdString();
+        // Built at send time: a retry after a failed webhook finds the member the
+        // first save stored, and keeps its id.
+        IntegrationsEdit edit = [apiKey, tenantId](StoreIntegrations& record) {
+            const auto& current = record.zrexpress;
+            ZrexpressDeliveryIntegration member;
+            member.id = current ? current->id : std::to_string(carrierConnectionClock()());
+            member.apiKey = apiKey;
+            member.tenantId = tenantId;
+            member.webhookSecret = current ? current->webhookSecret : std::nullopt;
+            member.active = current ? current->active : true;
+            member.silentMode = current ? current->silentMode : false;
+            member.autoSend = current ? current->autoSend : false;
+            member.metadata = current ? current->metadata : JsonMap{};
+            record.zrexpress = std::move(member);
+        };
+        std::exception_ptr failure;
+        try {
+            auto saving = saveIntegration(self.data(), self->m_store, std::move(edit),
+                                          {.publishAndClose = false, .reportFailure = false});
+            const Store stored = co_await std::move(saving);
+            if (!self)
+                co_return;
+            if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(self))
+                holder->add(reraviri_stores_event::Set{stored});
+            const bool webhook = self->m_webhook->isOn();
+            if (webhook) {
+                auto registering = setupZrexpressWebhook(self, stored, false);
+                co_await std::move(registering);
+                if (!self)
+                    co_return;
+            }
+            if (self->m_copy->isOn()) {
+                auto copying = copyZrexpressRates(self, stored, false);
+                co_await std::move(copying);
+                if (!self)
+                    co_return;
+            }
+            showSuccessSnackBar(self, connected);
+            if (webhook)
+                showSuccessSnackBar(self, webhookDone);
+            self->m_saving = false;
+            if (Route* route = Route::of(self))
+                route->dismiss();
+            co_return;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        qCWarning(lcCarrierSetup).noquote() << QStringLiteral("ZR Express save failed: ") + describeSaveFailure(failure);
+        if (!self)
+            co_return;
+        showErrorSnackBar(self, error + QLatin1Char(' ') + describeSaveFailure(failure));
+        self->m_saving = false;
+        self->renderFooter();
+    }
+
+    Store m_store;
+    ZrTexts m_texts;
+    CarrierWizardFrame* m_frame;
+    YalidineTextField* m_apiKey;
+    YalidineTextField* m_tenant;
+    YalidineTextField* m_json;
+    YalidineSwitchRow* m_webhook;
+    YalidineSwitchRow* m_copy;
+    QWidget* m_extracted = nullptr;
+    int m_index = 0;
+    int m_direction = 1;
+    ZrAuthMode m_mode = ZrAuthMode::credentials;
+    bool m_saving = false;
+    bool m_started = false;
+};
+
+}  // namespace
+
+void showZrexpressSetupWizard(QWidget* context, const Store& store)
+{
+    openCarrierWizard(context, new ZrexpressConnectionPanel(context, store), QStringLiteral("zrexpressSetupWizard"));
+}
+
+}  // namespace selvo::ui::integrations
