@@ -200,7 +200,8 @@ QCoro::Task<std::optional<Json>> showPropsSchemaEditorDialog(QWidget* context, J
     content->setObjectName(QStringLiteral("propsSchemaDialog"));
     content->setAttribute(Qt::WA_StyledBackground);
     content->setAutoFillBackground(true);
-    content->setFixedWidth(std::min(640 + 48, std::max(320, host->window()->width() - 48)));
+    // 640 of content, within the dialog insets of a narrow window.
+    content->setFixedWidth(std::min(640 + 48, std::max(280, host->window()->width() - 88)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);

@@ -106,27 +106,27 @@ QLabel* policyBadge(TemplateComponentPolicy policy, QWidget* parent)
     const auto& t = builderTranslations(parent).templateEditor();
     const ColorScheme& c = RootScope::themeOf(parent).colors;
     QString text;
-    QColor fill;
     QColor ink;
+    QColor fill;
     switch (policy) {
     case TemplateComponentPolicy::private_:
-        text = t.privateLabel(), fill = c.secondaryContainer, ink = c.onSecondaryContainer;
+        text = t.privateLabel(), ink = c.secondary, fill = withOpacity(c.secondary, 0.16);
         break;
     case TemplateComponentPolicy::unlisted:
-        text = t.unlistedLinkOnly(), fill = c.surfaceContainerHighest, ink = c.onSurfaceVariant;
+        text = t.unlistedLinkOnly(), ink = c.onSurfaceVariant, fill = c.surfaceContainerHighest;
         break;
     case TemplateComponentPolicy::public_:
-        text = t.publicLabel(), fill = c.primaryContainer, ink = c.onPrimaryContainer;
+        text = t.publicLabel(), ink = c.primary, fill = withOpacity(c.primary, 0.16);
         break;
     default:
-        text = t.deprecated(), fill = c.errorContainer, ink = c.onErrorContainer;
+        text = t.deprecated(), ink = c.error, fill = withOpacity(c.error, 0.16);
         break;
     }
     auto* badge = new QLabel(text, parent);
     badge->setObjectName(QStringLiteral("referencePolicyBadge"));
     badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; padding: 1px 6px;"
                                         " font-size: 10px; font-weight: 600; }")
-                             .arg(fill.name(), ink.name()));
+                             .arg(fill.name(QColor::HexArgb), ink.name()));
     return badge;
 }
 
@@ -308,7 +308,7 @@ private:
             auto* banner = new QFrame(m_content);
             banner->setObjectName(QStringLiteral("referenceNewerBanner"));
             banner->setStyleSheet(QStringLiteral("#referenceNewerBanner { background: %1; border-radius: 8px; }")
-                                      .arg(theme.colors.secondaryContainer.name()));
+                                      .arg(withOpacity(theme.colors.primary, 0.12).name(QColor::HexArgb)));
             auto* row = new QHBoxLayout(banner);
             row->setContentsMargins(10, 6, 6, 6);
             auto* text = new StartLabel(t.newerVersionVIsAvailable(int(loaded.version)), banner);
