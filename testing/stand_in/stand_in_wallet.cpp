@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include <atomic>
 
 namespace selvo::testing {
@@ -99,6 +101,61 @@ void installWalletRoutes(StandInServer& server, CurrentUserOf currentUser)
         return Answer::json(200, {{"user", *user}});
     });
 
+    // Money between users: searchUser finds one user by id, email or phone
+    // ({"user": null} when none); a transfer moves the amount between the two
+    // wallets, records a user_transfer and answers the sender after it, or a
+    // 422 whose message names the refusal.
+    server.builtinRoute("GET", "/actions/searchUser", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        for (const char* key : {"id", "email", "phone"}) {
+            const auto values = request.queryValues(key);
+            if (values.empty())
+                continue;
+            for (const auto& user : s->items("users"))
+                if (user.contains(key) && user[key].is_string() && user[key].get<std::string>() == values[0])
+                    return Answer::json(200, {{"user", user}});
+            return Answer::json(200, {{"user", nullptr}});
+        }
+        return Answer::json(422, {{"errors", ordered_json::array({{{"message", "id, email or phone is required"}, {"rule", "required"}, {"field", "id"}}})}});
+    });
+    auto refuse = [](const std::string& message, const std::string& field) {
+        return Answer::json(422, {{"errors", ordered_json::array({{{"message", message}, {"rule", "transfer"}, {"field", field}}})}});
+    };
+    server.builtinRoute("POST", "/users/auth/transfer", [s, currentUser, next, refuse](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto sender = currentUser(request);
+        if (!sender)
+            return walletUnauthorized();
+        const ordered_json body = request.json();
+        const double amount = body.contains("amount") && body["amount"].is_number() ? body["amount"].get<double>() : 0;
+        std::optional<ordered_json> recipient;
+        for (const auto& [bodyKey, userKey] : {std::pair{"recipientId", "id"}, {"recipientEmail", "email"}, {"recipientPhone", "phone"}})
+            if (body.contains(bodyKey) && body[bodyKey].is_string())
+                for (const auto& user : s->items("users"))
+                    if (user.contains(userKey) && user[userKey] == body[bodyKey])
+                        recipient = user;
+        if (!recipient)
+            return refuse("Recipient not found", "recipientId");
+        if ((*recipient)["id"] == (*sender)["id"])
+            return refuse("Cannot transfer to yourself", "recipientId");
+        if (amount <= 0)
+            return refuse("Transfer amount must be positive", "amount");
+        auto balanceOf = [](const ordered_json& user) {
+            return user.contains("wallet") && user["wallet"].is_object() ? user["wallet"].value("balance", 0.0) : 0.0;
+        };
+        if (balanceOf(*sender) - amount < 500)
+            return refuse("Sender must have at least 500 DZD left", "amount");
+        ordered_json from = *sender;
+        ordered_json to = *recipient;
+        from["wallet"]["balance"] = std::round((balanceOf(from) - amount) * 100) / 100;
+        to["wallet"]["balance"] = std::round((balanceOf(to) + amount) * 100) / 100;
+        s->put("users", from);
+        s->put("users", to);
+        const std::string now = standInNowIso();
+        s->put("transfers", {{"id", "tr" + std::to_string((*next)++)}, {"createdAt", now}, {"updatedAt", now},
+                             {"debitAccountId", from["id"]}, {"creditAccountId", to["id"]}, {"amount", amount},
+                             {"type", "user_transfer"}, {"referenceId", nullptr},
+                             {"description", body.value("note", ordered_json())}, {"metadata", ordered_json::object()}});
+        return Answer::json(200, {{"sender", from}});
+    });
     // Deposits: every top-up records a pending deposit of the signed-in user.
     auto record = [s, next](const ordered_json& user, const ordered_json& body) {
         const std::string now = standInNowIso();

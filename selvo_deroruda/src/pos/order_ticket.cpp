@@ -88,7 +88,9 @@ double OrderTicket::lay(QPainter* painter) const
     const int endAlign = direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
     const double width = kTicketWidthPx;
     double y = 0;
-    auto text = [&](const QString& s, const QFont& font, int align, const QColor& color) {
+    auto text = [&](const QString& raw, const QFont& font, int align, const QColor& color) {
+        // Latin, numbers and dates keep their own order inside a right-to-left ticket.
+        const QString s = raw.isRightToLeft() ? raw : QChar(0x2066) + raw + QChar(0x2069);
         QFontMetricsF metrics(font);
         const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 10000), align | Qt::TextWordWrap, s);
         if (painter) {

@@ -499,7 +499,8 @@ TEST_F(PosApp, ScreenshotsInThreeLanguages)
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_wide_") + QString::fromLatin1(language));
         window->resize(420, 760);
         m_view->resize(420, 760);
-        spinEventLoop(300);
+        scope()->snackBars()->withdraw(QStringLiteral("pos"));
+        spinEventLoop(600);
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("pos_narrow_") + QString::fromLatin1(language));
         m_view->showCartSheet();
         spinEventLoop(500);
