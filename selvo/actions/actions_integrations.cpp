@@ -110,11 +110,13 @@ QCoro::Task<Json> postLogged(HttpClient& client, QString path, OrderedJson body,
 }
 
 QCoro::Task<std::vector<Json>> getObjectList(HttpClient& client, QString path, QString key, QString value,
-                                             bool importer = false)
+                                             bool importer = false,
+                                             std::optional<std::chrono::milliseconds> timeout = std::nullopt)
 {
     QueryPairs query;
     query.emplace_back(std::move(key), std::move(value));
-    const HttpResponse response = co_await client.get(std::move(path), std::move(query));
+    HttpRequest request{.method = "GET", .path = std::move(path), .query = std::move(query), .timeout = timeout};
+    const HttpResponse response = co_await client.send(std::move(request));
     if (importer)
         refuseOversizedImport(response);
     co_return objectListAnswer(response);
@@ -181,7 +183,7 @@ QCoro::Task<Json> Actions::sendTiktokPixelTestEvent(TiktokPixel pixel, QString t
 QCoro::Task<std::vector<Json>> Actions::fetchGoogleSheetsFilesByStoreId(QString storeId)
 {
     return getObjectList(m_client, QStringLiteral("/actions/fetchGoogleSheetsFilesByStoreId"),
-                       QStringLiteral("storeId"), std::move(storeId));
+                         QStringLiteral("storeId"), std::move(storeId), false, kDialogActionTimeout);
 }
 
 QCoro::Task<std::vector<SheetTab>> Actions::fetchGoogleSheetsTabsByFileId(QString storeId, QString fileId)
@@ -189,8 +191,11 @@ QCoro::Task<std::vector<SheetTab>> Actions::fetchGoogleSheetsTabsByFileId(QStrin
     QueryPairs query;
     query.emplace_back(QStringLiteral("storeId"), std::move(storeId));
     query.emplace_back(QStringLiteral("fileId"), std::move(fileId));
-    QString path = QStringLiteral("/actions/fetchGoogleSheetsTabsByFileId");
-    const HttpResponse response = co_await m_client.get(std::move(path), std::move(query));
+    HttpRequest request{.method = "GET",
+                        .path = QStringLiteral("/actions/fetchGoogleSheetsTabsByFileId"),
+                        .query = std::move(query),
+                        .timeout = kDialogActionTimeout};
+    const HttpResponse response = co_await m_client.send(std::move(request));
     co_return withParsedJson(response.body, [](simdjson::dom::element root) {
         simdjson::dom::array items;
         if (root.get_array().get(items))

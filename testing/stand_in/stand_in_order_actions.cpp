@@ -165,6 +165,31 @@ void installOrderActionsRoutes(StandInServer& server)
             return Answer::json(422, {{"message", "storeId and fileId are required"}});
         return Answer::json(200, demoSheetTabs(files.front()));
     });
+    // The spreadsheet grant: the consent address is a loopback page that stores
+    // a demo grant in the store's googleSheet member when it is opened.
+    server.builtinRoute("GET", "/oauth2/google/sheets/auth-url", [&server](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto stores = request.queryValues("storeId");
+        if (stores.empty() || stores.front().empty())
+            return Answer::json(422, {{"message", "storeId is required"}});
+        return Answer::json(200, {{"authUrl", server.apiBase() + "/oauth2/google/sheets/consent?storeId=" + stores.front()}});
+    });
+    server.builtinRoute("GET", "/oauth2/google/sheets/consent", [&server](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto stores = request.queryValues("storeId");
+        auto store = stores.empty() ? std::nullopt : server.find("stores", stores.front());
+        if (!store)
+            return Answer::json(404, {{"message", "store not found"}});
+        nlohmann::ordered_json& integrations = (*store)["integrations"];
+        if (!integrations.is_object())
+            integrations = nlohmann::ordered_json::object();
+        nlohmann::ordered_json sheet = integrations.value("googleSheet", nlohmann::ordered_json::object());
+        if (!sheet.is_object())
+            sheet = nlohmann::ordered_json::object();
+        sheet["oauth2"] = {{"access_token", "demo-sheets-grant"}, {"token_type", "Bearer"}, {"scope", "spreadsheets"}};
+        integrations["googleSheet"] = sheet;
+        server.put("stores", *store);
+        return Answer{.status = 200, .body = "<html><body>Google Sheets linked. You may close this page.</body></html>",
+                      .contentType = "text/html"};
+    });
     server.builtinRoute("POST", "/stores/[^/]+/integrations/google-sheets/sync-headers", [](const LoggedRequest& request) -> std::optional<Answer> {
         const auto body = orderActionBody(request);
         if (!body || !body->contains("sheetId") || !body->contains("sheetName") || !(*body)["columns"].is_array())

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
@@ -88,6 +89,13 @@ QCoro::Task<std::optional<QString>> askSheetText(QWidget* context, QString title
     co_return co_await result;
 }
 
+// The sheet's address in the spreadsheets web application: the id is one path segment.
+QUrl spreadsheetWebAddress(const QString& id)
+{
+    return QUrl(QStringLiteral("https://docs.google.com/spreadsheets/d/") + QString::fromLatin1(QUrl::toPercentEncoding(id)),
+                QUrl::StrictMode);
+}
+
 QString sheetErrorText(const std::exception& error)
 {
     return QString::fromUtf8(error.what());
@@ -126,6 +134,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> s
     m_filesLoading = true;
     m_filesError.reset();
     render();
+    emit loadingChanged();
     const QString storeId = m_options.storeId;
     std::optional<std::vector<GoogleSheetsFileEntry>> files;
     std::optional<QString> failure;
@@ -146,6 +155,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchFiles(std::optional<QString> s
     if (!guard)
         co_return;
     m_filesLoading = false;
+    emit loadingChanged();
     if (failure) {
         m_filesError = failure;
         render();
@@ -176,6 +186,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, st
     m_tabsError.reset();
     m_tabs.reset();
     render();
+    emit loadingChanged();
     const QString storeId = m_options.storeId;
     std::vector<SheetTab> tabs;
     std::optional<QString> failure;
@@ -203,6 +214,7 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::fetchTabs(QString spreadsheetId, st
     m_tabText = chosen ? QString::fromStdString(chosen->title) : QString();
     m_tabsError = failure;
     render();
+    emit loadingChanged();
     if (m_selectedFile)
         report(m_selectedFile->id, chosen ? std::optional<QString>(QString::fromStdString(chosen->title)) : std::nullopt);
 }
@@ -267,6 +279,19 @@ QCoro::Task<> GoogleSheetFileAndTabSelector::enterSheetNameManually()
     report(currentId(), *typed);
 }
 
+bool GoogleSheetFileAndTabSelector::validate()
+{
+    const QString required = builderTranslations(this).g().validators().required();
+    const bool fileListed = m_files && !m_files->empty();
+    const bool tabListed = m_tabs && !m_tabs->empty();
+    m_fileRequired = (fileListed ? !m_selectedFile.has_value() : m_fileText.trimmed().isEmpty())
+                         ? std::optional<QString>(required) : std::nullopt;
+    m_tabRequired = (tabListed ? !m_selectedTab.has_value() : m_tabText.trimmed().isEmpty())
+                        ? std::optional<QString>(required) : std::nullopt;
+    render();
+    return !m_fileRequired && !m_tabRequired;
+}
+
 void GoogleSheetFileAndTabSelector::render()
 {
     while (QLayoutItem* item = m_column->takeAt(0)) {
@@ -307,9 +332,7 @@ void GoogleSheetFileAndTabSelector::render()
             open->setIcon(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18));
             const QString id = currentId();
             connect(open, &QToolButton::clicked, row, [this, id] {
-                QUrl url(QStringLiteral("https://docs.google.com"));
-                url.setPath(QStringLiteral("/spreadsheets/d/") + id);
-                openOutside(UrlLauncher::of(this), url);
+                openOutside(UrlLauncher::of(this), spreadsheetWebAddress(id));
             });
             line->addWidget(open);
         }
@@ -342,7 +365,7 @@ void GoogleSheetFileAndTabSelector::render()
         }
         combo->setCurrentIndex(current);
         connect(combo, &QComboBox::activated, this, [this](int index) { selectFile(index); });
-        makeRow(t.googleSheetsFile(), t.selectGoogleSheetsFileOrEnter(), m_filesError, combo,
+        makeRow(t.googleSheetsFile(), t.selectGoogleSheetsFileOrEnter(), m_filesError ? m_filesError : m_fileRequired, combo,
                 [this] { enterSpreadsheetIdManually(); }, true);
     } else {
         auto* field = new QLineEdit(m_fileText);
@@ -351,7 +374,7 @@ void GoogleSheetFileAndTabSelector::render()
             m_fileText = text;
             report(text, std::nullopt);
         });
-        makeRow(t.spreadsheetId(), t.enterSpreadsheetIdManually(), m_filesError, field,
+        makeRow(t.spreadsheetId(), t.enterSpreadsheetIdManually(), m_filesError ? m_filesError : m_fileRequired, field,
                 [this] { enterSpreadsheetIdManually(); }, true);
     }
 
@@ -369,7 +392,7 @@ void GoogleSheetFileAndTabSelector::render()
         }
         combo->setCurrentIndex(current);
         connect(combo, &QComboBox::activated, this, [this](int index) { selectTab(index); });
-        makeRow(t.sheetName(), t.selectSheetFromFileOrEnter(), m_tabsError, combo, [this] { enterSheetNameManually(); }, false);
+        makeRow(t.sheetName(), t.selectSheetFromFileOrEnter(), m_tabsError ? m_tabsError : m_tabRequired, combo, [this] { enterSheetNameManually(); }, false);
     } else {
         auto* field = new QLineEdit(m_tabText);
         field->setObjectName(QStringLiteral("sheetTabName"));
@@ -377,7 +400,7 @@ void GoogleSheetFileAndTabSelector::render()
             m_tabText = text;
             report(currentId(), text);
         });
-        makeRow(t.sheetName(), t.enterSheetNameManually(), m_tabsError, field, [this] { enterSheetNameManually(); }, false);
+        makeRow(t.sheetName(), t.enterSheetNameManually(), m_tabsError ? m_tabsError : m_tabRequired, field, [this] { enterSheetNameManually(); }, false);
     }
 }
 

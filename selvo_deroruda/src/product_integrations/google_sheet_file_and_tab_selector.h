@@ -38,10 +38,17 @@ public:
     [[nodiscard]] const std::optional<std::vector<GoogleSheetsFileEntry>>& files() const { return m_files; }
     [[nodiscard]] const std::optional<std::vector<SheetTab>>& tabs() const { return m_tabs; }
 
+    // The required checks of both rows; their messages show under the fields.
+    bool validate();
+
     void selectFile(int index);
     void selectTab(int index);
     QCoro::Task<> enterSpreadsheetIdManually();
     QCoro::Task<> enterSheetNameManually();
+
+signals:
+    // A file or tab list started or stopped loading.
+    void loadingChanged();
 
 private:
     QCoro::Task<> fetchFiles(std::optional<QString> select);
@@ -61,6 +68,8 @@ private:
     bool m_tabsLoading = false;
     std::optional<QString> m_filesError;
     std::optional<QString> m_tabsError;
+    std::optional<QString> m_fileRequired;
+    std::optional<QString> m_tabRequired;
     QVBoxLayout* m_column;
 };
 

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/product_integrations/integration_panel.h"
 #include "selvo_deroruda/src/product_integrations/integration_rules.h"
 #include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/product_integrations/sheet_columns_view.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
@@ -56,124 +57,6 @@ std::optional<QString> toQt(const std::optional<std::string>& text)
     return text ? std::optional<QString>(QString::fromStdString(*text)) : std::nullopt;
 }
 
-// The panel's moving parts, rebuilt from the state after each column change.
-class SheetColumnsView final : public QWidget {
-public:
-    // `context` gives the texts and theme while the panel is not in the window yet.
-    SheetColumnsView(std::shared_ptr<SheetDialogState> state, std::function<void()> onChanged, QWidget* context,
-                     QWidget* parent)
-        : QWidget(parent), m_state(std::move(state)), m_onChanged(std::move(onChanged)), m_context(context)
-    {
-        setObjectName(QStringLiteral("sheetColumns"));
-        const auto& d = builderTranslations(context).googleSheetsView().dialog();
-        const Theme& theme = RootScope::themeOf(context);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
-        auto* head = new QHBoxLayout;
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* title = new QLabel(d.googleSheetsColumns(), this);
-        title->setFont(theme.text.bodyLarge.withWeight(500).font());
-        texts->addWidget(title);
-        auto* sub = new QLabel(d.youCanReorderColumnsByDragging(), this);
-        sub->setFont(theme.text.bodySmall.font());
-        sub->setWordWrap(true);
-        texts->addWidget(sub);
-        head->addLayout(texts, 1);
-        m_add = new QToolButton(this);
-        m_add->setObjectName(QStringLiteral("sheetAddColumn"));
-        m_add->setToolTip(d.addColumn());
-        m_add->setIcon(glyphIcon(icons::rounded("add"), theme.colors.primary, 22));
-        m_add->setAutoRaise(true);
-        connect(m_add, &QToolButton::clicked, this, [this] { openAddMenu(); });
-        head->addWidget(m_add);
-        column->addLayout(head);
-        m_list = new ReorderableColumn(this);
-        m_list->setObjectName(QStringLiteral("sheetColumnList"));
-        m_list->onReorder = [this](int from, int to) {
-            moveItem(m_state->columns, from, to);
-            changed();
-        };
-        column->addWidget(m_list);
-        rebuild();
-    }
-
-    [[nodiscard]] QMenu* addMenu() const { return m_menu; }
-
-    void openAddMenu()
-    {
-        if (m_menu)
-            m_menu->deleteLater();
-        m_menu = new QMenu(this);
-        m_menu->setObjectName(QStringLiteral("sheetAddColumnMenu"));
-        for (const GoogleSheetsColumn& c : addableColumns(m_state->columns)) {
-            QAction* action = m_menu->addAction(QString::fromStdString(c.name));
-            connect(action, &QAction::triggered, this, [this, c] {
-                m_state->columns.push_back(c);
-                changed();
-            });
-        }
-        m_menu->popup(m_add->mapToGlobal(QPoint(0, m_add->height())));
-    }
-
-private:
-    void changed()
-    {
-        rebuild();
-        if (m_onChanged)
-            m_onChanged();
-    }
-
-    void rebuild()
-    {
-        const QObject* source = RootScope::of(this) ? static_cast<const QObject*>(this) : m_context.data();
-        const auto& d = builderTranslations(source).googleSheetsView().dialog();
-        const Theme& theme = RootScope::themeOf(source);
-        QList<QWidget*> rows;
-        for (int i = 0; i < static_cast<int>(m_state->columns.size()); ++i) {
-            const GoogleSheetsColumn c = m_state->columns[static_cast<std::size_t>(i)];
-            auto* row = new SelvoCard(SelvoCard::Options{.radius = 10});
-            row->setObjectName(QStringLiteral("sheetColumn-") + QString::fromStdString(c.field.value_or(c.name)));
-            auto* line = new QHBoxLayout;
-            line->setContentsMargins(8, 4, 8, 4);
-            row->contentLayout()->addLayout(line);
-            line->addWidget(new GlyphView(icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, 18, row));
-            auto* name = new StartLabel(QString::fromStdString(c.name), row);
-            name->setObjectName(QStringLiteral("sheetColumnName"));
-            line->addWidget(name, 1);
-            auto* toggle = new ToggleSwitch(row);
-            toggle->setObjectName(QStringLiteral("sheetColumnEnabled"));
-            toggle->setChecked(c.enabled);
-            connect(toggle, &QAbstractButton::toggled, this, [this, c](bool on) {
-                m_state->columns = withColumnEnabled(m_state->columns, c, on);
-                changed();
-            });
-            line->addWidget(toggle);
-            auto* remove = new QToolButton(row);
-            remove->setObjectName(QStringLiteral("sheetColumnDelete"));
-            remove->setAutoRaise(true);
-            remove->setToolTip(d.deleteColumn());
-            remove->setIcon(glyphIcon(icons::rounded("delete"), theme.colors.error, 18));
-            connect(remove, &QToolButton::clicked, this, [this, c] {
-                m_state->columns = withoutColumn(m_state->columns, c);
-                changed();
-            });
-            line->addWidget(remove);
-            rows.append(reorderableDragHandle(row, i));
-        }
-        m_list->setItems(rows);
-        m_add->setEnabled(!addableColumns(m_state->columns).empty());
-    }
-
-    std::shared_ptr<SheetDialogState> m_state;
-    std::function<void()> m_onChanged;
-    QPointer<QWidget> m_context;
-    QToolButton* m_add;
-    ReorderableColumn* m_list;
-    QPointer<QMenu> m_menu;
-};
-
 QCoro::Task<> runHeaderSync(QPointer<QWidget> panel, QPointer<BusyButton> button, std::shared_ptr<SheetDialogState> state,
                             QString storeId, std::function<void()> refresh)
 {
@@ -210,7 +93,8 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
     const auto& t = builderTranslations(context);
     const QString success = t.app().integrations().googleSheets().headersSyncedSuccessfully();
     const QString failurePrefix = t.app().integrations().googleSheets().errorSyncingHeaders();
-    showLoadingSnackBar(context, t.app().integrations().googleSheets().syncingHeaders());
+    const QString syncing = t.app().integrations().googleSheets().syncingHeaders();
+    showLoadingSnackBar(context, syncing);
     std::optional<QString> failure;
     try {
         auto request = sv.actions.syncHeaders(syncColumnsJson(columns), spreadsheetId, sheetName, storeId);
@@ -220,6 +104,8 @@ QCoro::Task<> syncGoogleSheetsHeaders(QWidget* context, std::vector<GoogleSheets
     }
     if (!guard)
         co_return;
+    // The loading bar goes once the answer came, so the outcome shows.
+    endLoadingSnackBar(guard, syncing);
     if (failure)
         showErrorSnackBar(guard, failurePrefix + QStringLiteral(": ") + *failure);
     else
@@ -283,7 +169,16 @@ QCoro::Task<std::optional<GoogleSheetsData>> showGoogleSheetsIntegrationDataEdit
     };
     body->addWidget(new GoogleSheetFileAndTabSelector(std::move(selector), panel));
     body->addWidget(sectionTitle(panel, d.customizeColumns()));
-    body->addWidget(new SheetColumnsView(state, refresh, context, panel));
+    const SheetColumnsTexts columnTexts{.title = d.googleSheetsColumns(),
+                                        .subtitle = d.youCanReorderColumnsByDragging(),
+                                        .addColumn = d.addColumn(),
+                                        .deleteColumn = d.deleteColumn()};
+    body->addWidget(new SheetColumnsView(state->columns, columnTexts, SheetColumnRules::perProduct(),
+                                         [state, refresh](const std::vector<GoogleSheetsColumn>& columns) {
+                                             state->columns = columns;
+                                             refresh();
+                                         },
+                                         context, panel));
     refresh();
 
     QPointer<QWidget> panelGuard(panel);

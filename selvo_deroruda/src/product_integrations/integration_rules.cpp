@@ -107,6 +107,30 @@ std::vector<GoogleSheetsColumn> withColumnEnabled(std::vector<GoogleSheetsColumn
     return columns;
 }
 
+std::vector<GoogleSheetsColumn> defaultsNotPresent(const std::vector<GoogleSheetsColumn>& columns)
+{
+    std::vector<GoogleSheetsColumn> addable;
+    for (const auto& column : defaultGoogleSheetsColumns())
+        if (std::find(columns.begin(), columns.end(), column) == columns.end())
+            addable.push_back(column);
+    return addable;
+}
+
+std::vector<GoogleSheetsColumn> withoutEveryColumn(std::vector<GoogleSheetsColumn> columns, const GoogleSheetsColumn& column)
+{
+    columns.erase(std::remove(columns.begin(), columns.end(), column), columns.end());
+    return columns;
+}
+
+std::vector<GoogleSheetsColumn> withEveryColumnEnabled(std::vector<GoogleSheetsColumn> columns,
+                                                       const GoogleSheetsColumn& column, bool enabled)
+{
+    for (GoogleSheetsColumn& c : columns)
+        if (c == column)
+            c.enabled = enabled;
+    return columns;
+}
+
 bool canSyncSheet(const std::optional<std::string>& spreadsheetId, const std::optional<std::string>& sheetName,
                   const std::vector<GoogleSheetsColumn>& columns)
 {

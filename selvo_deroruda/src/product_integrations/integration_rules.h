@@ -47,6 +47,13 @@ struct PaymentChoice final {
                                                             const GoogleSheetsColumn& column);
 [[nodiscard]] std::vector<GoogleSheetsColumn> withColumnEnabled(std::vector<GoogleSheetsColumn> columns,
                                                                 const GoogleSheetsColumn& column, bool enabled);
+// The store export's column edits: defaults equal to no column are offered;
+// a switch or delete acts on every column equal to the row's.
+[[nodiscard]] std::vector<GoogleSheetsColumn> defaultsNotPresent(const std::vector<GoogleSheetsColumn>& columns);
+[[nodiscard]] std::vector<GoogleSheetsColumn> withoutEveryColumn(std::vector<GoogleSheetsColumn> columns,
+                                                                 const GoogleSheetsColumn& column);
+[[nodiscard]] std::vector<GoogleSheetsColumn> withEveryColumnEnabled(std::vector<GoogleSheetsColumn> columns,
+                                                                     const GoogleSheetsColumn& column, bool enabled);
 [[nodiscard]] bool canSyncSheet(const std::optional<std::string>& spreadsheetId, const std::optional<std::string>& sheetName,
                                 const std::vector<GoogleSheetsColumn>& columns);
 // The record a Save gives: the opened record's sheetId and nextRow stay while

@@ -304,15 +304,13 @@ TEST_F(FormsApp, PaymentGatewaysCredentialsMaskAndWebhook)
     click(shown<QAbstractButton>(QStringLiteral("paymentMethodExpand")));
     ASSERT_TRUE(waitUntil([] { return shown<QLabel>(QStringLiteral("paymentMethodApiKey")) != nullptr; }));
     EXPECT_EQ(shown<QLabel>(QStringLiteral("paymentMethodApiKey"))->text(), QStringLiteral("test_pk_..."));
-    auto* launcher = qobject_cast<RecordingUrlLauncher*>(UrlLauncher::of(win()));
-    const auto copiedBefore = launcher ? launcher->copied.size() : 0;
+    auto* launcher = new RecordingUrlLauncher;
+    scope()->addHolder<UrlLauncher>(launcher);
     click(shown<QAbstractButton>(QStringLiteral("paymentWebhookCopy")));
     const QString hook = sv.client.baseUrl() + QStringLiteral("/stores/s1/payment/webhook?method=chargily");
     EXPECT_EQ(shown<QLabel>(QStringLiteral("paymentWebhookUrl"))->text(), hook);
-    if (launcher) {
-        ASSERT_EQ(launcher->copied.size(), copiedBefore + 1);
-        EXPECT_EQ(launcher->copied.back(), hook);
-    }
+    ASSERT_EQ(launcher->copied.size(), 1u);
+    EXPECT_EQ(launcher->copied.back(), hook);
     if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         selvo::testing::saveScreenshot(win(), QStringLiteral("payment_form_en"));
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "selvo/stores/store.h"
+#include "selvo_deroruda/src/integrations/widgets/service_card.h"
+
+#include <QUrl>
+#include <QWidget>
+
+namespace selvo::ui::integrations {
+
+// A linked store: its googleSheet member holds the Google grant.
+[[nodiscard]] bool isGoogleSheetsLinked(const std::optional<Store>& store);
+// Whether an authorization address may be opened: https, or http on loopback.
+[[nodiscard]] bool isOpenableAuthUrl(const QUrl& url);
+
+// The page of /stores/:storeId/integrations/google-sheets: follows the stores
+// holder; the settings of a linked current store, else the link dialog
+// ("Link" opens the authorization page, then "Refresh" reads the store again).
+[[nodiscard]] QWidget* createGoogleSheetsIntegrationSettingsPage(QWidget* parent);
+
+// The hub card: connect and settings go to the page, the overview panel's
+// settings close it first, disconnect replaces only googleSheet.
+[[nodiscard]] ServiceCardSpec googleSheetsCardSpec();
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,204 @@
+#include "selvo_deroruda/src/integrations/google_sheets/google_sheets_settings.h"
+
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_google_sheets_view.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+#include "selvo_deroruda/src/product_integrations/google_sheet_file_and_tab_selector.h"
+#include "selvo_deroruda/src/product_integrations/integration_panel.h"
+#include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
+#include "selvo_deroruda/src/product_integrations/sheet_columns_view.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace selvo::ui::integrations {
+
+namespace {
+
+// An outlined card with a bold heading and a divider over its content.
+QVBoxLayout* titledCard(QWidget* parent, QVBoxLayout* into, const QString& heading, const QString& name)
+{
+    const Theme& theme = RootScope::themeOf(parent);
+    auto* card = new SelvoCard(SelvoCard::Options{.color = theme.colors.surface, .radius = 14}, parent);
+    card->setObjectName(name);
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(16, 14, 16, 16);
+    column->setSpacing(10);
+    card->contentLayout()->addLayout(column);
+    auto* title = new QLabel(heading, card);
+    title->setFont(theme.text.titleSmall.withWeight(700).font());
+    column->addWidget(title);
+    auto* rule = new QFrame(card);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.outlineVariant.name()));
+    column->addWidget(rule);
+    into->addWidget(card);
+    return column;
+}
+
+}  // namespace
+
+GoogleSheetsIntegrationSettings::GoogleSheetsIntegrationSettings(Store store, QWidget* parent)
+    : QWidget(parent), m_store(std::move(store)), m_copy(m_store.integrations.googleSheet.value_or(GoogleSheetsIntegration{}))
+{
+    setObjectName(QStringLiteral("googleSheetsIntegrationSettings"));
+    const Theme& theme = RootScope::themeOf(parent);
+    const auto& s = RootScope::translationsOf(parent).googleSheetsView().settings();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("googleSheetsTitleBar"));
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(20, 12, 20, 12);
+    auto* title = new QLabel(s.googleSheetsSettings(), bar);
+    title->setFont(theme.text.titleLarge.withWeight(600).font());
+    barRow->addWidget(title, 1);
+    m_save = new QPushButton(RootScope::textsOf(parent).save, bar);
+    m_save->setObjectName(QStringLiteral("googleSheetsSave"));
+    m_save->setProperty("variant", QStringLiteral("filled"));
+    m_save->setIcon(glyphIcon(icons::save(), theme.colors.onPrimary, 18));
+    m_save->setMinimumHeight(40);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    barRow->addWidget(m_save);
+    outer->addWidget(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("googleSheetsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    auto* centre = new QHBoxLayout(inner);
+    centre->setContentsMargins(20, 8, 20, 24);
+    auto* bodyBox = new QWidget(inner);
+    bodyBox->setMaximumWidth(600);
+    auto* body = new QVBoxLayout(bodyBox);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(16);
+    centre->addStretch(1);
+    centre->addWidget(bodyBox, 100);
+    centre->addStretch(1);
+
+    QVBoxLayout* exportCard = titledCard(bodyBox, body, s.googleSheetsExportSettings(), QStringLiteral("googleSheetsExportCard"));
+    GoogleSheetFileAndTabSelector::Options selector;
+    if (m_copy.id)
+        selector.initialSpreadsheetId = QString::fromStdString(*m_copy.id);
+    if (m_copy.name)
+        selector.initialSheetName = QString::fromStdString(*m_copy.name);
+    selector.storeId = QString::fromStdString(m_store.id);
+    QPointer<GoogleSheetsIntegrationSettings> self(this);
+    selector.onChanged = [self](QString id, std::optional<QString> name) {
+        if (!self)
+            return;
+        self->m_copy.id = id.toStdString();
+        if (name)
+            self->m_copy.name = name->toStdString();
+        self->edited();
+    };
+    m_selector = new GoogleSheetFileAndTabSelector(std::move(selector), bodyBox);
+    connect(m_selector, &GoogleSheetFileAndTabSelector::loadingChanged, this, [this] { edited(); });
+    exportCard->addWidget(m_selector);
+    QWidget* toggle = product_integrations::switchRow(bodyBox, s.enableService(), s.enableGoogleSheetsService(), m_copy.active,
+                                                      QStringLiteral("googleSheetsActive"), [this](bool on) {
+                                                          m_copy.active = on;
+                                                          edited();
+                                                      });
+    m_active = toggle->findChild<ToggleSwitch*>(QStringLiteral("googleSheetsActive"));
+    exportCard->addWidget(toggle);
+
+    QVBoxLayout* columnsCard = titledCard(bodyBox, body, s.customizeColumns(), QStringLiteral("googleSheetsColumnsCard"));
+    const SheetColumnsTexts texts{.title = s.googleSheetsColumns(),
+                                  .subtitle = s.youCanReorderColumnsByDragging(),
+                                  .addColumn = s.addColumn(),
+                                  .deleteColumn = s.deleteColumn()};
+    m_columns = new SheetColumnsView(m_copy.columns.vector(), texts, SheetColumnRules::storeExport(),
+                                     [this](const std::vector<GoogleSheetsColumn>& columns) {
+                                         m_copy.columns = List<GoogleSheetsColumn>(columns);
+                                         edited();
+                                     },
+                                     parent, bodyBox);
+    columnsCard->addWidget(m_columns);
+    body->addStretch(1);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll, 1);
+    edited();
+}
+
+bool GoogleSheetsIntegrationSettings::canSave() const
+{
+    return !m_saving && !m_selector->isLoadingTabs() && std::optional<GoogleSheetsIntegration>(m_copy) != m_store.integrations.googleSheet;
+}
+
+void GoogleSheetsIntegrationSettings::edited()
+{
+    m_save->setEnabled(canSave());
+}
+
+void GoogleSheetsIntegrationSettings::setStore(const Store& store)
+{
+    m_store = store;
+    edited();
+}
+
+void GoogleSheetsIntegrationSettings::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && canSave()) {
+        save();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GoogleSheetsIntegrationSettings::save()
+{
+    if (!canSave() || !m_selector->validate())
+        return;
+    run();
+}
+
+QCoro::Task<> GoogleSheetsIntegrationSettings::run()
+{
+    QPointer<GoogleSheetsIntegrationSettings> self(this);
+    const GoogleSheetsIntegration record = m_copy;
+    const Store opener = m_store;
+    m_saving = true;
+    edited();
+    std::optional<Store> stored;
+    try {
+        // Awaited: a refused update shows the save path's error and writes no headers.
+        auto saving = saveIntegration(this, opener,
+                                      replaceMember(&StoreIntegrations::googleSheet, std::optional<GoogleSheetsIntegration>(record)),
+                                      {.publishAndClose = false});
+        stored = co_await std::move(saving);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (stored) {
+        if (ReraviriStoresBloc* holder = ReraviriStoresBloc::of(this))
+            holder->add(reraviri_stores_event::Set{*stored});
+        if (record.active && record.id && record.name) {
+            auto sync = syncGoogleSheetsHeaders(this, record.columns.vector(), QString::fromStdString(*record.id),
+                                                QString::fromStdString(*record.name), QString::fromStdString(opener.id));
+            co_await std::move(sync);
+        }
+    }
+    if (self)
+        edited();
+}
+
+}  // namespace selvo::ui::integrations

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "selvo/integrations/google_sheets_integration.h"
+#include "selvo/stores/store.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+class QPushButton;
+
+namespace selvo::ui {
+
+class GoogleSheetFileAndTabSelector;
+class SheetColumnsView;
+class ToggleSwitch;
+
+namespace integrations {
+
+// The store's spreadsheet export once its Google account is linked: the title
+// bar with Save (enabled while the working copy differs from the stored
+// record and no tab list loads), the export card (file and tab, the switch)
+// and the columns card. Save waits for the store update, then, with export
+// on and a file and sheet chosen, writes the headers into the sheet.
+class GoogleSheetsIntegrationSettings final : public QWidget {
+    Q_OBJECT
+public:
+    explicit GoogleSheetsIntegrationSettings(Store store, QWidget* parent = nullptr);
+
+    // A new stores state: the working copy stays, Save follows the new record.
+    void setStore(const Store& store);
+    void save();
+    [[nodiscard]] const GoogleSheetsIntegration& workingCopy() const { return m_copy; }
+    [[nodiscard]] bool canSave() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QCoro::Task<> run();
+    void edited();
+
+    Store m_store;
+    GoogleSheetsIntegration m_copy;
+    QPushButton* m_save = nullptr;
+    GoogleSheetFileAndTabSelector* m_selector = nullptr;
+    SheetColumnsView* m_columns = nullptr;
+    ToggleSwitch* m_active = nullptr;
+    bool m_saving = false;
+};
+
+}  // namespace integrations
+}  // namespace selvo::ui

@@ -1,0 +1,232 @@
+// The spreadsheet export in the running application against the stand-in:
+// linking through the authorization page, the columns, the save followed by
+// the header sync, the encoded sheet address; pictures with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/integrations/forms/tests/forms_fixture.h"
+#include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
+#include "selvo_deroruda/src/integrations/google_sheets/google_sheets_settings.h"
+#include "selvo_deroruda/src/product_integrations/google_sheet_file_and_tab_selector.h"
+#include "selvo_deroruda/src/product_integrations/sheet_columns_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+#include "testing/screenshot.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace selvo::ui::testing {
+namespace {
+
+using integrations::GoogleSheetsIntegrationSettings;
+
+class SheetsApp : public FormsApp {
+protected:
+    void SetUp() override
+    {
+        FormsApp::SetUp();
+        launcher = new RecordingUrlLauncher;
+        scope()->addHolder<UrlLauncher>(launcher);
+    }
+    void TearDown() override
+    {
+        AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations"));
+        landsOn(QStringLiteral("/stores/s1/integrations"), 8000);
+        FormsApp::TearDown();
+    }
+
+    static void link(ordered_json sheet)
+    {
+        ordered_json integrations = original()["integrations"];
+        integrations["googleSheet"] = std::move(sheet);
+        setIntegrations(integrations);
+    }
+
+    static void openPage()
+    {
+        AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations/google-sheets"));
+        ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations/google-sheets"), 8000));
+    }
+
+    GoogleSheetsIntegrationSettings* openSettings()
+    {
+        openPage();
+        auto* settings = waitShown<GoogleSheetsIntegrationSettings>(QStringLiteral("googleSheetsIntegrationSettings"));
+        if (settings)
+            waitUntil([&] {
+                auto* selector = settings->findChild<GoogleSheetFileAndTabSelector*>();
+                return selector && !selector->isLoadingFiles() && !selector->isLoadingTabs();
+            }, 8000);
+        return settings;
+    }
+
+    RecordingUrlLauncher* launcher = nullptr;
+};
+
+const ordered_json kGrant = {{"access_token", "sheets-grant-1"}};
+
+TEST_F(SheetsApp, LinkOpensTheAuthorizationPageThenRefreshShowsTheSettings)
+{
+    link({{"active", true}});
+    openPage();
+    auto* linkButton = waitShown<QAbstractButton>(QStringLiteral("googleSheetsLink"));
+    ASSERT_TRUE(linkButton);
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        for (const char* language : {"ar", "fr", "en"}) {
+            useLanguage(language);
+            stores().add(reraviri_stores_event::RefreshCurrentStore{});
+            spinEventLoop(600);
+            selvo::testing::saveScreenshot(win(), QStringLiteral("sheets_link_") + QLatin1String(language));
+        }
+    useLanguage("en");
+    linkButton = waitShown<QAbstractButton>(QStringLiteral("googleSheetsLink"));
+    server->clearLog();
+    click(linkButton);
+    ASSERT_TRUE(waitUntil([&] { return !launcher->launchedExternally.empty(); }, 8000));
+    const auto asked = server->requests("GET", "/oauth2/google/sheets/auth-url");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().queryValues("storeId"), std::vector<std::string>{"s1"});
+    const QUrl consent = launcher->launchedExternally.front();
+    EXPECT_TRUE(consent.path().endsWith(QStringLiteral("/oauth2/google/sheets/consent")));
+    auto* refresh = waitShown<QAbstractButton>(QStringLiteral("googleSheetsRefresh"));
+    ASSERT_TRUE(refresh);
+    EXPECT_TRUE(shown(QStringLiteral("googleSheetsLinkProgress")));
+
+    // The browser completes the consent: the stand-in stores the grant.
+    ordered_json store = *server->find("stores", "s1");
+    store["integrations"]["googleSheet"]["oauth2"] = kGrant;
+    server->put("stores", store);
+    server->clearLog();
+    click(refresh);
+    ASSERT_TRUE(waitShown(QStringLiteral("googleSheetsIntegrationSettings")));
+    const auto reads = server->requests("GET", "/stores/s1");
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.front().queryValues("with[]"), std::vector<std::string>{"template"});
+}
+
+TEST_F(SheetsApp, DefaultColumnsAddMenuAndDrag)
+{
+    link({{"active", true}, {"oauth2", kGrant}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+    auto* columns = settings->findChild<SheetColumnsView*>();
+    ASSERT_TRUE(columns);
+    ASSERT_EQ(columns->columns().size(), 22u);
+    EXPECT_EQ(columns->columns().front().name, "معرف الطلب");
+    EXPECT_EQ(columns->columns().back().name, "رابط");
+    columns->openAddMenu();
+    ASSERT_TRUE(columns->addMenu());
+    EXPECT_TRUE(columns->addMenu()->actions().isEmpty());
+    auto* first = columns->findChildren<QAbstractButton*>(QStringLiteral("sheetColumnEnabled")).value(0);
+    ASSERT_TRUE(first);
+    first->click();
+    columns->openAddMenu();
+    ASSERT_EQ(columns->addMenu()->actions().size(), 1);
+    EXPECT_EQ(columns->addMenu()->actions().front()->text(), QString::fromUtf8("معرف الطلب"));
+    columns->moveColumn(21, 0);
+    EXPECT_EQ(columns->columns().front().name, "رابط");
+    EXPECT_EQ(settings->workingCopy().columns.front().name, "رابط");
+    EXPECT_TRUE(settings->canSave());
+}
+
+TEST_F(SheetsApp, SaveWaitsForTheUpdateThenSyncsTheHeaders)
+{
+    link({{"id", "sheet4501"}, {"name", "Orders"}, {"active", true}, {"oauth2", kGrant}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+    settings->findChild<SheetColumnsView*>()->moveColumn(21, 0);
+    server->clearLog();
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").empty(); }, 8000));
+    const auto all = server->requests();
+    std::vector<std::string> order;
+    for (const auto& request : all)
+        if (request.method == "PUT" || request.path.find("sync-headers") != std::string::npos)
+            order.push_back(request.method);
+    EXPECT_EQ(order, (std::vector<std::string>{"PUT", "POST"}));
+    const ordered_json sync = server->requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").front().json();
+    EXPECT_EQ(sync["sheetId"], "sheet4501");
+    ASSERT_EQ(sync["columns"].size(), 22u);
+    for (const auto& column : sync["columns"])
+        EXPECT_FALSE(column.contains("defaultValue"));
+    EXPECT_EQ(sync["columns"][0]["field"], "link");
+    EXPECT_EQ(lastPut("googleSheet")["oauth2"], kGrant);
+    EXPECT_TRUE(waitUntil([] { return windowShows(QStringLiteral("Headers synced successfully")); }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return !settings->canSave(); }, 8000)) << "the holder carries the saved record";
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        for (const char* language : {"ar", "fr", "en"}) {
+            useLanguage(language);
+            spinEventLoop(600);
+            selvo::testing::saveScreenshot(win(), QStringLiteral("sheets_settings_") + QLatin1String(language));
+        }
+}
+
+TEST_F(SheetsApp, AFailedUpdateSyncsNothingAndExportOffSyncsNothing)
+{
+    link({{"id", "sheet4501"}, {"name", "Orders"}, {"active", true}, {"oauth2", kGrant}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+    settings->findChild<SheetColumnsView*>()->moveColumn(21, 0);
+    server->clearLog();
+    server->script("PUT", "/stores/s1", selvo::testing::Answer::json(500, {{"message", "down"}}), 1);
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return settings->canSave(); }, 8000));
+    spinEventLoop(300);
+    EXPECT_TRUE(server->requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").empty());
+    const QString seen = logLines().join('\n');
+    EXPECT_FALSE(seen.contains(QStringLiteral("sheets-grant-1")));
+
+    server->clearLog();
+    settings->findChild<QAbstractButton*>(QStringLiteral("googleSheetsActive"))->click();
+    settings->save();
+    ASSERT_TRUE(waitUntil([] { return !puts().empty(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !settings->canSave(); }, 8000));
+    spinEventLoop(300);
+    EXPECT_EQ(lastPut("googleSheet")["active"], false);
+    EXPECT_TRUE(server->requests("POST", "/stores/s1/integrations/google-sheets/sync-headers").empty());
+}
+
+TEST_F(SheetsApp, OpenSheetInGoogleEncodesTheIdAsOneSegment)
+{
+    link({{"id", "a/b"}, {"name", "Orders"}, {"active", true}, {"oauth2", kGrant}});
+    GoogleSheetsIntegrationSettings* settings = openSettings();
+    ASSERT_TRUE(settings);
+    auto* open = waitShown<QAbstractButton>(QStringLiteral("sheetOpenInGoogle"));
+    ASSERT_TRUE(open);
+    click(open);
+    ASSERT_FALSE(launcher->launched.empty());
+    EXPECT_EQ(launcher->launched.back().toString(QUrl::FullyEncoded).toStdString(),
+              "https://docs.google.com/spreadsheets/d/a%2Fb");
+}
+
+TEST_F(SheetsApp, HubCardAndPanel)
+{
+    link({{"active", true}, {"oauth2", kGrant}});
+    AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations"), 8000));
+    QWidget* card = waitShown(QStringLiteral("googleSheetsCard"));
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(waitShown(QStringLiteral("googleSheetsDisconnect")));
+    const auto openOverview = [&] {
+        auto* frame = waitShown(QStringLiteral("googleSheetsCard"))->findChild<SelvoCard*>();
+        QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, frame->height() - 10));
+        return waitShown(QStringLiteral("googleSheetsOverview"));
+    };
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        for (const char* language : {"ar", "fr", "en"}) {
+            useLanguage(language);
+            dismissRoutes();
+            openOverview();
+            spinEventLoop(600);
+            selvo::testing::saveScreenshot(win(), QStringLiteral("sheets_hub_panel_") + QLatin1String(language));
+        }
+    useLanguage("en");
+    dismissRoutes();
+    ASSERT_TRUE(openOverview());
+    click(waitShown<QAbstractButton>(QStringLiteral("googleSheetsOverviewSettings")));
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/integrations/google-sheets"), 8000));
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("googleSheetsOverview")); }, 8000));
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
