@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/template_editor/inspector_seams.h"
 
+#include "selvo_deroruda/src/template_editor/save_to_library_dialog.h"
+
 namespace selvo::ui {
 
 namespace {
@@ -39,8 +41,8 @@ QCoro::Task<std::optional<selvo::TemplateComponent>> saveCustomToLibraryFromInsp
         auto task = save(context, controller, std::move(storeId));
         co_return co_await std::move(task);
     }
-    // The library's save dialog is not in the editor yet.
-    co_return std::nullopt;
+    auto dialog = showSaveCustomToLibraryDialog(context, controller, std::move(storeId));
+    co_return co_await std::move(dialog);
 }
 
 void setAiComponentDialogForTests(std::function<QCoro::Task<>(QWidget*, AiComponentDialogRequest)> open)

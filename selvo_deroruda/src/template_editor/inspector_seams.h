@@ -1,9 +1,9 @@
 #pragma once
 
 // Where the inspector hands over to work of other parts of the editor: the
-// AI dialog that rewrites a custom component, and the library's save dialog.
-// Each is one function; until its part lands it does nothing and answers
-// nothing. Tests put their own answer in place.
+// AI dialog that rewrites a custom component (until it lands it does nothing)
+// and the library's save dialog. Each is one function; tests put their own
+// answer in place.
 
 #include "selvo_deroruda/src/schema_props/property_field.h"
 
