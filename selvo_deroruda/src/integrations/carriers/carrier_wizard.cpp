@@ -204,7 +204,7 @@ void CarrierWizardFrame::setHead(const WizardStepHead& head, int index, int coun
     m_subtitle->setFont(theme.text.bodyMedium.font());
     m_pill->setFont(theme.text.labelMedium.withWeight(600).font());
     m_pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; padding: 2px 10px; }")
-                              .arg(theme.colors.secondaryContainer.name(), theme.colors.onSecondaryContainer.name()));
+                              .arg(withOpacity(theme.colors.primary, 0.12).name(QColor::HexArgb), theme.colors.primary.name()));
     m_title->setText(head.title);
     m_subtitle->setText(head.subtitle);
     m_pill->setText(QStringLiteral("%1/%2").arg(index + 1).arg(count));

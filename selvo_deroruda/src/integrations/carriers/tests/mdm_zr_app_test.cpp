@@ -59,7 +59,17 @@ TEST_F(CarriersApp, MdmSignInRefusalsThenAKeyAndAReconnectKeepsWhatTheFormHasNoC
     EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "2/3");
 
     ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("mdmWizardMain"))->isEnabled(); }));
-    press(QStringLiteral("mdmWizardMain"));
+    // Enter in the password field signs in; a second Enter while it runs is ignored.
+    server->script("POST", path,
+                   Answer{.status = 200,
+                          .body = R"({"success":true,"apiKey":"mdm_demo_selvo_key_01","mdmStoreId":"STR-DEMO-01",)"
+                                  R"("mdmSellerId":"SLR-DEMO-01"})",
+                          .delay = std::chrono::milliseconds(400)},
+                   1);
+    auto* passwordLine = shown<QLineEdit>(QStringLiteral("mdmWizardPassword"));
+    passwordLine->setFocus();
+    QTest::keyClick(passwordLine, Qt::Key_Return);
+    QTest::keyClick(passwordLine, Qt::Key_Return);
     EXPECT_TRUE(snackShows(QStringLiteral("API key ready — review settings and tap Save")));
     EXPECT_EQ(pillOf(QStringLiteral("mdmWizard")), "3/3");
     EXPECT_EQ(shown<QLineEdit>(QStringLiteral("mdmSellerId"))->text(), "SLR-DEMO-01");
