@@ -125,13 +125,19 @@ QWidget* buildWebhookCard(QWidget* parent, const WebhookCardState& state, Webhoo
     url->setObjectName(QStringLiteral("webhookUrl-") + id);
     url->setTextFormat(Qt::PlainText);
     url->setForegroundRole(QPalette::PlaceholderText);
+    url->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     texts->addWidget(url);
     auto* chips = new QWidget(head);
     auto* flow = new FlowLayout(chips, 6, 6, Qt::AlignLeading);
     for (WebhookEvent event : webhook.events) {
         auto* chip = new QLabel(eventLabel(event), chips);
-        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 8px; padding: 2px 8px; }")
-                                .arg(theme.colors.secondaryContainer.name(), theme.colors.onSecondaryContainer.name()));
+        chip->setObjectName(QStringLiteral("webhookEventChip"));
+        chip->setAutoFillBackground(true);
+        QPalette chipColors = chip->palette();
+        chipColors.setColor(QPalette::Window, theme.colors.surfaceContainerHigh);
+        chipColors.setColor(QPalette::WindowText, theme.colors.onSurface);
+        chip->setPalette(chipColors);
+        chip->setContentsMargins(8, 2, 8, 2);
         flow->addWidget(chip);
     }
     texts->addWidget(chips);

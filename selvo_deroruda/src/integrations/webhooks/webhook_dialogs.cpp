@@ -103,7 +103,7 @@ Route* openWebhookDialog(QWidget* context, const std::optional<WebhookConfig>& e
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedWidth(400);
-    scroll->setMinimumHeight(360);
+    scroll->setMinimumHeight(470);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(4);

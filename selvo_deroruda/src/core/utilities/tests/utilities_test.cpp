@@ -111,6 +111,8 @@ TEST(Validators, UrlAddresses)
         {"gopher://shop.dz", false},      {"https://shop.dz x", false},     {"https://-shop.dz", false},
         {"https://shop.d1", false},       {"https://shop.dz:0", false},     {"https://shop.dz:70000", false},
         {"http://300.1.1.1", false},      {"https://.dz", false},
+        {"localhost:3000/hook", true},    {"http://localhost/x", true},     {"mailto:ops@shop.dz", false},
+        {"file:///etc/passwd", false},    {"https://shop..dz/x", false},
         {"https://a.dz/" + QString(2083 - 13, u'p'), true},
         {"https://a.dz/" + QString(2084 - 13, u'p'), false},
     };

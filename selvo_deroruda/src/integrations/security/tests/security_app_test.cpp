@@ -231,6 +231,7 @@ TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord
                                          {"ai", {{"active", true}}}};
     setIntegrations(s2Integrations, "s2");
     setIntegrations(original()["integrations"]);
+    ASSERT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
     // Built by hand: the app's store pages make the path's store current first.
     std::unique_ptr<QWidget> view(security::createSecurityIntegrationSettingsView(QStringLiteral("s2"), win()));
     view->setGeometry(0, 0, 1280, 860);
@@ -241,8 +242,9 @@ TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord
     EXPECT_FALSE(view->findChild<QWidget*>(QStringLiteral("securityRules")));
     const ordered_json s2 = *server->find("stores", "s2");
     stores().add(reraviri_stores_event::Find{QStringLiteral("s2")});
-    ASSERT_TRUE(waitShown(QStringLiteral("securityRules")));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Protected"));
+    ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("securityRules")) != nullptr; }, 8000));
+    const auto pill = [&] { return view->findChild<QLabel*>(QStringLiteral("securityStatusPill"))->text(); };
+    EXPECT_EQ(pill(), QStringLiteral("Protected"));
     // A teammate changes the metadata and switches security off: the form keeps what it shows.
     ordered_json changed = s2;
     changed["integrations"]["security"]["metadata"] = {{"v", 2}};
@@ -254,9 +256,9 @@ TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord
         return current && current->id == "s2" && current->integrations.security && !current->integrations.security->active;
     }, 8000));
     spinEventLoop(100);
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Protected"));
+    EXPECT_EQ(pill(), QStringLiteral("Protected"));
     server->clearLog();
-    click(shown(QStringLiteral("securitySave")));
+    click(view->findChild<QPushButton*>(QStringLiteral("securitySave")));
     const ordered_json sent = sentSecurity(1, "s2");
     EXPECT_EQ(sent["metadata"], ordered_json({{"v", 2}}));
     EXPECT_EQ(sent["active"], false);
@@ -329,6 +331,7 @@ TEST_F(SecurityApp, Screenshots)
         selvo::testing::saveScreenshot(win(), QStringLiteral("security_off") + suffix);
         setIntegrations(original()["integrations"]);
         openScreen();
+        dismissRoutes();  // a dashboard guide may have opened over the store
         expand("ip");
         expand("countries");
         spinEventLoop(300);

@@ -376,6 +376,7 @@ TEST_F(WebhooksApp, Screenshots)
         useLanguage(code);
         const QString suffix = QStringLiteral("_") + QLatin1String(code);
         openScreen();
+        dismissRoutes();  // a dashboard guide may have opened over the store
         expand("6f1c2a8e-3b4d-4e5f-9a10-2b3c4d5e6f70");
         spinEventLoop(300);
         selvo::testing::saveScreenshot(win(), QStringLiteral("webhooks_screen") + suffix);
