@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/i18n/strings_state.h"
 
+#include <algorithm>
+
 namespace selvo::i18n {
 
 namespace {
@@ -41,10 +43,8 @@ std::optional<QString> communeName(const TranslationsStateAr& state, QStringView
     const std::optional<qint64> commune = wholeNumber(storedCommune);
     if (!wilaya || !commune || *wilaya < 1 || *commune < 1)
         return std::nullopt;
-    const QList<QStringList> cities = state.cities();
-    if (*wilaya > cities.size())
-        return std::nullopt;
-    const QStringList& communes = cities[qsizetype(*wilaya - 1)];
+    // Only the wilaya's own row: the painted order rows ask for one commune at a time.
+    const QStringList communes = state.citiesAt(int(std::min<qint64>(*wilaya, 1000)) - 1);
     if (*commune > communes.size())
         return std::nullopt;
     return communes[qsizetype(*commune - 1)];

@@ -339,6 +339,10 @@ def class_decl(s, group):
             o.append(f'    [[nodiscard]] QStringList {leaf.key}() const {{ return list({local(s, leaf)}); }}\n')
         else:
             o.append(f'    [[nodiscard]] QList<QStringList> {leaf.key}() const;\n')
+            # One row alone, without splitting the others; empty out of range.
+            o.append(f'    [[nodiscard]] QStringList {leaf.key}At(int row) const\n    {{\n'
+                     f'        return row >= 0 && row < {list_rows(leaf)} ? list({local(s, leaf)} + row) : QStringList();\n'
+                     f'    }}\n')
     o.append('\nprotected:\n    [[nodiscard]] const Keys& keys() const override;\n')
     if s.children:
         o.append('    [[nodiscard]] TranslationSection* makeChild(int ordinal) const override;\n')

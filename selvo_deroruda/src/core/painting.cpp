@@ -5,7 +5,10 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <unordered_map>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -62,25 +65,121 @@ QPainterPath squircle(const QRectF& rect, double radius)
     return path;
 }
 
+namespace {
+
+// A shadow as one picture: the grown outlines of the shape, widest first, each
+// with a share of the colour. Path strokes, unions and antialiased fills are the
+// costly part, and painted lists draw the same card shape on every row, so the
+// picture is kept per shape (moved to the origin), elevation, colour and pixel
+// ratio. Drawn over, the layers give what drawing them one by one gives.
+struct ShadowPicture {
+    QImage image;
+    QPointF offset;  // whole pixels from the shape's origin to the image's top left
+};
+
+// The shape grown by 0.9 px per layer, widest first.
+std::vector<QPainterPath> shadowLayers(const QPainterPath& shape, double elevation)
+{
+    std::vector<QPainterPath> layers;
+    for (int i = std::max(2, int(elevation)); i >= 1; --i) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(i * 0.9 * 2);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        layers.push_back(stroker.createStroke(shape).united(shape));
+    }
+    return layers;
+}
+
+QColor shadowLayerColor(QColor color, std::size_t layers)
+{
+    color.setAlphaF(float(color.alphaF() * 0.5 / double(layers)));
+    return color;
+}
+
+QPointF shadowOrigin(const QPainterPath& shape)
+{
+    const QPointF corner = shape.boundingRect().topLeft();
+    return {std::floor(corner.x()), std::floor(corner.y())};
+}
+
+const ShadowPicture& shadowPicture(const QPainterPath& shape, double elevation, const QColor& color, double ratio)
+{
+    // Moved by whole pixels only, so the picture lands on the same pixel grid.
+    const QPointF origin = shadowOrigin(shape);
+    std::size_t key = std::hash<double>{}(elevation);
+    auto mix = [&key](double v) { key ^= std::hash<double>{}(v) + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2); };
+    mix(double(color.rgba()));
+    mix(ratio);
+    for (int i = 0; i < shape.elementCount(); ++i) {
+        const QPainterPath::Element e = shape.elementAt(i);
+        mix(e.x - origin.x());
+        mix(e.y - origin.y());
+        mix(double(e.type));
+    }
+    struct Entry {
+        QPainterPath shape;
+        double elevation;
+        QRgb color;
+        double ratio;
+        ShadowPicture picture;
+    };
+    // Painting happens on the UI thread, but a picture drawn elsewhere gets its own.
+    thread_local std::unordered_map<std::size_t, Entry> cache;
+    const QPainterPath local = shape.translated(-origin);
+    if (auto it = cache.find(key); it != cache.end() && it->second.elevation == elevation
+                                   && it->second.color == color.rgba() && it->second.ratio == ratio
+                                   && it->second.shape == local)
+        return it->second.picture;
+    if (cache.size() >= 64)
+        cache.clear();
+
+    const std::vector<QPainterPath> layers = shadowLayers(local, elevation);
+    const QPointF shift(0, elevation * 0.35);
+    const QRectF bounds = layers.front().boundingRect().translated(shift).adjusted(-1, -1, 1, 1);
+    ShadowPicture picture;
+    picture.offset = QPointF(std::floor(bounds.left()), std::floor(bounds.top()));
+    const QSize size(int(std::ceil((bounds.right() - picture.offset.x()) * ratio)),
+                     int(std::ceil((bounds.bottom() - picture.offset.y()) * ratio)));
+    picture.image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    picture.image.setDevicePixelRatio(ratio);
+    picture.image.fill(Qt::transparent);
+    {
+        QPainter p(&picture.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shadowLayerColor(color, layers.size()));
+        p.translate(shift - picture.offset);
+        for (const QPainterPath& layer : layers)
+            p.drawPath(layer);
+    }
+    Entry& entry = cache[key];
+    entry = Entry{local, elevation, color.rgba(), ratio, std::move(picture)};
+    return entry.picture;
+}
+
+}  // namespace
+
 void paintShadow(QPainter& painter, const QPainterPath& shape, double elevation, const QColor& color)
 {
-    if (elevation <= 0)
+    if (elevation <= 0 || shape.isEmpty())
         return;
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    const int layers = std::max(2, int(elevation));
-    for (int i = layers; i >= 1; --i) {
-        QColor c = color;
-        c.setAlphaF(float(color.alphaF() * 0.5 / layers));
-        painter.setBrush(c);
-        const double grow = i * 0.9;
-        QPainterPathStroker stroker;
-        stroker.setWidth(grow * 2);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        QPainterPath p = stroker.createStroke(shape).united(shape);
-        painter.drawPath(p.translated(0, elevation * 0.35));
+    const QTransform& t = painter.deviceTransform();
+    const bool onGrid = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    if (!onGrid) {
+        // Scaled, rotated or off the pixel grid: drawn as paths, which follow any transform.
+        const std::vector<QPainterPath> layers = shadowLayers(shape, elevation);
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shadowLayerColor(color, layers.size()));
+        painter.translate(0, elevation * 0.35);
+        for (const QPainterPath& layer : layers)
+            painter.drawPath(layer);
+        painter.restore();
+        return;
     }
-    painter.restore();
+    const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const ShadowPicture& picture = shadowPicture(shape, elevation, color, ratio);
+    painter.drawImage(shadowOrigin(shape) + picture.offset, picture.image);
 }
 
 QImage blurred(const QImage& source, double sigma)
