@@ -13,7 +13,6 @@
 namespace selvo {
 
 Q_LOGGING_CATEGORY(lcActions, "selvo.actions")
-Q_LOGGING_CATEGORY(lcRawComponentResponse, "selvo.generateCustomComponentCode.rawResponse")
 
 using actions_detail::AnswerFields;
 using actions_detail::readAnswer;
@@ -307,19 +306,6 @@ std::vector<MultipartPart> simpleImageForm(const std::optional<QByteArray>& imag
     return parts;
 }
 
-// Writes the whole answer to its own log before it is read.
-void logRawComponentAnswer(const HttpResponse& response)
-{
-    try {
-        const Json body = Json::parse(std::string_view(response.body.constData(),
-                                                       static_cast<std::size_t>(response.body.size())));
-        qCDebug(lcRawComponentResponse).noquote().nospace() << QString::fromStdString(body.value().dump(2));
-    } catch (const std::exception& error) {
-        qCWarning(lcRawComponentResponse).noquote().nospace()
-            << "Could not JSON-encode raw response: " << error.what() << "; data=" << response.body;
-    }
-}
-
 }  // namespace
 
 std::string toString(GenerateSimpleCodeLanguage language) { return enumText(language); }
@@ -417,7 +403,6 @@ QCoro::Task<AICustomComponentResponse> Actions::generateCustomComponentCode(Cust
         OrderedJson payload = customComponentBody(request);
         QString path = QStringLiteral("/actions/generateCustomComponentCode");
         const HttpResponse response = co_await m_client.post(std::move(path), Json(std::move(payload)), cancelToken);
-        logRawComponentAnswer(response);
         co_return readModelAnswer<R>(response);
     };
     return runAction<R>({"Network error during AI custom component generation: ",

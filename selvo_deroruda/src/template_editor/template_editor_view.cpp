@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/template_doc/template_service.h"
 #include "selvo_deroruda/src/template_inspector/ai_run_context.h"
+#include "selvo_deroruda/src/template_editor/ai_custom_component_dialog.h"
 #include "selvo_deroruda/src/template_editor/component_library_panel.h"
 #include "selvo_deroruda/src/template_editor/editor_panes.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
@@ -433,7 +434,20 @@ QWidget* TemplateEditorView::buildEditor()
                                                           target);
             Q_UNUSED(task);
         },
+        .aiEditSelection = [this](QWidget* from) { showAiEditForSelection(from, m_controller); },
         .aiRunContext = &aiRunContextFor,
+        .aiPlaceholderSettings = [this](QWidget* from, const std::string& instanceId) {
+            showAiPlaceholderSettingsDialog(from, m_controller, instanceId);
+        },
+        // A new AI placeholder goes first in the card's section.
+        .sectionAi = [this](QWidget* card, int layoutIndex, const std::string& sectionKey) {
+            showAICustomComponentDialog(card, {.currentPropsSchema = JsonMap(Json::object()),
+                                               .currentProps = JsonMap(Json::object()),
+                                               .controller = m_controller,
+                                               .hostContext = card,
+                                               .insertTarget = AICustomComponentDialog::InsertTarget{layoutIndex, sectionKey},
+                                               .intent = AiCustomComponentDocumentIntent::addPlaceholder});
+        },
     });
     frame->setViewport(viewport);
     frame->setBusy(m_busy);

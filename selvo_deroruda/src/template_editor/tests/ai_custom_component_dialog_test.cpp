@@ -1,0 +1,177 @@
+// The AI custom component dialog against the stand-in: the section card's
+// add intent writes a draft placeholder without asking the server, the
+// attachments a request keeps, and the direct flow's refusal, reply and close.
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "selvo_deroruda/src/template_doc/ai_placeholder.h"
+#include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/ai_custom_component_dialog.h"
+#include "selvo_deroruda/src/template_editor/ai_placeholder_card.h"
+#include "selvo_deroruda/src/template_editor/editor_viewport.h"
+#include "selvo_deroruda/src/template_editor/section_card.h"
+#include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "testing/stand_in/stand_in_templates.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace selvo::ui {
+namespace {
+
+using nlohmann::ordered_json;
+using template_doc::TemplateData;
+using template_doc::TemplateEditorController;
+using template_doc::TemplateSchema;
+using testing::StoresFixture;
+using testing::StoresTestEnv;
+namespace ev = reraviri_stores_event;
+
+class AiCustomComponentDialogTest : public StoresFixture {
+public:
+    static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
+    static ordered_json demo(const char* which)
+    {
+        return ordered_json::parse(selvo::testing::templateHostDemoAnswer(which, server().origin()).body);
+    }
+    void TearDown() override
+    {
+        screen = nullptr;
+        controller.reset();
+        StoresFixture::TearDown();
+    }
+    TemplateEditorView* openEditor(Language language = Language::en)
+    {
+        openScreen(1280, 900, language);
+        selvo::testing::runTask(stores->run(ev::Load{}));
+        selvo::testing::runTask(stores->run(ev::Set{stores->state().stores.front()}));
+        const Json raw(demo("schema"));
+        const TemplateData document = TemplateData::fromJson(Json(demo("defaults")));
+        controller = std::make_unique<TemplateEditorController>("md", "home", document, document, raw,
+                                                                TemplateSchema::fromMap(raw));
+        auto* view = show(new TemplateEditorView(controller.get(), {}, true, std::nullopt));
+        advance(50);
+        server().clearLog();
+        return view;
+    }
+    [[nodiscard]] AICustomComponentDialog* dialog() const
+    {
+        return window->findChild<AICustomComponentDialog*>();
+    }
+    [[nodiscard]] QPushButton* primary() const
+    {
+        return dialog()->findChild<QPushButton*>(QStringLiteral("aiComponentGenerate"));
+    }
+    std::unique_ptr<TemplateEditorController> controller;
+};
+
+TEST_F(AiCustomComponentDialogTest, TheSectionsAiButtonAddsADraftFirstWithoutAskingTheServer)
+{
+    TemplateEditorView* view = openEditor();
+    SectionCardWidget* card = view->viewport()->sectionCard(3, "layouts");
+    ASSERT_NE(card, nullptr);
+    click(card->aiButton());
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("aiComponentTitle"))->text(), "Add AI component");
+    EXPECT_EQ(dialog()->primaryLabel(), "Add draft");
+    click(primary());
+    advance(400);
+
+    const auto& components = controller->data().pages.at("home").sections.at("layouts").components;
+    ASSERT_EQ(components.size(), 4u);
+    const template_doc::TemplateComponent& placeholder = components[0];
+    EXPECT_TRUE(template_doc::isAiPlaceholder(placeholder));
+    EXPECT_EQ(placeholder.props[template_doc::ai_prop::source], Json("create"));
+    EXPECT_EQ(controller->selection(), (template_doc::TemplateSelection{.layout = 3, .section = "layouts", .component = 0}));
+    EXPECT_TRUE(server().requests("POST", "/actions/generateCustomComponentCode").empty());
+    EXPECT_EQ(dialog(), nullptr);
+    settle();
+    auto* hint = view->viewport()->findChild<QLabel*>(QStringLiteral("aiPlaceholderHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), "Add a prompt or attachment in settings, then tap Start.");
+}
+
+TEST_F(AiCustomComponentDialogTest, OnlyImageUrlAndProductAttachmentsWithAValueAreKept)
+{
+    TemplateEditorView* view = openEditor();
+    click(view->viewport()->sectionCard(5, "spare")->aiButton());
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    dialog()->setDescription(QStringLiteral("A welcome card"));
+    dialog()->setAttachments({Attachment{.kind = AttachmentKind::image, .value = " u "},
+                              Attachment{.kind = AttachmentKind::store, .value = "s1"},
+                              Attachment{.kind = AttachmentKind::url, .value = ""},
+                              Attachment{.kind = AttachmentKind::product, .value = "p"}});
+    click(primary());
+    advance(400);
+    const auto& spare = controller->data().pages.at("home").sections.at("spare").components;
+    ASSERT_EQ(spare.size(), 1u);
+    const auto stored = controller->documentAiGenPayloadFor(*spare[0].instanceId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->prompt, "A welcome card");
+    EXPECT_EQ(stored->attachments, (std::vector<Json>{Json::parse(R"({"type":"image","value":"u"})"),
+                                                      Json::parse(R"({"type":"product","value":"p"})")}));
+}
+
+TEST_F(AiCustomComponentDialogTest, TheDirectFlowRefusesAnEmptyRequestThenHandsTheReplyOver)
+{
+    openEditor();
+    int generated = 0;
+    GeneratedCustomComponent result;
+    showAICustomComponentDialog(window.get(), {.onGenerated = [&](GeneratedCustomComponent component) {
+        ++generated;
+        result = std::move(component);
+    }});
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->primaryLabel(), QString::fromUtf8("إنشاء"));
+    click(primary());
+    advance(100);
+    ASSERT_TRUE(dialog()->errorMessage());
+    EXPECT_EQ(*dialog()->errorMessage(),
+              QString::fromUtf8("يرجى وصف المكون الذي تريد إنشاءه أو إضافة مرفق (صورة، صوت، رابط، إلخ)"));
+    EXPECT_TRUE(server().requests("POST", "/actions/generateCustomComponentCode").empty());
+
+    dialog()->setDescription(QStringLiteral("A banner with a countdown"));
+    click(primary());
+    ASSERT_TRUE(waitFor([&] { return generated == 1; }));
+    EXPECT_EQ(server().requests("POST", "/actions/generateCustomComponentCode").size(), 1u);
+    EXPECT_FALSE(result.code.isEmpty());
+    advance(400);
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(AiCustomComponentDialogTest, Screenshots)
+{
+    for (const Language language : {Language::ar, Language::fr, Language::en}) {
+        TemplateEditorView* view = openEditor(language);
+        click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+        advance(400);
+        shot(QStringLiteral("ai_component_add_%1").arg(codeOf(language)));
+        click(primary());
+        advance(400);
+        controller->selectComponent(4, "slots", 2);  // the custom banner
+        showAiEditForSelection(view->viewport(), controller.get());
+        advance(400);
+        shot(QStringLiteral("ai_component_replace_%1").arg(codeOf(language)));
+        click(primary());
+        advance(400);
+        const auto& layouts = controller->data().pages.at("home").sections.at("layouts").components;
+        showAiPlaceholderSettingsDialog(view->viewport(), controller.get(), *layouts[0].instanceId);
+        advance(400);
+        shot(QStringLiteral("ai_component_edit_%1").arg(codeOf(language)));
+        click(primary());
+        advance(400);
+        shot(QStringLiteral("ai_placeholder_canvas_%1").arg(codeOf(language)));
+        showAICustomComponentDialog(window.get(), {.currentCode = QStringLiteral("export default () => null;"),
+                                                   .onGenerated = [](GeneratedCustomComponent) {}});
+        advance(400);
+        shot(QStringLiteral("ai_component_direct_%1").arg(codeOf(language)));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui
