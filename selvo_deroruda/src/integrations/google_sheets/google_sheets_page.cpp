@@ -198,9 +198,14 @@ private:
         refresh->setEnabled(!m_holder || m_holder->state().status != ReraviriStoresStatus::loading);
         buttons->addWidget(refresh);
         column->addLayout(buttons);
-        centre->addWidget(dialog, 0, Qt::AlignHCenter);
+        // 600 wide, narrower only when the window is.
+        auto* across = new QHBoxLayout;
+        across->addStretch(1);
+        dialog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        across->addWidget(dialog, 100);
+        across->addStretch(1);
+        centre->addLayout(across);
         centre->addStretch(1);
-        dialog->setMinimumWidth(std::min(600, std::max(320, width() - 40)));
 
         const QString storeId = store ? QString::fromStdString(store->id) : QString();
         QPointer<QPushButton> linkGuard(link);

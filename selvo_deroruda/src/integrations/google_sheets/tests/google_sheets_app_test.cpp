@@ -73,8 +73,12 @@ TEST_F(SheetsApp, LinkOpensTheAuthorizationPageThenRefreshShowsTheSettings)
     if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         for (const char* language : {"ar", "fr", "en"}) {
             useLanguage(language);
-            stores().add(reraviri_stores_event::RefreshCurrentStore{});
+            AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations"));
+            landsOn(QStringLiteral("/stores/s1/integrations"), 8000);
+            openPage();
             spinEventLoop(600);
+            dismissRoutes();
+            spinEventLoop(300);
             selvo::testing::saveScreenshot(win(), QStringLiteral("sheets_link_") + QLatin1String(language));
         }
     useLanguage("en");
@@ -155,7 +159,12 @@ TEST_F(SheetsApp, SaveWaitsForTheUpdateThenSyncsTheHeaders)
     if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         for (const char* language : {"ar", "fr", "en"}) {
             useLanguage(language);
+            AppFixture::application->router()->go(QStringLiteral("/stores/s1/integrations"));
+            landsOn(QStringLiteral("/stores/s1/integrations"), 8000);
+            openSettings();
             spinEventLoop(600);
+            dismissRoutes();
+            spinEventLoop(300);
             selvo::testing::saveScreenshot(win(), QStringLiteral("sheets_settings_") + QLatin1String(language));
         }
 }
