@@ -226,6 +226,11 @@ TEST_F(WebhooksApp, AFailedTestShowsItsResultAndAnInactiveWebhookIsSwitchedOnFir
                                       {"message", "Endpoint returned 500"},
                                       {"result", {{"status", 500}, {"response_time", 312}}}}),
                    1);
+    // The screen shows this test's store (a late find of an earlier copy would name another webhook).
+    ASSERT_TRUE(waitUntil([] {
+        auto* name = shown<QLabel>(QStringLiteral("webhookName-a"));
+        return name && name->text() == QStringLiteral("Feed A");
+    }, 8000));
     expand("a");
     click(waitShown(QStringLiteral("webhookTest-a")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookResultDialog")));
