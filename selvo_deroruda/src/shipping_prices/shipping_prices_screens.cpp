@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
 
+#include "selvo_deroruda/src/shipping_prices/shipping_price_create_view.h"
 #include "selvo_deroruda/src/shipping_prices/shipping_settings_view.h"
 
 namespace selvo::ui::shipping_prices_screens {
@@ -15,6 +16,15 @@ ScreenBuilder shippingSettings()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createShippingSettingsRoute(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+ScreenBuilder shippingPriceEditor()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        const QString id = state.param(QStringLiteral("shippingPriceId"));
+        return shipping_prices::createShippingPriceCreateView(
+            state.param(QStringLiteral("storeId")), id == QLatin1String("new") ? std::nullopt : std::optional(id), parent);
     };
 }
 

@@ -10,4 +10,7 @@ namespace selvo::ui::shipping_prices_screens {
 // /stores/:storeId/settings/shipping: the shipping settings screen.
 [[nodiscard]] ScreenBuilder shippingSettings();
 
+// /stores/:storeId/shipping-prices/:shippingPriceId ("new" for a new price).
+[[nodiscard]] ScreenBuilder shippingPriceEditor();
+
 }  // namespace selvo::ui::shipping_prices_screens
