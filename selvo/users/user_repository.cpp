@@ -416,6 +416,19 @@ QCoro::Task<Json> ModelAuthMixin::transferMoney(double amount, std::optional<QSt
     co_return answer;
 }
 
+QCoro::Task<std::optional<User>> ModelAuthMixin::searchUser(QString key, QString value)
+{
+    HttpRequest request;
+    request.path = QStringLiteral("/actions/searchUser");
+    request.query = {{std::move(key), std::move(value)}};
+    const HttpResponse response = co_await client().send(std::move(request));
+    const Json answer = response.json();
+    std::optional<User> found;
+    if (answer.isObject() && answer["user"].isObject())
+        found = selvo::modelFromJson<User>(answer["user"]);
+    co_return found;
+}
+
 void ModelAuthMixin::listenToRealtimeSubscription()
 {
     if (!m_auth || !m_realtime)

@@ -71,6 +71,9 @@ public:
     QCoro::Task<User> unlinkSocialAccount(QString provider);
     QCoro::Task<Json> transferMoney(double amount, std::optional<QString> note, std::optional<QString> recipientId,
                                     std::optional<QString> recipientEmail, std::optional<QString> recipientPhone);
+    // GET /actions/searchUser with one query pair (id, email or phone) as the
+    // signed-in user; none when the answer names nobody. Failed requests raise.
+    QCoro::Task<std::optional<User>> searchUser(QString key, QString value);
 
     // The held user channel subscription, if any.
     [[nodiscard]] std::shared_ptr<Subscription> userSubscription() const { return m_subscription; }

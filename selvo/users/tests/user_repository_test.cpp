@@ -259,6 +259,28 @@ TEST_F(UserRepositoryTest, TransferSendsOneRecipientAndUpdatesTheSenderWallet)
     EXPECT_EQ(users->auth()->user.name, "Amina");
 }
 
+TEST_F(UserRepositoryTest, SearchUserSendsOnePairAsTypedAndReadsTheUser)
+{
+    ordered_json nour = userJson("u2", "Nour");
+    nour["email"] = "nour+2@shop.dz";
+    sharedServer().seed("users", ordered_json::array({userJson("u1", "Amina"), nour}));
+    make();
+    runTask(users->signin("a@b.c", "pw"));
+
+    const std::optional<User> found = runTask(users->searchUser("email", "nour+2@shop.dz"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->id, "u2");
+    const auto sent = sharedServer().requests("GET", "/actions/searchUser");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].target.ends_with("/actions/searchUser?email=nour%2B2%40shop.dz")) << sent[0].target;
+    EXPECT_EQ(sent[0].queryValues("email"), std::vector<std::string>{"nour+2@shop.dz"});
+    EXPECT_EQ(sent[0].header("authorization").rfind("Bearer ", 0), 0u);
+
+    EXPECT_FALSE(runTask(users->searchUser("id", "u404")));
+    sharedServer().script("GET", "/actions/searchUser", {404, R"({"message":"no"})"}, 1);
+    EXPECT_THROW(runTask(users->searchUser("phone", "0771223344")), std::exception);
+}
+
 TEST_F(UserRepositoryTest, AHubThatIsDownNeverHoldsUpSigninOrRestore)
 {
     sharedServer().setRefuseStreams(true);
