@@ -338,6 +338,8 @@ void GoogleSheetFileAndTabSelector::render()
         }
         column->addLayout(line);
         auto* note = new QLabel(error.value_or(help), row);
+        note->setObjectName(error ? QStringLiteral("sheetFieldError") : QStringLiteral("sheetFieldHelp"));
+        note->setTextFormat(Qt::PlainText);  // a server's message is shown as it came, never as markup
         note->setWordWrap(true);
         note->setFont(theme.text.bodySmall.font());
         note->setStyleSheet(QStringLiteral("color: %1;").arg((error ? theme.colors.error : theme.colors.onSurfaceVariant).name()));
