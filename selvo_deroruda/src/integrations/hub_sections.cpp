@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+#include "selvo_deroruda/src/integrations/clarity/clarity_card.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 #include "selvo_deroruda/src/integrations/hub_rules.h"
@@ -84,18 +85,6 @@ void IntegrationSection::setTitle(const QString& title)
 
 namespace {
 
-// A card of an integration whose screens come later: its name, and the card it will be.
-QWidget* placeholderCard(QWidget* parent, const QString& title, const QString& cardName)
-{
-    const Theme& theme = RootScope::themeOf(parent);
-    IntegrationCard::Options options;
-    options.logo = new GlyphView(icons::rounded("extension"), theme.colors.outline, 40);
-    options.content = integrationCardContent(parent, title, cardName);
-    auto* card = new IntegrationCard(std::move(options), parent);
-    card->setObjectName(QStringLiteral("placeholder-") + cardName);
-    return card;
-}
-
 QString fixed(const char* text)
 {
     return QString::fromUtf8(text);
@@ -115,12 +104,6 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
                 guard->setStore(next);
         });
         return card;
-    };
-    const auto placeholders = [&](std::initializer_list<std::pair<const char*, const char*>> cards) {
-        QList<QWidget*> list;
-        for (const auto& [title, name] : cards)
-            list.append(placeholderCard(parent, QString::fromUtf8(title), QString::fromLatin1(name)));
-        return list;
     };
     const auto section = [&](const char* icon, const QString& title, QList<QWidget*> cards) {
         const int count = int(cards.size());
@@ -145,7 +128,7 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
     QList<QWidget*> analytics{serviceCard(googleSheetsCardSpec())};
     analytics.append(serviceCard(webhooksCardSpec()));
     analytics.append(serviceCard(googleAnalyticsCardSpec()));
-    analytics.append(placeholders({{"Clarity", "ClarityIntegrationCard"}}));
+    analytics.append(serviceCard(clarityCardSpec()));
     section("insights", fixed("التحليل والتقارير"), analytics);
     section("shield", fixed("الأمان"), {serviceCard(securityCardSpec())});
     section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardSpec())});

@@ -130,12 +130,12 @@ private:
                 column->addWidget(tile);
             }
         } else {
-            auto* button = new QPushButton(texts.connectLabel, inner);
+            auto* button = new QPushButton(texts.panelConnectLabel.isEmpty() ? texts.connectLabel : texts.panelConnectLabel, inner);
             button->setObjectName(m_spec.name + QStringLiteral("PanelConnect"));
             button->setProperty("variant", QStringLiteral("filled"));
             button->setMinimumHeight(40);
             button->setIcon(glyphIcon(m_spec.connectIcon, theme.colors.onPrimary, 18));
-            auto open = m_spec.openSettings;
+            auto open = m_spec.connectOpens ? m_spec.connectOpens : m_spec.openSettings;
             connect(button, &QPushButton::clicked, this, [this, window, open, store] {
                 if (Route* route = Route::of(this))
                     route->dismiss();
@@ -211,7 +211,10 @@ void ServiceIntegrationCard::rebuild()
     options.content = integrationCardContent(this, texts.title, texts.description);
     const auto openSettings = [this] { m_spec.openSettings(this, m_store); };
     if (!m_shown.present) {
-        options.onAction = openSettings;
+        if (m_spec.connectOpens)
+            options.onAction = [this] { m_spec.connectOpens(this, m_store); };
+        else
+            options.onAction = openSettings;
         options.actionLabel = texts.connectLabel;
         options.actionIcon = m_spec.connectIcon;
     } else if (!m_spec.cardDisconnect) {
@@ -282,9 +285,10 @@ void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const
     if (disconnect) {
         QPointer<StandardPanelContent> panel(content);
         QObject::connect(disconnect, &QPushButton::clicked, disconnect,
-                         [panel, question = texts.confirmDisconnect, store, edit = service.disconnect] {
+                         [panel, question = texts.confirmDisconnect, store, edit = service.disconnect,
+                          mode = service.overviewDisconnectMode] {
                              if (panel)
-                                 confirmAndDisconnect(panel, question, store, edit, DisconnectMode::panel);
+                                 confirmAndDisconnect(panel, question, store, edit, mode);
                          });
     }
     openPanel(context, content);

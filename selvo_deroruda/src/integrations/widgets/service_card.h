@@ -28,6 +28,7 @@ struct ServiceTexts final {
     QString overviewDisconnect;
     QString tileTitle;
     QString tileSubtitle;
+    QString panelConnectLabel;  // the overview body's connect button; empty: connectLabel
 };
 
 // A card button (its tooltip the title) or an overview tile beyond settings and disconnect.
@@ -52,6 +53,8 @@ struct ServiceCardSpec final {
     bool settingsClosesOverview = false;  // the overview's settings button closes it first (screens)
     bool tapOpensSettings = false;     // no overview panel: a tap on the card opens the settings
     DisconnectMode cardDisconnectMode = DisconnectMode::card;  // waited: the answer is published
+    DisconnectMode overviewDisconnectMode = DisconnectMode::panel;  // waited: closes once published
+    std::function<void(QWidget* context, const Store& store)> connectOpens;  // absent: openSettings
     std::function<void(QWidget* context, const Store& store)> openSettings;
     IntegrationsEdit disconnect;       // the member made none
     // Connected: buttons before the card's settings button, for the card's store.

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "selvo/integrations/clarity_integration.h"
+#include "selvo/stores/store.h"
+
+#include <QCoroTask>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace selvo::ui {
+
+class BusyButton;
+class ToggleSwitch;
+
+namespace integrations {
+
+// The two Clarity forms on one view. The setup wizard checks the project id's
+// form (6 to 32 lower-case letters and digits), can show the API key and opens
+// the Clarity dashboard; the settings form only refuses an empty id or one
+// with characters beyond ASCII letters and digits (it reaches the storefront
+// script). Both save the record trimmed, with empty metadata, as the store's
+// clarity member; a failure ends the busy state and keeps the entries.
+class ClarityForm final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { wizard, settings };
+    ClarityForm(Kind kind, Store store, QWidget* parent = nullptr);
+
+    void submit();
+    [[nodiscard]] bool isSaving() const { return m_saving; }
+    [[nodiscard]] std::optional<QString> idError() const;
+    // The project id message of this form's kind, none when the id passes.
+    [[nodiscard]] std::optional<QString> validateProjectId(const QString& value) const;
+    void focusInput();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* buildFields(QWidget* parent);
+    QWidget* buildInfoCard(QWidget* parent);
+    void openDashboard();
+    bool validate();
+    QCoro::Task<> save(ClarityIntegration record);
+    void setSaving(bool saving);
+    void setKeyShown(bool shown);
+
+    Kind m_kind;
+    Store m_store;
+    QLineEdit* m_projectId = nullptr;
+    QLineEdit* m_apiKey = nullptr;
+    QLabel* m_error = nullptr;
+    ToggleSwitch* m_active = nullptr;
+    QToolButton* m_showKey = nullptr;
+    QPushButton* m_cancel = nullptr;
+    BusyButton* m_save = nullptr;
+    bool m_saving = false;
+};
+
+// The setup wizard in a side panel (520 wide when the window allows) for the
+// freshest copy of the store; returns once the panel is opened.
+void showClaritySetupWizard(QWidget* context, const Store& store);
+// The short settings form in a panel.
+void showClaritySettingsPanel(QWidget* context, const Store& store);
+
+}  // namespace integrations
+}  // namespace selvo::ui
