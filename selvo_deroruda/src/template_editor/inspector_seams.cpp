@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/template_editor/inspector_seams.h"
 
+#include "selvo_deroruda/src/template_editor/ai_custom_component_dialog.h"
 #include "selvo_deroruda/src/template_editor/save_to_library_dialog.h"
+
+#include <nlohmann/json.hpp>
 
 namespace selvo::ui {
 
@@ -30,7 +33,40 @@ QCoro::Task<> openAiComponentDialog(QWidget* context, AiComponentDialogRequest r
         co_await std::move(task);
         co_return;
     }
-    // The AI custom component dialog is not in the editor yet.
+    if (!context)
+        co_return;
+    if (request.controller) {
+        // The document flow: the selected custom node becomes a draft placeholder.
+        showAiEditForSelection(context, request.controller);
+        co_return;
+    }
+    // The direct flow: the generated component is handed to the caller.
+    const AiCustomComponentEdit& edit = request.edit;
+    AICustomComponentDialog::Options options;
+    options.currentCode = edit.currentCode;
+    options.currentPropsSchema = JsonMap(edit.currentPropsSchema.isObject() ? edit.currentPropsSchema : Json::object());
+    options.currentProps = JsonMap(edit.currentProps.isObject() ? edit.currentProps : Json::object());
+    if (edit.currentSlotsSchema && edit.currentSlotsSchema->isObject())
+        options.currentSlotsSchema = JsonMap(*edit.currentSlotsSchema);
+    if (edit.currentSlots)
+        options.currentSlots = template_doc::SlotsConverter::fromJson(edit.currentSlots->value());
+    options.currentSlotsLayout = edit.currentSlotsLayout;
+    options.onGenerated = [onGenerated = request.onGenerated](GeneratedCustomComponent generated) {
+        if (!onGenerated)
+            return;
+        AiComponentResult result{.code = generated.code,
+                                 .propsSchema = generated.propsSchema.json(),
+                                 .props = generated.props.json(),
+                                 .title = generated.title};
+        if (generated.slotsSchema)
+            result.slotsSchema = generated.slotsSchema->json();
+        if (generated.slotChildren)
+            result.slotChildren = template_doc::SlotsConverter::toJson(generated.slotChildren);
+        if (generated.slotsLayout)
+            result.slotsLayout = template_doc::SlotsLayoutConverter::toJson(generated.slotsLayout);
+        onGenerated(std::move(result));  // runs on its own
+    };
+    showAICustomComponentDialog(context, std::move(options));
     co_return;
 }
 

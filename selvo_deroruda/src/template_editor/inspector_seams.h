@@ -1,9 +1,8 @@
 #pragma once
 
 // Where the inspector hands over to work of other parts of the editor: the
-// AI dialog that rewrites a custom component (until it lands it does nothing)
-// and the library's save dialog. Each is one function; tests put their own
-// answer in place.
+// AI dialog that rewrites a custom component and the library's save dialog.
+// Each is one function; tests put their own answer in place.
 
 #include "selvo_deroruda/src/schema_props/property_field.h"
 
@@ -41,7 +40,9 @@ struct AiComponentDialogRequest final {
     std::function<QCoro::Task<>(AiComponentResult)> onGenerated;
 };
 
-// Opens the AI custom component dialog; done when it closes.
+// Opens the AI custom component dialog: with a controller on the selected
+// custom node (it becomes a draft placeholder), else handing the generated
+// component to `onGenerated`.
 QCoro::Task<> openAiComponentDialog(QWidget* context, AiComponentDialogRequest request);
 
 // The save-to-library dialog for the selected custom component; the saved
