@@ -4,6 +4,7 @@
 
 #ifdef SELVO_HAVE_QT_MULTIMEDIA
 #include <QAudioOutput>
+#include <QBuffer>
 #include <QMediaPlayer>
 #endif
 
@@ -39,6 +40,17 @@ public:
         m_completed = false;
         m_player.setSource(source);
     }
+    void setSourceBytes(const QByteArray& bytes, const QString&) override
+    {
+        if (bytes.isEmpty())
+            throw std::runtime_error("no audio bytes");
+        m_completed = false;
+        m_player.setSource(QUrl());
+        m_buffer.close();
+        m_buffer.setData(bytes);
+        m_buffer.open(QIODevice::ReadOnly);
+        m_player.setSourceDevice(&m_buffer, QUrl(QStringLiteral("memory.wav")));
+    }
     void play() override
     {
         m_completed = false;
@@ -56,6 +68,7 @@ public:
     [[nodiscard]] std::optional<qint64> positionMs() const override { return m_player.position(); }
 
 private:
+    QBuffer m_buffer;  // before the player, which reads it
     QAudioOutput m_output;
     QMediaPlayer m_player;
     bool m_completed = false;
@@ -79,6 +92,11 @@ public:
 #endif
 
 }  // namespace
+
+void AudioPlayer::setSourceBytes(const QByteArray&, const QString&)
+{
+    throw std::runtime_error("audio playback from memory is not available");
+}
 
 std::unique_ptr<AudioPlayer> createPlatformAudioPlayer()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -18,6 +19,9 @@ public:
     using QObject::QObject;
     // Throws std::runtime_error when the source cannot be set.
     virtual void setSource(const QUrl& source, const QString& mimeType) = 0;
+    // Plays bytes held in memory (a recording before it is stored); the
+    // default throws std::runtime_error.
+    virtual void setSourceBytes(const QByteArray& bytes, const QString& mimeType);
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;

@@ -1,0 +1,173 @@
+#include "selvo_deroruda/src/ai_kit/recording/microphone_recorder.h"
+
+#include "selvo_deroruda/src/core/clock_delay.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#ifdef SELVO_HAVE_QT_MULTIMEDIA
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QMediaDevices>
+#endif
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace selvo::ui {
+
+namespace {
+
+#ifdef SELVO_HAVE_QT_MULTIMEDIA
+// Pull-less capture: each buffer the source offers goes to the file as it came.
+class AudioSourceRecorder final : public MicrophoneRecorder {
+public:
+    bool requestPermission() override { return true; }  // Qt 6.4 has no permission service
+    [[nodiscard]] bool isInitialized() const override { return !m_device.isNull(); }
+    void initialize() override
+    {
+        m_device = QMediaDevices::defaultAudioInput();
+        if (m_device.isNull())
+            throw std::runtime_error("No microphone found");
+        m_format.setSampleRate(44100);
+        m_format.setChannelCount(1);
+        m_format.setSampleFormat(QAudioFormat::Float);
+    }
+    [[nodiscard]] bool isStarted() const override { return m_source != nullptr; }
+    void startDevice() override
+    {
+        if (!m_source)
+            m_source = std::make_unique<QAudioSource>(m_device, m_format);
+    }
+    void startRecording(const QString& path) override
+    {
+        if (!m_source)
+            throw std::runtime_error("Microphone is not started");
+        m_file.close();
+        m_file.setFileName(path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error(m_file.errorString().toStdString());
+        m_level = std::numeric_limits<double>::quiet_NaN();
+        QIODevice* input = m_source->start();
+        if (!input || m_source->error() != QAudio::NoError) {
+            m_file.close();
+            QFile::remove(path);
+            throw std::runtime_error("Microphone could not be opened");
+        }
+        connect(input, &QIODevice::readyRead, this, [this, input] { take(input->readAll()); });
+    }
+    void stopRecording() override
+    {
+        if (m_source)
+            m_source->stop();
+        m_file.close();
+    }
+    void stopDevice() override
+    {
+        stopRecording();
+        m_source.reset();
+    }
+    [[nodiscard]] double levelDb() const override { return m_level; }
+
+private:
+    void take(const QByteArray& bytes)
+    {
+        if (bytes.isEmpty() || !m_file.isOpen())
+            return;
+        m_file.write(bytes);
+        float peak = 0;
+        for (qsizetype at = 0; at + 4 <= bytes.size(); at += 4) {
+            float x = 0;
+            std::memcpy(&x, bytes.constData() + at, 4);
+            peak = std::max(peak, std::fabs(x));
+        }
+        m_level = 20.0 * std::log10(static_cast<double>(peak));
+    }
+
+    QAudioDevice m_device;
+    QAudioFormat m_format;
+    std::unique_ptr<QAudioSource> m_source;
+    QFile m_file;
+    double m_level = std::numeric_limits<double>::quiet_NaN();
+};
+#else
+class NoRecorder final : public MicrophoneRecorder {
+public:
+    bool requestPermission() override { return true; }
+    [[nodiscard]] bool isInitialized() const override { return false; }
+    void initialize() override { throw std::runtime_error("recording is not available in this build"); }
+    [[nodiscard]] bool isStarted() const override { return false; }
+    void startDevice() override {}
+    void startRecording(const QString&) override
+    {
+        throw std::runtime_error("recording is not available in this build");
+    }
+    void stopRecording() override {}
+    void stopDevice() override {}
+    [[nodiscard]] double levelDb() const override { return std::numeric_limits<double>::quiet_NaN(); }
+};
+#endif
+
+}  // namespace
+
+std::unique_ptr<MicrophoneRecorder> createPlatformRecorder()
+{
+#ifdef SELVO_HAVE_QT_MULTIMEDIA
+    return std::make_unique<AudioSourceRecorder>();
+#else
+    return std::make_unique<NoRecorder>();
+#endif
+}
+
+MicrophoneRecorder* MicrophoneRecorder::of(const QObject* object)
+{
+    if (RootScope* scope = RootScope::of(object))
+        if (auto* recorder = scope->holder<MicrophoneRecorder>())
+            return recorder;
+    static MicrophoneRecorder* platform = createPlatformRecorder().release();
+    return platform;
+}
+
+void ensureRecorderInitialized(MicrophoneRecorder* recorder)
+{
+    if (!recorder->isInitialized())
+        recorder->initialize();
+    if (!recorder->isStarted())
+        recorder->startDevice();
+}
+
+QString recordPathForNative()
+{
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("recording_%1.wav").arg(QDateTime::currentMSecsSinceEpoch()));
+}
+
+std::optional<QByteArray> readRecordingFileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+QCoro::Task<std::optional<QByteArray>> readRecordingFileBytesAfterStop(QString path, Clock* clock, QObject* context,
+                                                                       milliseconds wait)
+{
+    QPointer<QObject> guard(context);
+    const bool waited = co_await ClockDelay{clock, wait, context};
+    std::optional<QByteArray> bytes;
+    if (waited && guard)
+        bytes = readRecordingFileBytes(path);
+    QFile::remove(path);
+    if (!bytes || bytes->size() < 1024)
+        co_return std::nullopt;
+    co_return bytes;
+}
+
+}  // namespace selvo::ui
