@@ -241,8 +241,11 @@ TEST_F(ClarityApp, Screenshots)
         setIntegrations(original()["integrations"]);
         QWidget* card = openHub();
         ASSERT_TRUE(card);
-        if (auto* scroll = shown<QScrollArea>(QStringLiteral("integrationsScroll")))
-            scroll->ensureWidgetVisible(card);
+        const auto reveal = [](QWidget* shownCard) {
+            if (auto* scroll = shown<QScrollArea>(QStringLiteral("integrationsScroll")))
+                scroll->ensureWidgetVisible(shownCard, 50, 200);
+        };
+        reveal(card);
         shoot(QStringLiteral("clarity_card"));
         ClarityForm* wizard = openWizard();
         input(wizard, "clarityProjectId")->setText(QStringLiteral("k3j9x"));
@@ -252,6 +255,7 @@ TEST_F(ClarityApp, Screenshots)
         withClarity({{"active", true}, {"trackingCode", "k3j9x2mq"}, {"apiKey", "ck-1"}});
         card = waitShown(QStringLiteral("clarityCard"));
         waitUntil([] { return cardButton("clarityDisconnect"); }, 8000);
+        reveal(waitShown(QStringLiteral("clarityCard")));
         shoot(QStringLiteral("clarity_card_connected"));
         integrations::openServiceOverview(card, integrations::clarityCardSpec(), current());
         waitShown(QStringLiteral("clarityEditSetupTile"));
