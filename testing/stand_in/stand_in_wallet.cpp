@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include <atomic>
@@ -116,6 +117,29 @@ void installWalletRoutes(StandInServer& server, CurrentUserOf currentUser)
             return Answer::json(200, {{"user", nullptr}});
         }
         return Answer::json(422, {{"errors", ordered_json::array({{{"message", "id, email or phone is required"}, {"rule", "required"}, {"field", "id"}}})}});
+    });
+    // A wallet's transfers: those that debit or credit `accountId`, newest first, in pages with their meta.
+    server.builtinRoute("GET", "/transfers", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto accounts = request.queryValues("accountId");
+        if (accounts.empty() || accounts[0].empty())
+            return std::nullopt;
+        std::vector<ordered_json> matched;
+        for (const auto& transfer : s->items("transfers"))
+            if (transfer.value("debitAccountId", "") == accounts[0] || transfer.value("creditAccountId", "") == accounts[0])
+                matched.push_back(transfer);
+        std::stable_sort(matched.begin(), matched.end(), [](const ordered_json& a, const ordered_json& b) {
+            return a.value("createdAt", "") > b.value("createdAt", "");
+        });
+        const auto pages = request.queryValues("page");
+        const auto limits = request.queryValues("limit");
+        const int page = std::max(1, pages.empty() ? 1 : std::atoi(pages[0].c_str()));
+        const int perPage = std::max(1, limits.empty() ? 20 : std::atoi(limits[0].c_str()));
+        ordered_json data = ordered_json::array();
+        for (std::size_t i = std::size_t(page - 1) * perPage; i < matched.size() && i < std::size_t(page) * perPage; ++i)
+            data.push_back(matched[i]);
+        return Answer::json(200, {{"data", data},
+                                  {"meta", {{"total", matched.size()}, {"perPage", perPage}, {"currentPage", page},
+                                            {"lastPage", std::max<std::size_t>(1, (matched.size() + perPage - 1) / perPage)}}}});
     });
     auto refuse = [](const std::string& message, const std::string& field) {
         return Answer::json(422, {{"errors", ordered_json::array({{{"message", message}, {"rule", "transfer"}, {"field", field}}})}});

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/partner/wallet_sheet.h"
 #include "selvo_deroruda/src/stores/app_bar_actions.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 
@@ -18,7 +19,10 @@
 
 namespace selvo::ui {
 
-void showWalletSheet(QWidget*) {}
+void showWalletSheet(QWidget* context)
+{
+    partner::openWalletSheet(context, {.card = [](QWidget* parent) { return new WalletCard({}, parent); }});
+}
 
 WalletCard::WalletCard(std::function<void()> onTap, QWidget* parent)
     : QWidget(parent)

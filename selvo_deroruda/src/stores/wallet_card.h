@@ -7,7 +7,7 @@
 namespace selvo::ui {
 
 // Opens the signed-in user's wallet sheet when the remote feature "wallet" is
-// active. The sheet comes with the wallet screens; until then this does nothing.
+// active; returns at once.
 void showWalletSheet(QWidget* context);
 
 // The wallet card of the stores home: with the feature "wallet" and a
