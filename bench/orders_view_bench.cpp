@@ -1,7 +1,7 @@
 // The orders list on 10,000 held orders, offscreen: a filter change, a search
 // keystroke and a re-sort (separators and keys rebuilt), each with the
 // visible rows painted; a realtime "updated" and "created" payload read,
-// applied and drawn; the resident cost per held order; the viewport's child
+// applied and drawn; a burst of 1,000 realtime events; the resident cost per held order; the viewport's child
 // count while scrolling; a keystroke in the toolbar's search field and a
 // choice in its status menu, each through the toolbar with the rows and the
 // bar rebuilt and painted. Prints medians in milliseconds.
@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/core/frame_coalescer.h"
 #include "selvo_deroruda/src/orders/orders_filter_button.h"
 #include "selvo_deroruda/src/orders_list/toolbar/orders_toolbar.h"
 
@@ -175,6 +176,44 @@ int main(int argc, char** argv)
                 }));
     std::printf("realtime created, read+applied+painted: %.2f ms\n",
                 medianMs(21, [&] { live("created", benchOrder(20000 + created++)); }));
+
+    // A burst of 1,000 realtime events (800 created, 200 updated), each queued
+    // on the event loop as the stream delivers them, applied as it comes, with
+    // the list rendered through the screen's once-a-frame coalescer.
+    {
+        std::vector<std::string> burst;
+        for (int i = 0; i < 1000; ++i) {
+            nlohmann::ordered_json o = i % 5 == 4 ? benchOrder(i) : benchOrder(30000 + i);
+            if (i % 5 == 4)
+                o["status"] = "completed";
+            burst.push_back(nlohmann::ordered_json{{"event", i % 5 == 4 ? "updated" : "created"}, {"data", o}}.dump());
+        }
+        int renders = 0;
+        FrameCoalescer frame([&] {
+            ++renders;
+            show(*state);
+        }, nullptr);
+        int applied = 0;
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        for (const std::string& text : burst)
+            QMetaObject::invokeMethod(
+                &rows,
+                [&, text] {
+                    const RealtimeCrudEvent e = RealtimeCrudEvent::fromJson(Json(nlohmann::ordered_json::parse(text)));
+                    state = upsertOrder(state, std::make_shared<const Order>(modelFromJson<Order>(e.data)));
+                    ++applied;
+                    frame.request();
+                },
+                Qt::QueuedConnection);
+        while (applied < int(burst.size()) || frame.pending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        const double total = double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+        std::printf("realtime burst of 1,000 events (applied as they come, rendered once a frame): %.3f ms of "
+                    "UI-thread CPU per event, %d renders\n",
+                    total / double(burst.size()), renders);
+    }
 
     // The toolbar over the same rows, wired as the screen wires it.
     OrdersToolbar* toolbar = nullptr;

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/frame_coalescer.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
@@ -103,6 +104,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
 {
     setObjectName(QStringLiteral("ordersView"));
     m_bloc = new OrdersBloc(this);
+    m_stateRender = new FrameCoalescer([this] { render(); }, this);
     m_filters = filtersFromRoute(presets, m_searchText);
 
     auto* outer = new QHBoxLayout(this);
@@ -196,7 +198,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     m_addButton->setIconSize(QSize(24, 24));
     connect(m_addButton, &QToolButton::clicked, this, [this] { addOrder(); });
 
-    connect(m_bloc, &OrdersBloc::stateChanged, this, [this] { render(); });
+    connect(m_bloc, &OrdersBloc::stateChanged, this, [this] { m_stateRender->request(); });
     if (auto* stores = ReraviriStoresBloc::of(this))
         connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] {
             renderStore();
@@ -420,6 +422,7 @@ OrderListActionsHost OrdersView::actionsHost() const
 
 void OrdersView::render()
 {
+    m_stateRender->ran();
     ensureColumns();
     const OrdersState& s = m_bloc->state();
     const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);

@@ -25,6 +25,7 @@ class StreamSubscription;
 namespace selvo::ui {
 
 class ClockTimer;
+class FrameCoalescer;
 class OrderFormPane;
 class OrderRowsView;
 class OrdersBloc;
@@ -137,6 +138,8 @@ private:
     QWidget* m_divider = nullptr;
     OrderFormPane* m_pane = nullptr;
     QToolButton* m_addButton = nullptr;
+    // The list's state changes (a burst of realtime events) render once a frame.
+    FrameCoalescer* m_stateRender = nullptr;
 };
 
 // The screen of /stores/<storeId>/orders.

@@ -10,7 +10,7 @@ namespace {
 
 using braxo::QueryOperation;
 
-const i18n::Translations& english()
+const i18n::Translations& englishTexts()
 {
     static const auto root = i18n::Translations::create(
         i18n::TranslationTable::parse(i18n::embeddedTable(i18n::AppLocale::en), i18n::AppLocale::en));
@@ -35,7 +35,7 @@ TEST(FilterBuilderState, ValidationAndResult)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         FilterBuilderState state(c.root, c.name);
-        EXPECT_EQ(state.validate(english()), c.error);
+        EXPECT_EQ(state.validate(englishTexts()), c.error);
         if (!c.error) {
             const auto result = state.getResult();
             ASSERT_TRUE(result);
