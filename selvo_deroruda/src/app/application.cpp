@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/app/handover_journal_file.h"
 #include "selvo_deroruda/src/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/ai_kit/recording/record_audio_dialog.h"
 
 #include "selvo/core/endpoints.h"
 #include "selvo/delivery/handover_guard.h"
@@ -288,6 +289,7 @@ void Application::mount()
     // store settings' editors.
     m_scope->addHolder(new OnboardingStepEditors(&store_settings::onboardingStepEditor));
     installProductImageWizard(m_scope);
+    installRecordAudioDialog();
     installProductBodyExtensions(*productEditor);
     installProductTemplateExtensions(*productEditor, QString::fromUtf8(build::templateHost));
     installLandingPageTabs(*productEditor, QString::fromUtf8(build::templateHost));

@@ -3,6 +3,7 @@
 #include "selvo/files/file_service.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/ai_kit/recording/microphone_recorder.h"
+#include "selvo_deroruda/src/ai_kit/recording_seams.h"
 #include "selvo_deroruda/src/ai_kit/recording/wav_pcm16.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/file_saver.h"
@@ -502,6 +503,11 @@ QCoro::Task<std::optional<std::vector<Attachment>>> showRecordAudioDialog(QWidge
     });
     route->open(host);
     co_return co_await route->result<std::vector<Attachment>>();
+}
+
+void installRecordAudioDialog()
+{
+    installRecordingKit([](QWidget* context) { return showRecordAudioDialog(context); }, {});
 }
 
 }  // namespace selvo::ui

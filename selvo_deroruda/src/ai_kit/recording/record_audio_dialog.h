@@ -102,4 +102,7 @@ private:
 QCoro::Task<std::optional<std::vector<Attachment>>> showRecordAudioDialog(QWidget* context,
                                                                           RecordDialogOptions options = {});
 
+// Makes the AI kit's record kind open this dialog (the record overlay stays unset).
+void installRecordAudioDialog();
+
 }  // namespace selvo::ui

@@ -3,6 +3,7 @@
 
 #include "selvo_deroruda/src/ai_kit/recording/record_audio_dialog.h"
 #include "selvo_deroruda/src/ai_kit/recording/tests/fake_recorder.h"
+#include "selvo_deroruda/src/ai_kit/recording_seams.h"
 #include "selvo_deroruda/src/core/platform/file_saver.h"
 #include "selvo_deroruda/src/media/tests/media_test_env.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
@@ -262,6 +263,22 @@ TEST_F(RecordDialogTest, PreviewPlaysFromTheStartAfterTheEnd)
     click(button("recordRemove"));
     ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
     EXPECT_FALSE(result.has_value());
+}
+
+TEST_F(RecordDialogTest, TheKitsRecordKindOpensTheDialog)
+{
+    installRecordAudioDialog();
+    run = [this]() -> QCoro::Task<> {
+        result = co_await openRecordAudioDialog(window.get());
+        finished = true;
+    };
+    task.emplace(run());
+    advance(200);
+    EXPECT_NE(find<RecordAudioDialog>(QStringLiteral("recordAudioDialog")), nullptr);
+    click(button("recordClose"));
+    ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
+    EXPECT_FALSE(result.has_value());
+    installRecordingKit({}, {});
 }
 
 TEST_F(RecordDialogTest, Screenshots)
