@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/partner/wallet_sheet.h"
+#include "selvo_deroruda/src/stores/wallet_card.h"
 #include "selvo_deroruda/src/wallet/tests/wallet_fixture.h"
 
 #include <QListView>
@@ -179,7 +180,9 @@ TEST_F(WalletSheetTest, Screenshots)
         openRoot(1100, 760, language);
         scope->addHolder(new AuthBloc(nullptr));
         settle();
-        WalletSheet* sheet = openSheet();
+        showWalletSheet(window.get());  // as the stores home opens it, with the balance card
+        advance(400);
+        auto* sheet = find<WalletSheet>(QStringLiteral("walletSheet"));
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(waitFor([&] { return !sheet->loadingTransfers() && !sheet->loadingDeposits(); }));
         snap(QStringLiteral("wallet_sheet_transfers_%1").arg(QLatin1String(name)));
