@@ -98,6 +98,41 @@ private:
     double m_pulse = 0;
 };
 
+// The preview's round play/pause button.
+class RoundPlayButton final : public QAbstractButton {
+public:
+    explicit RoundPlayButton(QWidget* parent) : QAbstractButton(parent)
+    {
+        setObjectName(QStringLiteral("recordPreviewPlay"));
+        setFixedSize(48, 48);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setPlaying(bool playing)
+    {
+        m_playing = playing;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const auto& colors = RootScope::themeOf(this).colors;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        QColor fill = colors.primaryContainer;
+        if (!isEnabled())
+            fill.setAlphaF(0.4);
+        p.setBrush(fill);
+        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        paintGlyph(p, QRectF(10, 10, 28, 28), icons::rounded(m_playing ? "pause" : "play_arrow"),
+                   colors.onPrimaryContainer, 28);
+    }
+
+private:
+    bool m_playing = false;
+};
+
 QString recordingClockText(milliseconds elapsed)
 {
     const qint64 seconds = std::max<qint64>(0, elapsed.count() / 1000);
@@ -183,13 +218,8 @@ RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* paren
     stoppedColumn->setContentsMargins(0, 0, 0, 0);
     stoppedColumn->setSpacing(16);
     auto* previewRow = new QHBoxLayout;
-    m_play = new QPushButton(m_stoppedArea);
-    m_play->setObjectName(QStringLiteral("recordPreviewPlay"));
-    m_play->setFixedSize(48, 48);
-    m_play->setIconSize(QSize(28, 28));
-    m_play->setStyleSheet(QStringLiteral("#recordPreviewPlay { background: %1; border-radius: 24px; border: none; }")
-                              .arg(colors.primaryContainer.name()));
-    connect(m_play, &QPushButton::clicked, this, &RecordAudioDialog::togglePreviewPlay);
+    m_play = new RoundPlayButton(m_stoppedArea);
+    connect(m_play, &QAbstractButton::clicked, this, &RecordAudioDialog::togglePreviewPlay);
     previewRow->addWidget(m_play);
     m_previewLabel = new QLabel(m_stoppedArea);
     m_previewLabel->setObjectName(QStringLiteral("recordPreviewLabel"));
@@ -255,7 +285,7 @@ void RecordAudioDialog::rebuild()
     const auto& colors = RootScope::themeOf(this).colors;
     const bool playing = m_player && m_player->isPlaying();
     m_play->setEnabled(m_player != nullptr);
-    m_play->setIcon(glyphIcon(icons::rounded(playing ? "pause" : "play_arrow"), colors.onPrimaryContainer, 28));
+    m_play->setPlaying(playing);
     m_play->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
     m_previewLabel->setText(QStringLiteral("Preview  %1").arg(recordingClockText(m_recorded)));
     for (QPushButton* button : {m_remove, m_download, m_save})

@@ -18,6 +18,7 @@ class QPushButton;
 namespace selvo::ui {
 
 class MicrophoneRecorder;
+class RoundPlayButton;
 class RoundRecordButton;
 
 struct RecordDialogOptions {
@@ -87,7 +88,7 @@ private:
     RoundRecordButton* m_round = nullptr;
     QLabel* m_hint = nullptr;
     QWidget* m_stoppedArea = nullptr;
-    QPushButton* m_play = nullptr;
+    RoundPlayButton* m_play = nullptr;
     QLabel* m_previewLabel = nullptr;
     QPushButton* m_remove = nullptr;
     QPushButton* m_download = nullptr;

@@ -246,14 +246,14 @@ TEST_F(RecordDialogTest, PreviewPlaysFromTheStartAfterTheEnd)
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->bytes.size(), 2092);
     EXPECT_EQ(player->mime, QStringLiteral("audio/wav"));
-    click(button("recordPreviewPlay"));
+    click(find<QAbstractButton>(QStringLiteral("recordPreviewPlay")));
     EXPECT_TRUE(player->playing);
-    click(button("recordPreviewPlay"));
+    click(find<QAbstractButton>(QStringLiteral("recordPreviewPlay")));
     EXPECT_FALSE(player->playing);
     EXPECT_TRUE(player->seeks.empty());
     player->done = true;
     emit player->completed();
-    click(button("recordPreviewPlay"));
+    click(find<QAbstractButton>(QStringLiteral("recordPreviewPlay")));
     EXPECT_EQ(player->seeks, std::vector<qint64>{0});
     EXPECT_TRUE(player->playing);
     // Download saves a second copy under a new name.
