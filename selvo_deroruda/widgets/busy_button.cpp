@@ -31,6 +31,12 @@ void BusyButton::setBusy(bool busy)
     resizeEvent(nullptr);
 }
 
+void BusyButton::setGlyph(Glyph icon)
+{
+    m_glyph = std::move(icon);
+    refreshIcon();
+}
+
 void BusyButton::refreshIcon()
 {
     if (m_busy) {

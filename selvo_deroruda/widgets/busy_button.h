@@ -15,6 +15,8 @@ public:
     BusyButton(const QString& text, Glyph icon, QWidget* parent = nullptr);
     void setBusy(bool busy);
     [[nodiscard]] bool isBusy() const { return m_busy; }
+    // The icon shown while not busy.
+    void setGlyph(Glyph icon);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

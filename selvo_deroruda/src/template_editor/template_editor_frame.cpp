@@ -193,6 +193,7 @@ void TemplateEditorFrame::setBusy(EditorBusy busy)
 {
     m_busy = busy;
     renderBusy();
+    emit busyChanged();
 }
 
 void TemplateEditorFrame::renderBusy()

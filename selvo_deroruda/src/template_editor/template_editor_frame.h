@@ -89,6 +89,8 @@ signals:
     void saveRequested();
     void resetRequested();
     void backRequested();
+    // setBusy ran (buttons the frame does not own follow it).
+    void busyChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/template_editor/component_library_panel.h"
 #include "selvo_deroruda/src/template_editor/editor_panes.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
+#include "selvo_deroruda/src/template_editor/publish_action.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
@@ -454,6 +455,8 @@ QWidget* TemplateEditorView::buildEditor()
     connect(frame, &TemplateEditorFrame::saveRequested, this, [this] { save(); });
     connect(frame, &TemplateEditorFrame::resetRequested, this, &TemplateEditorView::reset);
     connect(frame, &TemplateEditorFrame::backRequested, this, &TemplateEditorView::goBack);
+    if (m_route)
+        attachPublishAction(this, frame);
     m_frame = frame;
     m_viewport = viewport;
     return scaffold;
