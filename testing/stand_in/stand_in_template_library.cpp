@@ -153,15 +153,17 @@ void installTemplateLibraryRoutes(StandInServer& server)
                 return Answer::json(422, {{"errors", {{{"message", "The body must be an object"}}}}});
             const auto store = s->find("stores", item.value("storeId", ""));
             const std::string title = item.contains("title") && item["title"].is_string() ? item.value("title", "") : "";
-            if (!store || title.empty())
-                return Answer::json(422, {{"errors", {{{"message", store ? "The title field is required"
-                                                                          : "The storeId field must be a store"},
-                                                       {"rule", store ? "required" : "exists"},
-                                                       {"field", store ? "title" : "storeId"}}}}});
+            // An author named in the body stands; else the store's owner.
+            const bool named = item.contains("userId") && item["userId"].is_string();
+            if ((!store && !named) || title.empty())
+                return Answer::json(422, {{"errors", {{{"message", title.empty() ? "The title field is required"
+                                                                                  : "The storeId field must be a store"},
+                                                       {"rule", title.empty() ? "required" : "exists"},
+                                                       {"field", title.empty() ? "title" : "storeId"}}}}});
             const std::string now = libraryNow();
             ordered_json record{{"id", (resource == "template_components" ? "c" : "st")
                                            + std::to_string(9000 + s->items(resource).size())}};
-            record["userId"] = store->value("userId", "");
+            record["userId"] = named ? item.value("userId", "") : store->value("userId", "");
             for (auto& [key, value] : item.items())
                 record[key] = value;
             record["version"] = 1;
