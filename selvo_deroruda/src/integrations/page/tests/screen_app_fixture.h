@@ -139,13 +139,19 @@ public:
         store["integrations"] = integrations;
         server->put("stores", store);
         signInDemo();
-        stores().add(reraviri_stores_event::Find{QString::fromStdString(id)});
-        stores().add(reraviri_stores_event::Refresh{QString::fromStdString(id)});
         const Store expected = modelFromJson<Store>(Json(store));
-        ASSERT_TRUE(waitUntil([&] {
-            return stores().state().store && stores().state().store->id == id &&
-                   stores().state().store->integrations == expected.integrations;
-        }, 8000));
+        // A reload that an earlier test started can land after this one's and
+        // make another store current again: ask again until this one holds.
+        bool settled = false;
+        for (int attempt = 0; attempt < 4 && !settled; ++attempt) {
+            stores().add(reraviri_stores_event::Find{QString::fromStdString(id)});
+            stores().add(reraviri_stores_event::Refresh{QString::fromStdString(id)});
+            settled = waitUntil([&] {
+                return stores().state().store && stores().state().store->id == id &&
+                       stores().state().store->integrations == expected.integrations;
+            }, 4000);
+        }
+        ASSERT_TRUE(settled);
     }
 
     // A teammate's change of the store on the server, sent on its channel.

@@ -263,8 +263,13 @@ TEST_F(SecurityApp, AnotherStoresPathWaitsThenFillsOnceAndSavesItsFreshestRecord
     EXPECT_EQ(sent["metadata"], ordered_json({{"v", 2}}));
     EXPECT_EQ(sent["active"], false);
     EXPECT_EQ(puts("s2")[0].json()["integrations"]["ai"]["active"], true);
-    stores().add(reraviri_stores_event::Find{QStringLiteral("s1")});
-    ASSERT_TRUE(waitUntil([] { return stores().state().store && stores().state().store->id == "s1"; }, 8000));
+    // Back to s1 for the next test; the save's own store update can land after the first Find.
+    bool back = false;
+    for (int attempt = 0; attempt < 4 && !back; ++attempt) {
+        stores().add(reraviri_stores_event::Find{QStringLiteral("s1")});
+        back = waitUntil([] { return stores().state().store && stores().state().store->id == "s1"; }, 4000);
+    }
+    ASSERT_TRUE(back);
 }
 
 TEST_F(SecurityApp, TheHubCardAndPanel)
