@@ -120,10 +120,10 @@ public:
         setFormMessage(m_nameError, name);
         ok = ok && !name;
         for (const Credential& credential : m_shown) {
-            const QString typed = text(credential.spec.text);
+            const QString typed = text(credential.field.text);
             // A gateway with a message of its own fails only when empty: blanks are refused after, with their own text.
             const std::optional<QString> message =
-                credential.spec.required ? (typed.isEmpty() ? credential.spec.required : std::nullopt)
+                credential.field.required ? (typed.isEmpty() ? credential.field.required : std::nullopt)
                                          : rules.required()(typed);
             setFormMessage(credential.error, message);
             ok = ok && !message;
@@ -141,7 +141,7 @@ public:
 
 private:
     struct Credential {
-        CredentialInput spec;
+        CredentialInput field;
         QLineEdit* input;
         QLabel* error;
     };
@@ -161,32 +161,32 @@ private:
         clearFormLayout(m_credentialColumn);
         m_shown.clear();
         const Theme& theme = RootScope::themeOf(m_context ? m_context.data() : this);
-        for (const CredentialInput& spec : credentialInputs(m_inputs.gatewayId)) {
-            m_credentialColumn->addWidget(formCaption(m_credentials, spec.label));
-            auto* input = new QLineEdit(text(spec.text), m_credentials);
-            input->setObjectName(spec.text == CredentialInput::Text::apiKey       ? QStringLiteral("paymentApiKey")
-                                 : spec.text == CredentialInput::Text::clientId ? QStringLiteral("paymentClientId")
+        for (const CredentialInput& field : credentialInputs(m_inputs.gatewayId)) {
+            m_credentialColumn->addWidget(formCaption(m_credentials, field.label));
+            auto* input = new QLineEdit(text(field.text), m_credentials);
+            input->setObjectName(field.text == CredentialInput::Text::apiKey       ? QStringLiteral("paymentApiKey")
+                                 : field.text == CredentialInput::Text::clientId ? QStringLiteral("paymentClientId")
                                                                                  : QStringLiteral("paymentClientSecret"));
-            input->setAccessibleName(spec.label);
-            input->setPlaceholderText(spec.hint);
+            input->setAccessibleName(field.label);
+            input->setPlaceholderText(field.hint);
             input->setLayoutDirection(Qt::LeftToRight);  // keys read left to right
             input->setMinimumHeight(40);
-            if (spec.hidden)
+            if (field.hidden)
                 input->setEchoMode(QLineEdit::Password);
-            const CredentialInput::Text which = spec.text;
+            const CredentialInput::Text which = field.text;
             connect(input, &QLineEdit::textChanged, this, [this, which](const QString& typed) { text(which) = typed; });
             if (m_submit)
                 connect(input, &QLineEdit::returnPressed, this, m_submit);
             m_credentialColumn->addWidget(input);
-            if (!spec.help.isEmpty()) {
-                auto* help = new QLabel(spec.help, m_credentials);
+            if (!field.help.isEmpty()) {
+                auto* help = new QLabel(field.help, m_credentials);
                 help->setFont(theme.text.bodySmall.font());
                 help->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
                 m_credentialColumn->addWidget(help);
             }
             QLabel* error = formMessage(m_credentials, input->objectName() + QStringLiteral("Error"));
             m_credentialColumn->addWidget(error);
-            m_shown.push_back({spec, input, error});
+            m_shown.push_back({field, input, error});
         }
     }
 
