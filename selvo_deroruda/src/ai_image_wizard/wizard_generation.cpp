@@ -4,7 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_image_prompt_wizard.h"
 #include "selvo_deroruda/src/ai_kit/image_fetch.h"
-#include "selvo_deroruda/src/ai_image_wizard/share_plugin.h"
+#include "selvo_deroruda/src/core/platform/share_plugin.h"
 #include "selvo_deroruda/src/ai_image_wizard/wizard_parts.h"
 #include "selvo_deroruda/src/ai_image_wizard/wizard_view.h"
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"

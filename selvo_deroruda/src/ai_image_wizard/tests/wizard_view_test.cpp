@@ -1,6 +1,6 @@
 #include "selvo_deroruda/src/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai_image_wizard/product_image_prompt_wizard.h"
-#include "selvo_deroruda/src/ai_image_wizard/share_plugin.h"
+#include "selvo_deroruda/src/core/platform/share_plugin.h"
 #include "selvo_deroruda/src/ai_image_wizard/wizard_view.h"
 #include "selvo_deroruda/src/core/platform/file_saver.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"

@@ -6,8 +6,9 @@
 
 namespace selvo::ui {
 
-// Writes files into the user's Downloads folder, replacing one of the same
-// name. Registered in the root scope as holder<FileSaver>(); tests give it a
+// Writes files into the user's Downloads folder. A file of the same name
+// holding the same bytes is replaced; one holding other bytes is kept and the
+// new file becomes "name (2).ext", "name (3).ext"… Registered in the root scope as holder<FileSaver>(); tests give it a
 // folder of their own.
 class FileSaver final : public QObject {
     Q_OBJECT

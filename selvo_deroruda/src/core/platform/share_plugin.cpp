@@ -1,4 +1,4 @@
-#include "selvo_deroruda/src/ai_image_wizard/share_plugin.h"
+#include "selvo_deroruda/src/core/platform/share_plugin.h"
 
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
