@@ -282,8 +282,8 @@ OrderedJson logoBody(const LogoRequest& r)
     putTrimmedIfNotBlank(body, "imageModel", r.imageModel);
     putAttachments(body, r.attachments);
     OrderedJson colors = OrderedJson::array();
-    for (const QString& color : r.colors)
-        colors.push_back(color.toStdString());
+    for (const std::uint32_t color : r.colors)
+        colors.push_back(color);
     body["colors"] = std::move(colors);
     return body;
 }

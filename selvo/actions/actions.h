@@ -9,6 +9,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -80,7 +81,7 @@ struct AiLandingPageRequest final {
 struct LogoRequest final {
     QString aspectRatio;
     std::vector<Attachment> attachments;
-    std::vector<QString> colors;
+    std::vector<std::uint32_t> colors;  // ARGB, the first one dominant
     QString description;
     std::optional<QString> imageModel;
     QString logoName;

@@ -120,7 +120,7 @@ TEST_F(ActionsAiTest, FailedRequestsBecomeResults)
          [&] { return outcomeOf(runTask(actions.generateVoiceover({.text = "hi"}))); },
          "Failed to generate voiceover", "Network error during voiceover generation: "},
         {"/actions/generateLogo",
-         [&] { return outcomeOf(runTask(actions.generateLogo({.colors = {"#fff"}, .logoName = "Z"}))); },
+         [&] { return outcomeOf(runTask(actions.generateLogo({.colors = {0xFFFFFFFFu}, .logoName = "Z"}))); },
          "Failed to generate logo", "Network error during logo generation: "},
     };
     for (const auto& c : cases) {
@@ -154,7 +154,7 @@ TEST_F(ActionsAiTest, AnswersReadWithTheirDefaults)
     EXPECT_FALSE(code.hasData());
     EXPECT_EQ(runTask(actions.generateImageLandingPage({.text = "x"})).message, "Unknown response");
     EXPECT_EQ(runTask(actions.generateVoiceover({})).message, "Unknown response");
-    EXPECT_EQ(runTask(actions.generateLogo({.colors = {"red"}})).message, "Unknown response");
+    EXPECT_EQ(runTask(actions.generateLogo({.colors = {0xFFFF0000u}})).message, "Unknown response");
     EXPECT_EQ(runTask(actions.generateAiLandingPage({.productId = "p", .storeId = "s"})).message, "Started");
 
     sharedServer().script("POST", "/actions/editOrGenerateSimpleImage",
@@ -232,9 +232,9 @@ TEST_F(ActionsAiTest, BodiesCarryTheirKeysInOrder)
     runTask(actions.generateAiLandingPage({.name = " ", .productId = "p", .prompt = " sell ", .storeId = "s"}));
     EXPECT_EQ(sent("/actions/generateAiLandingPage").dump(), R"({"storeId":"s","productId":"p","prompt":"sell"})");
 
-    runTask(actions.generateLogo({.aspectRatio = " 1:1", .colors = {"#000"}, .description = " d ", .logoName = " Z "}));
+    runTask(actions.generateLogo({.aspectRatio = " 1:1", .colors = {0xFF000000u}, .description = " d ", .logoName = " Z "}));
     EXPECT_EQ(sent("/actions/generateLogo").dump(),
-              R"({"logoName":"Z","description":"d","aspectRatio":" 1:1","colors":["#000"]})");
+              R"({"logoName":"Z","description":"d","aspectRatio":" 1:1","colors":[4278190080]})");
 }
 
 TEST_F(ActionsAiTest, SimpleImageFormAlwaysAsksForMediumResolution)
