@@ -597,7 +597,7 @@ void AttachmentStrip::record()
 
 std::unique_ptr<AudioPlayer> AttachmentStrip::newPlayer()
 {
-    return m_options.playerFactory ? m_options.playerFactory() : createPlatformAudioPlayer();
+    return m_options.playerFactory ? m_options.playerFactory() : createAudioPlayer(this);
 }
 
 double AttachmentStrip::audioProgress(const QString& url) const

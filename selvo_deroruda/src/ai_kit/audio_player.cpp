@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/ai_kit/audio_player.h"
 
+#include "selvo_deroruda/src/core/root_scope.h"
+
 #include <stdexcept>
 
 #ifdef SELVO_HAVE_QT_MULTIMEDIA
@@ -26,8 +28,13 @@ public:
         connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
             if (status == QMediaPlayer::EndOfMedia) {
                 m_completed = true;
+                emit stateChanged(State::completed);
                 emit completed();
             }
+        });
+        connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState) {
+            if (!m_completed)
+                emit stateChanged(state());
         });
         connect(&m_player, &QMediaPlayer::errorOccurred, this,
                 [this](QMediaPlayer::Error, const QString& message) { emit errorOccurred(message); });
@@ -57,7 +64,11 @@ public:
         m_player.play();
     }
     void pause() override { m_player.pause(); }
-    void stop() override { m_player.stop(); }
+    void stop() override
+    {
+        m_completed = false;
+        m_player.stop();
+    }
     void seek(qint64 positionMs) override { m_player.setPosition(positionMs); }
     [[nodiscard]] bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
     [[nodiscard]] bool isCompleted() const override { return m_completed; }
@@ -66,6 +77,19 @@ public:
         return m_player.duration() > 0 ? std::optional<qint64>(m_player.duration()) : std::nullopt;
     }
     [[nodiscard]] std::optional<qint64> positionMs() const override { return m_player.position(); }
+    [[nodiscard]] State state() const override
+    {
+        if (m_completed)
+            return State::completed;
+        switch (m_player.playbackState()) {
+        case QMediaPlayer::PlayingState:
+            return State::playing;
+        case QMediaPlayer::PausedState:
+            return State::paused;
+        default:
+            return State::stopped;
+        }
+    }
 
 private:
     QBuffer m_buffer;  // before the player, which reads it
@@ -96,6 +120,21 @@ public:
 void AudioPlayer::setSourceBytes(const QByteArray&, const QString&)
 {
     throw std::runtime_error("audio playback from memory is not available");
+}
+
+AudioPlayer::State AudioPlayer::state() const
+{
+    if (isCompleted())
+        return State::completed;
+    return isPlaying() ? State::playing : State::stopped;
+}
+
+std::unique_ptr<AudioPlayer> createAudioPlayer(const QObject* context)
+{
+    if (RootScope* scope = RootScope::of(context))
+        if (auto* maker = scope->holder<AudioPlayerMaker>())
+            return maker->make(context);
+    return createPlatformAudioPlayer();
 }
 
 std::unique_ptr<AudioPlayer> createPlatformAudioPlayer()

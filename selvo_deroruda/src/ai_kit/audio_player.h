@@ -11,17 +11,23 @@
 
 namespace selvo::ui {
 
-// One loaded audio for the attachment chips. After the end it keeps the
-// audio (a later play starts from a seek). Failures come as errorOccurred.
+// One loaded audio: bytes, a file or a network address. After the end it
+// keeps the audio (a later play starts from a seek). Failures come as
+// errorOccurred. Make one with createAudioPlayer(context).
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:
+    enum class State { stopped, playing, paused, completed };
+    Q_ENUM(State)
+
     using QObject::QObject;
-    // Throws std::runtime_error when the source cannot be set.
+    // A file (QUrl::fromLocalFile) or a network address. Throws
+    // std::runtime_error when the source cannot be set.
     virtual void setSource(const QUrl& source, const QString& mimeType) = 0;
     // Plays bytes held in memory (a recording before it is stored); the
     // default throws std::runtime_error.
     virtual void setSourceBytes(const QByteArray& bytes, const QString& mimeType);
+    // Plays from the current position (resumes after a pause).
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual void stop() = 0;
@@ -30,8 +36,11 @@ public:
     [[nodiscard]] virtual bool isCompleted() const = 0;
     [[nodiscard]] virtual std::optional<qint64> durationMs() const = 0;
     [[nodiscard]] virtual std::optional<qint64> positionMs() const = 0;
+    // The default tells playing and completed from the two flags above.
+    [[nodiscard]] virtual State state() const;
 
 signals:
+    void stateChanged(selvo::ui::AudioPlayer::State state);
     void positionChanged(qint64 positionMs);
     void durationChanged(qint64 durationMs);
     void completed();
@@ -43,5 +52,18 @@ using AudioPlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;
 // The platform's player (Qt Multimedia when the build has it; otherwise one
 // that refuses every source).
 [[nodiscard]] std::unique_ptr<AudioPlayer> createPlatformAudioPlayer();
+
+// Makes the players of the widgets under a root scope. The scope holds one as
+// holder<AudioPlayerMaker>() (tests give a FakeAudioPlayerMaker).
+class AudioPlayerMaker : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // A player for a widget under the scope (`context`).
+    [[nodiscard]] virtual std::unique_ptr<AudioPlayer> make(const QObject* context) = 0;
+};
+
+// The scope's player for `context`; the platform's without a maker.
+[[nodiscard]] std::unique_ptr<AudioPlayer> createAudioPlayer(const QObject* context);
 
 }  // namespace selvo::ui

@@ -148,7 +148,7 @@ RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* paren
       m_recorder(MicrophoneRecorder::of(parent))
 {
     if (!m_options.playerFactory)
-        m_options.playerFactory = [] { return createPlatformAudioPlayer(); };
+        m_options.playerFactory = [this] { return createAudioPlayer(this); };
     setObjectName(QStringLiteral("recordAudioDialog"));
     setAttribute(Qt::WA_StyledBackground);
     setMaximumWidth(400);

@@ -19,10 +19,10 @@ namespace selvo::ui {
 namespace {
 
 // A player that plays at once and reports what it was given.
-class FakeAudioPlayer final : public AudioPlayer {
+class ChipPlayer final : public AudioPlayer {
 public:
-    explicit FakeAudioPlayer(std::vector<FakeAudioPlayer*>* all) : m_all(all) { all->push_back(this); }
-    ~FakeAudioPlayer() override { std::erase(*m_all, this); }
+    explicit ChipPlayer(std::vector<ChipPlayer*>* all) : m_all(all) { all->push_back(this); }
+    ~ChipPlayer() override { std::erase(*m_all, this); }
     void setSource(const QUrl& url, const QString& mime) override
     {
         source = url;
@@ -65,7 +65,7 @@ public:
     qint64 position = 0;
 
 private:
-    std::vector<FakeAudioPlayer*>* m_all;
+    std::vector<ChipPlayer*>* m_all;
 };
 
 QStringList labels(const std::vector<AttachmentKindOption>& kinds)
@@ -104,7 +104,7 @@ public:
                                                        current->setAttachments(list);
                                                },
                                            .showRecordButton = recordButton,
-                                           .playerFactory = [this] { return std::make_unique<FakeAudioPlayer>(&players); }},
+                                           .playerFactory = [this] { return std::make_unique<ChipPlayer>(&players); }},
                                           window.get());
         strip->setGeometry(0, 0, 780, 36);
         strip->show();
@@ -114,7 +114,7 @@ public:
     }
 
     std::vector<Attachment> list;
-    std::vector<FakeAudioPlayer*> players;
+    std::vector<ChipPlayer*> players;
     QPointer<AttachmentStrip> current;
 };
 
@@ -187,7 +187,7 @@ TEST_F(StripAudioTest, OneChipPlaysAtATime)
 
     selvo::testing::runTask(strip->toggleAudioPlayPause(QString::fromStdString(a)));
     ASSERT_EQ(players.size(), 1u);
-    FakeAudioPlayer* first = players.back();
+    ChipPlayer* first = players.back();
     // An http address plays from a downloaded file with the type of its name.
     EXPECT_TRUE(first->source.isLocalFile());
     const QString downloaded = first->source.toLocalFile();
@@ -224,7 +224,7 @@ TEST_F(StripAudioTest, OneChipPlaysAtATime)
     EXPECT_TRUE(strip->activeAudioUrl().isEmpty());
     EXPECT_EQ(strip->audioProgress(QString::fromStdString(b)), 0.0);
     selvo::testing::runTask(strip->toggleAudioPlayPause(QString::fromStdString(b)));
-    FakeAudioPlayer* replay = players.back();
+    ChipPlayer* replay = players.back();
     strip->remove(1);
     settle();
     EXPECT_EQ(replay->stops, 1);

@@ -1,0 +1,87 @@
+// The scope's player seam and its fake: the fake's position runs on the scope clock.
+
+#include "selvo_deroruda/src/ai_kit/fake_audio_player.h"
+#include "selvo_deroruda/tests/kit_fixture.h"
+
+#include <QSignalSpy>
+
+namespace selvo::ui {
+namespace {
+
+class AudioPlayerSeamTest : public testing::KitFixture {
+public:
+    FakeAudioPlayerMaker* maker = nullptr;
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        maker = new FakeAudioPlayerMaker;
+        scope->addHolder<AudioPlayerMaker>(maker);
+        maker->durationMs = 3000;
+    }
+};
+
+TEST_F(AudioPlayerSeamTest, ScopeMakerGivesTheFakeWhosePositionFollowsTheClock)
+{
+    std::unique_ptr<AudioPlayer> player = createAudioPlayer(window.get());
+    ASSERT_EQ(maker->last(), player.get());
+    QSignalSpy states(player.get(), &AudioPlayer::stateChanged);
+    QSignalSpy completions(player.get(), &AudioPlayer::completed);
+
+    EXPECT_EQ(player->durationMs(), std::nullopt);  // nothing loaded yet
+    player->setSourceBytes("RIFF....", "audio/wav");
+    EXPECT_EQ(player->durationMs(), 3000);
+    player->play();
+    advance(1200);
+    EXPECT_EQ(player->positionMs(), 1200);
+    player->pause();
+    advance(500);
+    EXPECT_EQ(player->positionMs(), 1200);
+    EXPECT_EQ(player->state(), AudioPlayer::State::paused);
+    player->play();  // resumes where it paused
+    advance(1000);
+    EXPECT_EQ(player->positionMs(), 2200);
+    player->seek(2900);  // a seek while playing keeps playing
+    advance(100);
+    EXPECT_EQ(player->state(), AudioPlayer::State::completed);
+    EXPECT_EQ(player->positionMs(), 3000);
+    EXPECT_EQ(completions.size(), 1);
+
+    player->seek(0);
+    player->play();
+    advance(50);
+    EXPECT_EQ(player->positionMs(), 50);
+    EXPECT_EQ(maker->last()->calls, (QStringList{"play", "pause", "play", "seek 2900", "seek 0", "play"}));
+    ASSERT_GE(states.size(), 5);
+    EXPECT_EQ(states.at(0).at(0).value<AudioPlayer::State>(), AudioPlayer::State::playing);
+    EXPECT_EQ(states.at(1).at(0).value<AudioPlayer::State>(), AudioPlayer::State::paused);
+}
+
+TEST_F(AudioPlayerSeamTest, UnknownDurationRunsOnAndRefusalThrows)
+{
+    maker->durationMs.reset();
+    std::unique_ptr<AudioPlayer> player = createAudioPlayer(window.get());
+    player->setSource(QUrl::fromLocalFile("/tmp/a.wav"), "audio/wav");
+    player->play();
+    advance(5000);
+    EXPECT_EQ(player->positionMs(), 5000);
+    EXPECT_EQ(player->durationMs(), std::nullopt);
+    EXPECT_TRUE(player->isPlaying());
+
+    maker->refusal = "no device";
+    std::unique_ptr<AudioPlayer> refused = createAudioPlayer(window.get());
+    EXPECT_THROW(refused->setSource(QUrl("https://cdn.test/a.wav"), "audio/wav"), std::runtime_error);
+
+    player.reset();
+    EXPECT_EQ(maker->last(), refused.get());  // a destroyed player is not handed out
+}
+
+TEST(AudioPlayerSeam, WithoutAScopeThePlatformPlayerIsMade)
+{
+    QObject lone;
+    std::unique_ptr<AudioPlayer> player = createAudioPlayer(&lone);
+    EXPECT_EQ(dynamic_cast<FakeAudioPlayer*>(player.get()), nullptr);
+    ASSERT_NE(player, nullptr);
+}
+
+}  // namespace
+}  // namespace selvo::ui
