@@ -1,0 +1,79 @@
+#pragma once
+
+// One embedded code editor's text, language, theme, read-only flag and
+// options. Attached to an editor of a bridge it follows the page's events
+// and republishes them as its eight signals.
+
+#include "selvo/core/json.h"
+#include "selvo/core/stream.h"
+#include "selvo_deroruda/src/code_editor/monaco_types.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace selvo::code_editor {
+
+class Completion;
+class NativeMonacoBridge;
+struct BridgeEvent;
+
+class MonacoController final : public QObject {
+    Q_OBJECT
+public:
+    MonacoController(QString value, QString language, MonacoEditorOptions options, QString theme,
+                     bool readOnly = false, QObject* parent = nullptr);
+    ~MonacoController() override;
+
+    // Throws std::logic_error when disposed or already attached.
+    void attach(NativeMonacoBridge* bridge, const QString& editorId);
+    void detach();
+    // The "options" of "editor.create".
+    [[nodiscard]] Json buildCreateOptions() const;
+    // Waits until an editor is attached, then sends the declarations.
+    QCoro::Task<> setCustomPropsTypeScript(QString content);
+    // A second call does nothing.
+    QCoro::Task<> dispose();
+    // Resumes once the first attach happened (at once afterwards).
+    QCoro::Task<> attached();
+
+    [[nodiscard]] const QString& value() const { return m_value; }
+    [[nodiscard]] const QString& language() const { return m_language; }
+    [[nodiscard]] const QString& theme() const { return m_theme; }
+    [[nodiscard]] bool readOnly() const { return m_readOnly; }
+    [[nodiscard]] const MonacoEditorOptions& options() const { return m_options; }
+    [[nodiscard]] bool isAttached() const { return m_bridge && m_editorId; }
+    [[nodiscard]] bool hasBeenAttached() const;
+    [[nodiscard]] bool isDisposed() const { return m_disposed; }
+    [[nodiscard]] const std::optional<QString>& editorId() const { return m_editorId; }
+
+signals:
+    void contentChanged(const QString& value);
+    void cursorChanged(const selvo::code_editor::MonacoPosition& position);
+    void selectionChanged(const selvo::code_editor::MonacoSelection& selection);
+    void scrolled(const selvo::code_editor::MonacoScrollEvent& event);
+    void focused();
+    void blurred();
+    void keyDown(const selvo::code_editor::MonacoKeyEvent& event);
+    void keyUp(const selvo::code_editor::MonacoKeyEvent& event);
+
+private:
+    void onBridgeEvent(const BridgeEvent& event);
+
+    QString m_value;
+    QString m_language;
+    MonacoEditorOptions m_options;
+    QString m_theme;
+    bool m_readOnly;
+    QPointer<NativeMonacoBridge> m_bridge;
+    std::optional<QString> m_editorId;
+    StreamSubscription m_subscription;
+    std::shared_ptr<Completion> m_attached;
+    bool m_disposed = false;
+};
+
+}  // namespace selvo::code_editor
