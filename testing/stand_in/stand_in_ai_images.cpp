@@ -44,6 +44,40 @@ Answer pngAnswer(std::size_t shade, int width, int height)
 }
 
 const char* const kAiImageRuns = "__ai_image_runs";
+const char* const kLogoRuns = "__logo_runs";
+
+bool hasTag(const ordered_json& record, const char* tag)
+{
+    const auto tags = record.find("tags");
+    return tags != record.end() && tags->is_array() && std::find(tags->begin(), tags->end(), ordered_json(tag)) != tags->end();
+}
+
+// A logo record as its script has it at the run's time, or the scripted error.
+Answer readLogoRun(StandInServer& server, ordered_json record)
+{
+    const auto run = server.find(kLogoRuns, record.value("id", ""));
+    if (run) {
+        const auto elapsed = run->value("elapsedMs", std::int64_t(0));
+        const ordered_json* due = nullptr;
+        for (const ordered_json& step : (*run)["steps"])
+            if (step.value("atMs", std::int64_t(0)) <= elapsed)
+                due = &step;
+        if (due && due->contains("status"))
+            return Answer::json((*due)["status"].get<int>(), {{"message", "Image generation not found"}});
+        if (due && due->contains("record")) {
+            for (const auto& [key, value] : (*due)["record"].items())
+                record[key] = value;
+            server.put("image_generations", record);
+        }
+    }
+    return Answer::json(200, record);
+}
+
+bool nameAsks(std::string text, const std::string& word)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text.find(word) != std::string::npos;
+}
 
 bool asksToFail(std::string text)
 {
@@ -96,10 +130,10 @@ void installAiImagesRoutes(StandInServer& server)
         if (!record)
             return std::nullopt;
         // Landing page runs end on their own clock (stand_in_landing_images.cpp).
-        const auto tags = record->find("tags");
-        if (tags != record->end() && tags->is_array()
-            && std::find(tags->begin(), tags->end(), ordered_json("image_landing_page")) != tags->end())
+        if (hasTag(*record, "image_landing_page"))
             return Answer::json(200, *record);
+        if (hasTag(*record, "logo"))
+            return readLogoRun(*s, *record);
         const int reads = record->value("reads", 0) + 1;
         (*record)["reads"] = reads;
         if (reads >= 3 && record->value("status", "") == "pending") {
@@ -110,6 +144,9 @@ void installAiImagesRoutes(StandInServer& server)
         return Answer::json(200, *record);
     });
     server.outsideRoute("GET", "/__ai/generated/ig([0-9]+)(-[0-9]+)?\\.png", [](const LoggedRequest& request) -> std::optional<Answer> {
+        return pngAnswer(std::hash<std::string>{}(request.path), 512, 512);
+    });
+    server.outsideRoute("GET", "/__ai/logo/lg([0-9]+)\\.png", [](const LoggedRequest& request) -> std::optional<Answer> {
         return pngAnswer(std::hash<std::string>{}(request.path), 512, 512);
     });
     server.outsideRoute("GET", "/__ai/preview/([0-9]+)\\.png", [](const LoggedRequest& request) -> std::optional<Answer> {
@@ -125,6 +162,37 @@ void installAiImagesRoutes(StandInServer& server)
 void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser)
 {
     StandInServer* s = &server;
+    server.builtinRoute("POST", "/actions/generateLogo", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto user = currentUser(request);
+        if (!user)
+            return Answer::json(401, {{"message", "Unauthorized"}});
+        const ordered_json body = request.json();
+        if (!body.is_object())
+            return Answer::json(422, {{"message", "The body must be an object"}});
+        const std::string name = body.value("logoName", "");
+        if (nameAsks(name, "refuse"))
+            return Answer::json(200, {{"success", false}, {"error", "Logo generation is not available right now."}});
+        if (nameAsks(name, "noid"))
+            return Answer::json(200, {{"success", true}, {"message", "Started"}});
+        const std::string id = "lg" + std::to_string(s->items(kLogoRuns).size() + 1);
+        s->put("image_generations", {{"id", id},
+                                     {"userId", user->value("id", "")},
+                                     {"title", name},
+                                     {"status", "pending"},
+                                     {"tags", {"logo"}},
+                                     {"generatedImageUrl", ""},
+                                     {"configs", {{"logoName", name},
+                                                  {"aspectRatio", body.value("aspectRatio", "")},
+                                                  {"colors", body.value("colors", ordered_json::array())}}},
+                                     {"createdAt", "2026-12-01T10:00:00.000Z"}});
+        const ordered_json last = nameAsks(name, "fail")
+            ? ordered_json{{"status", "failed"}, {"error", "Content policy"}}
+            : ordered_json{{"status", "published"}, {"generatedImageUrl", originOf(request) + "/__ai/logo/" + id + ".png"}};
+        scriptLogoRun(*s, id, {{{"atMs", 0}, {"record", {{"status", "pending"}}}},
+                               {{"atMs", 1000}, {"record", {{"status", "processing"}}}},
+                               {{"atMs", 4000}, {"record", last}}});
+        return Answer::json(200, {{"success", true}, {"id", id}, {"message", "Logo generation started"}});
+    });
     server.builtinRoute("POST", "/image_generations/generate",
                         [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
         const auto part = [&request](const char* name) { return loggedPart(request.body, name).data; };
@@ -160,8 +228,17 @@ void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser)
     });
 }
 
+void scriptLogoRun(StandInServer& server, const std::string& generationId, const ordered_json& steps)
+{
+    server.put(kLogoRuns, {{"id", generationId}, {"elapsedMs", 0}, {"steps", steps}});
+}
+
 void advanceAiImageRuns(StandInServer& server, std::chrono::milliseconds by)
 {
+    for (ordered_json run : server.items(kLogoRuns)) {
+        run["elapsedMs"] = run.value("elapsedMs", std::int64_t(0)) + by.count();
+        server.put(kLogoRuns, run);
+    }
     for (ordered_json run : server.items(kAiImageRuns)) {
         const std::string stage = run.value("stage", "done");
         if (stage == "done")

@@ -2,6 +2,8 @@
 
 #include "testing/stand_in/stand_in_wallet.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 
 namespace selvo::testing {
@@ -20,8 +22,17 @@ inline constexpr std::chrono::milliseconds kAiImageRunTime{4000};
 // when its prompt asks for "fail".
 void installAiImageRunsRoutes(StandInServer& server, CurrentUserOf currentUser);
 
-// Moves the run clock of every image studio run still going on; the local
-// run's program calls it as time passes, tests when they choose.
+// Moves the run clock of every image studio run and logo run still going on;
+// the local run's program calls it as time passes, tests when they choose.
 void advanceAiImageRuns(StandInServer& server, std::chrono::milliseconds by);
+
+// POST /actions/generateLogo keeps a record tagged "logo" whose reads walk a
+// script on the run clock: pending, processing after 1 s, published with a
+// picture after 4 s (failed with "Content policy" for a name asking to
+// "fail"). A name asking to "refuse" is refused; one asking for "noid" is
+// accepted without an id. Tests give a record a script of their own: each
+// step is {"atMs", "record": fields merged into the record} or {"atMs",
+// "status": an error status answered instead}.
+void scriptLogoRun(StandInServer& server, const std::string& generationId, const nlohmann::ordered_json& steps);
 
 }  // namespace selvo::testing
