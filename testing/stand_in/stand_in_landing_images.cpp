@@ -1,5 +1,6 @@
-// Landing page images for the stand-in server: the start action, the run
-// clock that ends each run, and the finished picture.
+// Landing page images for the stand-in server: the start action (with its
+// quoted charge, refusals and a slow answer), the run clock that ends each
+// run, the finished picture and the user's generations listed by tag.
 #include "testing/stand_in/stand_in_landing_images.h"
 
 #include "testing/stand_in/stand_in_png.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace selvo::testing {
 
@@ -19,10 +22,57 @@ using nlohmann::ordered_json;
 
 const char* const kLandingImageRuns = "__landing_image_runs";
 
-bool landingRunAsksToFail(std::string text)
+const char* const kLandingImageDemo = "__landing_images";
+
+std::string lowered(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text.find("fail") != std::string::npos;
+    return text;
+}
+
+bool asks(const std::string& text, const char* word)
+{
+    return lowered(text).find(word) != std::string::npos;
+}
+
+// The charge quoted for a start: by output size; none for a model without sizes.
+std::optional<double> quotedCharge(const ordered_json& body)
+{
+    const std::string size = body.is_object() ? body.value("imageSize", "") : std::string();
+    if (size == "1K")
+        return 24.5;
+    if (size == "2K")
+        return 34.06;
+    if (size == "4K")
+        return 58.25;
+    return std::nullopt;
+}
+
+// The tags asked for: repeated keys or comma-separated values, blanks dropped.
+std::vector<std::string> askedTags(const LoggedRequest& request)
+{
+    std::vector<std::string> tags;
+    for (const std::string& value : request.queryValues("tags")) {
+        std::size_t from = 0;
+        while (from <= value.size()) {
+            const std::size_t comma = std::min(value.find(',', from), value.size());
+            std::string tag = value.substr(from, comma - from);
+            tag.erase(0, tag.find_first_not_of(' '));
+            tag.erase(tag.find_last_not_of(' ') + 1);
+            if (!tag.empty())
+                tags.push_back(tag);
+            from = comma + 1;
+        }
+    }
+    return tags;
+}
+
+bool hasOneOf(const ordered_json& record, const std::vector<std::string>& tags)
+{
+    const auto own = record.find("tags");
+    return own != record.end() && own->is_array() && std::any_of(own->begin(), own->end(), [&](const ordered_json& tag) {
+               return tag.is_string() && std::find(tags.begin(), tags.end(), tag.get<std::string>()) != tags.end();
+           });
 }
 
 }  // namespace
@@ -37,8 +87,16 @@ void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser
             return Answer::json(401, {{"message", "Unauthorized"}});
         const ordered_json body = request.json();
         const std::string text = body.is_object() ? body.value("text", "") : std::string();
+        const std::chrono::milliseconds delay{asks(text, "slow") ? 1500 : 0};
+        if (asks(text, "refuse")) {
+            Answer refused = asks(text, "quietly") ? Answer::json(200, {{"success", false}})
+                                                   : Answer::json(200, {{"success", false},
+                                                                        {"error", "This brief cannot become a landing page."}});
+            refused.delay = delay;
+            return refused;
+        }
         const std::string id = "ilp" + std::to_string(6600 + s->items(kLandingImageRuns).size());
-        s->put(kLandingImageRuns, {{"id", id}, {"elapsedMs", 0}, {"fails", landingRunAsksToFail(text)}, {"done", false}});
+        s->put(kLandingImageRuns, {{"id", id}, {"elapsedMs", 0}, {"fails", asks(text, "fail")}, {"done", false}});
         s->put("image_generations", {{"id", id},
                                      {"userId", user->value("id", "")},
                                      {"status", "pending"},
@@ -48,7 +106,50 @@ void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser
                                      {"generatedImageUrl", ""},
                                      {"createdAt", "2026-12-01T10:00:00.000Z"},
                                      {"updatedAt", "2026-12-01T10:00:00.000Z"}});
-        return Answer::json(200, {{"success", true}, {"id", id}, {"message", "Landing page generation started"}});
+        ordered_json answer{{"success", true}, {"id", id}, {"message", "Landing page generation started"}};
+        if (const auto charge = quotedCharge(body))
+            answer["metadata"] = {{"quotedUserCostDzd", *charge}};
+        Answer started = Answer::json(200, answer);
+        started.delay = delay;
+        return started;
+    });
+    // The user's generations holding one of the asked tags, newest first, with
+    // the demo records of the seed's hidden list after them. Without tags the
+    // generic list answers.
+    server.builtinRoute("GET", "/image_generations", [s, currentUser](const LoggedRequest& request) -> std::optional<Answer> {
+        const std::vector<std::string> tags = askedTags(request);
+        if (tags.empty())
+            return std::nullopt;
+        const auto user = currentUser(request);
+        if (!user)
+            return Answer::json(401, {{"message", "Unauthorized"}});
+        const std::string userId = user->value("id", "");
+        std::vector<ordered_json> matched;
+        const ordered_json own = s->items("image_generations");
+        for (auto it = own.rbegin(); it != own.rend(); ++it)
+            if (it->value("userId", "") == userId && hasOneOf(*it, tags))
+                matched.push_back(*it);
+        for (ordered_json demo : s->items(kLandingImageDemo)) {
+            if (demo.value("userId", "") != userId || !hasOneOf(demo, tags))
+                continue;
+            const std::string url = demo.value("generatedImageUrl", "");
+            if (!url.empty() && url.front() == '/')
+                demo["generatedImageUrl"] = s->origin() + url;
+            matched.push_back(std::move(demo));
+        }
+        const auto number = [&](const char* key, int fallback) {
+            const auto values = request.queryValues(key);
+            return values.empty() ? fallback : std::max(1, std::atoi(values.front().c_str()));
+        };
+        const int page = number("page", 1);
+        const int limit = number("limit", 10);
+        ordered_json data = ordered_json::array();
+        for (std::size_t i = std::size_t(page - 1) * std::size_t(limit); i < matched.size() && data.size() < std::size_t(limit); ++i)
+            data.push_back(matched[i]);
+        const std::size_t last = std::max<std::size_t>(1, (matched.size() + std::size_t(limit) - 1) / std::size_t(limit));
+        return Answer::json(200, {{"data", data},
+                                  {"meta", {{"total", matched.size()}, {"per_page", limit}, {"current_page", page},
+                                            {"last_page", last}}}});
     });
     server.outsideRoute("GET", "/__ai/landing/ilp([0-9]+)\\.png", [](const LoggedRequest&) -> std::optional<Answer> {
         Answer answer;

@@ -15,7 +15,13 @@ inline constexpr std::chrono::milliseconds kLandingImageRunTime{15000};
 // the signed-in user tagged "image_landing_page"; it ends once its run time
 // has passed on the run clock: completed with a tall picture this server
 // serves, or failed when the request's text asks for "fail". Every change of
-// the record reaches users/<userId>/image_generations.
+// the record reaches users/<userId>/image_generations. The answer quotes
+// `metadata.quotedUserCostDzd` by `imageSize` (none without a size); a text
+// asking to "refuse" is refused (without an error text when also "quietly");
+// one asking to be "slow" answers after 1.5 s.
+// GET /image_generations with `tags` lists the user's records holding one of
+// them, newest first, then the seed's demo records ("__landing_images"; a
+// picture path starting with "/" is on this server), by `page` and `limit`.
 void installLandingImagesRoutes(StandInServer& server, CurrentUserOf currentUser);
 
 // Moves the run clock of every landing image run still going on; the local
