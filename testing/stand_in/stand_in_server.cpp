@@ -44,6 +44,8 @@ void installAiImagesRoutes(StandInServer& server);
 void installLandingAiRoutes(StandInServer& server);
 void installImporterRoutes(StandInServer& server);
 void installTemplateLibraryRoutes(StandInServer& server);
+void installVoiceRoutes(StandInServer& server);
+void installSocialRoutes(StandInServer& server);
 
 namespace {
 
@@ -289,6 +291,8 @@ struct StandInServer::Impl {
     static void write(httplib::Response& res, const Answer& answer)
     {
         res.status = answer.status;
+        if (!answer.location.empty())
+            res.set_header("Location", answer.location);
         if (answer.dropConnection) {
             // Promises a body and ends the connection before writing it.
             res.set_content_provider(
@@ -650,6 +654,8 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     installCodeAiRoutes(*this);
     installImageEditorRoutes(*this);
     installTemplateLibraryRoutes(*this);
+    installVoiceRoutes(*this);
+    installSocialRoutes(*this);
 }
 
 StandInServer::~StandInServer() { stop(); }

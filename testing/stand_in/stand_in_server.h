@@ -44,6 +44,7 @@ struct Answer {
     std::string contentType = "application/json";
     std::chrono::milliseconds delay{0};
     bool dropConnection = false;  // send the headers, then cut the connection inside the body
+    std::string location;         // a redirect's target, sent as Location
 
     static Answer json(int status, const nlohmann::ordered_json& body);
 };
