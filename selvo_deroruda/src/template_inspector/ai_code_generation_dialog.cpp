@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/ai_kit/composer.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -17,11 +18,10 @@
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/flow_layout.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
-#include <QClipboard>
-#include <QFontDatabase>
-#include <QGuiApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,19 +45,20 @@ constexpr const char* kPricingModel = "gemini-3-flash-preview";
 
 QString ar(const char* text) { return QString::fromUtf8(text); }
 
-const char* languageIcon(GenerateSimpleCodeLanguage language)
+}  // namespace
+
+const char* aiCodeLanguageIcon(GenerateSimpleCodeLanguage language)
 {
     switch (language) {
-    case GenerateSimpleCodeLanguage::html:
-    case GenerateSimpleCodeLanguage::css:
-        return "code";
-    case GenerateSimpleCodeLanguage::javascript:
-        return "javascript";
-    case GenerateSimpleCodeLanguage::markdown:
-        break;
+    case GenerateSimpleCodeLanguage::html: return "html";
+    case GenerateSimpleCodeLanguage::css: return "css";
+    case GenerateSimpleCodeLanguage::javascript: return "javascript";
+    case GenerateSimpleCodeLanguage::markdown: break;
     }
-    return "description";
+    return "markdown";
 }
+
+namespace {
 
 // A rounded chip with a 16 px icon and its label, filled when selected.
 QPushButton* modeTab(const QString& label, const char* icon, bool selected, const ColorScheme& c, QWidget* parent)
@@ -75,15 +76,40 @@ QPushButton* modeTab(const QString& label, const char* icon, bool selected, cons
     return tab;
 }
 
-QLabel* messageBox(const char* name, QWidget* parent)
+// A rounded box with an icon before its wrapped message; returns the message label.
+QLabel* messageBox(const char* name, const Glyph& icon, QColor foreground, QColor background, bool medium,
+                   QWidget* parent)
 {
-    auto* box = new QLabel(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setWordWrap(true);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box->setMargin(10);
+    auto* box = new QFrame(parent);
+    box->setObjectName(QString::fromLatin1(name) + QStringLiteral("Box"));
+    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 10px; }").arg(box->objectName(), background.name()));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    row->addWidget(new GlyphView(icon, foreground, 20, box), 0, Qt::AlignTop);
+    auto* text = new StartLabel(QString(), box);
+    text->setObjectName(QString::fromLatin1(name));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(foreground.name()));
+    if (medium) {
+        QFont font = text->font();
+        font.setWeight(QFont::Medium);
+        text->setFont(font);
+    }
+    row->addWidget(text, 1);
     box->hide();
-    return box;
+    return text;
+}
+
+QPushButton* resultButton(const QString& text, const char* name, const char* variant, const Glyph& icon, QColor color,
+                          QWidget* parent)
+{
+    auto* button = new QPushButton(glyphIcon(icon, color, 18), text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setProperty("variant", QString::fromLatin1(variant));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 }  // namespace
@@ -130,14 +156,10 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     buildComposer();
     buildChips();
 
-    m_errorBox = messageBox("aiCodeError", content);
-    m_errorBox->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
-                                  .arg(c.errorContainer.name(), c.onErrorContainer.name()));
-    m_column->addWidget(m_errorBox);
-    m_successBox = messageBox("aiCodeSuccess", content);
-    m_successBox->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 10px; }")
-                                    .arg(c.primaryContainer.name(), c.onPrimaryContainer.name()));
-    m_column->addWidget(m_successBox);
+    m_errorBox = messageBox("aiCodeError", icons::errorOutline(), c.error, c.errorContainer, false, content);
+    m_column->addWidget(m_errorBox->parentWidget());
+    m_successBox = messageBox("aiCodeSuccess", icons::checkCircleOutline(), c.primary, c.primaryContainer, true, content);
+    m_column->addWidget(m_successBox->parentWidget());
 
     // The result: a header with the language's icon and a copy button over the text.
     m_preview = new QFrame(content);
@@ -149,11 +171,13 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     previewColumn->setSpacing(8);
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(new GlyphView(icons::rounded(languageIcon(m_options.language)), c.primary, 18, m_preview));
+    auto* languageGlyph = new GlyphView(icons::rounded(aiCodeLanguageIcon(m_options.language)), c.primary, 20, m_preview);
+    languageGlyph->setObjectName(QStringLiteral("aiCodePreviewIcon"));
+    header->addWidget(languageGlyph);
     auto* title = new QLabel(ar("معاينة المحتوى المُنشأ"), m_preview);
     title->setObjectName(QStringLiteral("aiCodePreviewTitle"));
     QFont titleFont = title->font();
-    titleFont.setBold(true);
+    titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     header->addWidget(title, 1);
     auto* copyIcon = new QToolButton(m_preview);
@@ -167,9 +191,17 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     m_previewText = new QPlainTextEdit(m_preview);
     m_previewText->setObjectName(QStringLiteral("aiCodePreviewText"));
     m_previewText->setReadOnly(true);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
     mono.setPointSize(12);
     m_previewText->setFont(mono);
+    // Black on light grey, or white on near-black in the dark theme, inside a thin outline.
+    const bool dark = RootScope::themeOf(this).isDark();
+    m_previewText->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3;"
+                                                " border-radius: 8px; padding: 6px; }")
+                                     .arg(dark ? QStringLiteral("#1e1e1e") : QStringLiteral("#f3f4f6"),
+                                          dark ? QStringLiteral("#ffffff") : QStringLiteral("#000000"),
+                                          c.outlineVariant.name()));
     m_previewText->setMaximumHeight(200);
     m_previewText->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Code reads left to right, whatever the dialog's direction.
@@ -182,14 +214,10 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     auto* buttons = new QHBoxLayout(m_resultButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    auto* copy = new QPushButton(ar("نسخ"), m_resultButtons);
-    copy->setObjectName(QStringLiteral("aiCodeCopy"));
-    copy->setProperty("variant", QStringLiteral("outlined"));
+    auto* copy = resultButton(ar("نسخ"), "aiCodeCopy", "outlined", icons::copy(), c.primary, m_resultButtons);
     connect(copy, &QPushButton::clicked, this, &AICodeGenerationDialog::copyToClipboard);
     buttons->addWidget(copy);
-    auto* apply = new QPushButton(ar("تطبيق المحتوى"), m_resultButtons);
-    apply->setObjectName(QStringLiteral("aiCodeApply"));
-    apply->setProperty("variant", QStringLiteral("filled"));
+    auto* apply = resultButton(ar("تطبيق المحتوى"), "aiCodeApply", "filled", icons::done(), c.onPrimary, m_resultButtons);
     connect(apply, &QPushButton::clicked, this, &AICodeGenerationDialog::applyGeneratedCode);
     buttons->addWidget(apply);
     m_column->addWidget(m_resultButtons);
@@ -371,9 +399,9 @@ void AICodeGenerationDialog::render()
         m_generate->setFixedWidth(width + 8);
     }
     m_errorBox->setText(m_error.value_or(QString()));
-    m_errorBox->setVisible(m_error.has_value());
+    m_errorBox->parentWidget()->setVisible(m_error.has_value());
     m_successBox->setText(m_success.value_or(QString()));
-    m_successBox->setVisible(m_success.has_value());
+    m_successBox->parentWidget()->setVisible(m_success.has_value());
     m_preview->setVisible(!composing);
     m_resultButtons->setVisible(!composing);
     if (m_generated && m_previewText->toPlainText() != *m_generated)
@@ -474,8 +502,8 @@ void AICodeGenerationDialog::copyToClipboard()
 {
     if (!m_generated)
         return;
-    QGuiApplication::clipboard()->setText(*m_generated);
-    showFloatingSnackBar(this, ar("تم نسخ المحتوى إلى الحافظة!"));
+    UrlLauncher::of(this)->copyText(*m_generated);
+    showSnackBar(ar("تم نسخ المحتوى إلى الحافظة!"));
 }
 
 void AICodeGenerationDialog::applyGeneratedCode()
@@ -485,9 +513,15 @@ void AICodeGenerationDialog::applyGeneratedCode()
     const QString code = *m_generated;
     if (m_options.onCodeGenerated)
         m_options.onCodeGenerated(code);
-    showPlainSuccessSnackBar(this, ar("تم تطبيق المحتوى بنجاح!"));
+    showSnackBar(ar("تم تطبيق المحتوى بنجاح!"), true);
     if (Route* route = Route::of(this); route && !route->isCompleted())
         route->close(code);
+}
+
+void AICodeGenerationDialog::showSnackBar(const QString& message, bool isSuccess)
+{
+    const ColorScheme& c = RootScope::themeOf(this).colors;
+    showFloatingSnackBar(this, message, isSuccess ? c.primary : c.error);
 }
 
 AICodeGenerationDialog* showAICodeGenerationDialog(QWidget* context, AICodeGenerationDialog::Options options)
@@ -498,6 +532,23 @@ AICodeGenerationDialog* showAICodeGenerationDialog(QWidget* context, AICodeGener
     auto* route = new DialogRoute(Route::Options{}, dialog);
     route->open(host);
     return dialog;
+}
+
+QCoro::Task<> openAICodeGenerationDialog(QWidget* context, AICodeGenerationDialog::Options options)
+{
+    AICodeGenerationDialog* dialog = showAICodeGenerationDialog(context, std::move(options));
+    Route* route = Route::of(dialog);
+    if (!route)
+        co_return;
+    co_await route->result<QString>();
+}
+
+AiCodeDialogHost* AiCodeDialogHost::of(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* host = dynamic_cast<AiCodeDialogHost*>(const_cast<QWidget*>(w)))
+            return host;
+    return nullptr;
 }
 
 }  // namespace selvo::ui

@@ -81,6 +81,8 @@ private:
     void buildChips();
     void render();
     [[nodiscard]] QString currencyLabel() const;
+    // Floating, on the primary colour for a success and on the error colour otherwise.
+    void showSnackBar(const QString& message, bool isSuccess = false);
 
     Options m_options;
     AICodeGenerationMode m_mode;
@@ -106,7 +108,25 @@ private:
     QWidget* m_resultButtons = nullptr;
 };
 
+// The preview's icon for the language (a rounded icon name).
+[[nodiscard]] const char* aiCodeLanguageIcon(GenerateSimpleCodeLanguage language);
+
 // Opens the dialog over the window of `context`.
 AICodeGenerationDialog* showAICodeGenerationDialog(QWidget* context, AICodeGenerationDialog::Options options);
+// The same, completing when the dialog closes.
+QCoro::Task<> openAICodeGenerationDialog(QWidget* context, AICodeGenerationDialog::Options options);
+
+// The screen that opens the AI code dialog for the fields inside it (the
+// template editor); a field finds it above itself.
+class AiCodeDialogHost {
+public:
+    virtual ~AiCodeDialogHost() = default;
+    // Opens the dialog for a code field of `context`; completes when it closes.
+    virtual QCoro::Task<> showAICodeDialog(QWidget* context, std::optional<QString> existingCode,
+                                           GenerateSimpleCodeLanguage language,
+                                           std::function<void(const QString&)> onChanged) = 0;
+    // The host above `widget`, if any.
+    [[nodiscard]] static AiCodeDialogHost* of(const QWidget* widget);
+};
 
 }  // namespace selvo::ui

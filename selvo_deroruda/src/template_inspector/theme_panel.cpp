@@ -21,8 +21,15 @@ PropertyField::RequestAiCode inspectorRequestAiCode()
 {
     return [](QWidget* context, const QString&, const QString& currentCode, GenerateSimpleCodeLanguage language,
               std::function<void(const QString&)> onResult) {
+        std::optional<QString> existing = currentCode.isEmpty() ? std::nullopt : std::optional(currentCode);
+        // The editor screen opens it for its fields; a field shown on its own opens it itself.
+        if (AiCodeDialogHost* host = AiCodeDialogHost::of(context)) {
+            auto task = host->showAICodeDialog(context, std::move(existing), language, std::move(onResult));
+            Q_UNUSED(task);
+            return;
+        }
         showAICodeGenerationDialog(context, {.language = language,
-                                             .currentCode = currentCode.isEmpty() ? std::nullopt : std::optional(currentCode),
+                                             .currentCode = std::move(existing),
                                              .onCodeGenerated = std::move(onResult)});
     };
 }

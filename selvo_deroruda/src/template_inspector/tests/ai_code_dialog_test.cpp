@@ -4,6 +4,7 @@
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai_kit/composer.h"
+#include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 #include "selvo_deroruda/src/template_inspector/tests/inspector_fixture.h"
@@ -13,6 +14,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace selvo::ui {
 namespace {
@@ -98,7 +100,17 @@ TEST_F(AiCodeDialogTest, GenerationSendsTheInstructionAndApplyHandsBackTheResult
     EXPECT_EQ(d->findChild<QPlainTextEdit*>(QStringLiteral("aiCodePreviewText"))->toPlainText(), *d->generatedCode());
     EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("aiCodeComposerFrame"))->isVisible());
 
+    // Copy takes the text as it came, its closing line feed too, and stays open.
+    auto* launcher = static_cast<RecordingUrlLauncher*>(scope->addHolder<UrlLauncher>(new RecordingUrlLauncher));
     const QString code = *d->generatedCode();
+    ASSERT_TRUE(code.endsWith(QLatin1Char('\n')));
+    click(button(d, "aiCodeCopy"));
+    EXPECT_EQ(launcher->copied, std::vector<QString>{code});
+    EXPECT_EQ(floatingText(), arText("تم نسخ المحتوى إلى الحافظة!"));
+    click(d->findChild<QToolButton*>(QStringLiteral("aiCodePreviewCopy")));
+    EXPECT_EQ(launcher->copied.size(), 2u);
+    EXPECT_FALSE(topRoute()->isCompleted());
+
     click(button(d, "aiCodeApply"));
     advance(400);
     EXPECT_EQ(applied, std::vector<QString>{code});
