@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/template_editor/component_library_panel.h"
 #include "selvo_deroruda/src/template_editor/editor_panes.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
+#include "selvo_deroruda/src/template_editor/full_json_action.h"
 #include "selvo_deroruda/src/template_editor/publish_action.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
@@ -455,11 +456,38 @@ QWidget* TemplateEditorView::buildEditor()
     connect(frame, &TemplateEditorFrame::saveRequested, this, [this] { save(); });
     connect(frame, &TemplateEditorFrame::resetRequested, this, &TemplateEditorView::reset);
     connect(frame, &TemplateEditorFrame::backRequested, this, &TemplateEditorView::goBack);
+    attachFullJsonAction(this, frame);
     if (m_route)
         attachPublishAction(this, frame);
     m_frame = frame;
     m_viewport = viewport;
     return scaffold;
+}
+
+QCoro::Task<> TemplateEditorView::showAICodeDialog(QWidget* context, std::optional<QString> existingCode,
+                                                  GenerateSimpleCodeLanguage language,
+                                                  std::function<void(const QString&)> onChanged)
+{
+    if (!isVisible() || !context || !context->isVisible())
+        co_return;
+    auto dialog = openAICodeGenerationDialog(context, {.language = language,
+                                                       .currentCode = std::move(existingCode),
+                                                       .onCodeGenerated = std::move(onChanged),
+                                                       .exampleContext = MarkdownAiExampleContext::documentation});
+    co_await std::move(dialog);
+}
+
+void TemplateEditorView::adoptController(std::unique_ptr<TemplateEditorController> controller)
+{
+    controller->setParent(this);
+    TemplateEditorController* previous = m_ownsController ? m_controller.data() : nullptr;
+    m_controller = controller.release();
+    m_ownsController = true;
+    EditorTabController* previousTabs = m_tabs;
+    m_tabs = new EditorTabController(this);
+    render();
+    delete previousTabs;
+    delete previous;  // after the views built on it are gone
 }
 
 void TemplateEditorView::goBack()

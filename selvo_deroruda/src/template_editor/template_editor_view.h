@@ -9,6 +9,7 @@
 
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/template_editor_frame.h"
+#include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -29,7 +31,7 @@ namespace selvo::ui {
 class EditorTabController;
 class EditorViewport;
 
-class TemplateEditorView final : public QWidget {
+class TemplateEditorView final : public QWidget, public AiCodeDialogHost {
     Q_OBJECT
 public:
     using OnSave = std::function<QCoro::Task<>(template_doc::TemplateData)>;
@@ -61,6 +63,15 @@ public:
     QCoro::Task<> resetToDefaults();
     // Publishing runs beside the editing (Save is off meanwhile).
     void setPublishing(bool publishing);
+    // A code field's "Generate with AI": the dialog with the documentation
+    // examples while this screen and `context` are shown; nothing otherwise.
+    QCoro::Task<> showAICodeDialog(QWidget* context, std::optional<QString> existingCode,
+                                   GenerateSimpleCodeLanguage language,
+                                   std::function<void(const QString&)> onChanged) override;
+
+    // Replaces the controller (the full JSON editor's apply): the screen
+    // rebuilds on the new one and owns it.
+    void adoptController(std::unique_ptr<template_doc::TemplateEditorController> controller);
 
     [[nodiscard]] template_doc::TemplateEditorController* controller() const { return m_controller; }
     [[nodiscard]] bool isLoading() const { return m_loading; }

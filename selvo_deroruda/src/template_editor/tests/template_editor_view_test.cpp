@@ -6,6 +6,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "testing/stand_in/stand_in_templates.h"
 
@@ -230,6 +231,38 @@ TEST_F(TemplateEditorViewTest, APendingPlaceholderOrAHandedInCallbackSendsNothin
     EXPECT_TRUE(waitFor([&] {
         return snackText().contains("Wait for AI generation to finish or remove the placeholder before saving.");
     }));
+}
+
+TEST_F(TemplateEditorViewTest, ACodeFieldsGenerateWithAiOpensTheScreensDialogAndWritesItsResult)
+{
+    chooseStore("s1");
+    auto* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    view->tabs()->setIndex(EditorTabController::theme);
+    advance(300);
+    auto* field = find<QWidget>(QStringLiteral("propertyField_customCss"));
+    ASSERT_NE(field, nullptr);
+    click(field->findChild<QPushButton*>(QStringLiteral("propertyCodeAi")));
+    advance(300);
+    auto* dialog = find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->examples(), aiCodeExamples(GenerateSimpleCodeLanguage::css, MarkdownAiExampleContext::documentation,
+                                                 dialog->selectedMode()));
+    dialog->setInstruction(QStringLiteral("rounded cards"));
+    click(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeGenerate")));
+    ASSERT_TRUE(waitFor([dialog] { return dialog->generatedCode().has_value(); }));
+    EXPECT_EQ(server().requests("POST", "/actions/generateSimpleCode").back().json().at("language"), "css");
+    const QString css = *dialog->generatedCode();
+    click(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeApply")));
+    advance(400);
+    EXPECT_EQ(view->controller()->data().props["customCss"], Json(css.toStdString()));
+    EXPECT_EQ(find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog")), nullptr);
+
+    // A screen no longer shown opens nothing.
+    view->hide();
+    auto task = view->showAICodeDialog(field, std::nullopt, GenerateSimpleCodeLanguage::html, [](const QString&) {});
+    advance(300);
+    EXPECT_EQ(find<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog")), nullptr);
 }
 
 TEST_F(TemplateEditorViewTest, ResetAsksThenFetchesTheLinkedTemplateAgainOrFallsBackToTheBaseline)
