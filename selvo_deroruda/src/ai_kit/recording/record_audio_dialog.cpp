@@ -3,6 +3,7 @@
 #include "selvo/files/file_service.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/ai_kit/recording/microphone_recorder.h"
+#include "selvo_deroruda/src/ai_kit/recording/recording_parts.h"
 #include "selvo_deroruda/src/ai_kit/recording_seams.h"
 #include "selvo_deroruda/src/ai_kit/recording/wav_pcm16.h"
 #include "selvo_deroruda/src/core/icons.h"
@@ -30,19 +31,6 @@ namespace {
 
 constexpr int kRoundSize = 120;
 constexpr milliseconds kPulsePeriod{1200};
-
-QString exceptionText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-QString stamp() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
 
 }  // namespace
 
@@ -97,49 +85,6 @@ private:
     bool m_recording = false;
     double m_pulse = 0;
 };
-
-// The preview's round play/pause button.
-class RoundPlayButton final : public QAbstractButton {
-public:
-    explicit RoundPlayButton(QWidget* parent) : QAbstractButton(parent)
-    {
-        setObjectName(QStringLiteral("recordPreviewPlay"));
-        setFixedSize(48, 48);
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setPlaying(bool playing)
-    {
-        m_playing = playing;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const auto& colors = RootScope::themeOf(this).colors;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        QColor fill = colors.primaryContainer;
-        if (!isEnabled())
-            fill.setAlphaF(0.4);
-        p.setBrush(fill);
-        p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        paintGlyph(p, QRectF(10, 10, 28, 28), icons::rounded(m_playing ? "pause" : "play_arrow"),
-                   colors.onPrimaryContainer, 28);
-    }
-
-private:
-    bool m_playing = false;
-};
-
-QString recordingClockText(milliseconds elapsed)
-{
-    const qint64 seconds = std::max<qint64>(0, elapsed.count() / 1000);
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* parent)
     : QWidget(parent),
@@ -379,7 +324,7 @@ QCoro::Task<> RecordAudioDialog::stopRecording()
     if (error) {
         if (m_path)
             QFile::remove(*std::exchange(m_path, std::nullopt));
-        fail(QStringLiteral("Failed to stop recording: ") + exceptionText(error), true);
+        fail(QStringLiteral("Failed to stop recording: ") + failureText(error), true);
         co_return;
     }
     if (!raw || raw->isEmpty()) {
@@ -443,7 +388,7 @@ void RecordAudioDialog::saveBytesToDevice(const QByteArray& bytes)
         return;
     try {
         const QString where =
-            FileSaver::of(this)->saveToDownloads(bytes, QStringLiteral("recording_") + stamp() + QStringLiteral(".wav"));
+            FileSaver::of(this)->saveToDownloads(bytes, QStringLiteral("recording_") + recordingStamp() + QStringLiteral(".wav"));
         showSnackBar(this, where.isEmpty() ? QStringLiteral("Recording saved.") : QStringLiteral("Saved to ") + where);
     } catch (const std::exception& e) {
         showErrorSnackBar(this, QStringLiteral("Failed to save: ") + QString::fromUtf8(e.what()));
@@ -460,7 +405,7 @@ QCoro::Task<> RecordAudioDialog::save()
     }
     QPointer<RecordAudioDialog> self(this);
     SelvoUploadFile file;
-    file.name = QStringLiteral("recording_") + stamp() + QStringLiteral(".wav");
+    file.name = QStringLiteral("recording_") + recordingStamp() + QStringLiteral(".wav");
     file.size = m_bytes->size();
     file.bytes = *m_bytes;
     m_uploading = true;

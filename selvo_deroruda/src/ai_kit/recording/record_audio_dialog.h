@@ -95,9 +95,6 @@ private:
     QPushButton* m_save = nullptr;
 };
 
-// mm:ss, minutes not capped.
-[[nodiscard]] QString recordingClockText(milliseconds elapsed);
-
 // Opens the dialog modally over `context`'s window: one audio attachment of
 // the stored recording, or nothing.
 QCoro::Task<std::optional<std::vector<Attachment>>> showRecordAudioDialog(QWidget* context,

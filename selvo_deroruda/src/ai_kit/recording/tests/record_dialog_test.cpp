@@ -1,6 +1,7 @@
 // The recording dialog over a fake recorder: phases, the read after the stop,
 // the copy into Downloads, the upload and its failures, the microphone's release.
 
+#include "selvo_deroruda/src/ai_kit/fake_audio_player.h"
 #include "selvo_deroruda/src/ai_kit/recording/record_audio_dialog.h"
 #include "selvo_deroruda/src/ai_kit/recording/tests/fake_recorder.h"
 #include "selvo_deroruda/src/ai_kit/recording_seams.h"
@@ -32,6 +33,7 @@ public:
         recorder = scope->addHolder<MicrophoneRecorder>(new FakeRecorder);
         fake = static_cast<FakeRecorder*>(recorder);
         scope->addHolder(new FileSaver(downloads.path()));
+        scope->addHolder<AudioPlayerMaker>(new FakeAudioPlayerMaker);
     }
 
     RecordAudioDialog* openDialog()
