@@ -33,6 +33,8 @@ MonacoController::~MonacoController()
     m_attached->fail(std::make_exception_ptr(std::logic_error("MonacoController is disposed")));
 }
 
+bool MonacoController::isAttached() const { return m_bridge && m_editorId; }
+
 bool MonacoController::hasBeenAttached() const { return m_attached->isDone() && !m_disposed; }
 
 void MonacoController::attach(NativeMonacoBridge* bridge, const QString& editorId)

@@ -46,7 +46,7 @@ public:
     [[nodiscard]] const QString& theme() const { return m_theme; }
     [[nodiscard]] bool readOnly() const { return m_readOnly; }
     [[nodiscard]] const MonacoEditorOptions& options() const { return m_options; }
-    [[nodiscard]] bool isAttached() const { return m_bridge && m_editorId; }
+    [[nodiscard]] bool isAttached() const;
     [[nodiscard]] bool hasBeenAttached() const;
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
     [[nodiscard]] const std::optional<QString>& editorId() const { return m_editorId; }

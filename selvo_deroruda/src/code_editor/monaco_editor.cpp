@@ -54,6 +54,8 @@ MonacoEditor::~MonacoEditor()
     Q_UNUSED(dispose);
 }
 
+NativeMonacoBridge* MonacoEditor::bridge() const { return m_bridge.data(); }
+
 void MonacoEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -26,7 +26,7 @@ public:
     explicit MonacoEditor(MonacoController* controller, QWidget* parent = nullptr);
     ~MonacoEditor() override;
 
-    [[nodiscard]] NativeMonacoBridge* bridge() const { return m_bridge; }
+    [[nodiscard]] NativeMonacoBridge* bridge() const;
     [[nodiscard]] const std::optional<QString>& editorId() const { return m_editorId; }
     // The error shown in place of the editor; none while all is well.
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
