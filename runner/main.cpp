@@ -27,6 +27,8 @@ int main(int argc, char** argv)
 {
     HostState state;
     state.sinceStart.start();
+    // The embedded web views (code editor, sign-in) share GL contexts with the window.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("selvo"));
     QApplication::setOrganizationName(QStringLiteral("selvo"));
