@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     book.setScore("0673325334", 9, 1);
     // The AI code actions take a moment, as the real ones do.
     selvo::testing::setCodeAiReplyDelay(server, std::chrono::milliseconds(1500));
+    selvo::testing::setCodeAiDemoSlot(server, true);
     server.start(port, host);
     std::cout << "Stand-in platform server on " << server.apiBase() << std::endl;
     std::signal(SIGINT, [](int) { g_stop = 1; });

@@ -22,9 +22,15 @@ std::chrono::milliseconds replyDelay(const StandInServer& server)
     return std::chrono::milliseconds(setting ? setting->value("ms", 0) : 0);
 }
 
-ordered_json demoComponent(const std::string& input)
+bool demoSlot(const StandInServer& server)
 {
-    return {{"success", true},
+    const std::optional<ordered_json> setting = server.find(kCodeAi, "slot");
+    return setting && setting->value("on", false);
+}
+
+ordered_json demoComponent(const std::string& input, bool withSlot)
+{
+    ordered_json reply = {{"success", true},
             {"code", "export default function PromoBanner({ title, subtitle }) {\n"
                      "  return (\n"
                      "    <section className=\"promo\">\n"
@@ -39,6 +45,21 @@ ordered_json demoComponent(const std::string& input)
             {"props", {{"title", "Summer sale"}, {"subtitle", input}}},
             {"title", "Promo banner"},
             {"message", "Custom component generated"}};
+    if (withSlot) {
+        reply["code"] = "export default function PromoBanner({ title, subtitle, slots }) {\n"
+                        "  return (\n"
+                        "    <section className=\"promo\">\n"
+                        "      <h2>{title}</h2>\n"
+                        "      <p>{subtitle}</p>\n"
+                        "      {slots.content}\n"
+                        "    </section>\n"
+                        "  );\n"
+                        "}\n";
+        reply["slotsSchema"] = {{"content", {{"name", "Content"}, {"maxChildren", 2}}}};
+        reply["slots"] = {{"content", {{{"type", "rich_text"}, {"props", {{"text", "Free delivery on every order"}}}}}}};
+        reply["slotsLayout"] = {{"md", {{"type", "column"}, {"children", {"content"}}}}};
+    }
+    return reply;
 }
 
 std::string demoContent(const std::string& language)
@@ -65,12 +86,17 @@ void setCodeAiReplyDelay(StandInServer& server, std::chrono::milliseconds delay)
     server.put(kCodeAi, {{"id", "delay"}, {"ms", delay.count()}});
 }
 
+void setCodeAiDemoSlot(StandInServer& server, bool withSlot)
+{
+    server.put(kCodeAi, {{"id", "slot"}, {"on", withSlot}});
+}
+
 void installCodeAiRoutes(StandInServer& server)
 {
     StandInServer* s = &server;
     server.builtinRoute("POST", "/actions/generateCustomComponentCode", [s](const LoggedRequest& request) {
         const ordered_json body = bodyOf(request);
-        Answer answer = Answer::json(200, demoComponent(body.value("input", std::string())));
+        Answer answer = Answer::json(200, demoComponent(body.value("input", std::string()), demoSlot(*s)));
         answer.delay = replyDelay(*s);
         return std::optional(answer);
     });

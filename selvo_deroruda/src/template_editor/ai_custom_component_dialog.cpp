@@ -282,10 +282,7 @@ void AICustomComponentDialog::render()
         }
         auto* heading = new QLabel(title, m_body);
         heading->setObjectName(QStringLiteral("aiComponentTitle"));
-        QFont bold = heading->font();
-        bold.setBold(true);
-        bold.setPointSizeF(bold.pointSizeF() + 2);
-        heading->setFont(bold);
+        heading->setFont(RootScope::themeOf(this).text.titleMedium.withWeight(700).font());
         column->addWidget(heading);
         auto* sub = new QLabel(subtitle, m_body);
         sub->setObjectName(QStringLiteral("aiComponentSubtitle"));
@@ -398,7 +395,9 @@ void AICustomComponentDialog::render()
         if (composer->editor())
             composer->editor()->clearFocus();
     };
-    column->addWidget(new NiceContainer(composer, 2, m_body));
+    auto* frame = new NiceContainer(composer, 2, m_body);
+    frame->layout()->setAlignment(composer, Qt::Alignment());  // the card takes the dialog's width
+    column->addWidget(frame);
 
     // The examples of the current mode.
     auto* chips = new QWidget(m_body);

@@ -69,8 +69,10 @@ EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* pa
                      if (const auto edit = m_actions.aiEditSelection)
                          edit(this);
                  },
-                 .aiRunContext = [this](QWidget* view) {
-                     return m_actions.aiRunContext ? m_actions.aiRunContext(view) : template_doc::AiRunContext{};
+                 // The run outlives the card that starts it (the card is rebuilt as its
+                 // status changes): its store and notices come from the canvas.
+                 .aiRunContext = [this](QWidget*) {
+                     return m_actions.aiRunContext ? m_actions.aiRunContext(this) : template_doc::AiRunContext{};
                  },
                  .aiPlaceholderSettings = [this](const std::string& instanceId) {
                      if (const auto settings = m_actions.aiPlaceholderSettings)

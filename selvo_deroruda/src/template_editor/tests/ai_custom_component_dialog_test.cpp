@@ -10,11 +10,15 @@
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/section_card.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "testing/stand_in/stand_in_code_ai.h"
 #include "testing/stand_in/stand_in_templates.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -144,6 +148,81 @@ TEST_F(AiCustomComponentDialogTest, TheDirectFlowRefusesAnEmptyRequestThenHandsT
     EXPECT_EQ(dialog(), nullptr);
 }
 
+// The placeholder card on the canvas runs its request: Start, the running card,
+// the reply in its place; Stop; Cancel of a replaced custom node.
+TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
+{
+    TemplateEditorView* view = openEditor();
+    const auto layouts = [this]() -> const template_doc::ComponentList& {
+        return controller->data().pages.at("home").sections.at("layouts").components;
+    };
+    const auto cardPart = [view]<class T>(T*, const char* name) -> T* {
+        auto* card = view->viewport()->findChild<AiPlaceholderCard*>();
+        return card ? card->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    };
+    const std::size_t before = layouts().size();
+    click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+    advance(400);
+    dialog()->setDescription(QStringLiteral("A promo banner"));
+    click(primary());
+    advance(400);
+    ASSERT_EQ(layouts().size(), before + 1);
+    const std::string placeholderId = *layouts()[0].instanceId;
+
+    selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(1000));
+    click(cardPart((QPushButton*)nullptr, "aiPlaceholderStart"));
+    ASSERT_TRUE(waitFor([] { return server().requests("POST", "/actions/generateCustomComponentCode").size() == 1; }));
+    const ordered_json body = server().requests("POST", "/actions/generateCustomComponentCode")[0].json();
+    std::vector<std::string> keys;
+    for (auto it = body.begin(); it != body.end(); ++it)
+        keys.push_back(it.key());
+    // No codegen model is configured: no textModel.
+    EXPECT_EQ(keys, (std::vector<std::string>{"storeId", "input", "mode"}));
+    EXPECT_EQ(body["input"], "A promo banner");
+    settle();
+    EXPECT_NE(cardPart((QProgressBar*)nullptr, "aiPlaceholderProgress"), nullptr);
+    EXPECT_NE(cardPart((QPushButton*)nullptr, "aiPlaceholderStop"), nullptr);
+    EXPECT_EQ(cardPart((QPushButton*)nullptr, "aiPlaceholderCancel"), nullptr);
+    EXPECT_EQ(cardPart((QToolButton*)nullptr, "componentCardAiEdit"), nullptr);
+
+    ASSERT_TRUE(waitFor([&] { return layouts()[0].type == "custom"; }));
+    const template_doc::TemplateComponent custom = layouts()[0];
+    EXPECT_TRUE(QString::fromStdString(custom.instanceId.value_or("")).contains(QRegularExpression("^custom_\\d+$")));
+    EXPECT_FALSE(controller->documentAiGenPayloadFor(placeholderId));
+    EXPECT_TRUE(waitFor([this] {
+        auto* label = window->findChild<QLabel*>(QStringLiteral("floatingSnackBarText"));
+        return label && label->text() == QStringLiteral("Custom component applied.");
+    }));
+
+    // Stop: a draft again, Start offered again; the document keeps the draft.
+    controller->selectComponent(3, "layouts", 0);
+    const std::optional<std::string> replaced =
+        controller->replaceSelectionWithAiPlaceholder(controller->selection(), "make it red");
+    ASSERT_TRUE(replaced);
+    controller->ensureDocumentAiGenPayloadRegistered(*replaced);
+    settle();
+    server().clearLog();
+    click(cardPart((QPushButton*)nullptr, "aiPlaceholderStart"));
+    ASSERT_TRUE(waitFor([] { return server().requests("POST", "/actions/generateCustomComponentCode").size() == 1; }));
+    settle();
+    click(cardPart((QPushButton*)nullptr, "aiPlaceholderStop"));
+    EXPECT_EQ(layouts()[0].props[template_doc::ai_prop::status], Json("draft"));
+    EXPECT_FALSE(controller->hasAiRequestInFlight(*replaced));
+    settle();
+    ASSERT_NE(cardPart((QPushButton*)nullptr, "aiPlaceholderStart"), nullptr);
+    EXPECT_EQ(cardPart((QPushButton*)nullptr, "aiPlaceholderCancel")->toolTip(),
+              "Abort and restore the previous component on this spot only (library unchanged).");
+
+    // Cancel brings back the custom node that was replaced, same id, same place.
+    click(cardPart((QPushButton*)nullptr, "aiPlaceholderCancel"));
+    ASSERT_EQ(layouts().size(), before + 1);
+    EXPECT_EQ(layouts()[0].instanceId, custom.instanceId);
+    EXPECT_EQ(layouts()[0].type, "custom");
+    EXPECT_EQ(layouts()[0].code, custom.code);
+    EXPECT_FALSE(controller->documentAiGenPayloadFor(*replaced));
+    selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(0));
+}
+
 TEST_F(AiCustomComponentDialogTest, Screenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
@@ -165,6 +244,13 @@ TEST_F(AiCustomComponentDialogTest, Screenshots)
         shot(QStringLiteral("ai_component_edit_%1").arg(codeOf(language)));
         click(primary());
         advance(400);
+        if (auto* card = view->viewport()->findChild<AiPlaceholderCard*>())
+            for (QWidget* up = card->parentWidget(); up; up = up->parentWidget())
+                if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                    scroll->ensureWidgetVisible(card, 0, 200);
+                    break;
+                }
+        advance(100);
         shot(QStringLiteral("ai_placeholder_canvas_%1").arg(codeOf(language)));
         showAICustomComponentDialog(window.get(), {.currentCode = QStringLiteral("export default () => null;"),
                                                    .onGenerated = [](GeneratedCustomComponent) {}});

@@ -118,6 +118,25 @@ TEST_F(AiPlaceholderRun, StartSendsTheRequestAndTheReplyTakesThePlaceholdersPlac
     EXPECT_EQ(floatingText(), QStringLiteral("Custom component applied."));
 }
 
+TEST_F(AiPlaceholderRun, TheDemoServersComponentBringsItsSlot)
+{
+    chooseStore("s1");
+    selvo::testing::setCodeAiDemoSlot(server(), true);
+    make(runDocument(kDraft));
+    start("p");
+    ASSERT_TRUE(waitFor([this] { return done; }));
+    selvo::testing::setCodeAiDemoSlot(server(), false);
+    const TemplateComponent& custom = first();
+    ASSERT_EQ(custom.type, "custom");
+    ASSERT_TRUE(custom.slotChildren && custom.slotsSchema && custom.slotsLayout);
+    const template_doc::ComponentList* slot = custom.slotChildren->find("content");
+    ASSERT_TRUE(slot);
+    ASSERT_EQ(slot->size(), 1u);
+    EXPECT_EQ((*slot)[0].type, "rich_text");
+    EXPECT_TRUE((*slot)[0].instanceId && !(*slot)[0].instanceId->empty());
+    EXPECT_EQ(custom.slotsSchema->json()["content"]["maxChildren"], Json(2));
+}
+
 TEST_F(AiPlaceholderRun, AnEditKeepsTheRewrittenSlotsUnderNewIds)
 {
     chooseStore("s1");
