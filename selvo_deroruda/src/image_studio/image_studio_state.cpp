@@ -178,7 +178,14 @@ void ImageStudioState::setResolution(ImageResolution resolution)
 
 void ImageStudioState::setGoogleSearch(bool on)
 {
-    setOption([&] { m_googleSearch = on; }, [&](auto& cfg) { cfg.setGoogleSearch(on); });
+    // Image search needs web search: switching it off turns both off.
+    setOption(
+        [&] {
+            m_googleSearch = on;
+            if (!on)
+                m_imageSearch = false;
+        },
+        [&](auto& cfg) { cfg.setGoogleSearch(on); });
 }
 
 void ImageStudioState::setImageSearch(bool on)
@@ -266,7 +273,6 @@ void ImageStudioState::setSourceImage(QByteArray bytes)
 {
     m_sourceImageBytes = std::move(bytes);
     m_sourceImageUrl.reset();
-    m_generatedImageUrl.reset();
     m_isEditing = true;
     m_mode = StudioMode::edit;
     emitChanged();
@@ -749,80 +755,6 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
     emitChanged();
     loadGeneratedImageBytes();
     showSuccess(studio.success().imageGeneratedSuccessfully());
-}
-
-// --- export
-
-bool ImageStudioState::canPublish() const
-{
-    return m_currentGenerationId && !m_currentGenerationId->isEmpty() && (m_generatedImageUrl || m_sourceImageUrl)
-           && !m_isGenerating;
-}
-
-bool ImageStudioState::isPublished() const
-{
-    return m_currentGenerationStatus.value_or(QString()).toLower() == QLatin1String("published");
-}
-
-QCoro::Task<> ImageStudioState::exportDownload(QString typedName)
-{
-    if (!mounted())
-        co_return;
-    QPointer<ImageStudioState> guard(this);
-    const QString failed = i18n::translationsOf(m_context).app().aiImageStudio().errors().failedToLoadImage();
-    auto running = withBlockingLoader([this, guard, typedName, failed]() -> QCoro::Task<> {
-        std::optional<QByteArray> bytes = m_sourceImageBytes;
-        const std::optional<QString> url = m_generatedImageUrl ? m_generatedImageUrl : m_sourceImageUrl;
-        if ((!bytes || bytes->isEmpty()) && url) {
-            try {
-                auto fetching = fetchGeneratedImage(*url);
-                bytes = co_await std::move(fetching);
-            } catch (const std::exception&) {
-                bytes.reset();  // a network error reads as nothing to save
-            }
-            if (!guard || !mounted())
-                co_return;
-        }
-        if (!bytes || bytes->isEmpty()) {
-            showError(failed);
-            co_return;
-        }
-        const auto [base, extension] =
-            splitExportFileName(exportFileName(typedName, QDateTime::currentMSecsSinceEpoch()));
-        auto saving = saveExportedImageBytes(m_context, *bytes, mimeTypeForImageExtension(extension), extension, base);
-        const std::optional<QString> saved = co_await std::move(saving);
-        if (!guard || !mounted())
-            co_return;
-        if (saved)
-            showSuccess(arabic() ? QStringLiteral("✅ تم الحفظ") : QStringLiteral("✅ Saved"));
-        else
-            showError(failed);
-    });
-    co_await std::move(running);
-}
-
-QCoro::Task<> ImageStudioState::setPublished(bool published)
-{
-    const std::optional<QString> id = m_currentGenerationId;
-    if (!id || id->isEmpty())
-        co_return;
-    QPointer<ImageStudioState> guard(this);
-    try {
-        auto patching = sv.imageGenerations.setPublished(*id, published);
-        const Json answer = co_await std::move(patching);
-        if (!guard || !mounted())
-            co_return;
-        m_currentGenerationStatus = jsonMemberText(answer, "status");
-        emitChanged();
-        if (published)
-            showSuccess(arabic() ? QStringLiteral("تم النشر") : QStringLiteral("Published"));
-        else
-            showSuccess(arabic() ? QStringLiteral("تم إلغاء النشر") : QStringLiteral("Unpublished"));
-    } catch (const std::exception&) {
-        if (guard && mounted())
-            showError((arabic() ? QStringLiteral("فشل") : QStringLiteral("Failed")) + QStringLiteral(": ")
-                      + generateFailureMessage(std::current_exception()));
-    }
 }
 
 // --- history

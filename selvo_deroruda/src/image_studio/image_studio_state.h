@@ -150,6 +150,17 @@ public:
     // Saves the picture on screen (source bytes, else the address's) under the
     // typed name, behind the loader; a fetch that fails shows "Failed to load image".
     QCoro::Task<> exportDownload(QString typedName);
+    // Shares the picture's bytes (named after the typed name) with its address
+    // as text, else the address alone, through the scope's SharePlugin; a fetch
+    // that fails, or nothing to share, shows "Failed to share image".
+    QCoro::Task<> exportShare(QString typedName);
+    // The shown picture's address on the clipboard, then "Image link copied".
+    void exportCopyLink();
+    // The address Export works from: the result's, else the source's.
+    [[nodiscard]] std::optional<QString> exportImageUrl() const
+    {
+        return m_generatedImageUrl ? m_generatedImageUrl : m_sourceImageUrl;
+    }
     // Publishes or hides the current generation in the public gallery.
     QCoro::Task<> setPublished(bool published);
     [[nodiscard]] bool canPublish() const;

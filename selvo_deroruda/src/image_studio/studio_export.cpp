@@ -1,30 +1,17 @@
 #include "selvo_deroruda/src/image_studio/studio_export.h"
 
-#include <QRegularExpression>
+#include "selvo_deroruda/src/core/platform/desktop_file_name.h"
 
 namespace selvo::ui {
 
-namespace {
-
-bool isDeviceName(const QString& name)
-{
-    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return device.match(name.section(QLatin1Char('.'), 0, 0).trimmed()).hasMatch();
-}
-
-}  // namespace
-
 QString exportFileName(const QString& preferred, std::int64_t nowMs)
 {
-    QString name;
-    for (const QChar c : preferred.trimmed())
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !QStringLiteral("\\/:*?\"<>|").contains(c))
-            name += c;
-    while (!name.isEmpty() && (name.endsWith(QLatin1Char('.')) || name.back().isSpace()))
-        name.chop(1);
-    name = name.trimmed();
-    if (name.isEmpty() || isDeviceName(name))
+    QString typed = preferred.trimmed();
+    // Control characters go without leaving a space behind.
+    typed.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    // A device name falls back to the default instead of taking the kit's "_".
+    QString name = isReservedDeviceName(typed) ? QString() : desktopFileBase(typed);
+    if (name.isEmpty())
         name = QStringLiteral("selvo_ai_") + QString::number(nowMs);
     if (!name.toLower().endsWith(QLatin1String(".png")))
         name += QStringLiteral(".png");

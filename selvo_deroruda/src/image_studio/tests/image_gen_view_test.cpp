@@ -6,6 +6,11 @@
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/image_studio/image_gen_view.h"
 #include "selvo_deroruda/src/image_studio/image_studio_state.h"
+#include "selvo_deroruda/src/image_studio/studio_preview.h"
+#include "selvo_deroruda/src/image_studio/studio_sidebar.h"
+#include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/ai_kit/model_selectors.h"
+#include "testing/stand_in/stand_in_server.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "testing/screenshot.h"
 #include "testing/stand_in/stand_in_ai_images.h"
@@ -14,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QLabel>
 #include <QMenu>
+#include <QWidgetAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -162,6 +169,168 @@ TEST_F(ImageGenViewTest, APromptRunsToItsPictureAndScreenshots)
         delete screen.data();
         waitFor([] { return sv.realtime->holds(kViewChannel) == 0 && hubSaw("unsubscribe"); });
     }
+}
+
+TEST_F(ImageGenViewTest, NarrowWindowsUseTheDrawer)
+{
+    seedGenerations();
+    openStudio(1200, 800);
+    EXPECT_TRUE(find<QScrollArea>(QStringLiteral("studioSidebar"))->isVisible());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("studioMenu"))->isVisible());
+    resizeWindow(1199, 800);
+    EXPECT_FALSE(find<QScrollArea>(QStringLiteral("studioSidebar"))->isVisible());
+    EXPECT_FALSE(find<QToolButton>(QStringLiteral("studioBack"))->isVisible());
+    auto* menu = find<QToolButton>(QStringLiteral("studioMenu"));
+    ASSERT_TRUE(menu->isVisible());
+    const std::size_t reads = server().requests("GET", "/image_generations").size();
+    menu->click();
+    advance(400);
+    auto* drawer = find<QWidget>(QStringLiteral("studioDrawer"));
+    ASSERT_NE(drawer, nullptr);
+    // The drawer's own list asks for the first page again and sits at the start edge.
+    ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/image_generations").size() > reads; }));
+    ASSERT_TRUE(waitFor([&] { return drawer->findChild<QWidget*>(QStringLiteral("studioGeneration_ig4600")) != nullptr; }));
+    EXPECT_EQ(drawer->x(), 0);
+    shot(QStringLiteral("image_studio_drawer_en"));
+    // Choosing a row keeps the drawer open.
+    QWidget* row = drawer->findChild<QWidget*>(QStringLiteral("studioGeneration_ig4602"));
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(60, 20));
+    ASSERT_TRUE(waitFor([&] {
+        return screen->findChild<ImageStudioState*>()->currentGenerationId() == QStringLiteral("ig4602");
+    }));
+    EXPECT_NE(find<QWidget>(QStringLiteral("studioDrawer")), nullptr);
+    find<QPushButton>(QStringLiteral("studioDrawerHome"))->click();
+    EXPECT_EQ(navigation->gone.back(), "/");
+}
+
+TEST_F(ImageGenViewTest, ThePreviewZoomsWithinItsLimitsAndResets)
+{
+    openStudio(1300, 800);
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    state->setSourceImage(QByteArray::fromStdString(selvo::testing::standInPng(30, 160, 90, 300, 200)));
+    settle();
+    auto* preview = find<StudioPreviewPanel>(QStringLiteral("studioPreview"));
+    const QPointF centre = QRectF(preview->rect()).center();
+    for (int i = 0; i < 40; ++i)
+        preview->zoomBy(1.5, centre);
+    EXPECT_DOUBLE_EQ(preview->zoom(), 5.0);
+    for (int i = 0; i < 40; ++i)
+        preview->zoomBy(0.5, centre);
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.25);
+    // A new picture keeps the zoom; only "Reset zoom" restores it.
+    state->setSourceImage(QByteArray::fromStdString(selvo::testing::standInPng(200, 60, 90, 300, 200)));
+    settle();
+    EXPECT_DOUBLE_EQ(preview->zoom(), 0.25);
+    auto* reset = find<QToolButton>(QStringLiteral("studioResetZoom"));
+    EXPECT_EQ(reset->toolTip(), "Reset zoom");
+    // The reset and edit card stays at the physical top right, also right to left.
+    EXPECT_GT(reset->mapTo(preview, QPoint()).x(), preview->width() / 2);
+    reset->click();
+    EXPECT_DOUBLE_EQ(preview->zoom(), 1.0);
+    EXPECT_EQ(preview->pan(), QPointF());
+}
+
+TEST_F(ImageGenViewTest, VersionsMenuLoadsThenListsOrFails)
+{
+    const std::string origin = server().origin();
+    server().script("GET", "/image_generations/gV", selvo::testing::Answer::json(200, ordered_json::parse(R"({
+        "id": "gV", "status": "completed", "generations": [
+            {"id": "v1", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-1.png", "configs": {"prompt": "  Blue mug  "}},
+            {"id": "v2", "generatedImageUrl": "", "configs": {"prompt": "   "}},
+            {"configs": {"prompt": "no id"}},
+            "not an object"
+        ]})")));
+    server().script("GET", "/image_generations/gGone", selvo::testing::Answer::json(404, {{"error", "missing"}}));
+    server().script("GET", "/image_generations/gEmpty", selvo::testing::Answer::json(200, {{"id", "gEmpty"}, {"generations", "none"}}));
+    for (const bool arabic : {false, true}) {
+        openStudio(1300, 800, arabic ? Language::ar : Language::en);
+        std::vector<QString> chosen;
+        auto* content = new GenerationHistoryMenuContent(QStringLiteral("gV"), arabic, [&](QString id) { chosen.push_back(id); },
+                                                         screen);
+        content->show();
+        auto* state = content->findChild<QLabel*>(QStringLiteral("studioVersionsState"));
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->text(), arabic ? QStringLiteral("جاري التحميل…") : QStringLiteral("Loading…"));
+        ASSERT_TRUE(waitFor([&] { return !content->isLoading(); }));
+        auto* first = content->findChild<QWidget*>(QStringLiteral("studioVersion_0"));
+        auto* blank = content->findChild<QWidget*>(QStringLiteral("studioVersion_1"));
+        auto* noId = content->findChild<QWidget*>(QStringLiteral("studioVersion_2"));
+        ASSERT_TRUE(first && blank && noId);
+        EXPECT_EQ(content->findChild<QWidget*>(QStringLiteral("studioVersion_3")), nullptr);
+        EXPECT_EQ(first->toolTip(), "Blue mug");
+        EXPECT_EQ(blank->toolTip(), arabic ? QStringLiteral("إنشاء") : QStringLiteral("Generate"));
+        QTest::mouseClick(noId, Qt::LeftButton);
+        QTest::mouseClick(blank, Qt::LeftButton);
+        EXPECT_EQ(chosen, std::vector<QString>{QStringLiteral("v2")});
+
+        for (const auto& [id, english, arabicText] : {std::tuple{"gGone", "Failed to load", "فشل التحميل"},
+                                                      std::tuple{"gEmpty", "No history", "لا يوجد سجل"}}) {
+            auto* other = new GenerationHistoryMenuContent(QString::fromLatin1(id), arabic, [](QString) {}, screen);
+            ASSERT_TRUE(waitFor([&] { return !other->isLoading(); }));
+            EXPECT_EQ(other->findChild<QLabel*>(QStringLiteral("studioVersionsState"))->text(),
+                      arabic ? QString::fromUtf8(arabicText) : QString::fromUtf8(english));
+        }
+    }
+}
+
+TEST_F(ImageGenViewTest, PickingAVersionOfAnotherGenerationMakesItCurrent)
+{
+    const std::string origin = server().origin();
+    server().seed("image_generations", ordered_json::parse(R"([
+        {"id": "ig4600", "userId": "u1", "status": "completed", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-2.png",
+         "configs": {"prompt": "Blue mug"}, "generations": [
+            {"id": "v1", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-1.png", "configs": {"prompt": "Blue mug"}},
+            {"id": "v2", "generatedImageUrl": ")" + origin + R"(/__ai/generated/ig4600-2.png", "configs": {"prompt": "Blue mug, darker"}}]}
+    ])"));
+    openStudio(1300, 800);
+    ASSERT_TRUE(waitFor([&] { return find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")) != nullptr; }));
+    // The rows are rebuilt as the studio changes: each try looks the menu up again.
+    ASSERT_TRUE(waitFor([&] {
+        auto* button = find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600"));
+        if (!button)
+            return false;
+        auto* action = qobject_cast<QWidgetAction*>(button->menu()->actions().value(0));
+        if (!action) {
+            emit button->menu()->aboutToShow();
+            return false;
+        }
+        QWidget* version = action->defaultWidget()->findChild<QWidget*>(QStringLiteral("studioVersion_0"));
+        if (version)
+            QTest::mouseClick(version, Qt::LeftButton);
+        return version != nullptr;
+    }));
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    ASSERT_TRUE(waitFor([&] { return state->generatedImageUrl() == QString::fromStdString(origin + "/__ai/generated/ig4600-1.png"); }));
+    EXPECT_EQ(state->currentGenerationId(), "ig4600");
+    EXPECT_EQ(state->history().pointer(), 0);
+}
+
+TEST_F(ImageGenViewTest, OutputSettingsMenuChangesTheStudioOptions)
+{
+    openStudio(1300, 800);
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    auto* output = find<QToolButton>(QStringLiteral("studioOutputSettings"));
+    ASSERT_NE(output, nullptr);
+    const auto choose = [&](const char* name) {
+        emit output->menu()->aboutToShow();
+        QAction* action = output->menu()->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+        settle();
+    };
+    choose("outputResolution_MEDIA_RESOLUTION_LOW");
+    EXPECT_EQ(state->resolution(), ImageResolution::low);
+    EXPECT_TRUE(output->toolTip().endsWith(imageResolutionShortLabel(ImageResolution::low))) << output->toolTip().toStdString();
+    if (imageModelGenerationProfileFor(state->selectedModelId(), screen).supportsOutputSizeTiers) {
+        choose("outputSize_4K");
+        EXPECT_EQ(state->imageSize(), ImageOutputSize::k4);
+        EXPECT_TRUE(output->toolTip().contains(QStringLiteral(" • ")));
+    }
+    // Web search off also turns image search off.
+    state->setGoogleSearch(true);
+    state->setImageSearch(true);
+    state->setGoogleSearch(false);
+    EXPECT_FALSE(state->imageSearch());
 }
 
 }  // namespace
