@@ -9,6 +9,7 @@
 #include <QResource>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -137,6 +138,16 @@ AssetAnswer answerAssetRequest(const QByteArray& method, const QByteArray& targe
         qCWarning(lcAssets) << "asset" << key << "failed:" << e.what();
         return {.status = 500};
     }
+}
+
+bool pageMayRequest(const QUrl& url, const QString& packagePrefix)
+{
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
+        return true;
+    if (packagePrefix.isEmpty() || !url.userInfo().isEmpty())
+        return false;
+    return url.adjusted(QUrl::NormalizePathSegments).toString(QUrl::FullyEncoded).startsWith(packagePrefix);
 }
 
 std::optional<QByteArray> MonacoAssetServer::packagedAsset(const QString& key)

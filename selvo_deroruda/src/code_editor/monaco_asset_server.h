@@ -14,6 +14,7 @@
 #include <optional>
 
 class QTcpServer;
+class QUrl;
 class QTcpSocket;
 
 namespace selvo::code_editor {
@@ -37,6 +38,10 @@ struct AssetAnswer final {
 // backslash segment is refused, as is anything outside the package prefix.
 [[nodiscard]] AssetAnswer answerAssetRequest(const QByteArray& method, const QByteArray& target, const QByteArray& host,
                                              quint16 port, const AssetLoader& loader);
+
+// Whether the editor's page may load `url`: data: and blob: addresses, and
+// what lies below `packagePrefix` ("http://127.0.0.1:<port>/packages/code_editor/").
+[[nodiscard]] bool pageMayRequest(const QUrl& url, const QString& packagePrefix);
 
 class MonacoAssetServer final : public QObject {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTcpSocket>
+#include <QUrl>
 
 #include <map>
 
@@ -94,6 +95,28 @@ TEST(AssetRequest, AnswersOnlySafeRequestsInsideThePackage)
             EXPECT_TRUE(answer.contentType.isEmpty() && answer.body.isEmpty()) << c.target;
         }
     }
+}
+
+TEST(PageRequests, OnlyThePackageDataAndBlobAddresses)
+{
+    const QString prefix = QStringLiteral("http://127.0.0.1:4242/packages/code_editor/");
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:4242/packages/code_editor/monaco/vs/loader.js", true},
+        {"data:text/javascript,1", true},
+        {"blob:http://127.0.0.1:4242/0b4c-11", true},
+        {"http://127.0.0.1:4242/favicon.ico", false},
+        {"http://127.0.0.1:4243/packages/code_editor/a.js", false},
+        {"http://127.0.0.1:4242/packages/code_editor/../secret", false},
+        {"http://127.0.0.1:4242/packages/code_editorx/a.js", false},
+        {"http://evil@127.0.0.1:4242/packages/code_editor/a.js", false},
+        {"https://127.0.0.1:4242/packages/code_editor/a.js", false},
+        {"http://198.51.100.7/packages/code_editor/a.js", false},
+        {"file:///etc/passwd", false},
+        {"ws://127.0.0.1:4242/packages/code_editor/", false},
+    };
+    for (const auto& [url, allowed] : cases)
+        EXPECT_EQ(pageMayRequest(QUrl(QString::fromLatin1(url)), prefix), allowed) << url;
+    EXPECT_FALSE(pageMayRequest(QUrl(QStringLiteral("http://127.0.0.1:4242/packages/code_editor/a.js")), QString()));
 }
 
 struct RawAnswer {

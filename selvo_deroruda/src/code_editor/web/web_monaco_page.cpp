@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/code_editor/web/web_monaco_page.h"
 
+#include "selvo_deroruda/src/code_editor/monaco_asset_server.h"
+
 #include <QColor>
 #include <QFile>
 #include <QLoggingCategory>
@@ -70,10 +72,7 @@ public:
     void interceptRequest(QWebEngineUrlRequestInfo& info) override
     {
         const QUrl url = info.requestUrl();
-        const QString scheme = url.scheme();
-        if (scheme == QLatin1String("data") || scheme == QLatin1String("blob"))
-            return;
-        if (!prefix.isEmpty() && url.toString(QUrl::FullyEncoded).startsWith(prefix))
+        if (pageMayRequest(url, prefix))
             return;
         blocked << url.toString();
         qCWarning(lcWebPage) << "request refused:" << url.toString();
