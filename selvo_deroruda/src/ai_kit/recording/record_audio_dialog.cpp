@@ -3,6 +3,7 @@
 #include "selvo/files/file_service.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/ai_kit/recording/microphone_recorder.h"
+#include "selvo_deroruda/src/ai_kit/recording/record_overlay.h"
 #include "selvo_deroruda/src/ai_kit/recording/recording_parts.h"
 #include "selvo_deroruda/src/ai_kit/recording_seams.h"
 #include "selvo_deroruda/src/ai_kit/recording/wav_pcm16.h"
@@ -192,6 +193,9 @@ RecordAudioDialog::RecordAudioDialog(RecordDialogOptions options, QWidget* paren
 
 RecordAudioDialog::~RecordAudioDialog()
 {
+    // A read still waiting ends now, while the members live.
+    m_disposed = true;
+    delete std::exchange(m_life, nullptr);
     m_tick.reset();
     m_pulse.reset();
     m_player.reset();
@@ -287,6 +291,7 @@ void RecordAudioDialog::startRecording()
         m_recorder->startRecording(*m_path);
         m_micLive = true;
     } catch (const std::exception& e) {
+        m_recorder->stopDevice();  // a started device is not left open
         if (m_path)
             QFile::remove(*m_path);
         m_path.reset();
@@ -313,12 +318,12 @@ QCoro::Task<> RecordAudioDialog::stopRecording()
         m_recorder->stopRecording();
         m_recorder->stopDevice();
         const QString path = *std::exchange(m_path, std::nullopt);
-        auto reading = readRecordingFileBytesAfterStop(path, m_clock, this);
+        auto reading = readRecordingFileBytesAfterStop(path, m_clock, m_life);
         raw = co_await std::move(reading);
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self)
+    if (!self || m_disposed)
         co_return;
     m_stopping = false;
     if (error) {
@@ -482,7 +487,7 @@ QCoro::Task<std::optional<std::vector<Attachment>>> showRecordAudioDialog(QWidge
 
 void installRecordAudioDialog()
 {
-    installRecordingKit([](QWidget* context) { return showRecordAudioDialog(context); }, {});
+    installRecordingKit([](QWidget* context) { return showRecordAudioDialog(context); }, &openRecordOverlay);
 }
 
 }  // namespace selvo::ui

@@ -78,6 +78,8 @@ private:
     std::unique_ptr<ClockTimer> m_tick;
     std::unique_ptr<ClockTimer> m_pulse;
     std::unique_ptr<AudioPlayer> m_player;
+    QObject* m_life = new QObject(this);  // the context of waits; deleted first
+    bool m_disposed = false;
 
     QLabel* m_title = nullptr;
     QPushButton* m_close = nullptr;
@@ -100,7 +102,8 @@ private:
 QCoro::Task<std::optional<std::vector<Attachment>>> showRecordAudioDialog(QWidget* context,
                                                                           RecordDialogOptions options = {});
 
-// Makes the AI kit's record kind open this dialog (the record overlay stays unset).
+// Makes the AI kit's record kind open this dialog and its record button the
+// recording overlay.
 void installRecordAudioDialog();
 
 }  // namespace selvo::ui

@@ -157,6 +157,7 @@ TEST_F(RecordDialogTest, FailuresEndInIdleOrKeepTheRecording)
         EXPECT_EQ(label("recordError"), c.error);
         EXPECT_EQ(snackText().contains(c.error), c.snack);
         EXPECT_TRUE(downloaded().isEmpty());
+        EXPECT_FALSE(fake->started);
         if (!fake->path.isEmpty())
             EXPECT_FALSE(QFile::exists(fake->path));
         click(button("recordClose"));
