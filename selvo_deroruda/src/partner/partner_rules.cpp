@@ -1,8 +1,14 @@
 #include "selvo_deroruda/src/partner/partner_rules.h"
 
+#include "selvo/core/validation_exception.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QRegularExpression>
+
+#ifndef SELVO_PARTNER_SUPPORT_WHATSAPP
+#define SELVO_PARTNER_SUPPORT_WHATSAPP "213770000000"
+#endif
 
 #include <cmath>
 
@@ -48,6 +54,40 @@ std::optional<QRCodePayload> payloadFromText(const QString& text)
     if (object.is_discarded())
         return std::nullopt;
     return readPayload(object);
+}
+
+ScannedCode readScannedCode(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}'))) {
+        if (auto payload = payloadFromText(text))
+            return {std::move(payload), {}};
+        return {std::nullopt, QStringLiteral("Invalid QR code format")};
+    }
+    nlohmann::ordered_json object;
+    try {
+        object = nlohmann::ordered_json::parse(text.toStdString());
+    } catch (const nlohmann::json::exception& e) {
+        return {std::nullopt, QStringLiteral("FormatException: ") + QString::fromUtf8(e.what())};
+    }
+    if (!object.is_object())
+        return {std::nullopt, QStringLiteral("TypeError: the code is not a JSON object")};
+    if (!object.contains("version") || !object.contains("type") || !object.contains("data"))
+        return {std::nullopt, QStringLiteral("Invalid QR code payload structure")};
+    if (auto payload = readPayload(object))
+        return {std::move(payload), {}};
+    for (const auto& [key, kind] : {std::pair{"version", "a number"}, {"type", "a text"}, {"data", "a text"}}) {
+        const auto& value = object[key];
+        const bool fits = std::string_view(key) == "version" ? value.is_number() : value.is_string();
+        if (!fits)
+            return {std::nullopt, QStringLiteral("TypeError: \"%1\" must be %2").arg(QLatin1String(key), QLatin1String(kind))};
+    }
+    return {std::nullopt, QStringLiteral("TypeError: \"version\" is out of range")};
+}
+
+QString scanErrorNotice(const QString& error)
+{
+    return QStringLiteral("خطأ في قراءة الرمز: ")
+           + (error.contains(QLatin1String("Invalid")) ? QStringLiteral("تنسيق غير صحيح") : error);
 }
 
 namespace {
@@ -194,6 +234,52 @@ MappedTransferError mapTransferError(QString text)
     if (has("yourself"))
         return {TransferError::toYourself, text};
     return {TransferError::other, text};
+}
+
+QString errorTextForm(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const SelvoValidationException& e) {
+        return QString::fromStdString(e.toString());
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+PortalLayout portalLayout(int width)
+{
+    PortalLayout layout;
+    layout.margin = width < 640 ? 16 : width < 1024 ? 24 : 32;
+    layout.contentWidth = std::max(0, width - 2 * layout.margin);
+    if (width >= 1200)
+        layout.contentWidth = std::min(layout.contentWidth, 1100);
+    layout.columns = width < 960 ? 1 : 2;
+    layout.cardWidth = layout.columns == 1 ? layout.contentWidth : (layout.contentWidth - 16) / 2;
+    return layout;
+}
+
+namespace {
+constexpr auto kChatHost = "wa.me";
+}
+
+QUrl whatsappUrl(const std::optional<std::string>& configuredNumber)
+{
+    const QByteArray number = configuredNumber ? QByteArray::fromStdString(*configuredNumber)
+                                               : QByteArray(SELVO_PARTNER_SUPPORT_WHATSAPP);
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(QLatin1String(kChatHost));
+    url.setPath(QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(number), "+")),
+                QUrl::StrictMode);
+    return url;
+}
+
+bool isOpenableContactLink(const QUrl& url)
+{
+    return url.isValid() && url.scheme() == QLatin1String("https") && url.host() == QLatin1String(kChatHost);
 }
 
 }  // namespace selvo::ui::partner

@@ -3,8 +3,10 @@
 #include "selvo/transfers/qr_code_payload.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -20,6 +22,20 @@ namespace selvo::ui::partner {
 // The lenient reader of a scanned text: trimmed, braced, a JSON object read
 // strictly; anything else gives none, never an error.
 [[nodiscard]] std::optional<QRCodePayload> payloadFromText(const QString& text);
+
+// What a scanned code gives: a payload, or the reason it was refused. A text
+// that is exactly braced must be an object with "version", "type" and "data"
+// ("Invalid QR code payload structure" otherwise) read strictly, whose own
+// reading errors come through; any other text goes to the lenient reader
+// ("Invalid QR code format" when it gives none).
+struct ScannedCode final {
+    std::optional<QRCodePayload> payload;
+    QString error;
+};
+[[nodiscard]] ScannedCode readScannedCode(const QString& text);
+// The scanner's notice for a refused code: its own text, or "invalid format"
+// for every failure that says "Invalid".
+[[nodiscard]] QString scanErrorNotice(const QString& error);
 
 // --- recipient lookup ---
 
@@ -84,5 +100,26 @@ struct MappedTransferError final {
     QString text;  // for `other`: the error's text without "Exception: "
 };
 [[nodiscard]] MappedTransferError mapTransferError(QString text);
+// An error's text form: a validation error lists its violations, others give their message.
+[[nodiscard]] QString errorTextForm(const std::exception_ptr& error);
+
+// --- the portal ---
+
+// The body's layout at a width: side margins 16/24/32 (from 640 and 1024),
+// content capped at 1100 from 1200, two columns of action cards from 960.
+struct PortalLayout final {
+    int margin = 16;
+    int contentWidth = 0;
+    int columns = 1;
+    int cardWidth = 0;
+};
+[[nodiscard]] PortalLayout portalLayout(int width);
+
+// The click-to-chat link of a number, put in the path exactly as configured
+// (percent-encoded, so nothing in it leaves the path); the built-in support
+// number when none is configured.
+[[nodiscard]] QUrl whatsappUrl(const std::optional<std::string>& configuredNumber);
+// Only https links of the chat host are opened.
+[[nodiscard]] bool isOpenableContactLink(const QUrl& url);
 
 }  // namespace selvo::ui::partner

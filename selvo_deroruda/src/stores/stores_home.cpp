@@ -140,7 +140,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     m_invites->setSpacing(12);
     column->addLayout(m_invites);
     column->addWidget(new EmailVerificationGlobalBanner(m_columnContent));
-    m_walletCard = new WalletCard([this] { showWalletSheet(this); }, m_columnContent);
+    m_walletCard = new WalletCardSlot([this] { showWalletSheet(this); }, m_columnContent);
     column->addWidget(m_walletCard);
     m_aiTools = new AiToolsGrid([this](const QString& location) { go(location); }, m_columnContent);
     column->addWidget(m_aiTools);

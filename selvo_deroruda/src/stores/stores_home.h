@@ -29,7 +29,7 @@ class RightUtilityBar;
 class StoreListView;
 class StoresEmptyState;
 class StoresErrorState;
-class WalletCard;
+class WalletCardSlot;
 
 // The stores home: the user's stores with their charts and quick actions, the
 // invitations waiting for them and the services the configuration switches
@@ -98,7 +98,7 @@ private:
     QWidget* m_columnContent;
     QVBoxLayout* m_invites;
     std::vector<PendingInviteCard*> m_inviteCards;
-    WalletCard* m_walletCard;
+    WalletCardSlot* m_walletCard;
     AiToolsGrid* m_aiTools;
     QLabel* m_allStores;
     QToolButton* m_refresh;

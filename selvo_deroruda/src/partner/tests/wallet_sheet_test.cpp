@@ -5,7 +5,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/partner/wallet_sheet.h"
-#include "selvo_deroruda/src/stores/wallet_card.h"
+#include "selvo_deroruda/src/partner/wallet_actions.h"
 #include "selvo_deroruda/src/wallet/tests/wallet_fixture.h"
 
 #include <QListView>
@@ -180,6 +180,7 @@ TEST_F(WalletSheetTest, Screenshots)
         openRoot(1100, 760, language);
         scope->addHolder(new AuthBloc(nullptr));
         settle();
+        scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);
         showWalletSheet(window.get());  // as the stores home opens it, with the balance card
         advance(400);
         auto* sheet = find<WalletSheet>(QStringLiteral("walletSheet"));

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QPushButton;
+
+namespace selvo::ui::partner {
+
+class ElidedLabel;
+
+// The signed-in user's balance with the wallet's ways in: deposit, the
+// receive code, scanning a code to send. Nothing while the feature "wallet"
+// is off or nobody is signed in; follows every new auth state.
+class WalletCard final : public QFrame {
+    Q_OBJECT
+public:
+    explicit WalletCard(std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+    [[nodiscard]] QString balanceText() const;
+    [[nodiscard]] QString nameText() const;
+    // Shows the signed-in user's wallet, or hides the card.
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void renderTexts();
+
+    std::function<void()> m_onTap;
+    bool m_connected = false;
+    QLabel* m_caption;
+    QLabel* m_balance;
+    QPushButton* m_deposit;
+    QLabel* m_avatar;
+    ElidedLabel* m_name;
+    ElidedLabel* m_email;
+    QToolButton* m_receive;
+    QToolButton* m_scan;
+};
+
+}  // namespace selvo::ui::partner
