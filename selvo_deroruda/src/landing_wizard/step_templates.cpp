@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/landing_images/landing_template_card.h"
 #include "selvo_deroruda/src/landing_images/landing_image_templates.h"
 #include "selvo_deroruda/src/landing_wizard/frame_steps.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
@@ -34,28 +35,10 @@ using TemplatesController = ResourceController<ProductLandingPageTemplateReposit
 constexpr int kTemplateGap = 12;
 constexpr int kTemplatePagingReach = 300;
 
-// A template card whose preview comes from the image cache when it is loaded.
 LandingPageTemplateCard* templateCard(const QString& name, const QString& preview, bool selected,
                                       std::function<void()> onTap, const QObject* context)
 {
-    auto* card = new LandingPageTemplateCard({.name = name, .previewImageUrl = preview, .selected = selected,
-                                              .onTap = std::move(onTap), .aspectRatio = 0.5625});
-    ImageCache* cache = ImageCache::of(context);
-    if (preview.isEmpty() || !cache)
-        return card;
-    const QSize size(240, 426);
-    if (auto picture = cache->image(preview, size)) {
-        card->setPreview(QPixmap::fromImage(*picture));
-        return card;
-    }
-    QObject::connect(cache, &ImageCache::loaded, card, [card, cache, preview, size](const QString& url) {
-        if (url != preview)
-            return;
-        if (auto picture = cache->image(preview, size))
-            card->setPreview(QPixmap::fromImage(*picture));
-    });
-    cache->load(preview);
-    return card;
+    return landingTemplateCard(name, preview, selected, std::move(onTap), context);
 }
 
 // Lays the cards out again whenever the width gives another column count.

@@ -2,11 +2,13 @@
 
 #include "selvo/core/json.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai_kit/composer_input.h"
 #include "selvo_deroruda/src/core/platform/desktop_file_name.h"
+#include "selvo_deroruda/src/core/root_scope.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +44,11 @@ bool blankValue(const Attachment& attachment)
 }
 
 }  // namespace
+
+const i18n::TranslationsImageLandingPageGenAr& generatorTexts(const QObject* context)
+{
+    return RootScope::translationsOf(context).imageLandingPageGen();
+}
 
 LandingGenInputs LandingGenInputs::fromExtra(const std::any& extra)
 {
@@ -116,7 +123,7 @@ QString formatRunDuration(std::chrono::milliseconds elapsed)
 
 QString formatLandingTimeAgo(const QDateTime& time, const QDateTime& now, const QObject* context)
 {
-    const auto& t = i18n::translationsOf(context).voiceGen().timeAgo();
+    const auto& t = RootScope::translationsOf(context).voiceGen().timeAgo();
     const qint64 seconds = time.secsTo(now);
     if (seconds < 60)
         return t.now();

@@ -20,7 +20,14 @@
 
 class QObject;
 
+namespace selvo::i18n {
+class TranslationsImageLandingPageGenAr;
+}
+
 namespace selvo::ui::landing_images {
+
+// The generator's texts in the language of `context`'s window.
+[[nodiscard]] const i18n::TranslationsImageLandingPageGenAr& generatorTexts(const QObject* context);
 
 // What a navigation hands the screen in its extra data (a JSON object).
 struct LandingGenInputs final {

@@ -37,11 +37,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-const auto& generatorTexts(const QObject* context)
-{
-    return i18n::translationsOf(context).imageLandingPageGen();
-}
-
 std::optional<QString> signedInUserId()
 {
     if (!sv.users.isSet() || !sv.users->auth())
@@ -339,7 +334,7 @@ QCoro::Task<> LandingGenState::generate()
     }
     const Json quoted = answer.metadata ? (*answer.metadata)["quotedUserCostDzd"] : Json();
     if (quoted.value().is_number()) {
-        const QString currency = i18n::translationsOf(context).app().wallet().dzd();
+        const QString currency = RootScope::translationsOf(context).app().wallet().dzd();
         showSuccessSnackBar(context, t2.success().startedWithEstimatedCharge(
                                          QString::number(quoted.value().get<double>(), 'f', 3), currency));
     } else {

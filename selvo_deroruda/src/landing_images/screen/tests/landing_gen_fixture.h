@@ -9,12 +9,11 @@
 #include "selvo_deroruda/src/landing_images/tests/landing_catalogue_fixture.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "testing/stand_in/logged_parts.h"
+#include "testing/stand_in/stand_in_png.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QBuffer>
-#include <QImage>
 
 #include <memory>
 #include <string>
@@ -51,15 +50,9 @@ inline Attachment attachmentOf(AttachmentKind kind, std::string value, std::opti
     return a;
 }
 
-inline QByteArray pngBytes(QColor colour = Qt::red)
+inline QByteArray pngBytes()
 {
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
+    return QByteArray::fromStdString(selvo::testing::standInPng(0xD9, 0x7A, 0x3C, 8, 8));
 }
 
 // A signed-in root view with the generator's catalogue.
