@@ -51,6 +51,11 @@ public:
     LogoStudioWizardView* wizard() const { return m_wizard; }
 
 protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        retranslate();
+    }
     void changeEvent(QEvent* event) override
     {
         QWidget::changeEvent(event);

@@ -60,6 +60,32 @@ StepLook stepLook(WizardStepId step)
     return {"badge", &ColorScheme::primary};
 }
 
+// The step position in a rounded pill.
+class PillLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        const QSize text = fontMetrics().size(0, this->text());
+        return {std::max(44, text.width() + 20), text.height() + 8};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const Theme& theme = RootScope::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.colors.secondaryContainer);
+        painter.drawPath(roundedRect(QRectF(rect()), height() / 2.0));
+        painter.setPen(theme.colors.onSecondaryContainer);
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
 QLabel* smallLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
@@ -107,10 +133,8 @@ LogoStudioWizardView::LogoStudioWizardView(QWidget* parent) : QWidget(parent)
     titles->addWidget(m_stepTitle);
     titles->addWidget(m_stepSubtitle);
     stepRow->addLayout(titles, 1);
-    m_stepPill = smallLabel(m_stepHeader, "logoStepPill");
-    m_stepPill->setAlignment(Qt::AlignCenter);
-    m_stepPill->setMinimumWidth(44);
-    m_stepPill->setLayoutDirection(Qt::LeftToRight);
+    m_stepPill = new PillLabel(m_stepHeader);
+    m_stepPill->setObjectName(QStringLiteral("logoStepPill"));
     stepRow->addWidget(m_stepPill, 0, Qt::AlignTop);
     stepColumn->addLayout(stepRow);
     m_progress = new LogoStepProgress(m_stepHeader);
@@ -190,6 +214,12 @@ void LogoStudioWizardView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (std::exchange(m_started, true))
         return;
+    // Built before it was placed: read the window's texts now.
+    retranslate();
+    m_styleColumns = 0;
+    renderStyleGrid();
+    renderPalette();
+    render();
     // After the first frame, as the store and the models are read then.
     QPointer<LogoStudioWizardView> guard(this);
     QTimer::singleShot(0, this, [guard] {
@@ -404,8 +434,6 @@ void LogoStudioWizardView::retranslate()
     m_stepTitle->setFont(theme.text.titleLarge.withWeight(700).font());
     m_stepSubtitle->setFont(theme.text.bodyMedium.font());
     m_stepPill->setFont(theme.text.labelLarge.withWeight(600).font());
-    m_stepPill->setStyleSheet(QStringLiteral("QLabel { border-radius: 12px; padding: 4px 10px; background: %1; color: %2; }")
-                                  .arg(theme.colors.secondaryContainer.name(), theme.colors.onSecondaryContainer.name()));
     m_busyHeaderText->setText(scr.generatingLogo());
     m_resultTitle->setText(scr.mainLogo());
     m_resultTitle->setFont(theme.text.titleLarge.withWeight(700).font());

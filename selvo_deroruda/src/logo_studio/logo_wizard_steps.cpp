@@ -78,6 +78,7 @@ QWidget* LogoStudioWizardView::buildBrandStep()
     column->addSpacing(8);
     m_brandCaption = caption(page, "logoBrandCaption");
     column->addWidget(m_brandCaption);
+    column->addStretch();
     m_logoNameLabel->setBuddy(m_logoName);
     m_briefLabel->setBuddy(m_brief);
     connect(m_logoName, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -101,6 +102,7 @@ QWidget* LogoStudioWizardView::buildStyleStep()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(12);
     column->addWidget(m_styleGrid);
+    column->addStretch();
     return page;
 }
 
@@ -168,6 +170,7 @@ QWidget* LogoStudioWizardView::buildColorsStep()
     column->addWidget(m_addColor, 0, Qt::AlignLeading);
     m_colorsFootnote = caption(page, "logoColorsFootnote");
     column->addWidget(m_colorsFootnote);
+    column->addStretch();
     renderPalette();
     return page;
 }
@@ -313,6 +316,7 @@ QWidget* LogoStudioWizardView::buildLayoutStep()
     }
     m_maskRow->setGraphicsEffect(new QGraphicsOpacityEffect(m_maskRow));
     column->addWidget(m_maskRow);
+    column->addStretch();
     return page;
 }
 
@@ -396,6 +400,7 @@ QWidget* LogoStudioWizardView::buildRefsStep()
     strip->setObjectName(QStringLiteral("logoAttachmentStrip"));
     m_strip = strip;
     m_refsLayout->addWidget(strip);
+    m_refsLayout->addStretch();
     return page;
 }
 

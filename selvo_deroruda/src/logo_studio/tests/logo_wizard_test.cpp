@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QComboBox>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -225,7 +226,6 @@ TEST_F(LogoWizardTest, PaletteRowsAndHexDialog)
     auto* field = child<QLineEdit>("hexDialogField");
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->hasFocus());
-    shot(QStringLiteral("logo_studio_hex_dialog_en"));
     field->setText(QStringLiteral("#1565C0F"));
     click(child<QPushButton>("hexDialogApply"));
     advance(300);
@@ -339,7 +339,6 @@ TEST_F(LogoWizardTest, ResultsAndTheirActions)
     advance(10);
     EXPECT_NE(child<QLabel>("logoAppIconHeading"), nullptr);
     EXPECT_EQ(child<QPushButton>("logoGenerateIcon"), nullptr);
-    shot(QStringLiteral("logo_studio_results_en"));
 
     // Edit briefing: References with the answers kept.
     click(child<QPushButton>("logoEditBriefing"));
@@ -373,6 +372,71 @@ TEST_F(LogoWizardTest, FailedOrRefusedMainLogoReturnsToReferences)
         EXPECT_EQ(wizard->stepIndex(), 4);
         EXPECT_TRUE(next()->isEnabled()) << name;
         EXPECT_FALSE(wizard->pendingSlot());
+    }
+}
+
+// A drawn mark for the generated pictures of the screenshots.
+QImage demoLogo(QColor colour)
+{
+    QImage image(512, 512, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(96, 96, 320, 320));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(196, 196, 120, 120));
+    return image;
+}
+
+TEST_F(LogoWizardTest, Screenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (auto [language, code] : {std::pair{Language::ar, "ar"}, std::pair{Language::fr, "fr"}, std::pair{Language::en, "en"}}) {
+        StoresTestEnv::reset();
+        StoresTestEnv::signInDemo();
+        openScreen(1100, 780, language);
+        setUpScope();
+        useConfig(configWith({"1:1", "4:3", "16:9", "4:5"}));
+        makeCurrent("s1", "Nour");
+        const QString origin = QString::fromStdString(server().origin());
+        static_cast<FakeImageCache*>(images)->insertImage(origin + "/__ai/logo/lg1.png", demoLogo(QColor(0x2E7D32)));
+        static_cast<FakeImageCache*>(images)->insertImage(origin + "/__ai/logo/lg2.png", demoLogo(QColor(0x1565C0)));
+        openStudio();
+        child<QPlainTextEdit>("logoBriefField")->setPlainText(QStringLiteral("argan oil soaps"));
+        const QString suffix = QLatin1Char('_') + QString::fromLatin1(code);
+        const char* steps[] = {"brand", "style", "colors", "format", "references"};
+        for (int step = 0; step < 5; ++step) {
+            walkTo(step);
+            if (step == 2) {
+                click(child<QPushButton>("logoAddColor"));
+                advance(10);
+            }
+            if (step == 3)
+                click(child<ToggleSwitch>("logoPlanAppIcon"));
+            shot(QStringLiteral("logo_studio_step_%1").arg(QString::fromLatin1(steps[step])) + suffix);
+            if (step == 2) {
+                click(child<QWidget>("logoPaletteRows")->findChild<LogoBrandColorChip*>()->editButton());
+                advance(300);
+                shot(QStringLiteral("logo_studio_hex_dialog") + suffix);
+                topRoute()->dismiss();
+                advance(300);
+            }
+        }
+        click(next());
+        ASSERT_TRUE(waitFor([&] { return wizard->generation()->generationId().has_value(); }));
+        advance(600);
+        shot(QStringLiteral("logo_studio_busy") + suffix);
+        for (int i = 0; i < 3 && !wizard->primaryUrl(); ++i) {
+            selvo::testing::advanceAiImageRuns(server(), std::chrono::milliseconds(2000));
+            advance(2000);
+            waitFor([&] { return !wizard->generation()->pollInFlight(); });
+        }
+        ASSERT_TRUE(waitFor([&] { return wizard->primaryUrl().has_value(); }));
+        advance(4000);
+        shot(QStringLiteral("logo_studio_results") + suffix);
     }
 }
 
