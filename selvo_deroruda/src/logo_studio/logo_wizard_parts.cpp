@@ -31,7 +31,7 @@ LogoStylePickCard::LogoStylePickCard(QString label, bool selected, std::function
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(72);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(m_label);
@@ -61,6 +61,14 @@ void LogoStylePickCard::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(m_selected ? theme.colors.onPrimaryContainer : theme.colors.onSurface);
     painter.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_label);
+}
+
+void LogoStylePickCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int height = std::max(72, heightForWidth(width()));
+    if (height != this->height())
+        setFixedHeight(height);  // 1.4 times as wide as high
 }
 
 void LogoStylePickCard::mouseReleaseEvent(QMouseEvent* event)
@@ -222,8 +230,9 @@ LogoBrandColorChip::LogoBrandColorChip(Options options, QWidget* parent) : QWidg
     setObjectName(QStringLiteral("logoBrandColorChip"));
     setCursor(m_options.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(56, 4, 4, 4);  // the swatch is painted at the start
+    row->setContentsMargins(4, 4, 4, 4);
     row->setSpacing(8);
+    row->addSpacing(48);  // the swatch is painted here, at the reading start
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_label = new QLabel(m_options.label, this);
@@ -231,7 +240,6 @@ LogoBrandColorChip::LogoBrandColorChip(Options options, QWidget* parent) : QWidg
     m_hex->setObjectName(QStringLiteral("colorHexText"));
     m_hex->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_hex->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_hex->setLayoutDirection(Qt::LeftToRight);
     texts->addWidget(m_label);
     texts->addWidget(m_hex);
     row->addLayout(texts, 1);
