@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/template_editor/ai_custom_component_dialog.h"
 
+#include "selvo_deroruda/src/template_inspector/ai_dialog_parts.h"
+
 #include "selvo/actions/actions.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -81,20 +83,6 @@ std::optional<Json> slotsJson(const std::optional<template_doc::Slots>& children
     if (!children || children->empty())
         return std::nullopt;
     return template_doc::SlotsConverter::toJson(children);
-}
-
-QPushButton* modeTab(const QString& label, const char* icon, bool selected, const ColorScheme& c, QWidget* parent)
-{
-    auto* tab = new QPushButton(label, parent);
-    tab->setCursor(Qt::PointingHandCursor);
-    tab->setFlat(true);
-    tab->setIconSize(QSize(16, 16));
-    tab->setIcon(glyphIcon(icons::rounded(icon), selected ? c.onPrimary : c.onSurfaceVariant, 16));
-    tab->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 14px; padding: 4px 10px;"
-                                      " min-height: 20px; background: %1; color: %2; font-size: 12px; }")
-                           .arg(selected ? c.primary.name() : QStringLiteral("transparent"),
-                                (selected ? c.onPrimary : c.onSurfaceVariant).name()));
-    return tab;
 }
 
 }  // namespace
@@ -299,19 +287,8 @@ void AICustomComponentDialog::render()
     // The toolbar: mode tabs, model picker, resolution; the primary button at the end.
     QList<QWidget*> leading;
     if (m_options.currentCode) {
-        auto* modes = new QWidget;
-        modes->setObjectName(QStringLiteral("aiComponentModes"));
-        auto* row = new QHBoxLayout(modes);
-        row->setContentsMargins(2, 2, 2, 2);
-        row->setSpacing(2);
-        auto* create = modeTab(ar("إنشاء"), "auto_awesome", m_mode == AICodeGenerationMode::create, c, modes);
-        create->setObjectName(QStringLiteral("aiComponentModeCreate"));
-        connect(create, &QPushButton::clicked, this, [this] { selectMode(AICodeGenerationMode::create); });
-        row->addWidget(create);
-        auto* edit = modeTab(ar("تعديل"), "edit", m_mode == AICodeGenerationMode::edit, c, modes);
-        edit->setObjectName(QStringLiteral("aiComponentModeEdit"));
-        connect(edit, &QPushButton::clicked, this, [this] { selectMode(AICodeGenerationMode::edit); });
-        row->addWidget(edit);
+        auto* modes = new AiModeSwitch(QStringLiteral("aiComponentModes"), QStringLiteral("aiComponentMode"), m_mode,
+                                       [this](AICodeGenerationMode mode) { selectMode(mode); });
         leading << modes;
     }
     std::vector<AIModel> models = textModelsForCustomComponentCodegen(this);
@@ -369,9 +346,9 @@ void AICustomComponentDialog::render()
         label->setObjectName(QStringLiteral("aiComponentGenerateLabel"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         inside->addWidget(label);
-        primary->setMinimumWidth(label->sizeHint().width() + 28);
         connect(primary, &QPushButton::clicked, this, [this] { generate(); });
     }
+    fitButtonToContents(primary);
 
     AttachmentStrip::Options strip;
     strip.types = AttachmentPresets::productAssistant();

@@ -232,52 +232,6 @@ void EditorTabBar::render()
         m_buttons[i]->setSelected(static_cast<int>(i) == m_tabs->index());
 }
 
-ModeTab::ModeTab(QString label, QString glyph, bool selected, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_label(std::move(label)), m_glyph(std::move(glyph)), m_selected(selected), m_onTap(std::move(onTap))
-{
-    setCursor(Qt::PointingHandCursor);
-    setFixedHeight(36);
-}
-
-void ModeTab::setSelected(bool selected)
-{
-    m_selected = selected;
-    update();
-}
-
-QSize ModeTab::sizeHint() const
-{
-    QFont font = RootScope::themeOf(this).text.labelLarge.withWeight(600).font();
-    return {QFontMetrics(font).horizontalAdvance(m_label) + 16 + 6 + 32, 36};
-}
-
-void ModeTab::paintEvent(QPaintEvent*)
-{
-    const Theme& theme = RootScope::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (m_selected)
-        p.fillPath(roundedRect(QRectF(rect()), height() / 2.0), theme.colors.primary);
-    const QColor ink = m_selected ? theme.colors.onPrimary : theme.colors.onSurfaceVariant;
-    QFont font = theme.text.labelLarge.withWeight(600).font();
-    const int textWidth = QFontMetrics(font).horizontalAdvance(m_label);
-    const int contentWidth = 16 + 6 + textWidth;
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int start = (width() - contentWidth) / 2;
-    const QRect icon(rtl ? start + contentWidth - 16 : start, (height() - 16) / 2, 16, 16);
-    glyphIcon(icons::rounded(m_glyph.toLatin1().constData()), ink, 16).paint(&p, icon);
-    p.setFont(font);
-    p.setPen(ink);
-    p.drawText(QRect(rtl ? start : start + 22, 0, textWidth + 1, height()), Qt::AlignVCenter, m_label);
-}
-
-void ModeTab::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
-        m_onTap();
-    QWidget::mouseReleaseEvent(event);
-}
-
 EditorFloatingBar::EditorFloatingBar(TemplateEditorController* controller, std::optional<QUrl> previewUrl,
                                      QWidget* parent)
     : QWidget(parent), m_controller(controller), m_previewUrl(std::move(previewUrl))

@@ -92,26 +92,6 @@ private:
     std::vector<InspectorTab*> m_buttons;
 };
 
-// The pill that switches the AI dialogs between creating and editing.
-class ModeTab final : public QWidget {
-    Q_OBJECT
-public:
-    ModeTab(QString label, QString glyph, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
-    void setSelected(bool selected);
-    [[nodiscard]] bool isSelected() const { return m_selected; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    QString m_label;
-    QString m_glyph;
-    bool m_selected;
-    std::function<void()> m_onTap;
-};
-
 // The rounded bar over the bottom of the canvas: Preview (with an address)
 // and the page menu of the document's pages.
 class EditorFloatingBar final : public QWidget {

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 
+#include "selvo_deroruda/src/template_inspector/ai_dialog_parts.h"
+
 #include "selvo/actions/actions.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -60,22 +62,6 @@ const char* aiCodeLanguageIcon(GenerateSimpleCodeLanguage language)
 
 namespace {
 
-// A rounded chip with a 16 px icon and its label, filled when selected.
-QPushButton* modeTab(const QString& label, const char* icon, bool selected, const ColorScheme& c, QWidget* parent)
-{
-    auto* tab = new QPushButton(label, parent);
-    tab->setCursor(Qt::PointingHandCursor);
-    tab->setFlat(true);
-    tab->setIconSize(QSize(16, 16));
-    tab->setIcon(glyphIcon(icons::rounded(icon), selected ? c.onPrimary : c.onSurfaceVariant, 16));
-    tab->setProperty("selected", selected);
-    tab->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 14px; padding: 4px 10px;"
-                                      " min-height: 20px; background: %1; color: %2; font-size: 12px; }")
-                           .arg(selected ? c.primary.name() : QStringLiteral("transparent"),
-                                (selected ? c.onPrimary : c.onSurfaceVariant).name()));
-    return tab;
-}
-
 // A rounded box with an icon before its wrapped message; returns the message label.
 QLabel* messageBox(const char* name, const Glyph& icon, QColor foreground, QColor background, bool medium,
                    QWidget* parent)
@@ -129,6 +115,7 @@ AICodeGenerationDialog::AICodeGenerationDialog(Options options, QWidget* parent)
     m_prompt->setDocumentLayout(new QPlainTextDocumentLayout(m_prompt));
     QTextOption lines = m_prompt->defaultTextOption();
     lines.setTextDirection(Qt::RightToLeft);
+    lines.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     m_prompt->setDefaultTextOption(lines);
     m_examples = aiCodeExamples(m_options.language, m_options.exampleContext, m_mode);
 
@@ -278,21 +265,8 @@ void AICodeGenerationDialog::buildComposer()
     m_modeSwitch = nullptr;
     QList<QWidget*> leading;
     if (!createOnly()) {
-        m_modeSwitch = new QWidget;
-        m_modeSwitch->setObjectName(QStringLiteral("aiCodeModeSwitch"));
-        m_modeSwitch->setStyleSheet(QStringLiteral("#aiCodeModeSwitch { background: %1; border-radius: 16px; }")
-                                        .arg(c.surfaceContainerHighest.name()));
-        auto* row = new QHBoxLayout(m_modeSwitch);
-        row->setContentsMargins(2, 2, 2, 2);
-        row->setSpacing(2);
-        auto* create = modeTab(ar("إنشاء"), "auto_awesome", m_mode == AICodeGenerationMode::create, c, m_modeSwitch);
-        create->setObjectName(QStringLiteral("aiCodeModeCreate"));
-        connect(create, &QPushButton::clicked, this, [this] { selectMode(AICodeGenerationMode::create); });
-        row->addWidget(create);
-        auto* edit = modeTab(ar("تعديل"), "edit", m_mode == AICodeGenerationMode::edit, c, m_modeSwitch);
-        edit->setObjectName(QStringLiteral("aiCodeModeEdit"));
-        connect(edit, &QPushButton::clicked, this, [this] { selectMode(AICodeGenerationMode::edit); });
-        row->addWidget(edit);
+        m_modeSwitch = new AiModeSwitch(QStringLiteral("aiCodeModeSwitch"), QStringLiteral("aiCodeMode"), m_mode,
+                                        [this](AICodeGenerationMode mode) { selectMode(mode); });
         leading << m_modeSwitch;
     }
     m_generate = new QPushButton;
@@ -379,24 +353,7 @@ void AICodeGenerationDialog::render()
                 text->setStyleSheet(QStringLiteral("color: %1;").arg(c.onPrimary.name()));
             inside->addWidget(label);
         }
-        // The button's own size hint knows nothing of the widgets laid inside it.
-        int width = inside->contentsMargins().left() + inside->contentsMargins().right();
-        for (int i = 0; i < inside->count(); ++i)
-            if (QWidget* w = inside->itemAt(i)->widget()) {
-                w->ensurePolished();
-                int part = w->sizeHint().width();
-                if (auto* priced = qobject_cast<AiGenerateLabelWithPrice*>(w)) {
-                    auto* text = priced->findChild<QLabel*>(QStringLiteral("aiGenerateLabelText"));
-                    text->ensurePolished();
-                    part = text->fontMetrics().horizontalAdvance(text->text()) + 2;
-                    if (auto* badge = priced->findChild<AiPriceBadge*>())
-                        part += 8 + badge->sizeHint().width();
-                } else if (auto* text = qobject_cast<QLabel*>(w)) {
-                    part = std::max(part, text->fontMetrics().horizontalAdvance(text->text()) + 2);
-                }
-                width += part + (i > 0 ? inside->spacing() : 0);
-            }
-        m_generate->setFixedWidth(width + 8);
+        fitButtonToContents(m_generate);
     }
     m_errorBox->setText(m_error.value_or(QString()));
     m_errorBox->parentWidget()->setVisible(m_error.has_value());

@@ -147,12 +147,12 @@ TEST_F(AiCodeDialogTest, TheCallersCodeDecidesModeSwitchAndHint)
     chooseStore("s1");
     auto* d = open({.language = GenerateSimpleCodeLanguage::javascript, .currentCode = QStringLiteral("let a = 1;")});
     d->setInstruction(QStringLiteral("typed"));
-    click(d->findChild<QPushButton*>(QStringLiteral("aiCodeModeCreate")));
+    click(d->findChild<QWidget*>(QStringLiteral("aiCodeModeCreate")));
     EXPECT_EQ(d->selectedMode(), AICodeGenerationMode::create);
     EXPECT_TRUE(d->instruction().isEmpty());
     EXPECT_EQ(titles(d->examples())[0], arText("التحقق من النماذج"));
     EXPECT_EQ(d->hintText(), arText("صف ما تريد إنشاءه..."));
-    click(d->findChild<QPushButton*>(QStringLiteral("aiCodeModeEdit")));
+    click(d->findChild<QWidget*>(QStringLiteral("aiCodeModeEdit")));
     d->setInstruction(QStringLiteral("faster"));
     generate(d);
     EXPECT_EQ(calls().back().json()["mode"], "edit");
