@@ -56,7 +56,6 @@ PreferencesStore* preferencesOf(const QObject* context)
 VoiceStudioState::VoiceStudioState(QWidget* context, Options options, QObject* parent)
     : QObject(parent), m_context(context), m_options(std::move(options))
 {
-    setupPlayer();
 }
 
 VoiceStudioState::~VoiceStudioState()
@@ -69,6 +68,8 @@ VoiceStudioState::~VoiceStudioState()
 
 void VoiceStudioState::start()
 {
+    if (!m_player)
+        setupPlayer();
     if (const PreferencesStore* store = preferencesOf(m_context))
         m_history.load(*store);
     applyStart(m_inputs, m_options.start);
@@ -351,6 +352,8 @@ void VoiceStudioState::setupPlayer()
 
 void VoiceStudioState::playAudio(const QString& url)
 {
+    if (!m_player)
+        setupPlayer();
     if (!m_player)
         return;
     const bool same = url == m_currentAudioUrl;

@@ -60,7 +60,8 @@ public:
     VoiceStudioState(QWidget* context, Options options, QObject* parent = nullptr);
     ~VoiceStudioState() override;
 
-    // Loads the history and applies the route's extras.
+    // Makes the player (in the scope of the shown studio), loads the history
+    // and applies the route's extras.
     void start();
 
     // --- inputs
