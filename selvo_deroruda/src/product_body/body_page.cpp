@@ -8,13 +8,13 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/product_body/body_ai_dialog.h"
 #include "selvo_deroruda/src/product_body/body_editor.h"
 #include "selvo_deroruda/src/product_body/markdown_reader.h"
 #include "selvo_deroruda/src/product_body/markdown_writer.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
+#include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -147,10 +147,15 @@ void ProductBodyEditor::showAiDialog()
             guard->applyAiContent(markdown);
     };
     const std::optional<QString> initial = m_currentBody.isEmpty() ? std::nullopt : std::optional(m_currentBody);
-    if (m_aiDialog)
+    if (m_aiDialog) {
         m_aiDialog(this, initial, apply);
-    else
-        showBodyAiDialog(this, initial, apply);
+        return;
+    }
+    // Markdown with the product body's examples; the merchant's words are sent as typed.
+    showAICodeGenerationDialog(this, {.language = GenerateSimpleCodeLanguage::markdown,
+                                      .currentCode = initial,
+                                      .onCodeGenerated = apply,
+                                      .exampleContext = MarkdownAiExampleContext::productBody});
 }
 
 void ProductBodyEditor::applyAiContent(const QString& markdown)

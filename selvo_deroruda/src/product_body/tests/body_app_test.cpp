@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/product_body/body_page.h"
 #include "selvo_deroruda/src/product_body/landing_page_tabs.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
+#include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/tab_chip.h"
 #include "testing/stand_in/stand_in_templates.h"
@@ -118,6 +119,41 @@ TEST_F(AppFixture, BodyPageEditsTheProductBodyThroughUpdate)
     ASSERT_TRUE(waitUntil([&] { return !server->requests("PUT", "/products/p4900").empty(); }, 5000));
     const auto put = server->requests("PUT", "/products/p4900").front().json();
     EXPECT_EQ(QString::fromStdString(put.at("body").get<std::string>()), edited);
+}
+
+TEST_F(AppFixture, BodyPageWritesWithTheAiCodeDialogInMarkdown)
+{
+    openProduct("en");
+    QTest::mouseClick(shown<QPushButton>(QStringLiteral("bodyEdit")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    auto* page = shown<ProductBodyEditor>(QStringLiteral("productBodyEditor"));
+    QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("bodyAi")), Qt::LeftButton);
+    AICodeGenerationDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shown<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog"))); }, 3000));
+    // The body holds text: edit mode with the product body's edit examples.
+    EXPECT_EQ(dialog->selectedMode(), AICodeGenerationMode::edit);
+    EXPECT_EQ(dialog->examples(),
+              aiCodeExamples(GenerateSimpleCodeLanguage::markdown, MarkdownAiExampleContext::productBody, AICodeGenerationMode::edit));
+
+    server->clearLog();
+    dialog->useExample(0);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeGenerate")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->generatedCode().has_value(); }, 8000));
+    const auto sent = server->requests("POST", "/actions/generateSimpleCode");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].json().at("language"), "markdown");
+    EXPECT_EQ(sent[0].json().at("mode"), "edit");
+    EXPECT_EQ(QString::fromStdString(sent[0].json().at("input").get<std::string>()), dialog->examples()[0].prompt);
+
+    const QString generated = *dialog->generatedCode();
+    settleFor(200);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("aiCodeApply")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !shown<AICodeGenerationDialog>(QStringLiteral("aiCodeGenerationDialog")); }, 3000));
+    EXPECT_EQ(page->currentBody(), generated);
+    EXPECT_TRUE(page->hasUnsavedChanges());
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("bodyUpdate")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return !shown<ProductBodyEditor>(QStringLiteral("productBodyEditor")); }, 3000));
+    openProduct("en", true);  // the unsaved body is left behind for the next tests
 }
 
 TEST_F(AppFixture, BodyPageScreenshots)
