@@ -104,7 +104,7 @@ void PartnerPortalView::build()
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->installEventFilter(this);
-    m_body = new QWidget;
+    m_body = new QWidget(m_scroll);
     m_body->setObjectName(QStringLiteral("partnerPortalBody"));
     m_column = new QVBoxLayout(m_body);
     m_column->setSpacing(0);
@@ -130,6 +130,7 @@ void PartnerPortalView::build()
     m_column->addWidget(gap(24, m_body));
     m_legal = new LegalCard([this] { openContact(); }, m_body);
     m_column->addWidget(m_legal);
+    m_column->addStretch(1);
     m_scroll->setWidget(m_body);
     column->addWidget(m_scroll, 1);
     renderTexts();

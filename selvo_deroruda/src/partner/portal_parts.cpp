@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/partner/send_money_parts.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ namespace selvo::ui::partner {
 
 Glyph whatsappGlyph()
 {
-    return icons::regular(0xE5CE);
+    return icons::regular(0xE5D0);
 }
 
 namespace {
@@ -36,6 +37,7 @@ QLabel* wrapped(const QString& name, QWidget* parent)
 ActionCard::ActionCard(const QString& name, const Glyph& icon, QWidget* parent) : QFrame(parent), m_glyph(icon)
 {
     setObjectName(name);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     const Theme& theme = RootScope::themeOf(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
@@ -58,7 +60,7 @@ ActionCard::ActionCard(const QString& name, const Glyph& icon, QWidget* parent) 
     m_description = wrapped(name + QStringLiteral("Description"), this);
     m_description->setFont(theme.text.bodySmall.font());
     column->addWidget(m_description);
-    column->addStretch();
+    column->addSpacing(4);
     m_button = new QPushButton(this);
     m_button->setObjectName(name + QStringLiteral("Button"));
     m_button->setProperty("variant", QStringLiteral("filled"));
@@ -107,19 +109,15 @@ PendingBanner::PendingBanner(std::function<void()> contact, QWidget* parent) : Q
     const Theme& theme = RootScope::themeOf(parent);
     setStyleSheet(QStringLiteral("QFrame#pendingBanner { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                  "QLabel { background: transparent; border: none; color: %3; }")
-                      .arg(argb(withOpacity(theme.colors.secondaryContainer, 0.6)),
-                           argb(withOpacity(theme.colors.secondary, 0.35)), theme.colors.onSecondaryContainer.name()));
+                      .arg(argb(withOpacity(theme.colors.secondaryContainer, 0.35)),
+                           argb(withOpacity(theme.colors.secondary, 0.35)), theme.colors.onSurface.name()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(12);
     row->addWidget(new GlyphView(icons::rounded("hourglass_top"), theme.colors.secondary, 24, this));
     m_message = wrapped(QStringLiteral("pendingBannerMessage"), this);
     row->addWidget(m_message, 1);
-    m_button = new QPushButton(this);
-    m_button->setObjectName(QStringLiteral("pendingBannerContact"));
-    m_button->setProperty("variant", QStringLiteral("text"));
-    m_button->setIcon(glyphIcon(whatsappGlyph(), theme.colors.primary, 18));
-    m_button->setCursor(Qt::PointingHandCursor);
+    m_button = new GlyphButton(QStringLiteral("pendingBannerContact"), "text", whatsappGlyph(), theme.colors.primary, this);
     connect(m_button, &QPushButton::clicked, this, std::move(contact));
     row->addWidget(m_button);
 }
@@ -127,7 +125,7 @@ PendingBanner::PendingBanner(std::function<void()> contact, QWidget* parent) : Q
 void PendingBanner::setTexts(const QString& message, const QString& button)
 {
     m_message->setText(message);
-    m_button->setText(button);
+    m_button->setLabel(button);
 }
 
 LegalCard::LegalCard(std::function<void()> contact, QWidget* parent) : QFrame(parent)
@@ -150,12 +148,8 @@ LegalCard::LegalCard(std::function<void()> contact, QWidget* parent) : QFrame(pa
     column->addWidget(m_text);
     auto* end = new QHBoxLayout;
     end->addStretch();
-    m_button = new QPushButton(this);
-    m_button->setObjectName(QStringLiteral("legalContact"));
-    m_button->setProperty("variant", QStringLiteral("outlined"));
+    m_button = new GlyphButton(QStringLiteral("legalContact"), "outlined", whatsappGlyph(), theme.colors.primary, this);
     m_button->setMinimumHeight(40);
-    m_button->setIcon(glyphIcon(whatsappGlyph(), theme.colors.primary, 18));
-    m_button->setCursor(Qt::PointingHandCursor);
     connect(m_button, &QPushButton::clicked, this, std::move(contact));
     end->addWidget(m_button);
     column->addSpacing(4);
@@ -166,7 +160,7 @@ void LegalCard::setTexts(const QString& title, const QString& text, const QStrin
 {
     m_title->setText(title);
     m_text->setText(text);
-    m_button->setText(button);
+    m_button->setLabel(button);
 }
 
 }  // namespace selvo::ui::partner

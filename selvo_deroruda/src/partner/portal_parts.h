@@ -15,6 +15,8 @@ class GlyphView;
 
 namespace selvo::ui::partner {
 
+class GlyphButton;
+
 // The WhatsApp mark.
 [[nodiscard]] Glyph whatsappGlyph();
 
@@ -50,7 +52,7 @@ public:
 
 private:
     QLabel* m_message;
-    QPushButton* m_button;
+    GlyphButton* m_button;
 };
 
 // The legal notice with the support contact.
@@ -63,7 +65,7 @@ public:
 private:
     QLabel* m_title;
     QLabel* m_text;
-    QPushButton* m_button;
+    GlyphButton* m_button;
 };
 
 }  // namespace selvo::ui::partner

@@ -26,6 +26,7 @@ public:
     [[nodiscard]] bool isProcessing() const { return m_processing; }
     [[nodiscard]] const std::optional<QRCodePayload>& accepted() const { return m_accepted; }
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
     // The text of the last refusal's notice.
     [[nodiscard]] const QString& lastNotice() const { return m_lastNotice; }
 

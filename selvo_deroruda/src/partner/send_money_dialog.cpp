@@ -12,7 +12,6 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/partner/qr_scanner_sheet.h"
 #include "selvo_deroruda/src/partner/send_money_parts.h"
-#include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -102,8 +101,9 @@ SendMoneyDialog::SendMoneyDialog(SendMoneyOptions options, QWidget* parent)
 {
     setObjectName(QStringLiteral("sendMoneyDialog"));
     const Theme& theme = RootScope::themeOf(parent);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QWidget#sendMoneyDialog { background: %1; border-radius: 20px; }")
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#sendMoneyDialog { background: %1; border-radius: 20px; }"
+                                 "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }")
                       .arg(theme.colors.surface.name()));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -177,13 +177,13 @@ void SendMoneyDialog::buildRecipientStep(QWidget* page)
     m_recipientError = new NoticeBanner(NoticeBanner::Kind::error, QStringLiteral("recipientError"), page);
     column->addWidget(m_recipientError);
     column->addSpacing(4);
-    m_scanButton = stepButton(QStringLiteral("scanCodeButton"), "outlined", 44, page);
-    m_scanButton->setIcon(glyphIcon(icons::qrCode(), RootScope::themeOf(page).colors.primary, 20));
+    const Theme& theme = RootScope::themeOf(page);
+    m_scanButton = new GlyphButton(QStringLiteral("scanCodeButton"), "outlined", icons::qrCode(), theme.colors.primary, page);
+    m_scanButton->setMinimumHeight(44);
     connect(m_scanButton, &QPushButton::clicked, this, [this] { scanCode(); });
     column->addWidget(m_scanButton);
-    m_confirmButton = new BusyButton(QString(), icons::rounded("check"), page);
-    m_confirmButton->setObjectName(QStringLiteral("confirmRecipientButton"));
-    m_confirmButton->setProperty("variant", QStringLiteral("filled"));
+    m_confirmButton = new GlyphButton(QStringLiteral("confirmRecipientButton"), "filled", icons::rounded("check"),
+                                      theme.colors.onPrimary, page);
     m_confirmButton->setMinimumHeight(44);
     connect(m_confirmButton, &QPushButton::clicked, this, &SendMoneyDialog::confirmRecipient);
     column->addWidget(m_confirmButton);
@@ -231,9 +231,9 @@ void SendMoneyDialog::buildAmountStep(QWidget* page)
     m_amountError = new NoticeBanner(NoticeBanner::Kind::error, QStringLiteral("amountError"), page);
     column->addWidget(m_amountError);
     column->addSpacing(4);
-    m_sendButton = stepButton(QStringLiteral("sendMoneyButton"), "filled", 44, page);
-    m_sendButton->setIcon(glyphIcon(icons::rounded("send", true), RootScope::themeOf(page).colors.onPrimary, 20,
-                                    isRightToLeft()));
+    m_sendButton = new GlyphButton(QStringLiteral("sendMoneyButton"), "filled", icons::rounded("send", true),
+                                   RootScope::themeOf(page).colors.onPrimary, page);
+    m_sendButton->setMinimumHeight(44);
     connect(m_sendButton, &QPushButton::clicked, this, [this] { sendMoney(); });
     column->addWidget(m_sendButton);
     m_cancelButton = stepButton(QStringLiteral("cancelSendButton"), "text", 40, page);
@@ -253,15 +253,15 @@ void SendMoneyDialog::renderTexts()
     m_toLabel->setText(t.to());
     m_recipient->setPlaceholderText(t.userIdEmailOrPhoneNumber());
     m_searchingBanner->setText(t.searching());
-    m_scanButton->setText(t.scanReceiveCode());
-    m_confirmButton->setText(t.confirmRecipient());
+    m_scanButton->setLabel(t.scanReceiveCode());
+    m_confirmButton->setLabel(t.confirmRecipient());
     m_amountHeader->setTexts(t.sendMoney(), t.enterAmountToSend());
     m_confirmedCard->setChangeTooltip(t.changeRecipient());
     m_amountLabel->setText(t.amount());
     m_amount->setPlaceholderText(t.amountHint());
     m_currency->setText(t.dzd());
     m_note->setPlaceholderText(t.noteOptional());
-    m_sendButton->setText(g.send());
+    m_sendButton->setLabel(g.send());
     m_cancelButton->setText(g.cancel());
 }
 
@@ -272,6 +272,15 @@ void SendMoneyDialog::changeEvent(QEvent* event)
         renderTexts();
         render();
     }
+}
+
+QSize SendMoneyDialog::sizeHint() const
+{
+    // The step's height at the dialog's width, wrapped texts included.
+    const QWidget* page = m_steps->currentWidget();
+    const QLayout* layout = page->layout();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width()) : page->sizeHint().height();
+    return {width(), height + 2};
 }
 
 bool SendMoneyDialog::canConfirmRecipient() const
@@ -290,6 +299,8 @@ void SendMoneyDialog::render()
     const int step = isAmountStep() ? 1 : 0;
     const bool stepChanged = m_steps->currentIndex() != step;
     m_steps->setCurrentIndex(step);
+    for (int i = 0; i < m_steps->count(); ++i)  // the dialog is as tall as the step it shows
+        m_steps->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == step ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     m_loading->setLoading(m_sending);
 
     // recipient step
@@ -350,6 +361,13 @@ void SendMoneyDialog::render()
 
     if (stepChanged)
         (step == 1 ? static_cast<QWidget*>(m_amount) : m_recipient)->setFocus();
+    // the dialog grows with what it shows; the route places it again
+    if (const int hint = sizeHint().height(); hint != m_lastHint) {
+        m_lastHint = hint;
+        if (Route* route = Route::of(this))
+            route->relayout();
+    }
+
 }
 
 // The kind's icon stands at the field's end, mirrored with the field.

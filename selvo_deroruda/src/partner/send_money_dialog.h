@@ -28,6 +28,7 @@ class LoadingBox;
 namespace selvo::ui::partner {
 
 class DialogHeader;
+class GlyphButton;
 class NoticeBanner;
 class RecipientCard;
 
@@ -59,6 +60,7 @@ public:
     [[nodiscard]] const std::optional<QString>& errorMessage() const { return m_error; }
     [[nodiscard]] std::optional<UserInputType> detectedType() const { return m_detectedType; }
     [[nodiscard]] bool canConfirmRecipient() const;
+    [[nodiscard]] QSize sizeHint() const override;
 
     void confirmRecipient();
     void goBackToSelection();
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<ClockTimer> m_debounce;
     SearchTurn m_turn;
     int m_inFlight = 0;
+    int m_lastHint = 0;
 
     std::optional<UserInputType> m_detectedType;
     std::optional<User> m_foundUser;
@@ -113,8 +116,8 @@ private:
     RecipientCard* m_foundCard = nullptr;
     RecipientCard* m_previewCard = nullptr;
     NoticeBanner* m_recipientError = nullptr;
-    QPushButton* m_scanButton = nullptr;
-    BusyButton* m_confirmButton = nullptr;
+    GlyphButton* m_scanButton = nullptr;
+    GlyphButton* m_confirmButton = nullptr;
     // amount step
     DialogHeader* m_amountHeader = nullptr;
     RecipientCard* m_confirmedCard = nullptr;
@@ -123,7 +126,7 @@ private:
     QLabel* m_currency = nullptr;
     QPlainTextEdit* m_note = nullptr;
     NoticeBanner* m_amountError = nullptr;
-    QPushButton* m_sendButton = nullptr;
+    GlyphButton* m_sendButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
 };
 

@@ -42,6 +42,71 @@ QToolButton* glyphButton(const QString& name, const Glyph& glyph, const QColor& 
     return button;
 }
 
+GlyphButton::GlyphButton(const QString& name, const char* variant, const Glyph& glyph, const QColor& colour,
+                         QWidget* parent)
+    : QPushButton(parent), m_colour(colour)
+{
+    setObjectName(name);
+    setProperty("variant", QString::fromLatin1(variant));
+    setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 12, 0);
+    row->setSpacing(8);
+    m_icon = new GlyphView(glyph, colour, 18, this);
+    auto* spinner = new CircularProgress(this);
+    spinner->setFixedSize(16, 16);
+    m_spinner = spinner;
+    m_spinner->hide();
+    m_label = new QLabel(this);
+    m_label->setObjectName(name + QStringLiteral("Label"));
+    m_label->setFont(RootScope::themeOf(parent).text.labelLarge.withWeight(600).font());
+    for (QWidget* w : {static_cast<QWidget*>(m_icon), m_spinner, static_cast<QWidget*>(m_label)})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->setAlignment(Qt::AlignCenter);  // centred without stretches, so the button grows only as its layout lets it
+    row->addWidget(m_icon);
+    row->addWidget(m_spinner);
+    row->addWidget(m_label);
+    restyle();
+}
+
+void GlyphButton::setLabel(const QString& text)
+{
+    m_label->setText(text);
+    setAccessibleName(text);
+    updateGeometry();
+}
+
+QString GlyphButton::label() const
+{
+    return m_label->text();
+}
+
+void GlyphButton::setBusy(bool busy)
+{
+    m_spinner->setVisible(busy);
+    m_icon->setVisible(!busy);
+}
+
+QSize GlyphButton::sizeHint() const
+{
+    const QSize base = QPushButton::sizeHint();
+    return {std::max(base.width(), m_label->sizeHint().width() + 18 + 8 + 40), std::max(base.height(), 40)};
+}
+
+void GlyphButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        restyle();
+}
+
+void GlyphButton::restyle()
+{
+    const QColor shown = isEnabled() ? m_colour : withOpacity(RootScope::themeOf(this).colors.onSurface, 0.38);
+    m_icon->setColor(shown);
+    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(shown.name(QColor::HexArgb)));
+}
+
 DialogHeader::DialogHeader(const Glyph& icon, QWidget* parent) : QWidget(parent)
 {
     const Theme& theme = RootScope::themeOf(parent);

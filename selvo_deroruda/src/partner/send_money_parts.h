@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 
 #include <QFrame>
+#include <QPushButton>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,29 @@ namespace selvo::ui::partner {
 // A flat icon button of the wallet's screens.
 [[nodiscard]] QToolButton* glyphButton(const QString& name, const Glyph& glyph, const QColor& colour, int size,
                                        QWidget* parent);
+
+// A button with an icon before its label, laid out by the button's own
+// direction (the style's icon placement goes astray right to left). Its label
+// takes `colour` (dimmed while disabled); `busy` puts a spinner in the icon's place.
+class GlyphButton final : public QPushButton {
+    Q_OBJECT
+public:
+    GlyphButton(const QString& name, const char* variant, const Glyph& glyph, const QColor& colour, QWidget* parent);
+    void setLabel(const QString& text);
+    [[nodiscard]] QString label() const;
+    void setBusy(bool busy);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void restyle();
+    QColor m_colour;
+    GlyphView* m_icon;
+    QWidget* m_spinner;
+    QLabel* m_label;
+};
 
 // The bold title and small subtitle under an icon tile, atop each step.
 class DialogHeader final : public QWidget {

@@ -68,10 +68,7 @@ WalletCard::WalletCard(std::function<void()> onTap, QWidget* parent) : QFrame(pa
     m_balance = new QLabel(this);
     m_balance->setObjectName(QStringLiteral("walletCardBalance"));
     m_balance->setFont(theme.text.headlineLarge.withWeight(800).font());
-    m_deposit = new QPushButton(this);
-    m_deposit->setObjectName(QStringLiteral("walletCardDeposit"));
-    m_deposit->setIcon(glyphIcon(icons::rounded("add_circle"), on, 20));
-    m_deposit->setCursor(Qt::PointingHandCursor);
+    m_deposit = new GlyphButton(QStringLiteral("walletCardDeposit"), "text", icons::rounded("add_circle"), on, this);
     connect(m_deposit, &QPushButton::clicked, this, [this] { runUnawaited(showPaymentMethodDialog(this)); });
     balanceRow->addWidget(m_balance, 1);
     balanceRow->addWidget(m_deposit);
@@ -125,7 +122,7 @@ void WalletCard::renderTexts()
 {
     const auto& t = RootScope::translationsOf(this).app().wallet();
     m_caption->setText(t.yourBalance());
-    m_deposit->setText(t.deposit());
+    m_deposit->setLabel(t.deposit());
     m_receive->setToolTip(t.showReceiveQrCode());
 }
 
@@ -156,6 +153,7 @@ void WalletCard::refresh()
 void WalletCard::showEvent(QShowEvent* event)
 {
     QFrame::showEvent(event);
+    renderTexts();  // built before it was placed under the scope's language
     if (!m_connected)
         refresh();
 }

@@ -11,6 +11,7 @@ class QPushButton;
 namespace selvo::ui::partner {
 
 class ElidedLabel;
+class GlyphButton;
 
 // The signed-in user's balance with the wallet's ways in: deposit, the
 // receive code, scanning a code to send. Nothing while the feature "wallet"
@@ -37,7 +38,7 @@ private:
     bool m_connected = false;
     QLabel* m_caption;
     QLabel* m_balance;
-    QPushButton* m_deposit;
+    GlyphButton* m_deposit;
     QLabel* m_avatar;
     ElidedLabel* m_name;
     ElidedLabel* m_email;

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/partner/send_money_parts.h"
 #include "selvo_deroruda/src/wallet/payment_method_dialog.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/panel.h"
@@ -258,16 +259,14 @@ WalletSheet::WalletSheet(User user, Options options, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_depositButton = new QPushButton(this);
-    m_depositButton->setObjectName(QStringLiteral("walletDeposit"));
-    m_depositButton->setProperty("variant", QStringLiteral("filled"));
+    const Theme& theme = RootScope::themeOf(this);
+    m_depositButton = new GlyphButton(QStringLiteral("walletDeposit"), "filled", icons::rounded("add"), theme.colors.onPrimary, this);
     m_depositButton->setMinimumHeight(40);
     connect(m_depositButton, &QPushButton::clicked, this, [this] { runDeposit(); });
     buttons->addWidget(m_depositButton, 1);
     if (m_options.send) {
-        m_sendButton = new QPushButton(this);
-        m_sendButton->setObjectName(QStringLiteral("walletSend"));
-        m_sendButton->setProperty("variant", QStringLiteral("outlined"));
+        m_sendButton = new GlyphButton(QStringLiteral("walletSend"), "outlined", icons::rounded("send", true),
+                                       theme.colors.primary, this);
         m_sendButton->setMinimumHeight(40);
         connect(m_sendButton, &QPushButton::clicked, this, [this] { runSend(); });
         buttons->addWidget(m_sendButton, 1);
@@ -290,7 +289,6 @@ WalletSheet::WalletSheet(User user, Options options, QWidget* parent)
     column->addWidget(m_pages, 1);
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 
-    const Theme& theme = RootScope::themeOf(this);
     m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 10px; border: none; border-bottom: 3px solid transparent; }"
                                          "QTabBar::tab:selected { color: %1; border-bottom: 3px solid %1; font-weight: 600; }")
                               .arg(theme.colors.primary.name()));
@@ -321,9 +319,8 @@ WalletSheet::ListView WalletSheet::buildList(const QString& name, const Glyph& e
     list.view->setUniformItemSizes(true);
     list.view->viewport()->setAutoFillBackground(false);
     rowsLayout->addWidget(list.view, 1);
-    list.more = new QPushButton(rowsPage);
-    list.more->setObjectName(name + QStringLiteral("LoadMore"));
-    list.more->setProperty("variant", QStringLiteral("outlined"));
+    list.more = new GlyphButton(name + QStringLiteral("LoadMore"), "outlined", icons::rounded("expand_more"),
+                                RootScope::themeOf(this).colors.primary, rowsPage);
     list.more->setFixedHeight(40);
     connect(list.more, &QPushButton::clicked, this, std::move(onMore));
     rowsLayout->addWidget(list.more);
@@ -355,13 +352,9 @@ WalletSheet::ListView WalletSheet::buildList(const QString& name, const Glyph& e
 void WalletSheet::renderTexts()
 {
     const auto& texts = RootScope::translationsOf(this).app().wallet();
-    m_depositButton->setText(texts.deposit());
-    m_depositButton->setIcon(glyphIcon(icons::rounded("add"), RootScope::themeOf(this).colors.onPrimary, 18));
-    if (m_sendButton) {
-        m_sendButton->setText(texts.send());
-        m_sendButton->setIcon(glyphIcon(icons::rounded("send"), RootScope::themeOf(this).colors.primary, 18,
-                                        layoutDirection() == Qt::RightToLeft));
-    }
+    m_depositButton->setLabel(texts.deposit());
+    if (m_sendButton)
+        m_sendButton->setLabel(texts.send());
     m_tabs->setTabText(0, texts.transfers());
     m_tabs->setTabText(1, texts.deposits());
     auto setLabel = [this](const QString& name, const QString& text) {
@@ -389,8 +382,8 @@ void WalletSheet::render()
         list.stack->setCurrentIndex(loading && !any ? 0 : any ? 1 : 2);
         list.more->setVisible(hasMore);
         list.more->setEnabled(!loading);
-        list.more->setText(loading ? texts.app().wallet().loading() : texts.app().wallet().loadMore());
-        list.more->setIcon(glyphIcon(icons::rounded(loading ? "hourglass_top" : "expand_more"), theme.colors.primary, 18));
+        list.more->setLabel(loading ? texts.app().wallet().loading() : texts.app().wallet().loadMore());
+        list.more->setBusy(loading);
     };
     std::vector<WalletRow> transferRows;
     for (const Transfer& transfer : m_transfers.items)

@@ -28,6 +28,8 @@ struct Theme;
 
 namespace selvo::ui::partner {
 
+class GlyphButton;
+
 // --- rows ---
 
 enum class TransferDirection { outgoing, incoming, neither };
@@ -115,7 +117,7 @@ private:
         QStackedWidget* stack = nullptr;
         QListView* view = nullptr;
         WalletRowsModel* model = nullptr;
-        QPushButton* more = nullptr;
+        GlyphButton* more = nullptr;
         QWidget* empty = nullptr;
     };
     ListView buildList(const QString& name, const Glyph& emptyIcon, std::function<void()> onMore);
@@ -130,8 +132,8 @@ private:
     ListState<Deposit> m_deposits;
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;
-    QPushButton* m_depositButton = nullptr;
-    QPushButton* m_sendButton = nullptr;
+    GlyphButton* m_depositButton = nullptr;
+    GlyphButton* m_sendButton = nullptr;
     ListView m_transferList;
     ListView m_depositList;
 };
