@@ -363,6 +363,19 @@ void LogoStudioWizardView::syncGeneration()
 void LogoStudioWizardView::render()
 {
     const Body body = hasPrimary() ? Body::results : m_generation->busy() ? Body::busy : Body::steps;
+    // Body changes cross-fade in 380 ms; step pages slide and fade in 340 ms,
+    // backwards when going back.
+    const bool bodyChanged = int(body) != m_shownBody;
+    const bool stepChanged = body == Body::steps && m_stepIndex != m_shownStep;
+    if ((bodyChanged || stepChanged) && m_shownBody >= 0 && m_bodies->isVisible()) {
+        delete m_veil.data();
+        const int slide = bodyChanged ? 0 : m_stepIndex < m_previousStepIndex ? -1 : 1;
+        m_veil = new PageVeil(m_bodies, m_bodies->grab(), slide,
+                              std::chrono::milliseconds(bodyChanged ? 380 : 340));
+    }
+    m_shownBody = int(body);
+    if (body == Body::steps)
+        m_shownStep = m_stepIndex;
     m_bodies->setCurrentIndex(int(body));
     if (body == Body::steps) {
         m_steps->setCurrentIndex(m_stepIndex);

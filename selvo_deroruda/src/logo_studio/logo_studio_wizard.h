@@ -116,6 +116,9 @@ private:
     int m_previousStepIndex = 0;
     int m_styleColumns = 0;
     bool m_started = false;
+    int m_shownBody = -1;
+    int m_shownStep = -1;
+    QPointer<QWidget> m_veil;
 
     // Frame.
     QWidget* m_header = nullptr;

@@ -112,8 +112,17 @@ LogoStepProgress::LogoStepProgress(QWidget* parent) : QWidget(parent)
 
 void LogoStepProgress::setProgress(int current, int count)
 {
-    m_current = current;
     m_count = std::max(1, count);
+    if (current == m_current)
+        return;
+    if (!m_move) {
+        m_move = new Animation(RootScope::clockOf(this), std::chrono::milliseconds(300), Curve::easeInOut, this);
+        connect(m_move, &Animation::changed, this, qOverload<>(&QWidget::update));
+    }
+    m_from = m_current;
+    m_current = current;
+    m_move->setRaw(0);
+    m_move->forward();
     update();
 }
 
@@ -126,12 +135,40 @@ void LogoStepProgress::paintEvent(QPaintEvent*)
     const double gap = 8;
     const double bar = (width() - gap * (m_count - 1)) / m_count;
     const QRectF outer(rect());
+    const double t = m_move ? m_move->value() : 1.0;
+    const QColor done = theme.colors.primary;
+    const QColor later = withOpacity(theme.colors.outline, 0.22);
     for (int i = 0; i < m_count; ++i) {
-        const double h = i == m_current ? 6 : 4;
+        const double h = (i == m_from ? 6 : 4) * (1 - t) + (i == m_current ? 6 : 4) * t;
         const QRectF slot(i * (bar + gap), (height() - h) / 2, bar, h);
-        painter.setBrush(i <= m_current ? theme.colors.primary : withOpacity(theme.colors.outline, 0.22));
+        painter.setBrush(lerp(i <= m_from ? done : later, i <= m_current ? done : later, t));
         painter.drawPath(roundedRect(mirrored(slot, outer, layoutDirection()), h / 2));
     }
+}
+
+// --- page veil ---
+
+PageVeil::PageVeil(QWidget* over, QPixmap picture, int slide, std::chrono::milliseconds duration)
+    : QWidget(over), m_picture(std::move(picture)), m_slide(slide)
+{
+    setObjectName(QStringLiteral("logoPageVeil"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(over->rect());
+    m_run = new Animation(RootScope::clockOf(over), duration, Curve::easeInOutCubic, this);
+    connect(m_run, &Animation::changed, this, qOverload<>(&QWidget::update));
+    connect(m_run, &Animation::completed, this, &QObject::deleteLater);
+    raise();
+    show();
+    m_run->forward();
+}
+
+void PageVeil::paintEvent(QPaintEvent*)
+{
+    const double t = m_run->value();
+    QPainter painter(this);
+    painter.setOpacity(1 - t);
+    const double direction = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    painter.drawPixmap(QPointF(-m_slide * direction * 40 * t, 0), m_picture);
 }
 
 // --- generating placeholder ---

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -66,6 +67,7 @@ class LogoStepProgress final : public QWidget {
     Q_OBJECT
 public:
     explicit LogoStepProgress(QWidget* parent = nullptr);
+    // Moves to `current` over 300 ms on the scope's clock.
     void setProgress(int current, int count);
     [[nodiscard]] QSize sizeHint() const override { return {240, 6}; }
 
@@ -73,8 +75,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int m_from = 0;
     int m_current = 0;
     int m_count = 5;
+    Animation* m_move = nullptr;
+};
+
+// A picture of the page that was shown, faded out (and slid by `slide` × 40 px
+// towards the reading start, mirrored right to left) over `duration` above
+// the page that replaced it; it takes no input and deletes itself.
+class PageVeil final : public QWidget {
+    Q_OBJECT
+public:
+    PageVeil(QWidget* over, QPixmap picture, int slide, std::chrono::milliseconds duration);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
+    int m_slide;
+    Animation* m_run;
 };
 
 // The pulsing card shown while a logo is drawn: a spinner and the label,

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -363,8 +364,17 @@ void LogoStudioWizardView::renderLayout()
         const QSignalBlocker blocker(plan);
         plan->setChecked(m_planAppIcon);
     }
-    m_maskSquare->setChecked(m_answers.iconMaskHint == LogoIconMaskHint::square);
-    m_maskCircle->setChecked(m_answers.iconMaskHint == LogoIconMaskHint::circularSafe);
+    for (auto [button, hint] : {std::pair{m_maskSquare, LogoIconMaskHint::square},
+                                std::pair{m_maskCircle, LogoIconMaskHint::circularSafe}}) {
+        const bool chosen = m_answers.iconMaskHint == hint;
+        button->setChecked(chosen);
+        const QString variant = chosen ? QStringLiteral("filled") : QStringLiteral("outlined");
+        if (button->property("variant").toString() != variant) {
+            button->setProperty("variant", variant);
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
+    }
     m_maskRow->setEnabled(m_planAppIcon);
     static_cast<QGraphicsOpacityEffect*>(m_maskRow->graphicsEffect())->setOpacity(m_planAppIcon ? 1.0 : 0.45);
 }

@@ -416,6 +416,7 @@ TEST_F(LogoWizardTest, Screenshots)
             }
             if (step == 3)
                 click(child<ToggleSwitch>("logoPlanAppIcon"));
+            advance(400);  // the page transition ends
             shot(QStringLiteral("logo_studio_step_%1").arg(QString::fromLatin1(steps[step])) + suffix);
             if (step == 2) {
                 click(child<QWidget>("logoPaletteRows")->findChild<LogoBrandColorChip*>()->editButton());
