@@ -298,6 +298,13 @@ TEST_F(AiCodeDialogTest, Screenshots)
         shot(prefix + QStringLiteral("failed"));
         topRoute()->dismiss();
         advance(300);
+
+        d = open({.language = GenerateSimpleCodeLanguage::markdown, .exampleContext = MarkdownAiExampleContext::productBody});
+        d->setInstruction(d->examples()[0].prompt);
+        generate(d);
+        shot(prefix + QStringLiteral("markdown_result"));
+        topRoute()->dismiss();
+        advance(300);
     }
 }
 
