@@ -106,6 +106,7 @@ QCoro::Task<> MonacoController::dispose()
         if (editorId) {
             auto drop = bridge->invoke(QStringLiteral("editor.dispose"), Json::object({{"editorId", Json(editorId->toStdString())}}));
             Q_UNUSED(drop);
+            emit editorReleased(*editorId);
         }
     }
     co_return;

@@ -60,6 +60,8 @@ signals:
     void blurred();
     void keyDown(const selvo::code_editor::MonacoKeyEvent& event);
     void keyUp(const selvo::code_editor::MonacoKeyEvent& event);
+    // Dispose asked the page to drop this editor.
+    void editorReleased(const QString& editorId);
 
 private:
     void onBridgeEvent(const BridgeEvent& event);

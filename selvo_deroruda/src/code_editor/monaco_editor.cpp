@@ -44,7 +44,7 @@ MonacoEditor::~MonacoEditor()
 {
     if (!m_bridge)
         return;
-    if (m_editorId) {
+    if (m_editorId && !m_editorReleased) {  // a controller disposed first already let it go
         if (m_controller && m_controller->editorId() == m_editorId)
             m_controller->detach();
         auto drop = m_bridge->invoke(QStringLiteral("editor.dispose"), Json::object({{"editorId", Json(m_editorId->toStdString())}}));
@@ -94,8 +94,11 @@ QCoro::Task<> MonacoEditor::initialize()
         if (!id.isString())
             throw std::runtime_error("editor.create did not answer an editor id");
         m_editorId = QString::fromStdString(id->get<std::string>());
-        if (m_controller)
+        if (m_controller) {
+            connect(m_controller, &MonacoController::editorReleased, this,
+                    [this](const QString& id) { m_editorReleased = m_editorReleased || id == m_editorId; });
             m_controller->attach(bridge, *m_editorId);
+        }
     } catch (const std::exception& e) {
         if (!guard)
             co_return;

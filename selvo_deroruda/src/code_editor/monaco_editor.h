@@ -44,6 +44,7 @@ private:
     std::optional<QString> m_editorId;
     std::optional<QString> m_error;
     bool m_started = false;
+    bool m_editorReleased = false;
     QStackedLayout* m_stack;
     QLabel* m_loading;
     QLabel* m_errorLine;

@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/template_editor/custom_component_tools.h"
 
+#include "selvo_deroruda/src/code_editor/monaco_bridge.h"
+#include "selvo_deroruda/src/template_editor/monaco_component_code_editor.h"
+
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
@@ -264,7 +267,9 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
 {
     const bool dark = RootScope::themeOf(context).isDark();
     std::unique_ptr<ComponentCodeEditor> editor
-        = codeEditorFactory() ? codeEditorFactory()(code, dark) : std::make_unique<PlainComponentCodeEditor>(code);
+        = codeEditorFactory()                      ? codeEditorFactory()(code, dark)
+          : code_editor::NativeMonacoBridge::hasPageFactory() ? makeMonacoComponentCodeEditor(code, dark)
+                                                      : std::make_unique<PlainComponentCodeEditor>(code);
     std::optional<QString> result;
     std::exception_ptr failure;
     try {

@@ -59,9 +59,9 @@ QCoro::Task<std::optional<Json>> showPropsSchemaEditorDialog(QWidget* context, J
 QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* context, QString code, bool compact,
                                                                  Json propsSchema, std::optional<Json> slotsSchema);
 
-// The code editor behind the panel. The embedded editor of the code editor
-// work is not in this build: a plain fixed-width, left-to-right text box
-// stands where it goes, given the props declarations as a comment-free hint.
+// The code editor behind the panel: the embedded TypeScript editor where the
+// program has web views (it gets the props declarations), else a plain
+// fixed-width, left-to-right text box with the declarations as its hint.
 class ComponentCodeEditor {
 public:
     virtual ~ComponentCodeEditor() = default;

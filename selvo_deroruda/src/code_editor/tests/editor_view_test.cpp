@@ -50,14 +50,11 @@ TEST_F(EditorViewTest, MakesAnEditorWithTheControllersOptionsAndAttachesIt)
     EXPECT_FALSE(editor->errorText());
 
     // The view's end detaches the controller and drops the editor and the bridge.
-    FakeMonacoPage* page = pages.last();
     QPointer<NativeMonacoBridge> bridge = editor->bridge();
-    QStringList methodsBefore;
-    QObject::connect(page, &QObject::destroyed, [&] { methodsBefore = page->methods(); });
     delete editor;
     EXPECT_FALSE(controller.isAttached());
     EXPECT_TRUE(bridge.isNull());
-    EXPECT_EQ(methodsBefore.last(), "editor.dispose");
+    EXPECT_EQ(FakeMonacoPage::methodsOf(*pages.journals.back()).last(), "editor.dispose");
 }
 
 TEST_F(EditorViewTest, APageThatStaysSilentShowsAnErrorLineAfterFifteenSeconds)

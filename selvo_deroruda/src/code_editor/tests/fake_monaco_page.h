@@ -23,6 +23,8 @@ namespace selvo::code_editor::testing {
 class FakeMonacoPage final : public MonacoPage {
 public:
     QStringList scripts;
+    // The same scripts, kept after the page is gone.
+    std::shared_ptr<QStringList> journal = std::make_shared<QStringList>();
     QUrl loaded;
     std::optional<QColor> background;
     bool backgroundSupported = true;
@@ -39,6 +41,7 @@ public:
     QCoro::Task<> runJavaScript(QString script) override
     {
         scripts << script;
+        *journal << script;
         if (responder) {
             const Json call = callOf(script);
             if (std::optional<Json> value = responder(call)) {
@@ -78,11 +81,12 @@ public:
             out.push_back(callOf(s));
         return out;
     }
-    [[nodiscard]] QStringList methods() const
+    [[nodiscard]] QStringList methods() const { return methodsOf(scripts); }
+    static QStringList methodsOf(const QStringList& scripts)
     {
         QStringList out;
-        for (const Json& call : calls())
-            out << QString::fromStdString(call["method"]->get<std::string>());
+        for (const QString& script : scripts)
+            out << QString::fromStdString(callOf(script)["method"]->get<std::string>());
         return out;
     }
 };
@@ -90,6 +94,7 @@ public:
 // Installs a factory of fake pages for a test's lifetime; `made` lists them.
 struct FakePages final {
     std::vector<QPointer<FakeMonacoPage>> made;
+    std::vector<std::shared_ptr<QStringList>> journals;  // one per page made, in order
     std::function<void(FakeMonacoPage&)> prepare;
 
     FakePages()
@@ -99,6 +104,7 @@ struct FakePages final {
             if (prepare)
                 prepare(*page);
             made.emplace_back(page.get());
+            journals.push_back(page->journal);
             return page;
         });
     }

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
+#include "selvo_deroruda/src/template_editor/custom_component_tools.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "testing/stand_in/stand_in_templates.h"
@@ -225,6 +226,43 @@ TEST_F(FullJsonEditorTest, DarkThemeAndScreenshotsWithALoadingEditor)
         click(find<QPushButton>(QStringLiteral("templateFullJsonCancel")));
         advance(50);
     }
+}
+
+TEST_F(FullJsonEditorTest, TheComponentCodePanelUsesTheEmbeddedEditorWhereThereAreWebViews)
+{
+    pages.prepare = &FakePages::answering;
+    std::optional<QString> applied;
+    bool closed = false;
+    auto open = [&]() -> QCoro::Task<> {
+        auto dialog = showComponentCodeEditorDialog(window.get(), QStringLiteral("export default () => null;"), false,
+                                                    Json::object({{"title", Json::object({{"type", "string"}})}}),
+                                                    std::nullopt);
+        applied = co_await std::move(dialog);
+        closed = true;
+    };
+    auto running = open();
+    advance(50);
+    auto* view = find<MonacoEditor>(QStringLiteral("componentCodeEditor"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitFor([&] { return view->editorId().has_value() && pages.last()->scripts.size() >= 2; }, 3000));
+    FakeMonacoPage* page = pages.last();
+    const std::shared_ptr<QStringList> sent = page->journal;
+    const Json create = page->calls().at(0);
+    EXPECT_EQ(create["args"]["options"]["language"], Json("typescript"));
+    EXPECT_EQ(create["args"]["options"]["fontSize"], Json(14));
+    EXPECT_EQ(create["args"]["options"]["quickSuggestions"], Json(true));
+    EXPECT_EQ(create["args"]["options"]["renderValidationDecorations"], Json("on"));
+    const Json declarations = page->calls().at(1);
+    ASSERT_EQ(declarations["method"], Json("selvo.setCustomPropsTypes")) << page->scripts.join('\n').toStdString();
+    EXPECT_NE(declarations["args"]["content"].dump().find("title"), std::string::npos);
+
+    type(view, "export default () => 'typed';");
+    click(find<QPushButton>(QStringLiteral("componentCodeApply")));
+    advance(400);
+    ASSERT_TRUE(waitFor([&] { return closed; }, 3000));
+    EXPECT_EQ(applied, QString("export default () => 'typed';"));
+    ASSERT_TRUE(waitFor([&] { return sent->size() >= 4; }, 3000)) << sent->join('\n').toStdString();
+    EXPECT_EQ(FakeMonacoPage::methodsOf(sent->mid(2)), (QStringList{"selvo.clearCustomPropsTypes", "editor.dispose"}));
 }
 
 }  // namespace
