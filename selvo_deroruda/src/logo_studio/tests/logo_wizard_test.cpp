@@ -349,6 +349,31 @@ TEST_F(LogoWizardTest, ResultsAndTheirActions)
     EXPECT_EQ(pill(), QStringLiteral("5/5"));
 }
 
+TEST_F(LogoWizardTest, EditBriefingAbandonsTheRunningIconVariant)
+{
+    openStudio();
+    typeName(QStringLiteral("Nour"));
+    walkTo(3);
+    click(child<ToggleSwitch>("logoPlanAppIcon"));
+    generateMainLogo();
+    advance(400);
+    click(child<QPushButton>("logoGenerateIcon"));
+    ASSERT_TRUE(waitFor([&] { return wizard->generation()->generationId() && !wizard->generation()->pollInFlight(); }));
+    const std::string icon = wizard->generation()->generationId()->toStdString();
+    EXPECT_FALSE(child<QPushButton>("logoGenerateIcon")->isEnabled()) << "disabled while busy";
+    click(child<QPushButton>("logoEditBriefing"));
+    EXPECT_FALSE(wizard->generation()->busy());
+    EXPECT_FALSE(wizard->primaryUrl());
+    EXPECT_FALSE(wizard->iconUrl());
+    EXPECT_EQ(wizard->stepIndex(), 4);
+    const std::size_t reads = server().requests("GET", "/image_generations/" + icon).size();
+    selvo::testing::advanceAiImageRuns(server(), std::chrono::milliseconds(6000));
+    advance(6000);
+    EXPECT_EQ(server().requests("GET", "/image_generations/" + icon).size(), reads);
+    EXPECT_FALSE(wizard->iconUrl());
+    EXPECT_EQ(wizard->answers().logoName, QStringLiteral("Nour"));
+}
+
 TEST_F(LogoWizardTest, FailedOrRefusedMainLogoReturnsToReferences)
 {
     for (const char* name : {"Nour fail", "Nour refuse"}) {
