@@ -34,10 +34,13 @@
 #include "selvo_deroruda/src/product_body/body_page.h"
 #include "selvo_deroruda/src/product_body/landing_page_tabs.h"
 #include "selvo_deroruda/src/product_body/template_actions.h"
+#include "selvo_deroruda/src/code_editor/web/web_monaco_page.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
+#include "selvo_deroruda/src/web_auth/web_view_auth_session.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/partner/wallet_actions.h"
 #include "selvo_deroruda/src/wallet/wallet_settings.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
@@ -274,9 +277,12 @@ void Application::mount()
     }
     m_scope->addHolder<UrlLauncher>(new DesktopUrlLauncher);
     m_scope->addHolder(new WalletSettingsHolder(WalletSettings::fromEnvironment()));
+    m_scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);  // the stores home's card and sheet
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
+    code_editor::installWebMonacoPages();  // the code editors' pages run in web views
+    m_scope->addHolder<WebAuthSession>(new WebViewAuthSession);
     // The product editor's later parts, with the per-product tools they open.
     auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
     installProductModifiers(*productEditor, productToolsSeams());
