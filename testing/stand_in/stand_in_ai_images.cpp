@@ -124,6 +124,50 @@ void installAiImagesRoutes(StandInServer& server)
                                   {"meta", {{"total", matched.size()}, {"perPage", limit}, {"currentPage", page},
                                             {"lastPage", last}}}});
     });
+    // The public gallery: published generations, newest first, then the demo
+    // posts of "__gallery_generations"; each carries its author as "user".
+    server.builtinRoute("GET", "/image_generations/gallery", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto number = [&request](const char* key, int fallback) {
+            const auto values = request.queryValues(key);
+            return values.empty() ? fallback : std::max(1, std::atoi(values.front().c_str()));
+        };
+        const int page = number("page", 1);
+        const int limit = number("limit", 24);
+        std::vector<ordered_json> posts;
+        const auto own = s->items("image_generations");
+        for (auto it = own.rbegin(); it != own.rend(); ++it)
+            if (it->value("status", "") == "published")
+                posts.push_back(*it);
+        for (const ordered_json& demo : s->items("__gallery_generations"))
+            posts.push_back(demo);
+        const std::string origin = originOf(request);
+        const auto absolute = [&origin](ordered_json& object, const char* key) {
+            if (object.contains(key) && object[key].is_string() && object[key].get<std::string>().rfind('/', 0) == 0)
+                object[key] = origin + object[key].get<std::string>();
+        };
+        ordered_json data = ordered_json::array();
+        for (std::size_t i = std::size_t((page - 1) * limit); i < posts.size() && i < std::size_t(page * limit); ++i) {
+            ordered_json post = posts[i];
+            if (!post.contains("user") || !post["user"].is_object()) {
+                ordered_json user = ordered_json::object();
+                const auto text = [](const ordered_json& object, const char* key) {
+                    const auto it = object.find(key);
+                    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+                };
+                if (const auto found = s->find("users", text(post, "userId")))
+                    user = {{"id", text(*found, "id")}, {"name", text(*found, "name")},
+                            {"photoUrl", text(*found, "photoUrl")}};
+                post["user"] = user;
+            }
+            absolute(post, "generatedImageUrl");
+            absolute(post["user"], "photoUrl");
+            data.push_back(post);
+        }
+        const std::size_t last = std::max<std::size_t>(1, (posts.size() + std::size_t(limit) - 1) / std::size_t(limit));
+        return Answer::json(200, {{"data", data},
+                                  {"meta", {{"current_page", page}, {"last_page", last}, {"per_page", limit},
+                                            {"total", posts.size()}}}});
+    });
     server.builtinRoute("GET", "/image_generations/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
         const std::string id = request.path.substr(request.path.rfind('/') + 1);
         auto record = s->find("image_generations", id);

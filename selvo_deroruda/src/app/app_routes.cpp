@@ -5,8 +5,10 @@
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
 #include "selvo_deroruda/src/integrations/security/security_settings_view.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "selvo_deroruda/src/partner/partner_portal_view.h"
 #include "selvo_deroruda/src/shipping/shipping_screens.h"
 #include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
+#include "selvo_deroruda/src/voice_studio/voice_gen_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -179,12 +181,22 @@ std::vector<RouteDef> appRoutes(GuardContext c)
                       .build = screens::storesHome(),
                       .redirect = guarded(c, signedInGuard),
                       .routes = {std::move(frame)}});
-    routes.push_back(page(c, "/partner", "PartnerPortalView", "partner_routes"));
+    routes.push_back(withScreen(page(c, "/partner", "PartnerPortalView", "partner_routes"),
+                                [](const RouterState&, QWidget* parent) -> QWidget* {
+                                    return new partner::PartnerPortalView({}, parent);
+                                }));
     routes.push_back(withScreen(page(c, "/tools/imageGen", "ImageGenView", "tools_routes"), screens::imageGen()));
-    routes.push_back(page(c, "/tools/imageGen/gallery", "ImageGenerationsGalleryView", "tools_routes"));
-    routes.push_back(page(c, "/tools/voiceGen", "VoiceGenView", "tools_routes"));
-    routes.push_back(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"));
-    routes.push_back(page(c, "/tools/imageLandingPageGen", "ImageLandingPageGenView", "tools_routes"));
+    routes.push_back(withScreen(page(c, "/tools/imageGen/gallery", "ImageGenerationsGalleryView", "tools_routes"),
+                                screens::imageGenGallery()));
+    routes.push_back(withScreen(page(c, "/tools/voiceGen", "VoiceGenView", "tools_routes"),
+                                [](const RouterState& state, QWidget* parent) -> QWidget* {
+                                    const auto* extra = std::any_cast<Json>(&state.extra);
+                                    return voice::createVoiceGenView(
+                                        extra ? voice::voiceGenStartFromExtra(*extra) : voice::VoiceGenStart{}, parent);
+                                }));
+    routes.push_back(withScreen(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"), screens::logoStudio()));
+    routes.push_back(withScreen(page(c, "/tools/imageLandingPageGen", "ImageLandingPageGenView", "tools_routes"),
+                                screens::imageLandingPageGen()));
     routes.push_back({.path = "/auth", .build = screens::auth(), .redirect = guarded(c, guestGuard)});
     routes.push_back(withScreen(page(c, "/profile", "ProfileView", "profile_routes"), screens::profile()));
     return routes;

@@ -13,13 +13,16 @@
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
 #include "selvo_deroruda/src/product_editor/product_editor_view.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/image_studio/gallery/gallery_view.h"
 #include "selvo_deroruda/src/image_studio/image_gen_view.h"
+#include "selvo_deroruda/src/landing_images/screen/landing_gen_view.h"
 #include "selvo_deroruda/src/integrations/integrations_page.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
 #include "selvo_deroruda/src/store_templates/templates_view.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
+#include "selvo_deroruda/src/logo_studio/logo_studio_view.h"
 #include "selvo_deroruda/src/pos/pos_view.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/stores/stores_screens.h"
@@ -99,6 +102,24 @@ ScreenBuilder imageGen()
             bytes = *given;
         return createImageGenView(state.query(QStringLiteral("generationId")), std::move(bytes), parent);
     };
+}
+
+ScreenBuilder logoStudio()
+{
+    return [](const RouterState&, QWidget* parent) { return logo_studio::createLogoStudioView(parent); };
+}
+
+ScreenBuilder imageLandingPageGen()
+{
+    return [](const RouterState& state, QWidget* parent) {
+        return landing_images::createImageLandingPageGenView(landing_images::LandingGenInputs::fromExtra(state.extra),
+                                                             parent);
+    };
+}
+
+ScreenBuilder imageGenGallery()
+{
+    return [](const RouterState&, QWidget* parent) { return createImageGenerationsGalleryView(parent); };
 }
 
 ScreenBuilder profile()

@@ -34,6 +34,11 @@ namespace selvo::ui::screens {
 // The AI image studio: ?generationId= opens a generation, image bytes as the
 // navigation's extra start an edit.
 [[nodiscard]] ScreenBuilder imageGen();
+[[nodiscard]] ScreenBuilder imageGenGallery();
+// The landing-page image generator; its inputs come in the navigation's extra.
+[[nodiscard]] ScreenBuilder imageLandingPageGen();
+// The logo studio of /tools/logoStudio.
+[[nodiscard]] ScreenBuilder logoStudio();
 // The integrations hub of /stores/:storeId/integrations.
 [[nodiscard]] ScreenBuilder integrationsPage();
 // The import tools page and the wizards of its five sources.
