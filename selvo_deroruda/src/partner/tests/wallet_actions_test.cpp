@@ -163,6 +163,35 @@ TEST_F(WalletActionsTest, ScanningAStoreCodeFromTheCardOpensTheDialogWithTheOwne
     EXPECT_EQ(topRoute(), nullptr);
 }
 
+TEST_F(WalletActionsTest, TheStoresHomeSlotTakesTheCardAndTheSheetFromTheScopesEntry)
+{
+    auto* bare = new WalletCardSlot({}, window.get());  // no entry: nothing, and no sheet
+    window->layout()->addWidget(bare);
+    settle();
+    EXPECT_EQ(bare->card(), nullptr);
+    showWalletSheet(window.get());
+    advance(400);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("walletSheet")), nullptr);
+
+    scope->addHolder<WalletEntry>(new partner::PartnerWalletEntry);
+    auto* slot = new WalletCardSlot([this] { showWalletSheet(window.get()); }, window.get());
+    window->layout()->addWidget(slot);
+    settle();
+    ASSERT_NE(slot->card(), nullptr);
+    EXPECT_TRUE(slot->isVisible());
+    QTest::mouseClick(slot->card(), Qt::LeftButton, {}, QPoint(10, 10));
+    advance(400);
+    EXPECT_NE(find<QWidget>(QStringLiteral("walletSheet")), nullptr);
+    topRoute()->dismiss();
+    advance(400);
+
+    nlohmann::ordered_json config = seedConfig();  // the feature off: the slot takes no room
+    config["features"]["wallet"]["active"] = false;
+    provider->publish(configFrom(config.dump()));
+    settle();
+    EXPECT_FALSE(slot->isVisible());
+}
+
 TEST_F(WalletActionsTest, Screenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
