@@ -87,6 +87,8 @@ TEST_F(WebPageSmokeTest, TheServedPageMakesAnEditorAndTypingReachesTheController
         << controller.value().toStdString();
     EXPECT_EQ(evaluate(view, QStringLiteral("window.__vadEditorValue('%1')").arg(*controller.editorId())).toString(),
               controller.value());
+    if (const QString dir = qEnvironmentVariable("SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(dir + QStringLiteral("/code_editor_real_page.png"));
 
     // Declarations for TypeScript editing are accepted by the page.
     selvo::testing::runTask(editor->bridge()->invoke(QStringLiteral("selvo.setCustomPropsTypes"),
