@@ -382,4 +382,45 @@ QWidget* DuplicateMenuAnchor::buildContent()
     return content;
 }
 
+CatalogueCardFrame::CatalogueCardFrame(QString objectName, std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), m_onTap(std::move(onTap))
+{
+    setObjectName(objectName);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void CatalogueCardFrame::paintEvent(QPaintEvent*)
+{
+    const Theme& theme = RootScope::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12);
+    p.fillPath(shape, theme.colors.surfaceContainer);
+    p.setPen(QPen(withOpacity(theme.dividerColor, 0.2), 1));
+    p.drawPath(shape);
+}
+
+void CatalogueCardFrame::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return QWidget::mouseReleaseEvent(event);
+    const std::function<void()> tap = m_onTap;  // the tap may delete the card
+    if (tap)
+        tap();
+}
+
+void addCatalogueNames(QBoxLayout* column, const QString& name, const QString& id, QWidget* card)
+{
+    const Theme& theme = RootScope::themeOf(card);
+    auto* nameLabel = new StartLabel(name, card);
+    nameLabel->setFont(theme.text.bodyMedium.withSize(13).withWeight(600).font());
+    nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(nameLabel);
+    auto* idLabel = new StartLabel(id, card);
+    idLabel->setFont(theme.text.bodySmall.font());
+    idLabel->setForegroundRole(QPalette::PlaceholderText);
+    idLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(idLabel);
+}
+
 }  // namespace selvo::ui

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QToolButton;
 class QLabel;
@@ -63,6 +64,25 @@ protected:
 private:
     QString m_url;
 };
+
+// The rounded card of a library component in the catalogue and the add
+// panel's built-in tab: one look for both, a left-button release inside taps
+// it. Its name and id labels come from addCatalogueNames.
+class CatalogueCardFrame : public QWidget {
+    Q_OBJECT
+public:
+    CatalogueCardFrame(QString objectName, std::function<void()> onTap, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// The component's name (semi-bold) over its id (small, muted) at the reading side.
+void addCatalogueNames(QBoxLayout* column, const QString& name, const QString& id, QWidget* card);
 
 class DuplicateMenuAnchor;
 

@@ -47,13 +47,11 @@ const i18n::TranslationsTemplateEditorAr& panelTexts(const QWidget* widget)
 }
 
 // One built-in component: its picture (or a placeholder icon), name and id.
-class BuiltInCard final : public QWidget {
+class BuiltInCard final : public CatalogueCardFrame {
 public:
     BuiltInCard(const canvas::CatalogueEntry& entry, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
+        : CatalogueCardFrame(QStringLiteral("builtInCard-") + panelStr(entry.id), std::move(onTap), parent)
     {
-        setObjectName(QStringLiteral("builtInCard-") + panelStr(entry.id));
-        setCursor(Qt::PointingHandCursor);
         setFixedHeight(128);
         const Theme& theme = RootScope::themeOf(parent);
         auto* column = new QVBoxLayout(this);
@@ -68,42 +66,14 @@ public:
             icon->setPixmap(glyphIcon(icons::rounded("widgets"), theme.colors.primary, 28).pixmap(28, 28));
             column->addWidget(icon, 1);
         }
-        auto* name = new StartLabel(panelStr(entry.name), this);
-        name->setFont(theme.text.bodyMedium.withSize(13).withWeight(600).font());
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        column->addWidget(name);
-        auto* id = new StartLabel(panelStr(entry.id), this);
-        id->setFont(theme.text.bodySmall.font());
-        id->setForegroundRole(QPalette::PlaceholderText);
-        id->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        column->addWidget(id);
+        addCatalogueNames(column, panelStr(entry.name), panelStr(entry.id), this);
     }
     // Width to height about 1.4 in the 400 px panel.
     [[nodiscard]] QSize sizeHint() const override { return {180, 128}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {120, 128}; }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Theme& theme = RootScope::themeOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12);
-        p.fillPath(shape, theme.colors.surfaceContainer);
-        p.setPen(QPen(withOpacity(theme.dividerColor, 0.2), 1));
-        p.drawPath(shape);
-    }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-            return QWidget::mouseReleaseEvent(event);
-        const std::function<void()> tap = m_onTap;
-        tap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 // A category's title at the reading side; a tap opens or closes its group.

@@ -32,13 +32,11 @@ namespace {
 QString catalogueText(const std::string& value) { return QString::fromStdString(value); }
 
 // One catalogue card: the picture (at most 200 high) over a row with an icon box, the name and the id.
-class CatalogueCard final : public QWidget {
+class CatalogueCard final : public CatalogueCardFrame {
 public:
     CatalogueCard(const canvas::CatalogueEntry& entry, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_onTap(std::move(onTap))
+        : CatalogueCardFrame(QStringLiteral("catalogueCard-") + catalogueText(entry.id), std::move(onTap), parent)
     {
-        setObjectName(QStringLiteral("catalogueCard-") + catalogueText(entry.id));
-        setCursor(Qt::PointingHandCursor);
         const Theme& theme = RootScope::themeOf(parent);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(6, 6, 6, 6);
@@ -52,40 +50,10 @@ public:
         row->addWidget(icon);
         auto* names = new QVBoxLayout;
         names->setSpacing(0);
-        auto* name = new StartLabel(catalogueText(entry.name), this);
-        name->setFont(theme.text.bodyMedium.withSize(13).withWeight(600).font());
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        auto* id = new StartLabel(catalogueText(entry.id), this);
-        id->setFont(theme.text.bodySmall.font());
-        id->setForegroundRole(QPalette::PlaceholderText);
-        id->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        names->addWidget(name);
-        names->addWidget(id);
+        addCatalogueNames(names, catalogueText(entry.name), catalogueText(entry.id), this);
         row->addLayout(names, 1);
         column->addLayout(row);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const Theme& theme = RootScope::themeOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12);
-        p.fillPath(shape, theme.colors.surfaceContainer);
-        p.setPen(QPen(withOpacity(theme.dividerColor, 0.2), 1));
-        p.drawPath(shape);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
-            return QWidget::mouseReleaseEvent(event);
-        const std::function<void()> tap = m_onTap;
-        tap();
-    }
-
-private:
-    std::function<void()> m_onTap;
 };
 
 // A category's header: its icon and Pascal-case title; a tap opens or closes the group.
