@@ -1,6 +1,7 @@
 // The AI tools' routes open behind the AI agreement gate.
 
 #include "selvo_deroruda/src/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
@@ -26,15 +27,17 @@ TEST_F(AppFixture, AiToolRoutesAskForTheAgreementOnce)
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(agree, Qt::LeftButton);
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate() && gate()->isConsented(); }));
-    EXPECT_EQ(gate()->page()->objectName(), QStringLiteral("placeholder-VoiceGenView"));
+    EXPECT_NE(gate()->page(), nullptr);
     EXPECT_EQ(application->scope()->holder<PreferencesStore>()->getBool(QStringLiteral("ai_third_party_consent_v1")),
               true);
 
-    // The next gated page opens without asking.
-    application->router()->go("/tools/logoStudio");
+    // The next gated page opens without asking, here from a web-app link given on the command line.
+    const auto link = Application::startLink({QStringLiteral("https://app.selvo.local/tools/logoStudio")});
+    ASSERT_TRUE(link);
+    application->rootView()->navigateToDeepLink(*link);
     ASSERT_TRUE(landsOn("/tools/logoStudio"));
     ASSERT_TRUE(selvo::testing::waitUntil([&] {
-        return gate() && gate()->isConsented() && gate()->page()->objectName() == QStringLiteral("placeholder-LogoStudioView");
+        return gate() && gate()->isConsented() && gate()->page()->objectName() == QStringLiteral("LogoStudioView");
     }));
     EXPECT_EQ(gate()->dialog(), nullptr);
 

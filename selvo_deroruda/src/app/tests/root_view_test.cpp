@@ -22,6 +22,7 @@ TEST(DeepLinkTest, WebAppLinksBecomeInAppLocations)
         {"https://app.selvo.local/stores/s1/invites/i1/extra", "/stores/s1/invites/i1/extra"},
         {"https://app.selvo.local?auth_code=x", "/?auth_code=x"},
         {"https://app.selvo.local/stores/s1/orders?tab=2&q=a%26b", "/stores/s1/orders?tab=2&q=a%26b"},
+        {"https://app.selvo.local/tools/logoStudio", "/tools/logoStudio"},
         {"https://elsewhere.example/stores/s1", "<none>"},
         {"selvo://auth?code=c&state=s", "<none>"},
     };
