@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QRegularExpression>
+
 #include <stdexcept>
 
 #ifdef SELVO_HAVE_QT_MULTIMEDIA
@@ -37,7 +39,7 @@ public:
                 emit stateChanged(state());
         });
         connect(&m_player, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& message) { emit errorOccurred(message); });
+                [this](QMediaPlayer::Error, const QString& message) { emit errorOccurred(withoutAddressQueries(message)); });
     }
 
     void setSource(const QUrl& source, const QString&) override
@@ -120,6 +122,15 @@ public:
 void AudioPlayer::setSourceBytes(const QByteArray&, const QString&)
 {
     throw std::runtime_error("audio playback from memory is not available");
+}
+
+QString withoutAddressQueries(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral(R"(\b((?:https?|wss?|file)://[^\s?#"'<>]*)[?#][^\s"'<>]*)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(address, QStringLiteral("\\1"));
+    return out;
 }
 
 AudioPlayer::State AudioPlayer::state() const

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/app/product_tools_entries.h"
 
+#include "selvo_deroruda/src/ai_kit/recording/record_overlay.h"
 #include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
 #include "selvo_deroruda/src/product_modifiers/product_tools_seams.h"
 #include "selvo_deroruda/src/product_variants/product_variants.h"
@@ -21,6 +22,8 @@ std::shared_ptr<ProductToolsSeams> productToolsSeams()
     seams->tiktokPixelDialog = showTiktokPixelIntegrationDataEditDialog;
     seams->paymentMethodDialog = showPaymentMethodIntegrationDataEditDialog;
     seams->googleSheetsDialog = showGoogleSheetsIntegrationDataEditDialog;
+    // The voice-note button records through the overlay over it.
+    seams->record = recordWithOverlay;
     // The product description's AI content: Markdown with the product examples; the product and its
     // rules reach the server only through the prompt builder.
     seams->aiContentDialog = [](QWidget* context, AiContentRequest request) {

@@ -170,17 +170,23 @@ void AiComposer::record()
         showInfoSnackBar(this, editorTexts(this).merchantStoreProductsCreateView().editor().notAvailableYet());
         return;
     }
-    QPointer<AiComposer> self(this);
-    auto run = [self, recorder = m_options.seams->record]() -> QCoro::Task<> {
-        std::vector<Attachment> recorded = co_await recorder(self);
-        if (!self || recorded.empty())
-            co_return;
-        for (Attachment& entry : recorded)
-            self->m_attachments.push_back(std::move(entry));
-        self->renderChips();
-        emit self->attachmentsChanged();
-    };
-    run();
+    // The recording panel sits over the record button.
+    recordInto(this, m_record, m_options.seams->record);
+}
+
+// A coroutine of its own: its arguments live in its frame (a lambda's captures
+// would go with the lambda when record() returns).
+QCoro::Task<> AiComposer::recordInto(QPointer<AiComposer> self, QPointer<QWidget> anchor,
+                                     std::function<QCoro::Task<std::vector<Attachment>>(QWidget*)> recorder)
+{
+    auto recording = recorder(anchor ? anchor.data() : self.data());
+    std::vector<Attachment> recorded = co_await std::move(recording);
+    if (!self || recorded.empty())
+        co_return;
+    for (Attachment& entry : recorded)
+        self->m_attachments.push_back(std::move(entry));
+    self->renderChips();
+    emit self->attachmentsChanged();
 }
 
 ModelChoice::ModelChoice(QWidget* parent) : QWidget(parent)

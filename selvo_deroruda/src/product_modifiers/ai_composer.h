@@ -9,6 +9,8 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/product_modifiers/product_tools_seams.h"
 
+#include <QCoroTask>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -58,6 +60,8 @@ protected:
 private:
     void renderChips();
     void record();
+    static QCoro::Task<> recordInto(QPointer<AiComposer> self, QPointer<QWidget> anchor,
+                                    std::function<QCoro::Task<std::vector<Attachment>>(QWidget*)> recorder);
 
     Options m_options;
     std::vector<Attachment> m_attachments;

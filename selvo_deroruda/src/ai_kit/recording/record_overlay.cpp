@@ -19,6 +19,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <coroutine>
 #include <numbers>
 
 namespace selvo::ui {
@@ -98,6 +99,9 @@ RecordOverlay::~RecordOverlay()
     releaseMicrophone();
     if (m_preview && !m_preview->isCompleted())
         m_preview->dismiss();
+    // Disposed before it answered: the answer is none.
+    if (RecordOverlayDone done = std::exchange(m_onDone, nullptr))
+        done(std::nullopt);
 }
 
 bool RecordOverlay::waveShown() const
@@ -213,7 +217,8 @@ QCoro::Task<> RecordOverlay::stopAndUpload()
     std::optional<SelvoUploadFile> file;
     QString failure;
     try {
-        file = co_await fileForUpload();
+        auto preparing = fileForUpload();
+        file = co_await std::move(preparing);
     } catch (...) {
         failure = failureText(std::current_exception());
     }
@@ -397,6 +402,42 @@ void openRecordOverlay(QSize anchorSize, QWidget* anchor, RecordOverlayDone onDo
     }
     auto* overlay = new RecordOverlay(anchorSize, anchor, std::move(onDone));
     host->insert(overlay);
+}
+
+namespace {
+
+// The overlay's one answer, awaited.
+struct RecordAnswer {
+    struct State {
+        bool done = false;
+        std::vector<Attachment> attachments;
+        std::coroutine_handle<> waiter;
+    };
+    std::shared_ptr<State> state;
+
+    [[nodiscard]] bool await_ready() const noexcept { return state->done; }
+    void await_suspend(std::coroutine_handle<> handle) { state->waiter = handle; }
+    std::vector<Attachment> await_resume() { return std::move(state->attachments); }
+};
+
+}  // namespace
+
+QCoro::Task<std::vector<Attachment>> recordWithOverlay(QWidget* anchor)
+{
+    auto state = std::make_shared<RecordAnswer::State>();
+    openRecordOverlay(anchor ? anchor->size() : QSize(40, 40), anchor,
+                      [state](std::optional<std::vector<Attachment>> recorded) {
+                          if (state->done)
+                              return;
+                          state->done = true;
+                          if (recorded)
+                              state->attachments = std::move(*recorded);
+                          if (auto waiter = std::exchange(state->waiter, {}))
+                              waiter.resume();
+                      });
+    RecordAnswer answer{state};
+    std::vector<Attachment> recorded = co_await answer;
+    co_return recorded;
 }
 
 AnchoredRecordButton::AnchoredRecordButton(RecordOverlayDone onResult, int cornerRadius, QWidget* parent)

@@ -88,6 +88,8 @@ private:
 
 // The entry point of the AI kit's record button and of AnchoredRecordButton.
 void openRecordOverlay(QSize anchorSize, QWidget* anchor, RecordOverlayDone onDone);
+// The overlay over `anchor` as a task: the uploaded recording, empty when none.
+QCoro::Task<std::vector<Attachment>> recordWithOverlay(QWidget* anchor);
 
 // A 40 × 40 record button; a completed click opens the recording overlay over
 // it and hands its result to `onResult`.

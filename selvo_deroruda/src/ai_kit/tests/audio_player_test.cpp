@@ -83,5 +83,18 @@ TEST(AudioPlayerSeam, WithoutAScopeThePlatformPlayerIsMade)
     ASSERT_NE(player, nullptr);
 }
 
+TEST(AudioPlayerSeam, FailureTextsLoseTheQueriesOfTheirAddresses)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Could not open https://cdn.test/a.wav?token=s3cr3t&x=1 (404)", "Could not open https://cdn.test/a.wav (404)"},
+        {"\"http://h/p#frag\" failed", "\"http://h/p\" failed"},
+        {"file:///tmp/preview_1_a.wav?v=2", "file:///tmp/preview_1_a.wav"},
+        {"plain text? no address", "plain text? no address"},
+        {"https://cdn.test/ok.wav", "https://cdn.test/ok.wav"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(withoutAddressQueries(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
 }  // namespace
 }  // namespace selvo::ui

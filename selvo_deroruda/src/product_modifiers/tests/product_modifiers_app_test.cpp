@@ -3,6 +3,9 @@
 // saves and the AI requests send and what the replies change; screenshots
 // with SCREENSHOT_DIR.
 #include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/ai_kit/fake_audio_player.h"
+#include "selvo_deroruda/src/ai_kit/recording/record_overlay.h"
+#include "selvo_deroruda/src/ai_kit/recording/tests/fake_recorder.h"
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
@@ -574,6 +577,45 @@ TEST(ModifierCardDrag, ANarrowWindowNeedsALongPress)
         EXPECT_EQ(moves.back(), std::make_pair(0, 3)) << width;
         EXPECT_EQ(edits, 0);
     }
+}
+
+TEST_F(ProductModifiers, TheVoiceNoteButtonRecordsThroughTheOverlayIntoTheComposer)
+{
+    auto* recorder = new FakeRecorder;
+    recorder->bytes = QByteArray(8192, '\0');
+    recorder->level = -20;
+    application->scope()->addHolder<MicrophoneRecorder>(recorder);
+    application->scope()->addHolder<AudioPlayerMaker>(new FakeAudioPlayerMaker);
+    useSeams(productToolsSeams());
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_NE(openAssistant(), nullptr);
+    auto* composer = visible<AiComposer>(QString());
+    ASSERT_NE(composer, nullptr);
+    const std::size_t before = composer->attachments().size();
+    server->clearLog();
+
+    click(QStringLiteral("composerRecord"));
+    ASSERT_TRUE(waitUntil([&] { return recorder->recording; }));
+    auto* overlay = window->findChild<RecordOverlay*>();
+    ASSERT_NE(overlay, nullptr);
+    QWidget* button = visible(QStringLiteral("composerRecord"));
+    EXPECT_EQ(overlay->geometry().center(),
+              QRect(button->mapTo(overlay->parentWidget(), QPoint(0, 0)), button->size()).center());
+    pause(200);
+    shoot(QStringLiteral("product_voice_note_overlay_en"));
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(48, 48));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(48, 48));
+    EXPECT_EQ(recorder->releases, 1);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("previewAttach")) != nullptr; }, 5000));
+    pause(200);
+    click(QStringLiteral("previewAttach"));
+    ASSERT_TRUE(waitUntil([&] { return composer->attachments().size() == before + 1; }, 5000));
+    const Attachment& added = composer->attachments().back();
+    EXPECT_EQ(added.kind, AttachmentKind::audio);
+    EXPECT_NE(added.value.find("/ai/audio/audio_"), std::string::npos);
+    EXPECT_EQ(server->requests("POST", "/services/files").size(), 1u);
+    EXPECT_EQ(window->findChild<RecordOverlay*>(), nullptr);
+    EXPECT_FALSE(QFile::exists(recorder->path));
 }
 
 TEST_F(ProductModifiers, Screenshots)

@@ -302,6 +302,39 @@ TEST_F(RecordOverlayTest, LeavingThePageReleasesTheMicrophone)
     }
 }
 
+TEST_F(RecordOverlayTest, AsATaskItGivesTheUploadOrNothing)
+{
+    testing::resetMediaServer();
+    auto* voiceNote = new QPushButton(QStringLiteral("Voice"), page);
+    voiceNote->setGeometry(500, 100, 60, 30);
+    voiceNote->show();
+    std::optional<std::vector<Attachment>> got;
+    auto awaitOne = [&]() -> QCoro::Task<> {
+        auto recording = recordWithOverlay(voiceNote);
+        got = co_await std::move(recording);
+    };
+    fake->bytes = QByteArray(4096, '\0');
+    auto first = awaitOne();
+    settle();
+    RecordOverlay* entry = overlayEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->geometry().center(), voiceNote->geometry().center());
+    releaseOnCircle(entry);
+    advance(600);
+    click(button("previewAttach"));
+    ASSERT_TRUE(testing::waitUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->size(), 1u);
+
+    got.reset();
+    auto second = awaitOne();
+    settle();
+    ASSERT_NE(overlayEntry(), nullptr);
+    delete page;
+    ASSERT_TRUE(testing::waitUntil([&] { return got.has_value(); }));
+    EXPECT_TRUE(got->empty());
+    EXPECT_TRUE(leftoverRecordings().isEmpty());
+}
+
 TEST_F(RecordOverlayTest, Screenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {

@@ -42,7 +42,8 @@ public:
         answer.reset();
         finished = false;
         run = [this](SelvoUploadFile f) -> QCoro::Task<> {
-            answer = co_await showRecordAudioPreviewDialog(window.get(), std::move(f));
+            auto asking = showRecordAudioPreviewDialog(window.get(), std::move(f));
+            answer = co_await std::move(asking);
             finished = true;
         };
         task.emplace(run(std::move(file)));
