@@ -67,6 +67,7 @@ TEST_F(SendMoneyTest, TypingWaitsOnTheScopeClockAndSendsOneSearchForTheNewestTex
         {"029876543", 300, "phone", "029876543"},
         {"0912345678", 500, "id", "0912345678"},
         {"ab.cd", 500, "id", "ab.cd"},
+        {"nour+2@shop.dz", 300, "email", "nour+2@shop.dz"},  // the plus reaches the server as typed
     };
     for (const Case& c : cases) {
         clearRecipient();
