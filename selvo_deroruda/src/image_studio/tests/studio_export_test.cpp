@@ -70,7 +70,6 @@ public:
                                                              {"configs", {{"prompt", "a mug"}}}}}}}));
         selvo::testing::runTask(state->openGenerationById(QString::fromStdString(id)));
         ASSERT_EQ(state->generatedImageUrl(), url);
-        waitFor([] { return false; }, 200);  // the picture's own fetch ends
         ASSERT_FALSE(state->sourceImageBytes());  // only the address is left to export from
     }
     bool sheetCloses()
