@@ -103,7 +103,7 @@ LandingComposer::LandingComposer(LandingGenState* state, std::optional<int> maxH
     options.hintText = t.input().enterProductBrandStoreInformation();
     options.attachmentStrip = m_strip;
     options.maxHeight = maxHeight;
-    options.minHeight = 64;
+    options.minHeight = 200;  // the strip, three lines of brief and the action bar
     options.borderRadius = 28;
     options.pasteShortcuts = true;
     options.onPaste = [this] { handlePaste(); };
@@ -245,18 +245,19 @@ void LandingComposer::renderGenerate()
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    auto* icon = new QLabel;
+    auto* icon = new QLabel(content);
     icon->setPixmap(glyphIcon(icons::rounded(busy ? "progress_activity" : "dashboard_customize"), c.onPrimary, 18)
                         .pixmap(18, 18));
     row->addWidget(icon);
     if (busy) {
-        auto* text = new QLabel(b.generating());
+        auto* text = new QLabel(b.generating(), content);
         text->setStyleSheet(QStringLiteral("color: %1;").arg(c.onPrimary.name()));
         row->addWidget(text);
     } else {
         const QString currency = RootScope::translationsOf(this).app().wallet().dzd();
         row->addWidget(new AiGenerateLabelWithPrice(
-            {.text = b.generate(), .price = price, .currency = currency, .tone = AiPriceBadgeTone::onFilled, .spacing = 8}));
+            {.text = b.generate(), .price = price, .currency = currency, .tone = AiPriceBadgeTone::onFilled, .spacing = 8},
+            content));
     }
     m_generate->layout()->addWidget(content);
     m_generateLabel = content;

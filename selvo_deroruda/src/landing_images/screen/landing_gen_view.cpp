@@ -221,6 +221,10 @@ private:
         m_title = new QLabel;
         m_title->setObjectName(QStringLiteral("landingTitle"));
         m_title->setFont(RootScope::themeOf(this).text.titleLarge.font());
+        // A long title gives way to the bar's buttons on a narrow window.
+        m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_title->setMinimumWidth(1);
+        m_title->installEventFilter(this);
         row->addWidget(m_title, 1);
         row->addWidget(new LangugeMenuButton);
         row->addWidget(new WalletBadge);
@@ -233,7 +237,21 @@ private:
         const ColorScheme& c = RootScope::themeOf(this).colors;
         m_back->setIcon(glyphIcon(icons::rounded("arrow_back", true), c.onSurface, 22, isRightToLeft()));
         m_back->setToolTip(RootScope::translationsOf(this).app().general().back());
-        m_title->setText(generatorTexts(this).imageLandingPageGenerator());
+        elideTitle();
+    }
+
+    void elideTitle()
+    {
+        const QString title = generatorTexts(this).imageLandingPageGenerator();
+        m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, std::max(40, m_title->width())));
+        m_title->setToolTip(title);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_title && event->type() == QEvent::Resize)
+            elideTitle();
+        return QWidget::eventFilter(watched, event);
     }
 
     [[nodiscard]] bool wide() const { return width() > kLandingSheetUpTo; }

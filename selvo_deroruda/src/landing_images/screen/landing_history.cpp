@@ -404,12 +404,12 @@ QWidget* LandingHistorySection::buildList(QWidget* parent)
 {
     auto* box = new QWidget(parent);
     m_stack = new QStackedLayout(box);
-    m_scroll = new QScrollArea;
+    m_scroll = new QScrollArea(box);
     m_scroll->setObjectName(QStringLiteral("landingHistoryScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_canvas = new LandingHistoryCanvas;
+    m_canvas = new LandingHistoryCanvas(m_scroll);
     m_canvas->onTap = [this](const ImageGeneration& g) {
         if (onTap)
             onTap(g);
@@ -424,7 +424,7 @@ QWidget* LandingHistorySection::buildList(QWidget* parent)
     };
     m_scroll->setWidget(m_canvas);
     m_stack->addWidget(m_scroll);
-    m_stack->addWidget(createLandingEmptyState());
+    m_stack->addWidget(createLandingEmptyState(box));
     QScrollBar* bar = m_scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar] { m_state->onHistoryScrolled(bar->maximum() - bar->value()); });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar] { m_state->onHistoryScrolled(bar->maximum() - bar->value()); });

@@ -55,9 +55,10 @@ QString errorText(const QObject* context, const std::exception& error)
     return generatorTexts(context).errors().error(QString::fromUtf8(error.what()));
 }
 
-}  // namespace
-
-QCoro::Task<> downloadLandingImage(QWidget* context, QString url, QString nameHint)
+// Fetches the picture behind the blocking loader and hands its bytes to
+// `use`; a missing picture and every failure end in the error snack bar.
+using ImageUse = std::function<QCoro::Task<>(QPointer<QWidget> guard, QByteArray bytes, BlockingLoader& loader)>;
+QCoro::Task<> withFetchedImage(QWidget* context, QString url, ImageUse use)
 {
     QPointer<QWidget> guard(context);
     if (!guard)
@@ -70,20 +71,11 @@ QCoro::Task<> downloadLandingImage(QWidget* context, QString url, QString nameHi
         if (!guard)
             co_return;
         if (!bytes) {
-            loader.close();
-            showErrorSnackBar(guard, generatorTexts(guard).errors().failedToLoadImage());
-            co_return;
+            failure = generatorTexts(guard).errors().failedToLoadImage();
+        } else {
+            auto using_ = use(guard, *bytes, loader);
+            co_await std::move(using_);
         }
-        const QString base = landingExportFileBase(nameHint, QDateTime::currentMSecsSinceEpoch());
-        auto saving = saveExportedImageBytes(guard, *bytes, QStringLiteral("image/png"), QStringLiteral("png"), base);
-        const std::optional<QString> path = co_await std::move(saving);
-        loader.close();
-        if (!guard)
-            co_return;
-        if (path)
-            showSuccessSnackBar(guard, generatorTexts(guard).success().imageSavedSuccessfully());
-        else
-            showErrorSnackBar(guard, generatorTexts(guard).errors().failedToSaveImage());
     } catch (const std::exception& error) {
         failure = guard ? errorText(guard, error) : QString();
     }
@@ -92,26 +84,33 @@ QCoro::Task<> downloadLandingImage(QWidget* context, QString url, QString nameHi
         showErrorSnackBar(guard, *failure);
 }
 
-QCoro::Task<> shareLandingImage(QWidget* context, QString url, QString nameHint)
+}  // namespace
+
+QCoro::Task<> downloadLandingImage(QWidget* context, QString url, QString nameHint)
 {
-    QPointer<QWidget> guard(context);
-    if (!guard)
-        co_return;
-    BlockingLoader loader(context);
-    std::optional<QString> failure;
-    try {
-        auto fetching = fetchGeneratedImage(url, imageLimits());
-        const std::optional<QByteArray> bytes = co_await std::move(fetching);
+    auto running = withFetchedImage(context, std::move(url),
+                                    [nameHint](QPointer<QWidget> guard, QByteArray bytes, BlockingLoader& loader) -> QCoro::Task<> {
+        const QString base = landingExportFileBase(nameHint, QDateTime::currentMSecsSinceEpoch());
+        auto saving = saveExportedImageBytes(guard, bytes, QStringLiteral("image/png"), QStringLiteral("png"), base);
+        const std::optional<QString> path = co_await std::move(saving);
+        loader.close();
         if (!guard)
             co_return;
-        if (!bytes) {
-            loader.close();
-            showErrorSnackBar(guard, generatorTexts(guard).errors().failedToLoadImage());
-            co_return;
-        }
+        if (path)
+            showSuccessSnackBar(guard, generatorTexts(guard).success().imageSavedSuccessfully());
+        else
+            showErrorSnackBar(guard, generatorTexts(guard).errors().failedToSaveImage());
+    });
+    co_await std::move(running);
+}
+
+QCoro::Task<> shareLandingImage(QWidget* context, QString url, QString nameHint)
+{
+    auto running = withFetchedImage(context, url,
+                                    [nameHint, url](QPointer<QWidget> guard, QByteArray bytes, BlockingLoader& loader) -> QCoro::Task<> {
         std::optional<SharedFile> file;
-        if (!bytes->isEmpty())
-            file = SharedFile{*bytes, QStringLiteral("image/png"),
+        if (!bytes.isEmpty())
+            file = SharedFile{bytes, QStringLiteral("image/png"),
                               landingExportFileBase(nameHint, QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png")};
         // The sheet is the platform's; the loader makes way for it.
         loader.close();
@@ -119,12 +118,8 @@ QCoro::Task<> shareLandingImage(QWidget* context, QString url, QString nameHint)
         co_await std::move(sharing);
         if (guard)
             showSuccessSnackBar(guard, generatorTexts(guard).success().sharedSuccessfully());
-    } catch (const std::exception& error) {
-        failure = guard ? errorText(guard, error) : QString();
-    }
-    loader.close();
-    if (failure && guard)
-        showErrorSnackBar(guard, *failure);
+    });
+    co_await std::move(running);
 }
 
 void launchLandingImageUrl(QWidget* context, const QString& url)
@@ -229,25 +224,22 @@ LandingPreviewActions::LandingPreviewActions(QString url, QString nameHint, QWid
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
     const auto& t = generatorTexts(this).actions();
-    const ColorScheme& c = RootScope::themeOf(this).colors;
     struct Entry {
         const char* name;
         QString text;
-        const char* glyph;
         std::function<void()> run;
     };
     QPointer<QWidget> self(this);
     const Entry entries[] = {
-        {"landingPreviewShare", t.share(), "share", [self, url, nameHint] { if (self) (void)shareLandingImage(self, url, nameHint); }},
-        {"landingPreviewDownload", t.download(), "download",
+        {"landingPreviewShare", t.share(), [self, url, nameHint] { if (self) (void)shareLandingImage(self, url, nameHint); }},
+        {"landingPreviewDownload", t.download(),
          [self, url, nameHint] { if (self) (void)downloadLandingImage(self, url, nameHint); }},
-        {"landingPreviewOpen", t.openUrl(), "open_in_new", [self, url] { if (self) launchLandingImageUrl(self, url); }},
+        {"landingPreviewOpen", t.openUrl(), [self, url] { if (self) launchLandingImageUrl(self, url); }},
     };
     for (const Entry& entry : entries) {
         auto* button = new QPushButton(entry.text);
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setProperty("variant", QStringLiteral("outlined"));
-        button->setIcon(glyphIcon(icons::rounded(entry.glyph), c.primary, 18));
         button->setMinimumWidth(0);
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(button, &QPushButton::clicked, this, entry.run);
@@ -323,8 +315,18 @@ void LandingPreviewPanel::changeEvent(QEvent* event)
 
 void LandingPreviewPanel::placeFade()
 {
-    if (m_fade)
-        m_fade->setGeometry(0, height() - 100, width(), 100);
+    if (!m_fade)
+        return;
+    const QWidget* image = m_fade->parentWidget();
+    m_fade->setGeometry(0, image->height() - 100, image->width(), 100);
+    m_fade->raise();
+}
+
+bool LandingPreviewPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_fade && watched == m_fade->parentWidget())
+        placeFade();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LandingPreviewPanel::render()
@@ -368,16 +370,12 @@ void LandingPreviewPanel::render()
         delete item->widget();
         delete item;
     }
-    delete m_fade;
-    m_fade = nullptr;
-    auto* image = new LandingPreviewImage(url, 0);
+    m_fade = nullptr;  // went with the old picture
+    auto* image = new LandingPreviewImage(url, 0, m_imageBox);
     layout->addWidget(image);
-    if (!generation->isProcessing()) {
-        auto* actions = new LandingPreviewActions(url, generation->displayTitle());
-        layout->addWidget(actions);
-    }
     // A fade into the card colour along the bottom of the picture; it takes no input.
-    m_fade = new QWidget(this);
+    m_fade = new QWidget(image);
+    m_fade->setObjectName(QStringLiteral("landingPreviewFade"));
     m_fade->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette palette;
     QLinearGradient fade(0, 0, 0, 100);
@@ -388,54 +386,71 @@ void LandingPreviewPanel::render()
     palette.setBrush(QPalette::Window, fade);
     m_fade->setPalette(palette);
     m_fade->setAutoFillBackground(true);
-    placeFade();
+    image->installEventFilter(this);
+    if (!generation->isProcessing())
+        layout->addWidget(new LandingPreviewActions(url, generation->displayTitle(), m_imageBox));
+    QMetaObject::invokeMethod(this, [this] { placeFade(); }, Qt::QueuedConnection);
     m_fade->show();
-    m_fade->raise();
 }
 
 // --- sheet
 
+namespace {
+
+// 90 % of the window high, whatever its picture's height.
+class PreviewSheet final : public QWidget {
+public:
+    explicit PreviewSheet(int height) : m_height(height) {}
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
+    [[nodiscard]] QSize sizeHint() const override { return {400, m_height}; }
+
+private:
+    int m_height;
+};
+
+}  // namespace
+
 void showLandingPreviewSheet(QWidget* context, LandingGenState* state, const QString& url, const QString& title)
 {
-    QWidget* window = context->window();
-    auto* sheet = new QWidget;
+    auto* sheet = new PreviewSheet(int(context->window()->height() * 0.9));
     sheet->setObjectName(QStringLiteral("landingPreviewSheet"));
     sheet->setAutoFillBackground(true);
-    sheet->setMinimumHeight(int(window->height() * 0.9));
+    auto* route = new SheetRoute(Route::Options{}, sheet, 0.9);
+    route->setObjectName(QStringLiteral("landingPreviewSheetRoute"));
+    route->open(OverlayHost::rootOf(context));
+    // Filled once it stands in the window: texts, theme and pictures come from there.
     auto* column = new QVBoxLayout(sheet);
     column->setContentsMargins(12, 8, 12, 0);
     auto* header = new QHBoxLayout;
-    auto* close = new QToolButton;
+    auto* close = new QToolButton(sheet);
     close->setObjectName(QStringLiteral("landingPreviewSheetClose"));
     close->setAutoRaise(true);
     close->setFixedSize(40, 40);
-    const ColorScheme& c = RootScope::themeOf(context).colors;
-    close->setIcon(glyphIcon(icons::rounded("close"), c.onSurface, 22));
-    close->setToolTip(RootScope::translationsOf(context).app().general().close());
+    close->setIconSize(QSize(22, 22));
+    close->setIcon(glyphIcon(icons::rounded("close"), RootScope::themeOf(sheet).colors.onSurface, 22));
+    close->setToolTip(RootScope::translationsOf(sheet).app().general().close());
     header->addWidget(close);
-    const auto& texts = generatorTexts(context);
+    const auto& texts = generatorTexts(sheet);
     auto* name = new QLabel(title.isEmpty() ? texts.imageLandingPageGenerator()
-                                            : title.size() > 40 ? title.left(40) + QStringLiteral("...") : title);
+                                            : title.size() > 40 ? title.left(40) + QStringLiteral("...") : title,
+                            sheet);
     name->setObjectName(QStringLiteral("landingPreviewSheetTitle"));
-    name->setFont(RootScope::themeOf(context).text.titleMedium.font());
+    name->setFont(RootScope::themeOf(sheet).text.titleMedium.font());
     header->addWidget(name, 1);
     const std::vector<ImageGeneration> loaded = state->history()->items().value_or(std::vector<ImageGeneration>());
     QDateTime created = QDateTime::currentDateTimeUtc();
     for (const ImageGeneration& g : loaded)
         if (QString::fromStdString(g.generatedImageUrl.value_or(std::string())) == url && g.createdAt)
             created = *g.createdAt;
-    auto* age = new QLabel(formatLandingTimeAgo(created, QDateTime::currentDateTimeUtc(), context));
+    auto* age = new QLabel(formatLandingTimeAgo(created, QDateTime::currentDateTimeUtc(), sheet), sheet);
     age->setForegroundRole(QPalette::PlaceholderText);
     header->addWidget(age);
     column->addLayout(header);
-    column->addWidget(new LandingPreviewImage(url, 100), 1);
-    auto* route = new SheetRoute(Route::Options{}, sheet, 0.9);
-    route->setObjectName(QStringLiteral("landingPreviewSheetRoute"));
+    column->addWidget(new LandingPreviewImage(url, 100, sheet), 1);
     QObject::connect(close, &QToolButton::clicked, route, [route] {
         if (!route->isCompleted())
             route->dismiss();
     });
-    route->open(OverlayHost::rootOf(context));
 }
 
 }  // namespace selvo::ui::landing_images

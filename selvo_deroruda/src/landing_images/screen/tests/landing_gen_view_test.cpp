@@ -308,7 +308,10 @@ TEST_F(LandingGenViewTest, Screenshots)
         auto* editor = find<LandingComposer>("landingComposer")->card()->editor();
         editor->setPlainText(QStringLiteral("Handmade candles"));
         QTest::mouseClick(find<QPushButton>("landingGenerate"), Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return canvas()->data().rows.size() > 3; }));
+        ASSERT_TRUE(waitFor([&] {
+            const auto* run = std::get_if<LandingRunRecord>(&canvas()->data().rows.front().item);
+            return run && run->status == LandingRunStatus::failed;
+        }));
         shot(QStringLiteral("landing_gen_failed_%1").arg(code));
 
         // The panels and the sheet.
