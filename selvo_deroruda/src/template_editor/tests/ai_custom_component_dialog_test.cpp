@@ -2,6 +2,9 @@
 // add intent writes a draft placeholder without asking the server, the
 // attachments a request keeps, and the direct flow's refusal, reply and close.
 #include "selvo/selvo.h"
+#include "selvo/config/app_config.h"
+#include "selvo_deroruda/src/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/ai_placeholder.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
@@ -146,6 +149,38 @@ TEST_F(AiCustomComponentDialogTest, TheDirectFlowRefusesAnEmptyRequestThenHandsT
     EXPECT_FALSE(result.code.isEmpty());
     advance(400);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(AiCustomComponentDialogTest, ThePriceAndThePickerFollowTheConfiguredCodegenModels)
+{
+    TemplateEditorView* view = openEditor();
+    auto* provider = scope->addHolder(new ConfigProvider);
+    provider->publish(std::make_shared<const AppConfig>(AppConfig::parse(
+        R"({"update": {"min": 1, "whatsnew": ""}, "popups": [], "features": {}, "currencies": [], "languages": [],
+            "aiModels": {"models": [{"id": "coder", "name": "Coder", "description": "", "capabilities": ["text"],
+            "pricing": [{"input": 0.72, "output": 0.72, "unit": "tokens"}], "active": true}]}})")));
+    click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_NEAR(dialog()->estimatedUserCostDzd(), 1.4, 0.01);
+    EXPECT_EQ(dialog()->primaryTooltip(), "Add draft · 1 DZD");
+    auto* label = dialog()->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("aiComponentGenerateLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->showsPrice());
+    EXPECT_NE(dialog()->findChild<QWidget*>(QStringLiteral("aiComponentModelPicker")), nullptr);
+    topRoute()->dismiss();
+    advance(400);
+
+    // Without a codegen model: no picker and the label alone.
+    provider->publish(std::make_shared<const AppConfig>(AppConfig::parse(
+        R"({"update": {"min": 1, "whatsnew": ""}, "popups": [], "features": {}, "currencies": [], "languages": []})")));
+    click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+    advance(400);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->findChild<QWidget*>(QStringLiteral("aiComponentModelPicker")), nullptr);
+    label = dialog()->findChild<AiGenerateLabelWithPrice*>(QStringLiteral("aiComponentGenerateLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->showsPrice());
 }
 
 // The placeholder card on the canvas runs its request: Start, the running card,
