@@ -327,8 +327,11 @@ void LogoStudioWizardView::renderLayout()
         return;
     const std::vector<AIModel> models = unifiedImageModels(this);
     m_modelRow->setVisible(!models.empty());
-    delete m_modelSelector;
-    m_modelSelector = nullptr;
+    if (m_modelSelector) {
+        m_modelSelector->hide();
+        m_modelSelector->deleteLater();  // its menu may be the one reporting a choice
+        m_modelSelector = nullptr;
+    }
     if (!models.empty()) {
         auto* selector = new ModelSelector({.models = models,
                                             .selectedId = m_answers.imageModelId,

@@ -1,6 +1,7 @@
 #include "selvo/config/app_config.h"
 #include "selvo/config/config_repository.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/src/ai_kit/model_selectors.h"
 #include "selvo_deroruda/src/core/platform/file_saver.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/platform/share_plugin.h"
@@ -20,6 +21,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QComboBox>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QPainter>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -249,6 +252,31 @@ TEST_F(LogoWizardTest, RatiosFollowTheModelAndTheStyleGridTheWidth)
     EXPECT_EQ(ratios->itemText(0), QStringLiteral("4:5"));
     EXPECT_EQ(wizard->answers().aspectRatio, QStringLiteral("4:5"));
     EXPECT_NE(child<QWidget>("logoModelSelector"), nullptr);
+
+    // Another model re-clamps the ratio.
+    ordered_json two = configWith({"4:5", "21:9"});
+    ordered_json wide = two["models"]["data"][0];
+    wide["id"] = "m2";
+    wide["name"] = "Wide Model";
+    wide["capabilities"]["image_generation"]["allowed_aspect_ratios"] = {"16:9", "21:9"};
+    two["models"]["data"].push_back(wide);
+    useConfig(two);
+    click(child<SelvoWizardBottomBar>("logoWizardBar")->backButton());
+    click(next());
+    auto* selector = child<ModelSelector>("logoModelSelector");
+    ASSERT_NE(selector, nullptr);
+    click(selector->button());
+    QWidget* pick = nullptr;
+    for (QAction* action : selector->menu()->actions())
+        if (auto* row = qobject_cast<QWidgetAction*>(action);
+            row && row->defaultWidget()->objectName() == QStringLiteral("modelMenuItem_m2"))
+            pick = row->defaultWidget();
+    ASSERT_NE(pick, nullptr);
+    click(pick);
+    advance(10);
+    EXPECT_EQ(wizard->answers().imageModelId, QStringLiteral("m2"));
+    EXPECT_EQ(wizard->answers().aspectRatio, QStringLiteral("16:9"));
+    EXPECT_EQ(child<QComboBox>("logoAspectRatioBox")->currentText(), QStringLiteral("16:9"));
 
     for (auto [width, columns] : {std::pair{599, 2}, std::pair{600, 3}}) {
         resizeWindow(width, 800);
