@@ -1,6 +1,7 @@
 // The AI tools' routes open behind the AI agreement gate.
 
 #include "selvo_deroruda/src/ai_kit/ai_consent.h"
+#include "selvo_deroruda/src/ai_kit/composer.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
@@ -48,6 +49,16 @@ TEST_F(AppFixture, AiToolRoutesAskForTheAgreementOnce)
                && gate()->page()->objectName() == QStringLiteral("imageGenView");
     }));
     EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("studioComposer")), nullptr);
+
+    // So does the landing-page image generator, with a product's store and product attached.
+    application->router()->go("/tools/imageLandingPageGen",
+                              std::any(Json::parse(R"({"initialStoreId": "s1", "initialProductId": "p1"})")));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] {
+        return gate() && gate()->isConsented() && gate()->page()
+               && gate()->page()->objectName() == QStringLiteral("imageLandingPageGenView")
+               && window->findChild<AttachmentStrip*>(QStringLiteral("landingAttachments"));
+    }));
+    EXPECT_EQ(window->findChild<AttachmentStrip*>(QStringLiteral("landingAttachments"))->attachments().size(), 2u);
 }
 
 }  // namespace
