@@ -34,6 +34,15 @@ const std::vector<VoiceInfo>& voiceCatalog()
     return voices;
 }
 
+std::vector<VoiceInfo> voicesForTab(int tab)
+{
+    std::vector<VoiceInfo> out;
+    for (const VoiceInfo& voice : voiceCatalog())
+        if (tab == 0 || (tab == 1) == voice.female)
+            out.push_back(voice);
+    return out;
+}
+
 const VoiceInfo& voiceInfoOrFirst(const QString& name)
 {
     const auto& voices = voiceCatalog();

@@ -16,6 +16,8 @@ struct VoiceInfo final {
 
 // The 30 voices, in the order the picker lists them.
 [[nodiscard]] const std::vector<VoiceInfo>& voiceCatalog();
+// The voices of the picker's tab: 0 all, 1 female, 2 male, in catalogue order.
+[[nodiscard]] std::vector<VoiceInfo> voicesForTab(int tab);
 // The voice of that name; the first voice for a name not in the catalogue.
 [[nodiscard]] const VoiceInfo& voiceInfoOrFirst(const QString& name);
 // The Arabic name in Arabic, else the catalogue name (of the first voice for an

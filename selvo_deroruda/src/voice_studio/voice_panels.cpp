@@ -233,11 +233,8 @@ public:
 
     void setTab(int tab)
     {
-        m_tab = tab;
-        m_voices.clear();
-        for (const VoiceInfo& voice : voiceCatalog())
-            if (tab == 0 || (tab == 1) == voice.female)
-                m_voices.push_back(voice);
+        m_voices = voicesForTab(tab);
+        setMinimumHeight(heightForWidth(width()));
         updateGeometry();
         update();
     }
@@ -294,6 +291,11 @@ public:
     [[nodiscard]] QSize sizeHint() const override { return {400, heightForWidth(400)}; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        setMinimumHeight(heightForWidth(width()));  // the scroll area shows every card
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -368,7 +370,6 @@ private:
     std::optional<QString> m_current;
     std::function<void(const QString&)> m_onPick;
     std::vector<VoiceInfo> m_voices;
-    int m_tab = 0;
     std::unique_ptr<AudioPlayer> m_player;
     QString m_lastDemo;
     AudioPlayer::State m_playerState = AudioPlayer::State::stopped;

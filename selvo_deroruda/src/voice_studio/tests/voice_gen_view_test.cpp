@@ -10,6 +10,8 @@
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/voice_studio/voice_background.h"
+#include "selvo_deroruda/src/voice_studio/voice_catalog.h"
+#include "selvo_deroruda/src/voice_studio/voice_panels.h"
 #include "selvo_deroruda/src/voice_studio/voice_result_actions.h"
 #include "selvo_deroruda/src/voice_studio/voice_studio_state.h"
 #include "testing/run_task.h"
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -228,6 +231,89 @@ TEST_F(VoiceGenViewTest, SaveShareAndOpen)
     EXPECT_EQ(voiceFileBase("CON", 1), "CON_");
     EXPECT_EQ(voiceFileBase("Sale ends...", 1), "Sale ends");
     EXPECT_EQ(voiceFileBase(QString(40, QLatin1Char('a')), 1), QString(30, QLatin1Char('a')));
+}
+
+TEST_F(VoiceGenViewTest, VoicePickerTabsDemosAndArabicNames)
+{
+    EXPECT_EQ(voicesForTab(0).size(), 30u);
+    EXPECT_EQ(voicesForTab(1).size(), 14u);
+    EXPECT_EQ(voicesForTab(2).size(), 16u);
+    EXPECT_EQ(voicesForTab(2).front().name, "Achird");
+
+    for (Language language : {Language::en, Language::ar}) {
+        openStudio(1280, 800, language);
+        auto picking = openVoicePickerPanel(screen, QStringLiteral("Leda"));
+        advance(400);
+        auto* grid = find<QWidget>(QStringLiteral("voiceGrid"));
+        ASSERT_NE(grid, nullptr);
+        const bool rtl = grid->layoutDirection() == Qt::RightToLeft;
+        const auto cardCentre = [&](int index, bool play) {
+            const double w = (grid->width() - 10.0) / 2;
+            const double h = w / 2;
+            int column = index % 2;
+            if (rtl)
+                column = 1 - column;
+            const double left = column * (w + 10);
+            const double top = (index / 2) * (h + 10);
+            if (play)
+                return QPoint(int(rtl ? left + 24 : left + w - 24), int(top + 22));
+            return QPoint(int(left + w / 2), int(top + h - 12));
+        };
+        if (language == Language::en) {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cardCentre(5, false));  // Aoede
+            advance(400);
+            const std::optional<QString> chosen = selvo::testing::runTask(std::move(picking));
+            EXPECT_EQ(chosen, QStringLiteral("Aoede"));
+            settle();
+            auto demos = openVoicePickerPanel(screen, std::nullopt);
+            advance(400);
+            grid = find<QWidget>(QStringLiteral("voiceGrid"));
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cardCentre(28, true));  // Zephyr's demo
+            ASSERT_NE(players->last(), nullptr);
+            EXPECT_EQ(players->last()->source.toString(), voiceDemoBaseUrl() + "/gemini-tts-voices/zephyr.wav");
+            EXPECT_EQ(players->last()->state(), AudioPlayer::State::playing);
+            Route::of(grid)->dismiss();
+            advance(400);
+            EXPECT_FALSE(selvo::testing::runTask(std::move(demos)).has_value());
+        } else {
+            auto* scroll = qobject_cast<QScrollArea*>(grid->parentWidget()->parentWidget());
+            ASSERT_NE(scroll, nullptr);
+            scroll->ensureVisible(cardCentre(16, false).x(), cardCentre(16, false).y());
+            settle();
+            QTest::mouseClick(grid, Qt::LeftButton, {}, cardCentre(16, false));  // Laomedeia, shown as ليلى
+            advance(400);
+            const std::optional<QString> chosen = selvo::testing::runTask(std::move(picking));
+            EXPECT_EQ(chosen, QStringLiteral("Laomedeia"));
+        }
+        settle();
+    }
+}
+
+TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)
+{
+    openStudio(1280, 800);
+    seedHistory(QDateTime::currentDateTime());
+    delete screen.data();
+    show(createVoiceGenView({}));
+    settle();
+    auto* tabs = find<QTabBar>(QStringLiteral("voiceTabs"));
+    tabs->setCurrentIndex(0);
+    settle();
+    auto* list = find<QWidget>(QStringLiteral("voiceHistoryList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->height(), 4 * 72);
+    // Row 0 is the newest entry; its play button sits at the start.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    EXPECT_EQ(state()->currentAudioUrl(), state()->history().entries()[3].audioUrl);
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::playing);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::paused);
+    // A tap on the second row restores it into the Generate tab.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() / 2, 72 + 20));
+    settle();
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(state()->inputs().script, "Hi\nBye");
+    EXPECT_EQ(state()->lastGeneratedAudioUrl(), state()->history().entries()[2].audioUrl);
 }
 
 TEST(VoiceBackground, BarsAtWidth600AndLevelBounds)
