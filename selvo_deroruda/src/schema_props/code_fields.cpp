@@ -1,5 +1,9 @@
 #include "selvo_deroruda/src/schema_props/code_fields.h"
 
+#include "selvo_deroruda/src/code_editor/monaco_bridge.h"
+#include "selvo_deroruda/src/code_editor/monaco_controller.h"
+#include "selvo_deroruda/src/code_editor/monaco_editor.h"
+
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -16,8 +20,15 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace selvo::ui {
+
+namespace {
+
+int codeFontSize(bool compact) { return compact ? 13 : 12; }
+
+}  // namespace
 
 CodeBox::CodeBox(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options)), m_value(m_options.value)
 {
@@ -25,31 +36,35 @@ CodeBox::CodeBox(Options options, QWidget* parent) : QWidget(parent), m_options(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_edit = new QPlainTextEdit(m_options.value, this);
-    m_edit->setObjectName(QStringLiteral("propertyCode"));
-    m_edit->setLayoutDirection(Qt::LeftToRight);
-    m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_edit->setTabChangesFocus(true);
-    if (m_options.tinted) {
-        applyEditorFieldLook(m_edit);
+    if (code_editor::NativeMonacoBridge::hasPageFactory()) {
+        makeCodeEditor(m_options.value);
     } else {
-        m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; padding: 6px; }")
-                                  .arg(RootScope::themeOf(parent ? static_cast<QObject*>(parent) : this)
-                                           .colors.outlineVariant.name()));
+        m_edit = new QPlainTextEdit(m_options.value, this);
+        m_edit->setObjectName(QStringLiteral("propertyCode"));
+        m_edit->setLayoutDirection(Qt::LeftToRight);
+        m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        m_edit->setTabChangesFocus(true);
+        if (m_options.tinted) {
+            applyEditorFieldLook(m_edit);
+        } else {
+            m_edit->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; padding: 6px; }")
+                                      .arg(RootScope::themeOf(parent ? static_cast<QObject*>(parent) : this)
+                                               .colors.outlineVariant.name()));
+        }
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPixelSize(codeFontSize(m_options.compact));
+        m_edit->setFont(mono);
+        // Kept left to right whatever the view's direction.
+        QTextOption option = m_edit->document()->defaultTextOption();
+        option.setTextDirection(Qt::LeftToRight);
+        m_edit->document()->setDefaultTextOption(option);
+        connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
+            fitLines();
+            if (m_options.onChanged)
+                m_options.onChanged(m_edit->toPlainText());
+        });
+        column->addWidget(m_edit);
     }
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(m_options.compact ? 13 : 12);
-    m_edit->setFont(mono);
-    // Kept left to right whatever the view's direction.
-    QTextOption option = m_edit->document()->defaultTextOption();
-    option.setTextDirection(Qt::LeftToRight);
-    m_edit->document()->setDefaultTextOption(option);
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
-        fitLines();
-        if (m_options.onChanged)
-            m_options.onChanged(m_edit->toPlainText());
-    });
-    column->addWidget(m_edit);
     const auto& t = builderTranslations(parent ? static_cast<QWidget*>(parent) : this).templateEditor();
     m_ai = new QPushButton(t.generateWithAi(), this);
     m_ai->setObjectName(QStringLiteral("propertyCodeAi"));
@@ -63,13 +78,55 @@ CodeBox::CodeBox(Options options, QWidget* parent) : QWidget(parent), m_options(
     fitLines();
 }
 
-QString CodeBox::text() const { return m_edit->toPlainText(); }
+CodeBox::~CodeBox()
+{
+    if (m_controller) {
+        auto drop = m_controller->dispose();  // sends without waiting
+        Q_UNUSED(drop);
+    }
+}
+
+void CodeBox::makeCodeEditor(const QString& text)
+{
+    if (m_controller) {
+        auto drop = m_controller->dispose();
+        Q_UNUSED(drop);
+    }
+    delete m_codeEditor;
+    m_text = text;
+    code_editor::MonacoEditorOptions options{.wordWrap = code_editor::MonacoWordWrap::off,
+                                             .fontFamily = QStringLiteral("JetBrains Mono"),
+                                             .fontSize = double(codeFontSize(m_options.compact)),
+                                             .minimap = {.enabled = false}};
+    const bool dark = RootScope::themeOf(parentWidget() ? static_cast<QObject*>(parentWidget()) : this).isDark();
+    auto controller = std::make_unique<code_editor::MonacoController>(
+        text, m_options.language, std::move(options), dark ? QStringLiteral("vs-dark") : QStringLiteral("vs"));
+    m_codeEditor = new code_editor::MonacoEditor(controller.get(), this);
+    m_codeEditor->setObjectName(QStringLiteral("propertyCode"));
+    m_codeEditor->setLayoutDirection(Qt::LeftToRight);
+    m_controller = controller.release();
+    m_controller->setParent(m_codeEditor);
+    connect(m_controller, &code_editor::MonacoController::contentChanged, this, [this](const QString& value) {
+        m_text = value;
+        fitLines();
+        if (m_options.onChanged)
+            m_options.onChanged(value);
+    });
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_codeEditor);
+    fitLines();
+}
+
+QString CodeBox::text() const { return m_edit ? m_edit->toPlainText() : m_text; }
 
 void CodeBox::setValue(const QString& value)
 {
     const QString previous = std::exchange(m_value, value);
     if (!editorTextNeedsResync(value, previous, text()))
         return;
+    if (!m_edit) {
+        makeCodeEditor(value);
+        return;
+    }
     const QSignalBlocker quiet(m_edit);
     m_edit->setPlainText(value);
     fitLines();
@@ -77,12 +134,24 @@ void CodeBox::setValue(const QString& value)
 
 void CodeBox::replaceText(const QString& text)
 {
-    m_edit->setPlainText(text);  // reported by textChanged
+    if (m_edit) {
+        m_edit->setPlainText(text);  // reported by textChanged
+        return;
+    }
+    makeCodeEditor(text);
+    if (m_options.onChanged)
+        m_options.onChanged(text);
 }
 
 void CodeBox::fitLines()
 {
     const int maxLines = m_options.compact ? 14 : 16;
+    if (!m_edit) {
+        const int lines = std::clamp(int(m_text.count(QLatin1Char('\n'))) + 1, 5, maxLines);
+        // The editor's own line height is about one and a half times its font size.
+        m_codeEditor->setFixedHeight(qRound(codeFontSize(m_options.compact) * 1.5) * lines + 16);
+        return;
+    }
     const int lines = std::clamp(m_edit->document()->blockCount(), 5, maxLines);
     const int frame = 2 * m_edit->frameWidth() + int(2 * m_edit->document()->documentMargin());
     m_edit->setFixedHeight(m_edit->fontMetrics().lineSpacing() * lines + frame + 16);

@@ -4,6 +4,8 @@
 // left to right, 5 to 14 (compact) or 16 lines, with "Generate with AI" under
 // it at the right. CodeField has a tinted fill and asks the AI content dialog;
 // CustomComponentCodeField has none and runs the component's own AI action.
+// With a code editor page factory installed the box is the embedded code
+// editor in the field's language; without one (tests) the plain text box.
 
 #include "selvo/actions/action_results.h"
 
@@ -15,6 +17,11 @@
 
 class QPlainTextEdit;
 class QPushButton;
+
+namespace selvo::code_editor {
+class MonacoController;
+class MonacoEditor;
+}  // namespace selvo::code_editor
 
 namespace selvo::ui {
 
@@ -28,24 +35,35 @@ public:
         std::function<void(CodeBox*)> onAi;              // none: the action stays inert
         bool compact = false;
         bool tinted = true;
+        QString language = QStringLiteral("javascript");  // the embedded editor's
     };
     CodeBox(Options options, QWidget* parent = nullptr);
+    ~CodeBox() override;
 
     // The caller's value after a rebuild: replaces the text only when new to both.
     void setValue(const QString& value);
     // A generated text: replaces the box and is reported.
     void replaceText(const QString& text);
     [[nodiscard]] QString text() const;
+    // The plain box; none while the embedded editor stands in its place.
     [[nodiscard]] QPlainTextEdit* edit() const { return m_edit; }
+    [[nodiscard]] code_editor::MonacoEditor* codeEditor() const { return m_codeEditor; }
+    [[nodiscard]] code_editor::MonacoController* codeController() const { return m_controller; }
     [[nodiscard]] QPushButton* aiButton() const { return m_ai; }
     [[nodiscard]] const QString& label() const { return m_options.label; }
 
 private:
     void fitLines();
+    // A new embedded editor holding `text` in place of the current one; the
+    // page takes no text from outside once made.
+    void makeCodeEditor(const QString& text);
 
     Options m_options;
     QString m_value;
+    QString m_text;  // the embedded editor's latest text
     QPlainTextEdit* m_edit = nullptr;
+    code_editor::MonacoEditor* m_codeEditor = nullptr;
+    code_editor::MonacoController* m_controller = nullptr;  // owned by m_codeEditor
     QPushButton* m_ai = nullptr;
 };
 

@@ -315,14 +315,17 @@ QWidget* PropertyField::buildCode(bool componentCode, GenerateSimpleCodeLanguage
 {
     OnChanged report = m_onChanged;
     const QString current = m_value ? jsonText(*m_value) : QString();
+    const std::string_view languageName = wireString(language);
     CodeBox::Options options{.label = label(),
                              .value = current,
                              .onChanged = [report](const QString& text) { report(textOrNone(text)); },
-                             .compact = m_extras.compact};
+                             .compact = m_extras.compact,
+                             .language = QString::fromLatin1(languageName.data(), qsizetype(languageName.size()))};
     const bool ownCode = componentCode && m_extras.onAiEditCustomComponent && m_extras.allProps && m_extras.onUpdateProperty;
     if (ownCode) {
         // The component's own code: its AI action rewrites the whole component.
         options.tinted = false;
+        options.language = QStringLiteral("typescript");
         const Json all = m_extras.allProps->isObject() ? *m_extras.allProps : Json::object();
         options.onAi = [all, edit = m_extras.onAiEditCustomComponent](CodeBox* box) {
             AiCustomComponentEdit request;

@@ -1,7 +1,11 @@
 // The property fields on the inspector's compact controls: what each kind
 // shows and writes, and the list of objects (defaults, moves, open states,
 // items that are not objects).
+#include "selvo_deroruda/src/code_editor/monaco_controller.h"
+#include "selvo_deroruda/src/code_editor/monaco_editor.h"
+#include "selvo_deroruda/src/code_editor/tests/fake_monaco_page.h"
 #include "selvo_deroruda/src/schema_props/array_object_field.h"
+#include "selvo_deroruda/src/schema_props/code_fields.h"
 #include "selvo_deroruda/src/schema_props/property_field.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
@@ -14,11 +18,14 @@
 #include <QColorDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
 namespace {
+
+using selvo::testing::waitUntil;
 
 class PropertyFieldKindsTest : public testing::KitFixture {
 public:
@@ -118,6 +125,45 @@ TEST_F(PropertyFieldKindsTest, ColourSelectAndSlider)
     emit slider->sliderMoved(25);
     EXPECT_EQ(reported.back(), "12.5");
     EXPECT_EQ(half->findChild<QLineEdit*>(QStringLiteral("propertyNumber"))->text(), QStringLiteral("12"));
+}
+
+TEST_F(PropertyFieldKindsTest, CodeBoxIsTheEmbeddedEditorOnlyWhenPagesCanBeMade)
+{
+    const char* cssCode = R"({"type":"string","tool":{"type":"code","lang":"CSS"}})";
+    {
+        // No page factory: the plain box, an empty text written as no value.
+        auto* box = field("css", cssCode, R"("a{}")")->findChild<CodeBox*>();
+        ASSERT_NE(box->edit(), nullptr);
+        EXPECT_EQ(box->codeEditor(), nullptr);
+        box->edit()->setPlainText(QString());
+        EXPECT_EQ(reported, std::vector<std::string>{"none"});
+    }
+
+    code_editor::testing::FakePages pages;
+    pages.prepare = &code_editor::testing::FakePages::answering;
+    PropertyField* shown = field("css", cssCode, R"("a{}")");
+    auto* box = shown->findChild<CodeBox*>();
+    ASSERT_EQ(box->edit(), nullptr);
+    ASSERT_NE(box->codeEditor(), nullptr);
+    code_editor::MonacoController* controller = box->codeController();
+    ASSERT_TRUE(waitUntil([&] { return controller->isAttached(); }));
+    const Json create = pages.last()->calls().at(0)["args"]["options"];
+    EXPECT_EQ(create["language"], Json("css"));
+    EXPECT_EQ(create["value"], Json("a{}"));
+
+    // The page's edits are written; an emptied editor writes no value.
+    pages.last()->event("editor.contentChange", Json::object({{"editorId", "e-1"}, {"value", "b{}"}}));
+    pages.last()->event("editor.contentChange", Json::object({{"editorId", "e-1"}, {"value", ""}}));
+    ASSERT_TRUE(waitUntil([&] { return reported.size() == 2; }));
+    EXPECT_EQ(reported, (std::vector<std::string>{R"("b{}")", "none"}));
+
+    // A generated text comes in a fresh editor holding it, and is written.
+    box->replaceText(QStringLiteral("c{}"));
+    EXPECT_EQ(box->text(), "c{}");
+    EXPECT_EQ(reported.back(), R"("c{}")");
+    ASSERT_TRUE(waitUntil([&] { return box->codeController() && box->codeController()->isAttached(); }));
+    EXPECT_EQ(pages.last()->calls().at(0)["args"]["options"]["value"], Json("c{}"));
+    EXPECT_EQ(pages.made.size(), 2u);
 }
 
 TEST(ArrayObjectValues, DefaultsMovesAndFieldEdits)
