@@ -103,7 +103,7 @@ protected:
         const ColorScheme& c = theme.colors;
         const auto list = rows();
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const Qt::Alignment side = rtl ? Qt::AlignRight : Qt::AlignLeft;
+        const Qt::Alignment side = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
         for (int i = 0; i < static_cast<int>(list.size()); ++i) {
             const QRect row = rowRect(i);
             if (!row.intersects(event->rect()))

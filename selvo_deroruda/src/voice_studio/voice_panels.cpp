@@ -327,7 +327,7 @@ protected:
             const QRectF genderRect = rtl ? QRectF(inner.left() + 36, inner.top(), inner.width() - 50, 24)
                                           : QRectF(inner.left() + 14, inner.top(), inner.width() - 50, 24);
             const QString genderText = voice.female ? gender.female() : gender.male();
-            painter.drawText(genderRect, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+            painter.drawText(genderRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
                              painter.fontMetrics().elidedText(genderText, Qt::ElideRight, int(genderRect.width())));
             const bool playing = isPlaying(voice.name);
             paintGlyph(painter, playRect(i), icons::rounded(playing ? "pause_circle" : "play_circle"), c.primary, 28);
@@ -337,7 +337,8 @@ protected:
             painter.setPen(c.onSurface);
             const QString shown = arabic && !voice.arabicName.isEmpty() ? voice.arabicName : voice.name;
             painter.drawText(QRectF(inner.left(), inner.bottom() - 40, inner.width(), 40),
-                             Qt::AlignBottom | Qt::TextWordWrap | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+                             Qt::AlignBottom | Qt::TextWordWrap | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                             shown);
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override
