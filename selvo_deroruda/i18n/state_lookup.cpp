@@ -28,11 +28,10 @@ std::optional<qint64> wholeNumber(QStringView text)
 QString wilayaName(const TranslationsStateAr& state, QStringView storedCode)
 {
     const std::optional<qint64> code = wholeNumber(storedCode);
-    if (code) {
-        const QStringList names = state.names();
-        if (*code >= 1 && *code <= names.size())
-            return names[qsizetype(*code - 1)];
-    }
+    // One name read from the list: order rows ask for it while painting.
+    if (code && *code >= 1)
+        if (std::optional<QString> name = state.namesAt(qsizetype(*code - 1)))
+            return *std::move(name);
     return storedCode.toString();
 }
 

@@ -1,3 +1,4 @@
+#include "selvo_deroruda/i18n/list_items.h"
 #include "selvo_deroruda/i18n/state_lookup.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_state.h"
@@ -115,6 +116,28 @@ TEST(StateTest, LooksUpStoredPlaces)
     EXPECT_EQ(wilayaName(ar, u"-3"), "-3");
     EXPECT_EQ(wilayaCodeAt(0), "1");
     EXPECT_EQ(wilayaCodeAt(57), "58");
+
+    // One name read alone gives what splitting the whole list gave, in every locale.
+    for (AppLocale locale : {AppLocale::ar, AppLocale::fr, AppLocale::en}) {
+        const TranslationsStateAr& state = stateRoot(locale).state();
+        const QStringList names = state.names();
+        ASSERT_EQ(names.size(), 58);
+        for (qsizetype i = -1; i <= names.size(); ++i) {
+            const std::optional<QString> expected = i >= 0 && i < names.size() ? std::optional(names[i]) : std::nullopt;
+            EXPECT_EQ(state.namesAt(i), expected) << int(locale) << " " << i;
+        }
+    }
+}
+
+TEST(StateTest, ListItemsKeepEmptyItemsAndTheLastOne)
+{
+    const QChar sep(0x1F);
+    const QString joined = QStringLiteral("a") + sep + sep + QStringLiteral("c");
+    EXPECT_EQ(listItemOf(joined, 0), QString("a"));
+    EXPECT_EQ(listItemOf(joined, 1), QString());
+    EXPECT_EQ(listItemOf(joined, 2), QString("c"));
+    EXPECT_EQ(listItemOf(joined, 3), std::nullopt);
+    EXPECT_EQ(listItemOf(QString(), 0), std::nullopt);
 }
 
 }  // namespace

@@ -337,6 +337,9 @@ def class_decl(s, group):
             o.append(f'    [[nodiscard]] QString {leaf.key}({signature(leaf)}) const;\n')
         elif leaf.kind == 'list' and list_rows(leaf) == 1:
             o.append(f'    [[nodiscard]] QStringList {leaf.key}() const {{ return list({local(s, leaf)}); }}\n')
+            # One item alone, without splitting the list; none out of range.
+            o.append(f'    [[nodiscard]] std::optional<QString> {leaf.key}At(qsizetype item) const\n    {{\n'
+                     f'        return listItemOf(slot({local(s, leaf)}), item);\n    }}\n')
         else:
             o.append(f'    [[nodiscard]] QList<QStringList> {leaf.key}() const;\n')
             # One row alone, without splitting the others; empty out of range.
@@ -351,7 +354,9 @@ def class_decl(s, group):
 
 
 def header_text(secs, group, src, include):
-    o = [HEADER_NOTE.format(src=src), '#pragma once\n\n', f'#include "selvo_deroruda/i18n/{include}"\n\n',
+    one_row = any(leaf.kind == 'list' and list_rows(leaf) == 1 for s in secs for leaf in s.leaves)
+    items = '#include "selvo_deroruda/i18n/list_items.h"\n' if one_row else ''
+    o = [HEADER_NOTE.format(src=src), '#pragma once\n\n', f'#include "selvo_deroruda/i18n/{include}"\n{items}\n',
          '#include <QList>\n#include <QString>\n#include <QStringList>\n\n', 'namespace selvo::i18n {\n\n']
     declared = set()
     for s in secs:
