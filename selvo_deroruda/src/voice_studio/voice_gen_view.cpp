@@ -24,6 +24,7 @@
 #include "selvo_deroruda/src/voice_studio/voice_studio_state.h"
 #include "selvo_deroruda/src/voice_studio/voice_view_common.h"
 #include "selvo_deroruda/widgets/language/language_menu_button.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
@@ -228,6 +229,12 @@ private:
         m_generateIcon = new QLabel;
         m_generateIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(m_generateIcon);
+        m_generateBusy = new CircularProgress;
+        m_generateBusy->setObjectName(QStringLiteral("voiceGenerateBusy"));
+        m_generateBusy->setFixedSize(18, 18);
+        m_generateBusy->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_generateBusy->hide();
+        inner->addWidget(m_generateBusy);
         m_generateLabelHolder = new QHBoxLayout;
         inner->addLayout(m_generateLabelHolder);
         connect(m_generate, &QPushButton::clicked, this, [this] {
@@ -443,8 +450,9 @@ private:
         const ColorScheme& c = RootScope::themeOf(this).colors;
         const bool busy = m_state->isGenerating();
         m_generate->setEnabled(!busy);
-        m_generateIcon->setPixmap(
-            glyphIcon(icons::rounded(busy ? "progress_activity" : "graphic_eq"), c.onPrimary, 18).pixmap(18, 18));
+        m_generateIcon->setPixmap(glyphIcon(icons::rounded("graphic_eq"), c.onPrimary, 18).pixmap(18, 18));
+        m_generateIcon->setVisible(!busy);
+        m_generateBusy->setVisible(busy);
         const std::optional<double> price = m_state->generatePrice();
         const QString labelShape = m_state->generateLabelText() + QLatin1Char('|')
                                    + (price ? QString::number(*price, 'f', 3) : QString());
@@ -497,6 +505,7 @@ private:
     QString m_modelsShape;
     QPushButton* m_generate = nullptr;
     QLabel* m_generateIcon = nullptr;
+    CircularProgress* m_generateBusy = nullptr;
     QHBoxLayout* m_generateLabelHolder = nullptr;
     QString m_labelShape;
 };

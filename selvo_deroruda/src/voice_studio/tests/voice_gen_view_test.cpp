@@ -316,6 +316,19 @@ TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)
     EXPECT_EQ(state()->lastGeneratedAudioUrl(), state()->history().entries()[2].audioUrl);
 }
 
+TEST(VoiceGenRoute, ExtrasFromTheNavigation)
+{
+    const VoiceGenStart start = voiceGenStartFromExtra(Json::parse(
+        R"({"initialPrompt":"Say hi","initialStoreId":"s1","initialProductId":"p3","initialStoreName":"Boutique Nour",
+            "initialProductName":7})"));
+    EXPECT_EQ(start.initialPrompt, QStringLiteral("Say hi"));
+    EXPECT_EQ(start.initialStoreId, QStringLiteral("s1"));
+    EXPECT_EQ(start.initialProductId, QStringLiteral("p3"));
+    EXPECT_EQ(start.initialStoreName, QStringLiteral("Boutique Nour"));
+    EXPECT_FALSE(start.initialProductName.has_value());  // not text
+    EXPECT_FALSE(voiceGenStartFromExtra(Json()).initialPrompt.has_value());
+}
+
 TEST(VoiceBackground, BarsAtWidth600AndLevelBounds)
 {
     const auto bars = soundWaveBars(600, 400, {1, 1, 1, 1, 1});
