@@ -300,8 +300,12 @@ void LandingHistoryCanvas::paintRun(QPainter& p, const QRect& card, const Landin
         p.drawRoundedRect(box, 8, 8);
         p.setPen(c.onErrorContainer);
         p.setFont(theme.text.bodySmall.font());
-        p.drawText(box.adjusted(8, 2, -8, -2), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+        // The server's text keeps its own direction (an English reason in an Arabic view).
+        p.save();
+        p.setLayoutDirection(run.errorMessage->isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        p.drawText(box.adjusted(8, 2, -8, -2), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
                    elidedLines(p.fontMetrics(), *run.errorMessage, int(box.width()) - 16, 2));
+        p.restore();
     }
     if (failed) {
         const QRectF button = side(QRectF(card.right() - 40, card.top() + 8, 32, 32), card);
