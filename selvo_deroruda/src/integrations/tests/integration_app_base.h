@@ -1,0 +1,217 @@
+#pragma once
+
+// What the integrations' application tests share: the signed-in application
+// against the stand-in server, s1 put back around each test with the stores
+// holder following it, the log lines of the run, snack bar texts and finders
+// for the widgets on screen.
+
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo/core/model/parse.h"
+#include "testing/run_task.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui::testing {
+
+using nlohmann::ordered_json;
+using selvo::testing::spinEventLoop;
+using selvo::testing::waitUntil;
+
+inline RootScope* scope() { return AppFixture::application->scope(); }
+inline ReraviriStoresBloc& stores() { return *scope()->holder<ReraviriStoresBloc>(); }
+inline QWidget* win() { return AppFixture::window.get(); }
+
+inline void useLanguage(const char* code)
+{
+    auto* settings = scope()->holder<SettingsBloc>();
+    settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+    ASSERT_TRUE(waitUntil([&] { return scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+    spinEventLoop(100);
+}
+
+inline void signInDemo()
+{
+    auto& auth = *scope()->holder<AuthBloc>();
+    if (auth.state()->signedIn())
+        return;
+    auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+    ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+}
+
+inline void dismissRoutes()
+{
+    for (auto* route : win()->findChildren<Route*>())
+        if (!route->isCompleted())
+            route->dismiss();
+    waitUntil([] {
+        for (auto* route : win()->findChildren<Route*>())
+            if (route->isVisible())
+                return false;
+        return true;
+    });
+}
+
+// The visible widget of that name (a rebuilt view leaves its old one behind for a turn).
+template <typename T = QWidget>
+T* shown(const QString& name)
+{
+    for (T* candidate : win()->findChildren<T*>(name))
+        if (candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+template <typename T = QWidget>
+T* waitShown(const QString& name, int timeoutMs = 8000)
+{
+    T* found = nullptr;
+    waitUntil([&] { return (found = shown<T>(name)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+inline void click(QWidget* widget)
+{
+    ASSERT_TRUE(widget);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->click();
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+// Every text shown in a snack bar now.
+inline QString snackTexts()
+{
+    QStringList texts;
+    for (auto* bar : win()->findChildren<AnimatedSnackBar*>())
+        for (auto* label : bar->findChildren<QLabel*>())
+            texts << label->text();
+    return texts.join('\n');
+}
+
+// Ends the snack bar on screen and drops the waiting ones (they show one at a time).
+inline void clearSnackBars()
+{
+    SnackBarQueue* bars = scope()->snackBars();
+    waitUntil([&] {
+        if (auto* current = bars->current(); current && !current->isExiting())
+            current->startExit();
+        return !bars->isShowing() && bars->size() == 0;
+    }, 8000);
+}
+
+inline std::vector<selvo::testing::LoggedRequest> puts(const std::string& store = "s1")
+{
+    return AppFixture::server->requests("PUT", "/stores/" + store);
+}
+
+inline std::vector<std::string> keysOf(const ordered_json& object)
+{
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        keys.push_back(it.key());
+    return keys;
+}
+
+// The log lines written while a test runs.
+inline QStringList& logLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+// `store` on the server, signed in, and the holder following it: current and
+// `matches(current, expected)`. A reload that an earlier test started can land
+// after this one's and make another store current again: ask again until it holds.
+inline void putStoreAndFollow(const ordered_json& store,
+                              const std::function<bool(const Store& current, const Store& expected)>& matches)
+{
+    AppFixture::server->put("stores", store);
+    signInDemo();
+    const Store expected = modelFromJson<Store>(Json(store));
+    const QString id = QString::fromStdString(expected.id);
+    bool settled = false;
+    for (int attempt = 0; attempt < 4 && !settled; ++attempt) {
+        stores().add(reraviri_stores_event::Find{id});
+        stores().add(reraviri_stores_event::Refresh{id});
+        settled = waitUntil([&] {
+            const auto& current = stores().state().store;
+            return current && current->id == expected.id && matches(*current, expected);
+        }, 4000);
+    }
+    ASSERT_TRUE(settled);
+}
+
+inline bool sameIntegrations(const Store& current, const Store& expected)
+{
+    return current.integrations == expected.integrations;
+}
+
+// s1 as it was when the suite started, put back before and after each test
+// (by `restoreStore`), with the log recorded.
+class IntegrationAppBase : public AppFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        AppFixture::SetUpTestSuite();
+        previousHandler() = qInstallMessageHandler(&IntegrationAppBase::record);
+        original() = *server->find("stores", "s1");
+    }
+    static void TearDownTestSuite()
+    {
+        qInstallMessageHandler(previousHandler());
+        AppFixture::TearDownTestSuite();
+    }
+    static ordered_json& original()
+    {
+        static ordered_json store;
+        return store;
+    }
+
+    void SetUp() override
+    {
+        useLanguage("en");
+        win()->resize(1280, 860);
+        restoreStore();
+        server->clearLog();
+        logLines().clear();
+    }
+    void TearDown() override
+    {
+        dismissRoutes();
+        clearSnackBars();
+        restoreStore();
+    }
+    virtual void restoreStore() = 0;
+
+private:
+    static QtMessageHandler& previousHandler()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        logLines() << message;
+        if (previousHandler())
+            previousHandler()(type, context, message);
+    }
+};
+
+}  // namespace selvo::ui::testing
