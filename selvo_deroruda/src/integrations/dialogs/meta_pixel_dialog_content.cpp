@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/integrations/dialogs/meta_business_card.h"
 #include "selvo_deroruda/src/integrations/dialogs/pixel_settings_panel.h"
 #include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -62,6 +63,7 @@ MetaPixelDialogContent::MetaPixelDialogContent(std::optional<MetaPixelIntegratio
     : PixelSettingsForm(metaSpec(), pixelFormValues(integration), parent), m_integration(std::move(integration)),
       m_storeId(std::move(storeId)), m_onSave(std::move(onSave))
 {
+    topSlot()->addWidget(new MetaBusinessCard(this));
 }
 
 QCoro::Task<> MetaPixelDialogContent::save(PixelFormValues values)

@@ -75,7 +75,9 @@ struct Outcome {
 QCoro::Task<> signIn(WebViewAuthSession& session, QUrl start, Outcome& outcome)
 {
     try {
-        outcome.url = co_await session.authenticate(nullptr, start, QStringLiteral("selvo"));
+        const QString scheme = QStringLiteral("selvo");
+        auto running = session.authenticate(nullptr, start, scheme);
+        outcome.url = co_await std::move(running);
     } catch (const WebAuthCanceled& canceled) {
         outcome.canceled = true;
         outcome.failure = QString::fromUtf8(canceled.what());
@@ -122,7 +124,9 @@ TEST_F(WebViewAuth, RefusesASchemeItDoesNotCatchWithoutAWindow)
     Outcome other;
     auto refused = [&]() -> QCoro::Task<> {
         try {
-            co_await session.authenticate(nullptr, address(QStringLiteral("/missing")), QStringLiteral("other"));
+            const QString scheme = QStringLiteral("other");
+            auto running = session.authenticate(nullptr, address(QStringLiteral("/missing")), scheme);
+            co_await std::move(running);
         } catch (const std::exception& failure) {
             other.failure = QString::fromUtf8(failure.what());
         }

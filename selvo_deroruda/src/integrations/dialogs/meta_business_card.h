@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QFrame>
+#include <QJsonObject>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace selvo::ui {
+
+class Route;
+
+namespace integrations {
+
+class MetaPixelDialogContent;
+struct MetaSignInAnswer;
+
+// The "Meta Business" card of the Meta form: connects the ad account through
+// the server's sign-in, then offers the account's pixels. What it fetches
+// stays in the form until its Save.
+class MetaBusinessCard final : public QFrame {
+    Q_OBJECT
+public:
+    explicit MetaBusinessCard(MetaPixelDialogContent* form);
+
+    // Runs one connection; the button is disabled while it runs.
+    QCoro::Task<> connectWithFacebook();
+    [[nodiscard]] bool isConnecting() const { return m_connecting; }
+    [[nodiscard]] const std::vector<QJsonObject>& fetchedPixels() const { return m_fetched; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void handleSuccess(const MetaSignInAnswer& answer);
+    void handleError(const QString& error);
+    void setConnecting(bool connecting);
+    void render();
+
+    MetaPixelDialogContent* m_form;
+    std::vector<QJsonObject> m_fetched;
+    bool m_connecting = false;
+    QLabel* m_badge = nullptr;
+    QLabel* m_subtitle = nullptr;
+    QWidget* m_connectedPill = nullptr;
+    QPushButton* m_connect = nullptr;
+    QWidget* m_connectIcon = nullptr;
+    QLabel* m_connectLabel = nullptr;
+};
+
+// The choice of the fetched pixels; returns at once. Add appends the ticked
+// ones to the form in ticking order.
+Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJsonObject> fetched);
+
+}  // namespace integrations
+}  // namespace selvo::ui
