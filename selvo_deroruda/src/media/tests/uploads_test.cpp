@@ -94,10 +94,14 @@ TEST(SaveExportedImage, WritesTheBaseNameIntoDownloads)
                                QStringLiteral("../logo")));
     ASSERT_TRUE(path);
     EXPECT_EQ(*path, folder.filePath(QStringLiteral("logo.PNG")));
-    selvo::testing::runTask(saveExportedImageBytes(&window, QByteArray("two"), {}, QStringLiteral("PNG"),
-                                                   QStringLiteral("logo")));
-    QFile written(*path);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    // Other bytes under the same name keep the first file and get a numbered one.
+    const auto second = selvo::testing::runTask(saveExportedImageBytes(&window, QByteArray("two"), {},
+                                                                       QStringLiteral("PNG"), QStringLiteral("logo")));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(*second, folder.filePath(QStringLiteral("logo (2).PNG")));
+    QFile first(*path), written(*second);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray("one"));
     EXPECT_EQ(written.readAll(), QByteArray("two"));
     EXPECT_EQ(mimeTypeForImageExtension(QStringLiteral("JPG")), QStringLiteral("image/jpeg"));
     EXPECT_EQ(mimeTypeForImageExtension(QStringLiteral("gif")), QStringLiteral("image/png"));

@@ -139,16 +139,20 @@ AiIntegrationDialogContent* openAi()
 
 TEST_F(FormsApp, AiSaveTrimsTheKeyAndKeepsTheModels)
 {
-    // The seed catalogue has text rows only.
+    // The seed catalogue has two text rows and two image rows.
     AiIntegrationDialogContent* form = openAi();
     ASSERT_TRUE(form);
     auto* key = form->findChild<QLineEdit*>(QStringLiteral("aiApiKey"));
     EXPECT_EQ(key->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(key->isEnabled());
-    EXPECT_TRUE(windowShows(QString::fromUtf8("لا توجد نماذج صور متاحة")));
-    auto* image = shown<QLineEdit>(QStringLiteral("aiImageModelInput"));
+    EXPECT_FALSE(windowShows(QString::fromUtf8("لا توجد نماذج صور متاحة")));
+    auto* image = shown<ModelMenuButton>(QStringLiteral("aiImageModelButton"));
     ASSERT_TRUE(image);
-    EXPECT_FALSE(image->isEnabled());
+    QStringList images;
+    for (const auto& group : image->plan().groups)
+        for (const auto& item : group.items)
+            images << item.id;
+    EXPECT_EQ(images.join(','), QStringLiteral("gemini-3-pro-image-preview,tall-pages-image"));
     auto* planning = shown<ModelMenuButton>(QStringLiteral("aiPlanningModelButton"));
     ASSERT_TRUE(planning);
     EXPECT_FALSE(planning->isInteractive());
