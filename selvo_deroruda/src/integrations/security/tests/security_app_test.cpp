@@ -28,6 +28,12 @@ protected:
         spinEventLoop(100);
         return view;
     }
+    // The status pill's text; the header is rebuilt after a store update, so it waits for the shown one.
+    static QString pillText()
+    {
+        auto* pill = waitShown<QLabel>(QStringLiteral("securityStatusPill"));
+        return pill ? pill->text() : QStringLiteral("<no pill>");
+    }
     static ordered_json sentSecurity(std::size_t count = 1, const std::string& store = "s1")
     {
         EXPECT_TRUE(waitUntil([&] { return puts(store).size() >= count; }, 8000));
@@ -75,10 +81,10 @@ TEST_F(SecurityApp, AStoreWithoutRecordOpensWithTheDefaultsAndTheSwitchEnablesIt
     setIntegrations(integrations);
     server->clearLog();
     openScreen();
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Unprotected"));
+    EXPECT_EQ(pillText(), QStringLiteral("Unprotected"));
     EXPECT_TRUE(shown(QStringLiteral("securityOffHint")));
-    EXPECT_FALSE(shown<QPushButton>(QStringLiteral("securitySave"))->isEnabled());
-    EXPECT_FALSE(shown(QStringLiteral("securityRules"))->isEnabled());
+    EXPECT_FALSE(waitShown<QPushButton>(QStringLiteral("securitySave"))->isEnabled());
+    EXPECT_FALSE(waitShown(QStringLiteral("securityRules"))->isEnabled());
 
     Answer slow = Answer::json(500, {{"message", "Store write failed"}});
     server->script("PUT", "/stores/s1", slow, 1);
@@ -86,15 +92,15 @@ TEST_F(SecurityApp, AStoreWithoutRecordOpensWithTheDefaultsAndTheSwitchEnablesIt
     EXPECT_EQ(sentSecurity().dump(), R"({"active":true,"options":null,"metadata":{}})");
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Couldn't update security settings")); }, 8000));
     EXPECT_TRUE(snackTexts().contains(QStringLiteral("HTTP 500: Store write failed")));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Unprotected"));
-    EXPECT_FALSE(shown<ToggleSwitch>(QStringLiteral("securityMasterSwitch"))->isChecked());
+    EXPECT_EQ(pillText(), QStringLiteral("Unprotected"));
+    EXPECT_FALSE(waitShown<ToggleSwitch>(QStringLiteral("securityMasterSwitch"))->isChecked());
     clearSnackBars();
 
     click(shown(QStringLiteral("securityMasterSwitch")));
     EXPECT_EQ(sentSecurity(2).dump(), R"({"active":true,"options":null,"metadata":{}})");
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Security enabled successfully")); }, 8000));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityStatusPill"))->text(), QStringLiteral("Protected"));
-    EXPECT_TRUE(shown<QPushButton>(QStringLiteral("securitySave"))->isEnabled());
+    EXPECT_EQ(pillText(), QStringLiteral("Protected"));
+    EXPECT_TRUE(waitShown<QPushButton>(QStringLiteral("securitySave"))->isEnabled());
 
     // The defaults, now that the tiles show their contents.
     for (const auto& [key, text, unit] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{
@@ -151,11 +157,11 @@ TEST_F(SecurityApp, CountriesAndSourcesSaveTheirListsAndBadInputsSendNothing)
     openScreen();
     expand("countries");
     ASSERT_TRUE(waitShown(QStringLiteral("securityCountryCount")));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("2 countries"));
-    EXPECT_TRUE(shown<QPushButton>(QStringLiteral("securityCountriesAllow"))->isChecked());
+    EXPECT_EQ(waitShown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("2 countries"));
+    EXPECT_TRUE(waitShown<QPushButton>(QStringLiteral("securityCountriesAllow"))->isChecked());
     expand("sources");
-    shown<ToggleSwitch>(QStringLiteral("securitySwitch-sources"))->click();
-    shown<ToggleSwitch>(QStringLiteral("securityOnlyAds"))->click();
+    waitShown<ToggleSwitch>(QStringLiteral("securitySwitch-sources"))->click();
+    waitShown<ToggleSwitch>(QStringLiteral("securityOnlyAds"))->click();
     choose(QStringLiteral("securityTreatment-sources"), 2);  // Fake
     click(shown(QStringLiteral("securitySave")));
     const ordered_json sent = sentSecurity();
@@ -167,7 +173,7 @@ TEST_F(SecurityApp, CountriesAndSourcesSaveTheirListsAndBadInputsSendNothing)
     // Allow mode without a country, then an IP cooldown too long for its seconds.
     click(shown(QStringLiteral("securityClearCountries")));
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("securityClearCountries")); }));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("0 countries"));
+    EXPECT_EQ(waitShown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("0 countries"));
     click(shown(QStringLiteral("securitySave")));
     ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("Allow-only mode needs at least one country selected")); }, 8000));
     click(shown(QStringLiteral("securityCountriesBlock")));
@@ -210,7 +216,7 @@ TEST_F(SecurityApp, ThePickerLoadsOnceSearchesAndAppliesOrKeeps)
                 list->item(row)->setCheckState(Qt::Checked);
         click(shown(QStringLiteral("countryPickerClose")));
         dismissRoutes();
-        EXPECT_EQ(shown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("1 countries"));
+        EXPECT_EQ(waitShown<QLabel>(QStringLiteral("securityCountryCount"))->text(), QStringLiteral("1 countries"));
     }
     EXPECT_EQ(server->requests("GET", "/countries").size(), 1u);
     // Unticking every country and "Apply" empties the list and hides "Clear".
@@ -220,7 +226,7 @@ TEST_F(SecurityApp, ThePickerLoadsOnceSearchesAndAppliesOrKeeps)
     for (int row = 0; row < list->count(); ++row)
         list->item(row)->setCheckState(Qt::Unchecked);
     click(shown(QStringLiteral("countryPickerApply")));
-    ASSERT_TRUE(waitUntil([] { return shown<QLabel>(QStringLiteral("securityCountryCount"))->text() == QStringLiteral("0 countries"); }));
+    ASSERT_TRUE(waitUntil([] { return waitShown<QLabel>(QStringLiteral("securityCountryCount"))->text() == QStringLiteral("0 countries"); }));
     EXPECT_FALSE(shown(QStringLiteral("securityClearCountries")));
 }
 
