@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/platform/web_auth_session.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -222,8 +223,8 @@ QCoro::Task<> MetaBusinessCard::connectWithFacebook()
         }
         nonce = reached.nonce;
         const QUrl result = metaSignInResultUrl(base, nonce);
-        // The nonce is the only credential: it travels over https only.
-        if (!isCredentialSafeAddress(result))
+        // The nonce is the only credential: https only (or http to this machine), the kit's rule for images.
+        if (!isFetchableImageUrl(result))
             throw std::runtime_error("The API address is not https");
         const std::chrono::milliseconds timeout = kResultTimeout;
         auto asking = plainGet(result, timeout);

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/integrations/dialogs/meta_sign_in.h"
 
 #include <QCoroNetworkReply>
-#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -129,18 +128,6 @@ QString withoutSecret(QString text, const QString& secret)
     text.replace(secret, ellipsis);
     text.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)), ellipsis);
     return text;
-}
-
-bool isCredentialSafeAddress(const QUrl& address)
-{
-    if (!address.isValid())
-        return false;
-    if (address.scheme() == QLatin1String("https"))
-        return true;
-    if (address.scheme() != QLatin1String("http"))
-        return false;
-    const QString host = address.host();
-    return host == QLatin1String("localhost") || QHostAddress(host).isLoopback();
 }
 
 QCoro::Task<PlainAnswer> plainGet(QUrl address, std::chrono::milliseconds timeout)

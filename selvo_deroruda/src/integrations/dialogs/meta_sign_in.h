@@ -53,9 +53,6 @@ struct MetaSignInAnswer {
 // The text with the secret, as given and percent-encoded, replaced by "…".
 [[nodiscard]] QString withoutSecret(QString text, const QString& secret);
 
-// Whether a credential may travel to this address: https, or http to this machine.
-[[nodiscard]] bool isCredentialSafeAddress(const QUrl& address);
-
 // A GET outside the API client (no header of its own) ending after `timeout`.
 struct PlainAnswer {
     int status = 0;

@@ -1,6 +1,7 @@
 // The Meta ad-account sign-in of the Meta form: its readers as tables, then
 // the connection in the running application with a scripted sign-in window
 // against the stand-in server's result route.
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/platform/web_auth_session.h"
 #include "selvo_deroruda/src/integrations/dialogs/meta_business_card.h"
 #include "selvo_deroruda/src/integrations/dialogs/meta_sign_in.h"
@@ -50,11 +51,11 @@ TEST(MetaSignInRules, AddressesCallbackAndSecrets)
     }
 
     EXPECT_EQ(integrations::withoutSecret("GET http://h/x?nonce=n%2B1 and n+1", "n+1"), "GET http://h/x?nonce=… and …");
-    EXPECT_TRUE(integrations::isCredentialSafeAddress(QUrl("https://api.selvo.dz/r")));
-    EXPECT_TRUE(integrations::isCredentialSafeAddress(QUrl("http://127.0.0.1:3333/r")));
-    EXPECT_TRUE(integrations::isCredentialSafeAddress(QUrl("http://localhost/r")));
-    EXPECT_FALSE(integrations::isCredentialSafeAddress(QUrl("http://api.selvo.dz/r")));
-    EXPECT_FALSE(integrations::isCredentialSafeAddress(QUrl("ftp://127.0.0.1/r")));
+    EXPECT_TRUE(isFetchableImageUrl(QUrl("https://api.selvo.dz/r")));
+    EXPECT_TRUE(isFetchableImageUrl(QUrl("http://127.0.0.1:3333/r")));
+    EXPECT_TRUE(isFetchableImageUrl(QUrl("http://localhost/r")));
+    EXPECT_FALSE(isFetchableImageUrl(QUrl("http://api.selvo.dz/r")));
+    EXPECT_FALSE(isFetchableImageUrl(QUrl("ftp://127.0.0.1/r")));
 }
 
 TEST(MetaSignInRules, AnswerReader)
