@@ -1,12 +1,14 @@
 // The wheel over a value control in a scrolled form scrolls the form unless
-// the control has the focus.
+// the keyboard gave the control its focus.
 #include "selvo_deroruda/tests/kit_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -76,18 +78,55 @@ TEST_F(WheelGuardTest, UnfocusedControlsLeaveTheirValueAndTheFormScrolls)
     EXPECT_GT(scrolled(), 0);
 }
 
-TEST_F(WheelGuardTest, AFocusedControlTakesTheWheel)
+TEST_F(WheelGuardTest, AControlTabbedIntoTakesTheWheel)
 {
     area->verticalScrollBar()->setValue(0);
-    combo->setFocus();
+    combo->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return combo->hasFocus(); }));
     wheelDown(combo);
     EXPECT_EQ(combo->currentIndex(), 1);
-    spin->setFocus();
+    spin->setFocus(Qt::BacktabFocusReason);
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return spin->hasFocus(); }));
     wheelDown(spin, 120);
     EXPECT_EQ(spin->value(), 1);
     EXPECT_EQ(scrolled(), 0);
+
+    // Once the mouse takes it over, the wheel scrolls again.
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(8, spin->height() / 2));
+    ASSERT_TRUE(spin->hasFocus());
+    wheelDown(spin, 120);
+    EXPECT_EQ(spin->value(), 1);
+    EXPECT_EQ(scrolled(), 0);  // up, already at the top
+    wheelDown(spin);
+    EXPECT_GT(scrolled(), 0);
+    EXPECT_EQ(spin->value(), 1);
+}
+
+// A value chosen with the mouse leaves the drop-down focused; the wheel over
+// it afterwards scrolls the form and keeps the choice. So does a control that
+// code focused (a dialog's first field).
+TEST_F(WheelGuardTest, AControlFocusedByTheMouseOrByCodeLeavesItsValue)
+{
+    area->verticalScrollBar()->setValue(0);
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return list->isVisible(); }));
+    list->setCurrentIndex(combo->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !list->isVisible(); }));
+    ASSERT_EQ(combo->currentIndex(), 2);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return combo->hasFocus(); }));
+    wheelDown(combo, 120);
+    wheelDown(combo);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    EXPECT_GT(scrolled(), 0);
+
+    area->verticalScrollBar()->setValue(0);
+    slider->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return slider->hasFocus(); }));
+    wheelDown(slider);
+    EXPECT_EQ(slider->value(), 50);
+    EXPECT_GT(scrolled(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -20,6 +21,18 @@ QWidget* valueControl(QObject* object)
     if (qobject_cast<QComboBox*>(object) || qobject_cast<QAbstractSpinBox*>(object) ||
         qobject_cast<QAbstractSlider*>(object))
         return static_cast<QWidget*>(object);
+    return nullptr;
+}
+
+// The value control `object` is or lies in (a spin box's line edit).
+QWidget* valueControlAt(QObject* object)
+{
+    for (QObject* o = object; o && o->isWidgetType(); o = o->parent()) {
+        if (QWidget* control = valueControl(o))
+            return control;
+        if (static_cast<QWidget*>(o)->isWindow())
+            break;
+    }
     return nullptr;
 }
 
@@ -43,6 +56,24 @@ bool scrollAround(QWidget* control, QWheelEvent* wheel)
     return false;
 }
 
+// Set on a value control while the keyboard has given it the focus (Tab,
+// Backtab, a shortcut): only then does the wheel change its value. A control
+// focused by a click, by the choice made in its pop-up or by code keeps the
+// focus, but the wheel over it still scrolls the panel.
+constexpr const char* kWheelTakes = "selvoWheelTakesValue";
+
+bool takesTheWheel(const QFocusEvent* focus)
+{
+    switch (focus->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class WheelGuard final : public QObject {
 public:
     using QObject::QObject;
@@ -52,9 +83,24 @@ public:
         if (event->type() == QEvent::Polish) {
             if (QWidget* control = valueControl(watched); control && control->focusPolicy() == Qt::WheelFocus)
                 control->setFocusPolicy(Qt::StrongFocus);
+        } else if (event->type() == QEvent::FocusIn) {
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            // Coming back to the window or from a pop-up keeps what the focus was.
+            if (QWidget* control = valueControl(watched); control && focus->reason() != Qt::ActiveWindowFocusReason
+                                                          && focus->reason() != Qt::PopupFocusReason)
+                control->setProperty(kWheelTakes, takesTheWheel(focus));
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            if (QWidget* control = valueControl(watched); control && focus->reason() != Qt::ActiveWindowFocusReason
+                                                          && focus->reason() != Qt::PopupFocusReason)
+                control->setProperty(kWheelTakes, false);
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // A control the mouse takes over, even one tabbed into, no longer takes the wheel.
+            if (QWidget* control = valueControlAt(watched))
+                control->setProperty(kWheelTakes, false);
         } else if (event->type() == QEvent::Wheel) {
             QWidget* control = valueControl(watched);
-            if (control && !control->hasFocus()) {
+            if (control && !(control->hasFocus() && control->property(kWheelTakes).toBool())) {
                 // Unscrolled, a real wheel goes on to the parents as usual.
                 event->setAccepted(scrollAround(control, static_cast<QWheelEvent*>(event)));
                 return true;
