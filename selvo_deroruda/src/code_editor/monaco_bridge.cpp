@@ -79,12 +79,17 @@ QCoro::Task<NativeMonacoBridge*> NativeMonacoBridge::create(QObject* parent, ui:
     try {
         if (!factorySlot())
             throw std::runtime_error("no web view is available on this platform");
-        bridge->m_page = factorySlot()();
+        try {
+            bridge->m_page = factorySlot()();
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("the web view could not be created: ") + e.what());
+        }
         if (!bridge->m_page)
             throw std::runtime_error("the web view could not be created");
         // An opaque dark grey behind the page; a platform without colours is fine.
         bridge->m_page->setBackgroundColor(QColor(0x1E, 0x1E, 0x1E));
         connect(bridge->m_page.get(), &MonacoPage::messagePosted, bridge.data(), &NativeMonacoBridge::onChannelMessage);
+        connect(bridge->m_page.get(), &MonacoPage::failed, bridge.data(), &NativeMonacoBridge::onPageFailed);
         auto serverTask = MonacoAssetServer::instance();
         MonacoAssetServer* server = co_await std::move(serverTask);
         if (!bridge)
@@ -186,6 +191,18 @@ void NativeMonacoBridge::onChannelMessage(const QString& text)
         return;
     }
     m_events.publish(event);
+}
+
+void NativeMonacoBridge::onPageFailed(const QString& error)
+{
+    if (m_disposed || m_readyError)
+        return;
+    m_readyError = error;
+    const auto failure = std::make_exception_ptr(MonacoBridgeException(error));
+    m_ready->fail(failure);
+    for (auto& [id, call] : std::exchange(m_pending, {}))
+        call->fail(failure);
+    emit pageFailed(error);
 }
 
 QCoro::Task<> NativeMonacoBridge::dispose()

@@ -72,6 +72,8 @@ public:
 signals:
     // One text posted by the page through VadChannel.postMessage.
     void messagePosted(const QString& text);
+    // The page cannot go on (its web engine process ended, or never started).
+    void failed(const QString& error);
 };
 using MonacoPageFactory = std::function<std::unique_ptr<MonacoPage>()>;
 
@@ -110,10 +112,13 @@ public:
 signals:
     // The page did not post "bridge.ready" in time.
     void readyTimedOut(const QString& error);
+    // The page failed: what waited and what comes fails with `error`.
+    void pageFailed(const QString& error);
 
 private:
     explicit NativeMonacoBridge(QObject* parent);
     void disposeNow();
+    void onPageFailed(const QString& error);
 
     std::unique_ptr<MonacoPage> m_page;
     ui::Clock* m_clock = nullptr;

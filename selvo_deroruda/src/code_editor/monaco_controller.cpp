@@ -89,6 +89,14 @@ QCoro::Task<> MonacoController::setCustomPropsTypeScript(QString content)
     co_await std::move(call);
 }
 
+void MonacoController::takePlainText(const QString& value)
+{
+    if (m_disposed || value == m_value)
+        return;
+    m_value = value;
+    emit contentChanged(m_value);
+}
+
 QCoro::Task<> MonacoController::dispose()
 {
     if (m_disposed)
@@ -141,6 +149,8 @@ void MonacoController::onBridgeEvent(const BridgeEvent& event)
             emit keyDown(MonacoKeyEvent::fromJson(p));
         } else if (type == QLatin1String("editor.keyUp")) {
             emit keyUp(MonacoKeyEvent::fromJson(p));
+        } else if (type == QLatin1String("editor.escape")) {
+            emit escapePressed();
         }
     } catch (const std::exception& e) {
         qCWarning(lcController).noquote() << "editor event dropped:" << event.type << e.what();

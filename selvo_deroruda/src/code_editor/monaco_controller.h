@@ -36,6 +36,9 @@ public:
     [[nodiscard]] Json buildCreateOptions() const;
     // Waits until an editor is attached, then sends the declarations.
     QCoro::Task<> setCustomPropsTypeScript(QString content);
+    // The text of the plain box that serves where the web editor could not
+    // start; reported as a content change.
+    void takePlainText(const QString& value);
     // A second call does nothing.
     QCoro::Task<> dispose();
     // Resumes once the first attach happened (at once afterwards).
@@ -60,6 +63,8 @@ signals:
     void blurred();
     void keyDown(const selvo::code_editor::MonacoKeyEvent& event);
     void keyUp(const selvo::code_editor::MonacoKeyEvent& event);
+    // Escape in the editor when it has no pop-up of its own to close.
+    void escapePressed();
     // Dispose asked the page to drop this editor.
     void editorReleased(const QString& editorId);
 

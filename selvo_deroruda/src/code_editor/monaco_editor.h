@@ -3,7 +3,9 @@
 // The view of one code editor: when first shown it makes a bridge and its web
 // view, asks the page for an editor with the controller's options and
 // attaches the controller. Until then it shows "Loading editor…"; a page that
-// does not come up in time, or any failure on the way, shows an error line.
+// does not come up in time, a web engine that cannot start or whose page
+// ends, or any failure on the way, shows an error line over a plain text box
+// that keeps the controller's text and edits it from then on.
 
 #include <QCoroTask>
 #include <QPointer>
@@ -12,6 +14,7 @@
 #include <optional>
 
 class QLabel;
+class QPlainTextEdit;
 class QStackedLayout;
 
 namespace selvo::code_editor {
@@ -34,6 +37,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A wheel over the page while it has no focus scrolls the panel around it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<> initialize();
@@ -47,7 +52,10 @@ private:
     bool m_editorReleased = false;
     QStackedLayout* m_stack;
     QLabel* m_loading;
+    QWidget* m_failed;  // the error line over the plain text box
     QLabel* m_errorLine;
+    QPlainTextEdit* m_plain = nullptr;
+    QPointer<QWidget> m_page;
 };
 
 // The page factory of the running program's web views is installed by the

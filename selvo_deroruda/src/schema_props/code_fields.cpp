@@ -14,6 +14,7 @@
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -114,6 +115,26 @@ void CodeBox::makeCodeEditor(const QString& text)
     });
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_codeEditor);
     fitLines();
+    registerPropsDeclarations();
+}
+
+void CodeBox::registerPropsDeclarations()
+{
+    if (m_options.propsDeclarations.isEmpty() || !m_controller)
+        return;
+    // Waits for the editor; a field or editor gone first, or a page that
+    // refuses, leaves the editor without them.
+    [](QPointer<code_editor::MonacoController> controller, QString text) -> QCoro::Task<> {
+        try {
+            auto attached = controller->attached();
+            co_await std::move(attached);
+            if (!controller)
+                co_return;
+            auto send = controller->setCustomPropsTypeScript(std::move(text));
+            co_await std::move(send);
+        } catch (const std::exception&) {
+        }
+    }(m_controller, m_options.propsDeclarations);
 }
 
 QString CodeBox::text() const { return m_edit ? m_edit->toPlainText() : m_text; }

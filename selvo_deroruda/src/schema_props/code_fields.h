@@ -36,6 +36,10 @@ public:
         bool compact = false;
         bool tinted = true;
         QString language = QStringLiteral("javascript");  // the embedded editor's
+        // TypeScript declarations of the component's `props`, registered with
+        // the embedded editor once it is ready (and with each new one) so that
+        // it completes the prop names; empty: none.
+        QString propsDeclarations;
     };
     CodeBox(Options options, QWidget* parent = nullptr);
     ~CodeBox() override;
@@ -57,6 +61,8 @@ private:
     // A new embedded editor holding `text` in place of the current one; the
     // page takes no text from outside once made.
     void makeCodeEditor(const QString& text);
+    // Hands the declarations to the current editor once it is attached.
+    void registerPropsDeclarations();
 
     Options m_options;
     QString m_value;

@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/schema_props/code_fields.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/editor_input.h"
+#include "selvo_deroruda/src/template_doc/props_typings.h"
 #include "selvo_deroruda/widgets/reorder/color_picker.h"
 
 #include <QDateTime>
@@ -63,12 +64,19 @@ std::optional<Json> textOrNone(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString()));
 }
 
-QCoro::Task<> pickColour(QPointer<QWidget> context, quint32 argb, std::function<void(std::optional<Json>)> report)
+// The picker opens on the button's colour; the pick shows on the button at
+// once, whether or not the caller rebuilds the field.
+QCoro::Task<> pickColour(QPointer<EditorColorButton> button, std::function<void(std::optional<Json>)> report)
 {
-    auto task = showColorPicker(context, QColor::fromRgba(argb));
+    if (!button)
+        co_return;
+    const QColor start = button->colour();
+    auto task = showColorPicker(button, start);
     const QColor chosen = co_await std::move(task);
-    if (context)
-        report(Json(static_cast<long long>(chosen.rgba())));
+    if (!button)
+        co_return;
+    button->setColour(chosen, propColorLabel(chosen.rgba()));
+    report(Json(static_cast<long long>(chosen.rgba())));
 }
 
 // The pickers of the date, datetime and time tools: a chosen value is written
@@ -232,8 +240,7 @@ void PropertyField::build()
         const quint32 argb = m_value ? propColorValue(*m_value) : 0xFFFFFFFF;
         auto* button = new EditorColorButton(QColor::fromRgba(argb), propColorLabel(argb), {}, this);
         button->setObjectName(QStringLiteral("propertyColor"));
-        connect(button, &QPushButton::clicked, button,
-                [button, argb, report] { pickColour(QPointer<QWidget>(button), argb, report); });
+        connect(button, &QPushButton::clicked, button, [button, report] { pickColour(button, report); });
         layout->addWidget(shell(button));
         return;
     }
@@ -327,6 +334,9 @@ QWidget* PropertyField::buildCode(bool componentCode, GenerateSimpleCodeLanguage
         options.tinted = false;
         options.language = QStringLiteral("typescript");
         const Json all = m_extras.allProps->isObject() ? *m_extras.allProps : Json::object();
+        options.propsDeclarations = QString::fromStdString(template_doc::buildSelvoCustomComponentPropsExtraLib(
+            all["propsSchema"].isObject() ? all["propsSchema"] : Json::object(),
+            all["slotsSchema"].isObject() ? all["slotsSchema"] : Json()));
         options.onAi = [all, edit = m_extras.onAiEditCustomComponent](CodeBox* box) {
             AiCustomComponentEdit request;
             request.currentCode = all.contains("code") ? propValueText(all["code"]) : QString();

@@ -44,6 +44,13 @@ quint32 propColorValue(const Json& value)
     }
     if (value.isString()) {
         const QString text = propValueText(value).trimmed();
+        // "#RRGGBB" (opaque) and "#AARRGGBB", as theme values are often written.
+        if (text.startsWith(QLatin1Char('#')) && (text.size() == 7 || text.size() == 9)) {
+            bool hex = false;
+            const uint digits = text.mid(1).toUInt(&hex, 16);
+            if (hex)
+                return text.size() == 7 ? (0xFF000000u | digits) : digits;
+        }
         bool ok = false;
         const qulonglong parsed = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
                                       ? text.mid(2).toULongLong(&ok, 16)

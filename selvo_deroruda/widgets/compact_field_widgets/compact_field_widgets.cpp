@@ -257,6 +257,13 @@ EditorColorButton::EditorColorButton(QColor colour, const QString& label, std::f
     });
 }
 
+void EditorColorButton::setColour(const QColor& colour, const QString& label)
+{
+    m_colour = colour;
+    setText(label);
+    update();
+}
+
 QSize EditorColorButton::sizeHint() const
 {
     QFont font = this->font();

@@ -111,6 +111,7 @@ public:
     EditorColorButton(QColor colour, const QString& label, std::function<void()> onTap, QWidget* parent = nullptr);
 
     [[nodiscard]] QColor colour() const { return m_colour; }
+    void setColour(const QColor& colour, const QString& label);
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:

@@ -61,6 +61,12 @@ TemplateFullJsonEditorPanel::TemplateFullJsonEditorPanel(FullJsonEditorRequest r
     m_schema = new MonacoController(m_request.schemaText, QStringLiteral("json"), jsonEditorOptions(), theme,
                                     m_request.schemaReadonly, this);
     m_document = new MonacoController(m_request.documentText, QStringLiteral("json"), jsonEditorOptions(), theme, false, this);
+    // The web editor keeps the keys while its text has the focus: its Escape comes back as an event.
+    for (MonacoController* controller : {m_schema, m_document})
+        connect(controller, &MonacoController::escapePressed, this, [this] {
+            if (!m_applying)
+                close(false);
+        });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

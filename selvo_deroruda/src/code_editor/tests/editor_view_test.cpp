@@ -4,8 +4,15 @@
 #include "selvo_deroruda/src/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/code_editor/tests/fake_monaco_page.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "testing/run_task.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QSignalSpy>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -29,6 +36,8 @@ protected:
     {
         auto* stack = static_cast<QStackedLayout*>(editor->layout());
         auto* label = qobject_cast<QLabel*>(stack->currentWidget());
+        if (!label && stack->currentWidget())
+            label = stack->currentWidget()->findChild<QLabel*>(QStringLiteral("monacoEditorError"));
         return label ? label->text() : QString();
     }
     FakePages pages;
@@ -89,6 +98,91 @@ TEST_F(EditorViewTest, WithoutAWebViewTheErrorLineShows)
     MonacoEditor* editor = addEditor(&controller);
     ASSERT_TRUE(waitUntil([&] { return editor->errorText().has_value(); }));
     EXPECT_EQ(*editor->errorText(), "no web view is available on this platform");
+}
+
+TEST_F(EditorViewTest, AWebEngineThatFailsLeavesTheErrorLineOverAPlainBoxWithTheText)
+{
+    const auto plainOf = [](MonacoEditor* editor) { return editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPlain")); };
+    // The factory throws (the web engine refused to start): nothing else goes down.
+    NativeMonacoBridge::setPageFactory([]() -> std::unique_ptr<MonacoPage> {
+        throw std::runtime_error("no sandbox");
+    });
+    MonacoEditor* refused = addEditor(&controller);
+    ASSERT_TRUE(waitUntil([&] { return refused->errorText().has_value(); }));
+    EXPECT_TRUE(shownText(refused).startsWith("The editor could not start: the web view could not be created: no sandbox"));
+    ASSERT_NE(plainOf(refused), nullptr);
+    EXPECT_TRUE(plainOf(refused)->isVisible());
+    EXPECT_EQ(plainOf(refused)->toPlainText(), "{\"a\":1}");
+    QSignalSpy changed(&controller, &MonacoController::contentChanged);
+    plainOf(refused)->setPlainText(QStringLiteral("{\"a\":2}"));
+    EXPECT_EQ(controller.value(), "{\"a\":2}");
+    EXPECT_EQ(changed.count(), 1);
+    delete refused;
+
+    // A page whose process ends after its editor came up: the text typed so far stays.
+    MonacoController typed{QStringLiteral("x"), QStringLiteral("json"), MonacoEditorOptions{}, QStringLiteral("vs")};
+    FakePages again;
+    again.prepare = &FakePages::answering;
+    MonacoEditor* editor = addEditor(&typed);
+    ASSERT_TRUE(waitUntil([&] { return typed.isAttached(); }));
+    again.last()->event("editor.contentChange", Json::object({{"editorId", "e-1"}, {"value", "typed"}}));
+    ASSERT_TRUE(waitUntil([&] { return typed.value() == "typed"; }));
+    emit again.last()->failed(QStringLiteral("the editor page's process ended (code 9)"));
+    ASSERT_TRUE(waitUntil([&] { return editor->errorText().has_value(); }));
+    EXPECT_EQ(plainOf(editor)->toPlainText(), "typed");
+    EXPECT_THROW(selvo::testing::runTask(editor->bridge()->invoke(QStringLiteral("editor.focus"))), MonacoBridgeException);
+}
+
+class WheelTaker final : public QWidget {
+public:
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+};
+
+TEST_F(EditorViewTest, AWheelOverAnUnfocusedEditorScrollsThePanelAroundIt)
+{
+    QPointer<WheelTaker> page;
+    pages.prepare = [&page](FakeMonacoPage& made) {
+        FakePages::answering(made);
+        page = new WheelTaker;
+        page->setFocusPolicy(Qt::StrongFocus);
+        made.shown = page;
+    };
+    auto* area = new QScrollArea(window.get());
+    area->setGeometry(0, 0, 400, 300);
+    auto* content = new QWidget;
+    content->setFixedSize(380, 1200);
+    auto* editor = new MonacoEditor(&controller, content);
+    editor->setGeometry(0, 100, 380, 200);
+    area->setWidget(content);
+    area->show();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(waitUntil([&] { return controller.isAttached() && page && page->isVisible(); }));
+    QScrollBar* bar = area->verticalScrollBar();
+    const auto wheelOverPage = [&] {
+        const QPointF local = QRectF(page->rect()).center();
+        QWheelEvent wheel(local, page->mapToGlobal(local), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page, &wheel);
+    };
+    wheelOverPage();
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(page->wheels, 0);
+
+    // Once the editor has the focus, its wheel is its own.
+    const int scrolled = bar->value();
+    page->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return page->hasFocus(); }));
+    wheelOverPage();
+    EXPECT_EQ(page->wheels, 1);
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(EditorViewTest, TwoViewsOpenedTogetherShareOneServer)

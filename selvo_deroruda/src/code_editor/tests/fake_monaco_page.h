@@ -52,7 +52,8 @@ public:
         }
         co_return;
     }
-    QWidget* widget() override { return nullptr; }
+    QWidget* widget() override { return shown; }
+    QPointer<QWidget> shown;  // the view to show, none by default
 
     void post(const Json& message) { emit messagePosted(QString::fromStdString(message.dump())); }
     void postText(const QString& text) { emit messagePosted(text); }

@@ -86,7 +86,7 @@ TEST_F(PropertyFieldKindsTest, ColourSelectAndSlider)
     const struct {
         const char* value;
         const char* label;
-    } colours[] = {{R"("4294901760")", "#FFFF0000"}, {R"("#FF0000")", "#FFFFFFFF"}, {"4278190335", "#FF0000FF"}};
+    } colours[] = {{R"("4294901760")", "#FFFF0000"}, {R"("#FF0000")", "#FFFF0000"}, {"4278190335", "#FF0000FF"}};
     for (const auto& c : colours) {
         PropertyField* colour = field("c", R"({"tool":"color"})", c.value);
         EXPECT_EQ(colour->findChild<EditorColorButton*>()->text(), QString::fromLatin1(c.label)) << c.value;
@@ -101,6 +101,18 @@ TEST_F(PropertyFieldKindsTest, ColourSelectAndSlider)
     picker->accept();
     settle();
     EXPECT_EQ(reported, std::vector<std::string>{std::to_string(0xFF112233LL)});
+    // The caller keeps the field (no rebuild): the button shows the pick at once
+    // and the next pick opens on it.
+    auto* button = colour->findChild<EditorColorButton*>();
+    EXPECT_EQ(button->text(), QStringLiteral("#FF112233"));
+    EXPECT_EQ(button->colour().rgba(), 0xFF112233u);
+    button->click();
+    settle();
+    picker = openColorPicker(colour);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentColor().rgba(), 0xFF112233u);
+    picker->reject();
+    settle();
 
     // Options given as numbers: the first one writes "1"; a value matching none shows an empty face.
     PropertyField* select = field("s", R"({"tool":"select","selectOptions":[1,2]})", R"("9")");
@@ -164,6 +176,42 @@ TEST_F(PropertyFieldKindsTest, CodeBoxIsTheEmbeddedEditorOnlyWhenPagesCanBeMade)
     ASSERT_TRUE(waitUntil([&] { return box->codeController() && box->codeController()->isAttached(); }));
     EXPECT_EQ(pages.last()->calls().at(0)["args"]["options"]["value"], Json("c{}"));
     EXPECT_EQ(pages.made.size(), 2u);
+}
+
+TEST_F(PropertyFieldKindsTest, AComponentsCodeFieldRegistersItsPropsDeclarationsOnceItsEditorIsReady)
+{
+    code_editor::testing::FakePages pages;
+    pages.prepare = &code_editor::testing::FakePages::answering;
+    const Json all = Json::parse(R"({"code":"<b/>","propsSchema":{"headline":{"type":"string"}}})");
+    const auto declarationsOf = [](const code_editor::testing::FakeMonacoPage& page) {
+        QStringList sent;
+        for (const Json& call : page.calls())
+            if (call["method"] == Json("selvo.setCustomPropsTypes"))
+                sent << QString::fromStdString(call["args"]["content"]->get<std::string>());
+        return sent;
+    };
+    auto* made = new PropertyField(
+        QStringLiteral("code"), Json::parse(R"({"tool":"customComponentCode"})"), Json("<b/>"), [](std::optional<Json>) {},
+        PropertyField::Extras{.onAiEditCustomComponent = [](QWidget*, AiCustomComponentEdit) -> QCoro::Task<> { co_return; },
+                              .allProps = all,
+                              .onUpdateProperty = [](const std::string&, std::optional<Json>) {}},
+        window.get());
+    made->show();
+    auto* box = made->findChild<CodeBox*>();
+    ASSERT_NE(box->codeController(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !declarationsOf(*pages.last()).isEmpty(); }));
+    const QStringList sent = declarationsOf(*pages.last());
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].contains(QLatin1String("  headline: string;\n"))) << sent[0].toStdString();
+    EXPECT_TRUE(sent[0].contains(QLatin1String("declare const props: SelvoCustomComponentProps;"))) << sent[0].toStdString();
+    // After the editor's own create call.
+    EXPECT_EQ(pages.last()->calls().at(0)["method"], Json("editor.create"));
+    EXPECT_EQ(pages.last()->calls().at(0)["args"]["options"]["language"], Json("typescript"));
+
+    // A text from elsewhere makes a new editor, which gets them too.
+    box->replaceText(QStringLiteral("<i/>"));
+    ASSERT_TRUE(waitUntil([&] { return pages.made.size() == 2 && !declarationsOf(*pages.last()).isEmpty(); }));
+    EXPECT_EQ(declarationsOf(*pages.last()), sent);
 }
 
 TEST(ArrayObjectValues, DefaultsMovesAndFieldEdits)

@@ -20,7 +20,10 @@ TEST(PropertyValues, ColourFromIntegerOrTextAndItsLabel)
         {"4294901760", "#FFFF0000"},          // an integer as it is
         {"\"4294901760\"", "#FFFF0000"},      // decimal text
         {"\"0xFF00FF00\"", "#FF00FF00"},      // hexadecimal text
-        {"\"#FF0000\"", "#FFFFFFFF"},         // anything else: opaque white
+        {"\"#1E88E5\"", "#FF1E88E5"},         // "#RRGGBB" is opaque
+        {"\"#801E88E5\"", "#801E88E5"},       // "#AARRGGBB"
+        {"\"#F00\"", "#FFFFFFFF"},            // anything else: opaque white
+        {"\"#GG0000\"", "#FFFFFFFF"},
         {"\"99999999999999999999999\"", "#FFFFFFFF"},  // too long for 64 bits
         {"8589934591", "#FFFFFFFF"},          // only the low 32 bits
         {"4278190335.0", "#FF0000FF"},

@@ -34,7 +34,7 @@ TEST(PropertyColour, ValuesReadAsArgb)
         const char* value;
         quint32 argb;
     } cases[] = {{"4294901760", 0xFFFF0000}, {"\"4294901760\"", 0xFFFF0000}, {"\"0xff00ff00\"", 0xFF00FF00},
-                 {"\"#FF0000\"", 0xFFFFFFFF}, {"null", 0xFFFFFFFF},         {"true", 0xFFFFFFFF}};
+                 {"\"#FF0000\"", 0xFFFF0000}, {"null", 0xFFFFFFFF},         {"true", 0xFFFFFFFF}};
     for (const auto& c : cases)
         EXPECT_EQ(propColorValue(Json::parse(c.value)), c.argb) << c.value;
 }

@@ -3,6 +3,7 @@
 // two editors, apply and its refusals, read-only schemas, Cancel.
 #include "selvo_deroruda/src/code_editor/monaco_controller.h"
 #include "selvo_deroruda/src/code_editor/monaco_editor.h"
+#include "selvo_deroruda/src/code_editor/template_json/full_json_apply.h"
 #include "selvo_deroruda/src/code_editor/template_json/template_json_editor_panel.h"
 #include "selvo_deroruda/src/code_editor/tests/fake_monaco_page.h"
 #include "selvo_deroruda/src/core/clock_delay.h"
@@ -16,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -24,6 +27,7 @@ namespace {
 
 using code_editor::MonacoController;
 using code_editor::MonacoEditor;
+using code_editor::NativeMonacoBridge;
 using code_editor::testing::FakeMonacoPage;
 using code_editor::testing::FakePages;
 using template_doc::TemplateEditorController;
@@ -184,6 +188,49 @@ TEST_F(FullJsonEditorTest, CancelAndEscapeLeaveTheControllerAlone)
     advance(50);
     EXPECT_EQ(find<TemplateFullJsonEditorPanel>(QStringLiteral("templateFullJsonEditor")), nullptr);
     EXPECT_EQ(view->controller(), before);
+
+    // Escape typed in the web editor's text, which keeps the keys, comes back from the page.
+    pages.prepare = &FakePages::answering;
+    TemplateFullJsonEditorPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    MonacoEditor* schemaEditor = editor("templateFullJsonSchemaEditor");
+    ASSERT_TRUE(waitFor([&] { return panel->schemaController()->isAttached(); }, 3000));
+    auto* page = static_cast<FakeMonacoPage*>(schemaEditor->bridge()->page());
+    page->event("editor.escape", Json::object({{"editorId", Json(schemaEditor->editorId()->toStdString())}}));
+    ASSERT_TRUE(waitFor([&] { return !find<TemplateFullJsonEditorPanel>(QStringLiteral("templateFullJsonEditor")); }, 3000));
+    EXPECT_EQ(view->controller(), before);
+}
+
+TEST_F(FullJsonEditorTest, AnEditorFactoryThatFailsShowsTheErrorLineAndThePlainBoxKeepsTheDocument)
+{
+    NativeMonacoBridge::setPageFactory([]() -> std::unique_ptr<code_editor::MonacoPage> {
+        throw std::runtime_error("the web engine did not start");
+    });
+    TemplateEditorView* view = openRoute("s1");
+    ASSERT_NE(view->controller(), nullptr);
+    QPointer<TemplateEditorController> before = view->controller();
+    TemplateFullJsonEditorPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    MonacoEditor* schemaEditor = editor("templateFullJsonSchemaEditor");
+    ASSERT_TRUE(waitFor([&] { return schemaEditor->errorText().has_value(); }, 3000));
+    EXPECT_TRUE(schemaEditor->findChild<QLabel*>(QStringLiteral("monacoEditorError"))->isVisible());
+    EXPECT_TRUE(schemaEditor->findChild<QLabel*>(QStringLiteral("monacoEditorError"))->text().contains("the web engine did not start"));
+    auto* schemaText = schemaEditor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPlain"));
+    ASSERT_NE(schemaText, nullptr);
+    EXPECT_EQ(Json::parse(schemaText->toPlainText().toStdString()), before->rawSchema());
+
+    // The document is edited in its plain box and applied as from the web editor.
+    find<QTabBar>(QStringLiteral("templateFullJsonTabs"))->setCurrentIndex(1);
+    MonacoEditor* dataEditor = editor("templateFullJsonDataEditor");
+    ASSERT_TRUE(waitFor([&] { return dataEditor->errorText().has_value(); }, 3000));
+    auto* dataText = dataEditor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPlain"));
+    ASSERT_NE(dataText, nullptr);
+    EXPECT_EQ(dataText->toPlainText(), template_json::documentEditorText(*before));
+    dataText->setPlainText(
+        QStringLiteral(R"({"pages":{"landing":{"sections":{"main":{"components":[{"type":"hero","instanceId":"h7"}]}}}}})"));
+    apply();
+    ASSERT_TRUE(waitFor([&] { return view->controller() && view->controller() != before; }, 3000));
+    EXPECT_EQ(view->controller()->currentPageId(), "landing");
 }
 
 TEST_F(FullJsonEditorTest, OneApplyAtATimeWithItsBusyLabel)
