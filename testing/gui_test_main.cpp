@@ -1,14 +1,16 @@
+#include "testing/own_places.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStyleFactory>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto places = selvo::testing::ownPlaces();
     QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

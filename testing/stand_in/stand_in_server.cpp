@@ -599,6 +599,12 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     server.set_tcp_nodelay(true);  // answers are written in two parts: no Nagle wait between them
     server.set_read_timeout(5, 0);
     server.set_payload_max_length(64 * 1024 * 1024);
+    // The library's default shares the port (SO_REUSEPORT): a second server
+    // on a fixed port would bind beside the first and take half its calls.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { m_impl->handle(req, res, req.body); };
     // Writes read their body raw, so that multipart bodies reach the log as sent.
     auto withBody = [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {

@@ -9,6 +9,7 @@
 #include <QResource>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <stdexcept>
@@ -24,6 +25,7 @@ constexpr qsizetype kMaxHead = 16 * 1024;
 
 MonacoAssetServer* g_server = nullptr;
 int g_starts = 0;
+std::chrono::milliseconds g_headTimeout{10000};
 
 AssetLoader& loaderSlot()
 {
@@ -59,6 +61,7 @@ QByteArray reasonFor(int status)
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 431: return "Request Header Fields Too Large";
     case 400: return "Bad Request";
     default: return "Internal Server Error";
@@ -164,6 +167,12 @@ void MonacoAssetServer::setAssetLoader(AssetLoader loader) { loaderSlot() = std:
 
 int MonacoAssetServer::startCount() { return g_starts; }
 
+void MonacoAssetServer::setHeadTimeout(std::chrono::milliseconds timeout) { g_headTimeout = timeout; }
+
+std::chrono::milliseconds MonacoAssetServer::headTimeout() { return g_headTimeout; }
+
+int MonacoAssetServer::openConnections() const { return int(m_server->findChildren<QTcpSocket*>().size()); }
+
 QCoro::Task<MonacoAssetServer*> MonacoAssetServer::instance()
 {
     // The start does not suspend, so two callers in the same turn already
@@ -199,6 +208,15 @@ void MonacoAssetServer::onConnection()
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        // A peer that opens a connection and never finishes its head does not
+        // keep it, nor its buffer, for the life of the process.
+        QTimer::singleShot(g_headTimeout, socket, [socket] {
+            if (socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->setProperty("head", QVariant());
+            writeAnswer(socket, {.status = 408}, false);
+        });
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -57,6 +58,12 @@ public:
     static std::optional<QByteArray> packagedAsset(const QString& key);
     // Tests serve their own files.
     static void setAssetLoader(AssetLoader loader);
+    // A connection whose request head is not complete this long after it
+    // opened is answered 408 and closed (10 s; tests shorten it).
+    static void setHeadTimeout(std::chrono::milliseconds timeout);
+    [[nodiscard]] static std::chrono::milliseconds headTimeout();
+    // Connections open now, answered or not.
+    [[nodiscard]] int openConnections() const;
 
     [[nodiscard]] quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>", no trailing slash.

@@ -73,6 +73,9 @@ Route::Route(Options options, QWidget* content) : m_options(std::move(options)),
 
 Route::~Route()
 {
+    // The children go after this body, in ~QWidget, and clear the focus as
+    // they go: the application's signal must not reach this route by then.
+    disconnect(m_focusConnection);
     m_completion->complete(std::nullopt);
 }
 
@@ -97,7 +100,8 @@ void Route::open(OverlayHost* host)
     m_content->show();
     setFocus(Qt::OtherFocusReason);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+        m_focusConnection =
+            connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
     m_transition->forward();
 }
 

@@ -112,6 +112,7 @@ private:
     QPointer<QWidget> m_opener;  // takes the focus back on close
     std::function<void()> m_escapeHandler;
     Animation* m_transition = nullptr;
+    QMetaObject::Connection m_focusConnection;
     std::shared_ptr<RouteCompletion> m_completion = std::make_shared<RouteCompletion>();
 };
 

@@ -1,10 +1,16 @@
 #include "selvo_deroruda/src/stores/network_image.h"
 
+#include <algorithm>
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace selvo::ui {
+
+namespace {
+constexpr qint64 kMaxNetworkPictureBytes = qint64{20} << 20;
+}
 
 NetworkImageCache::NetworkImageCache(QObject* parent)
     : QObject(parent)
@@ -20,10 +26,9 @@ NetworkImageCache& NetworkImageCache::instance()
 
 std::optional<QImage> NetworkImageCache::image(const QString& url) const
 {
-    const auto it = m_images.constFind(url);
-    if (it == m_images.constEnd())
-        return std::nullopt;
-    return *it;
+    if (const QImage* picture = m_images.object(url))
+        return *picture;
+    return std::nullopt;
 }
 
 void NetworkImageCache::load(const QString& url, QObject* context, std::function<void()> onDone)
@@ -48,6 +53,10 @@ void NetworkImageCache::load(const QString& url, QObject* context, std::function
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxNetworkPictureBytes || total > kMaxNetworkPictureBytes)
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
         QImage picture;
@@ -56,7 +65,7 @@ void NetworkImageCache::load(const QString& url, QObject* context, std::function
         if (picture.isNull())
             m_failed.insert(url);
         else
-            m_images.insert(url, picture);
+            keep(url, std::move(picture));
         finish(url);
     });
 }
@@ -64,8 +73,21 @@ void NetworkImageCache::load(const QString& url, QObject* context, std::function
 void NetworkImageCache::insert(const QString& url, QImage image)
 {
     m_failed.remove(url);
-    m_images.insert(url, std::move(image));
+    keep(url, std::move(image));
     finish(url);
+}
+
+void NetworkImageCache::keep(const QString& url, QImage image)
+{
+    // A picture beyond the whole bound is held alone rather than dropped:
+    // dropped, every paint of it would fetch it again.
+    const qsizetype cost = std::clamp<qsizetype>(image.sizeInBytes() / 1024, 1, m_images.maxCost());
+    m_images.insert(url, new QImage(std::move(image)), cost);
+}
+
+void NetworkImageCache::setMaxBytes(qint64 bytes)
+{
+    m_images.setMaxCost(qsizetype(std::max<qint64>(1, bytes / 1024)));
 }
 
 void NetworkImageCache::clear()

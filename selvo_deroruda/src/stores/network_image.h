@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -17,7 +18,10 @@ namespace selvo::ui {
 
 // The process-wide cache of pictures loaded from the network (store logos,
 // photographs, tile pictures): each address is fetched once; a failure is
-// remembered, and the views show their placeholder for it.
+// remembered, and the views show their placeholder for it. The decoded
+// pictures held stay under a bound in bytes (the least recently used go
+// first; one picture larger than the bound is held alone); an answer over
+// 20 MB is cut off and counts as failed.
 class NetworkImageCache final : public QObject {
     Q_OBJECT
 public:
@@ -33,12 +37,18 @@ public:
     void insert(const QString& url, QImage image);
     void clear();
 
+    // The bound on the decoded pictures held (96 MiB by default).
+    void setMaxBytes(qint64 bytes);
+    [[nodiscard]] qint64 maxBytes() const { return qint64(m_images.maxCost()) * 1024; }
+    [[nodiscard]] qint64 heldBytes() const { return qint64(m_images.totalCost()) * 1024; }
+
 private:
     explicit NetworkImageCache(QObject* parent = nullptr);
     void finish(const QString& url);
+    void keep(const QString& url, QImage image);
 
     QNetworkAccessManager* m_network;
-    QHash<QString, QImage> m_images;
+    QCache<QString, QImage> m_images{96 * 1024};  // cost in KiB of pixels
     QSet<QString> m_failed;
     QHash<QString, std::vector<std::pair<QPointer<QObject>, std::function<void()>>>> m_waiting;
 };

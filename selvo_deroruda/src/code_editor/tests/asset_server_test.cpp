@@ -209,6 +209,29 @@ TEST_F(AssetServerTest, RefusesOtherHostsMethodsAndEscapes)
     EXPECT_EQ(get("/packages/code_editor/a/icon.svg").status, 200);
 }
 
+TEST_F(AssetServerTest, AHeadThatNeverEndsTimesOutAndFreesItsConnection)
+{
+    const auto kept = MonacoAssetServer::headTimeout();
+    MonacoAssetServer::setHeadTimeout(std::chrono::milliseconds(300));
+    const int before = server->openConnections();
+    QTcpSocket silent;  // opens and sends nothing
+    silent.connectToHost(QHostAddress::LocalHost, server->port());
+    // A partial head, then nothing more.
+    const RawAnswer stalled = request(server->port(), "GET /packages/code_editor/a/icon.svg HTTP/1.1\r\nHost: ");
+    EXPECT_EQ(stalled.status, 408);
+    QByteArray told;
+    EXPECT_TRUE(waitUntil([&] {
+        told += silent.readAll();
+        return silent.state() == QAbstractSocket::UnconnectedState;
+    }));
+    told += silent.readAll();
+    EXPECT_TRUE(told.startsWith("HTTP/1.1 408 ")) << told.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return server->openConnections() == before; }));
+    // A whole head in time is still answered.
+    EXPECT_EQ(get("/packages/code_editor/a/icon.svg").status, 200);
+    MonacoAssetServer::setHeadTimeout(kept);
+}
+
 TEST_F(AssetServerTest, OneServerPerProcess)
 {
     auto first = MonacoAssetServer::instance();

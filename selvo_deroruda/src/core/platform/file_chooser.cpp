@@ -65,7 +65,10 @@ QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog)
     });
     QObject::connect(dialog, &QObject::destroyed, [state] { state->finish(std::nullopt); });
     dialog->open();
-    std::optional<QStringList> files = co_await DialogAnswerAwait{state};
+    // A named awaiter: GCC 12 can destroy a temporary of a co_await twice,
+    // and this one holds a share of the answer.
+    DialogAnswerAwait answer{state};
+    std::optional<QStringList> files = co_await answer;
     co_return files;
 }
 
