@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -287,11 +288,11 @@ QCoro::Task<> BrandingStepContent::saveImages()
     update.logoUrl = logo;
     if (!logo)
         update.setToNull = {"logoUrl"};
-    const QString id = QString::fromStdString(m_store.id);
     const QString error = dashboardText(this, DashboardText::error);
     bool failed = false;
     try {
-        co_await sv.stores.update(std::move(update), id);
+        auto saving = StoreWriteQueue::of(this).send(m_store.id, std::move(update));
+        co_await std::move(saving);
         qCInfo(lcOnboardingSteps) << "images saved";
     } catch (const std::exception& e) {
         qCWarning(lcOnboardingSteps) << "Failed to save images:" << e.what();

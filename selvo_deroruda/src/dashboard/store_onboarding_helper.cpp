@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/dashboard/store_onboarding_view.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/panel.h"
 
 #include <QPointer>
@@ -20,7 +21,15 @@ Route* openStoreOnboardingPanel(QWidget* context, Store store, OnboardingFeature
                                                        .solid = true,
                                                    });
     content->setObjectName(QStringLiteral("onboardingPanel"));
-    return openPanel(context, content, PanelOptions{.mode = PanelMode::automatic, .barrierDismissible = false});
+    Route* route = openPanel(context, content, PanelOptions{.mode = PanelMode::automatic, .barrierDismissible = false});
+    // Escape is the panel's Skip: the dismissal is written, so the wizard does
+    // not open again at the next start.
+    QPointer<StoreOnboardingView> guard(view);
+    route->setEscapeHandler([guard] {
+        if (guard)
+            guard->skip();
+    });
+    return route;
 }
 
 QCoro::Task<> showStoreOnboardingPanel(QWidget* context, Store store, OnboardingFeatureSource feature)
@@ -61,11 +70,12 @@ QCoro::Task<> StoreOnboardingHelper::showOnboardingManually(QWidget* context, St
     co_await showStoreOnboardingPanel(context, std::move(store), std::move(feature));
 }
 
-QCoro::Task<> StoreOnboardingHelper::resetOnboarding(Store store)
+QCoro::Task<> StoreOnboardingHelper::resetOnboarding(Store store, const QObject* context)
 {
     const QString id = QString::fromStdString(store.id);
     std::vector<const char*> keys{kOnboardingSkipped, kOnboardingPassed};
-    co_await writeOnboardingMarks(id, std::move(keys), false);
+    auto writing = writeOnboardingMarks(StoreWriteQueue::of(context), id, std::move(keys), false);
+    co_await std::move(writing);
 }
 
 }  // namespace selvo::ui

@@ -27,9 +27,9 @@ public:
     static QCoro::Task<> showIfNeeded(QWidget* context, OnboardingFeatureSource feature);
     // No condition applies.
     static QCoro::Task<> showOnboardingManually(QWidget* context, Store store, OnboardingFeatureSource feature);
-    // Removes both marks (from the metadata as the server holds it); failures
-    // reach the caller.
-    static QCoro::Task<> resetOnboarding(Store store);
+    // Removes both marks (from the metadata as the server holds it) on the
+    // write queue of the context's stores holder; failures reach the caller.
+    static QCoro::Task<> resetOnboarding(Store store, const QObject* context = nullptr);
 };
 
 }  // namespace selvo::ui

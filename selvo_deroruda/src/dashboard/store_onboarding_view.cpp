@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/dashboard/onboarding_steps.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
@@ -82,15 +83,17 @@ SelvoCard* pill(QWidget* parent)
 
 }  // namespace
 
-QCoro::Task<> writeOnboardingMarks(QString storeId, std::vector<const char*> keys, bool set)
+QCoro::Task<> writeOnboardingMarks(StoreWriteQueue& queue, QString storeId, std::vector<const char*> keys, bool set)
 {
-    const Store fresh = co_await sv.stores.find(storeId);
-    JsonMap metadata = fresh.metadata;
-    for (const char* key : keys)
-        metadata = metadataWithMark(metadata, key, set);
-    StoreUpdate update;
-    update.metadata = std::move(metadata);
-    co_await sv.stores.update(std::move(update), storeId);
+    auto writing = queue.writeFromServer(storeId.toStdString(), [keys = std::move(keys), set](const Store& fresh) {
+        JsonMap metadata = fresh.metadata;
+        for (const char* key : keys)
+            metadata = metadataWithMark(metadata, key, set);
+        StoreUpdate update;
+        update.metadata = std::move(metadata);
+        return std::optional<StoreUpdate>(std::move(update));
+    });
+    co_await std::move(writing);
 }
 
 StoreOnboardingView::StoreOnboardingView(Store store, OnboardingFeatureSource feature, QWidget* parent)
@@ -194,15 +197,16 @@ void StoreOnboardingView::next()
     const OnboardingStep target = nextEnabledStep(m_current, feature());
     if (target == OnboardingStep::complete) {
         const QString id = QString::fromStdString(m_store.id);
-        [](QString storeId) -> QCoro::Task<> {
+        [](QPointer<StoreWriteQueue> queue, QString storeId) -> QCoro::Task<> {
             try {
                 std::vector<const char*> keys{kOnboardingPassed};
-                co_await writeOnboardingMarks(storeId, std::move(keys), true);
+                auto writing = writeOnboardingMarks(*queue, storeId, std::move(keys), true);
+                co_await std::move(writing);
                 qCInfo(lcOnboarding) << "onboarding passed";
             } catch (const std::exception& e) {
                 qCWarning(lcOnboarding).noquote() << "Failed to save onboarding passed status: " + QString::fromUtf8(e.what());
             }
-        }(id);
+        }(&StoreWriteQueue::of(this), id);
     }
     goToStep(target, true);
 }
@@ -220,7 +224,8 @@ QCoro::Task<> StoreOnboardingView::skip()
     m_skip->setEnabled(false);
     try {
         std::vector<const char*> keys{kOnboardingSkipped};
-        co_await writeOnboardingMarks(id, std::move(keys), true);
+        auto writing = writeOnboardingMarks(StoreWriteQueue::of(this), id, std::move(keys), true);
+        co_await std::move(writing);
         qCInfo(lcOnboarding) << "onboarding skipped";
     } catch (const std::exception& e) {
         qCWarning(lcOnboarding).noquote() << "Failed to save onboarding skip status: " + QString::fromUtf8(e.what());

@@ -18,6 +18,7 @@ namespace selvo::ui {
 class Animation;
 class SelvoCard;
 class StepProgressBar;
+class StoreWriteQueue;
 
 // The wizard inside the onboarding panel: header (step mark, title, counter,
 // progress), the step's content sliding in, and the action bar (Skip, Back,
@@ -72,8 +73,8 @@ private:
 };
 
 // Sets (or, for `set` false, removes) onboarding marks in the store's metadata
-// as the server holds it now: the store is read again first and no other key
-// changes. Throws when a request fails.
-QCoro::Task<> writeOnboardingMarks(QString storeId, std::vector<const char*> keys, bool set);
+// as the server holds it when the store's turn on `queue` comes: the store is
+// read again first and no other key changes. Throws when a request fails.
+QCoro::Task<> writeOnboardingMarks(StoreWriteQueue& queue, QString storeId, std::vector<const char*> keys, bool set);
 
 }  // namespace selvo::ui

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/media/save_exported_image.h"
 #include "selvo_deroruda/src/pickers/pickers.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/flow_layout.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -351,7 +352,7 @@ QCoro::Task<> LogoStudioWizardView::applyUrl(QString url, bool asIcon)
     StoreUpdate update;
     (asIcon ? update.iconUrl : update.logoUrl) = url.toStdString();
     try {
-        auto saving = sv.stores.update(std::move(update), QString::fromStdString(store->id));
+        auto saving = StoreWriteQueue::of(this).send(store->id, std::move(update));
         co_await std::move(saving);
         if (!guard)
             co_return;

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/kit_texts.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/src/stores/wait_for.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -75,25 +76,13 @@ bool holdsUpdate(const Store& store, const StoreUpdate& update)
     return true;
 }
 
-// Suspends until the writer hands this write the turn (or goes away).
-struct StoreSettingsWriter::Turn {
-    StoreSettingsWriter* writer;
-    [[nodiscard]] bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) { writer->m_waiting.push_back(handle); }
-    void await_resume() const noexcept {}
-};
-
-// Hands the turn on when a write ends, however it ends.
-struct StoreSettingsWriter::TurnRelease {
+// Counts a write out when it ends, however it ends.
+struct StoreSettingsWriter::Settle {
     QPointer<StoreSettingsWriter> writer;
-    ~TurnRelease()
+    ~Settle()
     {
-        if (writer) {
-            --writer->m_pending;
-            writer->passTurn();
-            if (writer->m_pending == 0)
-                emit writer->settled();
-        }
+        if (writer && --writer->m_pending == 0)
+            emit writer->settled();
     }
 };
 
@@ -102,27 +91,11 @@ StoreSettingsWriter::StoreSettingsWriter(QWidget* screen, ReraviriStoresBloc* st
 {
 }
 
-StoreSettingsWriter::~StoreSettingsWriter()
-{
-    // Waiting writes resume once this object is gone and then send nothing.
-    for (auto handle : std::exchange(m_waiting, {}))
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
-}
+StoreSettingsWriter::~StoreSettingsWriter() = default;
 
 const Store* StoreSettingsWriter::store() const
 {
     return m_stores ? routeStore(m_stores->state(), m_storeId) : nullptr;
-}
-
-void StoreSettingsWriter::passTurn()
-{
-    if (m_waiting.empty()) {
-        m_busy = false;
-        return;
-    }
-    auto handle = m_waiting.front();
-    m_waiting.pop_front();
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> StoreSettingsWriter::waitUntilHeld(StoreUpdate update)
@@ -142,13 +115,16 @@ QCoro::Task<bool> StoreSettingsWriter::write(Build build, WriteFeedback feedback
 {
     QPointer<StoreSettingsWriter> guard(this);
     ++m_pending;
-    if (m_busy) {
-        co_await Turn{this};
-        if (!guard)
-            co_return false;
-    }
-    m_busy = true;
-    TurnRelease release{guard};
+    const Settle settle{guard};
+    // Waiting writes of a screen that went away meanwhile send nothing.
+    QPointer<StoreWriteQueue> queue(&StoreWriteQueue::ofHolder(m_stores));
+    const std::string id = m_storeId.toStdString();
+    auto acquiring = queue->acquire(id);
+    if (!co_await std::move(acquiring))
+        co_return false;
+    const StoreWriteQueue::Lease lease(queue, id);
+    if (!guard)
+        co_return false;
 
     const Store* store = this->store();
     if (!store || !m_screen)

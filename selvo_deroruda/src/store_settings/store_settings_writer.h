@@ -1,8 +1,9 @@
 #pragma once
 
 // The write path of every store-level setting: a StoreUpdate carrying one key,
-// built from the route's store when its turn comes and sent one at a time per
-// screen, with the "Update..." and "Updated successfully" snack bars.
+// built from the route's store when its turn comes and sent on the store's
+// write queue (stores/store_write_queue.h, shared with every other store
+// write), with the "Update..." and "Updated successfully" snack bars.
 
 #include "selvo/stores/store_update.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -12,8 +13,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <coroutine>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -55,9 +54,10 @@ void showWriteFailure(QWidget* context, const std::exception_ptr& failure);
 // Whether the store already holds every key of the update as sent.
 [[nodiscard]] bool holdsUpdate(const Store& store, const StoreUpdate& update);
 
-// One screen's writer. Writes wait for the ones before them; each builds its
-// update from the route's store as the holder has it then, after the holder
-// has taken the previous write, so quick changes never undo each other.
+// One screen's writer on the store's write queue. Writes wait for the ones
+// before them (of this screen or any other); each builds its update from the
+// route's store as the holder has it then, after the holder has taken the
+// previous write, so quick changes never undo each other.
 class StoreSettingsWriter final : public QObject {
     Q_OBJECT
 public:
@@ -90,18 +90,13 @@ signals:
     void settled();
 
 private:
-    struct Turn;
-    friend struct Turn;
-    struct TurnRelease;
-    void passTurn();
+    struct Settle;
     QCoro::Task<> waitUntilHeld(StoreUpdate update);
 
     QPointer<QWidget> m_screen;
     QPointer<ReraviriStoresBloc> m_stores;
     QString m_storeId;
-    bool m_busy = false;
     int m_pending = 0;
-    std::deque<std::coroutine_handle<>> m_waiting;
 };
 
 }  // namespace store_settings

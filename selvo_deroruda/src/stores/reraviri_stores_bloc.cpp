@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
@@ -447,7 +448,8 @@ QCoro::Task<> ReraviriStoresBloc::onUpdate(QString storeId, StoreUpdate update)
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::updating, .error = std::nullopt}));
     std::exception_ptr failure;
     try {
-        co_await sv.stores.update(std::move(update), storeId);
+        auto sending = StoreWriteQueue::ofHolder(this).send(storeId.toStdString(), std::move(update));
+        co_await std::move(sending);
         if (guard)
             emitState(m_state.copyWith({.status = ReraviriStoresStatus::updated}));
     } catch (...) {

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/template_editor_frame.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -47,7 +48,7 @@ QCoro::Task<> ensureStoreTemplateId(QPointer<TemplateEditorView> view, Store sto
         co_return;
     StoreUpdate update;
     update.templateId = listingId;
-    auto task = sv.stores.update(std::move(update), QString::fromStdString(store.id));
+    auto task = StoreWriteQueue::of(view).send(store.id, std::move(update));
     co_await std::move(task);
     if (!view)
         co_return;

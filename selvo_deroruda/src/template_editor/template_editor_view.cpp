@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/template_doc/template_service.h"
 #include "selvo_deroruda/src/template_inspector/ai_run_context.h"
@@ -209,12 +210,13 @@ QCoro::Task<> TemplateEditorView::save()
             auto task = onSave(document);
             co_await std::move(task);
         } else if (m_route) {
-            // The store read again, so metadata keys changed elsewhere meanwhile survive.
-            auto read = sv.stores.find(m_route->storeId);
-            const Store fresh = co_await std::move(read);
-            StoreUpdate update;
-            update.metadata = rules::metadataWithTemplateData(fresh, document.toJson());
-            auto write = sv.stores.update(std::move(update), m_route->storeId);
+            // The store read again on its turn, so metadata keys changed elsewhere meanwhile survive.
+            auto write = StoreWriteQueue::of(this).writeFromServer(
+                m_route->storeId.toStdString(), [document](const Store& fresh) {
+                    StoreUpdate update;
+                    update.metadata = rules::metadataWithTemplateData(fresh, document.toJson());
+                    return std::optional<StoreUpdate>(std::move(update));
+                });
             co_await std::move(write);
             saved = true;
         }

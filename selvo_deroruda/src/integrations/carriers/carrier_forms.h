@@ -56,7 +56,7 @@ struct CarrierFieldOptions {
 // Checks every field; true when all pass (each shows its message).
 bool checkFields(const QList<YalidineTextField*>& fields);
 
-// Form A: sends the write on the window's queue and does not wait; a failure
+// Form A: sends the write on the store's write queue and does not wait; a failure
 // shows the error snack bar. The holder follows the answer.
 void saveWithoutWaiting(QWidget* context, const Store& opener, IntegrationsEdit edit);
 

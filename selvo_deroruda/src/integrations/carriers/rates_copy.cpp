@@ -285,7 +285,7 @@ QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable 
         const ShippingPrice created = co_await std::move(creating);
         StoreUpdate update;
         update.shippingPriceId = created.id;
-        auto updating = sv.stores.update(std::move(update), QString::fromStdString(store.id));
+        auto updating = StoreWriteQueue::of(guard).send(store.id, std::move(update));
         co_await std::move(updating);
         if (guard && navigate)
             go(guard, storePath(store, "/settings/shipping"));
@@ -293,7 +293,7 @@ QCoro::Task<> applyRatesTable(QWidget* context, Store store, ShippingRatesTable 
     }
     StoreUpdate update;
     update.defaultShippingRates = std::move(table);
-    auto updating = sv.stores.update(std::move(update), QString::fromStdString(store.id));
+    auto updating = StoreWriteQueue::of(guard).send(store.id, std::move(update));
     co_await std::move(updating);
     if (guard && navigate)
         go(guard, storePath(store, "/shipping_rates"));

@@ -39,23 +39,6 @@ QString serverMessage(const HttpException& error)
 
 }  // namespace
 
-Store latestStore(const ReraviriStoresBloc* holder, const Store& opener)
-{
-    if (!holder)
-        return opener;
-    const ReraviriStoresState& state = holder->state();
-    if (state.store && state.store->id == opener.id)
-        return *state.store;
-    if (const Store* listed = state.storeById(opener.id))
-        return *listed;
-    return opener;
-}
-
-Store latestStore(const QObject* context, const Store& opener)
-{
-    return latestStore(context ? ReraviriStoresBloc::of(context) : nullptr, opener);
-}
-
 StoreUpdate integrationsUpdate(const Store& base, const IntegrationsEdit& edit)
 {
     StoreIntegrations record = base.integrations;
@@ -64,118 +47,6 @@ StoreUpdate integrationsUpdate(const Store& base, const IntegrationsEdit& edit)
     StoreUpdate update;
     update.integrations = std::move(record);
     return update;
-}
-
-// --- the queue ---
-
-bool IntegrationWriteQueue::Turn::await_ready()
-{
-    Lane& lane = queue->m_lanes[storeId];
-    if (lane.busy)
-        return false;
-    lane.busy = true;
-    return true;
-}
-
-void IntegrationWriteQueue::Turn::await_suspend(std::coroutine_handle<> waiter)
-{
-    handle = waiter;
-    queue->m_lanes[storeId].waiting.push_back(this);
-}
-
-IntegrationWriteQueue::IntegrationWriteQueue(ReraviriStoresBloc* holder, QObject* parent)
-    : QObject(parent), m_holder(holder)
-{
-    setObjectName(QStringLiteral("integrationWriteQueue"));
-}
-
-IntegrationWriteQueue::~IntegrationWriteQueue()
-{
-    // No write is left waiting for ever: each wakes up closed and fails.
-    std::vector<Turn*> waking = std::exchange(m_handedOver, {});
-    for (auto& [id, lane] : m_lanes)
-        waking.insert(waking.end(), lane.waiting.begin(), lane.waiting.end());
-    m_lanes.clear();
-    for (Turn* turn : waking) {
-        turn->closed = true;
-        turn->handle.resume();
-    }
-}
-
-IntegrationWriteQueue& IntegrationWriteQueue::of(const QObject* context)
-{
-    ReraviriStoresBloc* holder = context ? ReraviriStoresBloc::of(context) : nullptr;
-    if (!holder) {
-        static QPointer<IntegrationWriteQueue> shared;
-        if (!shared)
-            shared = new IntegrationWriteQueue(nullptr, QCoreApplication::instance());
-        return *shared;
-    }
-    if (auto* queue = holder->findChild<IntegrationWriteQueue*>(QString(), Qt::FindDirectChildrenOnly))
-        return *queue;
-    return *new IntegrationWriteQueue(holder, holder);
-}
-
-int IntegrationWriteQueue::pending(const std::string& storeId) const
-{
-    const auto it = m_pending.find(storeId);
-    return it == m_pending.end() ? 0 : it->second;
-}
-
-void IntegrationWriteQueue::release(const std::string& storeId)
-{
-    const auto it = m_lanes.find(storeId);
-    if (it == m_lanes.end())
-        return;
-    Lane& lane = it->second;
-    if (lane.waiting.empty()) {
-        m_lanes.erase(it);
-        return;
-    }
-    // The lane stays busy for the next write, which starts on a later turn of
-    // the event loop: after the holder has applied the answer just received.
-    Turn* next = lane.waiting.front();
-    lane.waiting.pop_front();
-    m_handedOver.push_back(next);
-    QMetaObject::invokeMethod(
-        this,
-        [this, next] {
-            const auto at = std::find(m_handedOver.begin(), m_handedOver.end(), next);
-            if (at == m_handedOver.end())
-                return;
-            m_handedOver.erase(at);
-            next->handle.resume();
-        },
-        Qt::QueuedConnection);
-}
-
-QCoro::Task<Store> IntegrationWriteQueue::write(Store opener, IntegrationsEdit edit)
-{
-    QPointer<IntegrationWriteQueue> guard(this);
-    const std::string id = opener.id;
-    ++m_pending[id];
-    Turn turn{this, id};
-    if (!co_await turn)
-        throw RequestCancelled();
-    // Built now, not when the caller opened: the holder's copy is the freshest.
-    StoreUpdate update = integrationsUpdate(latestStore(m_holder, opener), edit);
-    std::exception_ptr failure;
-    std::optional<Store> stored;
-    try {
-        auto sending = sv.stores.update(std::move(update), QString::fromStdString(id));
-        Store answer = co_await std::move(sending);
-        stored = std::move(answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (guard) {
-        if (--m_pending[id] == 0)
-            m_pending.erase(id);
-        release(id);
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return *stored;
 }
 
 // --- saving and disconnecting ---
@@ -224,12 +95,14 @@ QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsE
     QPointer<QWidget> shown(context);
     // The window reports a failure when the panel has gone meanwhile.
     QPointer<QWidget> window(context ? context->window() : nullptr);
-    IntegrationWriteQueue& queue = IntegrationWriteQueue::of(context);
+    StoreWriteQueue& queue = StoreWriteQueue::of(context);
     std::exception_ptr failure;
     std::optional<Store> stored;
     try {
-        auto writing = queue.write(std::move(opener), std::move(edit));
-        Store answer = co_await std::move(writing);
+        auto writing = queue.write(std::move(opener), [edit = std::move(edit)](const Store& latest) {
+            return std::optional<StoreUpdate>(integrationsUpdate(latest, edit));
+        });
+        std::optional<Store> answer = co_await std::move(writing);
         stored = std::move(answer);
     } catch (...) {
         failure = std::current_exception();

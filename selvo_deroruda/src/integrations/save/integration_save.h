@@ -3,26 +3,24 @@
 // The one way every integration card, panel and screen writes a store's
 // integrations record: the record of the freshest copy of the store, with one
 // member replaced (or made none), sent alone in a StoreUpdate through
-// sv.stores.update. Writes to one store go one at a time, each built when its
-// turn comes, after the previous answer has reached the stores holder, so a
-// change that arrived meanwhile (realtime, another integration) is kept.
+// sv.stores.update on the store's write queue (stores/store_write_queue.h):
+// each write is built when its turn comes, after the previous answer has
+// reached the stores holder, so a change that arrived meanwhile (realtime,
+// another integration, a settings screen) is kept.
 
 #include "selvo/integrations/store_integrations.h"
 #include "selvo/stores/store.h"
 #include "selvo/stores/store_update.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
 
-#include <coroutine>
-#include <deque>
 #include <exception>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 class QWidget;
 
@@ -42,57 +40,11 @@ template <typename T>
     return [member, value = std::move(value)](StoreIntegrations& record) { record.*member = value; };
 }
 
-// The holder's copy of the store with the opener's id (its current store first,
-// then its list), else `opener` itself.
-[[nodiscard]] Store latestStore(const ReraviriStoresBloc* holder, const Store& opener);
-[[nodiscard]] Store latestStore(const QObject* context, const Store& opener);
+// The holder's copy of the store (stores/store_write_queue.h).
+using selvo::ui::latestStore;
 
 // The update one write sends: integrations only, nothing to clear.
 [[nodiscard]] StoreUpdate integrationsUpdate(const Store& base, const IntegrationsEdit& edit);
-
-// The write queue of one stores holder (a child of it; a process-wide one when
-// a context has no holder above it). Writes of one store run one at a time in
-// the order asked; writes of different stores do not wait for each other.
-class IntegrationWriteQueue final : public QObject {
-    Q_OBJECT
-public:
-    explicit IntegrationWriteQueue(ReraviriStoresBloc* holder, QObject* parent = nullptr);
-    ~IntegrationWriteQueue() override;
-
-    [[nodiscard]] static IntegrationWriteQueue& of(const QObject* context);
-
-    // Waits for the store's turn, builds the update from latestStore(opener)
-    // and `edit`, sends it and answers the stored store. Fails with the
-    // update's error (SelvoValidationException on 422, the HTTP client's error
-    // otherwise); a queue destroyed while the write waits fails it with
-    // RequestCancelled.
-    QCoro::Task<Store> write(Store opener, IntegrationsEdit edit);
-
-    // Writes of the store sent or waiting.
-    [[nodiscard]] int pending(const std::string& storeId) const;
-
-private:
-    struct Turn;
-    struct Lane {
-        bool busy = false;
-        std::deque<Turn*> waiting;
-    };
-    struct Turn {
-        IntegrationWriteQueue* queue;
-        std::string storeId;
-        std::coroutine_handle<> handle;
-        bool closed = false;
-        [[nodiscard]] bool await_ready();
-        void await_suspend(std::coroutine_handle<> waiter);
-        [[nodiscard]] bool await_resume() const noexcept { return !closed; }
-    };
-    void release(const std::string& storeId);
-
-    ReraviriStoresBloc* m_holder;
-    std::map<std::string, Lane> m_lanes;
-    std::map<std::string, int> m_pending;
-    std::vector<Turn*> m_handedOver;  // given their turn, resumption posted
-};
 
 // How a save reached its end.
 struct SaveOptions {
@@ -106,7 +58,7 @@ struct SaveOptions {
     bool reportFailure = true;
 };
 
-// Saves one edit of the opener's store on the context's queue; rethrows a
+// Saves one edit of the opener's store on the context's store write queue; rethrows a
 // failure after reporting it, so a form ends its busy state and stays open.
 QCoro::Task<Store> saveIntegration(QWidget* context, Store opener, IntegrationsEdit edit, SaveOptions options = {});
 

@@ -264,7 +264,7 @@ TEST_F(IntegrationsApp, PaymentDisconnectsFromTheCardAndFromThePanel)
 TEST_F(IntegrationsApp, WritesToOneStoreGoOneAtATimeEachBuiltAfterThePreviousAnswer)
 {
     openHub();
-    auto& queue = integrations::IntegrationWriteQueue::of(win());
+    auto& queue = StoreWriteQueue::of(win());
     const Store opener = *stores().state().store;
     // The first answer is slow; the server then holds what the first write sent.
     ordered_json answered = *server->find("stores", "s1");

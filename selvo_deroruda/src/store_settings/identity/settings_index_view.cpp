@@ -206,7 +206,7 @@ private:
     {
         QPointer<QWidget> view(context);
         try {
-            auto reset = StoreOnboardingHelper::resetOnboarding(store);
+            auto reset = StoreOnboardingHelper::resetOnboarding(store, context);
             co_await std::move(reset);
         } catch (...) {
             if (view)

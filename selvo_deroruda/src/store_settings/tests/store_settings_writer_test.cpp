@@ -1,11 +1,16 @@
 #include "selvo_deroruda/src/store_settings/store_settings_writer.h"
 
 #include "selvo/core/validation_exception.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/store_settings/tests/store_settings_fixture.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
+
+#include <algorithm>
+#include <atomic>
 
 namespace selvo::ui::store_settings {
 namespace {
@@ -106,6 +111,40 @@ TEST_F(StoreSettingsWriterTest, FeedbackAroundAnAcceptedWriteAndARefusalThatFree
     EXPECT_THROW(selvo::testing::runTask(writer->write(flipSwitch())), SelvoValidationException);
     EXPECT_TRUE(selvo::testing::runTask(writer->write(appendStatus("B"))));
     EXPECT_EQ(writer->pending(), 0);
+}
+
+TEST_F(StoreSettingsWriterTest, ASettingsSaveAndAnIntegrationSaveStartedTogetherBothReachTheServer)
+{
+    // Slow answers: on two queues both writes would be in flight at once.
+    std::atomic<int> inFlight = 0;
+    std::atomic<int> most = 0;
+    StoresTestEnv::server().route("PUT", "/stores/s1", [&](const LoggedRequest&) -> std::optional<Answer> {
+        most = std::max(most.load(), ++inFlight);
+        QThread::msleep(150);
+        --inFlight;
+        return std::nullopt;
+    });
+    const bool before = stores->state().store->configs->customStatusEnabled;
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+    writer->writeDetached(flipSwitch());
+    auto integration = integrations::saveIntegration(
+        page, *stores->state().store,
+        integrations::replaceMember(&StoreIntegrations::googleAnalytics,
+                                    std::optional<GoogleAnalyticsIntegration>(GoogleAnalyticsIntegration{.id = "G-7"})),
+        {.publishAndClose = false});
+    const StoreWriteQueue& queue = StoreWriteQueue::of(page);
+    EXPECT_EQ(queue.pending("s1"), 2);
+    ASSERT_TRUE(waitFor([&] { return queue.pending("s1") == 0; }, 5000));
+    selvo::testing::runTask(std::move(integration));
+
+    const auto writes = storeWrites();
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0]["configs"]["customStatusEnabled"], !before);
+    EXPECT_EQ(writes[1]["integrations"]["googleAnalytics"]["id"], "G-7");
+    EXPECT_EQ(most.load(), 1);
+    const ordered_json held = seedStore("s1");
+    EXPECT_EQ(held["configs"]["customStatusEnabled"], !before);
+    EXPECT_EQ(held["integrations"]["googleAnalytics"]["id"], "G-7");
 }
 
 TEST(StoreSettingsWriterRules, UpdatesCarryOneKeyAndTheWholeMetadata)

@@ -1,0 +1,108 @@
+#pragma once
+
+// The one write queue of a store: every screen that changes a store (settings,
+// integration cards, pixel forms, carrier cards, editors) sends its update on
+// the lane of that store, so two writes of one store never run at once and a
+// write built when its turn comes starts from the store as the previous one
+// left it.
+
+#include "selvo/stores/store.h"
+#include "selvo/stores/store_update.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <coroutine>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace selvo::ui {
+
+class ReraviriStoresBloc;
+
+// The holder's copy of the store with the opener's id (its current store
+// first, then its list), else `opener` itself.
+[[nodiscard]] Store latestStore(const ReraviriStoresBloc* holder, const Store& opener);
+[[nodiscard]] Store latestStore(const QObject* context, const Store& opener);
+
+// The write queue of one stores holder (a child of it, made on first use; a
+// process-wide one when a context has no holder above it). Writes of one store
+// run one at a time in the order asked; the next one starts on a later turn of
+// the event loop, after the holder has applied the answer just received.
+// Writes of different stores do not wait for each other.
+class StoreWriteQueue final : public QObject {
+    Q_OBJECT
+public:
+    // The update to send, built from the freshest copy of the store; none sends nothing.
+    using Build = std::function<std::optional<StoreUpdate>(const Store& latest)>;
+
+    explicit StoreWriteQueue(ReraviriStoresBloc* holder, QObject* parent = nullptr);
+    ~StoreWriteQueue() override;
+
+    [[nodiscard]] static StoreWriteQueue& of(const QObject* context);
+    [[nodiscard]] static StoreWriteQueue& ofHolder(ReraviriStoresBloc* holder);
+
+    [[nodiscard]] ReraviriStoresBloc* holder() const { return m_holder; }
+
+    // Waits for the store's turn: true once the caller holds it (a Lease hands
+    // it on), false when the queue went away meanwhile.
+    QCoro::Task<bool> acquire(std::string storeId);
+
+    // Holds a store's turn from acquire() until destroyed, then hands it on.
+    class Lease final {
+    public:
+        Lease(StoreWriteQueue* queue, std::string storeId) : m_queue(queue), m_storeId(std::move(storeId)) {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease();
+
+    private:
+        QPointer<StoreWriteQueue> m_queue;
+        std::string m_storeId;
+    };
+
+    // Waits for the store's turn, builds the update from latestStore(opener),
+    // sends it and answers the stored store (none when the build gave none).
+    // Fails with the update's error (SelvoValidationException on 422, the
+    // HTTP client's error otherwise); a queue destroyed while the write waits
+    // fails it with RequestCancelled.
+    QCoro::Task<std::optional<Store>> write(Store opener, Build build);
+    // Like write, built from the store as the server holds it, read again when
+    // the turn comes (for keys the holder's copy may lag on, such as metadata).
+    QCoro::Task<std::optional<Store>> writeFromServer(std::string storeId, Build build);
+    // A fixed update on the store's lane.
+    QCoro::Task<Store> send(std::string storeId, StoreUpdate update);
+
+    // Writes of the store holding or waiting for its turn.
+    [[nodiscard]] int pending(const std::string& storeId) const;
+
+private:
+    struct Turn;
+    struct Lane {
+        bool busy = false;
+        std::deque<Turn*> waiting;
+    };
+    struct Turn {
+        StoreWriteQueue* queue;
+        std::string storeId;
+        std::coroutine_handle<> handle;
+        bool closed = false;
+        [[nodiscard]] bool await_ready();
+        void await_suspend(std::coroutine_handle<> waiter);
+        [[nodiscard]] bool await_resume() const noexcept { return !closed; }
+    };
+    void release(const std::string& storeId);
+
+    ReraviriStoresBloc* m_holder;
+    std::map<std::string, Lane> m_lanes;
+    std::map<std::string, int> m_pending;
+    std::vector<Turn*> m_handedOver;  // given their turn, resumption posted
+};
+
+}  // namespace selvo::ui
