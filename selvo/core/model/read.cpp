@@ -70,7 +70,7 @@ void failFormat(const Where& where, std::string_view what, std::string_view text
 
 void failEnum(const Where& where, std::string_view value, const EnumEntry* entries, std::size_t count)
 {
-    std::string message = pathOf(where) + ": invalid value \"" + std::string(value) + "\"; allowed: ";
+    std::string message = pathOf(where) + ": `" + std::string(value) + "` is not one of the supported values: ";
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             message += ", ";

@@ -128,6 +128,28 @@ TEST(PixelIntegrationsTest, MalformedPixelRecordsFailTheWholeRead)
         EXPECT_THROW(c.read(c.json), JsonReadError) << c.json;
 }
 
+TEST(PixelIntegrationsTest, AnUnknownEventNamesItselfAndTheSupportedValues)
+{
+    const auto errorOf = [](const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const JsonReadError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    const std::string meta = errorOf([] { (void)parseModel<MetaPixelIntegration>(R"({"objective":"signup"})"); });
+    EXPECT_NE(meta.find("`signup` is not one of the supported values: none, lead, purchase, viewContent, addToCart, "
+                        "initiateCheckout"),
+              std::string::npos)
+        << meta;
+    const std::string tiktok = errorOf([] { (void)parseModel<TiktokPixelIntegration>(R"({"draftObjective":"lead"})"); });
+    EXPECT_NE(tiktok.find("`lead` is not one of the supported values: none, viewContent, addToWishlist, search, "
+                          "addPaymentInfo, addToCart, initiateCheckout, placeAnOrder, completeRegistration, purchase"),
+              std::string::npos)
+        << tiktok;
+}
+
 TEST(PixelIntegrationsTest, CopyWithReplacesTheRulesAndKeepsTheRest)
 {
     const auto meta = parseModel<MetaPixelIntegration>(kFullMeta);

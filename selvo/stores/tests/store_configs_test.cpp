@@ -117,7 +117,7 @@ TEST(StoreConfigsTest, MalformedConfigsFailTheWholeRead)
         (void)configsOf(R"({"currencies":[],"customStatusMappings":[{"name":"A","status":"shipped"}]})");
         ADD_FAILURE() << "an unknown status was read";
     } catch (const JsonReadError& error) {
-        EXPECT_NE(std::string(error.what()).find("\"shipped\""), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("`shipped` is not one of the supported values: "), std::string::npos) << error.what();
         EXPECT_NE(std::string(error.what()).find("draft, pending, review"), std::string::npos) << error.what();
     }
 }

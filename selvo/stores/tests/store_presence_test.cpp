@@ -151,7 +151,7 @@ TEST(StorePresenceTest, MalformedRecordsFailToRead)
         ADD_FAILURE() << "an unknown contact type was read";
     } catch (const JsonReadError& error) {
         const std::string message = error.what();
-        EXPECT_NE(message.find("\"sms\""), std::string::npos) << message;
+        EXPECT_NE(message.find("`sms` is not one of the supported values: "), std::string::npos) << message;
         EXPECT_NE(message.find("phone, email, facebook"), std::string::npos) << message;
     }
 }

@@ -3,9 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QStringList>
 
 namespace selvo::ui {
@@ -108,14 +107,43 @@ int referenceImageCount(const std::vector<Attachment>& attachments)
 
 std::optional<QSize> decodeImageDimensions(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+    // Only the header is read, so a cut-off file still gives its size.
+    const qsizetype length = bytes.size();
+    const auto at = [&](qsizetype i) { return int(static_cast<unsigned char>(bytes[i])); };
+    const auto big16 = [&](qsizetype i) { return at(i) << 8 | at(i + 1); };
+    const auto big32 = [&](qsizetype i) { return quint32(big16(i)) << 16 | quint32(big16(i + 2)); };
+    const auto sized = [](qint64 width, qint64 height) -> std::optional<QSize> {
+        if (width <= 0 || height <= 0 || width > std::numeric_limits<int>::max() ||
+            height > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return QSize(int(width), int(height));
+    };
+    if (length > 24 && bytes.startsWith("\x89PNG"))
+        return sized(big32(16), big32(20));
+    if (length > 2 && at(0) == 0xFF && at(1) == 0xD8) {
+        qsizetype p = 2;
+        while (p < length - 9) {
+            if (at(p) != 0xFF) {
+                ++p;
+                continue;
+            }
+            const int marker = at(p + 1);
+            if (marker >= 0xC0 && marker <= 0xC3)
+                return sized(big16(p + 7), big16(p + 5));
+            if (p + 3 >= length)
+                break;
+            p += big16(p + 2) + 2;
+        }
         return std::nullopt;
-    return size;
+    }
+    if (length > 30 && bytes.startsWith("RIFF") && bytes.mid(12, 3) == "VP8") {
+        if (at(15) == ' ')
+            return sized((at(26) | at(27) << 8) & 0x3FFF, (at(28) | at(29) << 8) & 0x3FFF);
+        if (at(15) == 'L')
+            return sized(1 + (at(21) | (at(22) & 0x3F) << 8),
+                         1 + (at(22) >> 6 | at(23) << 2 | (at(24) & 0x0F) << 10));
+    }
+    return std::nullopt;
 }
 
 QString aspectRatioToSend(ImageAspectRatio ratio, const std::optional<QSize>& sourceSize)

@@ -33,7 +33,8 @@ namespace selvo::ui {
 // Image attachments that count as reference images in the price.
 [[nodiscard]] int referenceImageCount(const std::vector<Attachment>& attachments);
 
-// The picture's size read from its header; none when it is no readable image.
+// The size in a PNG, JPEG or WebP header, read from the bytes without decoding
+// the picture; none for anything else.
 [[nodiscard]] std::optional<QSize> decodeImageDimensions(const QByteArray& bytes);
 // The ratio a run sends: `auto` follows the source picture's size (the
 // closest ratio), "1:1" without one.

@@ -201,5 +201,51 @@ TEST(StudioPromptTest, RequestAttachmentsAndRatio)
     EXPECT_EQ(aspectRatioToSend(ImageAspectRatio::story, size), QStringLiteral("9:16"));
 }
 
+// The size comes from the header bytes alone, so a picture cut off after its
+// header still gives it; anything else gives none.
+TEST(StudioPromptTest, ImageSizeFromHeaderBytes)
+{
+    const auto encoded = [](const char* format) {
+        QImage picture(1200, 1500, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, format);
+        return bytes;
+    };
+    const auto padded = [](QByteArray bytes) { return bytes + QByteArray(32 - bytes.size(), '\0'); };
+    // "VP8 " keeps 14-bit sizes at 26 and 28; "VP8L" packs width − 1 and height − 1 from byte 21.
+    const QByteArray lossy = padded(QByteArray("RIFF\0\0\0\0WEBPVP8 \0\0\0\0\0\0\0\x9d\x01\x2a", 26) +
+                                    QByteArray("\xb0\x04\xdc\x05", 4));
+    const quint32 packed = 799u | 599u << 14;
+    QByteArray lossless("RIFF\0\0\0\0WEBPVP8L\0\0\0\0\x2f", 21);
+    for (int shift : {0, 8, 16, 24})
+        lossless.append(char(packed >> shift & 0xFF));
+    const QByteArray jpeg = encoded("JPEG");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::optional<QSize> size;
+    } cases[] = {
+        {"png", encoded("PNG"), QSize(1200, 1500)},
+        {"png cut after its header", encoded("PNG").left(40), QSize(1200, 1500)},
+        {"jpeg", jpeg, QSize(1200, 1500)},
+        {"jpeg cut in half", jpeg.left(jpeg.size() / 2), QSize(1200, 1500)},
+        {"webp lossy", lossy, QSize(1200, 1500)},
+        {"webp lossless", padded(lossless), QSize(800, 600)},
+        {"png header too short", encoded("PNG").left(24), std::nullopt},
+        {"jpeg without a frame", QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\0\0\0\0\0\0\0\0", 20), std::nullopt},
+        {"webp extended", padded(QByteArray("RIFF\0\0\0\0WEBPVP8X", 16)), std::nullopt},
+        {"png of height 0", padded(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x04\xb0\0\0\0\0", 24)),
+         std::nullopt},
+        {"empty", QByteArray(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeImageDimensions(c.bytes), c.size) << c.name;
+    EXPECT_EQ(aspectRatioToSend(ImageAspectRatio::auto_, decodeImageDimensions(encoded("PNG").left(40))),
+              QStringLiteral("4:5"));
+}
+
 }  // namespace
 }  // namespace selvo::ui

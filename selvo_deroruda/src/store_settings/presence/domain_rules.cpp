@@ -179,17 +179,6 @@ QString extractMessage(const std::exception_ptr& error)
     }
 }
 
-QString addFailureText(const std::exception_ptr& error)
-{
-    if (const auto validation = validationOf(error)) {
-        QStringList messages;
-        for (const auto& message : validation->messages())
-            messages << QString::fromStdString(message);
-        return messages.isEmpty() ? QStringLiteral("Validation error") : messages.join(u' ');
-    }
-    return extractMessage(error);
-}
-
 std::optional<QUrl> domainAddress(const i18n::Translations& texts, const QString& name)
 {
     if (name.isEmpty() || domainValidator(texts, name))

@@ -483,7 +483,7 @@ private:
         } catch (...) {
             if (!guard)
                 co_return;
-            showErrorSnackBar(self, addFailureText(std::current_exception()));
+            showErrorSnackBar(self, extractMessage(std::current_exception()));
         }
         self->m_submitting = false;
         self->render();

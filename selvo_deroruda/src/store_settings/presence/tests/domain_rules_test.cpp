@@ -124,10 +124,11 @@ TEST(DomainAnswers, FailureTexts)
     EXPECT_EQ(extractMessage(httpError(500, R"({"message": 3})")), QStringLiteral("HTTP 500"));
     EXPECT_EQ(extractMessage(httpError(502, "<html>")), QStringLiteral("HTTP 502"));
     EXPECT_EQ(extractMessage(std::make_exception_ptr(std::runtime_error("offline"))), QStringLiteral("offline"));
-    EXPECT_EQ(addFailureText(httpError(422, R"({"errors": [{"message": "Taken"}, {"message": "Bad"}]})")),
-              QStringLiteral("Taken Bad"));
-    EXPECT_EQ(addFailureText(std::make_exception_ptr(SelvoValidationException({}))), QStringLiteral("Validation error"));
-    EXPECT_EQ(addFailureText(httpError(500, R"({"message": "down"})")), QStringLiteral("down"));
+    // A refused add is a plain HTTP error too: its `message`, never the violations.
+    EXPECT_EQ(extractMessage(httpError(422, R"({"message": "Domain taken", "errors": [{"message": "Taken"}]})")),
+              QStringLiteral("Domain taken"));
+    EXPECT_EQ(extractMessage(httpError(422, R"({"errors": [{"message": "Taken"}, {"message": "Bad"}]})")),
+              QStringLiteral("HTTP 422"));
 }
 
 TEST(DomainAddresses, OnlyNamesTheValidatorsAcceptGiveAnAddress)

@@ -127,6 +127,24 @@ TEST_F(DomainSettingsTest, SavingANameSendsItOnceAndOpensTheRecordsStep)
     EXPECT_TRUE(toldCopy);
 }
 
+TEST_F(DomainSettingsTest, ARefusedAddShowsTheAnswersMessage)
+{
+    withDomain(nullptr);
+    openPage();
+    auto snacks = recordSnacks();
+    click(find<QToolButton>(QStringLiteral("domainEdit")));
+    advance(400);
+    type(QStringLiteral("shop.dz"));
+    server().script("POST", "/stores/s1/domain",
+                    {.status = 422,
+                     .body = R"({"message":"This domain is already used","errors":[{"message":"name taken","field":"name"}]})"},
+                    1);
+    click(find<QPushButton>(QStringLiteral("domainSave")));
+    ASSERT_TRUE(waitFor([&] { return !snacks->empty(); }));
+    EXPECT_EQ(snacks->front(), QStringLiteral("This domain is already used"));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("domainNext"))->isVisible());
+}
+
 TEST_F(DomainSettingsTest, AStatusWithoutRecordsOrMethodsOffersBothAndNoNextStep)
 {
     withDomain({{"name", "shop.dz"}, {"verifiedAt", nullptr}});
