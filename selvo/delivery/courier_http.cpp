@@ -1,5 +1,7 @@
 #include "selvo/delivery/courier_http.h"
 
+#include "selvo/delivery/delivery_service.h"
+
 #include <nlohmann/json.hpp>
 
 namespace selvo::delivery_detail {
@@ -23,6 +25,15 @@ QCoro::Task<Json> postCourierJson(HttpClient& client, QString path, Json body,
     request.timeout = timeout;
     const HttpResponse response = co_await client.send(std::move(request));
     co_return response.json();
+}
+
+QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJson parcels)
+{
+    const auto timeout = deliveryTimeouts().bulk(parcels.size());
+    const OrderedJson body = {{"parcels", std::move(parcels)}};
+    auto posting = postCourierJson(client, std::move(path), Json(body), timeout);
+    Json answer = co_await std::move(posting);
+    co_return answer;
 }
 
 void checkBulkArguments(std::size_t orders, std::size_t requests, const char* emptyMessage,

@@ -22,6 +22,10 @@ namespace selvo::delivery_detail {
 QCoro::Task<Json> postCourierJson(HttpClient& client, QString path, Json body,
                                   std::optional<std::chrono::milliseconds> timeout);
 
+// POSTs {"parcels": parcels} (a list of parcel bodies) to `path` with the bulk
+// time-out of that many parcels; answers the decoded answer.
+QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJson parcels);
+
 // The argument checks of every bulk send.
 void checkBulkArguments(std::size_t orders, std::size_t requests, const char* emptyMessage = nullptr,
                         const char* mismatchMessage = nullptr);

@@ -1,6 +1,8 @@
 #include "selvo/delivery/delivery_service.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/delivery_log.h"
 #include "selvo/orders/order_repository.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
@@ -86,6 +88,19 @@ QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
     OrderUpdate update = detachUpdate(order, name(), signedInUserIdForDelivery());
     const QString id = QString::fromStdString(order.id);
     co_await sv.orders.update(std::move(update), id);
+}
+
+QCoro::Task<> DeliveryServiceBase::cancelParcelThenDetach(Order order, QString path, std::string parcelId,
+                                                          const char* failure)
+{
+    const Json body = Json::object({{"parcelIds", Json::array({std::move(parcelId)})}});
+    try {
+        co_await client().del(path, body);
+    } catch (const HttpException& error) {
+        qCWarning(deliveryLog) << failure << error.statusCode().value_or(0);
+        throw;
+    }
+    co_await detachRecord(std::move(order));
 }
 
 }  // namespace selvo

@@ -5,6 +5,7 @@
 #include "selvo/orders/order_update.h"
 
 #include <QCoroTask>
+#include <QString>
 
 #include <chrono>
 #include <string>
@@ -59,6 +60,10 @@ public:
 
 protected:
     QCoro::Task<> detachRecord(Order order);
+    // Cancels the parcel at the courier (DELETE `path` with {"parcelIds": [id]};
+    // a refusal is logged as `failure` and its status, then rethrown), then
+    // removes the link from the order.
+    QCoro::Task<> cancelParcelThenDetach(Order order, QString path, std::string parcelId, const char* failure);
 
 private:
     HttpClient& m_client;

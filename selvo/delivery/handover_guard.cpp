@@ -3,6 +3,7 @@
 #include "selvo/core/http_client.h"
 #include "selvo/core/model/parse.h"
 #include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_bulk_result.h"
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/selvo.h"
@@ -361,6 +362,15 @@ QCoro::Task<BulkHandoverResult> HandoverGuard::handOverMany(BulkHandover steps)
     }
     m_journal.save();
     co_return result;
+}
+
+BulkAnswer bulkAnswerRows(const Json& answer)
+{
+    Json result = answer.isObject() ? answer : Json::object();
+    if (result["data"].isObject())
+        result = result["data"];
+    return {deliveryObjectRows(result, "created"), deliveryObjectRows(result, "failed"),
+            deliveryObjectRows(result, "skipped")};
 }
 
 }  // namespace selvo

@@ -45,6 +45,10 @@ struct BulkAnswer final {
     std::vector<Json> skipped;
 };
 
+// The created, failed and skipped rows of a courier's bulk answer, read from
+// its "data" object when it has one; an answer that is no object has none.
+[[nodiscard]] BulkAnswer bulkAnswerRows(const Json& answer);
+
 // The steps of one courier bulk send.
 struct BulkHandover final {
     std::string courier;

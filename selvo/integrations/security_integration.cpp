@@ -20,21 +20,28 @@ Json SecurityMinTimeOption::toJson() const { return Json(model::writeModel(*this
 std::string SecurityMinTimeOption::toString() const { return model::textForm(*this); }
 std::size_t SecurityMinTimeOption::hash() const { return model::hashModel(*this); }
 
-SecurityCountriesOption SecurityCountriesOption::fromJson(simdjson::dom::element element)
+template <class Kind>
+SecurityListOption<Kind> SecurityListOption<Kind>::fromJson(simdjson::dom::element element)
 {
-    return model::readModel<SecurityCountriesOption>(element);
+    return model::readModel<SecurityListOption>(element);
 }
-Json SecurityCountriesOption::toJson() const { return Json(model::writeModel(*this)); }
-std::string SecurityCountriesOption::toString() const { return model::textForm(*this); }
-std::size_t SecurityCountriesOption::hash() const { return model::hashModel(*this); }
-
-SecuritySourcesOption SecuritySourcesOption::fromJson(simdjson::dom::element element)
+template <class Kind>
+Json SecurityListOption<Kind>::toJson() const
 {
-    return model::readModel<SecuritySourcesOption>(element);
+    return Json(model::writeModel(*this));
 }
-Json SecuritySourcesOption::toJson() const { return Json(model::writeModel(*this)); }
-std::string SecuritySourcesOption::toString() const { return model::textForm(*this); }
-std::size_t SecuritySourcesOption::hash() const { return model::hashModel(*this); }
+template <class Kind>
+std::string SecurityListOption<Kind>::toString() const
+{
+    return model::textForm(*this);
+}
+template <class Kind>
+std::size_t SecurityListOption<Kind>::hash() const
+{
+    return model::hashModel(*this);
+}
+template struct SecurityListOption<SecurityCountriesKind>;
+template struct SecurityListOption<SecuritySourcesKind>;
 
 SecurityOptions SecurityOptions::fromJson(simdjson::dom::element element)
 {

@@ -61,56 +61,44 @@ struct SecurityMinTimeOption final {
     bool operator==(const SecurityMinTimeOption&) const = default;
 };
 
-// The shipping country checked against an allow-list (null: none) and a block-list
-// of upper-case ISO codes.
-struct SecurityCountriesOption final {
+// One value of the order checked against an allow-list (null: none) and a
+// block-list: the shipping country (upper-case ISO codes) or the order's source
+// ("ads", "direct", ...). `Kind` only names the model.
+template <class Kind>
+struct SecurityListOption final {
+    static constexpr std::string_view typeName = Kind::typeName;
+
+    bool active = false;
+    SecurityTreatment treatment = SecurityTreatment::block;
+    std::optional<List<std::string>> allowed;
+    List<std::string> blocked;
+
+    template <class V>
+    static constexpr void fields(V& v)
+    {
+        v("active", &SecurityListOption::active);
+        v("treatment", &SecurityListOption::treatment);
+        v("allowed", &SecurityListOption::allowed);
+        v("blocked", &SecurityListOption::blocked);
+    }
+
+    [[nodiscard]] static SecurityListOption fromJson(simdjson::dom::element element);
+    [[nodiscard]] Json toJson() const;
+    [[nodiscard]] std::string toString() const;
+    [[nodiscard]] std::size_t hash() const;
+    bool operator==(const SecurityListOption&) const = default;
+};
+
+struct SecurityCountriesKind {
     static constexpr std::string_view typeName = "SecurityCountriesOption";
-
-    bool active = false;
-    SecurityTreatment treatment = SecurityTreatment::block;
-    std::optional<List<std::string>> allowed;
-    List<std::string> blocked;
-
-    template <class V>
-    static constexpr void fields(V& v)
-    {
-        v("active", &SecurityCountriesOption::active);
-        v("treatment", &SecurityCountriesOption::treatment);
-        v("allowed", &SecurityCountriesOption::allowed);
-        v("blocked", &SecurityCountriesOption::blocked);
-    }
-
-    [[nodiscard]] static SecurityCountriesOption fromJson(simdjson::dom::element element);
-    [[nodiscard]] Json toJson() const;
-    [[nodiscard]] std::string toString() const;
-    [[nodiscard]] std::size_t hash() const;
-    bool operator==(const SecurityCountriesOption&) const = default;
 };
-
-// The order's source ("ads", "direct", ...) checked like the countries.
-struct SecuritySourcesOption final {
+struct SecuritySourcesKind {
     static constexpr std::string_view typeName = "SecuritySourcesOption";
-
-    bool active = false;
-    SecurityTreatment treatment = SecurityTreatment::block;
-    std::optional<List<std::string>> allowed;
-    List<std::string> blocked;
-
-    template <class V>
-    static constexpr void fields(V& v)
-    {
-        v("active", &SecuritySourcesOption::active);
-        v("treatment", &SecuritySourcesOption::treatment);
-        v("allowed", &SecuritySourcesOption::allowed);
-        v("blocked", &SecuritySourcesOption::blocked);
-    }
-
-    [[nodiscard]] static SecuritySourcesOption fromJson(simdjson::dom::element element);
-    [[nodiscard]] Json toJson() const;
-    [[nodiscard]] std::string toString() const;
-    [[nodiscard]] std::size_t hash() const;
-    bool operator==(const SecuritySourcesOption&) const = default;
 };
+using SecurityCountriesOption = SecurityListOption<SecurityCountriesKind>;
+using SecuritySourcesOption = SecurityListOption<SecuritySourcesKind>;
+extern template struct SecurityListOption<SecurityCountriesKind>;
+extern template struct SecurityListOption<SecuritySourcesKind>;
 
 // The nine order-protection rules; a null rule was never set.
 struct SecurityOptions final {

@@ -5,6 +5,9 @@
 
 #include <QtDebug>
 
+#include <algorithm>
+#include <utility>
+
 namespace selvo {
 
 Realtime::Realtime(transmit::Transmit& hub) : m_hub(&hub) {}
@@ -18,26 +21,26 @@ void Realtime::init()
 
 std::shared_ptr<Subscription> Realtime::find(const QString& channel) const
 {
-    for (const Entry& entry : m_registry)
-        if (entry.channel == channel)
-            return entry.subscription;
-    return nullptr;
+    const Entry* entry = entryOf(channel);
+    return entry ? entry->subscription : nullptr;
+}
+
+const Realtime::Entry* Realtime::entryOf(const QString& channel) const
+{
+    const auto it = std::find_if(m_registry.begin(), m_registry.end(),
+                                 [&](const Entry& entry) { return entry.channel == channel; });
+    return it == m_registry.end() ? nullptr : &*it;
 }
 
 Realtime::Entry* Realtime::entryOf(const QString& channel)
 {
-    for (Entry& entry : m_registry)
-        if (entry.channel == channel)
-            return &entry;
-    return nullptr;
+    return const_cast<Entry*>(std::as_const(*this).entryOf(channel));
 }
 
 int Realtime::holds(const QString& channel) const
 {
-    for (const Entry& entry : m_registry)
-        if (entry.channel == channel)
-            return entry.holds;
-    return 0;
+    const Entry* entry = entryOf(channel);
+    return entry ? entry->holds : 0;
 }
 
 void Realtime::forget(const QString& channel, const std::shared_ptr<Subscription>& subscription)

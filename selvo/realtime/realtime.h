@@ -49,6 +49,7 @@ private:
         int holds = 1;
     };
     Entry* entryOf(const QString& channel);
+    [[nodiscard]] const Entry* entryOf(const QString& channel) const;
     // One more hold on a live subscription of the channel, if there is one.
     std::shared_ptr<Subscription> takeHold(const QString& channel);
     // Drops one hold; the subscription when it was the last one.

@@ -10,14 +10,7 @@ StoreTemplate StoreTemplate::fromJson(simdjson::dom::element element) { return m
 
 Json StoreTemplate::toJson() const { return Json(model::writeModel(*this)); }
 
-std::string StoreTemplate::toString() const
-{
-    std::string out(typeName);
-    out += "(id: ";
-    out += id;
-    out += ')';
-    return out;
-}
+std::string StoreTemplate::toString() const { return listing::identityText(typeName, id); }
 
 std::size_t StoreTemplate::hash() const { return std::hash<const void*>{}(this); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/model/model.h"
+#include "selvo/template_components/listing_fields.h"
 #include "selvo/template_components/template_component_policy.h"
 
 namespace selvo {
@@ -12,16 +13,7 @@ struct StoreTemplateCreate final {
 
     std::string storeId;
     std::string title;
-    std::optional<std::string> subtitle;
-    std::optional<std::string> body;
-    std::optional<std::string> category;
-    List<std::string> tags;
-    std::optional<std::string> imageUrl;
-    List<std::string> screenshots;
-    std::optional<std::string> demoUrl;
-    Number price = 0;
-    std::optional<Number> discount;
-    std::optional<std::string> license;
+    SELVO_LISTING_TEXT_MEMBERS
     JsonMap schema;
     JsonMap data;
     TemplateComponentPolicy policy = TemplateComponentPolicy::private_;
@@ -33,16 +25,7 @@ struct StoreTemplateCreate final {
         using T = StoreTemplateCreate;
         v("storeId", &T::storeId);
         v("title", &T::title);
-        v("subtitle", &T::subtitle);
-        v("body", &T::body);
-        v("category", &T::category);
-        v("tags", &T::tags);
-        v("imageUrl", &T::imageUrl);
-        v("screenshots", &T::screenshots);
-        v("demoUrl", &T::demoUrl);
-        v("price", &T::price);
-        v("discount", &T::discount);
-        v("license", &T::license);
+        listing::textFields<T>(v);
         v("schema", &T::schema);
         v("data", &T::data);
         v("policy", &T::policy);

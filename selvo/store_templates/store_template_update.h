@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/model/model.h"
+#include "selvo/template_components/listing_fields.h"
 #include "selvo/template_components/template_component_policy.h"
 
 #include <vector>
@@ -14,16 +15,7 @@ struct StoreTemplateUpdate final {
     static constexpr std::string_view typeName = "StoreTemplateUpdate";
 
     std::optional<std::string> title;
-    std::optional<std::string> subtitle;
-    std::optional<std::string> body;
-    std::optional<std::string> category;
-    std::optional<List<std::string>> tags;
-    std::optional<std::string> imageUrl;
-    std::optional<List<std::string>> screenshots;
-    std::optional<std::string> demoUrl;
-    std::optional<Number> price;
-    std::optional<Number> discount;
-    std::optional<std::string> license;
+    SELVO_LISTING_TEXT_CHANGES
     std::optional<JsonMap> schema;
     std::optional<JsonMap> data;
     TemplateComponentPolicy policy = TemplateComponentPolicy::private_;
@@ -34,16 +26,7 @@ struct StoreTemplateUpdate final {
     {
         using T = StoreTemplateUpdate;
         v("title", &T::title);
-        v("subtitle", &T::subtitle);
-        v("body", &T::body);
-        v("category", &T::category);
-        v("tags", &T::tags);
-        v("imageUrl", &T::imageUrl);
-        v("screenshots", &T::screenshots);
-        v("demoUrl", &T::demoUrl);
-        v("price", &T::price);
-        v("discount", &T::discount);
-        v("license", &T::license);
+        listing::textFields<T>(v);
         v("schema", &T::schema);
         v("data", &T::data);
         v("policy", &T::policy);

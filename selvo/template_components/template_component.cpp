@@ -13,14 +13,7 @@ TemplateComponent TemplateComponent::fromJson(simdjson::dom::element element)
 
 Json TemplateComponent::toJson() const { return Json(model::writeModel(*this)); }
 
-std::string TemplateComponent::toString() const
-{
-    std::string out(typeName);
-    out += "(id: ";
-    out += id;
-    out += ')';
-    return out;
-}
+std::string TemplateComponent::toString() const { return listing::identityText(typeName, id); }
 
 std::size_t TemplateComponent::hash() const { return std::hash<const void*>{}(this); }
 

@@ -2,6 +2,7 @@
 
 #include "selvo/core/model/model.h"
 #include "selvo/template_components/lenient_read.h"
+#include "selvo/template_components/listing_fields.h"
 #include "selvo/template_components/template_component_policy.h"
 
 namespace selvo {
@@ -21,59 +22,27 @@ struct TemplateComponent final {
     std::string storeId;
     std::string userId;  // the author
     std::string title;
-    std::optional<std::string> subtitle;
-    std::optional<std::string> body;
-    std::optional<std::string> category;
-    List<std::string> tags;
-    std::optional<std::string> imageUrl;
-    List<std::string> screenshots;
-    std::optional<std::string> demoUrl;
-    Number price = 0;
-    std::optional<Number> discount;
-    std::optional<std::string> license;
+    SELVO_LISTING_TEXT_MEMBERS
     std::string code;
     JsonMap propsSchema;
     std::optional<JsonMap> slotsSchema;
     JsonMap propsDefault;
     std::optional<JsonMap> slotsDefault;
     std::optional<JsonMap> slotsLayout;
-    TemplateComponentPolicy policy = TemplateComponentPolicy::private_;
-    std::optional<std::string> parentId;  // the component this one derives from
-    std::int64_t version = 1;
-    DateTime createdAt = DateTime::nowLocal();  // the time of reading when absent or unreadable
-    std::optional<DateTime> updatedAt;
-    std::optional<DateTime> deletedAt;
+    SELVO_LISTING_RECORD_TAIL
 
     template <class V>
     static constexpr void fields(V& v)
     {
         using T = TemplateComponent;
-        v("id", &T::id, model::required);
-        v("storeId", &T::storeId, model::required, model::altKey("store_id"));
-        v("userId", &T::userId, model::required, model::altKey("user_id"));
-        v("title", &T::title, model::required);
-        v("subtitle", &T::subtitle);
-        v("body", &T::body);
-        v("category", &T::category);
-        v("tags", &T::tags, model::readWith<&lenient::textList>);
-        v("imageUrl", &T::imageUrl, model::altKey("image_url"));
-        v("screenshots", &T::screenshots, model::readWith<&lenient::textList>);
-        v("demoUrl", &T::demoUrl, model::altKey("demo_url"));
-        v("price", &T::price);
-        v("discount", &T::discount);
-        v("license", &T::license);
+        listing::headFields<T>(v);
         v("code", &T::code);
         v("propsSchema", &T::propsSchema, model::altKey("props_schema"), model::readWith<&lenient::object>);
         v("slotsSchema", &T::slotsSchema, model::altKey("slots_schema"), model::readWith<&lenient::optionalObject>);
         v("propsDefault", &T::propsDefault, model::altKey("props_default"), model::readWith<&lenient::object>);
         v("slotsDefault", &T::slotsDefault, model::altKey("slots_default"), model::readWith<&lenient::optionalObject>);
         v("slotsLayout", &T::slotsLayout, model::altKey("slots_layout"), model::readWith<&lenient::optionalObject>);
-        v("policy", &T::policy, model::readWith<&templateComponentPolicyFromJson>);
-        v("parentId", &T::parentId, model::altKey("parent_id"));
-        v("version", &T::version);
-        v("createdAt", &T::createdAt, model::altKey("created_at"), model::readWith<&lenient::dateOrNow>);
-        v("updatedAt", &T::updatedAt, model::altKey("updated_at"), model::readWith<&lenient::date>);
-        v("deletedAt", &T::deletedAt, model::altKey("deleted_at"), model::readWith<&lenient::date>);
+        listing::tailFields<T>(v);
     }
 
     [[nodiscard]] static TemplateComponent fromJson(simdjson::dom::element element);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/core/model/model.h"
+#include "selvo/template_components/listing_fields.h"
 #include "selvo/template_components/template_component_policy.h"
 
 #include <vector>
@@ -13,16 +14,7 @@ struct TemplateComponentUpdate final {
     static constexpr std::string_view typeName = "TemplateComponentUpdate";
 
     std::optional<std::string> title;
-    std::optional<std::string> subtitle;
-    std::optional<std::string> body;
-    std::optional<std::string> category;
-    std::optional<List<std::string>> tags;
-    std::optional<std::string> imageUrl;
-    std::optional<List<std::string>> screenshots;
-    std::optional<std::string> demoUrl;
-    std::optional<Number> price;
-    std::optional<Number> discount;
-    std::optional<std::string> license;
+    SELVO_LISTING_TEXT_CHANGES
     std::optional<std::string> code;
     std::optional<JsonMap> propsSchema;
     std::optional<JsonMap> slotsSchema;
@@ -37,16 +29,7 @@ struct TemplateComponentUpdate final {
     {
         using T = TemplateComponentUpdate;
         v("title", &T::title);
-        v("subtitle", &T::subtitle);
-        v("body", &T::body);
-        v("category", &T::category);
-        v("tags", &T::tags);
-        v("imageUrl", &T::imageUrl);
-        v("screenshots", &T::screenshots);
-        v("demoUrl", &T::demoUrl);
-        v("price", &T::price);
-        v("discount", &T::discount);
-        v("license", &T::license);
+        listing::textFields<T>(v);
         v("code", &T::code);
         v("propsSchema", &T::propsSchema);
         v("slotsSchema", &T::slotsSchema);

@@ -188,14 +188,12 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(std::vec
         OrderedJson parcels = OrderedJson::array();
         for (const auto i : positions)
             parcels.push_back(*maystroParcelBody(requests[i]));
-        const OrderedJson body = {{"parcels", std::move(parcels)}};
-        const QString path = courierPath(m_storeId, "maystroDelivery", "sendMany");
-        const auto timeout = deliveryTimeouts().bulk(positions.size());
         Json answer;
         std::optional<std::string> refusal;
         try {
-            const Json bodyJson(body);
-            answer = co_await postCourierJson(client(), path, bodyJson, timeout);
+            auto posting =
+                postCourierParcels(client(), courierPath(m_storeId, "maystroDelivery", "sendMany"), std::move(parcels));
+            answer = co_await std::move(posting);
         } catch (const HttpException& error) {
             const int status = error.statusCode().value_or(0);
             if (status < 400 || status > 499 || status == 408)
@@ -204,11 +202,7 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(std::vec
         }
         if (refusal)
             throw DeliveryRefusal(*refusal);
-        Json result = answer.isObject() ? answer : Json::object();
-        if (result["data"].isObject())
-            result = result["data"];
-        co_return BulkAnswer{deliveryObjectRows(result, "created"), deliveryObjectRows(result, "failed"),
-                             deliveryObjectRows(result, "skipped")};
+        co_return bulkAnswerRows(answer);
     };
     steps.referenceOf = [](const Json& row) {
         if (auto reference = textMember(row, "reference"))
@@ -229,14 +223,8 @@ QCoro::Task<> MaystroDeliveryService::detach(Order order)
     if (!hasText(orderId))
         throw DeliveryStateError("Order has no Maystro order ID");
     const QString path = courierPath(m_storeId, "maystroDelivery", "orders");
-    const Json body = Json::object({{"parcelIds", Json::array({*orderId})}});
-    try {
-        co_await client().del(path, body);
-    } catch (const HttpException& error) {
-        qCWarning(deliveryLog) << "Error cancelling the Maystro parcel: status" << error.statusCode().value_or(0);
-        throw;
-    }
-    co_await detachRecord(std::move(order));
+    auto cancelling = cancelParcelThenDetach(std::move(order), path, *orderId, "Error cancelling the Maystro parcel: status");
+    co_await std::move(cancelling);
 }
 
 QCoro::Task<MaystroIndividualLabelsResponse>

@@ -208,19 +208,17 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
             parcels.push_back(*bulkBody(requests[i]));
             ids.push_back(fresh[i].id);
         }
-        const OrderedJson body = {{"parcels", std::move(parcels)}};
-        const QString path = courierPath(m_storeId, "zrexpress", "sendMany");
-        const auto timeout = deliveryTimeouts().bulk(positions.size());
         Json answer;
         std::optional<HttpException> httpError;
         try {
-            const Json bodyJson(body);
-            answer = co_await postCourierJson(client(), path, bodyJson, timeout);
+            auto posting =
+                postCourierParcels(client(), courierPath(m_storeId, "zrexpress", "sendMany"), std::move(parcels));
+            answer = co_await std::move(posting);
         } catch (const HttpException& error) {
             httpError = error;
         }
-        BulkAnswer out;
         if (httpError) {
+            BulkAnswer out;
             const std::string message = zrMessageOf(*httpError);
             const int status = httpError->statusCode().value_or(0);
             qCWarning(deliveryLog) << "Error sending parcels to ZR Express: status" << status;
@@ -243,10 +241,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
         }
         if (!answer.isObject())
             throw DeliveryError("Failed to send parcels to ZR Express: Unexpected response format from ZR Express bulk send");
-        const Json result = answer["data"].isObject() ? answer["data"] : answer;
-        out.created = deliveryObjectRows(result, "created");
-        out.failed = deliveryObjectRows(result, "failed");
-        out.skipped = deliveryObjectRows(result, "skipped");
+        BulkAnswer out = bulkAnswerRows(answer);
         qCInfo(deliveryLog).noquote() << "ZR Express bulk send parsed:" << out.created.size() << "created,"
                                       << out.failed.size() << "failed," << out.skipped.size() << "skipped";
         co_return out;
@@ -266,14 +261,9 @@ QCoro::Task<> ZrexpressDeliveryService::detach(Order order)
     if (!hasText(parcelId))
         throw DeliveryStateError("Order has no ZR Express parcel ID");
     const QString path = courierPath(m_storeId, "zrexpress", "orders");
-    const Json body = Json::object({{"parcelIds", Json::array({*parcelId})}});
-    try {
-        co_await client().del(path, body);
-    } catch (const HttpException& error) {
-        qCWarning(deliveryLog) << "Error detaching order from ZR Express: status" << error.statusCode().value_or(0);
-        throw;
-    }
-    co_await detachRecord(std::move(order));
+    auto cancelling =
+        cancelParcelThenDetach(std::move(order), path, *parcelId, "Error detaching order from ZR Express: status");
+    co_await std::move(cancelling);
 }
 
 QCoro::Task<ZrexpressLabelsResponse> ZrexpressDeliveryService::getLabels(QString storeId,

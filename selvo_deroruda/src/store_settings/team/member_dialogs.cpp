@@ -263,4 +263,39 @@ QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreInvite invite)
     co_return bool(guard);
 }
 
+QCoro::Task<> PendingInvites::load(QPointer<QWidget> view, PendingInvites* invites, QString storeId,
+                                   std::function<void()> changed)
+{
+    const int ticket = invites->m_loads.start(storeId);
+    invites->m_loading = true;
+    changed();
+    std::vector<StoreInvite> pending;
+    try {
+        StoreInvitesRepository repository = sv.stores.invites();
+        auto task = repository.list(storeId);
+        pending = co_await std::move(task);
+    } catch (...) {
+        pending.clear();
+    }
+    if (!view || !invites->m_loads.isLatest(ticket, storeId))
+        co_return;
+    for (StoreInvite& invite : pending)
+        if (invite.storeId.empty())
+            invite.storeId = storeId.toStdString();
+    invites->m_list = std::move(pending);
+    invites->m_loading = false;
+    changed();
+}
+
+QCoro::Task<> PendingInvites::revokeThenLoad(QPointer<QWidget> view, PendingInvites* invites, StoreInvite invite,
+                                             QString reloadStoreId, std::function<void()> changed)
+{
+    auto task = revokeInviteAsked(view, std::move(invite));
+    const bool revoked = co_await std::move(task);
+    if (!revoked || !view)
+        co_return;
+    auto loading = load(view, invites, std::move(reloadStoreId), std::move(changed));
+    co_await std::move(loading);
+}
+
 }  // namespace selvo::ui::store_settings

@@ -5,12 +5,15 @@
 
 #include "selvo/stores/store_invite.h"
 #include "selvo/stores/store_member.h"
+#include "selvo_deroruda/src/store_settings/team/member_rules.h"
 
 #include <QCoroTask>
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -29,5 +32,35 @@ void showDeleteMemberDialog(QWidget* context, const StoreMember& member, const Q
 // in its own store. True when it was revoked; a failure shows "Error";
 // answering no (or dismissing) sends nothing and gives false.
 QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreInvite invite);
+
+// The pending invitations a members view shows. Of overlapping loads the one
+// started last decides (an answer for another store is dropped); a failed
+// load shows none; each invitation names its store.
+class PendingInvites final {
+public:
+    [[nodiscard]] const std::vector<StoreInvite>& list() const { return m_list; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] const QString& storeId() const { return m_loads.storeId(); }
+    // The store to load next; the list shown so far is dropped.
+    void switchTo(const QString& storeId)
+    {
+        m_loads.start(storeId);
+        m_list.clear();
+    }
+
+    // Loads the store's invitations into `invites`, a member of `view`;
+    // `changed` runs when the load starts and once its answer is taken.
+    // Nothing is touched once the view is gone.
+    static QCoro::Task<> load(QPointer<QWidget> view, PendingInvites* invites, QString storeId,
+                              std::function<void()> changed);
+    // revokeInviteAsked, then, when revoked, a load of `reloadStoreId`.
+    static QCoro::Task<> revokeThenLoad(QPointer<QWidget> view, PendingInvites* invites, StoreInvite invite,
+                                        QString reloadStoreId, std::function<void()> changed);
+
+private:
+    std::vector<StoreInvite> m_list;
+    bool m_loading = false;
+    LatestLoad m_loads;
+};
 
 }  // namespace selvo::ui::store_settings

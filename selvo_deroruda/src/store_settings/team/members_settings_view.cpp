@@ -133,7 +133,7 @@ private:
         m_add->setVisible(manager);
         m_invitesCard->setVisible(manager);
         m_invitesTitle->setText(m.pendingInvites());
-        if (manager && !m_invitesRequested && !m_loading) {
+        if (manager && !m_invitesRequested && !m_pendingInvites.loading()) {
             m_invitesRequested = true;
             loadInvites();
         }
@@ -215,16 +215,16 @@ private:
         const auto& texts = RootScope::translationsOf(this);
         const auto& m = texts.settingsView().members();
         const Theme& theme = RootScope::themeOf(this);
-        m_invitesSpinner->setVisible(m_loading);
+        m_invitesSpinner->setVisible(m_pendingInvites.loading());
         clearBox(m_invites);
-        if (m_loading && m_pending.empty()) {
+        if (m_pendingInvites.loading() && m_pendingInvites.list().empty()) {
             auto* spinner = new SelvoAnimatedLogo(m_invites);
             spinner->setFixedSize(24, 24);
             m_invites->layout()->addWidget(spinner);
             m_invites->layout()->setAlignment(spinner, Qt::AlignHCenter);
             return;
         }
-        if (m_pending.empty()) {
+        if (m_pendingInvites.list().empty()) {
             auto* none = settingsLabel(QStringLiteral("No invites"), 13, 400, m_invites);
             none->setObjectName(QStringLiteral("invitesEmpty"));
             none->setContentsMargins(16, 4, 16, 8);
@@ -232,7 +232,7 @@ private:
             return;
         }
         const DateTime now = DateTime::nowLocal();
-        for (const StoreInvite& invite : m_pending) {
+        for (const StoreInvite& invite : m_pendingInvites.list()) {
             auto* row = new QWidget(m_invites);
             row->setObjectName(QStringLiteral("inviteRow-") + QString::fromStdString(invite.id));
             auto* line = new QHBoxLayout(row);
@@ -260,48 +260,16 @@ private:
                 auto* revokeButton = new QPushButton(m.revokeInvite(), row);
                 revokeButton->setObjectName(QStringLiteral("inviteRevoke"));
                 revokeButton->setProperty("variant", QStringLiteral("text"));
-                connect(revokeButton, &QPushButton::clicked, this, [this, invite] { revoke(this, invite); });
+                connect(revokeButton, &QPushButton::clicked, this, [this, invite] {
+                    PendingInvites::revokeThenLoad(this, &m_pendingInvites, invite, m_storeId, [this] { renderInvites(); });
+                });
                 line->addWidget(revokeButton);
             }
             m_invites->layout()->addWidget(row);
         }
     }
 
-    static QCoro::Task<> revoke(MembersSettingsView* self, StoreInvite invite)
-    {
-        QPointer<MembersSettingsView> guard(self);
-        auto task = revokeInviteAsked(self, std::move(invite));
-        const bool revoked = co_await std::move(task);
-        if (revoked && guard)
-            guard->loadInvites();
-    }
-
-    void loadInvites() { runLoad(this, m_storeId); }
-
-    // Of overlapping loads, the one started last decides.
-    static QCoro::Task<> runLoad(MembersSettingsView* self, QString storeId)
-    {
-        QPointer<MembersSettingsView> guard(self);
-        const int ticket = self->m_loads.start(storeId);
-        self->m_loading = true;
-        self->renderInvites();
-        std::vector<StoreInvite> pending;
-        try {
-            StoreInvitesRepository invites = sv.stores.invites();
-            auto task = invites.list(storeId);
-            pending = co_await std::move(task);
-        } catch (...) {
-            pending.clear();
-        }
-        if (!guard || !self->m_loads.isLatest(ticket, storeId))
-            co_return;
-        for (StoreInvite& invite : pending)
-            if (invite.storeId.empty())
-                invite.storeId = storeId.toStdString();
-        self->m_pending = std::move(pending);
-        self->m_loading = false;
-        self->renderInvites();
-    }
+    void loadInvites() { PendingInvites::load(this, &m_pendingInvites, m_storeId, [this] { renderInvites(); }); }
 
     QPointer<AuthBloc> m_auth;
     QPushButton* m_add = nullptr;
@@ -311,10 +279,8 @@ private:
     QWidget* m_invites = nullptr;
     SelvoCard* m_membersCard = nullptr;
     QWidget* m_members = nullptr;
-    std::vector<StoreInvite> m_pending;
-    bool m_loading = false;
+    PendingInvites m_pendingInvites;
     bool m_invitesRequested = false;
-    LatestLoad m_loads;
     std::optional<std::tuple<OrderedMap<StoreMember>, bool, std::optional<std::string>, QString>> m_shownMembers;
 };
 

@@ -115,15 +115,10 @@ private:
         const auto signedIn = auth();
         const bool manager = canManageMembers(signedIn, *store);
         const QString storeId = QString::fromStdString(store->id);
-        if (manager && m_loads.storeId() != storeId) {
+        if (manager && m_invites.storeId() != storeId) {
             // The new store's invitations, once, after this frame.
-            m_loads.start(storeId);
-            m_pending.clear();
-            QPointer<ModularMembersWidget> guard(this);
-            QTimer::singleShot(0, this, [guard, storeId] {
-                if (guard)
-                    load(guard, storeId);
-            });
+            m_invites.switchTo(storeId);
+            QTimer::singleShot(0, this, [this, storeId] { load(storeId); });
         }
         rebuild(*store, manager, signedIn ? std::optional(signedIn->user.id) : std::nullopt);
     }
@@ -133,7 +128,7 @@ private:
         QPointer<ModularMembersWidget> guard(this);
         showAddMemberDialog(this, storeId, [guard, storeId] {
             if (guard)
-                load(guard, storeId);
+                guard->load(storeId);
         });
     }
 
@@ -171,18 +166,18 @@ private:
             first = false;
             column->addWidget(memberTile(member, storeId, manager, me, card));
         }
-        if (manager && (m_loading || !m_pending.empty())) {
+        if (manager && (m_invites.loading() || !m_invites.list().empty())) {
             column->addWidget(settingsDivider(0, card));
             auto* heading = new QHBoxLayout;
             heading->setContentsMargins(16, 8, 16, 4);
             heading->addWidget(settingsLabel(m.pendingInvites(), 14, 600, card));
-            if (m_loading)
+            if (m_invites.loading())
                 heading->addWidget(modularSpinner(card));
             heading->addStretch(1);
             column->addLayout(heading);
-            if (m_loading && m_pending.empty())
+            if (m_invites.loading() && m_invites.list().empty())
                 column->addWidget(modularSpinner(card), 0, Qt::AlignHCenter);
-            for (const StoreInvite& invite : m_pending) {
+            for (const StoreInvite& invite : m_invites.list()) {
                 auto* row = new QWidget(card);
                 row->setObjectName(QStringLiteral("modularInviteRow-") + QString::fromStdString(invite.id));
                 auto* line = new QHBoxLayout(row);
@@ -197,7 +192,10 @@ private:
                 auto* revoke = new QPushButton(m.revokeInvite(), row);
                 revoke->setObjectName(QStringLiteral("modularInviteRevoke"));
                 revoke->setProperty("variant", QStringLiteral("text"));
-                connect(revoke, &QPushButton::clicked, this, [this, invite] { revokeLater(this, invite); });
+                connect(revoke, &QPushButton::clicked, this, [this, invite] {
+                    PendingInvites::revokeThenLoad(this, &m_invites, invite, QString::fromStdString(invite.storeId),
+                                                   [this] { render(); });
+                });
                 line->addWidget(revoke);
                 column->addWidget(row);
             }
@@ -278,50 +276,16 @@ private:
         return row;
     }
 
-    static QCoro::Task<> revokeLater(ModularMembersWidget* self, StoreInvite invite)
-    {
-        QPointer<ModularMembersWidget> guard(self);
-        const QString storeId = QString::fromStdString(invite.storeId);
-        auto task = revokeInviteAsked(self, std::move(invite));
-        const bool revoked = co_await std::move(task);
-        if (revoked && guard)
-            load(guard, storeId);
-    }
-
     // The pending invitations of `storeId`; an answer for a store other than
     // the one last asked for is dropped.
-    static QCoro::Task<> load(ModularMembersWidget* self, QString storeId)
-    {
-        QPointer<ModularMembersWidget> guard(self);
-        const int ticket = self->m_loads.start(storeId);
-        self->m_loading = true;
-        self->render();
-        std::vector<StoreInvite> pending;
-        try {
-            StoreInvitesRepository invites = sv.stores.invites();
-            auto task = invites.list(storeId);
-            pending = co_await std::move(task);
-        } catch (...) {
-            pending.clear();
-        }
-        if (!guard || !self->m_loads.isLatest(ticket, storeId))
-            co_return;
-        for (StoreInvite& invite : pending)
-            if (invite.storeId.empty())
-                invite.storeId = storeId.toStdString();
-        self->m_pending = std::move(pending);
-        self->m_loading = false;
-        self->render();
-    }
+    void load(const QString& storeId) { PendingInvites::load(this, &m_invites, storeId, [this] { render(); }); }
 
     QPointer<ReraviriStoresBloc> m_stores;
     QPointer<AuthBloc> m_auth;
     bool m_followed = false;
     QStackedWidget* m_stack = nullptr;
     QWidget* m_body = nullptr;
-    std::vector<StoreInvite> m_pending;
-    bool m_loading = false;
-    LatestLoad m_loads;
+    PendingInvites m_invites;
 };
 
 }  // namespace
