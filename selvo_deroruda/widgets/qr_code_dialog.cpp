@@ -124,6 +124,8 @@ void QRCodeDialog::build()
     const KitTexts& texts = RootScope::textsOf(this);
     const ColorScheme& c = theme.colors;
     setMaximumWidth(400);
+    if (m_options.direction)
+        setLayoutDirection(*m_options.direction);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
@@ -218,6 +220,9 @@ void QRCodeDialog::build()
     copy->setObjectName(QStringLiteral("qrCopyButton"));
     copy->setProperty("variant", QStringLiteral("outlined"));
     copy->setIcon(glyphIcon(icons::copy(), c.primary, 18));
+    // An icon button is drawn in the application's direction (the painter's),
+    // whatever the dialog's own.
+    copy->setLayoutDirection(QGuiApplication::layoutDirection());
     connect(copy, &QPushButton::clicked, this, &QRCodeDialog::copyToClipboard);
     auto* closeButton = new QPushButton(texts.close);
     closeButton->setObjectName(QStringLiteral("qrCloseButton"));

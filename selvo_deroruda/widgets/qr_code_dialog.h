@@ -46,6 +46,9 @@ struct QrCodeDialogOptions {
     QString copyButtonLabel;   // empty: "Copy"
     std::optional<Glyph> preInfoIcon;
     QString preInfoValue;      // empty: no highlighted line
+    // The dialog's own direction, for texts fixed in one language (fixed
+    // Arabic texts read right to left in every language); none: the window's.
+    std::optional<Qt::LayoutDirection> direction;
 };
 
 // Shows one string as a QR code with its readable form and ways to copy it.

@@ -36,7 +36,9 @@ ScrollableArea::ScrollableArea(Qt::Orientation axis, QWidget* child, QWidget* pa
     auto makeArrow = [this](const char* name, const char* glyph) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(glyphIcon(icons::rounded(glyph), RootScope::themeOf(nullptr).colors.onSurface, 20));
+        Glyph arrow = icons::rounded(glyph);
+        arrow.mirrorInRtl = false;  // placed at the physical left and right edges
+        b->setIcon(glyphIcon(arrow, RootScope::themeOf(nullptr).colors.onSurface, 20));
         b->setStyleSheet(QStringLiteral("QToolButton { background: palette(base); }"));
         return b;
     };

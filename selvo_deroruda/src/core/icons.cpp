@@ -13,9 +13,37 @@ namespace selvo::ui {
 
 namespace icons {
 
+bool isDirectional(Glyph::Set set, const QString& text)
+{
+    if (set == Glyph::Set::rounded) {
+        static const QStringList names = {
+            QStringLiteral("arrow_back"),          QStringLiteral("arrow_forward"),
+            QStringLiteral("arrow_back_ios"),      QStringLiteral("arrow_back_ios_new"),
+            QStringLiteral("arrow_forward_ios"),   QStringLiteral("arrow_left"),
+            QStringLiteral("arrow_right"),         QStringLiteral("arrow_left_alt"),
+            QStringLiteral("arrow_right_alt"),     QStringLiteral("chevron_left"),
+            QStringLiteral("chevron_right"),       QStringLiteral("navigate_before"),
+            QStringLiteral("navigate_next"),       QStringLiteral("keyboard_arrow_left"),
+            QStringLiteral("keyboard_arrow_right"), QStringLiteral("keyboard_double_arrow_left"),
+            QStringLiteral("keyboard_double_arrow_right"), QStringLiteral("first_page"),
+            QStringLiteral("last_page"),           QStringLiteral("east"),
+            QStringLiteral("west"),                QStringLiteral("trending_flat"),
+        };
+        return names.contains(text);
+    }
+    // The line set's carets left and right.
+    return text.size() == 1 && (text.at(0).unicode() == 0xE138 || text.at(0).unicode() == 0xE13A);
+}
+
+static Glyph directional(Glyph::Set set, QString text, bool mirrorInRtl)
+{
+    const bool mirrors = mirrorInRtl || isDirectional(set, text);
+    return {set, std::move(text), mirrors};
+}
+
 Glyph rounded(const char* name, bool mirrorInRtl)
 {
-    return {Glyph::Set::rounded, QString::fromLatin1(name), mirrorInRtl};
+    return directional(Glyph::Set::rounded, QString::fromLatin1(name), mirrorInRtl);
 }
 
 static QString fromCodePoint(char32_t cp)
@@ -25,17 +53,17 @@ static QString fromCodePoint(char32_t cp)
 
 Glyph thin(char32_t codePoint, bool mirrorInRtl)
 {
-    return {Glyph::Set::thin, fromCodePoint(codePoint), mirrorInRtl};
+    return directional(Glyph::Set::thin, fromCodePoint(codePoint), mirrorInRtl);
 }
 
 Glyph regular(char32_t codePoint, bool mirrorInRtl)
 {
-    return {Glyph::Set::regular, fromCodePoint(codePoint), mirrorInRtl};
+    return directional(Glyph::Set::regular, fromCodePoint(codePoint), mirrorInRtl);
 }
 
 Glyph fill(char32_t codePoint, bool mirrorInRtl)
 {
-    return {Glyph::Set::fill, fromCodePoint(codePoint), mirrorInRtl};
+    return directional(Glyph::Set::fill, fromCodePoint(codePoint), mirrorInRtl);
 }
 
 Glyph close() { return rounded("close"); }
@@ -104,7 +132,7 @@ QFont glyphFont(const Glyph& glyph, double pixelSize)
 }
 
 void paintGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const QColor& color, double pixelSize,
-                bool rtl)
+                std::optional<bool> rtl)
 {
     if (glyph.isNull() || !familyAvailable(glyph.set))
         return;
@@ -112,7 +140,7 @@ void paintGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(glyphFont(glyph, pixelSize));
     painter.setPen(color);
-    if (glyph.mirrorInRtl && rtl) {
+    if (glyph.mirrorInRtl && rtl.value_or(painter.layoutDirection() == Qt::RightToLeft)) {
         painter.translate(rect.center().x() * 2, 0);
         painter.scale(-1, 1);
     }
@@ -120,14 +148,15 @@ void paintGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const
     painter.restore();
 }
 
-QIcon glyphIcon(const Glyph& glyph, const QColor& color, int pixelSize, bool rtl)
+QIcon glyphIcon(const Glyph& glyph, const QColor& color, int pixelSize, std::optional<bool> rtl)
 {
     const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(pixelSize, pixelSize) * dpr);
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    paintGlyph(p, QRectF(0, 0, pixelSize, pixelSize), glyph, color, pixelSize, rtl);
+    paintGlyph(p, QRectF(0, 0, pixelSize, pixelSize), glyph, color, pixelSize,
+               rtl.value_or(QGuiApplication::layoutDirection() == Qt::RightToLeft));
     p.end();
     return QIcon(pixmap);
 }

@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 
 namespace selvo::ui {
@@ -15,12 +17,17 @@ struct Glyph {
     enum class Set { rounded, thin, regular, fill };
     Set set = Set::rounded;
     QString text;
-    bool mirrorInRtl = false;  // arrows and similar point the other way right to left
+    // Points the other way right to left. The directional icons (arrows,
+    // chevrons, carets) have it whatever their maker asks: see isDirectional.
+    bool mirrorInRtl = false;
 
     [[nodiscard]] bool isNull() const { return text.isEmpty(); }
 };
 
 namespace icons {
+// Whether the glyph points along the reading direction (back, forward, next).
+[[nodiscard]] bool isDirectional(Glyph::Set set, const QString& text);
+
 [[nodiscard]] Glyph rounded(const char* name, bool mirrorInRtl = false);
 [[nodiscard]] Glyph thin(char32_t codePoint, bool mirrorInRtl = false);
 [[nodiscard]] Glyph regular(char32_t codePoint, bool mirrorInRtl = false);
@@ -45,10 +52,13 @@ namespace icons {
 // Whether the bundled icon fonts were found (without them glyphs draw nothing).
 [[nodiscard]] bool iconFontsAvailable();
 [[nodiscard]] QFont glyphFont(const Glyph& glyph, double pixelSize);
-// Draws the glyph centred in `rect` at `pixelSize`, mirrored when asked and `rtl`.
+// Draws the glyph centred in `rect` at `pixelSize`, mirrored when it mirrors
+// and the direction is right to left: `rtl`, or else the painter's direction.
 void paintGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const QColor& color, double pixelSize,
-                bool rtl = false);
-// A pixmap icon of the glyph for stock buttons.
-[[nodiscard]] QIcon glyphIcon(const Glyph& glyph, const QColor& color, int pixelSize, bool rtl = false);
+                std::optional<bool> rtl = std::nullopt);
+// A pixmap icon of the glyph for stock buttons; without `rtl`, in the
+// application's direction.
+[[nodiscard]] QIcon glyphIcon(const Glyph& glyph, const QColor& color, int pixelSize,
+                              std::optional<bool> rtl = std::nullopt);
 
 }  // namespace selvo::ui

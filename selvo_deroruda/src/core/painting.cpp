@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 
+#include "selvo_deroruda/src/core/theme.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -24,6 +26,34 @@ QRectF mirrored(const QRectF& rect, const QRectF& outer, Qt::LayoutDirection dir
 bool isRtl(const QWidget* widget)
 {
     return widget && widget->layoutDirection() == Qt::RightToLeft;
+}
+
+void paintSwitch(QPainter& painter, const QRectF& track, bool on, bool enabled, Qt::LayoutDirection direction,
+                 const ColorScheme& colors)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = track.height() / 2;
+    const double border = std::max(1.0, track.height() / 16);
+    QColor fill = on ? colors.primary : colors.surfaceContainerHighest;
+    QColor knobColour = on ? colors.onPrimary : colors.onSurfaceVariant;
+    if (!enabled) {
+        fill = on ? withOpacity(colors.onSurface, 0.12) : withOpacity(colors.surfaceContainerHighest, 0.12);
+        knobColour = on ? colors.surface : withOpacity(colors.onSurface, 0.38);
+    }
+    const QRectF inner = on ? track : track.adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    painter.setPen(on ? Qt::NoPen : QPen(enabled ? colors.onSurfaceVariant : withOpacity(colors.onSurface, 0.12), border));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(inner, radius, radius);
+    // Knob: 3/4 of the track high when on, 1/2 when off, centred in its end.
+    const double knob = track.height() * (on ? 0.75 : 0.5);
+    const double end = track.height();
+    QRectF dot(0, 0, knob, knob);
+    dot.moveCenter(QPointF(on ? track.right() - end / 2 : track.left() + end / 2, track.center().y()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(knobColour);
+    painter.drawEllipse(mirrored(dot, track, direction));
+    painter.restore();
 }
 
 QPainterPath roundedRect(const QRectF& rect, double radius)

@@ -15,6 +15,14 @@ namespace selvo::ui {
 [[nodiscard]] QRectF mirrored(const QRectF& rect, const QRectF& outer, Qt::LayoutDirection direction);
 [[nodiscard]] bool isRtl(const QWidget* widget);
 
+struct ColorScheme;
+
+// The kit's on/off switch filling `track` (a pill): the knob at the end side
+// when on, at the start side when off, in the reading direction. The off knob
+// and outline are drawn in on-surface-variant, which reads on the off track.
+void paintSwitch(QPainter& painter, const QRectF& track, bool on, bool enabled, Qt::LayoutDirection direction,
+                 const ColorScheme& colors);
+
 // The kit's rounded rectangle (plain circular corners).
 [[nodiscard]] QPainterPath roundedRect(const QRectF& rect, double radius);
 // A continuous-curvature rounded rectangle (superellipse corners).

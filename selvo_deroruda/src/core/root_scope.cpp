@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include "selvo_deroruda/src/core/kit_style.h"
+
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
@@ -63,6 +65,7 @@ void RootScope::install(QWidget* window)
         m_translations->setParent(window);
     window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
     delete m_navigator;
     m_navigator = new Navigator(OverlayHost::of(window), this);
     applyTo(window);

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 
+#include "selvo_deroruda/src/core/kit_style.h"
+
 #include <QPalette>
 
 namespace selvo::ui {
@@ -57,7 +59,10 @@ QString Theme::styleSheet() const
     const QString disabledText = css(withOpacity(c.onSurface, 0.38));
     QString s;
     s += QStringLiteral(
-             "QPushButton { min-height: 40px; padding: 0px 16px; border-radius: 20px; border: none;"
+             // The 40 of height comes from KitStyle::polish, so that a button given its own height keeps it.
+             // An aligned label keeps the icon and the label together, centred, in reading order (the
+             // stock placement puts a right-to-left label at the far edge).
+             "QPushButton { padding: 0px 16px; border-radius: 20px; border: none; text-align: center;"
              " background: %1; color: %2; }\n"
              "QPushButton:hover { background: %3; }\n"
              "QPushButton:disabled { background: %4; color: %5; }\n")
@@ -100,6 +105,14 @@ QString Theme::styleSheet() const
              "QLineEdit[invalid=\"true\"] { border: 1px solid %6; }\n")
              .arg(css(withOpacity(c.outlineVariant, 0.12)), css(c.onSurface), css(withOpacity(c.outlineVariant, 0.5)),
                   css(seed.isValid() ? seed : c.primary), css(withOpacity(c.outlineVariant, 0.3)), css(c.error));
+    // The drop-down's arrow sits inside the rounded end (the stock button draws a
+    // square segment over it), mirrored to the left end right to left.
+    s += QStringLiteral(
+             "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px;"
+             " border: none; background: transparent; }\n"
+             "QComboBox::down-arrow { image: url(%1); width: 16px; height: 16px; }\n"
+             "QComboBox::down-arrow:disabled { image: url(%2); }\n")
+             .arg(dropDownArrowImage(c.onSurfaceVariant), dropDownArrowImage(withOpacity(c.onSurface, 0.38)));
     s += QStringLiteral(
              "QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }\n"
              "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0px; }\n"

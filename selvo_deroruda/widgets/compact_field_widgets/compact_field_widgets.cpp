@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
 
+#include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -85,8 +86,10 @@ QString editorFieldStyleSheet(const Theme& theme)
                "QLineEdit, QPlainTextEdit, QComboBox { font-size: 13px; background: %1; border: 1.5px solid transparent;"
                " border-radius: 6px; padding: 6px 8px; }"
                "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border-color: %2; }"
-               "QComboBox::drop-down { border: none; width: 20px; }")
-        .arg(fill, focus);
+               "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; border: none;"
+               " background: transparent; width: 20px; }"
+               "QComboBox::down-arrow { image: url(%3); width: 14px; height: 14px; }")
+        .arg(fill, focus, dropDownArrowImage(theme.colors.onSurfaceVariant));
 }
 
 void applyEditorFieldLook(QWidget* widget)
@@ -164,21 +167,34 @@ EditorSlider::EditorSlider(double value, double min, double max, std::optional<i
     setRange(0, usable ? divisions.value_or(1000) : 0);
     setEnabled(usable);
     setProperty("continuous", !divisions.has_value());
-    const Theme& theme = RootScope::themeOf(parent ? static_cast<QObject*>(parent) : this);
-    setStyleSheet(QStringLiteral("QSlider { margin: 0; }"
-                                 "QSlider::groove:horizontal { height: 2px; background: %1; border: none; }"
-                                 "QSlider::sub-page:horizontal { background: %2; }"
-                                 "QSlider::handle:horizontal { background: %2; width: 14px; height: 14px;"
-                                 " margin: -6px 0; border-radius: 7px; }"
-                                 "QSlider::handle:horizontal:disabled, QSlider::sub-page:horizontal:disabled"
-                                 " { background: %3; }")
-                      .arg(cssColour(theme.colors.surfaceContainerHighest), cssColour(theme.colors.primary),
-                           cssColour(withOpacity(theme.colors.onSurface, 0.38))));
+    applyLook(parent);
     setDoubleValue(value);
     connect(this, &QSlider::sliderMoved, this, [this](int at) {
         if (m_onChanged)
             m_onChanged(valueAt(at));
     });
+}
+
+void EditorSlider::applyLook(const QObject* themeSource)
+{
+    const Theme& theme = RootScope::themeOf(themeSource ? themeSource : this);
+    const QString fill = cssColour(theme.colors.primary);
+    const QString disabled = cssColour(withOpacity(theme.colors.onSurface, 0.38));
+    setStyleSheet(QStringLiteral("QSlider { margin: 0; }"
+                                 "QSlider::groove:horizontal { height: 2px; background: %1; border: none; }"
+                                 "QSlider::handle:horizontal { background: %2; width: 14px; height: 14px;"
+                                 " margin: -6px 0; border-radius: 7px; }"
+                                 "QSlider::handle:horizontal:disabled { background: %3; }")
+                      .arg(cssColour(theme.colors.surfaceContainerHighest), fill, disabled) +
+                  sliderFillRules(layoutDirection(), QStringLiteral("background: %1;").arg(fill),
+                                  QStringLiteral("background: %1;").arg(disabled)));
+}
+
+void EditorSlider::changeEvent(QEvent* event)
+{
+    QSlider::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        applyLook(nullptr);
 }
 
 double EditorSlider::valueAt(int position) const
@@ -221,23 +237,7 @@ void EditorSwitch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const bool on = isChecked();
-    QColor fill = on ? c.primary : c.surfaceContainerHighest;
-    if (!isEnabled())
-        fill = withOpacity(c.onSurface, 0.12);
-    painter.setPen(on ? Qt::NoPen : QPen(c.outline, 1.5));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    const double knob = on ? track.height() - 6 : track.height() - 10;
-    // The knob stands at the end side when on, mirrored right to left.
-    const double inset = (track.height() - knob) / 2;
-    QRectF dot(track.left() + inset, track.top() + inset, knob, knob);
-    if (on)
-        dot.moveRight(track.right() - inset);
-    dot = mirrored(dot, track, layoutDirection());
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(on ? c.onPrimary : c.outline);
-    painter.drawEllipse(dot);
+    paintSwitch(painter, track, isChecked(), isEnabled(), layoutDirection(), c);
     if (hasFocus()) {
         painter.setPen(QPen(withOpacity(c.primary, 0.5), 1.5));
         painter.setBrush(Qt::NoBrush);

@@ -82,7 +82,12 @@ public:
     // Where `value` stands (clamped to the bounds), without reporting.
     void setDoubleValue(double value);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The fill runs from the start side to the thumb, in the slider's direction.
+    void applyLook(const QObject* themeSource);
     double m_min;
     double m_max;
     std::optional<int> m_divisions;

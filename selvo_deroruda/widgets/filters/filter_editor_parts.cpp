@@ -214,21 +214,9 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
 
 void ToggleSwitch::paintEvent(QPaintEvent*)
 {
-    const Theme& theme = RootScope::themeOf(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track = QRectF(0, 0, 52, 32).adjusted(1, 1, -1, -1);
-    const bool on = isChecked();
-    p.setPen(on ? Qt::NoPen : QPen(theme.colors.outline, 2));
-    p.setBrush(on ? theme.colors.primary : theme.colors.surfaceContainerHighest);
-    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    // The thumb sits at the end when on (the left end right to left).
-    const bool atRight = on != isRightToLeft();
-    const double d = on ? 24 : 16;
-    const QPointF centre(atRight ? track.right() - 15 : track.left() + 15, track.center().y());
-    p.setPen(Qt::NoPen);
-    p.setBrush(on ? theme.colors.onPrimary : theme.colors.outline);
-    p.drawEllipse(centre, d / 2, d / 2);
+    paintSwitch(p, QRectF(0, 0, 52, 32).adjusted(1, 1, -1, -1), isChecked(), isEnabled(), layoutDirection(),
+                RootScope::themeOf(this).colors);
 }
 
 OptionChip::OptionChip(const QString& label, QWidget* parent) : QAbstractButton(parent)

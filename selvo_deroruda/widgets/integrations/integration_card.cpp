@@ -131,10 +131,7 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
         sub->setObjectName(QStringLiteral("integrationActionTileSubtitle"));
         sub->setFont(theme.text.bodySmall.font());
         sub->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
-        sub->setWordWrap(true);
-        // Two lines at most: the rest is cut with an ellipsis.
-        const QFontMetrics metrics(sub->font());
-        sub->setMaximumHeight(metrics.lineSpacing() * 2 + 2);
+        sub->setWordWrap(true);  // every line shown: the tile grows with its text
         sub->setText(subtitle);
         sub->setToolTip(subtitle);
         texts->addWidget(sub);

@@ -1,0 +1,124 @@
+#include "selvo_deroruda/src/core/kit_style.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStyleFactory>
+
+namespace selvo::ui {
+
+KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+    setObjectName(QStringLiteral("kit"));
+}
+
+namespace {
+
+constexpr const char* kLeadingProperty = "kitLeadingAlignment";
+constexpr int kMinimumButtonHeight = 40;
+
+// A start-aligned label of a right-to-left layout placed on the right,
+// absolutely; back on its text's side when the layout turns left to right
+// (where an Arabic text of a French screen keeps standing on the right).
+void alignToLayoutStart(QLabel* label)
+{
+    const Qt::Alignment alignment = label->alignment();
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    const bool ours = label->property(kLeadingProperty).toBool();
+    if (alignment & Qt::AlignAbsolute) {
+        if (!ours)
+            return;  // placed on an absolute side by its maker
+    } else if (horizontal != Qt::AlignLeft && horizontal != 0) {
+        return;  // centred, justified or at the end
+    }
+    const Qt::Alignment vertical = alignment & Qt::AlignVertical_Mask;
+    if (label->layoutDirection() == Qt::RightToLeft) {
+        label->setProperty(kLeadingProperty, true);
+        const Qt::Alignment wanted = Qt::AlignAbsolute | Qt::AlignRight | vertical;
+        if (wanted != alignment)
+            label->setAlignment(wanted);
+    } else if (ours) {
+        label->setProperty(kLeadingProperty, false);
+        label->setAlignment(Qt::AlignLeft | vertical);
+    }
+}
+
+}  // namespace
+
+void KitStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    // Buttons of the kit's windows are at least 40 high, unless their maker
+    // fixed a smaller height (a style sheet's min-height would win over it).
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        const bool kitWindow = !button->window()->styleSheet().isEmpty();
+        if (kitWindow && button->minimumHeight() < kMinimumButtonHeight &&
+            button->maximumHeight() >= kMinimumButtonHeight)
+            button->setMinimumHeight(kMinimumButtonHeight);
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        alignToLayoutStart(label);
+        label->removeEventFilter(this);
+        label->installEventFilter(this);
+    }
+}
+
+bool KitStyle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange)
+        if (auto* label = qobject_cast<QLabel*>(watched))
+            alignToLayoutStart(label);
+    return QProxyStyle::eventFilter(watched, event);
+}
+
+void installKitStyle(QApplication* application)
+{
+    if (!application || qobject_cast<KitStyle*>(QApplication::style()))
+        return;
+    QApplication::setStyle(new KitStyle);
+}
+
+QString dropDownArrowImage(const QColor& colour)
+{
+    const QString dir = QDir::temp().filePath(QStringLiteral("selvo-kit-images"));
+    const QString path =
+        QDir(dir).filePath(QStringLiteral("drop-down-%1.png").arg(colour.rgba(), 8, 16, QLatin1Char('0')));
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(dir);
+    // A rounded chevron, drawn at twice the size the sheet shows it.
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(colour, 3.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        QPainterPath chevron;
+        chevron.moveTo(9, 12.5);
+        chevron.lineTo(16, 19.5);
+        chevron.lineTo(23, 12.5);
+        p.drawPath(chevron);
+    }
+    QSaveFile file(path);  // written whole or not at all: other programs may read it at once
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
+        file.commit();
+    return path;
+}
+
+QString sliderFillRules(Qt::LayoutDirection direction, const QString& fill, const QString& fillDisabled)
+{
+    const QString page = direction == Qt::RightToLeft ? QStringLiteral("add-page") : QStringLiteral("sub-page");
+    QString rules = QStringLiteral("QSlider::%1:horizontal { %2 }").arg(page, fill);
+    if (!fillDisabled.isEmpty())
+        rules += QStringLiteral("QSlider::%1:horizontal:disabled { %2 }").arg(page, fillDisabled);
+    return rules;
+}
+
+}  // namespace selvo::ui

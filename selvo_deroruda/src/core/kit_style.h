@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QProxyStyle>
+#include <QString>
+
+class QApplication;
+
+namespace selvo::ui {
+
+// The application's style under the kit's style sheet: Fusion, with the
+// stock behaviours that go wrong right to left or under the sheet set right.
+// (A push button's icon and label are kept together by the sheet's
+// `text-align: center`: the stock label of a right-to-left application lands
+// at the far edge, and the sheet draws button labels itself.)
+//  - A text label aligned to its start, in a right-to-left layout, stands on
+//    the right whatever its text: a Latin name in an Arabic screen sits with
+//    its neighbours (a stock label takes its side from its text). It follows
+//    later changes of direction; left to right, labels keep the stock rule.
+//  - Push buttons of the kit's windows are at least 40 high, unless their
+//    maker fixed a smaller height.
+class KitStyle final : public QProxyStyle {
+    Q_OBJECT
+public:
+    KitStyle();
+
+    void polish(QWidget* widget) override;
+    using QProxyStyle::polish;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Makes KitStyle the application's style, once.
+void installKitStyle(QApplication* application);
+
+// The file of the drop-down arrow image in `colour` (style sheets take images
+// only by file), written on first use.
+[[nodiscard]] QString dropDownArrowImage(const QColor& colour);
+
+// The groove, fill and handle rules of a horizontal slider in `direction`: the
+// style sheet's sub-page is always the left part, so right to left the fill is
+// the add-page. Declarations are given without braces.
+[[nodiscard]] QString sliderFillRules(Qt::LayoutDirection direction, const QString& fill,
+                                      const QString& fillDisabled = {});
+
+}  // namespace selvo::ui

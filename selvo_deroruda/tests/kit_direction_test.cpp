@@ -1,0 +1,259 @@
+// The kit's controls drawn in both reading directions: icon buttons, directional
+// glyphs, switches, drop-downs and sliders, checked on their pixels.
+
+#include "kit_fixture.h"
+
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/kit_style.h"
+#include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPushButton>
+
+#include <optional>
+
+namespace selvo::ui::testing {
+namespace {
+
+int colourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The first and last columns of `image` in rows [top, bottom) holding a pixel
+// that `matches`, or none.
+std::optional<std::pair<int, int>> columnsWhere(const QImage& image, int top, int bottom,
+                                                 const std::function<bool(QRgb)>& matches, int from = 0,
+                                                 int to = -1)
+{
+    if (to < 0)
+        to = image.width();
+    int first = -1, last = -1;
+    for (int x = from; x < to; ++x)
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+            if (matches(image.pixel(x, y))) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    if (first < 0)
+        return std::nullopt;
+    return std::make_pair(first, last);
+}
+
+// The widget's pixels, also saved as a picture when SCREENSHOT_DIR is set.
+QImage picture(QWidget* widget, const QString& name)
+{
+    selvo::testing::saveScreenshot(widget, QStringLiteral("kit_direction_") + name);
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class KitDirection : public KitFixture, public ::testing::WithParamInterface<Language> {
+public:
+    void SetUp() override { open(600, 400, GetParam()); }
+    [[nodiscard]] bool rtl() const { return GetParam() == Language::ar; }
+    [[nodiscard]] const ColorScheme& colors() const { return RootScope::themeOf(window.get()).colors; }
+
+    // A widget laid out in the root view at a fixed size.
+    template <typename W>
+    W* place(W* widget, QSize size)
+    {
+        auto* layout = window->layout() ? window->layout() : new QHBoxLayout(window.get());
+        widget->setParent(window.get());
+        widget->setFixedSize(size);
+        layout->addWidget(widget);
+        widget->show();
+        settle();
+        return widget;
+    }
+};
+
+TEST_P(KitDirection, anIconButtonKeepsItsLabelBesideItsIconCentredInReadingOrder)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    for (const int width : {160, 360}) {
+        auto* button = new QPushButton(QIcon(red), rtl() ? QStringLiteral("حفظ") : QStringLiteral("Save"));
+        button->setProperty("variant", QStringLiteral("filled"));
+        place(button, QSize(width, 40));
+        const QImage image = picture(button, QStringLiteral("button_%1_%2").arg(width).arg(rtl() ? "rtl" : "ltr"));
+        const QRgb background = image.pixel(width / 2, 3);
+        const int mid = image.height() / 2;
+        const auto icon = columnsWhere(image, mid - 4, mid + 4,
+                                       [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+        const auto ink = columnsWhere(image, 8, image.height() - 8, [&](QRgb p) {
+            return colourDistance(p, background) > 120 && !(qRed(p) > 200 && qGreen(p) < 60);
+        }, 22, width - 22);
+        ASSERT_TRUE(icon && ink) << width;
+        if (rtl()) {
+            EXPECT_LT(ink->second, icon->first) << "label before the icon, right to left";
+            EXPECT_LE(icon->first - ink->second, 10) << width;
+        } else {
+            EXPECT_GT(ink->first, icon->second) << "label after the icon";
+            EXPECT_LE(ink->first - icon->second, 10) << width;
+        }
+        const int groupCentre = (std::min(icon->first, ink->first) + std::max(icon->second, ink->second)) / 2;
+        EXPECT_NEAR(groupCentre, width / 2, 6) << width;
+        delete button;
+    }
+}
+
+TEST_P(KitDirection, directionalGlyphsMirrorRightToLeftWhoeverMadeThem)
+{
+    EXPECT_TRUE(icons::rounded("arrow_forward").mirrorInRtl);
+    EXPECT_TRUE(icons::rounded("chevron_right").mirrorInRtl);
+    EXPECT_TRUE(icons::thin(0xE13A).mirrorInRtl);
+    EXPECT_FALSE(icons::rounded("save").mirrorInRtl);
+    EXPECT_FALSE(icons::rounded("expand_more").mirrorInRtl);
+    if (!iconFontsAvailable())
+        GTEST_SKIP() << "no icon fonts";
+    // Without a direction given, an icon follows the application's, a painted glyph its painter's.
+    auto icon = [](std::optional<bool> rtl) {
+        return glyphIcon(icons::rounded("arrow_forward"), Qt::black, 24, rtl).pixmap(24, 24).toImage();
+    };
+    auto painted = [](std::optional<Qt::LayoutDirection> direction, std::optional<bool> rtl) {
+        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        if (direction)
+            p.setLayoutDirection(*direction);
+        paintGlyph(p, QRectF(0, 0, 24, 24), icons::rounded("arrow_forward"), Qt::black, 24, rtl);
+        return image;
+    };
+    // How far apart two drawings are: the sum of their alpha differences.
+    auto apart = [](const QImage& a, const QImage& b) {
+        const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+        long sum = 0;
+        for (int j = 0; j < x.height(); ++j)
+            for (int i = 0; i < x.width(); ++i)
+                sum += std::abs(qAlpha(x.pixel(i, j)) - qAlpha(y.pixel(i, j)));
+        return sum;
+    };
+    const QImage forward = icon(false);
+    const QImage backward = icon(true);
+    ASSERT_GT(apart(forward, backward), 2000) << "the arrow is not symmetric";
+    const QImage followed = icon(std::nullopt);
+    EXPECT_LT(apart(followed, rtl() ? backward : forward), apart(followed, rtl() ? forward : backward) / 4);
+    const Qt::LayoutDirection direction = rtl() ? Qt::RightToLeft : Qt::LeftToRight;
+    const QImage onPainter = painted(direction, std::nullopt);
+    const QImage plain = painted(direction, false);
+    const QImage flipped = painted(direction, true);
+    EXPECT_LT(apart(onPainter, rtl() ? flipped : plain), apart(onPainter, rtl() ? plain : flipped) / 4);
+}
+
+TEST_P(KitDirection, aSwitchShowsItsKnobOffAndOnAtItsReadingSide)
+{
+    for (const bool on : {false, true}) {
+        auto* toggle = place(new ToggleSwitch, QSize(52, 32));
+        toggle->setChecked(on);
+        const QImage image = picture(toggle, QStringLiteral("switch_%1_%2").arg(on).arg(rtl() ? "rtl" : "ltr"));
+        const QRgb knob = on ? colors().onPrimary.rgb() : colors().onSurfaceVariant.rgb();
+        const QRgb track = on ? colors().primary.rgb() : colors().surfaceContainerHighest.rgb();
+        ASSERT_GT(colourDistance(knob, track), 90) << "the knob reads on its track";
+        const auto found = columnsWhere(image, 14, 18, [&](QRgb p) { return colourDistance(p, knob) < 30; }, 3, 49);
+        ASSERT_TRUE(found) << "on " << on;
+        const double centre = (found->first + found->second) / 2.0;
+        const bool atRight = on != rtl();
+        if (atRight)
+            EXPECT_GT(centre, 30) << "on " << on;
+        else
+            EXPECT_LT(centre, 22) << "on " << on;
+        delete toggle;
+    }
+}
+
+TEST_P(KitDirection, aDropDownDrawsItsArrowInsideItsRoundedEnd)
+{
+    for (const int width : {120, 320}) {
+        auto* combo = new QComboBox;
+        combo->addItems({QStringLiteral("Livraison standard à domicile"), QStringLiteral("Express")});
+        place(combo, QSize(width, 44));
+        const QImage image = picture(combo, QStringLiteral("combo_%1_%2").arg(width).arg(rtl() ? "rtl" : "ltr"));
+        const QRgb arrow = colors().onSurfaceVariant.rgb();
+        const auto found = columnsWhere(image, 16, 28, [&](QRgb p) { return colourDistance(p, arrow) < 60; },
+                                        rtl() ? 0 : width - 40, rtl() ? 40 : width);
+        ASSERT_TRUE(found) << width;
+        // Inside the end's curve, clear of the outline.
+        if (rtl()) {
+            EXPECT_GE(found->first, 6) << width;
+        } else {
+            EXPECT_LE(found->second, width - 7) << width;
+        }
+        // Nothing square over the rounded corner: outside the curve lies the window.
+        const QRgb outside = image.pixel(rtl() ? 1 : width - 2, 1);
+        EXPECT_LT(colourDistance(outside, image.pixel(width / 2, 0)), 24) << width;
+        delete combo;
+    }
+    // The inspector's dense drop-down shows its arrow too.
+    auto* dense = place(new EditorDropdown({{1, QStringLiteral("Start")}, {2, QStringLiteral("Centre")}}, 1, {}),
+                        QSize(140, 32));
+    const QImage image = picture(dense, QStringLiteral("dense_%1").arg(rtl() ? "rtl" : "ltr"));
+    const auto found = columnsWhere(image, 12, 20, [&](QRgb p) {
+        return colourDistance(p, colors().onSurfaceVariant.rgb()) < 60;
+    }, rtl() ? 0 : 110, rtl() ? 30 : 140);
+    EXPECT_TRUE(found);
+}
+
+TEST_P(KitDirection, aSliderFillsFromItsStartSideToTheThumb)
+{
+    auto* slider = place(new EditorSlider(25, 0, 100, std::nullopt, {}), QSize(400, 20));
+    const QImage image = picture(slider, QStringLiteral("slider_%1").arg(rtl() ? "rtl" : "ltr"));
+    const QRgb fill = colors().primary.rgb();
+    const int y = image.height() / 2;
+    auto filledAt = [&](int x) { return colourDistance(image.pixel(x, y), fill) < 40; };
+    // A quarter of the way from the start side: filled near the start, not near the end.
+    EXPECT_EQ(filledAt(20), !rtl());
+    EXPECT_EQ(filledAt(380), rtl());
+}
+
+TEST_P(KitDirection, aLatinLabelStandsAtTheStartOfItsLayoutAndFollowsItsChanges)
+{
+    auto* name = place(new QLabel(QStringLiteral("Maystro")), QSize(300, 30));
+    auto* centred = new QLabel(QStringLiteral("Express"));
+    centred->setAlignment(Qt::AlignCenter);
+    place(centred, QSize(300, 30));
+    auto inkSide = [](QLabel* label) {
+        const QImage image = picture(label, QStringLiteral("label_") + label->text());
+        const QRgb background = image.pixel(0, 0);
+        const auto ink = columnsWhere(image, 0, image.height(), [&](QRgb p) { return colourDistance(p, background) > 150; });
+        return ink ? (ink->first + ink->second) / 2 : -1;
+    };
+    if (rtl())
+        EXPECT_GT(inkSide(name), 220);
+    else
+        EXPECT_LT(inkSide(name), 80);
+    EXPECT_NEAR(inkSide(centred), 150, 20);
+    // The direction turned: the label follows.
+    window->setLayoutDirection(rtl() ? Qt::LeftToRight : Qt::RightToLeft);
+    settle();
+    if (rtl())
+        EXPECT_LT(inkSide(name), 80);
+    else
+        EXPECT_GT(inkSide(name), 220);
+    EXPECT_EQ(centred->alignment(), Qt::AlignCenter);
+}
+
+TEST_P(KitDirection, buttonsAreFortyHighUnlessGivenTheirOwnHeight)
+{
+    auto* layout = new QHBoxLayout(window.get());
+    auto* free = new QPushButton(QStringLiteral("Free"));
+    layout->addWidget(free);
+    auto* chip = new QPushButton(QStringLiteral("Chip"));
+    chip->setFixedHeight(30);
+    layout->addWidget(chip);
+    settle();
+    EXPECT_EQ(free->height(), 40);
+    EXPECT_EQ(chip->height(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, KitDirection, ::testing::Values(Language::en, Language::ar),
+                         [](const auto& info) { return info.param == Language::ar ? "rtl" : "ltr"; });
+
+}  // namespace
+}  // namespace selvo::ui::testing
