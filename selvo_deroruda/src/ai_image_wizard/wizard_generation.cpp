@@ -207,14 +207,12 @@ QWidget* ProductImagePromptWizardView::buildApplyStep()
         card->contentLayout()->setSpacing(8);
         auto* title = new QLabel(w.previewStep().previewGenerationFailed());
         title->setObjectName(QStringLiteral("generationErrorTitle"));
-        title->setAlignment(Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
         QFont font = title->font();
         font.setWeight(QFont::DemiBold);
         title->setFont(font);
         auto* text = new QLabel(*m_generationError);
         text->setObjectName(QStringLiteral("generationErrorText"));
         text->setWordWrap(true);
-        text->setAlignment(Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
         auto* retry = new QPushButton(w.actions().retry());
         retry->setObjectName(QStringLiteral("generationRetry"));
         retry->setProperty("variant", QStringLiteral("filled"));

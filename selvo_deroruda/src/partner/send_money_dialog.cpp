@@ -317,7 +317,8 @@ void SendMoneyDialog::render()
         m_foundCard->setContent({.icon = icons::rounded("person"),
                                  .title = maskName(nameOf(*m_foundUser)),
                                  .lineIcon = icons::rounded("mail"),
-                                 .line = maskEmail(QString::fromStdString(m_foundUser->email))});
+                                 .line = maskEmail(QString::fromStdString(m_foundUser->email)),
+                                 .photoUrl = QString::fromStdString(m_foundUser->photoUrl.value_or(std::string()))});
     const bool manualKind = m_detectedType == UserInputType::email || m_detectedType == UserInputType::phone;
     m_previewCard->setVisible(!m_searching && !m_foundUser && manualKind && !typed.isEmpty());
     if (m_previewCard->isVisibleTo(this) || (!m_searching && !m_foundUser && manualKind && !typed.isEmpty())) {
@@ -345,7 +346,8 @@ void SendMoneyDialog::render()
                                      .title = maskName(nameOf(*m_selectedUser)),
                                      .lineIcon = icons::rounded("mail"),
                                      .line = maskEmail(QString::fromStdString(m_selectedUser->email)),
-                                     .confirmed = true});
+                                     .confirmed = true,
+                                     .photoUrl = QString::fromStdString(m_selectedUser->photoUrl.value_or(std::string()))});
     } else if (m_manualRecipient) {
         const bool email = m_manualRecipientType == UserInputType::email;
         m_confirmedCard->setContent({.icon = kindIcon(m_manualRecipientType.value_or(UserInputType::id)),

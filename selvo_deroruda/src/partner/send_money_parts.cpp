@@ -2,11 +2,16 @@
 
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -31,6 +36,39 @@ QWidget* iconTile(const Glyph& icon, const QColor& ground, const QColor& color, 
 
 }  // namespace
 
+void showPhoto(QLabel* target, const QString& url, double radius, std::function<void()> onShown)
+{
+    if (url.isEmpty())
+        return;
+    auto apply = [target = QPointer<QLabel>(target), url, radius, onShown = std::move(onShown)] {
+        const std::optional<QImage> image = NetworkImageCache::instance().image(url);
+        if (!target || !image || image->isNull())
+            return;
+        const QSize side = target->size();
+        const qreal dpr = target->devicePixelRatioF();
+        QPixmap picture(side * dpr);
+        picture.setDevicePixelRatio(dpr);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(side)), radius, radius);
+        p.setClipPath(clip);
+        const QSizeF cover = QSizeF(image->size()).scaled(QSizeF(side), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF((side.width() - cover.width()) / 2, (side.height() - cover.height()) / 2, cover.width(),
+                           cover.height()),
+                    *image);
+        p.end();
+        target->setPixmap(picture);
+        if (onShown)
+            onShown();
+    };
+    if (NetworkImageCache::instance().image(url))
+        apply();
+    else
+        NetworkImageCache::instance().load(url, target, std::move(apply));
+}
+
 QToolButton* glyphButton(const QString& name, const Glyph& glyph, const QColor& colour, int size, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -44,67 +82,82 @@ QToolButton* glyphButton(const QString& name, const Glyph& glyph, const QColor& 
 
 GlyphButton::GlyphButton(const QString& name, const char* variant, const Glyph& glyph, const QColor& colour,
                          QWidget* parent)
-    : QPushButton(parent), m_colour(colour)
+    : QPushButton(parent), m_glyph(glyph), m_colour(colour)
 {
     setObjectName(name);
     setProperty("variant", QString::fromLatin1(variant));
     setCursor(Qt::PointingHandCursor);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(8);
-    m_icon = new GlyphView(glyph, colour, 18, this);
+    setFont(RootScope::themeOf(parent).text.labelLarge.withWeight(600).font());
+    setIconSize({18, 18});
     auto* spinner = new CircularProgress(this);
     spinner->setFixedSize(16, 16);
+    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner = spinner;
     m_spinner->hide();
-    m_label = new QLabel(this);
-    m_label->setObjectName(name + QStringLiteral("Label"));
-    m_label->setFont(RootScope::themeOf(parent).text.labelLarge.withWeight(600).font());
-    for (QWidget* w : {static_cast<QWidget*>(m_icon), m_spinner, static_cast<QWidget*>(m_label)})
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->setAlignment(Qt::AlignCenter);  // centred without stretches, so the button grows only as its layout lets it
-    row->addWidget(m_icon);
-    row->addWidget(m_spinner);
-    row->addWidget(m_label);
     restyle();
 }
 
 void GlyphButton::setLabel(const QString& text)
 {
-    m_label->setText(text);
+    setText(text);
     setAccessibleName(text);
-    updateGeometry();
+    placeSpinner();
 }
 
 QString GlyphButton::label() const
 {
-    return m_label->text();
+    return text();
 }
 
 void GlyphButton::setBusy(bool busy)
 {
+    m_busy = busy;
     m_spinner->setVisible(busy);
-    m_icon->setVisible(!busy);
+    restyle();
 }
 
 QSize GlyphButton::sizeHint() const
 {
     const QSize base = QPushButton::sizeHint();
-    return {std::max(base.width(), m_label->sizeHint().width() + 18 + 8 + 40), std::max(base.height(), 40)};
+    return {base.width(), std::max(base.height(), 40)};
 }
 
 void GlyphButton::changeEvent(QEvent* event)
 {
     QPushButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::LayoutDirectionChange)
         restyle();
+}
+
+void GlyphButton::resizeEvent(QResizeEvent* event)
+{
+    QPushButton::resizeEvent(event);
+    placeSpinner();
 }
 
 void GlyphButton::restyle()
 {
     const QColor shown = isEnabled() ? m_colour : withOpacity(RootScope::themeOf(this).colors.onSurface, 0.38);
-    m_icon->setColor(shown);
-    m_label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(shown.name(QColor::HexArgb)));
+    if (m_busy) {  // the spinner stands where the icon was
+        QPixmap empty(iconSize());
+        empty.fill(Qt::transparent);
+        setIcon(QIcon(empty));
+    } else {
+        setIcon(glyphIcon(m_glyph, shown, 18, isRightToLeft()));
+    }
+    setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(shown.name(QColor::HexArgb)));
+    placeSpinner();
+}
+
+// Where the style draws the icon: the icon and label centred as one group,
+// the icon first in reading order.
+void GlyphButton::placeSpinner()
+{
+    const int group = iconSize().width() + 4 + fontMetrics().horizontalAdvance(text());
+    int x = (width() - group) / 2;
+    if (isRightToLeft())
+        x = width() - x - iconSize().width();
+    m_spinner->move(x + 1, (height() - m_spinner->height()) / 2);
 }
 
 DialogHeader::DialogHeader(const Glyph& icon, QWidget* parent) : QWidget(parent)
@@ -145,8 +198,13 @@ RecipientCard::RecipientCard(const QString& name, bool changeable, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 8, 10);
     row->setSpacing(12);
-    row->addWidget(iconTile(icons::rounded("person"), withOpacity(theme.colors.primary, 0.14), theme.colors.primary, 44,
-                            this, &m_icon));
+    QWidget* tile = iconTile(icons::rounded("person"), withOpacity(theme.colors.primary, 0.14), theme.colors.primary,
+                             44, this, &m_icon);
+    m_photo = new QLabel(tile);
+    m_photo->setObjectName(name + QStringLiteral("Photo"));
+    m_photo->setGeometry(0, 0, 44, 44);
+    m_photo->hide();
+    row->addWidget(tile);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     auto* titleRow = new QHBoxLayout;
@@ -181,6 +239,17 @@ RecipientCard::RecipientCard(const QString& name, bool changeable, QWidget* pare
 void RecipientCard::setContent(const Content& content)
 {
     m_icon->setGlyph(content.icon);
+    if (content.photoUrl != m_photoUrl) {
+        m_photoUrl = content.photoUrl;
+        m_photo->hide();
+        m_icon->show();
+        showPhoto(m_photo, m_photoUrl, 12, [this, url = m_photoUrl] {
+            if (url != m_photoUrl)
+                return;
+            m_photo->show();
+            m_icon->hide();
+        });
+    }
     m_title->setText(content.title);
     m_check->setVisible(content.confirmed);
     m_lineRow->setVisible(!content.line.isEmpty());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -17,13 +18,17 @@ class GlyphView;
 
 namespace selvo::ui::partner {
 
+// Shows the picture at `url` in `target` (cover, corners of `radius`; a circle
+// for half its side) once the image cache has it, and then runs `onShown`.
+// An empty address or a failed fetch leaves `target` as it is.
+void showPhoto(QLabel* target, const QString& url, double radius, std::function<void()> onShown = {});
+
 // A flat icon button of the wallet's screens.
 [[nodiscard]] QToolButton* glyphButton(const QString& name, const Glyph& glyph, const QColor& colour, int size,
                                        QWidget* parent);
 
-// A button with an icon before its label, laid out by the button's own
-// direction (the style's icon placement goes astray right to left). Its label
-// takes `colour` (dimmed while disabled); `busy` puts a spinner in the icon's place.
+// A button with an icon before its label. Its label takes `colour` (dimmed
+// while disabled); `busy` puts a spinner in the icon's place.
 class GlyphButton final : public QPushButton {
     Q_OBJECT
 public:
@@ -35,13 +40,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void restyle();
+    void placeSpinner();
+    Glyph m_glyph;
     QColor m_colour;
-    GlyphView* m_icon;
     QWidget* m_spinner;
-    QLabel* m_label;
+    bool m_busy = false;
 };
 
 // The bold title and small subtitle under an icon tile, atop each step.
@@ -68,6 +75,7 @@ public:
         std::optional<Glyph> lineIcon;
         QString line;  // empty: no second line
         bool confirmed = false;
+        QString photoUrl;  // shown in place of the icon once loaded
     };
     RecipientCard(const QString& name, bool changeable, QWidget* parent = nullptr);
     void setContent(const Content& content);
@@ -78,6 +86,8 @@ public:
 
 private:
     GlyphView* m_icon;
+    QLabel* m_photo;
+    QString m_photoUrl;
     QLabel* m_title;
     GlyphView* m_check;
     QWidget* m_lineRow;

@@ -36,7 +36,8 @@ QCoro::Task<> showQRCodeDisplayDialog(QWidget* context, QString userId)
                                 .subtitle = QStringLiteral("اعرض هذا الرمز لاستلام الأموال"),
                                 .title = QStringLiteral("رمز الاستلام"),
                                 .copiedMessage = QStringLiteral("تم نسخ البيانات"),
-                                .copyButtonLabel = QStringLiteral("نسخ البيانات")};
+                                .copyButtonLabel = QStringLiteral("نسخ البيانات"),
+                                .direction = Qt::RightToLeft};
     co_await showQRCodeDialog(context, std::move(options));
 }
 

@@ -146,6 +146,8 @@ void WalletCard::refresh()
     m_balance->setText(QString::number(std::llround(user.wallet.balance)));
     m_name->setText(user.name && !user.name->empty() ? QString::fromStdString(*user.name) : QStringLiteral("بدون اسم"));
     m_email->setText(QString::fromStdString(user.email));
+    if (user.photoUrl && !user.photoUrl->empty())
+        showPhoto(m_avatar, QString::fromStdString(*user.photoUrl), 18);
     m_name->setToolTip(m_name->text());
     m_email->setToolTip(m_email->text());
 }

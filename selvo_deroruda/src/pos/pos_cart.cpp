@@ -22,6 +22,7 @@
 #include "selvo_deroruda/src/pos/pos_view.h"
 #include "selvo_deroruda/src/pos/ticket.h"
 #include "selvo_deroruda/src/pos/ticket_printers.h"
+#include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/icon_dialog.h"
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -194,6 +196,40 @@ void showPosSnackBar(QWidget* context, const QString& text, PosSnack kind,
     showSnackBar(context, content, SnackBarOptions{snackAction, background, duration, kPosTag});
 }
 
+namespace {
+
+// The category's photo as the chip's round avatar, once the image cache has it.
+void showChipPhoto(QPushButton* chip, const QString& address)
+{
+    constexpr int side = 22;
+    chip->setIconSize(QSize(side, side));
+    auto apply = [chip = QPointer<QPushButton>(chip), address] {
+        const std::optional<QImage> image = NetworkImageCache::instance().image(address);
+        if (!chip || !image || image->isNull())
+            return;
+        const qreal dpr = chip->devicePixelRatioF();
+        QPixmap round(QSize(side, side) * dpr);
+        round.setDevicePixelRatio(dpr);
+        round.fill(Qt::transparent);
+        QPainter p(&round);
+        p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, side, side));
+        p.setClipPath(circle);
+        const QSizeF cover = QSizeF(image->size()).scaled(QSizeF(side, side), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF((side - cover.width()) / 2, (side - cover.height()) / 2, cover.width(), cover.height()),
+                    *image);
+        p.end();
+        chip->setIcon(QIcon(round));
+    };
+    if (NetworkImageCache::instance().image(address))
+        apply();
+    else
+        NetworkImageCache::instance().load(address, chip, apply);
+}
+
+}  // namespace
+
 QWidget* buildChips(const List<EmbaddedCategory>& categories, const QString& selected, const QString& allLabel,
                     std::function<void(const QString&)> onSelect)
 {
@@ -210,7 +246,8 @@ QWidget* buildChips(const List<EmbaddedCategory>& categories, const QString& sel
         chip->setChecked(checked);
         chip->setProperty("variant", checked ? QStringLiteral("tonal") : QStringLiteral("outlined"));
         chip->setFixedHeight(30);
-        (void)photo;
+        if (photo && !photo->empty())
+            showChipPhoto(chip, QString::fromStdString(*photo));
         QObject::connect(chip, &QPushButton::clicked, chip, [onSelect, name, checked] {
             // A selected category chip deselects to All.
             onSelect(checked ? QString() : name);

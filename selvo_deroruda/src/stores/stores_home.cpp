@@ -435,7 +435,6 @@ void ReraviriStores::refreshTexts()
     const auto& t = storesTexts(this);
     const Theme& theme = RootScope::themeOf(this);
     m_allStores->setText(t.app().stores().views().allStores());
-    m_allStores->setAlignment((isRtl(this) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     m_allStores->setFont(theme.text.titleMedium.withWeight(700).font());
     if (auto* icon = findChild<QLabel*>(QStringLiteral("allStoresIcon")))
         icon->setPixmap(glyphIcon(icons::rounded("storefront"), theme.colors.onSurface, 20).pixmap(20, 20));

@@ -289,10 +289,6 @@ void PendingInviteCard::refreshTexts()
 {
     const auto& t = storesTexts(this);
     const Theme& theme = RootScope::themeOf(this);
-    // Latin store names would otherwise follow their own direction.
-    const Qt::Alignment start = (isRtl(this) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
-    m_name->setAlignment(start);
-    m_role->setAlignment(start);
     m_name->setText(m_invite.store ? qtext(m_invite.store->name) : QStringLiteral("Store"));
     m_name->setFont(theme.text.titleSmall.withWeight(600).font());
     m_role->setText(t.app().stores().views().role(roleName(m_invite.role)));

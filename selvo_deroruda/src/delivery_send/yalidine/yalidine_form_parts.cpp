@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -360,8 +361,10 @@ YalidineSwitchRow::YalidineSwitchRow(QString name, QWidget* parent) : QWidget(pa
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
-    m_box = new QCheckBox;
+    // Drawn as the kit's switch; still a check box for whoever reads it.
+    m_box = new EditorSwitch(false, {});
     m_box->setObjectName(name);
+    m_box->setFixedSize(46, 28);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
     connect(m_box, &QCheckBox::toggled, this, &YalidineSwitchRow::toggled);
 }

@@ -376,9 +376,6 @@ Route* showSelectMetaPixelsDialog(MetaPixelDialogContent* form, std::vector<QJso
         auto* subtitle = plainText(already ? d.alreadyAdded(account) : d.id(id, account));
         subtitle->setObjectName(QStringLiteral("selectPixelsRowSubtitle"));
         subtitle->setWordWrap(false);
-        // A Latin id would otherwise start the line at the left in Arabic.
-        subtitle->setAlignment((form->isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
-                               Qt::AlignVCenter);
         subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);

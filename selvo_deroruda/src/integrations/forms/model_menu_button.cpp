@@ -125,7 +125,6 @@ ModelMenuButton::ModelMenuButton(Glyph icon, ModelMenuPlan plan, std::function<v
     m_arrow = new GlyphView(icons::rounded("arrow_drop_down"), theme.colors.onSurfaceVariant, 22, this);
     m_arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(m_arrow);
-    setMinimumHeight(row->sizeHint().height());
     connect(this, &QPushButton::clicked, this, [this] {
         if (m_menu && m_menu->isVisible())
             m_menu->close();
@@ -137,6 +136,12 @@ ModelMenuButton::ModelMenuButton(Glyph icon, ModelMenuPlan plan, std::function<v
 QMenu* ModelMenuButton::menu() const
 {
     return m_menu.data();
+}
+
+QSize ModelMenuButton::sizeHint() const
+{
+    const QSize own = QPushButton::sizeHint();
+    return layout() ? QSize(own.width(), std::max(own.height(), layout()->sizeHint().height())) : own;
 }
 
 void ModelMenuButton::setInteractive(bool interactive)

@@ -28,6 +28,9 @@ public:
     void openMenu();
     [[nodiscard]] QMenu* menu() const;
     [[nodiscard]] const ModelMenuPlan& plan() const { return m_plan; }
+    // As tall as its lines: the style sheet's button height is for one line of text.
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
     void fill(QMenu* menu, const ModelMenuGroup& group);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/integrations/webhooks/webhooks_settings_view.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/integrations/webhooks/webhook_style.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -277,7 +278,7 @@ private:
                     if (!self)
                         return;
                     askWebhooks(self, style::ar("تأكيد الحذف"),
-                                style::ar("هل أنت متأكد من حذف webhook \"") + QString::fromStdString(webhook.name) +
+                                style::ar("هل أنت متأكد من حذف webhook \"") + bidiIsolated(QString::fromStdString(webhook.name)) +
                                     style::ar("\"؟ لن تتمكن من التراجع عن هذا الإجراء."),
                                 style::ar("حذف"), true, [self, id = webhook.id] {
                                     if (self)

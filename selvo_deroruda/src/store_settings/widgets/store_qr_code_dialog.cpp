@@ -18,6 +18,7 @@ QCoro::Task<> showStoreQRCodeDisplayDialog(QWidget* context, QString storeId, QS
         .copyButtonLabel = QStringLiteral("نسخ البيانات"),
         .preInfoIcon = icons::rounded("store"),
         .preInfoValue = storeName,
+        .direction = Qt::RightToLeft,
     };
     auto task = showQRCodeDialog(context, std::move(options));
     co_await std::move(task);
