@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <coroutine>
 #include <memory>
@@ -53,6 +54,35 @@ struct DialogAnswerAwait {
 
 }  // namespace
 
+namespace {
+
+QString& lastChosenFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+QString fileDialogStartFolder()
+{
+    if (!lastChosenFolder().isEmpty() && QFileInfo(lastChosenFolder()).isDir())
+        return lastChosenFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents
+                                                                 : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+void setFileDialogLastFolder(const QString& folder)
+{
+    lastChosenFolder() = folder;
+}
+
+void startInUsualFolder(QFileDialog* dialog)
+{
+    dialog->setDirectory(fileDialogStartFolder());
+}
+
 QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog)
 {
     // A dialog that deletes itself on close drops a queued wake-up posted to
@@ -60,6 +90,8 @@ QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog)
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     auto state = std::make_shared<DialogAnswer>();
     QObject::connect(dialog, &QDialog::finished, dialog, [state, dialog](int result) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            setFileDialogLastFolder(QFileInfo(dialog->selectedFiles().constFirst()).absolutePath());
         state->finish(result == QDialog::Accepted ? std::optional(dialog->selectedFiles()) : std::nullopt);
         dialog->deleteLater();
     });
@@ -123,6 +155,7 @@ QCoro::Task<std::optional<std::vector<ChosenFile>>> DesktopFileChooser::choose(Q
 {
     auto* dialog = new QFileDialog(context ? context->window() : nullptr);
     dialog->setFileMode(options.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    startInUsualFolder(dialog);
     if (const QString filter = fileChooserNameFilter(options); !filter.isEmpty())
         dialog->setNameFilter(filter);
     const std::optional<QStringList> paths = co_await runFileDialog(dialog);

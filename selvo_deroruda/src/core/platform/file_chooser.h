@@ -63,6 +63,13 @@ public:
 // nothing otherwise. Takes the dialog over and deletes it afterwards.
 QCoro::Task<std::optional<QStringList>> runFileDialog(QFileDialog* dialog);
 
+// Where file dialogs open: the folder of the last file chosen in one (set by
+// runFileDialog), else the user's documents folder (else the home folder).
+[[nodiscard]] QString fileDialogStartFolder();
+void setFileDialogLastFolder(const QString& folder);
+// Points `dialog` at fileDialogStartFolder(); call before naming a file in it.
+void startInUsualFolder(QFileDialog* dialog);
+
 // Reads a local file into a ChosenFile (bytes none when it cannot be read).
 [[nodiscard]] ChosenFile readChosenFile(const QString& path);
 

@@ -51,6 +51,7 @@ SavePathChooser fileDialogChooser(QWidget* parent)
         dialog->setObjectName(QStringLiteral("saveFileDialog"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setWindowModality(Qt::ApplicationModal);
+        startInUsualFolder(dialog);
         dialog->selectFile(suggestedName);
         dialog->setNameFilter(extension + QStringLiteral(" (*.") + extension.toLower() + u')');
         const std::optional<QStringList> paths = co_await runFileDialog(dialog);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/utilities/csv_file.h"
 #include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/core/platform/file_chooser.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_table.h"
@@ -8,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -210,6 +215,54 @@ TEST(CsvFile, SaveDialogClosedWithItsWindowAnswersNothing)
     owner.reset();
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.take(), std::nullopt);
+}
+
+// Save and open dialogs start in the documents folder, then where the last file was chosen.
+TEST(CsvFile, DialogsStartInTheDocumentsFolderThenTheLastFolderUsed)
+{
+    selvo::testing::useWidgetFileDialogs();
+    setFileDialogLastFolder({});
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir())
+        documents = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    QTemporaryDir dir;
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.show();
+    const auto folderOf = [](QFileDialog* dialog) { return QFileInfo(dialog->directory().absolutePath()).canonicalFilePath(); };
+
+    selvo::testing::TaskOutcome<std::optional<QString>> saved;
+    auto saving = selvo::testing::awaitInto(
+        saveStringToFile(QStringLiteral("a,b"), QStringLiteral("rates.csv"), fileDialogChooser(&owner)), &saved);
+    QFileDialog* dialog = selvo::testing::shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(folderOf(dialog), QFileInfo(documents).canonicalFilePath());
+    EXPECT_NE(folderOf(dialog), QFileInfo(QDir::currentPath()).canonicalFilePath());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("rates.csv"));
+    selvo::testing::acceptFileDialog(dialog, dir.filePath(QStringLiteral("rates.csv")));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return saved.done; }));
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("rates.csv"))));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return owner.findChildren<QFileDialog*>().isEmpty(); }));
+
+    // The next save and an open both start where that file went.
+    auto again = selvo::testing::awaitInto(
+        saveStringToFile(QStringLiteral("a,b"), QStringLiteral("rates.csv"), fileDialogChooser(&owner)), &saved);
+    dialog = selvo::testing::shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(folderOf(dialog), QFileInfo(dir.path()).canonicalFilePath());
+    selvo::testing::rejectFileDialog(dialog);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return owner.findChildren<QFileDialog*>().isEmpty(); }));
+
+    DesktopFileChooser chooser;
+    selvo::testing::TaskOutcome<std::optional<std::vector<ChosenFile>>> opened;
+    auto opening = selvo::testing::awaitInto(
+        chooser.choose(&owner, {.kind = FileChooserOptions::Kind::custom, .extensions = {QStringLiteral("csv")}}), &opened);
+    dialog = selvo::testing::shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(folderOf(dialog), QFileInfo(dir.path()).canonicalFilePath());
+    selvo::testing::rejectFileDialog(dialog);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return opened.done; }));
+    setFileDialogLastFolder({});
 }
 
 }  // namespace
