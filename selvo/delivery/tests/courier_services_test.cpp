@@ -53,11 +53,15 @@ TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate
     const auto result = runTask(service.send(order, ecotrackRequest()));
     EXPECT_EQ(result.tracking, "ECO1");
 
-    const auto requests = sharedServer().requests();
+    // The realtime hub of an earlier test may reconnect meanwhile: its calls are not the send's.
+    std::vector<LoggedRequest> requests;
+    for (const auto& r : sharedServer().requests())
+        if (!r.path.starts_with("/__transmit/"))
+            requests.push_back(r);
     std::vector<std::string> calls;
     for (const auto& r : requests)
         calls.push_back(r.method + " " + r.path);
-    EXPECT_EQ(calls, (std::vector<std::string>{"GET /api/v1/orders/o3", "POST /api/v1/stores/s1/integrations/ecotrack/send",
+    ASSERT_EQ(calls, (std::vector<std::string>{"GET /api/v1/orders/o3", "POST /api/v1/stores/s1/integrations/ecotrack/send",
                                                "POST /api/v1/stores/s1/integrations/ecotrack/scoring",
                                                "PUT /api/v1/orders/o3"}));
     const std::string sent = requests[1].body;

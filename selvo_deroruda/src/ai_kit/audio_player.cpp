@@ -124,15 +124,6 @@ void AudioPlayer::setSourceBytes(const QByteArray&, const QString&)
     throw std::runtime_error("audio playback from memory is not available");
 }
 
-QString withoutAddressQueries(const QString& text)
-{
-    static const QRegularExpression address(QStringLiteral(R"(\b((?:https?|wss?|file)://[^\s?#"'<>]*)[?#][^\s"'<>]*)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(address, QStringLiteral("\\1"));
-    return out;
-}
-
 AudioPlayer::State AudioPlayer::state() const
 {
     if (isCompleted())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/platform/log_addresses.h"  // player failures name their source
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -62,10 +64,6 @@ public:
     // A player for a widget under the scope (`context`).
     [[nodiscard]] virtual std::unique_ptr<AudioPlayer> make(const QObject* context) = 0;
 };
-
-// `text` with the query and fragment cut from every address in it: player
-// failures name their source, and a signed address must not reach a message.
-[[nodiscard]] QString withoutAddressQueries(const QString& text);
 
 // The scope's player for `context`; the platform's without a maker.
 [[nodiscard]] std::unique_ptr<AudioPlayer> createAudioPlayer(const QObject* context);

@@ -98,7 +98,10 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
         wait->settle();
     };
     send(wait, std::move(request));
-    co_await SubmitWait::Awaiter{wait};
+    // A named awaiter: GCC 12 can destroy a temporary of a co_await twice,
+    // and this one holds a share of the wait the send still writes to.
+    SubmitWait::Awaiter settled{wait};
+    co_await settled;
 
     const SubmitResult refused{.error = wait->answer && wait->answer->error
                                             ? std::optional<QString>(QString::fromStdString(*wait->answer->error))

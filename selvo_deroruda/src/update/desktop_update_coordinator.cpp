@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/update/desktop_update_coordinator.h"
 
 #include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/platform/log_addresses.h"
 
 #include <QLoggingCategory>
 
@@ -49,7 +50,7 @@ QCoro::Task<> DesktopUpdateCoordinator::checkForRemoteUpdate()
         if (failure->contains(QLatin1String("hashes.json")))
             qCDebug(lcUpdateCoordinator) << "the folder address of a manifest entry must not end with \"/\": the hash list "
                                             "is fetched from the folder address + \"/hashes.json\"";
-        qCWarning(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.checkForRemoteUpdate: " + *failure;
+        qCWarning(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.checkForRemoteUpdate: " + withoutAddressQueries(*failure);
     } else if (!m_updater->updateNeeded()) {
         m_lastError = QString::fromLatin1(kNoRemoteUpdate);
     }
@@ -79,7 +80,7 @@ QCoro::Task<> DesktopUpdateCoordinator::startDownload()
     limit->stop();
     if (failure) {
         m_lastError = failure;
-        qCWarning(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.startDownload: " + *failure;
+        qCWarning(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.startDownload: " + withoutAddressQueries(*failure);
     }
     emit changed();
 }
@@ -97,7 +98,7 @@ QCoro::Task<> DesktopUpdateCoordinator::restartApp()
     if (!guard || !failure)
         co_return;
     m_lastError = failure;
-    qCWarning(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.restartApp: " + *failure;
+    qCWarning(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.restartApp: " + withoutAddressQueries(*failure);
     emit changed();
 }
 

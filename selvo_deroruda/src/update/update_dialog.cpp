@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
+#include "selvo_deroruda/src/core/platform/log_addresses.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -223,7 +224,7 @@ QCoro::Task<> MerchantDesktopUpdateDialog::onUpdatePressed()
         render();
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what());
-        qCWarning(lcUpdateDialog).noquote() << "Desktop update failed: " + text;
+        qCWarning(lcUpdateDialog).noquote() << "Desktop update failed: " + withoutAddressQueries(text);
         if (guard)
             fail(text, false);
     }
@@ -248,7 +249,7 @@ QCoro::Task<> MerchantDesktopUpdateDialog::onRestartPressed()
 void MerchantDesktopUpdateDialog::openWebFallback()
 {
     if (!openOutside(UrlLauncher::of(this), m_options.webFallback))
-        qCWarning(lcUpdateDialog).noquote() << "launchUrl: could not open" << m_options.webFallback.toString();
+        qCWarning(lcUpdateDialog).noquote() << "launchUrl: could not open" << addressForLog(m_options.webFallback);
 }
 
 void MerchantDesktopUpdateDialog::render()

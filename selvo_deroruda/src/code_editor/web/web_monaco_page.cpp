@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/code_editor/web/web_monaco_page.h"
 
 #include "selvo_deroruda/src/code_editor/monaco_asset_server.h"
+#include "selvo_deroruda/src/core/platform/log_addresses.h"
 
 #include <QColor>
 #include <QFile>
@@ -75,7 +76,7 @@ public:
         if (pageMayRequest(url, prefix))
             return;
         blocked << url.toString();
-        qCWarning(lcWebPage) << "request refused:" << url.toString();
+        qCWarning(lcWebPage).noquote() << "request refused:" << ui::addressForLog(url);
         info.block(true);
     }
 };
@@ -96,7 +97,7 @@ protected:
                              url.scheme() == QLatin1String("blob")))
             return true;
         refusedNavigations << url.toString();
-        qCWarning(lcWebPage) << "navigation refused:" << url.toString();
+        qCWarning(lcWebPage).noquote() << "navigation refused:" << ui::addressForLog(url);
         return false;
     }
     QWebEnginePage* createWindow(WebWindowType) override
@@ -109,7 +110,7 @@ protected:
                                   const QString& source) override
     {
         if (level == ErrorMessageLevel)
-            qCWarning(lcWebPage).noquote() << "page:" << message << source << line;
+            qCWarning(lcWebPage).noquote() << "page:" << ui::withoutAddressQueries(message) << ui::addressForLog(QUrl(source)) << line;
     }
 };
 

@@ -56,13 +56,7 @@ public:
     }
     void chooseStore(const std::string& id)
     {
-        selvo::testing::runTask(stores->run(ev::Load{}));
-        std::optional<Store> found;
-        for (const Store& store : stores->state().stores)
-            if (store.id == id)
-                found = store;
-        ASSERT_TRUE(found);
-        selvo::testing::runTask(stores->run(ev::Set{*found}));
+        ASSERT_TRUE(setCurrentStore(id));
         server().clearLog();
     }
     ProductLandingPageEditorScreen* openEditor(const QString& pageId, const std::any& extra = {})

@@ -131,17 +131,11 @@ TEST_F(LandingPageCardTest, PressesReachTheirCallbacks)
 
 TEST_F(LandingPageCardTest, TheOpenButtonOpensTheStorePage)
 {
-    selvo::testing::runTask(stores->run(ev::Load{}));
-    std::optional<Store> found;
-    for (const Store& store : stores->state().stores)
-        if (store.id == "s1")
-            found = store;
-    ASSERT_TRUE(found);
-    selvo::testing::runTask(stores->run(ev::Set{*found}));
+    ASSERT_TRUE(setCurrentStore("s1"));
     auto* shown = card(options());
     QTest::mouseClick(shown, Qt::LeftButton, {}, shown->geometry().open.center().toPoint());
     ASSERT_EQ(launcher->launched.size(), 1u);
-    EXPECT_EQ(launcher->launched[0].toString(), QString::fromStdString(found->getPublicUrl()) + "/plp/lp7");
+    EXPECT_EQ(launcher->launched[0].toString(), QString::fromStdString(stores->state().store->getPublicUrl()) + "/plp/lp7");
     EXPECT_TRUE(events.empty());
 }
 

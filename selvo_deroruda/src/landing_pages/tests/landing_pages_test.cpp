@@ -44,16 +44,8 @@ public:
 
     QWidget* openPage(std::optional<QString> productId = std::nullopt, bool withStore = false)
     {
-        if (withStore) {
-            selvo::testing::runTask(stores->run(ev::Load{}));
-            // A copy: setting the store replaces the list being searched.
-            std::optional<Store> found;
-            for (const Store& store : stores->state().stores)
-                if (store.id == "s1")
-                    found = store;
-            if (found)
-                selvo::testing::runTask(stores->run(ev::Set{*found}));
-        }
+        if (withStore)
+            EXPECT_TRUE(setCurrentStore("s1"));
         server().clearLog();
         QWidget* page = show(createLandingPagesPage(QStringLiteral("s1"), std::move(productId)));
         EXPECT_TRUE(waitFor([&] { return grid() && grid()->cardCount() > 0; }));

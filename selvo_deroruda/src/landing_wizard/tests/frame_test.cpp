@@ -210,13 +210,7 @@ public:
         StoresFixture::SetUp();
         nav = new LaunchRecordingNavigation;
         scope->addHolder<Navigation>(nav);
-        selvo::testing::runTask(stores->run(ev::Load{}));
-        std::optional<Store> s1;
-        for (const Store& store : stores->state().stores)
-            if (store.id == "s1")
-                s1 = store;
-        ASSERT_TRUE(s1);
-        selvo::testing::runTask(stores->run(ev::Set{*s1}));
+        ASSERT_TRUE(setCurrentStore("s1"));
         StoresTestEnv::server().clearLog();
     }
     static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }

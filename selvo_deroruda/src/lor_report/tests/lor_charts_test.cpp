@@ -8,6 +8,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+
 namespace selvo::ui {
 namespace {
 
@@ -79,9 +84,24 @@ TEST_F(LorChartsTest, FailedRequestDrawsTheUnavailableLookAndStaysTappable)
 
 TEST_F(LorChartsTest, PanelShowsTheChartReportAtOnceThenReloadsOnce)
 {
-    server().script("GET", kLp1Lor,
-                           {.status = 200, .body = R"({"lor":{"totalOrders":9,"data":[[9,0,0]]}})",
-                            .delay = std::chrono::milliseconds(150)}, 1);
+    // The first read is held until the checks of the loading panel are done.
+    auto gate = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> opened = gate->get_future().share();
+    const auto open = [gate, done = false]() mutable {
+        if (!std::exchange(done, true))
+            gate->set_value();
+    };
+    server().route("GET", kLp1Lor, [opened, first = std::make_shared<std::atomic<bool>>(true)](
+                                       const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        if (!first->exchange(false))
+            return std::nullopt;
+        opened.wait_for(std::chrono::seconds(60));
+        return Answer{.status = 200, .body = R"({"lor":{"totalOrders":9,"data":[[9,0,0]]}})"};
+    });
+    struct OpenOnExit {
+        std::function<void()> open;
+        ~OpenOnExit() { open(); }
+    } openOnExit{open};
     LorChart* chart = chartOf(embeddedReport());
     tap(chart);
     ASSERT_NE(body(), nullptr);
@@ -90,6 +110,7 @@ TEST_F(LorChartsTest, PanelShowsTheChartReportAtOnceThenReloadsOnce)
     EXPECT_TRUE(body()->isLoading());
     EXPECT_NE(find<QWidget>(QStringLiteral("lorPanelSpinner")), nullptr);
     body()->refresh();  // a second press while loading does nothing
+    openOnExit.open();
     ASSERT_TRUE(waitFor([&] { return !body()->isLoading(); }));
     EXPECT_EQ(body()->report()->totalOrders, 9);
     EXPECT_EQ(lorRequests(), 1u);

@@ -94,10 +94,7 @@ public:
     static selvo::testing::StandInServer& server() { return StoresTestEnv::server(); }
     void chooseStore(const char* id)
     {
-        selvo::testing::runTask(stores->run(ev::Load{}));
-        for (const Store& store : stores->state().stores)
-            if (store.id == id)
-                selvo::testing::runTask(stores->run(ev::Set{store}));
+        ASSERT_TRUE(setCurrentStore(id));
         server().clearLog();
     }
     TemplatesView* openView(const char* storeId = "s1")

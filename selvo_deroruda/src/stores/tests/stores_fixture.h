@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <any>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace selvo::ui::testing {
@@ -96,6 +98,20 @@ public:
         widget->show();
         settle();
         return widget;
+    }
+
+    // Loads the stores and makes `id` the current one; true when it is. The
+    // store is copied out first: setting it replaces the list being searched.
+    bool setCurrentStore(std::string_view id)
+    {
+        selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));
+        std::optional<Store> found;
+        for (const Store& store : stores->state().stores)
+            if (store.id == id)
+                found = store;
+        if (found)
+            selvo::testing::runTask(stores->run(reraviri_stores_event::Set{*std::move(found)}));
+        return stores->state().store && stores->state().store->id == id;
     }
 
     void resizeWindow(int width, int height)

@@ -153,13 +153,7 @@ public:
     }
     void chooseStore(const std::string& id)
     {
-        selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));
-        std::optional<Store> chosen;  // copied out: Set replaces the state being walked
-        for (const Store& store : stores->state().stores)
-            if (store.id == id)
-                chosen = store;
-        if (chosen)
-            selvo::testing::runTask(stores->run(reraviri_stores_event::Set{*chosen}));
+        ASSERT_TRUE(setCurrentStore(id));
         server().clearLog();
     }
     QString message() const

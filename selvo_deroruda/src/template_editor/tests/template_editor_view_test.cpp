@@ -39,11 +39,7 @@ public:
 
     void chooseStore(const std::string& id)
     {
-        selvo::testing::runTask(stores->run(ev::Load{}));
-        for (const Store& store : stores->state().stores)
-            if (store.id == id)
-                selvo::testing::runTask(stores->run(ev::Set{store}));
-        ASSERT_TRUE(stores->state().store && stores->state().store->id == id);
+        ASSERT_TRUE(setCurrentStore(id));
         server().clearLog();
     }
     TemplateEditorView* openRoute(const char* storeId)

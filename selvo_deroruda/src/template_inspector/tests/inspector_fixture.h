@@ -14,10 +14,7 @@ public:
 
     void chooseStore(const std::string& id)
     {
-        selvo::testing::runTask(stores->run(reraviri_stores_event::Load{}));
-        for (const Store& store : stores->state().stores)
-            if (store.id == id)
-                selvo::testing::runTask(stores->run(reraviri_stores_event::Set{store}));
+        ASSERT_TRUE(setCurrentStore(id));
         server().clearLog();
     }
     [[nodiscard]] QString floatingText() const

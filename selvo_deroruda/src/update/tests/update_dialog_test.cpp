@@ -18,6 +18,33 @@ namespace {
 
 using testing::UpdateEnv;
 
+// The warnings of the update's categories while alive.
+class LogLines final {
+public:
+    LogLines()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&LogLines::handle);
+    }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_current && context.category && QByteArray(context.category).startsWith("selvo."))
+            s_current->lines << text;
+    }
+    static inline LogLines* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
 class UpdateDialogTest : public testing::KitFixture {
 protected:
     void SetUp() override
@@ -133,6 +160,28 @@ TEST_F(UpdateDialogTest, FailuresShowTheErrorAndTheWebsite)
         for (const auto& [path, bytes] : env.installed)
             EXPECT_EQ(env.installedFile(path), bytes);
     }
+}
+
+TEST_F(UpdateDialogTest, FailuresLogAddressesWithoutTheirQueries)
+{
+    openIn(Language::en);
+    static_cast<RecordingUrlLauncher*>(launcher)->answer = false;
+    env.server().script("GET", "/storage/deroruda/app-archive.json", selvo::testing::Answer::json(500, {}), 1);
+    SelfUpdaterOptions signedOptions = env.options();
+    signedOptions.manifestUrl.setQuery(QStringLiteral("sig=s3cr3t"));
+    signedOptions.manifestUrl.setFragment(QStringLiteral("f"));
+    LogLines logs;
+    UpdateDialogOptions options{QString(), false, std::move(signedOptions),
+                                QUrl(QStringLiteral("https://app.selvo.local/?ref=s3cr3t#top")), [] {}};
+    showMerchantDesktopUpdateDialog(window.get(), std::move(options));
+    advance(200);
+    click(button("updateMain"));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return dialog()->errorText().has_value(); }, 5000));
+    click(button("updateOpenWebsite"));
+    const QString all = logs.lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("/storage/deroruda/app-archive.json"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("could not open https://app.selvo.local/"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("s3cr3t"))) << all.toStdString();
 }
 
 TEST_F(UpdateDialogTest, Screenshots)

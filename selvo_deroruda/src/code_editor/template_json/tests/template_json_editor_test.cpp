@@ -42,10 +42,7 @@ public:
 
     TemplateEditorView* openRoute(const std::string& storeId)
     {
-        selvo::testing::runTask(stores->run(ev::Load{}));
-        for (const Store& store : stores->state().stores)
-            if (store.id == storeId)
-                selvo::testing::runTask(stores->run(ev::Set{store}));
+        EXPECT_TRUE(setCurrentStore(storeId));
         auto* view = show(new TemplateEditorView(
             TemplateEditorView::StoreRoute{QString::fromStdString(storeId), QString::fromStdString(server().origin())}));
         EXPECT_TRUE(waitFor([&] { return view->controller() || view->errorText(); }, 8000));

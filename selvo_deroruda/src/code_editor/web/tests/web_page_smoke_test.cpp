@@ -95,8 +95,36 @@ TEST_F(WebPageSmokeTest, TheServedPageMakesAnEditorAndTypingReachesTheController
                                                      Json::object({{"content", "declare const props: {};"}})));
 }
 
+// The page's warnings while alive.
+class PageWarnings final {
+public:
+    PageWarnings()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&PageWarnings::handle);
+    }
+    ~PageWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    PageWarnings(const PageWarnings&) = delete;
+    PageWarnings& operator=(const PageWarnings&) = delete;
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (s_current && type == QtWarningMsg && context.category && QByteArray(context.category) == "selvo.codeEditor.web")
+            s_current->lines << text;
+    }
+    static inline PageWarnings* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
 TEST_F(WebPageSmokeTest, ThePageStaysOnItsOwnOrigin)
 {
+    PageWarnings warnings;
     const QUrl host = view->url();
     evaluate(view, QStringLiteral("location.href = 'http://198.51.100.7/elsewhere.html'; true"));
     ASSERT_TRUE(waitUntil([&] { return !page->refusedNavigations().isEmpty(); }, 20000));
@@ -110,6 +138,14 @@ TEST_F(WebPageSmokeTest, ThePageStaysOnItsOwnOrigin)
                                   " function () { window.__outside = 'refused'; }); true"));
     ASSERT_TRUE(waitUntil([&] { return evaluate(view, QStringLiteral("window.__outside")).toString() != "waiting"; }, 20000));
     EXPECT_EQ(evaluate(view, QStringLiteral("window.__outside")).toString(), "refused");
+
+    // What is refused (by the page's policy or by the request hook) is logged
+    // without its query and fragment.
+    evaluate(view, QStringLiteral("fetch('http://198.51.100.7/signed.json?token=s3cr3t#part').catch(function () {}); true"));
+    ASSERT_TRUE(waitUntil([&] { return !warnings.lines.filter(QStringLiteral("198.51.100.7/signed.json")).isEmpty(); }, 20000))
+        << warnings.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings.lines.filter(QStringLiteral("s3cr3t")).isEmpty()) << warnings.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings.lines.filter(QStringLiteral("#part")).isEmpty()) << warnings.lines.join(QLatin1Char('\n')).toStdString();
 
     // A document the page cannot reach stays unloaded, the editor goes on.
     evaluate(view, QStringLiteral("var s = document.createElement('script'); s.src = 'http://198.51.100.7/x.js';"
