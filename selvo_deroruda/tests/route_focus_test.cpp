@@ -1,7 +1,10 @@
 // Routes keep the keyboard focus inside while on top and give it back to
 // the control that opened them; an escape handler replaces the plain dismiss.
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/icon_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -79,6 +82,113 @@ TEST_F(RouteFocusTest, AnEscapeHandlerRunsInPlaceOfTheDismiss)
     route->dismiss();
     advance(200);
     EXPECT_TRUE(opener->hasFocus());
+}
+
+// Enter answers a dialog from wherever the focus is, and every dialog opens
+// with the cursor in its first field.
+TEST_F(RouteFocusTest, EnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
+{
+    struct Opened {
+        QPointer<Route> route;
+        QPointer<QWidget> first;    // the field expected to have the cursor, if any
+        QPointer<QWidget> pressAt;  // where Enter is pressed (the focus when null)
+    };
+    struct Case {
+        const char* name;
+        std::function<Opened(int& answered)> open;
+        int answers;     // the main action's runs after Enter
+        bool completed;  // the route ended
+    };
+    const auto formWith = [this](bool answersReturnItself, bool secondFocused) {
+        return [this, answersReturnItself, secondFocused](int& answered) {
+            auto* fields = new QWidget;
+            auto* column = new QVBoxLayout(fields);
+            auto* label = new QLabel(QStringLiteral("Test code"));
+            auto* code = new QLineEdit(QStringLiteral("CODE"));
+            auto* next = new QLineEdit;
+            column->addWidget(label);
+            column->addWidget(code);
+            column->addWidget(next);
+            if (answersReturnItself)  // a form that moves on to the next field itself
+                QObject::connect(code, &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+            FormDialog::Options options;
+            options.title = QStringLiteral("Send test event");
+            options.fields = fields;
+            options.showCancelButton = true;
+            options.onSubmit = [&answered]() -> QCoro::Task<std::any> {
+                ++answered;
+                co_return std::any(true);
+            };
+            Route* made = openFormDialog(window.get(), new FormDialog(std::move(options)));
+            return Opened{made, code, secondFocused ? next : nullptr};
+        };
+    };
+    const Case cases[] = {
+        {"form: Enter in its first field submits", formWith(false, false), 1, true},
+        {"form: Enter in another field submits", formWith(false, true), 1, true},
+        {"form: a field that answers Enter itself keeps it", formWith(true, false), 0, false},
+        {"confirmation without fields: Enter confirms",
+         [this](int& answered) {
+             Route* made = showConfirmDialog(window.get(), QStringLiteral("Disconnect?"), [&answered] { ++answered; });
+             return Opened{made, nullptr, nullptr};
+         },
+         1, true},
+        {"confirmation: Enter on Cancel cancels",
+         [this](int& answered) {
+             Route* made = showConfirmDialog(window.get(), QStringLiteral("Disconnect?"), [&answered] { ++answered; });
+             auto* cancel = made->findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"));
+             cancel->setFocus();
+             return Opened{made, nullptr, cancel};
+         },
+         0, true},
+        {"a result with one OK button: Enter closes it",
+         [this](int& answered) {
+             auto* ok = new QPushButton(QStringLiteral("OK"));
+             Route* made = showIconDialog(window.get(), new QLabel(QStringLiteral("Result")),
+                                          new QLabel(QStringLiteral("200")), {ok});
+             QObject::connect(ok, &QPushButton::clicked, made, [made, &answered] {
+                 ++answered;
+                 made->dismiss();
+             });
+             return Opened{made, nullptr, nullptr};
+         },
+         1, true},
+        {"a side panel's only chip is not pressed by Enter",
+         [this](int& answered) {
+             auto* panel = new QWidget;
+             auto* column = new QVBoxLayout(panel);
+             auto* chip = new QPushButton(QStringLiteral("Connect"));
+             column->addWidget(chip);
+             QObject::connect(chip, &QPushButton::clicked, panel, [&answered] { ++answered; });
+             auto* made = new DrawerRoute({}, panel);
+             made->open(overlay());
+             return Opened{made, nullptr, nullptr};
+         },
+         0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int answered = 0;
+        const Opened opened = c.open(answered);
+        advance(200);
+        settle();
+        ASSERT_TRUE(opened.route);
+        if (opened.first && !opened.pressAt)
+            EXPECT_TRUE(opened.first->hasFocus());
+        if (opened.pressAt)
+            opened.pressAt->setFocus();
+        QWidget* target = opened.pressAt ? opened.pressAt.data() : QApplication::focusWidget();
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target == opened.route || opened.route->isAncestorOf(target));
+        QTest::keyClick(target, Qt::Key_Return);
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return answered == c.answers; }));
+        advance(200);
+        EXPECT_EQ(answered, c.answers);
+        EXPECT_EQ(!opened.route || opened.route->isCompleted(), c.completed);
+        if (opened.route && !opened.route->isCompleted())
+            opened.route->dismiss();
+        advance(200);
+    }
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ void FormDialog::build()
                                   m_options.submitIcon.isNull() ? icons::save() : m_options.submitIcon);
     submit->setObjectName(QStringLiteral("formDialogSubmit"));
     submit->setProperty("variant", QStringLiteral("tonal"));
+    markMainAction(submit);
     connect(submit, &QPushButton::clicked, this, &FormDialog::submit);
     buttons->addWidget(submit);
     m_form.setButton(submit);

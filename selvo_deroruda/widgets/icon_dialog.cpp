@@ -6,6 +6,7 @@
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -64,6 +65,8 @@ Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QLi
         for (QWidget* b : buttons)
             flow->addWidget(b);
         column->addWidget(bar);
+        // The last button, at the end, is the dialog's answer: Enter presses it.
+        markMainAction(qobject_cast<QAbstractButton*>(buttons.constLast()));
     }
     auto* route = new DialogRoute(Route::Options{}, frame);
     route->setObjectName(QStringLiteral("iconDialogRoute"));

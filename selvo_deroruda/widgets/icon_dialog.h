@@ -15,8 +15,8 @@ class Route;
 
 // The frame shared by the confirmation and success dialogs: 24 px of padding,
 // the title row, the message and, when buttons are given, a 24 px gap and the
-// buttons aligned to the end. Opens on the nearest overlay; a barrier tap or
-// Escape closes it.
+// buttons aligned to the end, the last one pressed by Enter. Opens on the
+// nearest overlay; a barrier tap or Escape closes it.
 Route* showIconDialog(QWidget* context, QWidget* titleRow, QWidget* message, QList<QWidget*> buttons = {});
 
 // Asks the merchant to confirm one action; returns at once. The filled button

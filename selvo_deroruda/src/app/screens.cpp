@@ -129,7 +129,9 @@ ScreenBuilder profile()
 
 ScreenBuilder integrationsPage()
 {
-    return [](const RouterState&, QWidget* parent) { return integrations::createIntegrationsPage(parent); };
+    return [](const RouterState& state, QWidget* parent) {
+        return integrations::createIntegrationsPage(parent, state.param(QStringLiteral("storeId")));
+    };
 }
 
 ScreenBuilder importToolsPage()

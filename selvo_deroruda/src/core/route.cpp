@@ -2,13 +2,26 @@
 
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace selvo::ui {
+
+void markMainAction(QAbstractButton* button)
+{
+    if (button)
+        button->setProperty("mainAction", true);
+}
 
 void RouteCompletion::complete(std::optional<std::any> result)
 {
@@ -29,17 +42,37 @@ namespace {
 
 // Remembers the control the user last pressed or typed in: the opener of a
 // route, which often does not take the focus when clicked.
+// It also notes, for each Enter, whether the control that took it first (the
+// focus at that moment) was a line edit whose returnPressed a form answers.
 class OpenerTracker final : public QObject {
 public:
     using QObject::QObject;
     QPointer<QWidget> last;
+    bool enterAnswered = false;
+    bool enterSeen = false;  // the Enter being delivered has met its first receiver
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && watched->isWidgetType())
             last = static_cast<QWidget*>(watched);
+        // A key press passes here once for each widget it propagates to; the
+        // first of them is the control that took it.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                enterSeen = false;
+            else if (!enterSeen) {
+                enterSeen = true;
+                enterAnswered = answersReturn(watched);
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            enterSeen = false;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    static bool answersReturn(QObject* watched);
 };
 
 OpenerTracker* openerTracker()
@@ -102,7 +135,87 @@ void Route::open(OverlayHost* host)
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         m_focusConnection =
             connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { keepFocusInside(now); });
+    if (!focusFirstField()) {
+        // Content built once shown (forms made on their first polish): look again then,
+        // unless the user or the content has put the focus somewhere meanwhile.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isCompleted() && QApplication::focusWidget() == this)
+                    focusFirstField();
+            },
+            Qt::QueuedConnection);
+    }
     m_transition->forward();
+}
+
+namespace {
+
+bool isTextField(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// Whether a screen answers the signal itself (a line edit's returnPressed
+// moving on to the next field or submitting), through QObject's protected test.
+struct SignalProbe final : QObject {
+    static bool connected(const QObject* object, const QMetaMethod& signal)
+    {
+        bool (QObject::*probe)(const QMetaMethod&) const = &SignalProbe::isSignalConnected;
+        return (object->*probe)(signal);
+    }
+};
+
+bool takesKeys(const QWidget* w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+}
+
+}  // namespace
+
+bool OpenerTracker::answersReturn(QObject* watched)
+{
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    return line && SignalProbe::connected(line, QMetaMethod::fromSignal(&QLineEdit::returnPressed));
+}
+
+bool Route::focusFirstField()
+{
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        // A spin box's own line edit is reached through the spin box.
+        if (!isAncestorOf(w) || !takesKeys(w) || !isTextField(w) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+QAbstractButton* Route::enterButton() const
+{
+    QAbstractButton* main = nullptr;
+    QAbstractButton* only = nullptr;
+    int pushButtons = 0;
+    for (QAbstractButton* button : m_content->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || !button->isEnabled())
+            continue;
+        if (button->property("mainAction").toBool())
+            main = button;  // the innermost, latest made one wins
+        if (qobject_cast<QPushButton*>(button)) {
+            ++pushButtons;
+            only = button;
+        }
+    }
+    if (main)
+        return main;
+    return m_enterPressesOnlyButton && pushButtons == 1 ? only : nullptr;
 }
 
 void Route::keepFocusInside(QWidget* now)
@@ -216,6 +329,25 @@ void Route::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isCompleted() &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))) {
+        // Reached here: no control inside took the key (line edits pass it on,
+        // after their returnPressed, which a form may answer itself).
+        QWidget* focus = QApplication::focusWidget();
+        OpenerTracker* tracker = openerTracker();
+        const bool answered = tracker && tracker->enterSeen && tracker->enterAnswered;
+        if (tracker)
+            tracker->enterSeen = false;
+        auto* focused = qobject_cast<QAbstractButton*>(focus);
+        QAbstractButton* target = focused && isAncestorOf(focused) && focused->isEnabled() && !focused->isCheckable()
+                                      ? focused
+                                      : enterButton();
+        if (!answered && target) {
+            target->click();
+            event->accept();
+            return;
+        }
+    }
     OverlayEntry::keyPressEvent(event);
 }
 
@@ -251,8 +383,8 @@ void DialogRoute::layoutContent(const QRect& windowRect, double t)
 
 // --- bottom sheet ---
 
-SheetRoute::SheetRoute(Options options, QWidget* content, double maxHeightRatio)
-    : Route(std::move(options), content), m_maxHeightRatio(maxHeightRatio)
+SheetRoute::SheetRoute(Options options, QWidget* content, double maxHeightRatio, double minHeightRatio)
+    : Route(std::move(options), content), m_maxHeightRatio(maxHeightRatio), m_minHeightRatio(minHeightRatio)
 {
     content->installEventFilter(this);
 }
@@ -262,7 +394,8 @@ void SheetRoute::layoutContent(const QRect& windowRect, double t)
     QWidget* c = content();
     const int w = windowRect.width();
     int h = c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height();
-    h = std::min(std::max(h, 1), int(windowRect.height() * m_maxHeightRatio));
+    const int most = std::min(windowRect.height(), int(windowRect.height() * m_maxHeightRatio));
+    h = std::min(std::max({h, 1, int(windowRect.height() * m_minHeightRatio)}), most);
     const int y = windowRect.bottom() + 1 - int(h * t) + int(m_drag);
     c->setGeometry(windowRect.left(), y, w, h);
 }
@@ -302,7 +435,11 @@ bool SheetRoute::eventFilter(QObject* watched, QEvent* event)
 
 // --- side panel ---
 
-DrawerRoute::DrawerRoute(Options options, QWidget* content) : Route(std::move(options), content) {}
+DrawerRoute::DrawerRoute(Options options, QWidget* content) : Route(std::move(options), content)
+{
+    // A side panel shows chips and tiles, not one dialog answer.
+    m_enterPressesOnlyButton = false;
+}
 
 void DrawerRoute::layoutContent(const QRect& windowRect, double t)
 {

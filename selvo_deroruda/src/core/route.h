@@ -13,7 +13,13 @@
 #include <variant>
 #include <vector>
 
+class QAbstractButton;
+
 namespace selvo::ui {
+
+// Marks `button` as its route's main action: Enter pressed anywhere in the
+// route (but on another button, or in a text box that takes Enter) presses it.
+void markMainAction(QAbstractButton* button);
 
 // How a route ended: with a value, or with nothing (barrier, Escape, close).
 struct RouteCompletion {
@@ -49,6 +55,9 @@ private:
 
 // A modal entry of the overlay: a barrier over the window and one content
 // widget, with an enter and an exit transition. It completes exactly once.
+// On opening it puts the cursor in its first text field. Enter presses the
+// focused button, else the visible main action (`markMainAction`), else the
+// only visible push button of a dialog or sheet.
 class Route : public OverlayEntry {
     Q_OBJECT
 public:
@@ -102,10 +111,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // Whether Enter may press the only push button shown (dialogs, sheets).
+    bool m_enterPressesOnlyButton = true;
+
 private:
     void finish(std::optional<std::any> result);
     // While on top, keyboard focus stays inside the route.
     void keepFocusInside(QWidget* now);
+    // The cursor in the first enabled text field, if any; true when placed.
+    bool focusFirstField();
+    // The button Enter presses, if any.
+    [[nodiscard]] QAbstractButton* enterButton() const;
 
     Options m_options;
     QWidget* m_content;
@@ -129,11 +145,13 @@ private:
     QMargins m_insets;
 };
 
-// A bottom sheet: slides up; a downward drag on it dismisses it.
+// A bottom sheet: slides up; a downward drag on it dismisses it. Its height is
+// the content's, between the two shares of the window's height, and never more
+// than the window: content that needs more scrolls its own body.
 class SheetRoute final : public Route {
     Q_OBJECT
 public:
-    SheetRoute(Options options, QWidget* content, double maxHeightRatio = 1.0);
+    SheetRoute(Options options, QWidget* content, double maxHeightRatio = 1.0, double minHeightRatio = 0.0);
 
 protected:
     void layoutContent(const QRect& windowRect, double t) override;
@@ -141,6 +159,7 @@ protected:
 
 private:
     double m_maxHeightRatio;
+    double m_minHeightRatio;
     double m_drag = 0;
     std::optional<double> m_pressY;
 };

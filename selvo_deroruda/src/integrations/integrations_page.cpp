@@ -143,6 +143,9 @@ public:
 
         buildTopBar(theme);
         retranslate();
+        // The sections were made before the page sat under the window: their titles now.
+        if (m_sections.retitle)
+            m_sections.retitle();
         m_watch = new WindowResizeWatch(this, [this] { relayout(); });
     }
 
@@ -239,10 +242,10 @@ private:
     HubSections m_sections;
 };
 
-// The route's page: the loading logo until a current store, then the hub.
+// The route's page: the loading logo until the route's store is current, then the hub.
 class IntegrationsPage final : public QWidget {
 public:
-    explicit IntegrationsPage(QWidget* parent) : QWidget(parent)
+    IntegrationsPage(QString storeId, QWidget* parent) : QWidget(parent), m_storeId(std::move(storeId))
     {
         setObjectName(QStringLiteral("IntegrationsPage"));
         m_stack = new QStackedLayout(this);
@@ -273,7 +276,9 @@ private:
     void render()
     {
         const std::optional<Store> store = m_holder ? m_holder->state().store : std::nullopt;
-        if (!store) {
+        // The holder still holds the store shown before a link to another: cards
+        // built on it would show and write that store's integrations.
+        if (!store || (!m_storeId.isEmpty() && QString::fromStdString(store->id) != m_storeId)) {
             m_stack->setCurrentIndex(0);
             return;
         }
@@ -286,6 +291,7 @@ private:
         m_stack->setCurrentWidget(m_view);
     }
 
+    QString m_storeId;
     QStackedLayout* m_stack;
     QPointer<ReraviriStoresBloc> m_holder;
     IntegrationsView* m_view = nullptr;
@@ -299,9 +305,9 @@ QString integrationsArtworkUrl()
            QStringLiteral(SELVO_INTEGRATIONS_ARTWORK_PATH);
 }
 
-QWidget* createIntegrationsPage(QWidget* parent)
+QWidget* createIntegrationsPage(QWidget* parent, const QString& storeId)
 {
-    return new IntegrationsPage(parent);
+    return new IntegrationsPage(storeId, parent);
 }
 
 }  // namespace selvo::ui::integrations

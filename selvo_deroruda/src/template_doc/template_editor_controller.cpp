@@ -362,9 +362,7 @@ TemplateComponent TemplateEditorController::applyPropertyUpdate(const TemplateCo
             props.erase(moved);
     }
     const bool none = !value || value->isNull();
-    if (key == "title") {
-        next.title = textOf(value);
-    } else if (custom && key == "code") {
+    if (custom && key == "code") {
         next.code = textOf(value);
     } else if (custom && key == "propsSchema") {
         next.propsSchema = mapOf(value);
@@ -391,6 +389,20 @@ TemplateComponent TemplateEditorController::applyPropertyUpdate(const TemplateCo
 
 void TemplateEditorController::updateComponentProperty(const std::string& key, std::optional<Json> value)
 {
+    editSelectedNode([&](const TemplateComponent& target) { return applyPropertyUpdate(target, key, value); });
+}
+
+void TemplateEditorController::updateComponentTitle(std::optional<std::string> title)
+{
+    if (title && title->empty())
+        title.reset();
+    editSelectedNode([&](const TemplateComponent& target) {
+        return target.copyWith([&](TemplateComponent& n) { n.title = title; });
+    });
+}
+
+void TemplateEditorController::editSelectedNode(const NodeUpdate& edit)
+{
     const TemplateSelection& s = m_selection;
     if (!s.layout || !s.section || !s.component)
         return;
@@ -403,15 +415,11 @@ void TemplateEditorController::updateComponentProperty(const std::string& key, s
     if (s.hasSlotPath()) {
         if (!componentAtSlotPath(root, *s.slotPath))
             return;
-        next = updateComponentAtSlotPath(root, *s.slotPath, [&](const TemplateComponent& target) {
-            return applyPropertyUpdate(target, key, value);
-        });
+        next = updateComponentAtSlotPath(root, *s.slotPath, edit);
     } else if (!s.childPath || s.childPath->empty()) {
-        next = applyPropertyUpdate(root, key, value);
+        next = edit(root);
     } else {
-        next = updateComponentAtPath(root, *s.childPath, [&](const TemplateComponent& target) {
-            return applyPropertyUpdate(target, key, value);
-        });
+        next = updateComponentAtPath(root, *s.childPath, edit);
         if (!next)
             return;
     }
@@ -442,9 +450,7 @@ void TemplateEditorController::updateChildProperty(const std::string& key, std::
         props.erase("code");
         props.erase("propsSchema");
     }
-    if (key == "title")
-        child.title = textOf(value);
-    else if (custom && key == "code")
+    if (custom && key == "code")
         child.code = textOf(value);
     else if (custom && key == "propsSchema")
         child.propsSchema = mapOf(value);

@@ -101,6 +101,9 @@ public:
     // One prop of the selected node (root, layout child or slot child); none
     // removes it. Keys are single names: "a.b" is a prop named "a.b".
     void updateComponentProperty(const std::string& key, std::optional<Json> value);
+    // The selected node's own title, the name its card shows; none or empty
+    // clears it. A prop named "title" is a prop like any other.
+    void updateComponentTitle(std::optional<std::string> title);
     // One prop of the selected layout child.
     void updateChildProperty(const std::string& key, std::optional<Json> value);
     void updateThemeProperty(const std::string& key, std::optional<Json> value);
@@ -280,6 +283,8 @@ private:
     [[nodiscard]] std::optional<TemplateComponent> componentAtSelection(const TemplateSelection& selection) const;
     // Writes a root node back into the current page; does not notify.
     void replaceComponent(int index, TemplateComponent root, const std::string& sectionId);
+    // Replaces the selected node (root, layout or slot child) by `edit` of it.
+    void editSelectedNode(const NodeUpdate& edit);
     [[nodiscard]] TemplateComponent applyPropertyUpdate(const TemplateComponent& node, const std::string& key,
                                                         const std::optional<Json>& value) const;
     void setSelection(TemplateSelection selection);

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -119,6 +120,14 @@ QSize ToolbarAction::sizeHint() const
 
 QSize ToolbarAction::minimumSizeHint() const { return {32, 32}; }
 
+bool ToolbarAction::event(QEvent* event)
+{
+    // Its width follows the window's font: layouts read it again once it is in one.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange)
+        updateGeometry();
+    return QPushButton::event(event);
+}
+
 void ToolbarAction::paintEvent(QPaintEvent*)
 {
     const ColorScheme& c = RootScope::themeOf(this).colors;
@@ -144,9 +153,78 @@ void ToolbarAction::paintEvent(QPaintEvent*)
     painter.drawText(textRect, Qt::AlignCenter, shown);
 }
 
+namespace {
+
+// The actions in one row of equal cells while every label fits whole, else
+// in two rows: a narrow panel or a long translation never cuts them.
+class InspectorToolbarBox final : public QFrame {
+public:
+    InspectorToolbarBox(const QList<QWidget*>& actions, QWidget* parent)
+        : QFrame(parent), m_actions(actions), m_grid(new QGridLayout(this))
+    {
+        m_grid->setContentsMargins(2, 2, 2, 2);
+        m_grid->setSpacing(2);
+        for (QWidget* action : m_actions)
+            action->setParent(this);
+        arrange(int(m_actions.size()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QFrame::resizeEvent(event);
+        // Equal cells: the widest label decides.
+        int widest = 0;
+        for (QWidget* cell : m_actions)
+            widest = std::max(widest, widthNeeded(cell));
+        const int count = int(m_actions.size());
+        const int room = width() - 4 - 2 * (count - 1);
+        arrange(widest * count <= room ? count : (count + 1) / 2);
+    }
+
+private:
+    // Measured afresh: a frame's layout may keep a label width read before
+    // the action knew its window's font.
+    int widthNeeded(QWidget* cell) const
+    {
+        auto* action = qobject_cast<ToolbarAction*>(cell);
+        if (!action)
+            action = cell->findChild<ToolbarAction*>();
+        if (!action)
+            return cell->sizeHint().width();
+        int need = action->sizeHint().width();
+        for (QWidget* up = action->parentWidget(); up && up != this; up = up->parentWidget())
+            if (const QLayout* layout = up->layout())
+                need += layout->contentsMargins().left() + layout->contentsMargins().right();
+        return need;
+    }
+
+    void arrange(int columns)
+    {
+        if (columns == m_columns || columns < 1)
+            return;
+        m_columns = columns;
+        for (QWidget* action : m_actions)
+            m_grid->removeWidget(action);
+        for (int c = 0; c < m_grid->columnCount(); ++c)
+            m_grid->setColumnStretch(c, 0);
+        for (int i = 0; i < int(m_actions.size()); ++i)
+            m_grid->addWidget(m_actions[i], i / columns, i % columns);
+        for (int c = 0; c < columns; ++c)
+            m_grid->setColumnStretch(c, 1);
+        updateGeometry();
+    }
+
+    QList<QWidget*> m_actions;
+    QGridLayout* m_grid;
+    int m_columns = 0;
+};
+
+}  // namespace
+
 QWidget* toolbarRow(const QList<QWidget*>& actions, QWidget* parent, bool boxed)
 {
-    auto* box = new QFrame(parent);
+    auto* box = new InspectorToolbarBox(actions, parent);
     box->setObjectName(QStringLiteral("inspectorToolbar"));
     if (boxed) {
         const ColorScheme& c = RootScope::themeOf(parent).colors;
@@ -154,11 +232,6 @@ QWidget* toolbarRow(const QList<QWidget*>& actions, QWidget* parent, bool boxed)
                                .arg(withOpacity(c.surfaceContainerHighest, 0.4).name(QColor::HexArgb),
                                     c.outlineVariant.name()));
     }
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
-    for (QWidget* action : actions)
-        row->addWidget(action, 1);
     return box;
 }
 

@@ -380,13 +380,10 @@ void PropertyPanel::rebuild()
                                    .value = QString::fromStdString(node.title.value_or("")),
                                    .onChanged =
                                        [self](const QString& text) {
-                                           // Not one of the shown values: the title stays out of them.
-                                           if (!self || !self->m_controller)
-                                               return;
-                                           if (self->m_layoutChild)
-                                               self->m_controller->updateChildProperty("title", textOrNone(text));
-                                           else
-                                               self->m_controller->updateComponentProperty("title", textOrNone(text));
+                                           // The node's own name, never a prop: a schema may have a
+                                           // prop named "title" (the hero's) with its own field below.
+                                           if (self && self->m_controller)
+                                               self->m_controller->updateComponentTitle(text.toStdString());
                                        }},
                                   nullptr);
     title->editor()->setObjectName(QStringLiteral("propertyTitleInput"));

@@ -348,12 +348,14 @@ private:
 
         // Title over the library's.
         PropertyField::UpdateProperty update = m_update;
+        // The placement's own name; a library prop named "title" has its field below.
+        QPointer<template_doc::TemplateEditorController> controller(m_controller);
         auto* titleInput = new EditorInput(
             {.hint = QString::fromStdString(loaded.title),
              .value = QString::fromStdString(m_placement.title.value_or("")),
-             .onChanged = [update](const QString& text) {
-                 if (update)
-                     update("title", text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString())));
+             .onChanged = [controller](const QString& text) {
+                 if (controller)
+                     controller->updateComponentTitle(text.toStdString());
              }},
             nullptr);
         titleInput->editor()->setObjectName(QStringLiteral("referenceTitleInput"));

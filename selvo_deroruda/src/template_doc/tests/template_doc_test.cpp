@@ -144,8 +144,9 @@ TEST_F(Controller, PropertyEditsOfTheSelectedNode)
         {"built-in code is a prop", 0, "code", R"("x")", R"({"props":{"size":3,"code":"x"}})"},
         {"dotted key is one name", 0, "a.b", "1", R"({"props":{"size":3,"a.b":1}})"},
         {"none removes", 0, "size", std::nullopt, R"({"props":{}})"},
-        {"title", 0, "title", "5", R"({"title":"5"})"},
-        {"title none", 2, "title", std::nullopt, R"({"title":null})"},
+        // A prop named "title" (a hero's) is a prop: the node's own name stays.
+        {"title is a prop", 0, "title", R"("Big sale")", R"({"props":{"size":3,"title":"Big sale"},"title":null})"},
+        {"custom title is a prop", 2, "title", R"("Big sale")", R"({"props":{"keep":1,"title":"Big sale"}})"},
         {"default responsive is not stored", 0, "responsive", R"({"sm":true,"md":true,"lg":true,"xl":true})",
          R"({"props":{"size":3}})"},
         {"other responsive is stored", 0, "responsive", R"({"sm":true,"md":false,"lg":true,"xl":true})",
@@ -195,9 +196,14 @@ TEST_F(Controller, ChildAndSlotChildEdits)
     EXPECT_EQ(c->selectedComponent()->instanceId, "c2");
     EXPECT_EQ(c->selectedParentComponent()->instanceId, "g1");
     c->updateChildProperty("slotsSchema", controllerJson(R"({"a":{}})"));
-    c->updateChildProperty("title", Json("Box"));
+    c->updateComponentTitle("Box");
     EXPECT_EQ(root(*c, 1).children[1].props.dump(), R"({"slotsSchema":{"a":{}}})");
     EXPECT_EQ(root(*c, 1).children[1].title, "Box");
+    c->updateChildProperty("title", Json("Big sale"));
+    EXPECT_EQ(root(*c, 1).children[1].props.dump(), R"({"slotsSchema":{"a":{}},"title":"Big sale"})");
+    EXPECT_EQ(root(*c, 1).children[1].title, "Box");
+    c->updateComponentTitle("");
+    EXPECT_EQ(root(*c, 1).children[1].title, std::nullopt);
     EXPECT_EQ(root(*c, 1).children[0], TemplateComponent::fromJson(controllerJson(R"({"type":"text","instanceId":"t2"})")));
 
     // A slot child through updateComponentProperty; a missing slot does nothing.
@@ -205,6 +211,9 @@ TEST_F(Controller, ChildAndSlotChildEdits)
     EXPECT_EQ(c->selectedParentComponent()->instanceId, "c1");
     c->updateComponentProperty("color", Json("red"));
     EXPECT_EQ(root(*c, 2).slotChildren->at("s")[0].props["color"], Json("red"));
+    c->updateComponentTitle("Inner");
+    EXPECT_EQ(root(*c, 2).slotChildren->at("s")[0].title, "Inner");
+    EXPECT_EQ(root(*c, 2).title, std::nullopt);
     c->selectSlotChild(0, "main", 2, {{"nope", 0}});
     QSignalSpy changed(c.get(), &TemplateEditorController::changed);
     const TemplateData before = c->data();

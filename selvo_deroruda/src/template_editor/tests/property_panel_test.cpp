@@ -42,6 +42,7 @@ const char* kPanelSchema = R"({
       "items":{"type":"array","items":{"type":"string"}},
       "responsive":{"name":"Mine","type":"object","propsSchema":{}}}},
     "grid":{"name":"Grid","category":"layout","propsSchema":{"gap":{"type":"number"}}},
+    "banner":{"name":"Banner","category":"content","propsSchema":{"title":{"name":"Title","type":"string"}}},
     "custom":{"name":"Custom component","category":"custom","propsSchema":{
       "code":{"name":"Code","tool":"customComponentCode"},"propsSchema":{"name":"Props schema","type":"object"}}}},
   "sharedComponentsPropsSchema":{"responsive":{"name":"Visible on","type":"object","propsSchema":{"sm":{"type":"boolean"}}}}
@@ -219,6 +220,60 @@ TEST_F(PropertyPanelTest, GroupsTitleAndTypingKeepTheField)
     EXPECT_EQ(controller->selectedComponent()->props["headline"], Json("Ab"));
     EXPECT_EQ(panel->builds(), builds);
     EXPECT_TRUE(text->hasFocus());
+}
+
+TEST_F(PropertyPanelTest, APropNamedTitleIsThePropsAndTheComponentTitleIsTheNodes)
+{
+    openPanel(ordered_json::array(
+        {panelNode("banner", "b1", {{"title", "Top banner"}, {"props", {{"title", "Welcome"}}}}),
+         panelNode("grid", "g1", {{"children", {panelNode("banner", "b2", {{"title", "Inner"}})}}})}));
+    for (const bool child : {false, true}) {
+        SCOPED_TRACE(child ? "layout child" : "root");
+        if (child)
+            controller->selectChildPath(0, "main", 1, {0});
+        else
+            controller->selectComponent(0, "main", 0);
+        settle();
+        const std::string name = child ? "Inner" : "Top banner";
+        auto* prop = find<PropertyField>(QStringLiteral("propertyField_title"))->findChild<QLineEdit*>(QStringLiteral("propertyInput"));
+        auto* own = find<QLineEdit>(QStringLiteral("propertyTitleInput"));
+        ASSERT_TRUE(prop && own);
+        prop->setFocus();
+        prop->selectAll();
+        QTest::keyClicks(prop, QStringLiteral("Big sale"));
+        settle();
+        EXPECT_EQ(controller->selectedComponent()->props["title"], Json("Big sale"));
+        EXPECT_EQ(controller->selectedComponent()->title, name);
+        EXPECT_EQ(prop->text(), QStringLiteral("Big sale"));
+        EXPECT_EQ(own->text(), QString::fromStdString(name));
+
+        own->setFocus();
+        own->selectAll();
+        QTest::keyClicks(own, QStringLiteral("Renamed"));
+        settle();
+        EXPECT_EQ(controller->selectedComponent()->title, "Renamed");
+        EXPECT_EQ(controller->selectedComponent()->props["title"], Json("Big sale"));
+    }
+}
+
+TEST_F(PropertyPanelTest, TheCustomComponentToolbarNeverCutsItsLabels)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        for (const int width : {352, 420, 900}) {
+            SCOPED_TRACE(codeOf(language).toStdString() + " " + std::to_string(width));
+            openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "x"}})}), width, language);
+            controller->selectComponent(0, "main", 0);
+            settle();
+            auto* header = find<QWidget>(QStringLiteral("customComponentHeader"));
+            ASSERT_NE(header, nullptr);
+            const auto actions = header->findChildren<ToolbarAction*>();
+            ASSERT_EQ(actions.size(), 4);
+            for (ToolbarAction* action : actions)
+                EXPECT_GE(action->width(), action->sizeHint().width()) << action->text().toStdString();
+            if (width == 420)
+                selvo::testing::saveScreenshot(window.get(), QStringLiteral("inspector_custom_toolbar_") + codeOf(language));
+        }
+    }
 }
 
 TEST_F(PropertyPanelTest, ABreadcrumbLeadsBackToTheRootAndTheSlotsAreCounted)

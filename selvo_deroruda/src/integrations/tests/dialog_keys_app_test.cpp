@@ -1,0 +1,101 @@
+// The keyboard in the application's dialogs: the cursor starts in the first
+// field and Enter runs the dialog's main action, for the dialogs of the hub,
+// the webhook test result, the add-label dialog and the shop address of an import.
+#include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
+#include "selvo_deroruda/src/integrations/webhooks/webhook_dialogs.h"
+#include "selvo_deroruda/src/store_settings/store_settings_screens.h"
+
+namespace selvo::ui::testing {
+namespace {
+
+// Opens s1's hub and presses the shown control of that name.
+void openHubAndClick(const char* name)
+{
+    const QString hub = QStringLiteral("/stores/s1/integrations");
+    if (AppFixture::application->router()->location() != hub) {
+        AppFixture::application->router()->go(hub);
+        ASSERT_TRUE(AppFixture::landsOn(hub, 8000));
+    }
+    ASSERT_TRUE(waitShown(QStringLiteral("integrationsView")));
+    dismissRoutes();
+    click(waitShown(QString::fromLatin1(name)));
+}
+
+TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> open;  // opens the dialog
+        QString field;               // the field that must have the cursor; empty: none
+        std::function<bool()> done;  // what Enter must have done; none: Enter is not pressed
+    };
+    const auto requested = [](const char* method, const char* path) {
+        return [method, path] { return !AppFixture::server->requests(method, path).empty(); };
+    };
+    const auto noRoute = [] {
+        for (auto* route : win()->findChildren<Route*>())
+            if (!route->isCompleted())
+                return false;
+        return true;
+    };
+    const Case cases[] = {
+        {"Meta send test event", [] { openHubAndClick("metaPixelTestEvent"); }, QStringLiteral("pixelTestCode"),
+         requested("POST", "/actions/sendMetaPixelTestEvent")},
+        {"TikTok send test event", [] { openHubAndClick("tiktokPixelTestEvent"); }, QStringLiteral("pixelTestCode"),
+         requested("POST", "/actions/sendTiktokPixelTestEvent")},
+        {"disconnect confirmation", [] { openHubAndClick("noestCardDisconnect"); }, {}, requested("PUT", "/stores/s1")},
+        {"webhook test result",
+         [] {
+             webhooks::showWebhookTestResult(win(), QStringLiteral("Orders"),
+                                             {.success = true, .status = 200, .message = QStringLiteral("OK"), .responseTime = 80});
+         },
+         {}, noRoute},
+        {"add label", [] { store_settings::showAddCustomTagDialog(win()); }, QStringLiteral("labelNameField"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restoreStore();
+        server->clearLog();
+        c.open();
+        ASSERT_TRUE(waitUntil([] {
+            for (auto* route : win()->findChildren<Route*>())
+                if (!route->isCompleted() && route->isVisible())
+                    return true;
+            return false;
+        }));
+        QWidget* focus = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            focus = QApplication::focusWidget();
+            return focus && Route::of(focus) && (c.field.isEmpty() || focus->objectName() == c.field);
+        })) << (focus ? focus->objectName().toStdString() : "no focus");
+        if (c.done) {
+            QTest::keyClick(focus, Qt::Key_Return);
+            EXPECT_TRUE(waitUntil(c.done, 8000));
+        }
+        dismissRoutes();
+        clearSnackBars();
+    }
+}
+
+TEST_F(IntegrationsApp, KeysEnterInTheYouCanShopAddressChecksTheShop)
+{
+    AppFixture::application->router()->go(QStringLiteral("/stores/s1/tools/import/youcan"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/tools/import/youcan"), 8000));
+    dismissRoutes();
+    auto* address = waitShown<QLineEdit>(QStringLiteral("storeUrlField"));
+    ASSERT_TRUE(address);
+    server->clearLog();
+    address->setFocus();
+    QTest::keyClicks(address, QStringLiteral("https://demo-shop.youcan.shop"));
+    QTest::keyClick(address, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/actions/fetchYoucanProductsByHost").empty(); },
+                          8000)) << [] {
+        std::string paths;
+        for (const auto& request : AppFixture::server->requests())
+            paths += request.method + " " + request.path + "\n";
+        return paths;
+    }();
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

@@ -1,0 +1,147 @@
+// The hub opened by link on one store after another: the cards, panels and
+// writes are the route's store's; the translated section titles follow the
+// language. Screenshots of the hub after a switch with SCREENSHOT_DIR.
+#include "selvo_deroruda/src/integrations/tests/integrations_app_fixture.h"
+
+namespace selvo::ui::testing {
+namespace {
+
+const QStringList kCarrierCards = {
+    QStringLiteral("ecotrack"),  QStringLiteral("ecomanager"),      QStringLiteral("zimou"),
+    QStringLiteral("zrexpress"), QStringLiteral("mdmExpress"),      QStringLiteral("maystro"),
+    QStringLiteral("yalidine"),  QStringLiteral("procolis"),        QStringLiteral("noest"),
+    QStringLiteral("orderdz")};
+
+// The carriers whose shown card offers no connect button.
+QStringList connectedCarriers()
+{
+    QStringList connected;
+    for (const QString& name : kCarrierCards) {
+        QWidget* card = shown(name + QStringLiteral("Card"));
+        if (!card)
+            return {QStringLiteral("<no card ") + name + u'>'};
+        bool connect = false;
+        for (auto* button : card->findChildren<QWidget*>(QStringLiteral("integrationCardAction")))
+            connect = connect || button->isVisible();
+        if (!connect)
+            connected << name;
+    }
+    return connected;
+}
+
+bool goToHubOf(const QString& storeId)
+{
+    const QString path = QStringLiteral("/stores/") + storeId + QStringLiteral("/integrations");
+    AppFixture::application->router()->go(path);
+    return AppFixture::landsOn(path, 8000);
+}
+
+// The hub shown with `storeId` current and its cards built.
+bool hubShowsStore(const std::string& storeId)
+{
+    return waitUntil([&] {
+        const auto& current = stores().state().store;
+        return current && current->id == storeId && shown(QStringLiteral("integrationsView")) &&
+               shown(QStringLiteral("noestCard"));
+    }, 8000);
+}
+
+TEST_F(IntegrationsApp, HubLinksToAnotherStoreShowItsCardsAndAWriteGoesToTheShownStore)
+{
+    openHub();
+    ASSERT_TRUE(hubShowsStore("s1"));
+    ASSERT_TRUE(waitUntil([] { return connectedCarriers() == kCarrierCards; }))
+        << connectedCarriers().join(' ').toStdString();
+    EXPECT_TRUE(shown(QStringLiteral("paymentDisconnect")));
+
+    // s11 has no integrations: every card offers to connect.
+    ASSERT_TRUE(goToHubOf(QStringLiteral("s11")));
+    ASSERT_TRUE(hubShowsStore("s11"));
+    EXPECT_TRUE(waitUntil([] { return connectedCarriers().isEmpty(); })) << connectedCarriers().join(' ').toStdString();
+    EXPECT_FALSE(shown(QStringLiteral("paymentDisconnect")));
+    // A card's panel is the shown store's too.
+    tapCard(shown(QStringLiteral("paymentCard")));
+    ASSERT_TRUE(waitShown(QStringLiteral("paymentOverview")));
+    spinEventLoop(100);
+    EXPECT_FALSE(shown(QStringLiteral("paymentOverviewDisconnect")));
+    dismissRoutes();
+
+    // Back on s1 by link, then a disconnect from a card: it is s1's, and only s1 is written.
+    ASSERT_TRUE(goToHubOf(QStringLiteral("s1")));
+    ASSERT_TRUE(hubShowsStore("s1"));
+    ASSERT_TRUE(waitUntil([] { return connectedCarriers() == kCarrierCards; }))
+        << connectedCarriers().join(' ').toStdString();
+    server->clearLog();
+    click(waitShown(QStringLiteral("noestCardDisconnect")));
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return puts("s1").size() == 1; }));
+    EXPECT_FALSE(puts("s1").front().json()["integrations"].contains("noest"));
+    EXPECT_TRUE(puts("s11").empty());
+    EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("noestCardDisconnect")); }, 8000));
+}
+
+TEST_F(IntegrationsApp, HubTranslatedSectionTitlesFollowTheLanguageAndTheOthersStayArabic)
+{
+    const struct {
+        const char* language;
+        QStringList titles;
+    } cases[] = {
+        {"en", {"Shipping Services", "Advertising & Marketing Services", "Orders Dispatch"}},
+        {"fr", {"Services de livraison", "Services de publicité et de marketing", "Distribution des commandes"}},
+        {"ar", {"خدمات الشحن", "خدمات الإعلانات والتسويق", "توزيع الطلبات"}},
+    };
+    const auto titles = [] {
+        QStringList out;
+        if (QWidget* view = shown(QStringLiteral("integrationsView")))
+            for (auto* section : view->findChildren<IntegrationSection*>())
+                out << section->findChild<QLabel*>(QStringLiteral("integrationSectionTitle"))->text();
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        // A hub made anew in the language, and one that was open when the language changed.
+        for (bool fresh : {true, false}) {
+            if (fresh) {
+                AppFixture::application->router()->go(QStringLiteral("/profile"));
+                ASSERT_TRUE(landsOn(QStringLiteral("/profile"), 8000));
+                useLanguage(c.language);
+            }
+            openHub();
+            if (!fresh)
+                useLanguage(c.language);
+            QStringList shownTitles;
+            ASSERT_TRUE(waitUntil([&] {
+                shownTitles = titles();
+                return shownTitles.size() == 10 && shownTitles[1] == c.titles[0];
+            })) << shownTitles.join(" | ").toStdString();
+            EXPECT_EQ(shownTitles[2], c.titles[1]);
+            EXPECT_EQ(shownTitles[8], c.titles[2]);
+            EXPECT_EQ(shownTitles[0], QStringLiteral("الذكاء الاصطناعي"));
+            EXPECT_EQ(shownTitles[9], QStringLiteral("تأكيد الطلبات"));
+            if (!fresh)
+                useLanguage("en");
+        }
+    }
+}
+
+TEST_F(IntegrationsApp, HubScreenshots)
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        GTEST_SKIP() << "SCREENSHOT_DIR is not set";
+    for (const char* language : {"ar", "fr", "en"}) {
+        useLanguage(language);
+        openHub(1400);
+        ASSERT_TRUE(hubShowsStore("s1"));
+        ASSERT_TRUE(goToHubOf(QStringLiteral("s11")));
+        ASSERT_TRUE(hubShowsStore("s11"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("hub_after_switch_s11_") + QLatin1String(language));
+        ASSERT_TRUE(goToHubOf(QStringLiteral("s1")));
+        ASSERT_TRUE(hubShowsStore("s1"));
+        spinEventLoop(600);
+        selvo::testing::saveScreenshot(win(), QStringLiteral("hub_after_switch_back_s1_") + QLatin1String(language));
+    }
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
