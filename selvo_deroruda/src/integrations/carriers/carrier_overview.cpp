@@ -181,6 +181,53 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
     showSuccessSnackBar(opener, saved);
 }
 
+CarrierOverview carrierOverviewOf(const CarrierCardSpec& spec, const QWidget* card)
+{
+    const CarrierView view = spec.view(card);
+    CarrierOverview overview;
+    overview.name = spec.name;
+    overview.state = spec.state;
+    overview.logo = [logo = spec.logo](CarrierState state) { return logo(nullptr, state, 48); };
+    overview.title = view.title;
+    overview.description = view.description;
+    overview.connectLabel = view.connect.label;
+    overview.connect = view.connect.run;
+    for (const CarrierAction& action : view.connected) {
+        if (action.name == QLatin1String("Settings")) {
+            overview.settingsLabel = action.label;
+            overview.settings = action.run;
+        } else if (action.name == QLatin1String("Disconnect")) {
+            overview.disconnectLabel = action.label;
+        }
+    }
+    return overview;
+}
+
+QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
+                                  Store store, IntegrationsEdit edit, QString saved,
+                                  std::function<QString(const std::exception_ptr& failure)> failureText)
+{
+    save->setBusy(true);
+    std::exception_ptr failure;
+    Store stored;
+    try {
+        auto saving =
+            saveIntegration(panel.data(), std::move(store), std::move(edit), {.publishAndClose = false, .reportFailure = false});
+        stored = co_await std::move(saving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!panel)
+        co_return;
+    if (save)
+        save->setBusy(false);
+    if (failure) {
+        showErrorSnackBar(panel, failureText(failure));
+        co_return;
+    }
+    finishSettingsSave(panel, opener, stored, saved);
+}
+
 void closeThenOpenOnCurrentStore(QWidget* panel, QWidget* opener, StoreAction open)
 {
     QPointer<QWidget> caller(opener);

@@ -7,9 +7,14 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_card.h"
+#include "selvo_deroruda/src/integrations/save/integration_save.h"
+
+#include <QCoroTask>
+#include <QPointer>
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -51,6 +56,12 @@ struct CarrierOverview final {
 
 void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview overview);
 
+// The overview of a card in the card's language: the spec's name, state and
+// logo, the view's title, description and connect action, and its "Settings"
+// and "Disconnect" labels with the settings action; the caller adds the tiles
+// and the panel's disconnect.
+[[nodiscard]] CarrierOverview carrierOverviewOf(const CarrierCardSpec& spec, const QWidget* card);
+
 // The frame of a carrier's settings panel on `content`: the title and subtitle,
 // `form` in a scroll area, and the footer card of "Run setup wizard", its note
 // and Save. Object names: <prefix>SettingsTitle, <prefix>SettingsFooter,
@@ -72,6 +83,14 @@ SettingsPanelParts buildCarrierSettingsPanel(QWidget* content, const QString& pr
 // The end of a settings save that came back: while the opener lives, the store
 // goes to its holder, the panel closes and `saved` shows on the opener.
 void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const QString& saved);
+
+// A settings panel's Save: the edit goes through the save path (not
+// published, no report of its own) with `save` busy meanwhile; a failure shows
+// `failureText` of it and leaves the panel open, an answer ends in
+// finishSettingsSave.
+QCoro::Task<> saveCarrierSettings(QPointer<QWidget> panel, QPointer<BusyButton> save, QPointer<QWidget> opener,
+                                  Store store, IntegrationsEdit edit, QString saved,
+                                  std::function<QString(const std::exception_ptr& failure)> failureText);
 
 // Closes the route of `panel`, then (next turn, while `opener` lives) runs
 // `open` on the opener with the holder's current store.

@@ -90,32 +90,19 @@ private:
         if (!store.integrations.mdmExpress)
             co_return;
         const auto& t = RootScope::translationsOf(self);
-        const QString saved = t.mdmExpress().parameters().settingsSaved();
-        const QString error = t.g().error();
-        QPointer<QWidget> opener(self->m_opener);
-        self->m_save->setBusy(true);
         const MdmEntered entered = self->m_fields->entered();
         IntegrationsEdit edit = [entered](StoreIntegrations& record) {
             record.mdmExpress = entered.member(record.mdmExpress, carrierConnectionClock()());
         };
-        std::exception_ptr failure;
-        Store stored;
-        try {
-            auto saving = saveIntegration(self.data(), store, std::move(edit), {.publishAndClose = false, .reportFailure = false});
-            stored = co_await std::move(saving);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            qCWarning(lcCarrierSetup).noquote() << QStringLiteral("MDM Express settings save: ") + describeSaveFailure(failure);
-            showErrorSnackBar(self, error);
-            self->m_save->setBusy(false);
-            co_return;
-        }
-        self->m_save->setBusy(false);
-        finishSettingsSave(self, opener, stored, saved);
+        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
+                                          t.mdmExpress().parameters().settingsSaved(),
+                                          [error = t.g().error()](const std::exception_ptr& failure) {
+                                              qCWarning(lcCarrierSetup).noquote()
+                                                  << QStringLiteral("MDM Express settings save: ") +
+                                                         describeSaveFailure(failure);
+                                              return error;
+                                          });
+        co_await std::move(saving);
     }
 
     QPointer<QWidget> m_opener;
@@ -153,23 +140,13 @@ CarrierCardSpec mdmExpressCardSpec()
     };
     blueprint.openPanel = [](QWidget* card, const Store& store) {
         const auto& t = RootScope::translationsOf(card).mdmExpress();
-        CarrierOverview overview;
-        overview.name = QStringLiteral("mdmExpress");
-        overview.state = [](const StoreIntegrations& i) { return carrierStateOf(i.mdmExpress); };
-        overview.logo = [](CarrierState state) { return mdmLogo(nullptr, state, 48); };
-        overview.title = fixedText("MDM Express");
-        overview.description = t.integration().shipOrdersWithMdmExpressAlgeria();
-        overview.connectLabel = t.integration().connect();
-        overview.connect = showMdmExpressSetupWizard;
+        CarrierOverview overview = carrierOverviewOf(mdmExpressCardSpec(), card);
         overview.tiles = {
             {"content_copy", t.integration().copyRates(), t.integration().importPickupPointAndHomeDelivery(),
              QStringLiteral("mdmExpressTileCopy"), true,
              [](QWidget* c, const Store& s) { showCopyRatesDialog(c, s, CopyCarrier::mdmExpress); }},
             {"settings", t.integration().settings(), t.settings().mdmExpressSettings(),
              QStringLiteral("mdmExpressTileSettings"), false, showMdmExpressSettingsPanel}};
-        overview.settingsLabel = t.integration().settings();
-        overview.settings = showMdmExpressSettingsPanel;
-        overview.disconnectLabel = t.integration().disconnect();
         overview.disconnect = confirmMdmDisconnect;
         openCarrierOverview(card, store, std::move(overview));
     };

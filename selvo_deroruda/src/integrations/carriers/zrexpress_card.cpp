@@ -257,10 +257,6 @@ private:
         if (!store.integrations.zrexpress)
             co_return;
         const auto& t = RootScope::translationsOf(self);
-        const QString saved = t.zrexpress().settings().settingsSaved();
-        const QString error = t.app().general().error();
-        QPointer<QWidget> opener(self->m_opener);
-        self->m_save->setBusy(true);
         const std::string apiKey = self->m_apiKey->text().trimmed().toStdString();
         const std::string tenantId = self->m_tenant->text().trimmed().toStdString();
         const QString secret = self->m_secret->text().trimmed();
@@ -279,23 +275,12 @@ private:
             member.autoSend = autoSend;
             record.zrexpress = std::move(member);
         };
-        std::exception_ptr failure;
-        Store stored;
-        try {
-            auto saving = saveIntegration(self.data(), store, std::move(edit), {.publishAndClose = false, .reportFailure = false});
-            stored = co_await std::move(saving);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-        if (failure) {
-            showErrorSnackBar(self, error + QLatin1Char(' ') + describeSaveFailure(failure));
-            self->m_save->setBusy(false);
-            co_return;
-        }
-        self->m_save->setBusy(false);
-        finishSettingsSave(self, opener, stored, saved);
+        auto saving = saveCarrierSettings(self.data(), self->m_save, self->m_opener, store, std::move(edit),
+                                          t.zrexpress().settings().settingsSaved(),
+                                          [error = t.app().general().error()](const std::exception_ptr& failure) {
+                                              return error + QLatin1Char(' ') + describeSaveFailure(failure);
+                                          });
+        co_await std::move(saving);
     }
 
     QPointer<QWidget> m_opener;
@@ -340,14 +325,7 @@ CarrierCardSpec zrexpressCardSpec()
     };
     blueprint.openPanel = [](QWidget* card, const Store& store) {
         const auto& z = RootScope::translationsOf(card).zrexpress();
-        CarrierOverview overview;
-        overview.name = QStringLiteral("zrexpress");
-        overview.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zrexpress); };
-        overview.logo = [](CarrierState state) { return zrLogo(nullptr, state, 48); };
-        overview.title = fixedText("ZR Express");
-        overview.description = z.integration().zrExpressDeliveryService();
-        overview.connectLabel = z.integration().connect();
-        overview.connect = showZrexpressSetupWizard;
+        CarrierOverview overview = carrierOverviewOf(zrexpressCardSpec(), card);
         overview.tiles = {
             {"content_copy", z.integration().copyRates(), z.integration().shippingRatesFromZrExpressWill(),
              QStringLiteral("zrexpressTileCopy"), true,
@@ -356,9 +334,6 @@ CarrierCardSpec zrexpressCardSpec()
              QStringLiteral("zrexpressTileWebhook"), true, showZrexpressSetupWebhookDialog},
             {"settings", z.integration().settings(), z.settings().turnIntegrationOnOrOffEdit(),
              QStringLiteral("zrexpressTileSettings"), false, showZrexpressSettingsPanel}};
-        overview.settingsLabel = z.integration().settings();
-        overview.settings = showZrexpressSettingsPanel;
-        overview.disconnectLabel = z.integration().disconnect();
         overview.disconnect = confirmZrPanelDisconnect;
         openCarrierOverview(card, store, std::move(overview));
     };

@@ -18,32 +18,15 @@ PixelFormTexts metaTexts(const QObject* view)
     const auto& t = RootScope::translationsOf(view).app().integrations().metaPixel();
     const auto& s = t.settings();
     const auto& d = t.addPixelDialog();
-    return {.title = s.metaPixelSettings(),
-            .emptyList = t.noPixelsConfiguredYetClickAdd(),
-            .addPixel = t.addPixel(),
-            .orderEvent = t.orderEvent(),
-            .draftOrderEvent = t.draftOrderEvent(),
-            .reportMode = s.reportMode(),
-            .reportModeNote = s.whereToSendConversionEventsServer(),
-            .modeTitles = {s.defaultAuto(), s.serverOnlyCapi(), s.clientOnlyStoreFrontend(), s.bothServerClient()},
-            .active = s.active(),
-            .activeSubtitle = s.enableOrDisableThisIntegrationAcross(),
-            .addTitle = t.addPixel(),
-            .editTitle = t.editPixel(),
-            .tip = d.enterYourPixelIdFromMeta(),
-            .whereToFind = d.whereDoIFindMyPixel(),
-            .whereToFindAnswer = d.openMetaEventsManagerGoTo(),
-            .nameLabel = t.pixelName(),
-            .nameHint = t.eGMainWebsitePixel(),
-            .nameNote = d.labelForYourReferenceInSelvo(),
-            .idLabel = t.pixelId(),
-            .idHint = QStringLiteral("123456789012XXXXXXXX"),
-            .idNote = d.usually1516DigitsEventsManager(),
-            .keyLabel = t.apiKeyOptional(),
-            .keyHint = QStringLiteral("EAAGm0PX4ZCp..."),
-            .keyNote = d.optionalRequiredForServerOnlyReporting(),
-            .rowTitle = [&t](int position) { return t.pixel(position); },
-            .deleteQuestion = [&t](const QString& label) { return t.confirmDeleteThisPixel(label); }};
+    return platformPixelFormTexts(t, {.title = s.metaPixelSettings(),
+                                      .modeTitles = {s.serverOnlyCapi()},
+                                      .tip = d.enterYourPixelIdFromMeta(),
+                                      .whereToFindAnswer = d.openMetaEventsManagerGoTo(),
+                                      .idHint = QStringLiteral("123456789012XXXXXXXX"),
+                                      .idNote = d.usually1516DigitsEventsManager(),
+                                      .keyLabel = t.apiKeyOptional(),
+                                      .keyHint = QStringLiteral("EAAGm0PX4ZCp..."),
+                                      .keyNote = d.optionalRequiredForServerOnlyReporting()});
 }
 
 PixelFormSpec metaSpec()

@@ -33,6 +33,36 @@ struct PixelFormTexts {
     std::function<QString(const QString& label)> deleteQuestion;
 };
 
+// The texts both platforms' translation trees (`t`: the platform's pixel
+// integration) give alike, around the ones `own` brings: title, tip, the answer
+// to "where do I find it", the id and key fields, and the server-only mode as
+// its one mode title.
+template <class Tree>
+[[nodiscard]] PixelFormTexts platformPixelFormTexts(const Tree& t, PixelFormTexts own)
+{
+    const auto& s = t.settings();
+    const auto& d = t.addPixelDialog();
+    own.emptyList = t.noPixelsConfiguredYetClickAdd();
+    own.addPixel = t.addPixel();
+    own.orderEvent = t.orderEvent();
+    own.draftOrderEvent = t.draftOrderEvent();
+    own.reportMode = s.reportMode();
+    own.reportModeNote = s.whereToSendConversionEventsServer();
+    own.modeTitles = {s.defaultAuto(), own.modeTitles.value(0), s.clientOnlyStoreFrontend(), s.bothServerClient()};
+    own.active = s.active();
+    own.activeSubtitle = s.enableOrDisableThisIntegrationAcross();
+    own.addTitle = t.addPixel();
+    own.editTitle = t.editPixel();
+    own.whereToFind = d.whereDoIFindMyPixel();
+    own.nameLabel = t.pixelName();
+    own.nameHint = t.eGMainWebsitePixel();
+    own.nameNote = d.labelForYourReferenceInSelvo();
+    own.idLabel = t.pixelId();
+    own.rowTitle = [&t](int position) { return t.pixel(position); };
+    own.deleteQuestion = [&t](const QString& label) { return t.confirmDeleteThisPixel(label); };
+    return own;
+}
+
 struct PixelFormSpec {
     QString name;  // the start of the form's object names: "metaPixel", "tiktokPixel"
     QString mark;  // the platform's mark on the event fields

@@ -17,32 +17,15 @@ PixelFormTexts tiktokTexts(const QObject* view)
     const auto& t = RootScope::translationsOf(view).app().integrations().tiktokPixel();
     const auto& s = t.settings();
     const auto& d = t.addPixelDialog();
-    return {.title = s.tikTokPixelSettings(),
-            .emptyList = t.noPixelsConfiguredYetClickAdd(),
-            .addPixel = t.addPixel(),
-            .orderEvent = t.orderEvent(),
-            .draftOrderEvent = t.draftOrderEvent(),
-            .reportMode = s.reportMode(),
-            .reportModeNote = s.whereToSendConversionEventsServer(),
-            .modeTitles = {s.defaultAuto(), s.serverOnly(), s.clientOnlyStoreFrontend(), s.bothServerClient()},
-            .active = s.active(),
-            .activeSubtitle = s.enableOrDisableThisIntegrationAcross(),
-            .addTitle = t.addPixel(),
-            .editTitle = t.editPixel(),
-            .tip = d.enterYourTikTokPixelIdFrom(),
-            .whereToFind = d.whereDoIFindMyPixel(),
-            .whereToFindAnswer = d.inTikTokAdsManagerOpenAssets(),
-            .nameLabel = t.pixelName(),
-            .nameHint = t.eGMainWebsitePixel(),
-            .nameNote = d.labelForYourReferenceInSelvo(),
-            .idLabel = t.pixelId(),
-            .idHint = QStringLiteral("C4B7D2E9F1A3H6K8M5N2"),
-            .idNote = d.alphanumericIdFromTikTokAdsManager(),
-            .keyLabel = t.accessToken(),
-            .keyHint = QStringLiteral("a7Xk29QbLm4T..."),
-            .keyNote = d.optionalRequiredForServerSideEvents(),
-            .rowTitle = [&t](int position) { return t.pixel(position); },
-            .deleteQuestion = [&t](const QString& label) { return t.confirmDeleteThisPixel(label); }};
+    return platformPixelFormTexts(t, {.title = s.tikTokPixelSettings(),
+                                      .modeTitles = {s.serverOnly()},
+                                      .tip = d.enterYourTikTokPixelIdFrom(),
+                                      .whereToFindAnswer = d.inTikTokAdsManagerOpenAssets(),
+                                      .idHint = QStringLiteral("C4B7D2E9F1A3H6K8M5N2"),
+                                      .idNote = d.alphanumericIdFromTikTokAdsManager(),
+                                      .keyLabel = t.accessToken(),
+                                      .keyHint = QStringLiteral("a7Xk29QbLm4T..."),
+                                      .keyNote = d.optionalRequiredForServerSideEvents()});
 }
 
 PixelFormSpec tiktokSpec()
