@@ -275,22 +275,14 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     title->setFont(RootScope::themeOf(context).text.titleLarge.withWeight(600).font());
     title->setContentsMargins(24, 8, 24, 8);
     sheetColumn->addWidget(title);
-    auto* scroll = new QScrollArea(sheet);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* inner = new QWidget;
-    auto* innerColumn = new QVBoxLayout(inner);
-    innerColumn->setContentsMargins(24, 8, 24, 24);
-    innerColumn->addWidget(dialog);
-    scroll->setWidget(inner);
-    sheetColumn->addWidget(scroll, 1);
+    // The form's own body scrolls; its Cancel and Save stay below it, in view.
+    dialog->setContentsMargins(16, 0, 16, 8);
+    sheetColumn->addWidget(dialog, 1);
 
     Route::Options routeOptions;
     routeOptions.enter = milliseconds(250);
     routeOptions.exit = milliseconds(200);
-    if (QWidget* window = OverlayHost::rootOf(context)->window())
-        sheet->setMinimumHeight(window->height() * 85 / 100);
-    auto* route = new SheetRoute(routeOptions, sheet, 0.9);
+    auto* route = new SheetRoute(routeOptions, sheet, 0.9, 0.85);
     route->setObjectName(QStringLiteral("shippingMethodSheetRoute"));
     route->open(OverlayHost::rootOf(context));
     auto result = route->result<ShippingMethod>();

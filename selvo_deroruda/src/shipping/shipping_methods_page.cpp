@@ -186,10 +186,8 @@ void ShippingMethodsListView::render()
         block->addSpacing(16);
         rows->contentLayout()->addWidget(empty);
     }
-    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
-    const QString symbol = stores && stores->state().store
-                               ? QString::fromStdString(getCurrencySymbol(stores->state().store->configs))
-                               : QString();
+    followStores();
+    const QString symbol = m_symbol = currencySymbol();
     for (const ShippingMethod& method : methods) {
         QWidget* line = tile(rows, "local_shipping", QString::fromStdString(method.name),
                              m.delivery() + QStringLiteral(": ") + QString::fromStdString(method.forks.toString()) + symbol,
@@ -225,6 +223,30 @@ void ShippingMethodsListView::render()
     note->setPalette(palette);
     column->addWidget(note);
     column->addStretch();
+}
+
+QString ShippingMethodsListView::currencySymbol() const
+{
+    const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
+    const std::optional<Store>& store = stores ? stores->state().store : std::nullopt;
+    return store && QString::fromStdString(store->id) == m_storeId
+               ? QString::fromStdString(getCurrencySymbol(store->configs))
+               : QString();
+}
+
+void ShippingMethodsListView::followStores()
+{
+    if (m_followsStores)
+        return;
+    if (ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this)) {
+        m_followsStores = true;
+        // The rows show the store's currency: opened before the store was
+        // loaded, they follow it once it is.
+        connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] {
+            if (currencySymbol() != m_symbol)
+                render();
+        });
+    }
 }
 
 void ShippingMethodsListView::openSheet(std::optional<ShippingMethod> method)

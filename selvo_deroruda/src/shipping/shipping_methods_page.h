@@ -28,12 +28,17 @@ protected:
 private:
     void render();
     void openSheet(std::optional<ShippingMethod> method);
+    // The route's store's currency symbol, empty while another store is current.
+    [[nodiscard]] QString currencySymbol() const;
+    void followStores();
 
     QString m_storeId;
     ShippingMethodsListCubit* m_cubit;
     QString m_supportEmail;
     QWidget* m_content = nullptr;
     StreamSubscription m_deletes;
+    QString m_symbol;
+    bool m_followsStores = false;
 };
 
 // Opens the add (no method) or edit sheet over `context`; completes when it

@@ -18,6 +18,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTemporaryDir>
 
@@ -490,6 +491,99 @@ TEST_F(AppFixture, ShippingScreenshots)
         shoot(QStringLiteral("shipping_settings_prices") + suffix);
     }
     useLanguage("en");
+}
+
+// The "Delivery: <forks><symbol>" texts of the methods page's rows.
+QStringList methodRowTexts()
+{
+    QStringList rows;
+    for (QWidget* row : AppFixture::window->findChildren<QWidget*>(QStringLiteral("methodRow")))
+        if (row->isVisible())
+            for (QLabel* label : row->findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("Delivery")))
+                    rows << label->text();
+    return rows;
+}
+
+TEST_F(AppFixture, MethodRowsShowTheCurrencyWhenTheListOpensBeforeItsStore)
+{
+    useLanguage("en");
+    go(QStringLiteral("/profile"));
+    auto* stores = ReraviriStoresBloc::of(window.get());
+    stores->add(reraviri_stores_event::Reset{});
+    ASSERT_TRUE(waitUntil([&] { return !stores->state().store; }));
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    // Every row (an earlier test may have deleted one) ends with the store's currency.
+    EXPECT_TRUE(waitUntil([] {
+        const QStringList rows = methodRowTexts();
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const QString& row) {
+            return row == QStringLiteral("Delivery: 0DA");
+        });
+    }, 8000)) << methodRowTexts().join(" | ").toStdString();
+    closeRoutes();
+}
+
+// The edit sheet of a method at two window sizes: inside the window, the last
+// wilaya reachable by scrolling its body, Cancel and Save in view, Enter saves.
+TEST_F(AppFixture, MethodSheetFitsTheWindowAndEnterSaves)
+{
+    useLanguage("en");
+    for (const QSize size : {QSize(1400, 900), QSize(1280, 720)}) {
+        SCOPED_TRACE(size.height());
+        window->resize(size);
+        ASSERT_TRUE(waitUntil([&] { return window->size() == size; }));
+        go(QStringLiteral("/stores/s1/shipping_methods"));
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+        closeRoutes();
+        server->clearLog();
+        click(QStringLiteral("methodCardEdit"));
+        QWidget* sheet = nullptr;
+        const auto inWindow = [&](const QWidget* w) {
+            return QRect(w->mapTo(window.get(), QPoint()), w->size());
+        };
+        // Settled once the sheet has slid up to the window's bottom edge.
+        ASSERT_TRUE(waitUntil([&] {
+            sheet = visible(QStringLiteral("shippingMethodSheet"));
+            return sheet && inWindow(sheet).bottom() == window->rect().bottom();
+        }));
+        EXPECT_TRUE(window->rect().contains(inWindow(sheet)));
+        for (const char* name : {"formDialogSubmit", "formDialogCancel"}) {
+            auto* button = sheet->findChild<QWidget*>(QLatin1String(name));
+            ASSERT_TRUE(button && button->isVisible()) << name;
+            EXPECT_TRUE(inWindow(sheet).contains(inWindow(button))) << name;
+        }
+        auto* body = sheet->findChild<QScrollArea*>(QStringLiteral("formBody"));
+        auto* last = sheet->findChild<QLineEdit*>(QStringLiteral("sheetRate-58"));
+        ASSERT_TRUE(body && last);
+        body->ensureWidgetVisible(last);
+        ASSERT_TRUE(waitUntil([&] {
+            const QRect shownPart(last->mapTo(body->viewport(), QPoint()), last->size());
+            return body->viewport()->rect().contains(shownPart);
+        }));
+        last->setFocus();
+        QTest::keyClick(last, Qt::Key_Return);
+        EXPECT_TRUE(waitUntil([] {
+            for (const auto& request : AppFixture::server->requests())
+                if (request.method == "PUT" && request.path.rfind("/api/v1/shipping_methods/", 0) == 0)
+                    return true;
+            return false;
+        }));
+        EXPECT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+        if (qEnvironmentVariableIsSet("SCREENSHOT_DIR") && size.height() == 720)
+            for (const char* language : {"ar", "fr", "en"}) {
+                useLanguage(language);
+                click(QStringLiteral("methodCardEdit"));
+                ASSERT_TRUE(waitUntil([&] {
+                    sheet = visible(QStringLiteral("shippingMethodSheet"));
+                    return sheet && inWindow(sheet).bottom() == window->rect().bottom();
+                }));
+                shoot(QStringLiteral("shipping_method_sheet_1280x720_") + QLatin1String(language));
+                closeRoutes();
+                ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+            }
+    }
+    useLanguage("en");
+    window->resize(1280, 800);
 }
 
 }  // namespace
