@@ -163,7 +163,11 @@ void ProductGrid::paintEvent(QPaintEvent*)
         const QRectF text(inner.left() + 8, inner.bottom() - 52, inner.width() - 16, 48);
         const QRectF picture(inner.left(), inner.top(), inner.width(), text.top() - inner.top() - 2);
         p.save();
+        // Rounded at the top only: the two shapes overlap, so they are joined
+        // (winding), not cut out of each other (the default odd-even rule drew
+        // the picture in the top 12 pixels alone).
         QPainterPath top;
+        top.setFillRule(Qt::WindingFill);
         top.addRoundedRect(picture, 12, 12);
         top.addRect(picture.adjusted(0, 12, 0, 0));
         p.setClipPath(top);

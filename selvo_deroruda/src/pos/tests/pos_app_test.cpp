@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/pos/pos_view.h"
 #include "selvo_deroruda/src/pos/tests/pdf_printers.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/screenshot.h"
@@ -29,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <map>
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -310,6 +314,41 @@ TEST_F(PosApp, TheRecentStripCategoriesAndTheClearCartConfirmation)
     QTest::keyClick(m_view->entryField(), Qt::Key_Escape);
     spinEventLoop(100);
     EXPECT_EQ(openRoute(QStringLiteral("posClearCartDialog")), nullptr);
+}
+
+TEST_F(PosApp, TilesAndCategoryChipsShowThePhotosOfTheImageCache)
+{
+    place();
+    auto* grid = m_view->findChild<pos::ProductGrid*>();
+    ASSERT_NE(grid, nullptr);
+    const QString address = QStringLiteral("http://127.0.0.1:1/pos-photo-test.png");
+    QImage red(60, 60, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    NetworkImageCache::instance().insert(address, red);
+    std::vector<Product> products = grid->products();
+    ASSERT_GE(products.size(), 2u);
+    products[0].photoUrl = address.toStdString();
+    products[1].photoUrl.reset();
+    grid->setProducts(products, QStringLiteral("DA"));
+    const QImage drawn = grid->viewport()->grab().toImage();
+    // The photo covers the picture area, not only its rounded top.
+    auto pictureMiddle = [&](int index) {
+        const QRectF tile = grid->tileRect(index);
+        return drawn.pixelColor(QPointF(tile.center().x(), tile.top() + tile.height() * 0.4).toPoint());
+    };
+    EXPECT_EQ(pictureMiddle(0), QColor(Qt::red));
+    EXPECT_NE(pictureMiddle(1), QColor(Qt::red));
+
+    // A category with a photo has it as the chip's avatar; one without has none.
+    EmbaddedCategory photographed{.name = "Maison", .photoUrl = address.toStdString()};
+    EmbaddedCategory plain{.name = "Mode"};
+    std::unique_ptr<QWidget> chips(pos::buildChips(List<EmbaddedCategory>{photographed, plain}, {}, QStringLiteral("All"),
+                                                   [](const QString&) {}));
+    std::map<QString, bool> withIcon;
+    for (auto* chip : chips->findChildren<QPushButton*>(QStringLiteral("posChip")))
+        withIcon[chip->text()] = !chip->icon().isNull();
+    EXPECT_EQ(withIcon, (std::map<QString, bool>{{QStringLiteral("All"), false}, {QStringLiteral("Maison"), true},
+                                                 {QStringLiteral("Mode"), false}}));
 }
 
 TEST_F(PosApp, WidthsChooseTheLayoutAndTheColumns)
