@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -80,7 +81,8 @@ QString rateText(const std::optional<Number>& rate)
     const double value = rate->realValue();
     if (value == std::trunc(value) && std::abs(value) < 9.0e15)
         return QString::number(static_cast<long long>(value));
-    return QString::fromStdString(formatDouble(value));
+    // Plain digits even for the largest values: readRate refuses exponents.
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 QString normalisedRateText(const QString& text)

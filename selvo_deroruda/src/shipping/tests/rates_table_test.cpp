@@ -143,6 +143,8 @@ TEST(RatesTable, ImportRestoresAnExportAndToleratesMalformedFiles)
          "h\nx,1,2\nAlger,0450,+5\n", {{0, "1", "2"}, {1, "450", "5"}, {10, "1", "2"}}, 2},
         {"word and missing cells empty their fields", "h\nAdrar,abc\nChlef\n", {{0, "", ""}, {1, "", ""}}, 2},
         {"a real cell keeps its value", "h\r\nA, 450.5 ,1e3\r\n", {{0, "450.5", ""}}, 1},
+        {"digits past 64 bits stay plain digits", "h\nA,123456789012345678901234567890,1\n",
+         {{0, "123456789012345680000000000000", "1"}}, 1},
         {"only the header", "wilaya,toDesk,toHome", {{10, "1", "2"}}, 0},
     };
     for (const Case& c : cases) {
@@ -153,6 +155,7 @@ TEST(RatesTable, ImportRestoresAnExportAndToleratesMalformedFiles)
             EXPECT_EQ(read->texts[std::size_t(row)][0], desk) << c.name << " row " << row;
             EXPECT_EQ(read->texts[std::size_t(row)][1], home) << c.name << " row " << row;
         }
+        EXPECT_FALSE(firstInvalidCell(read->texts)) << c.name;
     }
 
     // Seventy data lines and a final line end: 58 wilayas, the rest ignored.
