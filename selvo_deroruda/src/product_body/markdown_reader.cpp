@@ -479,7 +479,8 @@ private:
             const bool blank = text.text.trimmed().isEmpty();
             if (force || !blank) {
                 Shape block = shape;
-                block.text = std::move(text);
+                // White space alone is an empty block: written, it would read as nothing.
+                block.text = blank ? StyledText() : std::move(text);
                 content.push_back(makeBlock(std::move(block)));
                 emitted = true;
             }
@@ -510,7 +511,11 @@ std::optional<ImageBlock> parseBlockImage(const QString& text)
 
 BodyDocument readMarkdown(const QString& markdown)
 {
-    const QByteArray source = withoutReferenceDefinitions(markdown).toUtf8();
+    // A NUL stands for U+FFFD everywhere, code included (the parser replaces
+    // it only outside code), so a stored body reads back the same.
+    QString text = withoutReferenceDefinitions(markdown);
+    text.replace(QChar(0), QChar(0xFFFD));
+    const QByteArray source = text.toUtf8();
     TreeBuilder tree;
     MD_PARSER parser{};
     parser.abi_version = 0;

@@ -207,6 +207,14 @@ TEST(MarkdownRoundTrip, StableThroughWriteAndRead)
         EXPECT_TRUE(sameContent(first, second)) << shapeOf(first).toStdString() << "\n" << shapeOf(second).toStdString();
         EXPECT_EQ(bodyMarkdownOf(second), written);
     }
+    // A NUL reads as U+FFFD in code too, and white space alone as an empty
+    // paragraph: what is stored of them stores the same again.
+    for (const QString& body : {QString::fromUtf8("\t\0", 2), QString::fromUtf8("```\na\0b\n```", 11), QStringLiteral("[]()\t")}) {
+        SCOPED_TRACE(body.toStdString());
+        const QString written = bodyMarkdownOf(readMarkdown(body));
+        EXPECT_FALSE(written.contains(QChar(0)));
+        EXPECT_EQ(bodyMarkdownOf(readMarkdown(written)), written);
+    }
 }
 
 TEST(Toolbar, EnablingFollowsTheSelection)
