@@ -1,5 +1,9 @@
 #include "runner/engine_window.h"
 
+#include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+
 namespace selvo::runner {
 
 EngineWindow::EngineWindow()
@@ -13,6 +17,24 @@ void EngineWindow::open(const QString& title, QPoint origin, QSize size)
     setWindowTitle(title);
     // Qt scales logical pixels by the screen's ratio itself.
     setGeometry(QRect(origin, size));
+    takeWebViewSurface();
+}
+
+void EngineWindow::takeWebViewSurface()
+{
+    // A web view joining a window drawn without GL makes Qt make the window
+    // again on a GL surface: all of it black meanwhile, for seconds on a
+    // software renderer. A hidden GL child before the window exists gives it
+    // that surface from the start; without GL the window stays as it was.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || qEnvironmentVariableIsSet("SELVO_RASTER_WINDOW"))
+        return;
+    QOpenGLContext probe;
+    if (!probe.create())
+        return;
+    auto* surface = new QOpenGLWidget(this);
+    surface->setObjectName(QStringLiteral("webViewSurface"));
+    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
+    surface->hide();
 }
 
 }  // namespace selvo::runner

@@ -12,6 +12,9 @@ public:
     EngineWindow();
     // Places the window at `origin` with `size`, in logical pixels.
     void open(const QString& title, QPoint origin, QSize size);
+
+private:
+    void takeWebViewSurface();
 };
 
 }  // namespace selvo::runner

@@ -53,6 +53,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -341,6 +342,9 @@ void Application::mount()
         // initSelvoMetaSdk: nothing to start on this desktop.
         if (host && host->firstFrame)
             host->firstFrame(host->hostContext);
+        // The first code editor then opens at once: its page loads meanwhile.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTimer::singleShot(800, [] { code_editor::warmWebMonacoPages(); });
     });
 }
 

@@ -4,9 +4,11 @@
 #include "selvo_deroruda/src/core/platform/log_addresses.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -16,6 +18,10 @@
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace selvo::code_editor {
 
@@ -134,11 +140,128 @@ struct WebMonacoPage::Parts {
     QPointer<QWebEngineView> view;
     QWebChannel* channel = nullptr;
     bool loaded = false;
+    std::optional<QString> ready;  // the page's ready message, once posted
+    bool warmOnReady = false;      // loaded ahead: warm the editor's languages once ready
+    bool warmed = false;           // and that is done
 };
+
+namespace {
+
+// One page loaded ahead in idle time, for the next editor to open at once:
+// the web engine's start and the editor's scripts are paid before the click.
+struct WarmPage {
+    QPointer<WebMonacoPage> page;
+    bool warming = false;
+    bool wanted = false;  // warming is on in this process
+};
+
+WarmPage& warmPage()
+{
+    static WarmPage warm;
+    return warm;
+}
+
+constexpr int kWarmAgainMs = 1500;  // after an editor took the page: let it draw first
+
+QCoro::Task<> warmOnePage()
+{
+    WarmPage& warm = warmPage();
+    if (!warm.wanted || warm.page || warm.warming || !QCoreApplication::instance())
+        co_return;
+    warm.warming = true;
+    try {
+        auto serverTask = MonacoAssetServer::instance();
+        MonacoAssetServer* server = co_await std::move(serverTask);
+        if (!warm.wanted) {
+            warm.warming = false;
+            co_return;
+        }
+        auto* page = new WebMonacoPage;
+        page->warmLanguagesWhenReady();
+        page->load(QUrl(server->hostPageUrl()));
+        warm.page = page;
+    } catch (const std::exception& e) {
+        qCWarning(lcWebPage).noquote() << "no editor page warmed:" << e.what();
+    }
+    warm.warming = false;
+}
+
+void warmAgainLater()
+{
+    if (warmPage().wanted)
+        QTimer::singleShot(kWarmAgainMs, QCoreApplication::instance(), [] {
+            auto task = warmOnePage();
+            Q_UNUSED(task);
+        });
+}
+
+std::unique_ptr<MonacoPage> takeWarmPage()
+{
+    WarmPage& warm = warmPage();
+    if (!warm.page)
+        return nullptr;
+    WebMonacoPage* page = warm.page.data();
+    warm.page.clear();
+    return std::unique_ptr<MonacoPage>(page);
+}
+
+}  // namespace
+
+void warmWebMonacoPages()
+{
+    if (!NativeMonacoBridge::hasPageFactory())
+        return;
+    if (!warmPage().wanted)  // gone before the application object: the web engine wants its pages first
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                         [] { stopWarmingWebMonacoPages(); });
+    warmPage().wanted = true;
+    auto task = warmOnePage();
+    Q_UNUSED(task);
+}
+
+void stopWarmingWebMonacoPages()
+{
+    WarmPage& warm = warmPage();
+    warm.wanted = false;
+    delete warm.page.data();
+    warm.page.clear();
+}
+
+bool hasWarmWebMonacoPage() { return warmPage().page && warmPage().page->isWarmed(); }
+
+bool prepareWebEngineSandbox()
+{
+#ifdef Q_OS_UNIX
+    // The web engine ends the whole process when asked for its sandbox as
+    // root. The pages shown here are our own, locked down to the loopback
+    // asset server (and the sign-in window to its provider), so as root they
+    // run without it.
+    if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return false;
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qCWarning(lcWebPage) << "running as root: web views run without the web engine's sandbox";
+    return true;
+#else
+    return false;
+#endif
+}
 
 void installWebMonacoPages()
 {
-    NativeMonacoBridge::setPageFactory([]() -> std::unique_ptr<MonacoPage> { return std::make_unique<WebMonacoPage>(); });
+    prepareWebEngineSandbox();
+    NativeMonacoBridge::setPageFactory([]() -> std::unique_ptr<MonacoPage> {
+        std::unique_ptr<MonacoPage> page = takeWarmPage();
+        warmAgainLater();
+        if (page)
+            return page;
+        // The bridge shows a failure as the editor's error line; nothing here may end the program.
+        try {
+            return std::make_unique<WebMonacoPage>();
+        } catch (const std::exception& e) {
+            qCWarning(lcWebPage).noquote() << "web view not made:" << e.what();
+            return nullptr;
+        }
+    });
 }
 
 WebMonacoPage::WebMonacoPage() : m_parts(std::make_unique<Parts>())
@@ -168,6 +291,10 @@ WebMonacoPage::WebMonacoPage() : m_parts(std::make_unique<Parts>())
     script.setSourceCode(channelScriptSource());
     p.page->scripts().insert(script);
     connect(p.page, &QWebEnginePage::loadFinished, this, [this](bool ok) { m_parts->loaded = ok; });
+    connect(p.page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus, int code) {
+                emit failed(QStringLiteral("the editor page's process ended (code %1)").arg(code));
+            });
     p.view = new QWebEngineView();
     p.view->setObjectName(QStringLiteral("monacoWebView"));
     p.view->setPage(p.page);
@@ -189,6 +316,13 @@ bool WebMonacoPage::setBackgroundColor(const QColor& color)
 
 void WebMonacoPage::load(const QUrl& url)
 {
+    if (!m_parts->page->hostPage.isEmpty() && withoutFragment(url) == m_parts->page->hostPage) {
+        // A page loaded ahead: its ready message is told again to the bridge that took it.
+        if (m_parts->ready)
+            QMetaObject::invokeMethod(this, [this, text = *m_parts->ready] { emit messagePosted(text); },
+                                      Qt::QueuedConnection);
+        return;
+    }
     m_parts->page->hostPage = withoutFragment(url);
     QUrl prefix = url;
     prefix.setPath(QStringLiteral("/packages/code_editor/"));
@@ -211,8 +345,23 @@ void WebMonacoPage::deliver(const QString& text)
 {
     if (withoutFragment(m_parts->page->url()) != m_parts->page->hostPage)
         return;  // another document must not speak for the editor
+    if (!m_parts->ready && text.contains(QLatin1String("\"bridge.ready\""))) {
+        m_parts->ready = text;
+        if (m_parts->warmOnReady)  // its answer finds no call waiting and is dropped
+            m_parts->page->runJavaScript(
+                QStringLiteral("window.__vadDispatch({\"method\":\"selvo.warm\",\"callId\":\"warm\",\"args\":"
+                               "{\"languages\":[\"typescript\",\"javascript\",\"json\",\"css\",\"html\"]}})"),
+                QWebEngineScript::MainWorld);
+    }
+    if (m_parts->warmOnReady && !m_parts->warmed && text.contains(QLatin1String("\"callId\":\"warm\"")))
+        m_parts->warmed = true;
     emit messagePosted(text);
 }
+
+bool WebMonacoPage::isReady() const { return m_parts->ready.has_value(); }
+
+void WebMonacoPage::warmLanguagesWhenReady() { m_parts->warmOnReady = true; }
+bool WebMonacoPage::isWarmed() const { return m_parts->warmed; }
 
 const QStringList& WebMonacoPage::refusedNavigations() const { return m_parts->page->refusedNavigations; }
 const QStringList& WebMonacoPage::refusedWindows() const { return m_parts->page->refusedWindows; }
