@@ -45,6 +45,14 @@ int main(int argc, char** argv)
     selvo::testing::setCodeAiReplyDelay(server, std::chrono::milliseconds(1500));
     selvo::testing::setCodeAiDemoSlot(server, true);
     server.start(port, host);
+    // The demo stores' Ecotrack company is this server: Copy Rates reads its
+    // fee list (GET <address>/api/v1/get/fees).
+    for (auto store : server.items("stores"))
+        if (store.contains("integrations") && store["integrations"].is_object() &&
+            store["integrations"].contains("ecotrack") && store["integrations"]["ecotrack"].is_object()) {
+            store["integrations"]["ecotrack"]["baseUrl"] = server.origin();
+            server.put("stores", store);
+        }
     std::cout << "Stand-in platform server on " << server.apiBase() << std::endl;
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });

@@ -3,6 +3,7 @@
 // API outside it (/api/public/...). Parcels go into the courier book, which
 // answers in each courier's shape and takes the behaviours scripted by tests.
 #include "testing/courier_book.h"
+#include "testing/stand_in/stand_in_demo_fees.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -200,8 +201,19 @@ Answer courierOther(const CourierShape& shape, const std::string& tail, const Lo
             return ordered_json{{"webhookUrl", "http://" + (host.empty() ? std::string("127.0.0.1") : host) +
                                                    request.path.substr(0, request.path.size() - tail.size()) + "webhook"}};
         });
-    // Account calls (statistics, finance, fees, orders pages, sync) answer what a
-    // test scripted, else an empty success.
+    // The account's fees as rows (the shipping method form's copy), and a sync
+    // that says what it did.
+    if ((shape.name == "ecotrack" || shape.name == "procolis") && request.method == "GET" && tail == "fees")
+        return courierAnswer(shape.name, tail, [](const CourierScript&) { return demoFeeRows(); });
+    if (shape.name == "ecotrack" && request.method == "POST" && tail == "sync")
+        return courierAnswer(shape.name, tail, [](const CourierScript&) {
+            return ordered_json{{"success", true},       {"message", "Synchronisation terminée : 3 commandes mises à jour"},
+                                {"syncId", "sync-demo"}, {"totalFetched", 5},
+                                {"totalUpdated", 3},     {"totalSkipped", 2},
+                                {"errors", ordered_json::array()}};
+        });
+    // Other account calls (orders pages) answer what a test scripted, else an
+    // empty success.
     return courierAnswer(shape.name, tail, [](const CourierScript&) { return ordered_json{{"success", true}}; });
 }
 
@@ -253,6 +265,20 @@ void installCouriersRoutes(StandInServer& server)
             });
         }
     }
+    // An Ecotrack-platform company's own fee list, for a store whose Ecotrack
+    // address is this server (the demo's): GET <address>/api/v1/get/fees.
+    server.builtinRoute("GET", "/get/fees", [](const LoggedRequest& request) -> std::optional<Answer> {
+        const auto tokens = request.queryValues("api_token");
+        if (tokens.empty() || tokens.front().empty())
+            return Answer::json(401, {{"message", "Unauthenticated."}});
+        return courierAnswer("ecotrack", "directFees", [](const CourierScript&) {
+            ordered_json livraison = ordered_json::array();
+            for (int wilaya = 1; wilaya <= 58; ++wilaya)
+                livraison.push_back(
+                    {{"wilaya_id", wilaya}, {"tarif_stopdesk", demoDeskFee(wilaya)}, {"tarif", demoHomeFee(wilaya)}});
+            return ordered_json{{"livraison", livraison}};
+        });
+    });
     server.outsideRoute("POST", "/api/public/create/order",
                         [](const LoggedRequest& request) { return std::optional(noestAnswer("create", request)); });
     server.outsideRoute("POST", "/api/public/delete/order",

@@ -4,6 +4,7 @@
 // `PATCH /stores/<id>/orders/<id>`, which writes the order record. Parcels go into
 // the courier book, which takes the behaviours scripted by tests.
 #include "testing/courier_book.h"
+#include "testing/stand_in/stand_in_demo_fees.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -77,7 +78,22 @@ Answer zimouAnswer(const std::string& storeId, const std::string& tail, const Lo
         return platformCourierAnswer("zimou", "cities",
                                      [wilaya](const CourierScript&) { return ordered_json{{"data", zimouCities(wilaya)}}; });
     }
+    if (request.method == "GET" && tail == "fees") {
+        const auto keys = request.queryValues("apiKey");
+        if (keys.empty() || keys.front().empty())
+            return Answer::json(401, {{"message", "Clé API invalide"}});
+        return platformCourierAnswer("zimou", "fees", [](const CourierScript&) { return demoFeeRows(); });
+    }
     const ordered_json body = request.json();
+    // The key test: any key that is not blank passes.
+    if (request.method == "POST" && tail == "test") {
+        const std::string key = platformText(body, "apiKey");
+        if (key.find_first_not_of(" \t") == std::string::npos)
+            return Answer::json(401, {{"message", "Clé API invalide"}});
+        return platformCourierAnswer("zimou", "test", [](const CourierScript&) {
+            return ordered_json{{"success", true}, {"message", "Clé API valide"}};
+        });
+    }
     if (request.method == "POST" && tail == "send")
         return platformCourierAnswer("zimou", "send", [&](const CourierScript&) {
             const std::string tracking = courierBook().create("zimou", storeId, platformText(body, "order_id"));

@@ -199,9 +199,11 @@ EcotrackSyncResult EcotrackSyncResult::fromJson(const Json& o)
         if (!o[key].isNull())
             *member = statInteger(o, key);
     result.syncedAt = textMember(o, "syncedAt");
-    if (o["errors"].isArray()) {
+    // A named copy: o[...] is a temporary, and a loop over what it holds
+    // would read it after it is gone.
+    if (const Json listed = o["errors"]; listed.isArray()) {
         std::vector<std::string> errors;
-        for (const auto& item : *o["errors"])
+        for (const auto& item : *listed)
             errors.push_back(item.is_string() ? item.get<std::string>() : item.dump());
         result.errors = std::move(errors);
     }
