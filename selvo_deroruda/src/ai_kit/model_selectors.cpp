@@ -191,7 +191,9 @@ QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip)
     button->setText(QStringLiteral("▾"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { border-radius: 20px; padding: 0px 4px; }"));
+    // Its own width (icon and arrow), not the sheet's square icon-button size, which cut it.
+    button->setStyleSheet(QStringLiteral("QToolButton { border-radius: 20px; padding: 0px 4px; min-width: 0px;"
+                                         " max-width: 16777215px; }"));
     button->setFixedHeight(40);
     if (!tooltip.trimmed().isEmpty())
         button->setToolTip(tooltip);
