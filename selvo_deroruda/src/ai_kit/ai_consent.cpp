@@ -126,6 +126,11 @@ public:
         connect(agree, &QPushButton::clicked, this, [this] { finish(true); });
     }
 
+    void finish(bool agreed)
+    {
+        if (Route* route = Route::of(this))
+            route->close(agreed);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -134,14 +139,25 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(roundedRect(QRectF(rect()), 24), RootScope::themeOf(this).colors.surfaceContainerHigh);
     }
-
-private:
-    void finish(bool agreed)
-    {
-        if (Route* route = Route::of(this))
-            route->close(agreed);
-    }
 };
+
+// The agreement open in `host`, if any: every gate waits for the same one.
+Route* openConsentRoute(const OverlayHost* host)
+{
+    for (Route* route : host->routes())
+        if (route && !route->isCompleted() && route->content()
+            && route->content()->objectName() == QLatin1String("aiConsentDialog"))
+            return route;
+    return nullptr;
+}
+
+// How many gates wait for `route`; the last one to go takes it down.
+constexpr const char* kWaitingGates = "aiConsentWaitingGates";
+
+void addWaitingGate(Route* route, int delta)
+{
+    route->setProperty(kWaitingGates, route->property(kWaitingGates).toInt() + delta);
+}
 
 }  // namespace
 
@@ -204,20 +220,42 @@ void AiConsentGate::checkConsent()
         showConsentDialog();
 }
 
+AiConsentGate::~AiConsentGate()
+{
+    // The agreement goes with the last gate that waits for it.
+    if (m_dialog && !m_dialog->isCompleted()) {
+        addWaitingGate(m_dialog, -1);
+        if (m_dialog->property(kWaitingGates).toInt() <= 0)
+            m_dialog->dismiss();
+    }
+}
+
 QCoro::Task<> AiConsentGate::showConsentDialog()
 {
     OverlayHost* host = OverlayHost::rootOf(this);
     if (!host)
         co_return;
-    Route::Options options;
-    options.barrierDismissible = false;
-    auto* route = new DialogRoute(options, new ConsentDialog(this, aiPrivacyPolicyUrl()));
+    Route* route = openConsentRoute(host);
+    if (!route) {
+        Route::Options options;
+        options.barrierDismissible = false;
+        auto* content = new ConsentDialog(this, aiPrivacyPolicyUrl());
+        route = new DialogRoute(options, content);
+        // Escape declines, as the dialog's own Decline does.
+        route->setEscapeHandler([content = QPointer<ConsentDialog>(content)] {
+            if (content)
+                content->finish(false);
+        });
+        route->open(host);
+    }
     m_dialog = route;
-    route->open(host);
+    addWaitingGate(route, 1);
     QPointer<AiConsentGate> guard(this);
     const std::optional<bool> agreed = co_await route->result<bool>();
     if (!guard)
         co_return;  // left while asking: nothing stored, nowhere to go
+    if (!agreed)
+        co_return;  // taken down with the gates that waited for it
     if (agreed.value_or(false)) {
         setAiThirdPartyConsent(this);
         showPage();

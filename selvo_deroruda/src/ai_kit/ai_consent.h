@@ -22,13 +22,15 @@ void setAiThirdPartyConsent(const QObject* context);
 
 // Wraps an AI tool's page: the page is built only once the agreement is on
 // record; until then a progress page shows, and the agreement dialog asks.
-// Declining goes to "/"; a gate closed while it asks stores nothing and
-// navigates nowhere.
+// Declining (or Escape) goes to "/"; a gate closed while it asks stores nothing
+// and navigates nowhere. Gates opened while the agreement shows wait for the
+// same dialog, which goes with the last of them.
 class AiConsentGate final : public QWidget {
     Q_OBJECT
 public:
     using PageBuilder = std::function<QWidget*(QWidget* parent)>;
     explicit AiConsentGate(PageBuilder build, QWidget* parent = nullptr);
+    ~AiConsentGate() override;
 
     [[nodiscard]] bool isChecking() const { return m_checking; }
     [[nodiscard]] bool isConsented() const { return m_page != nullptr; }

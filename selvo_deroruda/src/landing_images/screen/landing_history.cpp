@@ -408,12 +408,12 @@ QWidget* LandingHistorySection::buildList(QWidget* parent)
 {
     auto* box = new QWidget(parent);
     m_stack = new QStackedLayout(box);
-    m_scroll = new QScrollArea(box);
-    m_scroll->setObjectName(QStringLiteral("landingHistoryScroll"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_canvas = new LandingHistoryCanvas(m_scroll);
+    auto* scroll = new QScrollArea(box);
+    scroll->setObjectName(QStringLiteral("landingHistoryScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_canvas = new LandingHistoryCanvas(scroll);
     m_canvas->onTap = [this](const ImageGeneration& g) {
         if (onTap)
             onTap(g);
@@ -426,10 +426,10 @@ QWidget* LandingHistorySection::buildList(QWidget* parent)
         // Not inside the canvas's own click: the removal repaints it.
         QMetaObject::invokeMethod(this, [this, id] { m_state->removeTask(id); }, Qt::QueuedConnection);
     };
-    m_scroll->setWidget(m_canvas);
-    m_stack->addWidget(m_scroll);
+    scroll->setWidget(m_canvas);
+    m_stack->addWidget(scroll);
     m_stack->addWidget(createLandingEmptyState(box));
-    QScrollBar* bar = m_scroll->verticalScrollBar();
+    QScrollBar* bar = scroll->verticalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this, bar] { m_state->onHistoryScrolled(bar->maximum() - bar->value()); });
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar] { m_state->onHistoryScrolled(bar->maximum() - bar->value()); });
     render();
@@ -438,7 +438,7 @@ QWidget* LandingHistorySection::buildList(QWidget* parent)
 
 void LandingHistorySection::render()
 {
-    if (!m_canvas)
+    if (!m_canvas || !m_stack)
         return;
     LandingHistoryController* history = m_state->history();
     const std::vector<ImageGeneration> loaded = history->items().value_or(std::vector<ImageGeneration>());

@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/landing_images/screen/landing_gen_rules.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QStackedLayout>
 #include <QWidget>
 
 #include <chrono>
@@ -13,7 +15,6 @@
 #include <vector>
 
 class QScrollArea;
-class QStackedLayout;
 
 namespace selvo::ui::landing_images {
 
@@ -79,7 +80,7 @@ class LandingHistorySection final : public QWidget {
     Q_OBJECT
 public:
     LandingHistorySection(LandingGenState* state, QWidget* parent = nullptr);
-    [[nodiscard]] LandingHistoryCanvas* canvas() const { return m_canvas; }
+    [[nodiscard]] LandingHistoryCanvas* canvas() const { return m_canvas.data(); }
 
     std::function<void(const ImageGeneration&)> onTap;
     std::function<void(const ImageGeneration&, QPoint globalPos)> onMenu;
@@ -89,9 +90,11 @@ private:
     void render();
 
     LandingGenState* m_state;
-    LandingHistoryCanvas* m_canvas = nullptr;
-    QScrollArea* m_scroll = nullptr;
-    QStackedLayout* m_stack = nullptr;
+    // The list is the resource view's content: it goes whenever the view shows
+    // its loading, empty or error state (a refresh after a start), and comes
+    // back built anew.
+    QPointer<LandingHistoryCanvas> m_canvas;
+    QPointer<QStackedLayout> m_stack;
 };
 
 // The empty state of the history: the template icon, the title, the line
