@@ -1,10 +1,12 @@
 // The template editor's canvas on a 2,000-node document (400 root components
-// over 40 sections, each a container holding a custom node with two slots),
+// over 40 sections, each a container holding a custom node with two slots)
+// and on a 10,000-node one (200 sections),
 // offscreen: the first show of the whole screen on a handed-in controller
 // (frame, section cards, component cards, children areas, slot blocks, right
 // panel), the canvas brought up to date after one property edit of a
 // selected component and after a selection change, and how many cards those
-// made. Prints medians in milliseconds.
+// made, and the peak resident memory after each. Prints medians in
+// milliseconds.
 #include "template_document_fixture.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
@@ -17,6 +19,7 @@
 #include <QCoroTask>
 #include <QScrollArea>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -62,12 +65,12 @@ double medianCpuMs(int runs, const std::function<void()>& step)
     return times[times.size() / 2];
 }
 
-// A page "home" laying out the fixture's 40 sections one per row.
-template_bench::OrderedJson benchSchema()
+// A page "home" laying out the fixture's sections one per row.
+template_bench::OrderedJson benchSchema(int sectionCount)
 {
     template_bench::OrderedJson rows = template_bench::OrderedJson::array();
     template_bench::OrderedJson sections = template_bench::OrderedJson::object();
-    for (int s = 0; s < 40; ++s) {
+    for (int s = 0; s < sectionCount; ++s) {
         const std::string id = "section_" + std::to_string(s);
         rows.push_back({{"type", "row"}, {"children", {id}}});
         sections[id] = {{"name", "Section " + std::to_string(s)}};
@@ -79,12 +82,75 @@ template_bench::OrderedJson benchSchema()
             {"propsSchema", template_bench::OrderedJson::object()}};
 }
 
+// The process's peak resident memory so far, in MB.
+double peakResidentMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
 void flush()
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// One document of `sectionCount` sections (50 nodes each) on the shown window.
+void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
+{
+    const int nodes = sectionCount * 50;
+    const Json raw(benchSchema(sectionCount));
+    const TemplateData document = TemplateData::fromJson(Json(template_bench::largeDocument(sectionCount)));
+    TemplateEditorController controller("md", "home", document, document, raw, TemplateSchema::fromMap(raw));
+
+    std::unique_ptr<TemplateEditorView> view;
+    const double firstShow = medianMs(showRuns, [&] {
+        view.reset();
+        view = std::make_unique<TemplateEditorView>(&controller, TemplateEditorView::OnSave{}, true, std::nullopt);
+        view->setParent(&window);
+        view->resize(window.size());
+        view->show();
+        flush();
+        view->repaint();
+    });
+    std::printf("%d nodes (%d tiles): first show of the screen %.2f ms\n", nodes, view->viewport()->tileCount(), firstShow);
+
+    controller.selectComponent(20, "section_20", 5);
+    flush();
+    int n = 0;
+    const auto editOnce = [&] {
+        controller.updateComponentProperty("text", Json("Edited " + std::to_string(n++)));
+        flush();
+        view->frame()->canvasArea()->viewport()->repaint();  // what the window shows of the canvas
+    };
+    long long cardsBefore = ComponentCard::madeCount();
+    const double edit = medianMs(stepRuns, editOnce);
+    const double editCpu = medianCpuMs(stepRuns, editOnce);
+    std::printf("canvas update after a property edit, visible part painted: %.2f ms wall, %.2f ms CPU\n", edit, editCpu);
+    const long long editCards = ComponentCard::madeCount() - cardsBefore;
+    cardsBefore = ComponentCard::madeCount();
+    int next = 0;
+    const auto selectOnce = [&] {
+        // Alternately a root component and a slot child inside another root.
+        if (next++ % 2 == 0)
+            controller.selectComponent(next % 40, "section_" + std::to_string(next % 40), next % 10);
+        else
+            controller.selectChildPath(next % 40, "section_" + std::to_string(next % 40), next % 10, {0});
+        flush();
+        view->frame()->canvasArea()->viewport()->repaint();
+    };
+    const double select = medianMs(stepRuns, selectOnce);
+    const double selectCpu = medianCpuMs(stepRuns, selectOnce);
+    std::printf("canvas update after a selection change, visible part painted: %.2f ms wall, %.2f ms CPU\n", select,
+                selectCpu);
+    std::printf("cards made by %d edits: %lld, by %d selection changes: %lld\n", 2 * stepRuns, editCards,
+                2 * stepRuns, ComponentCard::madeCount() - cardsBefore);
+    std::printf("peak resident memory so far: %.0f MB\n", peakResidentMb());
+    view.reset();
+    flush();
 }
 
 }  // namespace
@@ -100,49 +166,7 @@ int main(int argc, char** argv)
     window.show();
     flush();
 
-    const Json raw(benchSchema());
-    const TemplateData document = TemplateData::fromJson(Json(template_bench::largeDocument()));
-    TemplateEditorController controller("md", "home", document, document, raw, TemplateSchema::fromMap(raw));
-
-    std::unique_ptr<TemplateEditorView> view;
-    const double firstShow = medianMs(7, [&] {
-        view.reset();
-        view = std::make_unique<TemplateEditorView>(&controller, TemplateEditorView::OnSave{}, true, std::nullopt);
-        view->setParent(&window);
-        view->resize(window.size());
-        view->show();
-        flush();
-        view->repaint();
-    });
-    std::printf("first show of the screen, 2,000 nodes (%d tiles): %.2f ms\n", view->viewport()->tileCount(), firstShow);
-
-    controller.selectComponent(20, "section_20", 5);
-    flush();
-    int n = 0;
-    const auto editOnce = [&] {
-        controller.updateComponentProperty("text", Json("Edited " + std::to_string(n++)));
-        flush();
-        view->frame()->canvasArea()->viewport()->repaint();  // what the window shows of the canvas
-    };
-    const long long cardsBefore = ComponentCard::madeCount();
-    const double edit = medianMs(21, editOnce);
-    const double editCpu = medianCpuMs(21, editOnce);
-    std::printf("canvas update after a property edit, visible part painted: %.2f ms wall, %.2f ms CPU\n", edit, editCpu);
-    int next = 0;
-    const auto selectOnce = [&] {
-        // Alternately a root component and a slot child inside another root.
-        if (next++ % 2 == 0)
-            controller.selectComponent(next % 40, "section_" + std::to_string(next % 40), next % 10);
-        else
-            controller.selectChildPath(next % 40, "section_" + std::to_string(next % 40), next % 10, {0});
-        flush();
-        view->frame()->canvasArea()->viewport()->repaint();
-    };
-    const double select = medianMs(21, selectOnce);
-    const double selectCpu = medianCpuMs(21, selectOnce);
-    std::printf("canvas update after a selection change, visible part painted: %.2f ms wall, %.2f ms CPU\n", select,
-                selectCpu);
-    std::printf("cards made by 42 edits and 42 selection changes: %lld\n", ComponentCard::madeCount() - cardsBefore);
-    view.reset();
+    run(window, 40, 7, 21);
+    run(window, 200, 3, 9);
     return 0;
 }

@@ -45,11 +45,12 @@ inline OrderedJson block(int n)
     return container;
 }
 
-inline OrderedJson largeDocument()
+// `sectionCount` sections of 50 nodes: 40 make the 2,000-node document.
+inline OrderedJson largeDocument(int sectionCount = 40)
 {
     OrderedJson sections = OrderedJson::object();
     int n = 0;
-    for (int s = 0; s < 40; ++s) {
+    for (int s = 0; s < sectionCount; ++s) {
         OrderedJson components = OrderedJson::array();
         for (int b = 0; b < 10; ++b)
             components.push_back(block(n++));  // 50 nodes a section

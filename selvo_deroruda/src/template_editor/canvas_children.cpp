@@ -19,6 +19,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -176,15 +177,14 @@ void GridChildrenArea::syncTiles(const TemplateComponent& node)
     if (!m_children) {
         m_children = new QWidget(this);
         m_children->setObjectName(QStringLiteral("gridChildren"));
-        m_spacer = new QWidget(this);
-        m_spacer->setFixedHeight(3);
+        m_spacer = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
         m_end = new GridChildDropTarget(layoutIndex, sectionId, rootIndex, parentPath, count, new GridEndDropZone, this);
         m_end->setObjectName(QStringLiteral("gridEndDropTarget"));
         m_empty = new GridEmptyDropTarget(layoutIndex, sectionId, rootIndex, parentPath, this);
         auto* column = static_cast<QVBoxLayout*>(layout());
         column->addWidget(m_empty);
         column->addWidget(m_children);
-        column->addWidget(m_spacer);
+        column->addItem(m_spacer);
         column->addWidget(m_end);
     }
     // The zones' taps are made again only when their place moved.
@@ -203,7 +203,10 @@ void GridChildrenArea::syncTiles(const TemplateComponent& node)
     }
     m_empty->setVisible(count == 0);
     m_children->setVisible(count > 0);
-    m_spacer->setVisible(count > 0);
+    if (m_spacer->sizeHint().height() != (count > 0 ? 3 : 0)) {
+        m_spacer->changeSize(0, count > 0 ? 3 : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout()->invalidate();
+    }
     m_end->setVisible(count > 0);
 
     // Tiles found again by key; the rest are made or dropped.

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class QSpacerItem;
+
 namespace selvo::template_doc {
 class TemplateEditorController;
 }
@@ -97,7 +99,7 @@ private:
     std::string m_shape;  // the arrangement and key order laid out
     QWidget* m_children = nullptr;
     std::vector<QWidget*> m_fillers;
-    QWidget* m_spacer = nullptr;
+    QSpacerItem* m_spacer = nullptr;  // 3 px before the end zone
     GridChildDropTarget* m_end = nullptr;
     GridEmptyDropTarget* m_empty = nullptr;
 };

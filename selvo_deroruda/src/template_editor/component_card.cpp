@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
@@ -12,16 +13,26 @@
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QToolButton>
+#include <QStyle>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -31,31 +42,6 @@ using template_doc::TemplateComponent;
 using template_doc::TemplateEditorController;
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
-
-QToolButton* iconButton(const char* objectName, const char* glyph, const QColor& color, int iconSize, bool compact,
-                        QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
-    button->setAutoRaise(true);
-    button->setIcon(glyphIcon(icons::rounded(glyph), color, iconSize));
-    button->setIconSize(QSize(iconSize, iconSize));
-    if (compact)
-        button->setMinimumSize(32, 32);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QWidget* dragHandle(int iconSize, QWidget* parent)
-{
-    auto* handle = new QLabel(parent);
-    handle->setObjectName(QStringLiteral("componentCardHandle"));
-    handle->setFixedWidth(30);
-    handle->setAlignment(Qt::AlignCenter);
-    handle->setPixmap(glyphIcon(icons::rounded("drag_indicator"), RootScope::themeOf(parent).colors.onSurfaceVariant, iconSize)
-                          .pixmap(iconSize, iconSize));
-    return handle;
-}
 
 }  // namespace
 
@@ -114,8 +100,178 @@ std::optional<QString> cardImageUrl(const TemplateEditorController& controller, 
 }
 
 namespace {
+
 long long cardsMade = 0;
+
+// The kit's icon buttons are 38 × 38 circles; a compact card's are 32 × 32.
+constexpr int kButtonSize = 38;
+constexpr int kCompactButtonSize = 32;
+constexpr int kMargin = 6;
+constexpr int kColumnSpacing = 4;
+constexpr int kHandleWidth = 30;
+
+// Below this much room for the name (or its whole width when shorter) the
+// actions take a line of their own.
+constexpr int kNameRoomWanted = 56;
+
+QSize itemSize(const QWidget* widget)
+{
+    return widget->sizeHint().expandedTo(widget->minimumSize()).boundedTo(widget->maximumSize());
 }
+
+const char* glyphOf(ComponentCard::Action action, bool compact)
+{
+    switch (action) {
+    case ComponentCard::Action::aiEdit:
+        return "auto_awesome";
+    case ComponentCard::Action::duplicate:
+        return "content_copy";
+    case ComponentCard::Action::remove:
+        return compact ? "close" : "delete";
+    }
+    return "";
+}
+
+constexpr ComponentCard::Action kActions[] = {ComponentCard::Action::aiEdit, ComponentCard::Action::duplicate,
+                                              ComponentCard::Action::remove};
+
+// For screen readers: the card is a button named by its display name, and
+// each painted action a button of its own inside it.
+class CardActionAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CardActionAccessible(ComponentCard* card, ComponentCard::Action action) : m_card(card), m_action(action) {}
+    [[nodiscard]] bool isValid() const override { return m_card && m_card->hasAction(m_action); }
+    [[nodiscard]] QObject* object() const override { return nullptr; }
+    [[nodiscard]] QWindow* window() const override { return m_card ? m_card->window()->windowHandle() : nullptr; }
+    [[nodiscard]] QAccessibleInterface* focusChild() const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_card); }
+    [[nodiscard]] QAccessibleInterface* child(int) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        return m_card && (t == QAccessible::Name || t == QAccessible::Description) ? m_card->actionName(m_action)
+                                                                                      : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    [[nodiscard]] QRect rect() const override
+    {
+        if (!m_card)
+            return {};
+        const QRect box = m_card->actionRect(m_action);
+        return {m_card->mapToGlobal(box.topLeft()), box.size()};
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Button; }
+    [[nodiscard]] QAccessible::State state() const override { return {}; }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (m_card && name == pressAction())
+            m_card->trigger(m_action);
+    }
+    [[nodiscard]] QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<ComponentCard> m_card;
+    ComponentCard::Action m_action;
+};
+
+class CardAccessible final : public QAccessibleWidget {
+public:
+    explicit CardAccessible(ComponentCard* card) : QAccessibleWidget(card, QAccessible::Button) {}
+    ~CardAccessible() override
+    {
+        for (const QAccessible::Id id : m_ids)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? card()->displayName() : QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] int childCount() const override { return QAccessibleWidget::childCount() + int(shown().size()); }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        if (index < widgets)
+            return QAccessibleWidget::child(index);
+        const std::vector<ComponentCard::Action> actions = shown();
+        if (index - widgets >= int(actions.size()))
+            return nullptr;
+        const ComponentCard::Action action = actions[std::size_t(index - widgets)];
+        QAccessible::Id& id = m_ids[int(action)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(new CardActionAccessible(card(), action));
+        return QAccessible::accessibleInterface(id);
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const std::vector<ComponentCard::Action> actions = shown();
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            if (m_ids[int(actions[i])] && QAccessible::accessibleInterface(m_ids[int(actions[i])]) == child)
+                return QAccessibleWidget::childCount() + int(i);
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = card()->mapFromGlobal(QPoint(x, y));
+        if (const std::optional<ComponentCard::Action> action = card()->actionAt(local)) {
+            const std::vector<ComponentCard::Action> actions = shown();
+            for (std::size_t i = 0; i < actions.size(); ++i)
+                if (actions[i] == *action)
+                    return child(QAccessibleWidget::childCount() + int(i));
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            if (const std::function<void()> tap = card()->fields().onTap)
+                tap();
+    }
+
+private:
+    [[nodiscard]] ComponentCard* card() const { return static_cast<ComponentCard*>(widget()); }
+    [[nodiscard]] std::vector<ComponentCard::Action> shown() const
+    {
+        std::vector<ComponentCard::Action> out;
+        for (const ComponentCard::Action action : kActions)
+            if (card()->hasAction(action))
+                out.push_back(action);
+        return out;
+    }
+    mutable QAccessible::Id m_ids[3] = {0, 0, 0};
+};
+
+QAccessibleInterface* cardAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* card = qobject_cast<ComponentCard*>(object))
+        return new CardAccessible(card);
+    return nullptr;
+}
+
+}  // namespace
+
+// Where everything goes at one width, laid out left to right and mirrored
+// for right to left as the last step.
+struct ComponentCard::Parts final {
+    int width = -1;
+    int height = 0;
+    QRect preview;
+    QRect prefix;
+    QRect leading;  // the given view, the thumbnail or the handle
+    QRect name;  // the name's box; the text sits inside its side margins
+    QRect actions[3];
+    QRect child;
+    bool wrapped = false;
+    QString shownName;
+};
 
 long long ComponentCard::madeCount()
 {
@@ -125,33 +281,25 @@ long long ComponentCard::madeCount()
 ComponentCard::ComponentCard(ComponentCardFields fields, QWidget* parent) : QWidget(parent), m_fields(std::move(fields))
 {
     ++cardsMade;
+    static const bool accessible = [] {
+        QAccessible::installFactory(cardAccessibleFactory);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("componentCard"));
-    setAttribute(Qt::WA_StyledBackground, false);
-    const Theme& theme = RootScope::themeOf(parent ? parent : this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(4);
-    m_row = new QHBoxLayout;
-    m_row->setSpacing(m_fields.compact ? 0 : 4);
-    column->addLayout(m_row);
-    if (m_fields.prefix)
-        m_row->addWidget(m_fields.prefix);
-    if (m_fields.leading)
-        m_row->addWidget(m_fields.leading);
-    m_name = new QLabel(this);
-    m_name->setObjectName(QStringLiteral("componentCardName"));
-    const TextStyle style = m_fields.compact ? theme.text.bodySmall.withWeight(500) : theme.text.labelMedium.withWeight(600);
-    m_name->setFont(style.font());
-    m_name->setContentsMargins(m_fields.compact ? 8 : 4, 0, m_fields.compact ? 8 : 4, 0);
-    m_name->setMinimumWidth(20);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_row->addWidget(m_name, 1);
-    if (m_fields.child)
-        column->addWidget(m_fields.child);
-    placePictures();
-    placeButtons();
-    retranslate();
+    setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    for (QWidget* part : {m_fields.prefix, m_fields.leading, m_fields.child})
+        if (part)
+            part->setParent(this);
+    followImage();
+    placeWidgets();
 }
+
+ComponentCard::~ComponentCard() = default;
 
 void ComponentCard::setFields(ComponentCardFields fields)
 {
@@ -160,164 +308,568 @@ void ComponentCard::setFields(ComponentCardFields fields)
     fields.leading = m_fields.leading;
     fields.prefix = m_fields.prefix;
     fields.child = m_fields.child;
-    const bool repaint = fields.isSelected != m_fields.isSelected;
-    const bool renamed = fields.name != m_fields.name || fields.title != m_fields.title;
+    const bool relayout = fields.name != m_fields.name || fields.title != m_fields.title
+                          || fields.imageUrl != m_fields.imageUrl || bool(fields.onAiEdit) != bool(m_fields.onAiEdit)
+                          || bool(fields.onDelete) != bool(m_fields.onDelete)
+                          || bool(fields.onDuplicate && fields.onCopyToPage)
+                                 != bool(m_fields.onDuplicate && m_fields.onCopyToPage);
+    const bool repaint = relayout || fields.isSelected != m_fields.isSelected;
     m_fields = std::move(fields);
-    placePictures();
-    placeButtons();
-    if (renamed)
-        retranslate();
+    if (m_duplicate)
+        m_duplicate->setActions(m_fields.onDuplicate, m_fields.onCopyToPage);
+    if (relayout) {
+        followImage();
+        invalidateParts();
+        updateGeometry();
+        placeWidgets();
+    }
     if (repaint)
         update();
 }
 
-void ComponentCard::placePictures()
+void ComponentCard::followImage()
 {
-    if (m_shownUrl == m_fields.imageUrl && (m_thumb || m_fields.leading))
+    if (!m_fields.imageUrl)
         return;
-    m_shownUrl = m_fields.imageUrl;
-    delete m_preview;
-    m_preview = nullptr;
-    delete m_thumb;
-    m_thumb = nullptr;
-    const int iconSize = m_fields.compact ? 16 : 18;
-    if (m_fields.imageUrl) {
-        // The preview across the card's width.
-        m_preview = new CardPicture(*m_fields.imageUrl, QSize(0, m_fields.compact ? 48 : 72), this);
-        m_preview->setObjectName(QStringLiteral("componentCardPreview"));
-        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_preview);
+    ImageCache* cache = ImageCache::of(this);
+    if (!m_followsImages) {
+        m_followsImages = true;
+        connect(cache, &ImageCache::loaded, this, [this](const QString& loaded) {
+            if (m_fields.imageUrl == loaded)
+                update();
+        });
     }
-    if (m_fields.leading)
-        return;
-    m_thumb = m_fields.imageUrl
-                  ? static_cast<QWidget*>(new CardPicture(*m_fields.imageUrl,
-                                                          m_fields.compact ? QSize(32, 32) : QSize(48, 60), this))
-                  : dragHandle(iconSize, this);
-    m_row->insertWidget(m_fields.prefix ? 1 : 0, m_thumb);
+    cache->load(*m_fields.imageUrl);
 }
 
-void ComponentCard::placeButtons()
+bool ComponentCard::hasAction(Action action) const
 {
-    const Theme& theme = RootScope::themeOf(parentWidget() ? parentWidget() : this);
-    const int iconSize = m_fields.compact ? 16 : 18;
-    // Made the first time they are wanted, hidden while not; each runs the card's current action.
-    if (m_fields.onAiEdit && !m_aiEdit) {
-        m_aiEdit = iconButton("componentCardAiEdit", "auto_awesome", theme.colors.tertiary, iconSize, m_fields.compact, this);
-        connect(m_aiEdit, &QToolButton::clicked, this, [this] {
-            if (const std::function<void()> edit = m_fields.onAiEdit)
-                edit();
-        });
-        m_row->insertWidget(m_row->indexOf(m_name) + 1, m_aiEdit);
-        m_aiEdit->setToolTip(RootScope::translationsOf(this).templateEditor().aiEdit());
+    switch (action) {
+    case Action::aiEdit:
+        return bool(m_fields.onAiEdit);
+    case Action::duplicate:
+        return m_fields.onDuplicate && m_fields.onCopyToPage;
+    case Action::remove:
+        return bool(m_fields.onDelete);
     }
-    if (m_aiEdit)
-        m_aiEdit->setVisible(bool(m_fields.onAiEdit));
-    const bool duplicates = m_fields.onDuplicate && m_fields.onCopyToPage;
-    if (duplicates && !m_duplicate) {
-        m_duplicate = new DuplicateMenuAnchor(m_fields.controller, {}, {}, iconSize, m_fields.compact, this);
-        m_row->insertWidget(m_row->indexOf(m_aiEdit ? static_cast<QWidget*>(m_aiEdit) : m_name) + 1, m_duplicate);
-    }
-    if (m_duplicate) {
-        m_duplicate->setActions(m_fields.onDuplicate, m_fields.onCopyToPage);
-        m_duplicate->setVisible(duplicates);
-    }
-    if (m_fields.onDelete && !m_delete) {
-        m_delete = iconButton("componentCardDelete", m_fields.compact ? "close" : "delete", theme.colors.error, iconSize,
-                              m_fields.compact, this);
-        // A copy: deleting changes the canvas around this card.
-        connect(m_delete, &QToolButton::clicked, this, [this] {
-            if (const std::function<void()> remove = m_fields.onDelete)
-                remove();
-        });
-        m_row->addWidget(m_delete);
-        m_delete->setToolTip(RootScope::translationsOf(this).templateEditor().deleteComponent());
-    }
-    if (m_delete)
-        m_delete->setVisible(bool(m_fields.onDelete));
+    return false;
 }
 
-void ComponentCard::retranslate()
+QString ComponentCard::actionName(Action action) const
 {
     const auto& t = RootScope::translationsOf(this).templateEditor();
-    const QString shown = displayName();
-    m_name->setText(m_name->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(m_name->width() - 16, 40)));
-    m_name->setToolTip(shown);
-    if (m_aiEdit)
-        m_aiEdit->setToolTip(t.aiEdit());
-    if (m_delete)
-        m_delete->setToolTip(t.deleteComponent());
+    switch (action) {
+    case Action::aiEdit:
+        return t.aiEdit();
+    case Action::duplicate:
+        return t.duplicate();
+    case Action::remove:
+        return t.deleteComponent();
+    }
+    return {};
+}
+
+ComponentCard::Parts ComponentCard::partsFor(int width) const
+{
+    const bool compact = m_fields.compact;
+    const int button = compact ? kCompactButtonSize : kButtonSize;
+    const int rowSpacing = compact ? 0 : 4;
+    const int nameMargin = compact ? 8 : 4;
+    const QFontMetrics& metrics = nameMetrics();
+    Parts parts;
+    parts.width = width;
+    const int inner = std::max(0, width - 2 * kMargin);
+    int y = kMargin;
+    if (m_fields.imageUrl) {
+        parts.preview = QRect(kMargin, y, inner, compact ? 48 : 72);
+        y += parts.preview.height() + kColumnSpacing;
+    }
+
+    // The row's fixed parts, in reading order.
+    int x = kMargin;
+    int rowHeight = metrics.height();
+    const auto fixed = [&](QRect& slot, QSize size) {
+        slot = QRect(x, 0, size.width(), size.height());
+        x += size.width() + rowSpacing;
+        rowHeight = std::max(rowHeight, size.height());
+    };
+    if (m_fields.prefix)
+        fixed(parts.prefix, itemSize(m_fields.prefix));
+    if (m_fields.leading)
+        fixed(parts.leading, itemSize(m_fields.leading));
+    else if (m_fields.imageUrl)
+        fixed(parts.leading, compact ? QSize(32, 32) : QSize(48, 60));
+    else
+        fixed(parts.leading, QSize(kHandleWidth, compact ? 16 : 18));
+    int actionsWidth = 0;
+    for (const Action action : kActions)
+        if (hasAction(action))
+            actionsWidth += button + rowSpacing;
+    if (m_nameAdvance < 0)
+        m_nameAdvance = metrics.horizontalAdvance(displayName());
+    const int wanted = std::min(m_nameAdvance, kNameRoomWanted) + 2 * nameMargin;
+    const int rowEnd = kMargin + inner;
+    parts.wrapped = actionsWidth > 0 && rowEnd - x - actionsWidth < wanted;
+    const int nameEnd = parts.wrapped ? rowEnd : rowEnd - actionsWidth;
+    parts.name = QRect(x, 0, std::max(0, nameEnd - x), metrics.height());
+    if (!parts.wrapped && actionsWidth > 0)
+        rowHeight = std::max(rowHeight, button);
+    // Everything centred on the row's height.
+    const auto centre = [&](QRect& slot) {
+        if (!slot.isNull() || slot.width() > 0)
+            slot.moveTop(y + (rowHeight - slot.height()) / 2);
+    };
+    centre(parts.prefix);
+    centre(parts.leading);
+    parts.name.setHeight(rowHeight);
+    parts.name.moveTop(y);
+    if (!m_fields.leading && !m_fields.imageUrl) {
+        parts.leading.setHeight(rowHeight);
+        parts.leading.moveTop(y);
+    }
+    y += rowHeight;
+    // The actions: at the row's end, or on a line of their own at the end side.
+    int actionX = rowEnd - actionsWidth + rowSpacing;
+    int actionY = y - rowHeight + (rowHeight - button) / 2;
+    if (parts.wrapped) {
+        actionY = y + kColumnSpacing;
+        y = actionY + button;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (hasAction(kActions[i])) {
+            parts.actions[i] = QRect(actionX, actionY, button, button);
+            actionX += button + rowSpacing;
+        }
+    if (m_fields.child) {
+        const int childHeight = m_fields.child->hasHeightForWidth() ? m_fields.child->heightForWidth(inner)
+                                                                    : itemSize(m_fields.child).height();
+        y += kColumnSpacing;
+        parts.child = QRect(kMargin, y, inner, std::max(0, childHeight));
+        y += parts.child.height();
+    }
+    parts.height = y + kMargin;
+
+    // Right to left: the same boxes seen in a mirror.
+    if (layoutDirection() == Qt::RightToLeft) {
+        const QRectF outer(0, 0, width, parts.height);
+        for (QRect* slot : {&parts.preview, &parts.prefix, &parts.leading, &parts.name, &parts.actions[0],
+                            &parts.actions[1], &parts.actions[2], &parts.child})
+            if (!slot->isNull())
+                *slot = mirrored(QRectF(*slot), outer, Qt::RightToLeft).toRect();
+    }
+    return parts;
+}
+
+const ComponentCard::Parts& ComponentCard::parts() const
+{
+    if (!m_parts || m_parts->width != width()) {
+        auto parts = std::make_unique<Parts>(partsFor(width()));
+        // The name is cut only for the width shown, never for a layout's question.
+        const int nameMargin = m_fields.compact ? 8 : 4;
+        const int room = std::max(0, parts->name.width() - 2 * nameMargin);
+        if (m_nameAdvance < 0)
+            m_nameAdvance = nameMetrics().horizontalAdvance(displayName());
+        // What the row was laid out to hold is shown whole (the elider would cut a fraction of a pixel).
+        parts->shownName = m_nameAdvance <= room ? displayName()
+                                                 : nameMetrics().elidedText(displayName(), Qt::ElideRight, room);
+        const_cast<ComponentCard*>(this)->m_parts = std::move(parts);
+    }
+    return *m_parts;
+}
+
+const QFontMetrics& ComponentCard::nameMetrics() const
+{
+    if (!m_nameFont) {
+        const Theme& theme = RootScope::themeOf(this);
+        m_nameFont = (m_fields.compact ? theme.text.bodySmall.withWeight(500) : theme.text.labelMedium.withWeight(600)).font();
+        m_metrics.emplace(*m_nameFont);
+    }
+    return *m_metrics;
+}
+
+QRect ComponentCard::actionRect(Action action) const
+{
+    return parts().actions[int(action)];
+}
+
+QRect ComponentCard::nameRect() const
+{
+    return parts().name;
+}
+
+QString ComponentCard::shownName() const
+{
+    return parts().shownName;
+}
+
+std::optional<ComponentCard::Action> ComponentCard::actionAt(QPoint point) const
+{
+    for (const Action action : kActions)
+        if (hasAction(action) && actionRect(action).contains(point))
+            return action;
+    return std::nullopt;
+}
+
+QSize ComponentCard::sizeHint() const
+{
+    const int button = m_fields.compact ? kCompactButtonSize : kButtonSize;
+    if (m_nameAdvance < 0)
+        m_nameAdvance = nameMetrics().horizontalAdvance(displayName());
+    int width = 2 * kMargin + m_nameAdvance + 16 + kHandleWidth;
+    for (QWidget* part : {m_fields.prefix, m_fields.leading})
+        if (part)
+            width += itemSize(part).width();
+    for (const Action action : kActions)
+        if (hasAction(action))
+            width += button + 4;
+    if (m_fields.child)
+        width = std::max(width, itemSize(m_fields.child).width() + 2 * kMargin);
+    return {width, heightForWidth(width)};
+}
+
+QSize ComponentCard::minimumSizeHint() const
+{
+    // The name may shrink to nothing and the actions wrap: the leading parts stay.
+    int width = 2 * kMargin + kHandleWidth + 20;
+    for (QWidget* part : {m_fields.prefix, m_fields.leading})
+        if (part)
+            width += itemSize(part).width();
+    if (m_fields.child)
+        width = std::max(width, m_fields.child->minimumSizeHint().width() + 2 * kMargin);
+    // The height at the natural width: layouts that give less width ask heightForWidth,
+    // and ones that only read hints must not get the wrapped height of the narrowest card.
+    return {width, sizeHint().height()};
+}
+
+int ComponentCard::heightForWidth(int width) const
+{
+    if (m_parts && m_parts->width == width)
+        return m_parts->height;
+    if (m_asked.first != width)
+        m_asked = {width, partsFor(width).height};
+    return m_asked.second;
+}
+
+void ComponentCard::invalidateParts()
+{
+    m_parts.reset();
+    m_asked = {-1, 0};
+    m_nameAdvance = -1;
+}
+
+void ComponentCard::placeWidgets()
+{
+    const Parts& at = parts();
+    if (m_fields.prefix)
+        m_fields.prefix->setGeometry(at.prefix);
+    if (m_fields.leading)
+        m_fields.leading->setGeometry(at.leading);
+    if (m_fields.child)
+        m_fields.child->setGeometry(at.child);
+    if (m_duplicate)
+        m_duplicate->setGeometry(at.actions[int(Action::duplicate)]);
 }
 
 void ComponentCard::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The name is cut to the width it has.
-    const QString shown = displayName();
-    m_name->setText(m_name->fontMetrics().elidedText(shown, Qt::ElideRight, std::max(m_name->width() - 16, 40)));
+    placeWidgets();
 }
 
 bool ComponentCard::event(QEvent* event)
 {
-    // Built before it is placed, it reads the window's texts once it is.
-    if (event->type() == QEvent::Polish)
-        retranslate();
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+        // A view inside changed its size: lay out again and tell the parent.
+        invalidateParts();
+        updateGeometry();
+        placeWidgets();
+        update();
+        return true;
+    case QEvent::Show: {
+        // Views inside may have changed while the card was hidden.
+        const int before = m_parts ? m_parts->height : -1;
+        invalidateParts();
+        placeWidgets();
+        if (before >= 0 && parts().height != before)
+            updateGeometry();
+        break;
+    }
+    case QEvent::LanguageChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        m_nameFont.reset();
+        m_metrics.reset();
+        invalidateParts();
+        placeWidgets();
+        update();
+        break;
+    case QEvent::ToolTip: {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QString tip;
+        if (const std::optional<Action> action = actionAt(help->pos()))
+            tip = actionName(*action);
+        else if (nameRect().contains(help->pos()))
+            tip = displayName();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    default:
+        break;
+    }
     return QWidget::event(event);
-}
-
-void ComponentCard::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void ComponentCard::paintEvent(QPaintEvent*)
 {
     const Theme& theme = RootScope::themeOf(this);
+    const Parts& at = parts();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_fields.compact ? 8 : 12);
     p.fillPath(shape, m_fields.isSelected ? theme.colors.primaryContainer : theme.colors.surfaceContainer);
     p.setPen(QPen(m_fields.isSelected ? theme.colors.primary : withOpacity(theme.dividerColor, 0.2), 1));
     p.drawPath(shape);
+    p.setClipPath(shape);
+
+    const auto picture = [&](const QRect& box) {
+        const QPainterPath frame = roundedRect(QRectF(box), 6);
+        p.fillPath(frame, theme.colors.surfaceContainerHighest);
+        if (const std::optional<QImage> image = ImageCache::of(this)->image(*m_fields.imageUrl, box.size())) {
+            p.save();
+            p.setClipPath(frame, Qt::IntersectClip);
+            p.drawImage(box, *image);
+            p.restore();
+        }
+    };
+    if (m_fields.imageUrl)
+        picture(at.preview);
+    const int iconSize = m_fields.compact ? 16 : 18;
+    if (!m_fields.leading) {
+        if (m_fields.imageUrl)
+            picture(at.leading);
+        else
+            paintGlyph(p, QRectF(at.leading), icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, iconSize);
+    }
+
+    const int nameMargin = m_fields.compact ? 8 : 4;
+    (void)nameMetrics();
+    p.setFont(*m_nameFont);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(at.name.adjusted(nameMargin, 0, -nameMargin, 0),
+               int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine,
+               at.shownName);
+
+    for (int i = 0; i < 3; ++i) {
+        const Action action = kActions[i];
+        if (!hasAction(action))
+            continue;
+        const QRectF box(at.actions[i]);
+        if (m_hovered == action || m_pressed == action) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(withOpacity(theme.colors.onSurface, m_pressed == action ? 0.12 : 0.08));
+            p.drawEllipse(box);
+        }
+        const QColor colour = action == Action::aiEdit   ? theme.colors.tertiary
+                              : action == Action::remove ? theme.colors.error
+                                                         : theme.colors.onSurfaceVariant;
+        paintGlyph(p, box, icons::rounded(glyphOf(action, m_fields.compact)), colour, iconSize);
+    }
+    if (hasFocus()) {
+        // Where the keyboard is: the action's circle, or the card's outline.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(theme.colors.primary, 2));
+        if (m_focused && hasAction(*m_focused))
+            p.drawEllipse(QRectF(actionRect(*m_focused)).adjusted(1, 1, -1, -1));
+        else
+            p.drawPath(roundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_fields.compact ? 8 : 12));
+    }
+}
+
+void ComponentCard::keyPressEvent(QKeyEvent* event)
+{
+    std::vector<std::optional<Action>> stops{std::nullopt};
+    for (const Action action : kActions)
+        if (hasAction(action))
+            stops.push_back(action);
+    const auto at = std::find(stops.begin(), stops.end(), m_focused);
+    const int index = at == stops.end() ? 0 : int(at - stops.begin());
+    const int count = int(stops.size());
+    // The arrows walk the card and its actions in reading order.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const bool forward = (event->key() == Qt::Key_Right) != rtl;
+        m_focused = stops[std::size_t((index + (forward ? 1 : count - 1)) % count)];
+        update();
+        return;
+    }
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_focused)
+            trigger(*m_focused);
+        else if (const std::function<void()> tap = m_fields.onTap)
+            tap();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void ComponentCard::focusOutEvent(QFocusEvent* event)
+{
+    m_focused.reset();
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void ComponentCard::setHovered(std::optional<Action> action)
+{
+    if (action == m_hovered)
+        return;
+    m_hovered = action;
+    setCursor(action ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void ComponentCard::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(actionAt(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void ComponentCard::leaveEvent(QEvent* event)
+{
+    setHovered(std::nullopt);
+    QWidget::leaveEvent(event);
+}
+
+void ComponentCard::mousePressEvent(QMouseEvent* event)
+{
+    // A button takes its press; elsewhere the press goes on to what holds the card.
+    m_pressed = event->button() == Qt::LeftButton ? actionAt(event->position().toPoint()) : std::nullopt;
+    if (!m_pressed)
+        return QWidget::mousePressEvent(event);
+    event->accept();
+    update();
 }
 
 void ComponentCard::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) || !m_fields.onTap)
+    const std::optional<Action> pressed = std::exchange(m_pressed, std::nullopt);
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (pressed) {
+        event->accept();
+        update();
+        if (actionAt(at) == pressed)
+            trigger(*pressed);
+        return;
+    }
+    if (!rect().contains(at) || !m_fields.onTap)
         return QWidget::mouseReleaseEvent(event);
     event->accept();
-    const std::function<void()> tap = m_fields.onTap;
+    const std::function<void()> tap = m_fields.onTap;  // the tap may rebuild the canvas around this card
     tap();
+}
+
+void ComponentCard::trigger(Action action)
+{
+    if (!hasAction(action))
+        return;
+    switch (action) {
+    case Action::aiEdit:
+        if (const std::function<void()> edit = m_fields.onAiEdit)
+            edit();
+        break;
+    case Action::duplicate:
+        openOrCloseDuplicateMenu();
+        break;
+    case Action::remove:
+        // A copy: deleting changes the canvas around this card.
+        if (const std::function<void()> remove = m_fields.onDelete)
+            remove();
+        break;
+    }
+}
+
+DuplicateMenuAnchor* ComponentCard::duplicateMenu() const
+{
+    return m_duplicate;
+}
+
+void ComponentCard::openOrCloseDuplicateMenu()
+{
+    if (m_duplicate && m_duplicate->menuController()->isOpen()) {
+        m_duplicate->menuController()->close();
+        return;
+    }
+    if (!m_duplicate) {
+        m_duplicate = new DuplicateMenuAnchor(m_fields.controller, m_fields.onDuplicate, m_fields.onCopyToPage, this);
+        connect(m_duplicate, &DuplicateMenuAnchor::finished, this, [this] {
+            // Closed and gone from the window: the anchor goes too, until the next opening.
+            if (m_duplicate && !m_duplicate->menuController()->isOpen()) {
+                m_duplicate->deleteLater();
+                m_duplicate = nullptr;
+            }
+        });
+        m_duplicate->setGeometry(parts().actions[int(Action::duplicate)]);
+        m_duplicate->show();
+    }
+    m_duplicate->menuController()->open();
 }
 
 DuplicateMenuAnchor::DuplicateMenuAnchor(TemplateEditorController* controller, std::function<void()> onDuplicateInPlace,
                                          std::function<void(const std::string&, const std::string&)> onCopyToPage,
-                                         int iconSize, bool compact, QWidget* parent)
+                                         QWidget* parent)
     : QWidget(parent),
       m_controller(controller),
       m_inPlace(std::move(onDuplicateInPlace)),
       m_copyToPage(std::move(onCopyToPage)),
-      m_menu(new MenuController(this)),
-      m_button(iconButton("componentCardDuplicate", "content_copy", RootScope::themeOf(parent).colors.onSurfaceVariant,
-                          iconSize, compact, nullptr))
+      m_menu(new MenuController(this))
 {
     setObjectName(QStringLiteral("duplicateMenuAnchor"));
-    m_button->setToolTip(RootScope::translationsOf(parent).templateEditor().duplicate());
-    connect(m_button, &QToolButton::clicked, m_menu, &MenuController::toggle);
+    // The card under it keeps drawing and taking the button.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
+    auto* spot = new QWidget;
+    spot->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The entries are made when the menu opens: one empty holder until then.
     auto* holder = new QWidget;
     holder->setFixedSize(0, 0);
-    auto* menu = new Menu(m_button, holder, m_menu, this);
-    menu->setContentBuilder([this](QWidget*, QWidget* content) {
+    m_menuView = new Menu(spot, holder, m_menu, this);
+    m_menuView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_menuView->setContentBuilder([this](QWidget*, QWidget* content) {
         QWidget* built = buildContent();
         built->layout()->addWidget(content);
         return built;
     });
-    menu->setAlignment(MenuAlignment::bottomRight);
-    row->addWidget(menu);
+    m_menuView->setAlignment(MenuAlignment::bottomRight);
+    row->addWidget(m_menuView);
+    connect(m_menu, &MenuController::changed, this, [this] {
+        if (m_menu->isOpen())
+            return;
+        OverlayEntry* entry = m_menuView->overlayEntry();
+        if (!entry) {
+            emit finished();
+            return;
+        }
+        if (entry == m_watchedEntry)
+            return;
+        m_watchedEntry = entry;
+        connect(entry, &QObject::destroyed, this, [this] {
+            if (!m_menu->isOpen())
+                emit finished();
+        });
+    });
 }
 
 void DuplicateMenuAnchor::setActions(std::function<void()> onDuplicateInPlace,

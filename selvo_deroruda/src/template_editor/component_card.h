@@ -4,12 +4,16 @@
 // leading element, the name and the actions (AI edit, duplicate menu,
 // delete), and optionally the children area of a layout node under it.
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 class QBoxLayout;
 class QHBoxLayout;
@@ -23,6 +27,7 @@ struct TemplateComponent;
 
 namespace selvo::ui {
 
+class Menu;
 class MenuController;
 
 struct ComponentCardFields final {
@@ -86,10 +91,19 @@ void addCatalogueNames(QBoxLayout* column, const QString& name, const QString& i
 
 class DuplicateMenuAnchor;
 
+// The card is painted: its preview, thumbnail or handle, name and action
+// buttons are drawn, hit-tested and named for screen readers by the card
+// itself; only the prefix, leading and child views it is given are widgets.
+// The duplicate menu is made when it first opens and dropped once closed.
+// Where the row leaves the name too little room, the actions move to a
+// second line at the end side.
 class ComponentCard final : public QWidget {
     Q_OBJECT
 public:
+    enum class Action { aiEdit, duplicate, remove };
+
     explicit ComponentCard(ComponentCardFields fields, QWidget* parent = nullptr);
+    ~ComponentCard() override;
     [[nodiscard]] const ComponentCardFields& fields() const { return m_fields; }
     [[nodiscard]] QString displayName() const { return cardDisplayName(m_fields.title, m_fields.name); }
     // Brings the card to `fields` in place (name, picture, selection, which
@@ -99,52 +113,87 @@ public:
     // Cards made in this process so far (the canvas benchmark checks that an edit makes none).
     [[nodiscard]] static long long madeCount();
 
+    // The painted parts in the card's coordinates, empty when not shown.
+    [[nodiscard]] bool hasAction(Action action) const;
+    [[nodiscard]] QRect actionRect(Action action) const;
+    [[nodiscard]] QRect nameRect() const;
+    // The name as painted: cut with an ellipsis to the room it has.
+    [[nodiscard]] QString shownName() const;
+    [[nodiscard]] std::optional<Action> actionAt(QPoint point) const;
+    // Runs an action as a click on its button does (the duplicate button opens or closes its menu).
+    void trigger(Action action);
+    // The action the keyboard is on (Tab reaches the card, the arrows its actions); none: the card.
+    [[nodiscard]] std::optional<Action> focusedAction() const { return m_focused; }
+    // The duplicate menu while it is made (open or closing); none otherwise.
+    [[nodiscard]] DuplicateMenuAnchor* duplicateMenu() const;
+    [[nodiscard]] QString actionName(Action action) const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
-    void placePictures();
-    void placeButtons();
-    void retranslate();
+    struct Parts;
+    [[nodiscard]] Parts partsFor(int width) const;
+    [[nodiscard]] const Parts& parts() const;
+    void invalidateParts();
+    [[nodiscard]] const QFontMetrics& nameMetrics() const;
+    void placeWidgets();
+    void followImage();
+    void setHovered(std::optional<Action> action);
+    void openOrCloseDuplicateMenu();
 
     ComponentCardFields m_fields;
-    QHBoxLayout* m_row = nullptr;
-    QWidget* m_preview = nullptr;
-    QWidget* m_thumb = nullptr;  // the default leading element
-    std::optional<QString> m_shownUrl;
-    QLabel* m_name = nullptr;
-    QToolButton* m_aiEdit = nullptr;
+    std::unique_ptr<Parts> m_parts;  // for the current width
+    mutable std::pair<int, int> m_asked{-1, 0};  // the last height asked for a width
+    mutable std::optional<QFont> m_nameFont;
+    mutable std::optional<QFontMetrics> m_metrics;
+    mutable int m_nameAdvance = -1;  // the whole name's width
+    std::optional<Action> m_hovered;
+    std::optional<Action> m_pressed;
+    std::optional<Action> m_focused;  // the action the keyboard is on; none: the card itself
+    bool m_followsImages = false;
     DuplicateMenuAnchor* m_duplicate = nullptr;
-    QToolButton* m_delete = nullptr;
 };
 
-// The duplicate button and its menu: "In place", then "To page" with the
-// other pages' sections (or "No other pages"). The actions can be replaced
-// while the card stays.
+// The duplicate menu: "In place", then "To page" with the other pages'
+// sections (or "No other pages"), built each time it opens. Its anchor is
+// this widget, laid over the card's painted button; clicks go through it.
 class DuplicateMenuAnchor final : public QWidget {
     Q_OBJECT
 public:
     DuplicateMenuAnchor(template_doc::TemplateEditorController* controller, std::function<void()> onDuplicateInPlace,
-                        std::function<void(const std::string&, const std::string&)> onCopyToPage, int iconSize,
-                        bool compact, QWidget* parent = nullptr);
+                        std::function<void(const std::string&, const std::string&)> onCopyToPage,
+                        QWidget* parent = nullptr);
     [[nodiscard]] MenuController* menuController() const { return m_menu; }
-    [[nodiscard]] QToolButton* button() const { return m_button; }
     void setActions(std::function<void()> onDuplicateInPlace,
                     std::function<void(const std::string&, const std::string&)> onCopyToPage);
 
+signals:
+    // Closed and its panel gone.
+    void finished();
+
 private:
-    // Built each time the menu opens, so it lists the pages as they are then.
     QWidget* buildContent();
 
     template_doc::TemplateEditorController* m_controller;
     std::function<void()> m_inPlace;
     std::function<void(const std::string&, const std::string&)> m_copyToPage;
     MenuController* m_menu;
-    QToolButton* m_button;
+    Menu* m_menuView = nullptr;
+    QObject* m_watchedEntry = nullptr;  // the panel whose end is followed
 };
 
 }  // namespace selvo::ui

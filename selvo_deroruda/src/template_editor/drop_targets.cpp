@@ -329,21 +329,23 @@ GridChildDropTarget::GridChildDropTarget(int layoutIndex, std::string sectionId,
                         .layoutParentPath = std::move(parentPath),
                         .layoutChildIndex = insertIndex},
                        parent),
-      m_child(child),
-      m_indicator(new DropIndicator(this))
+      m_child(child)
 {
     setObjectName(QStringLiteral("gridChildDropTarget"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_indicator);
     if (m_child)
         column->addWidget(m_child);
-    m_indicator->hide();
 }
 
 void GridChildDropTarget::refreshLook()
 {
+    // The indicator is made the first time a drop hovers here.
+    if (isHovering() && !m_indicator) {
+        m_indicator = new DropIndicator(this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_indicator);
+    }
     if (m_indicator)
         m_indicator->setVisible(isHovering());
     if (isHovering() && !m_frame) {

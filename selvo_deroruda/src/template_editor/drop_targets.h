@@ -149,7 +149,7 @@ protected:
 
 private:
     QWidget* m_child;
-    DropIndicator* m_indicator;
+    DropIndicator* m_indicator = nullptr;
     DashedBorder* m_frame = nullptr;
 };
 

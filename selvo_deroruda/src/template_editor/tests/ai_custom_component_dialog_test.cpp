@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/ai_custom_component_dialog.h"
 #include "selvo_deroruda/src/template_editor/ai_placeholder_card.h"
+#include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/section_card.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
@@ -218,7 +219,9 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
     EXPECT_NE(cardPart((QProgressBar*)nullptr, "aiPlaceholderProgress"), nullptr);
     EXPECT_NE(cardPart((QPushButton*)nullptr, "aiPlaceholderStop"), nullptr);
     EXPECT_EQ(cardPart((QPushButton*)nullptr, "aiPlaceholderCancel"), nullptr);
-    EXPECT_EQ(cardPart((QToolButton*)nullptr, "componentCardAiEdit"), nullptr);
+    ComponentCard* running = cardPart((ComponentCard*)nullptr, "componentCard");
+    ASSERT_NE(running, nullptr);
+    EXPECT_FALSE(running->hasAction(ComponentCard::Action::aiEdit));
 
     ASSERT_TRUE(waitFor([&] { return layouts()[0].type == "custom"; }));
     const template_doc::TemplateComponent custom = layouts()[0];

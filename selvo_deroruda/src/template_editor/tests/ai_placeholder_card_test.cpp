@@ -89,7 +89,7 @@ TEST_F(AiPlaceholderCards, EachStatusOffersItsOwnActions)
     EXPECT_EQ(part<QLabel>("aiPlaceholderHint")->text(), QStringLiteral("Add a prompt or attachment in settings, then tap Start."));
     EXPECT_EQ(part<QPushButton>("aiPlaceholderStart")->text(), QStringLiteral("Start generation"));
     EXPECT_EQ(part<QPushButton>("aiPlaceholderCancel")->toolTip(), QStringLiteral("Remove this AI draft from the page."));
-    EXPECT_NE(part<QToolButton>("componentCardAiEdit"), nullptr);
+    EXPECT_TRUE(shown->findChild<ComponentCard*>()->hasAction(ComponentCard::Action::aiEdit));
     EXPECT_EQ(shown->findChild<ComponentCard*>()->displayName(), QStringLiteral("AI component"));
 
     // Pending: the bar and Stop, no Cancel and no AI edit.
@@ -97,7 +97,7 @@ TEST_F(AiPlaceholderCards, EachStatusOffersItsOwnActions)
     EXPECT_NE(part<QProgressBar>("aiPlaceholderProgress"), nullptr);
     EXPECT_EQ(part<QPushButton>("aiPlaceholderStop")->text(), QStringLiteral("Stop"));
     EXPECT_EQ(part<QPushButton>("aiPlaceholderCancel"), nullptr);
-    EXPECT_EQ(part<QToolButton>("componentCardAiEdit"), nullptr);
+    EXPECT_FALSE(shown->findChild<ComponentCard*>()->hasAction(ComponentCard::Action::aiEdit));
     EXPECT_EQ(shown->findChild<ComponentCard*>()->displayName(), QStringLiteral("A hero"));
 
     // Failed with an empty error: no error line, no hint, Restart; a replaced custom node's tooltip.

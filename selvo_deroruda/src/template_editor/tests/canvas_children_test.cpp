@@ -99,6 +99,15 @@ public:
     {
         return shown->findChildren<T*>(name);
     }
+    // A click where the card paints `action`.
+    void clickAction(ComponentCard* card, ComponentCard::Action action) const
+    {
+        ASSERT_NE(card, nullptr);
+        const QRect box = card->actionRect(action);
+        ASSERT_FALSE(box.isEmpty());
+        QTest::mouseClick(card, Qt::LeftButton, {}, box.center());
+        settle();
+    }
     [[nodiscard]] ComponentCard* card(const QString& displayName) const
     {
         for (ComponentCard* c : all<ComponentCard>())
@@ -141,9 +150,7 @@ TEST_F(CanvasChildren, AGridOfFiveInTwoColumns)
     // Deleting a layout child selects its root.
     controller->selectChildPath(0, "main", 0, {2});
     show<GridChildrenArea>(0);
-    auto* third = all<GridChildDraggable>()[2]->findChild<QToolButton*>(QStringLiteral("componentCardDelete"));
-    ASSERT_NE(third, nullptr);
-    click(third);
+    clickAction(all<GridChildDraggable>()[2]->findChild<ComponentCard*>(), ComponentCard::Action::remove);
     EXPECT_EQ(root(0).children.size(), 4u);
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main", .component = 0}));
 }
@@ -243,12 +250,13 @@ TEST_F(CanvasChildren, CardsNameAndOfferWhatTheNodeAllows)
     auto* block = show<SlotChildrenBlock>(1);
     int aiButtons = 0;
     for (ComponentCard* each : block->findChildren<ComponentCard*>())
-        aiButtons += each->findChild<QToolButton*>(QStringLiteral("componentCardAiEdit"), Qt::FindDirectChildrenOnly) ? 1 : 0;
+        aiButtons += each->hasAction(ComponentCard::Action::aiEdit) ? 1 : 0;
     EXPECT_EQ(aiButtons, 1);  // m2
-    auto* anchor = block->findChild<DuplicateMenuAnchor*>();
-    ASSERT_NE(anchor, nullptr);
-    anchor->menuController()->open();
-    settle();
+    ComponentCard* first = block->findChild<ComponentCard*>();
+    EXPECT_EQ(first->duplicateMenu(), nullptr);  // made when it opens
+    clickAction(first, ComponentCard::Action::duplicate);
+    ASSERT_NE(first->duplicateMenu(), nullptr);
+    EXPECT_TRUE(first->duplicateMenu()->menuController()->isOpen());
     auto* copy = window->findChild<QPushButton*>(QStringLiteral("duplicateTo-other.side"));
     ASSERT_NE(copy, nullptr);
     click(copy);
@@ -328,6 +336,55 @@ TEST_F(CanvasChildren, TheCatalogueAddsToTheSelectedSectionOnly)
     EXPECT_EQ(catalog->findChild<QWidget*>(QStringLiteral("catalogueGroup-FAQ")), nullptr);
 }
 
+// A compact card too narrow for its row: the actions take a line of their
+// own at the end side, the name keeps the row, nothing overlaps; wide again,
+// one row. Right to left the same boxes mirrored.
+TEST_F(CanvasChildren, ANarrowCardMovesItsActionsUnderTheName)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        open(600, 400, language);
+        host();
+        auto* card = new ComponentCard({.controller = controller.get(), .name = QStringLiteral("Testimonial carousel"),
+                                        .compact = true, .onTap = [] {}, .onDuplicate = [] {},
+                                        .onCopyToPage = [](const std::string&, const std::string&) {},
+                                        .onAiEdit = [] {}, .onDelete = [] {}},
+                                       window.get());
+        // Sized as a grid cell sizes it: its width, and the height for that width.
+        const int wideHeight = card->heightForWidth(400);
+        EXPECT_GT(card->heightForWidth(130), wideHeight);
+        card->setGeometry(0, 0, 130, card->heightForWidth(130));
+        card->show();
+        settle();
+        const QRect name = card->nameRect();
+        EXPECT_GE(name.width(), 80);
+        EXPECT_TRUE(card->shownName().endsWith(QChar(0x2026)));
+        EXPECT_GE(card->shownName().size(), 5);
+        int lineTop = -1;
+        for (const auto action : {ComponentCard::Action::aiEdit, ComponentCard::Action::duplicate,
+                                  ComponentCard::Action::remove}) {
+            const QRect box = card->actionRect(action);
+            EXPECT_TRUE(card->rect().contains(box));
+            EXPECT_GE(box.top(), name.bottom());  // under the name
+            lineTop = lineTop < 0 ? box.top() : lineTop;
+            EXPECT_EQ(box.top(), lineTop);
+        }
+        // At the end side: the delete button ends the line.
+        const QRect remove = card->actionRect(ComponentCard::Action::remove);
+        if (language == Language::ar)
+            EXPECT_LE(remove.left(), 8);
+        else
+            EXPECT_GE(remove.right(), card->width() - 8);
+        EXPECT_EQ(card->actionAt(remove.center()), ComponentCard::Action::remove);
+        EXPECT_EQ(card->actionAt(name.center()), std::nullopt);
+
+        card->setGeometry(0, 0, 400, wideHeight);
+        settle();
+        EXPECT_EQ(card->shownName(), QStringLiteral("Testimonial carousel"));
+        EXPECT_EQ(card->actionRect(ComponentCard::Action::remove).center().y(), card->nameRect().center().y());
+        delete card;
+    }
+}
+
 // The children area and a slot block with a full slot, in the three languages.
 TEST_F(CanvasChildren, Screenshots)
 {
@@ -348,13 +405,14 @@ TEST_F(CanvasChildren, Screenshots)
         settle();
         const QString suffix = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
         shot(QStringLiteral("canvas_children_") + suffix);
-        auto* anchor = block->findChild<DuplicateMenuAnchor*>();
-        ASSERT_NE(anchor, nullptr);
-        anchor->menuController()->open();
+        ComponentCard* first = block->findChild<ComponentCard*>();
+        ASSERT_NE(first, nullptr);
+        first->trigger(ComponentCard::Action::duplicate);
         advance(400);
         shot(QStringLiteral("duplicate_menu_") + suffix);
-        anchor->menuController()->close();
+        first->trigger(ComponentCard::Action::duplicate);
         advance(400);
+        EXPECT_EQ(first->duplicateMenu(), nullptr);  // dropped once closed
     }
 }
 

@@ -3,6 +3,8 @@
 // updated in place (nothing made again for an edit or a selection, fold flags
 // and an open menu surviving), the duplicate and delete actions, and
 // screenshots at three breakpoints in three languages.
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
@@ -22,12 +24,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAccessible>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <array>
+#include <functional>
 #include <memory>
 
 namespace selvo::ui {
@@ -84,6 +90,36 @@ public:
     {
         QScrollArea* area = find<TemplateEditorView>(QStringLiteral("templateEditorView"))->frame()->canvasArea();
         area->verticalScrollBar()->setValue(widget->mapTo(area->widget(), QPoint()).y() - 70);
+    }
+
+    [[nodiscard]] std::size_t sectionSize(const char* page, const char* key) const
+    {
+        return controller->data().pages.at(page).sections.at(key).components.size();
+    }
+    // A click where the card paints `action`.
+    void clickAction(ComponentCard* card, ComponentCard::Action action) const
+    {
+        ASSERT_NE(card, nullptr);
+        const QRect box = card->actionRect(action);
+        ASSERT_FALSE(box.isEmpty());
+        QTest::mouseClick(card, Qt::LeftButton, {}, box.center());
+        settle();
+    }
+    // A click the way a real pointer arrives: at a window position, so what
+    // lies on top there takes it; moved over, pressed, moved a little (under
+    // the drag distance) and released.
+    void pointerClick(QWidget* on, QPoint at)
+    {
+        ASSERT_NE(on, nullptr);
+        ASSERT_TRUE(on->isVisible());
+        QWindow* handle = window->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        const QPoint p = on->mapTo(window.get(), at);
+        QTest::mouseMove(handle, p);
+        QTest::mousePress(handle, Qt::LeftButton, {}, p);
+        QTest::mouseMove(handle, p + QPoint(2, 1));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, p + QPoint(2, 1));
+        advance(300);
     }
 
     std::unique_ptr<TemplateEditorController> controller;
@@ -166,13 +202,13 @@ TEST_F(EditorCanvasTest, EditsAndSelectionsUpdateTheCardsInPlace)
     ASSERT_NE(inner, nullptr);
     click(inner);
     EXPECT_FALSE(canvas->state().isExpanded("custom_inner"));
-    auto* anchor = heroCard->findChild<DuplicateMenuAnchor*>();
+    heroCard->trigger(ComponentCard::Action::duplicate);
+    DuplicateMenuAnchor* anchor = heroCard->duplicateMenu();
     ASSERT_NE(anchor, nullptr);
-    anchor->menuController()->open();
     advance(300);
 
     const long long made = ComponentCard::madeCount();
-    controller->updateComponentProperty("title", Json("Winter sale"));
+    controller->updateComponentTitle("Winter sale");
     settle();
     controller->selectComponent(3, "layouts", 0);
     settle();
@@ -183,6 +219,7 @@ TEST_F(EditorCanvasTest, EditsAndSelectionsUpdateTheCardsInPlace)
     EXPECT_EQ(hero->card(), heroCard);
     EXPECT_EQ(heroCard->displayName(), "Winter sale");
     EXPECT_FALSE(heroCard->fields().isSelected);
+    EXPECT_EQ(heroCard->duplicateMenu(), anchor);
     EXPECT_TRUE(anchor->menuController()->isOpen());
     anchor->menuController()->close();
     advance(300);
@@ -206,10 +243,9 @@ TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
     // Duplicating the last component of a section puts the copy last, selected.
     ComponentTileAndSlots* banner = canvas->tile("custom_banner");
     ASSERT_NE(banner, nullptr);
-    EXPECT_NE(banner->card()->findChild<QToolButton*>(QStringLiteral("componentCardAiEdit")), nullptr);
-    EXPECT_EQ(canvas->tile("image_1")->card()->findChild<QToolButton*>(QStringLiteral("componentCardAiEdit")), nullptr);
-    auto* anchor = banner->card()->findChild<DuplicateMenuAnchor*>();
-    anchor->menuController()->open();
+    EXPECT_TRUE(banner->card()->hasAction(ComponentCard::Action::aiEdit));
+    EXPECT_FALSE(canvas->tile("image_1")->card()->hasAction(ComponentCard::Action::aiEdit));
+    clickAction(banner->card(), ComponentCard::Action::duplicate);
     advance(300);
     auto* inPlace = window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace"));
     ASSERT_NE(inPlace, nullptr);
@@ -223,7 +259,7 @@ TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 4, .section = "slots", .component = 3}));
 
     // Delete: at once, no dialog.
-    click(canvas->tile("image_1")->card()->findChild<QToolButton*>(QStringLiteral("componentCardDelete")));
+    clickAction(canvas->tile("image_1")->card(), ComponentCard::Action::remove);
     settle();
     EXPECT_EQ(section("slots").size(), 3u);
     EXPECT_EQ(canvas->tile("image_1"), nullptr);
@@ -232,8 +268,7 @@ TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
     ordered_json single = demo("schema");
     single["pages"] = {{"home", single["pages"]["home"]}};
     openEditor(1280, "md", Language::en, single);
-    auto* lone = viewport()->tile("hero_promo")->card()->findChild<DuplicateMenuAnchor*>();
-    lone->menuController()->open();
+    viewport()->tile("hero_promo")->card()->trigger(ComponentCard::Action::duplicate);
     advance(300);
     auto* none = window->findChild<QPushButton*>(QStringLiteral("duplicateNoOtherPages"));
     ASSERT_NE(none, nullptr);
@@ -244,6 +279,116 @@ TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
     auto* text = viewport()->findChild<QLabel*>(QStringLiteral("templateEditorNoPageSchema"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), "No page schema");
+}
+
+TEST_F(EditorCanvasTest, DuplicateWithARealPointerAddsOneCopyWhereAsked)
+{
+    openEditor(1400);
+    EditorViewport* canvas = viewport();
+    const auto inMenu = [this](const char* name) {
+        auto* entry = window->findChild<QPushButton*>(QString::fromLatin1(name));
+        return entry && entry->isVisible() ? entry : nullptr;
+    };
+    const auto gridChild = [&] {
+        ComponentTileAndSlots* grid = canvas->tile("grid_five");
+        return grid ? grid->childrenArea()->findChild<ComponentCard*>() : nullptr;
+    };
+    // Where the copy lands: beside a root, beside a grid child, at the end of the product page.
+    enum class Lands { rootsOfPromo, gridChildren, productPage };
+    const auto counts = [this] {
+        return std::array<std::size_t, 3>{sectionSize("home", "promo_start"), section("layouts")[0].children.size(),
+                                          sectionSize("product", "main")};
+    };
+    struct Case {
+        const char* what;
+        std::function<ComponentCard*()> card;
+        const char* entry;
+        Lands lands;
+    };
+    const Case cases[] = {
+        {"root in place", [&] { return canvas->tile("hero_promo")->card(); }, "duplicateInPlace", Lands::rootsOfPromo},
+        {"root to page", [&] { return canvas->tile("hero_promo")->card(); }, "duplicateTo-product.main", Lands::productPage},
+        {"grid child in place", gridChild, "duplicateInPlace", Lands::gridChildren},
+        {"grid child to page", gridChild, "duplicateTo-product.main", Lands::productPage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComponentCard* card = c.card();
+        ASSERT_NE(card, nullptr);
+        scrollTo(card);
+        settle();
+        std::array<std::size_t, 3> expected = counts();
+        ++expected[std::size_t(c.lands)];
+        pointerClick(card, card->actionRect(ComponentCard::Action::duplicate).center());
+        QPushButton* entry = inMenu(c.entry);
+        ASSERT_NE(entry, nullptr) << "the menu opens under a real pointer";
+        pointerClick(entry, entry->rect().center());
+        EXPECT_EQ(inMenu("duplicateInPlace"), nullptr);  // closed
+        EXPECT_EQ(counts(), expected) << "exactly one copy, where asked";
+    }
+}
+
+TEST_F(EditorCanvasTest, PaintedCardsNameTheirPartsAndKeepNamesAtPhoneWidth)
+{
+    // For screen readers: the card is named by its display name, each action button by its own.
+    openEditor(1280);
+    ComponentCard* banner = viewport()->tile("custom_banner")->card();
+    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(banner);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("Countdown banner"));
+    QStringList actions;
+    for (int i = 0; i < card->childCount(); ++i)
+        if (QAccessibleInterface* child = card->child(i); child && child->role() == QAccessible::Button)
+            actions << child->text(QAccessible::Name);
+    EXPECT_EQ(actions, (QStringList{QStringLiteral("AI Edit"), QStringLiteral("Duplicate"), QStringLiteral("Delete component")}));
+    const QRect remove = banner->actionRect(ComponentCard::Action::remove);
+    EXPECT_EQ(card->childAt(banner->mapToGlobal(remove.center()).x(), banner->mapToGlobal(remove.center()).y())
+                  ->text(QAccessible::Name),
+              QStringLiteral("Delete component"));
+
+    // The keyboard: Space on the card selects it; the arrows walk to its actions.
+    banner->setFocus();
+    QTest::keyClick(banner, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 4, .section = "slots", .component = 2}));
+    banner = viewport()->tile("custom_banner")->card();
+    QTest::keyClick(banner, Qt::Key_Right);
+    QTest::keyClick(banner, Qt::Key_Right);
+    EXPECT_EQ(banner->focusedAction(), ComponentCard::Action::duplicate);
+    QTest::keyClick(banner, Qt::Key_Return);
+    advance(300);
+    ASSERT_NE(banner->duplicateMenu(), nullptr);
+    EXPECT_TRUE(banner->duplicateMenu()->menuController()->isOpen());
+    banner->duplicateMenu()->menuController()->close();
+    advance(300);
+
+    // At phone width the grid's two columns show the children's whole names, in their boxes.
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openEditor(360, "sm", language);
+        ComponentTileAndSlots* grid = viewport()->tile("grid_five");
+        ASSERT_NE(grid, nullptr);
+        const QList<ComponentCard*> cells = grid->childrenArea()->findChildren<ComponentCard*>();
+        ASSERT_EQ(cells.size(), 5);
+        scrollTo(grid);
+        shot(QStringLiteral("canvas_phone_grid_%1").arg(codeOf(language)));
+        for (ComponentCard* cell : cells) {
+            EXPECT_EQ(cell->shownName(), cell->displayName());
+            const QRect name = cell->nameRect();
+            EXPECT_LE(QFontMetrics(RootScope::themeOf(cell).text.bodySmall.withWeight(500).font())
+                          .horizontalAdvance(cell->shownName()),
+                      name.width() - 16);
+            for (const auto action : {ComponentCard::Action::duplicate, ComponentCard::Action::remove}) {
+                const QRect box = cell->actionRect(action);
+                EXPECT_FALSE(box.intersects(name));
+                EXPECT_TRUE(cell->rect().contains(box));
+            }
+        }
+        // Right to left the delete button is at the left end, the name at the right.
+        if (language == Language::ar) {
+            EXPECT_LT(cells[0]->actionRect(ComponentCard::Action::remove).x(), cells[0]->nameRect().x());
+        }
+    }
 }
 
 TEST_F(EditorCanvasTest, Screenshots)
@@ -261,11 +406,11 @@ TEST_F(EditorCanvasTest, Screenshots)
         scrollTo(offer);
         settle();
         shot(QStringLiteral("canvas_full_slot_%1").arg(code));
-        auto* anchor = viewport()->tile("custom_banner")->card()->findChild<DuplicateMenuAnchor*>();
-        anchor->menuController()->open();
+        ComponentCard* banner = viewport()->tile("custom_banner")->card();
+        banner->trigger(ComponentCard::Action::duplicate);
         advance(400);
         shot(QStringLiteral("canvas_duplicate_menu_%1").arg(code));
-        anchor->menuController()->close();
+        banner->trigger(ComponentCard::Action::duplicate);
         advance(400);
         auto* catalog = window->findChild<ComponentsCatalog*>();
         ASSERT_NE(catalog, nullptr);
