@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <any>
@@ -65,5 +66,9 @@ struct RouteMatch final {
 // The first route (in declaration order, depth first) whose whole path
 // matches the location's path; none when nothing matches.
 [[nodiscard]] std::optional<RouteMatch> matchRoute(const std::vector<RouteDef>& table, const QString& path);
+
+// Every location pattern of the table that a navigation can end on ("/",
+// "/stores/:storeId/orders", ...), in declaration order, depth first.
+[[nodiscard]] QStringList routePatterns(const std::vector<RouteDef>& table);
 
 }  // namespace selvo::ui

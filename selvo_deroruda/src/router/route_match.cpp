@@ -50,7 +50,30 @@ bool matchFrom(const std::vector<RouteDef>& routes, const QStringList& segments,
     return false;
 }
 
+void collectPatterns(const std::vector<RouteDef>& routes, const QString& above, QStringList& patterns)
+{
+    for (const RouteDef& route : routes) {
+        QString path = above;
+        if (const QStringList own = segmentsOf(route.path); !own.isEmpty()) {
+            if (!path.endsWith(QLatin1Char('/')))
+                path += QLatin1Char('/');
+            path += own.join(QLatin1Char('/'));
+        }
+        if ((route.build || route.redirect) && !route.frame)
+            patterns << (path.isEmpty() ? QStringLiteral("/") : path);
+        collectPatterns(route.routes, path, patterns);
+    }
+}
+
 }  // namespace
+
+QStringList routePatterns(const std::vector<RouteDef>& table)
+{
+    QStringList patterns;
+    collectPatterns(table, QString(), patterns);
+    patterns.removeDuplicates();
+    return patterns;
+}
 
 std::optional<RouteMatch> matchRoute(const std::vector<RouteDef>& table, const QString& path)
 {

@@ -53,6 +53,8 @@ public:
     [[nodiscard]] QString location() const override;
 
     [[nodiscard]] ScreenGroups& groups() { return m_groups; }
+    // The route table it was made with.
+    [[nodiscard]] const std::vector<RouteDef>& routes() const { return m_options.routes; }
     void setClock(Clock* clock);
     // Where the "[router] " lines go (standard output by default).
     void setPrinter(Printer print) { m_print = std::move(print); }

@@ -11,6 +11,7 @@
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/stores/stores_log.h"
+#include "selvo_deroruda/src/stores/wait_for.h"
 
 #include <nlohmann/json.hpp>
 
@@ -325,21 +326,36 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
             Store found = co_await sv.stores.find(storeId, withTemplate());
             store = std::move(found);
         }
-        if (!guard || generation != m_findGeneration)
-            co_return;
-        const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
-        if (!guard || generation != m_findGeneration)
-            co_return;
-        emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
-                                    .stores = replaced(m_state.stores, *store, fetched),
-                                    .store = *store,
-                                    .shippingMethods = methods.data,
-                                    .error = std::nullopt,
-                                    .errorMessage = std::nullopt}));
+        if (guard && generation == m_findGeneration) {
+            const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
+            if (guard && generation == m_findGeneration)
+                emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
+                                            .stores = replaced(m_state.stores, *store, fetched),
+                                            .store = *store,
+                                            .shippingMethods = methods.data,
+                                            .error = std::nullopt,
+                                            .errorMessage = std::nullopt}));
+        }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || !guard || generation != m_findGeneration)
+    if (!guard)
+        co_return;
+    if (generation != m_findGeneration) {
+        // Overtaken: whoever awaits this find (a screen opened first, looking its
+        // store up) reads the state once the later find has ended.
+        if (m_state.status == ReraviriStoresStatus::initial || m_state.status == ReraviriStoresStatus::finding) {
+            auto settled = waitForState(
+                guard,
+                [](const ReraviriStoresState& state) {
+                    return state.status == ReraviriStoresStatus::found || state.status == ReraviriStoresStatus::findError;
+                },
+                RootScope::clockOf(this), std::chrono::seconds(30));
+            co_await std::move(settled);
+        }
+        co_return;
+    }
+    if (!failure)
         co_return;
     qCDebug(lcStores).noquote() << QString::fromUtf8("Error finding store: ") + describe(failure);
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::findError,
