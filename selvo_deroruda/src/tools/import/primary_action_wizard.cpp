@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/tools/import/primary_action_wizard.h"
+#include "selvo_deroruda/src/tools/import/store_url_step.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
@@ -88,7 +89,14 @@ void PrimaryActionImportPage::retranslate()
 void PrimaryActionImportPage::setStep(int step)
 {
     m_step = step;
-    showStep(m_flow.makeStep(step));
+    QWidget* shown = m_flow.makeStep(step);
+    // Enter in the shop's address checks the shop, as the bar's button does.
+    if (auto* address = qobject_cast<StoreUrlStep*>(shown))
+        connect(address, &StoreUrlStep::submitted, this, [this] {
+            if (m_step == 0 && m_check->isEnabled())
+                checkStore();
+        });
+    showStep(shown);
     refresh();
 }
 

@@ -136,6 +136,7 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
         m_valid = isStoreUrl(text);
         m_source.updateUrl(text);
     });
+    connect(m_field, &QLineEdit::returnPressed, this, &StoreUrlStep::submitted);
     refresh();
 }
 

@@ -46,6 +46,10 @@ public:
     void refresh();
     void focusField();
 
+signals:
+    // Enter in the address field.
+    void submitted();
+
 private:
     StoreUrlSource m_source;
     QStackedLayout* m_stack;
