@@ -1,0 +1,122 @@
+// The component code editor's completions in the real page, offscreen: the
+// declarations built from a props schema, registered once the editor is
+// ready, make `props.` offer the schema's prop names. Runs in the page's
+// smoke test program (its main sets the web engine's start-up).
+#include "selvo_deroruda/src/code_editor/monaco_asset_server.h"
+#include "selvo_deroruda/src/code_editor/monaco_bridge.h"
+#include "selvo_deroruda/src/code_editor/monaco_controller.h"
+#include "selvo_deroruda/src/code_editor/monaco_editor.h"
+#include "selvo_deroruda/src/code_editor/web/web_monaco_page.h"
+#include "selvo_deroruda/src/template_doc/props_typings.h"
+
+#include "testing/run_task.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace selvo::code_editor {
+namespace {
+
+using selvo::testing::waitUntil;
+
+constexpr int kPageTimeoutMs = 90000;
+
+QVariant evaluate(QWebEngineView* view, const QString& script)
+{
+    bool done = false;
+    QVariant result;
+    view->page()->runJavaScript(script, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; }, 20000)) << script.toStdString();
+    return result;
+}
+
+// The component code editor's completions: the declarations built from a
+// props schema, registered once the editor is ready, make `props.` offer
+// the schema's prop names.
+TEST(WebPageCompletions, TypingPropsOffersTheSchemasPropNames)
+{
+    installWebMonacoPages();
+    if (!MonacoAssetServer::packagedAsset(QStringLiteral("packages/code_editor/monaco/vs/loader.js")))
+        GTEST_SKIP() << "editor files were not fetched";
+    MonacoController controller{QStringLiteral("const x = 1;\n"), QStringLiteral("typescript"),
+                                MonacoEditorOptions{.fontSize = 13, .quickSuggestions = true,
+                                                    .suggestOnTriggerCharacters = true, .wordBasedSuggestions = false},
+                                QStringLiteral("vs")};
+    QWidget window;
+    window.resize(800, 500);
+    auto* editor = new MonacoEditor(&controller, &window);
+    editor->setGeometry(0, 0, 800, 500);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return controller.isAttached() || editor->errorText(); }, kPageTimeoutMs));
+    ASSERT_FALSE(editor->errorText()) << editor->errorText()->toStdString();
+    auto* view = static_cast<QWebEngineView*>(editor->bridge()->page()->widget());
+
+    const Json schema = Json::parse(R"({"headline":{"type":"string"},"accentColour":{"type":"color"},"code":{}})");
+    selvo::testing::runTask(controller.setCustomPropsTypeScript(
+        QString::fromStdString(template_doc::buildSelvoCustomComponentPropsExtraLib(schema, Json()))));
+
+    evaluate(view, QStringLiteral("var e = monaco.editor.getEditors()[0]; e.focus(); e.setPosition({lineNumber: 2, column: 1}); true"));
+    QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+    input->setFocus();
+    QTest::keyClicks(input, QStringLiteral("props."));
+    ASSERT_TRUE(waitUntil([&] { return controller.value().contains(QLatin1String("props.")); }, 20000))
+        << controller.value().toStdString();
+    // The suggestions the dot opens, asked again should the first ask have come before the declarations were read.
+    evaluate(view, QStringLiteral("monaco.editor.getEditors()[0].trigger('test', 'editor.action.triggerSuggest', {}); true"));
+    const QString rows = QStringLiteral(
+        "Array.from(document.querySelectorAll('.suggest-widget .monaco-list-row'))"
+        ".map(function (r) { return r.getAttribute('aria-label') || r.textContent; }).join('|')");
+    QString offered;
+    const bool shown = waitUntil([&] {
+        offered = evaluate(view, rows).toString();
+        return offered.contains(QLatin1String("headline")) && offered.contains(QLatin1String("accentColour"));
+    }, 30000);
+    EXPECT_TRUE(shown) << offered.toStdString() << " / " << controller.value().toStdString();
+    EXPECT_FALSE(offered.contains(QLatin1String("propsSchema"))) << offered.toStdString();
+    window.hide();
+    auto release = controller.dispose();
+    Q_UNUSED(release);
+    delete editor;
+    NativeMonacoBridge::setPageFactory({});
+}
+
+// A page loaded ahead serves the next editor (its ready message told again),
+// and another is loaded after it was taken.
+TEST(WebPageLoadedAhead, ServesTheNextEditorAndIsReplaced)
+{
+    installWebMonacoPages();
+    if (!MonacoAssetServer::packagedAsset(QStringLiteral("packages/code_editor/monaco/vs/loader.js")))
+        GTEST_SKIP() << "editor files were not fetched";
+    warmWebMonacoPages();
+    ASSERT_TRUE(waitUntil([] { return hasWarmWebMonacoPage(); }, kPageTimeoutMs));
+    MonacoController controller{QStringLiteral("{\"warm\": true}"), QStringLiteral("json"), MonacoEditorOptions{},
+                                QStringLiteral("vs")};
+    QWidget window;
+    window.resize(600, 400);
+    auto* editor = new MonacoEditor(&controller, &window);
+    editor->setGeometry(0, 0, 600, 400);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return controller.isAttached() || editor->errorText(); }, 20000));
+    ASSERT_FALSE(editor->errorText()) << editor->errorText()->toStdString();
+    EXPECT_FALSE(hasWarmWebMonacoPage());  // taken
+    auto* view = static_cast<QWebEngineView*>(editor->bridge()->page()->widget());
+    EXPECT_EQ(evaluate(view, QStringLiteral("window.__vadEditorValue('%1')").arg(*controller.editorId())).toString(),
+              "{\"warm\": true}");
+    EXPECT_TRUE(waitUntil([] { return hasWarmWebMonacoPage(); }, kPageTimeoutMs));  // the next one
+    stopWarmingWebMonacoPages();
+    EXPECT_FALSE(hasWarmWebMonacoPage());
+    auto release = controller.dispose();
+    Q_UNUSED(release);
+    delete editor;
+    NativeMonacoBridge::setPageFactory({});
+}
+
+}  // namespace
+}  // namespace selvo::code_editor
