@@ -7,6 +7,8 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QUrl>
 
 namespace selvo::ui::import {
@@ -20,16 +22,14 @@ QString FoorwebService::extractSubdomain(const QString& url)
     throw SelvoError("FormatException: Invalid Foorweb store URL");
 }
 
-QCoro::Task<std::vector<FoorwebProduct>> FoorwebService::fetchProducts(QString url)
+QCoro::Task<Catalogue<FoorwebProduct>> FoorwebService::fetchProducts(QString url)
 {
-    std::vector<FoorwebProduct> out;
+    Catalogue<FoorwebProduct> out;
     try {
         const QString subdomain = extractSubdomain(url);
         auto fetch = sv.actions.fetchFoorwebProductsBySubdomain(subdomain);
         const std::vector<Json> items = co_await std::move(fetch);
-        out.reserve(items.size());
-        for (const Json& item : items)
-            out.push_back(modelFromJson<FoorwebProduct>(item));
+        out = readCatalogue<FoorwebProduct>(items);
     } catch (...) {
         throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
     }

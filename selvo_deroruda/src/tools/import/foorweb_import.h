@@ -16,8 +16,9 @@ public:
     // "<shop>.foorweb.<tld>" gives "<shop>"; throws a SelvoError
     // "FormatException: Invalid Foorweb store URL" for any other address.
     [[nodiscard]] static QString extractSubdomain(const QString& url);
-    // Throws SelvoError "Failed to fetch products: …" (nothing is sent for a foreign address).
-    [[nodiscard]] static QCoro::Task<std::vector<FoorwebProduct>> fetchProducts(QString url);
+    // Throws SelvoError "Failed to fetch products: …" (nothing is sent for a
+    // foreign address); a product that does not read is skipped and named.
+    [[nodiscard]] static QCoro::Task<Catalogue<FoorwebProduct>> fetchProducts(QString url);
 };
 
 // The variant level of the first option's choices; none without options.

@@ -471,7 +471,11 @@ void cleanHtml(GumboNode* node, std::string& out)
         for (unsigned i = 0; i < attributes.length; ++i) {
             const auto* a = static_cast<GumboAttribute*>(attributes.data[i]);
             const std::string key = lowerAscii(a->name);
-            if (key.rfind("on", 0) == 0 || key == "style" || key == "srcdoc" || key == "formaction")
+            // Only plain names are written: the parser keeps quotes and "<" in names.
+            const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':';
+            });
+            if (!plain || key.rfind("on", 0) == 0 || key == "style" || key == "srcdoc" || key == "formaction")
                 continue;
             if ((key == "href" || key == "src" || key == "action" || key == "xlink:href" || key == "poster")
                 && !isSafeAddress(a->value, key != "href"))

@@ -6,10 +6,13 @@
 #include "selvo/products/product_repository.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/orders/saved_filter.h"
+#include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -134,6 +137,32 @@ QString failureText(const std::exception_ptr& error)
 }
 
 QString exceptionText(const QString& message) { return QStringLiteral("Exception: ") + message; }
+
+QString unreadProductName(const Json& item, std::size_t index)
+{
+    constexpr qsizetype kNameLimit = 80;
+    if (item.isObject()) {
+        for (const char* key : {"name", "title"}) {
+            const Json value = item[key];
+            if (value.isString()) {
+                const std::string text = QString::fromStdString(value->get<std::string>()).trimmed().toStdString();
+                if (!text.empty())
+                    return QString::fromStdString(cutUtf16(text, kNameLimit));
+            }
+        }
+        for (const char* key : {"id", "_id"}) {
+            const Json id = item[key];
+            if (id.isString() || id->is_number())
+                return QString::fromStdString(cutUtf16(id.isString() ? id->get<std::string>() : id.dump(), kNameLimit));
+        }
+    }
+    return QStringLiteral("#") + QString::number(index + 1);
+}
+
+void logSkippedProduct(const QString& name, const char* why)
+{
+    qCWarning(lcImport).noquote() << "Skipped product" << name + QStringLiteral(":") << QString::fromUtf8(why);
+}
 
 void ImportProvider::toggleProductSelection(const QString& id)
 {

@@ -22,6 +22,9 @@ struct ProductVariantOption;
 
 namespace selvo::ui::import {
 
+template <class P>
+struct Catalogue;
+
 inline constexpr qsizetype kDescriptionLimit = 255;
 inline constexpr qsizetype kBodyLimit = 10000;
 inline constexpr int kMaxLinks = 50;
@@ -80,6 +83,8 @@ public:
     [[nodiscard]] const QStringList& importedProductIds() const { return m_imported; }
     [[nodiscard]] bool isSelected(const QString& id) const { return m_selected.contains(id); }
     [[nodiscard]] bool isImported(const QString& id) const { return m_imported.contains(id); }
+    // The products of the last fetch that could not be read and were left out, by name.
+    [[nodiscard]] const QStringList& skippedProducts() const { return m_skipped; }
     void toggleProductSelection(const QString& id);
     void deselectAllProducts();
 
@@ -110,7 +115,61 @@ protected:
     };
 
     void notify() { emit changed(); }
+
+    // How a fetch ended: the state went away meanwhile (touch nothing), or the
+    // products and skipped names were kept and the sets cleared, or it failed.
+    enum class FetchEnd { gone, kept, failed };
+    // The guarded middle of every source's fetch: awaits `fetch`, then keeps a
+    // catalogue through `keep` (its skipped names too, the sets cleared) or
+    // sets `error` to the failure's stored form.
+    template <class P>
+    QCoro::Task<FetchEnd> fetchCatalogue(std::function<QCoro::Task<Catalogue<P>>()> fetch,
+                                         std::function<void(std::vector<P>)> keep, std::optional<QString>* error)
+    {
+        QPointer<ImportProvider> guard(this);
+        std::optional<Catalogue<P>> fetched;
+        std::optional<QString> failure;
+        try {
+            auto task = fetch();
+            fetched = co_await std::move(task);
+        } catch (...) {
+            failure = exceptionText(failureText(std::current_exception()));
+        }
+        if (!guard)
+            co_return FetchEnd::gone;
+        if (!fetched) {
+            *error = failure;
+            co_return FetchEnd::failed;
+        }
+        keep(std::move(fetched->products));
+        m_skipped = std::move(fetched->skipped);
+        clearSets();
+        co_return FetchEnd::kept;
+    }
+    // Selects every product by its id and notifies.
+    template <class P, class IdOf>
+    void selectAllOf(const std::vector<P>& products, IdOf idOf)
+    {
+        QStringList ids;
+        for (const P& product : products)
+            ids.append(idOf(product));
+        selectIds(ids);
+        notify();
+    }
+    // The run's items of the given products: ids, names for the log line and
+    // the mapping of each onto a product of `storeId`.
+    template <class P, class IdOf, class NameOf>
+    [[nodiscard]] static std::vector<RunItem> runItemsOf(const std::vector<P>& products, IdOf idOf, NameOf nameOf,
+                                                         ProductCreate (*build)(const P&, const QString&),
+                                                         const QString& storeId)
+    {
+        std::vector<RunItem> items;
+        for (const P& product : products)
+            items.push_back({idOf(product), nameOf(product), [build, product, storeId] { return build(product, storeId); }});
+        return items;
+    }
     void setLoading(bool loading) { m_loading = loading; }
+    void setSkipped(QStringList names) { m_skipped = std::move(names); }
     void selectIds(const QStringList& ids);
     void clearSets();
     // Creates the items one after another in the given store (rules 3 to 6). The
@@ -128,6 +187,7 @@ private:
     int m_runTotal = 0;
     QStringList m_selected;
     QStringList m_imported;
+    QStringList m_skipped;
 };
 
 }  // namespace selvo::ui::import

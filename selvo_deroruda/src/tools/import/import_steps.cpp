@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/tools/import/import_steps.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -15,9 +17,34 @@
 
 namespace selvo::ui::import {
 
+SkippedProductsNote::SkippedProductsNote(const ImportProvider* provider, QWidget* parent)
+    : QLabel(parent), m_provider(provider)
+{
+    setObjectName(QStringLiteral("importSkippedNote"));
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    QFont small = font();
+    small.setPixelSize(13);
+    setFont(small);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, RootScope::themeOf(parent).colors.error);
+    setPalette(colours);
+    connect(provider, &ImportProvider::changed, this, &SkippedProductsNote::refresh);
+    refresh();
+}
+
+void SkippedProductsNote::refresh()
+{
+    const QStringList skipped = m_provider ? m_provider->skippedProducts() : QStringList();
+    setVisible(!skipped.isEmpty());
+    if (!skipped.isEmpty())
+        setText(RootScope::translationsOf(this).app().general().import().skippedProducts(
+            qint64(skipped.size()), skipped.join(QStringLiteral(", "))));
+}
+
 ProductSelectionStep::ProductSelectionStep(ImportProvider* provider, std::function<std::vector<ProductTile>()> tiles,
                                            QWidget* parent)
-    : QWidget(parent), m_tiles(std::move(tiles)), m_stack(new QStackedLayout(this))
+    : QWidget(parent), m_tiles(std::move(tiles)), m_stack(new QStackedLayout)
 {
     setObjectName(QStringLiteral("productSelectionStep"));
     const Theme& theme = RootScope::themeOf(parent);
@@ -43,6 +70,16 @@ ProductSelectionStep::ProductSelectionStep(ImportProvider* provider, std::functi
     card->setChild(m_grid);
     row->addWidget(card);
     m_stack->addWidget(holder);
+    // Above both: a catalogue whose every product was left out still names them.
+    m_skipped = new SkippedProductsNote(provider, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* note = new QHBoxLayout;
+    note->setContentsMargins(16, 8, 16, 0);
+    note->addWidget(m_skipped);
+    column->addLayout(note);
+    column->addLayout(m_stack, 1);
     refresh();
 }
 
@@ -88,6 +125,10 @@ ImportConfirmationStep::ImportConfirmationStep(ReviewSource source, QWidget* par
                                   theme.colors.onSurfaceVariant, header));
     headerRow->addLayout(titles, 1);
     column->addWidget(header);
+    if (m_source.provider) {
+        m_skipped = new SkippedProductsNote(m_source.provider, card);
+        column->addWidget(m_skipped);
+    }
     m_grid = new ProductTileGrid(m_source.toggle, card);
     m_grid->setGrowsWithContent(true);
     column->addWidget(m_grid);

@@ -2,17 +2,31 @@
 
 #include "selvo_deroruda/src/tools/import/import_widgets.h"
 
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class QLabel;
 class QStackedLayout;
 
 namespace selvo::ui::import {
 
 class ImportProvider;
+
+// The products the last fetch left out because they could not be read, by
+// name; hidden when there are none.
+class SkippedProductsNote final : public QLabel {
+public:
+    // Follows the provider's changes.
+    SkippedProductsNote(const ImportProvider* provider, QWidget* parent);
+
+private:
+    void refresh();
+
+    QPointer<const ImportProvider> m_provider;
+};
 
 // The choice of products: an empty state until something was fetched, else the
 // grid of tiles on a card, each tile showing its own progress during a run.
@@ -27,6 +41,7 @@ private:
     std::function<std::vector<ProductTile>()> m_tiles;
     QStackedLayout* m_stack;
     ProductTileGrid* m_grid;
+    SkippedProductsNote* m_skipped;
 };
 
 // What the review step reads of an import state; both the YouCan and the
@@ -38,6 +53,7 @@ struct ReviewSource {
     std::function<bool()> isImporting;
     std::function<std::optional<QString>()> importError;
     std::function<void(const QString&)> toggle;
+    const ImportProvider* provider = nullptr;  // its skipped products are named above the grid
 };
 
 // The review of the fetched products: loading, error or not-found cards, else
@@ -62,6 +78,7 @@ private:
     QWidget* m_status;
     QLabel* m_statusText;
     QWidget* m_statusLogo;
+    SkippedProductsNote* m_skipped = nullptr;
     QString m_shown;
     QString m_errorShown;
 };

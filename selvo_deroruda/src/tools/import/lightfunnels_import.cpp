@@ -225,8 +225,10 @@ QCoro::Task<> LightfunnelsImportProvider::fetchProduct(QString urls)
     m_url = urls;
     m_products.clear();
     clearSets();
+    setSkipped({});
     notify();
     QPointer<LightfunnelsImportProvider> guard(this);
+    QStringList skipped;
     const QStringList lines = urls.split(QLatin1Char('\n'));
     const QStringList links = lightfunnelsLinks(urls);
     for (const QString& link : links) {
@@ -241,8 +243,10 @@ QCoro::Task<> LightfunnelsImportProvider::fetchProduct(QString urls)
                 co_return;
             qCWarning(lcImport).noquote() << "Error fetching product from URL" << withoutQueries(link) + QStringLiteral(":")
                                           << failureText(std::current_exception());
+            skipped.append(withoutQueries(link));
         }
     }
+    setSkipped(std::move(skipped));
     setLoading(false);
     notify();
 }

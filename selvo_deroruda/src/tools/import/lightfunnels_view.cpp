@@ -77,6 +77,7 @@ public:
                                        13, 400, theme.colors.onPrimaryContainer, note),
                            1);
         column->addWidget(note);
+        column->addWidget(new SkippedProductsNote(provider, content));
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -170,7 +171,8 @@ void LightfunnelsImportPage::setStep(int step)
                          .tiles = [p] { return lightfunnelsTiles(*p); },
                          .isImporting = [p] { return p->isImporting(); },
                          .importError = [] { return std::optional<QString>(); },
-                         .toggle = [p](const QString& id) { p->toggleProductSelection(id); }},
+                         .toggle = [p](const QString& id) { p->toggleProductSelection(id); },
+                         .provider = p},
             this);
     showStep(next);
     refresh();

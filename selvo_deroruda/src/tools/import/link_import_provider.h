@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/products/product_create.h"
+#include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ namespace selvo::ui::import {
 template <class Product>
 class LinkImportProvider : public ImportProvider {
 public:
-    using Fetch = QCoro::Task<std::vector<Product>> (*)(QString url);
+    using Fetch = QCoro::Task<Catalogue<Product>> (*)(QString url);
     using Build = ProductCreate (*)(const Product& product, const QString& storeId);
 
     LinkImportProvider(Fetch fetch, Build build, QObject* parent) : ImportProvider(parent), m_fetch(fetch), m_build(build)
@@ -43,25 +44,16 @@ public:
         setLoading(true);
         m_error.reset();
         notify();
-        QPointer<LinkImportProvider> guard(this);
-        std::optional<std::vector<Product>> fetched;
-        std::optional<QString> failure;
-        try {
-            auto fetch = m_fetch(url);
-            fetched = co_await std::move(fetch);
-        } catch (...) {
-            failure = exceptionText(failureText(std::current_exception()));
-        }
-        if (!guard)
+        auto fetch = fetchCatalogue<Product>([fetcher = m_fetch, url] { return fetcher(url); },
+                                             [this](std::vector<Product> products) {
+                                                 m_products = std::move(products);
+                                                 m_fetched = true;
+                                             },
+                                             &m_error);
+        const FetchEnd end = co_await std::move(fetch);
+        if (end == FetchEnd::gone)
             co_return;
-        const bool found = fetched && !fetched->empty();
-        if (fetched) {
-            m_products = std::move(*fetched);
-            m_fetched = true;
-            clearSets();
-        } else {
-            m_error = failure;
-        }
+        const bool found = end == FetchEnd::kept && !m_products.empty();
         if (found && onSuccess)
             onSuccess();
         setLoading(false);
@@ -70,28 +62,20 @@ public:
 
     void selectAllProducts()
     {
-        if (!m_fetched)
-            return;
-        QStringList ids;
-        for (const Product& product : m_products)
-            ids.append(idOf(product));
-        selectIds(ids);
-        notify();
+        if (m_fetched)
+            selectAllOf(m_products, idOf);
     }
 
     // Throws the first failure again after keeping its text in importError.
     QCoro::Task<> importProducts(QString storeId)
     {
-        std::vector<RunItem> items;
-        for (const Product& product : selectedProducts())
-            items.push_back({idOf(product), QString::fromStdString(product.name),
-                             [build = m_build, product, storeId] { return build(product, storeId); }});
-        auto run = runWithMessages(storeId, std::move(items), &m_importError);
+        auto run = runWithMessages(storeId, runItemsOf(selectedProducts(), idOf, nameOf, m_build, storeId), &m_importError);
         co_await std::move(run);
     }
 
 private:
     static QString idOf(const Product& product) { return QString::fromStdString(product.id); }
+    static QString nameOf(const Product& product) { return QString::fromStdString(product.name); }
 
     Fetch m_fetch;
     Build m_build;

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
+#include "selvo_deroruda/src/tools/import/import_steps.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -128,6 +129,8 @@ public:
         header->contentLayout()->addLayout(row);
         column->addWidget(header);
         ImportProvider* provider = m_source.provider;
+        m_skipped = new SkippedProductsNote(provider, this);
+        column->addWidget(m_skipped);
         m_grid = new ProductTileGrid([provider](const QString& id) { provider->toggleProductSelection(id); }, this);
         m_grid->setLook(ProductTileGrid::Look::card);
         column->addWidget(m_grid, 1);
@@ -146,6 +149,7 @@ public:
 private:
     const LinkSource& m_source;
     QLabel* m_found;
+    SkippedProductsNote* m_skipped;
     ProductTileGrid* m_grid;
 };
 

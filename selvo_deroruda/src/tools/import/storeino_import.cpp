@@ -12,15 +12,13 @@
 
 namespace selvo::ui::import {
 
-QCoro::Task<std::vector<StoreinoProduct>> StoreinoService::fetchProducts(QString url)
+QCoro::Task<Catalogue<StoreinoProduct>> StoreinoService::fetchProducts(QString url)
 {
-    std::vector<StoreinoProduct> out;
+    Catalogue<StoreinoProduct> out;
     try {
         auto fetch = sv.actions.fetchStoreinoProductsByUrl(url);
         const std::vector<Json> items = co_await std::move(fetch);
-        out.reserve(items.size());
-        for (const Json& item : items)
-            out.push_back(modelFromJson<StoreinoProduct>(item));
+        out = readCatalogue<StoreinoProduct>(items);
     } catch (...) {
         throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
     }

@@ -10,10 +10,11 @@ struct ProductVariant;
 namespace selvo::ui::import {
 
 // Finds a Storeino shop's catalogue through the importer action, by its
-// address as typed. Throws SelvoError "Failed to fetch products: …".
+// address as typed. Throws SelvoError "Failed to fetch products: …"; a product
+// that does not read is skipped and named.
 class StoreinoService final {
 public:
-    [[nodiscard]] static QCoro::Task<std::vector<StoreinoProduct>> fetchProducts(QString url);
+    [[nodiscard]] static QCoro::Task<Catalogue<StoreinoProduct>> fetchProducts(QString url);
 };
 
 // The one variant level of a product: its first option, one choice per

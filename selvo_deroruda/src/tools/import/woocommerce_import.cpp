@@ -36,16 +36,14 @@ QString WooCommerceService::extractDomain(const QString& url, bool useExactPath)
     return useExactPath ? address.host() + address.path() : address.host();
 }
 
-QCoro::Task<std::vector<WooCommerceProduct>> WooCommerceService::fetchProducts(QString url, bool useExactPath)
+QCoro::Task<Catalogue<WooCommerceProduct>> WooCommerceService::fetchProducts(QString url, bool useExactPath)
 {
-    std::vector<WooCommerceProduct> out;
+    Catalogue<WooCommerceProduct> out;
     try {
         const QString host = extractDomain(url, useExactPath);
         auto fetch = sv.actions.fetchWoocommerceProductsByHost(host);
         const std::vector<Json> items = co_await std::move(fetch);
-        out.reserve(items.size());
-        for (const Json& item : items)
-            out.push_back(modelFromJson<WooCommerceProduct>(item));
+        out = readCatalogue<WooCommerceProduct>(items);
     } catch (...) {
         throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
     }
@@ -105,10 +103,11 @@ ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const 
     return out;
 }
 
-std::vector<WooCommerceProduct> WooCommerceImportProvider::selectedProducts() const
-{
-    return selectedOf(m_products, [](const WooCommerceProduct& p) { return QString::number(p.id); });
-}
+QString WooCommerceImportProvider::idOf(const WooCommerceProduct& product) { return QString::number(product.id); }
+
+QString WooCommerceImportProvider::nameOf(const WooCommerceProduct& product) { return QString::fromStdString(product.name); }
+
+std::vector<WooCommerceProduct> WooCommerceImportProvider::selectedProducts() const { return selectedOf(m_products, idOf); }
 
 void WooCommerceImportProvider::updateUrl(const QString& url)
 {
@@ -130,46 +129,31 @@ QCoro::Task<> WooCommerceImportProvider::fetchProducts(QString url)
     setLoading(true);
     m_url = url;
     notify();
-    QPointer<WooCommerceImportProvider> guard(this);
-    std::optional<std::vector<WooCommerceProduct>> fetched;
-    std::optional<QString> failure;
-    try {
-        const QString address = WooCommerceService::formatUrl(url, m_useExactPath);
-        auto fetch = WooCommerceService::fetchProducts(address, m_useExactPath);
-        fetched = co_await std::move(fetch);
-    } catch (...) {
-        failure = exceptionText(failureText(std::current_exception()));
-    }
-    if (!guard)
+    const bool exact = m_useExactPath;
+    const auto fetchFrom = [url, exact]() -> QCoro::Task<Catalogue<WooCommerceProduct>> {
+        const QString address = WooCommerceService::formatUrl(url, exact);
+        auto fetch = WooCommerceService::fetchProducts(address, exact);
+        co_return co_await std::move(fetch);
+    };
+    auto fetch = fetchCatalogue<WooCommerceProduct>(
+        fetchFrom, [this](std::vector<WooCommerceProduct> products) { m_products = std::move(products); }, &m_error);
+    if (co_await std::move(fetch) == FetchEnd::gone)
         co_return;
-    if (fetched) {
-        m_products = std::move(*fetched);
-        clearSets();
-    } else {
-        m_error = failure;
-    }
     setLoading(false);
     notify();
 }
 
 void WooCommerceImportProvider::selectAllProducts()
 {
-    if (m_products.empty())
-        return;
-    QStringList ids;
-    for (const auto& product : m_products)
-        ids.append(QString::number(product.id));
-    selectIds(ids);
-    notify();
+    if (!m_products.empty())
+        selectAllOf(m_products, idOf);
 }
 
 QCoro::Task<> WooCommerceImportProvider::importProducts(QString storeId)
 {
-    std::vector<RunItem> items;
-    for (const WooCommerceProduct& product : selectedProducts())
-        items.push_back({QString::number(product.id), QString::fromStdString(product.name),
-                         [product, storeId] { return woocommerceProductCreate(product, storeId); }});
-    auto run = runWithMessages(storeId, std::move(items), &m_importError);
+    auto run = runWithMessages(storeId,
+                               runItemsOf(selectedProducts(), idOf, nameOf, &woocommerceProductCreate, storeId),
+                               &m_importError);
     co_await std::move(run);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/models/woocommerce_product.h"
 
@@ -14,8 +15,9 @@ public:
     [[nodiscard]] static QString formatUrl(const QString& url, bool useExactPath);
     // What is sent as `host`: the host, or the host and its path with the exact path.
     [[nodiscard]] static QString extractDomain(const QString& url, bool useExactPath);
-    // Throws SelvoError "Failed to fetch products: …" on any failure.
-    [[nodiscard]] static QCoro::Task<std::vector<WooCommerceProduct>> fetchProducts(QString url, bool useExactPath);
+    // Throws SelvoError "Failed to fetch products: …" on any failure but a
+    // product that does not read: that one is skipped and named.
+    [[nodiscard]] static QCoro::Task<Catalogue<WooCommerceProduct>> fetchProducts(QString url, bool useExactPath);
 };
 
 // The store product made of a WooCommerce product.
@@ -42,6 +44,9 @@ public:
     QCoro::Task<> importProducts(QString storeId);
 
 private:
+    static QString idOf(const WooCommerceProduct& product);
+    static QString nameOf(const WooCommerceProduct& product);
+
     std::optional<QString> m_url;
     std::optional<QString> m_error;
     std::optional<QString> m_importError;

@@ -26,18 +26,16 @@ std::optional<QString> YouCanService::extractDomain(const QString& url)
     return address.host();
 }
 
-QCoro::Task<std::vector<YouCanProduct>> YouCanService::fetchProducts(QString url)
+QCoro::Task<Catalogue<YouCanProduct>> YouCanService::fetchProducts(QString url)
 {
-    std::vector<YouCanProduct> out;
+    Catalogue<YouCanProduct> out;
     try {
         const std::optional<QString> host = extractDomain(url);
         if (!host)
             throw SelvoError("no shop address could be read from \"" + withoutQueries(url).toStdString() + "\"");
         auto fetch = sv.actions.fetchYoucanProductsByHost(*host);
         const std::vector<Json> items = co_await std::move(fetch);
-        out.reserve(items.size());
-        for (const Json& item : items)
-            out.push_back(modelFromJson<YouCanProduct>(item));
+        out = readCatalogue<YouCanProduct>(items);
     } catch (...) {
         throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
     }
@@ -121,10 +119,11 @@ const std::vector<YouCanProduct>& YouCanImportProvider::products() const
     return m_products ? *m_products : none;
 }
 
-std::vector<YouCanProduct> YouCanImportProvider::selectedProducts() const
-{
-    return selectedOf(products(), [](const YouCanProduct& p) { return QString::fromStdString(p.id); });
-}
+QString YouCanImportProvider::idOf(const YouCanProduct& product) { return QString::fromStdString(product.id); }
+
+QString YouCanImportProvider::nameOf(const YouCanProduct& product) { return QString::fromStdString(product.name); }
+
+std::vector<YouCanProduct> YouCanImportProvider::selectedProducts() const { return selectedOf(products(), idOf); }
 
 void YouCanImportProvider::updateUrl(const QString& url)
 {
@@ -140,45 +139,25 @@ QCoro::Task<> YouCanImportProvider::fetchProducts(QString url)
     setLoading(true);
     m_error.reset();
     notify();
-    QPointer<YouCanImportProvider> guard(this);
-    std::optional<std::vector<YouCanProduct>> fetched;
-    std::optional<QString> failure;
-    try {
-        auto fetch = YouCanService::fetchProducts(url);
-        fetched = co_await std::move(fetch);
-    } catch (...) {
-        failure = exceptionText(failureText(std::current_exception()));
-    }
-    if (!guard)
+    auto fetch = fetchCatalogue<YouCanProduct>([url] { return YouCanService::fetchProducts(url); },
+                                               [this](std::vector<YouCanProduct> products) { m_products = std::move(products); },
+                                               &m_error);
+    if (co_await std::move(fetch) == FetchEnd::gone)
         co_return;
-    if (fetched) {
-        m_products = std::move(fetched);
-        clearSets();
-    } else {
-        m_error = failure;
-    }
     setLoading(false);
     notify();
 }
 
 void YouCanImportProvider::selectAllProducts()
 {
-    if (!m_products)
-        return;
-    QStringList ids;
-    for (const auto& product : *m_products)
-        ids.append(QString::fromStdString(product.id));
-    selectIds(ids);
-    notify();
+    if (m_products)
+        selectAllOf(*m_products, idOf);
 }
 
 QCoro::Task<> YouCanImportProvider::importProducts(QString storeId)
 {
-    std::vector<RunItem> items;
-    for (const YouCanProduct& product : selectedProducts())
-        items.push_back({QString::fromStdString(product.id), QString::fromStdString(product.name),
-                         [product, storeId] { return youcanProductCreate(product, storeId); }});
-    auto run = runWithMessages(storeId, std::move(items), &m_importError);
+    auto run = runWithMessages(storeId, runItemsOf(selectedProducts(), idOf, nameOf, &youcanProductCreate, storeId),
+                               &m_importError);
     co_await std::move(run);
 }
 

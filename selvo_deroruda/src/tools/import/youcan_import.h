@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
 #include "selvo_deroruda/src/tools/import/models/youcan_product.h"
 
@@ -12,8 +13,9 @@ public:
     // when there is still no host.
     [[nodiscard]] static std::optional<QString> extractDomain(const QString& url);
     // Throws SelvoError "Failed to fetch products: …" on any failure (no host
-    // included, in which case nothing is sent).
-    [[nodiscard]] static QCoro::Task<std::vector<YouCanProduct>> fetchProducts(QString url);
+    // included, in which case nothing is sent) but a product that does not
+    // read: that one is skipped and named.
+    [[nodiscard]] static QCoro::Task<Catalogue<YouCanProduct>> fetchProducts(QString url);
 };
 
 // The store product made of a YouCan product.
@@ -41,6 +43,9 @@ public:
     QCoro::Task<> importProducts(QString storeId);
 
 private:
+    static QString idOf(const YouCanProduct& product);
+    static QString nameOf(const YouCanProduct& product);
+
     std::optional<QString> m_error;
     std::optional<QString> m_importError;
     std::optional<QString> m_url;

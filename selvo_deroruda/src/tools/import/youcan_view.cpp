@@ -71,7 +71,8 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
                                  .tiles = [p] { return youcanTiles(*p, kDinar, true); },
                                  .isImporting = [p] { return p->isImporting(); },
                                  .importError = [p] { return p->importError(); },
-                                 .toggle = [p](const QString& id) { p->toggleProductSelection(id); }},
+                                 .toggle = [p](const QString& id) { p->toggleProductSelection(id); },
+                                 .provider = p},
                     this);
             return nullptr;
         },

@@ -227,13 +227,10 @@ TEST_F(ImportApp, YouCanFetchSendsTheHostAndKeepsTheListOnFailure)
     provider.updateUrl(QStringLiteral("x"));
     EXPECT_FALSE(provider.error());
 
-    ordered_json broken = youcanProduct("b1", "Broken");
-    broken["variant_options"] = {{{"name", "n"}, {"type", 1}, {"values", {7}}}};
-    catalogue("youcan:broken.youcan.shop", {youcanProduct("ok", "Fine"), broken});
-    runTask(provider.fetchProducts(QStringLiteral("broken.youcan.shop")));
+    // An answer that is not a list fails the fetch as a whole.
+    server->script("GET", "/actions/fetchYoucanProductsByHost", Answer::json(200, {{"id", "7"}}), 1);
+    runTask(provider.fetchProducts(QStringLiteral("my-shop.youcan.shop")));
     ASSERT_TRUE(provider.error());
-    EXPECT_TRUE(provider.error()->contains(QStringLiteral("Invalid JSON format for variant option value: 7")))
-        << provider.error()->toStdString();
     EXPECT_EQ(provider.products().size(), 6u);
 
     // No host: no request. A host with "+" reaches the server as typed.
@@ -370,7 +367,7 @@ TEST_F(ImportApp, WooCommerceSendsTheHostAndCountsProgressUntilTheFailure)
         EXPECT_EQ(gets("fetchWoocommerceProductsByHost")[0].queryValues("host"), std::vector<std::string>{c.host});
     }
     ASSERT_EQ(provider.products().size(), 4u);
-    server->script("GET", "/actions/fetchWoocommerceProductsByHost", Answer::json(200, {{{"id", "7"}}}), 1);
+    server->script("GET", "/actions/fetchWoocommerceProductsByHost", Answer::json(200, {{"id", "7"}}), 1);
     runTask(provider.fetchProducts(QStringLiteral("shop.example")));
     ASSERT_TRUE(provider.error());
     EXPECT_TRUE(provider.error()->startsWith(QStringLiteral("Exception: Failed to fetch products: ")));
@@ -385,6 +382,137 @@ TEST_F(ImportApp, WooCommerceSendsTheHostAndCountsProgressUntilTheFailure)
     ASSERT_TRUE(provider.importError());
     EXPECT_TRUE(provider.importError()->startsWith(QStringLiteral("SelvoValidationException(errors: [SelvoViolation(message: Slug taken")))
         << provider.importError()->toStdString();
+}
+
+// One product that does not read is left out and named; the others are kept
+// in answer order and import.
+TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
+{
+    struct Fetched {
+        std::vector<std::string> names;
+        QStringList skipped;
+        std::optional<QString> error;
+    };
+    ordered_json youcanBad = youcanProduct("b1", "Bad");
+    youcanBad["variant_options"] = {{{"name", "n"}, {"type", 1}, {"values", {7}}}};
+    // WooCommerce's own documented product lacks keys the mapping does not use.
+    ordered_json woocommerceBad = woocommerceProduct(2, "Bad");
+    for (const char* key : {"price_html", "type", "categories", "is_on_backorder", "sold_individually"})
+        woocommerceBad.erase(key);
+    const ordered_json foorwebGood = {{"id", "fw-1"}, {"sku", "F"}, {"price", "100"}, {"image", ""}, {"gallery", ordered_json::array()}};
+    // Fetches, notes what was kept and skipped, then imports the whole selection.
+    const auto fetchAndImport = [](auto& provider, const auto& fetch) {
+        runTask(fetch(provider));
+        Fetched out{{}, provider.skippedProducts(), provider.error()};
+        for (const auto& product : provider.products())
+            out.names.push_back(product.name);
+        provider.selectAllProducts();
+        runTask(provider.importProducts(QStringLiteral("s1")));
+        return out;
+    };
+    struct Case {
+        const char* source;
+        std::function<void()> serve;
+        std::function<Fetched()> fetch;
+        QStringList skipped;
+    } cases[] = {
+        {"YouCan",
+         [&] { catalogue("youcan:mixed.youcan.shop", {youcanProduct("ok1", "First"), youcanBad, youcanProduct("ok2", "Second")}); },
+         [&] {
+             YouCanImportProvider p;
+             return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("mixed.youcan.shop")); });
+         },
+         {QStringLiteral("Bad")}},
+        {"Lightfunnels",
+         [] {
+             catalogue("lightfunnels:https://lf.example/p/first", lightfunnelsProduct(1, "First"));
+             catalogue("lightfunnels:https://lf.example/p/bad", {{"id", 3}, {"title", "Bad"}});
+             catalogue("lightfunnels:https://lf.example/p/second", lightfunnelsProduct(2, "Second"));
+         },
+         [] {
+             LightfunnelsImportProvider p;
+             runTask(p.fetchProduct(
+                 QStringLiteral("https://lf.example/p/first\nhttps://lf.example/p/bad\nhttps://lf.example/p/second")));
+             Fetched out{{}, p.skippedProducts(), std::nullopt};
+             for (const auto& product : p.products())
+                 out.names.push_back(product.title);
+             p.toggleProductSelection(QStringLiteral("1"));
+             p.toggleProductSelection(QStringLiteral("2"));
+             runTask(p.importProduct(QStringLiteral("s1")));
+             return out;
+         },
+         {QStringLiteral("https://lf.example/p/bad")}},
+        {"WooCommerce",
+         [&] { catalogue("woocommerce:mixed.example", {woocommerceProduct(1, "First"), woocommerceBad, woocommerceProduct(3, "Second")}); },
+         [&] {
+             WooCommerceImportProvider p;
+             return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("mixed.example")); });
+         },
+         {QStringLiteral("Bad")}},
+        {"Storeino",
+         [] {
+             catalogue("storeino:https://mixed.storeino.com",
+                       {{{"_id", "st-1"}, {"name", "First"}}, {{"_id", "st-bad"}, {"name", "Bad"}, {"images", "none"}},
+                        {{"_id", "st-2"}, {"name", "Second"}}});
+         },
+         [&] {
+             StoreinoImportProvider p;
+             return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("https://mixed.storeino.com"), {}); });
+         },
+         {QStringLiteral("Bad")}},
+        {"Foorweb",
+         [&] {
+             ordered_json first = foorwebGood;
+             first["name"] = "First";
+             ordered_json second = foorwebGood;
+             second["id"] = "fw-2";
+             second["name"] = "Second";
+             // No name to go by: its id names it.
+             catalogue("foorweb:mixed", {first, {{"id", "fw-bad"}, {"sku", "x"}, {"price", "1"}}, second});
+         },
+         [&] {
+             FoorwebImportProvider p;
+             return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("https://mixed.foorweb.com"), {}); });
+         },
+         {QStringLiteral("fw-bad")}},
+    };
+    for (const Case& c : cases) {
+        server->clearLog();
+        c.serve();
+        const Fetched fetched = c.fetch();
+        EXPECT_FALSE(fetched.error) << c.source << ": " << fetched.error.value_or(QString()).toStdString();
+        EXPECT_EQ(fetched.names, (std::vector<std::string>{"First", "Second"})) << c.source;
+        EXPECT_EQ(fetched.skipped, c.skipped) << c.source << ": " << fetched.skipped.join(u'|').toStdString();
+        const auto posts = server->requests("POST", "/products");
+        ASSERT_EQ(posts.size(), 2u) << c.source;
+        EXPECT_EQ(posts[0].json()["name"], "First") << c.source;
+        EXPECT_EQ(posts[1].json()["name"], "Second") << c.source;
+    }
+}
+
+TEST_F(ImportApp, TheCardsStepNamesTheSkippedProducts)
+{
+    catalogue("storeino:https://mixed.storeino.com",
+              {{{"_id", "st-1"}, {"name", "Robe"}}, {{"_id", "st-bad"}, {"name", "Cape"}, {"images", "none"}}});
+    for (const char* language : {"en", "ar", "fr"}) {
+        useLanguage(language);
+        auto* page = open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino"));
+        ASSERT_TRUE(page);
+        auto* note = page->findChild<QLabel*>(QStringLiteral("importSkippedNote"));
+        EXPECT_TRUE(!note || !note->isVisible());
+        page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QStringLiteral("https://mixed.storeino.com"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("searchProducts")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
+        ASSERT_TRUE(waitUntil([&] {
+            note = page->findChild<QLabel*>(QStringLiteral("importSkippedNote"));
+            return note && note->isVisible();
+        }));
+        EXPECT_TRUE(note->text().contains(QStringLiteral("Cape"))) << note->text().toStdString();
+        if (QLatin1String(language) == QLatin1String("en"))
+            EXPECT_EQ(note->text(), QStringLiteral("Could not be read and left out (1): Cape"));
+        shot(QStringLiteral("storeino-skipped-%1").arg(QLatin1String(language)));
+    }
+    useLanguage("en");
 }
 
 TEST_F(ImportApp, ToolsPageOpensFromTheOverviewAndLaysOutByWidth)

@@ -3,6 +3,7 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/products/product_create.h"
 #include "selvo/products/product_offer.h"
+#include "selvo_deroruda/src/tools/import/catalogue_read.h"
 #include "selvo_deroruda/src/tools/import/foorweb_import.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
@@ -70,6 +71,22 @@ TEST(ImportMarkdown, KeepsTheTextAndDropsWhatCouldRun)
         EXPECT_EQ(htmlToMarkdown(c.html), c.markdown) << c.html;
     EXPECT_EQ(htmlToPlainText("<p>Warm <b>light</b></p><script>x()</script><ul><li>A</li><li>B</li></ul>"),
               "Warm light A B");
+}
+
+TEST(ImportMarkdown, CleanedHtmlKeepsOnlyWhatCannotRun)
+{
+    const struct {
+        const char* html;
+        const char* clean;
+    } cases[] = {
+        {"<p onclick=\"x()\" style=\"color:red\" title=\"T\">Hi</p><script>x()</script>", "<p title=\"T\">Hi</p>"},
+        {"<a href=\"javascript:x\">A</a><img src=\"https://e/x.png\">", "<a>A</a><img src=\"https://e/x.png\">"},
+        // The parser keeps "<" and quotes in attribute names: such names are dropped.
+        {"<a hr-ef<script:x\" onclick=\"y\">c</a>", "<a>c</a>"},
+        {"<p data-x_1:y=\"v\">v</p>", "<p data-x_1:y=\"v\">v</p>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sanitizeHtml(c.html), c.clean) << c.html;
 }
 
 ordered_json youcanJson()
@@ -437,6 +454,28 @@ TEST(ImportCore, NumbersWrittenAsText)
     }
     EXPECT_EQ(wholePart(std::numeric_limits<double>::infinity()), 0);
     EXPECT_EQ(wholePart(-7.99), -7);
+}
+
+TEST(ImportCore, ACatalogueKeepsWhatReadsAndNamesWhatDoesNot)
+{
+    const Json answer = Json::parse(R"([
+        {"_id": "a", "name": "First"},
+        {"_id": "b", "name": "  Named  ", "images": "none"},
+        {"_id": "c", "name": 5, "title": "By title", "price": []},
+        {"_id": 42, "name": " ", "quantity": "x"},
+        "not a product",
+        {"_id": "d", "name": "Second"}
+    ])");
+    std::vector<Json> items;
+    for (std::size_t i = 0; i < answer.size(); ++i)
+        items.push_back(answer.at(i));
+    const Catalogue<StoreinoProduct> read = readCatalogue<StoreinoProduct>(items);
+    ASSERT_EQ(read.products.size(), 2u);
+    EXPECT_EQ(read.products[0].name, "First");
+    EXPECT_EQ(read.products[1].name, "Second");
+    EXPECT_EQ(read.skipped, (QStringList{"Named", "By title", "42", "#5"}));
+    // A name too long for a message is cut.
+    EXPECT_EQ(unreadProductName(Json::parse(R"({"name": ")" + std::string(300, 'n') + R"("})"), 0).size(), 80);
 }
 
 ordered_json woocommerceJson()
