@@ -377,7 +377,6 @@ private:
         m_output->setToolTip(studioOutputSettingsTooltip(m_state, this));
         m_ratios->setToolTip(aspectRatioDisplayName(m_state->aspectRatio(), this));
         m_preview->render();
-        emit m_state->generationsController()->changed();  // rows show the current generation
     }
 
     ImageStudioState* m_state;

@@ -17,7 +17,8 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/image_studio/studio_tasks.h"
-#include "selvo_deroruda/src/resources/resource_view.h"
+#include "selvo_deroruda/src/resources/resource_controller_base.h"
+#include "selvo_deroruda/src/resources/resource_states.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <algorithm>
+#include <map>
 
 namespace selvo::ui {
 
@@ -126,66 +130,192 @@ bool inProgress(const ImageStudioState* state, const ImageGeneration& generation
            && (status == QLatin1String("pending") || status == QLatin1String("processing"));
 }
 
-QWidget* buildRows(ImageStudioState* state, QWidget* parent)
-{
-    StudioGenerationsController* controller = state->generationsController();
-    const std::vector<ImageGeneration> items = controller->items().value_or(std::vector<ImageGeneration>{});
-    auto* box = new QWidget(parent);
-    if (items.empty())
-        return box;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    const auto& s = sidebarTexts(parent);
-    QPointer<ImageStudioState> guard(state);
-    auto* create = new HistoryItemWidget({.title = s.sidebar().createNew(),
-                                          .selected = !state->currentGenerationId(),
-                                          .onTap = [guard] {
-                                              if (guard)
-                                                  guard->startNewGeneration();
-                                          }});
-    create->setObjectName(QStringLiteral("studioCreateNew"));
-    column->addWidget(create);
-    std::vector<ImageGeneration> running;
-    std::vector<ImageGeneration> rest;
-    for (const ImageGeneration& generation : items)
-        (inProgress(state, generation) ? running : rest).push_back(generation);
-    const auto addRow = [&](const ImageGeneration& generation, bool isRunning) {
-        const QString id = QString::fromStdString(generation.id);
-        auto* row = new HistoryItemWidget(
-            {.title = generation.displayTitle(),
-             .imageUrl = QString::fromStdString(generation.generatedImageUrl.value_or(std::string())),
-             .thumbnail = true,
-             .running = isRunning,
-             .selected = state->currentGenerationId() == id,
-             .onTap = [guard, id] {
-                 if (guard)
-                     guard->openGenerationById(id);
-             },
-             .trailing = makeGenerationHistoryButton(state, id)});
-        row->setObjectName(QStringLiteral("studioGeneration_") + id);
-        column->addWidget(row);
-    };
-    for (const ImageGeneration& generation : running)
-        addRow(generation, true);
-    if (!running.empty())
-        column->addSpacing(4);
-    for (const ImageGeneration& generation : rest)
-        addRow(generation, false);
-    if (std::int64_t(items.size()) < controller->total()) {
-        const bool loading = controller->status() == ResourceStatus::loading;
-        auto* more = new QPushButton(loading ? s.buttons().processing() : i18n::translationsOf(parent).app().loadMore());
-        more->setObjectName(QStringLiteral("studioLoadMore"));
-        more->setProperty("variant", QStringLiteral("text"));
-        more->setEnabled(!loading);
-        if (loading)
-            more->setIcon(glyphIcon(icons::rounded("progress_activity"), RootScope::themeOf(parent).colors.primary, 16));
-        QObject::connect(more, &QPushButton::clicked, controller, [controller] { controller->startLoadMore(); });
-        column->addSpacing(8);
-        column->addWidget(more, 0, Qt::AlignHCenter);
+// The list, its rows kept by generation id: each change of the list or of the
+// studio shows new options in the same widgets. While the list reads again
+// (a record arrived) the rows last read stay; the loading and error states
+// show only when there is nothing to show yet.
+class StudioGenerationRows final : public QWidget {
+public:
+    StudioGenerationRows(ImageStudioState* state, QWidget* parent) : QWidget(parent), m_state(state)
+    {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(2);
+        QPointer<ImageStudioState> guard(state);
+        m_create = new HistoryItemWidget({.onTap = [guard] {
+                                             if (guard)
+                                                 guard->startNewGeneration();
+                                         }},
+                                         this);
+        m_create->setObjectName(QStringLiteral("studioCreateNew"));
+        m_gap = new QWidget(this);
+        m_gap->setFixedHeight(4);
+        m_more = new QPushButton(this);
+        m_more->setObjectName(QStringLiteral("studioLoadMore"));
+        m_more->setProperty("variant", QStringLiteral("text"));
+        StudioGenerationsController* controller = state->generationsController();
+        connect(m_more, &QPushButton::clicked, controller, [controller] { controller->startLoadMore(); });
+        connect(controller, &ResourceControllerBase::changed, this, &StudioGenerationRows::render);
+        connect(state, &ImageStudioState::changed, this, &StudioGenerationRows::render);
     }
-    return box;
-}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (std::exchange(m_started, true) || !m_state)
+            return;
+        // Shown under the window: its texts and theme are found from here on.
+        render();
+        m_state->generationsController()->startLoad();
+    }
+
+private:
+    void render()
+    {
+        if (!m_state || !m_started)
+            return;
+        StudioGenerationsController* controller = m_state->generationsController();
+        if (const auto& loaded = controller->items())
+            m_items = *loaded;
+        showStatus(controller->items() || !m_items.empty() ? Look::none
+                   : controller->status() == ResourceStatus::error ? Look::error
+                   : controller->status() == ResourceStatus::loading ? Look::loading
+                                                                       : Look::none);
+        const std::vector<ImageGeneration>& items = m_items;
+        const auto& s = sidebarTexts(this);
+        m_create->setOptions({.title = s.sidebar().createNew(),
+                              .selected = !m_state->currentGenerationId(),
+                              .onTap = [guard = QPointer<ImageStudioState>(m_state)] {
+                                  if (guard)
+                                      guard->startNewGeneration();
+                              }});
+        std::vector<QWidget*> order{m_create};
+        std::map<QString, HistoryItemWidget*> kept;
+        bool anyRunning = false;
+        for (const bool runningPass : {true, false}) {
+            for (const ImageGeneration& generation : items) {
+                const bool running = inProgress(m_state, generation);
+                if (running != runningPass)
+                    continue;
+                anyRunning = anyRunning || running;
+                const QString id = QString::fromStdString(generation.id);
+                if (kept.contains(id))
+                    continue;  // listed twice: shown once
+                HistoryItemWidget* row = rowFor(id);
+                QPointer<ImageStudioState> guard(m_state);
+                row->setOptions({.title = generation.displayTitle(),
+                                 .imageUrl = QString::fromStdString(generation.generatedImageUrl.value_or(std::string())),
+                                 .thumbnail = true,
+                                 .running = running,
+                                 .selected = m_state->currentGenerationId() == id,
+                                 .onTap = [guard, id] {
+                                     if (guard)
+                                         guard->openGenerationById(id);
+                                 }});
+                kept.emplace(id, row);
+                order.push_back(row);
+            }
+            if (runningPass && anyRunning)
+                order.push_back(m_gap);
+        }
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (kept.contains(it->first)) {
+                ++it;
+                continue;
+            }
+            it->second->hide();
+            it->second->deleteLater();
+            it = m_rows.erase(it);
+        }
+        const bool more = !items.empty() && std::int64_t(items.size()) < controller->total();
+        if (more) {
+            const bool loading = controller->status() == ResourceStatus::loading;
+            m_more->setText(loading ? s.buttons().processing() : i18n::translationsOf(this).app().loadMore());
+            m_more->setEnabled(!loading);
+            m_more->setIcon(loading ? glyphIcon(icons::rounded("progress_activity"), RootScope::themeOf(this).colors.primary, 16)
+                                    : QIcon());
+            order.push_back(m_more);
+        }
+        if (items.empty())
+            order.clear();
+        arrange(order);
+    }
+
+    enum class Look { none, loading, error };
+    void showStatus(Look look)
+    {
+        if (look == m_look)
+            return;
+        m_look = look;
+        delete m_status;
+        m_status = nullptr;
+        if (look == Look::error) {
+            StudioGenerationsController* controller = m_state->generationsController();
+            m_status = makeResourceErrorState([controller = QPointer<StudioGenerationsController>(controller)] {
+                if (controller)
+                    controller->startRefresh();
+            }, this);
+        } else if (look == Look::loading) {
+            m_status = makeResourceLoadingState(this);
+        }
+        if (m_status) {
+            m_column->insertWidget(0, m_status);
+            m_status->show();
+        }
+        m_order.clear();  // lay the rows out again around it
+    }
+
+    HistoryItemWidget* rowFor(const QString& id)
+    {
+        if (const auto it = m_rows.find(id); it != m_rows.end())
+            return it->second;
+        auto* row = new HistoryItemWidget({.thumbnail = true, .trailing = makeGenerationHistoryButton(m_state, id)}, this);
+        row->setObjectName(QStringLiteral("studioGeneration_") + id);
+        m_rows.emplace(id, row);
+        return row;
+    }
+
+    // Lays the widgets out in `order` (only when the order changed); the others hide.
+    void arrange(const std::vector<QWidget*>& order)
+    {
+        if (order == m_order)
+            return;
+        m_order = order;
+        while (QLayoutItem* item = m_column->takeAt(0))
+            delete item;
+        if (m_status)
+            m_column->addWidget(m_status);
+        const auto shown = [&](QWidget* widget) { return std::find(order.begin(), order.end(), widget) != order.end(); };
+        for (QWidget* widget : {static_cast<QWidget*>(m_create), m_gap, static_cast<QWidget*>(m_more)})
+            if (!shown(widget))
+                widget->hide();
+        for (auto& [id, row] : m_rows)
+            if (!shown(row))
+                row->hide();
+        for (QWidget* widget : order) {
+            if (widget == m_more) {
+                m_column->addSpacing(8);
+                m_column->addWidget(widget, 0, Qt::AlignHCenter);
+            } else {
+                m_column->addWidget(widget);
+            }
+            widget->show();
+        }
+    }
+
+    QPointer<ImageStudioState> m_state;
+    QVBoxLayout* m_column;
+    HistoryItemWidget* m_create;
+    QWidget* m_gap;
+    QPushButton* m_more;
+    std::map<QString, HistoryItemWidget*> m_rows;
+    std::vector<QWidget*> m_order;
+    std::vector<ImageGeneration> m_items;  // the last read, kept while the list reads again
+    QWidget* m_status = nullptr;
+    Look m_look = Look::none;
+    bool m_started = false;
+};
 
 // The start-edge drawer route.
 class StartDrawerRoute final : public Route {
@@ -248,25 +378,58 @@ HistoryItemWidget::HistoryItemWidget(Options options, QWidget* parent) : QWidget
         m_options.trailing->setParent(this);
 }
 
+void HistoryItemWidget::setOptions(Options options)
+{
+    if (!options.trailing)
+        options.trailing = m_options.trailing;
+    else if (options.trailing != m_options.trailing) {
+        delete m_options.trailing;
+        options.trailing->setParent(this);
+        options.trailing->show();
+    }
+    const bool same = options.title == m_options.title && options.imageUrl == m_options.imageUrl
+                      && options.thumbnail == m_options.thumbnail && options.running == m_options.running
+                      && options.selected == m_options.selected && options.trailing == m_options.trailing;
+    m_options = std::move(options);
+    if (same)
+        return;
+    placeTrailing();
+    if (isVisible())
+        followImage();
+    update();
+}
+
 void HistoryItemWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    followImage();
+}
+
+void HistoryItemWidget::followImage()
+{
     const auto& url = m_options.imageUrl;
-    if (url && !url->isEmpty() && !m_watching) {
+    if (!url || url->isEmpty())
+        return;
+    ImageCache* cache = ImageCache::of(this);
+    if (!m_watching) {
         m_watching = true;
-        ImageCache* cache = ImageCache::of(this);
         connect(cache, &ImageCache::loaded, this, [this](const QString& done) {
-            if (done == *m_options.imageUrl)
+            if (m_options.imageUrl && done == *m_options.imageUrl)
                 update();
         });
-        if (!cache->image(*url, QSize(kThumb, kThumb)) && !cache->hasFailed(*url))
-            cache->load(*url);
     }
+    if (!cache->image(*url, QSize(kThumb, kThumb)) && !cache->hasFailed(*url))
+        cache->load(*url);
 }
 
 void HistoryItemWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeTrailing();
+}
+
+void HistoryItemWidget::placeTrailing()
+{
     if (QWidget* trailing = m_options.trailing) {
         const QSize size = trailing->sizeHint().boundedTo(QSize(32, 32));
         const QRectF place = fromStart(this, width() - 6 - size.width(), (height() - size.height()) / 2.0, size.width(),
@@ -415,13 +578,7 @@ QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString&
 
 QWidget* buildStudioGenerationsList(ImageStudioState* state, QWidget* parent)
 {
-    ResourceView::Options options;
-    options.filterBuilder = [](QWidget* parent) { return new QWidget(parent); };
-    options.emptyWidget = [] { return new QWidget; };
-    options.itemBuilder = [state = QPointer<ImageStudioState>(state)](QWidget* parent) -> QWidget* {
-        return state ? buildRows(state, parent) : new QWidget(parent);
-    };
-    auto* list = new ResourceView(state->generationsController(), std::move(options), parent);
+    auto* list = new StudioGenerationRows(state, parent);
     list->setObjectName(QStringLiteral("studioGenerations"));
     return list;
 }

@@ -39,7 +39,11 @@ public:
     };
     explicit HistoryItemWidget(Options options, QWidget* parent = nullptr);
 
+    // Shows new options in place; the trailing widget stays when none is given.
+    void setOptions(Options options);
     [[nodiscard]] bool isSelected() const { return m_options.selected; }
+    [[nodiscard]] bool isRunning() const { return m_options.running; }
+    [[nodiscard]] const QString& title() const { return m_options.title; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -48,6 +52,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void followImage();
+    void placeTrailing();
+
     Options m_options;
     bool m_watching = false;
 };
@@ -76,9 +83,12 @@ private:
 [[nodiscard]] QToolButton* makeGenerationHistoryButton(ImageStudioState* state, const QString& generationId,
                                                        QWidget* parent = nullptr);
 
-// The generations list of the sidebar and the drawer (a ResourceView over the
-// state's controller): "Create new", the running rows, a 4 px gap, the rest,
-// and "Load More" while fewer than the total are loaded.
+// The generations list of the sidebar and the drawer, over the state's
+// controller (read on its first showing): "Create new", the running rows, a
+// 4 px gap, the rest, and "Load More" while fewer than the total are loaded.
+// Rows are kept by generation id and change in place as the studio and the
+// list change, and the rows last read stay while the list reads again, so an
+// open versions menu stays open.
 [[nodiscard]] QWidget* buildStudioGenerationsList(ImageStudioState* state, QWidget* parent = nullptr);
 
 // The narrow layout's navigation drawer: a tile to "/" and the generations

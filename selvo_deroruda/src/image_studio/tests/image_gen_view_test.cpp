@@ -305,6 +305,48 @@ TEST_F(ImageGenViewTest, PickingAVersionOfAnotherGenerationMakesItCurrent)
     EXPECT_EQ(state->history().pointer(), 0);
 }
 
+TEST_F(ImageGenViewTest, RowsChangeInPlaceAndAnOpenVersionsMenuOutlivesARecord)
+{
+    seedGenerations();
+    openStudio(1300, 800);
+    ASSERT_TRUE(waitFor([&] { return find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")) != nullptr; }));
+    ASSERT_TRUE(waitFor([] { return hubSaw("subscribe"); }));
+    QPointer<HistoryItemWidget> done(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")));
+    QPointer<HistoryItemWidget> running(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4601")));
+    ASSERT_TRUE(done && running);
+    EXPECT_TRUE(running->isRunning());
+    auto* button = find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600"));
+    QPointer<QMenu> menu(button->menu());
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    auto* action = qobject_cast<QWidgetAction*>(menu->actions().value(0));
+    ASSERT_NE(action, nullptr);
+    QPointer<QWidget> content(action->defaultWidget());
+
+    // The running generation's record arrives completed; the list reads again.
+    ordered_json record = *server().find("image_generations", "ig4601");
+    record["status"] = "completed";
+    record["generatedImageUrl"] = server().origin() + "/__ai/generated/ig4601-1.png";
+    server().put("image_generations", record);
+    server().broadcast(kViewChannel.toStdString(), {{"event", "updated"}, {"data", record}});
+    ASSERT_TRUE(waitFor([&] {
+        advance(500);
+        return !find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4601"))->isRunning();
+    }));
+    // And the studio itself changes.
+    ImageStudioState* state = screen->findChild<ImageStudioState*>();
+    state->openGenerationById(QStringLiteral("ig4602"));
+    ASSERT_TRUE(waitFor([&] { return find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4602"))->isSelected(); }));
+
+    EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4600")), done.data());
+    EXPECT_EQ(find<HistoryItemWidget>(QStringLiteral("studioGeneration_ig4601")), running.data());
+    EXPECT_EQ(find<QToolButton>(QStringLiteral("studioVersionsButton_ig4600")), button);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(content);
+    menu->close();
+}
+
 TEST_F(ImageGenViewTest, OutputSettingsMenuChangesTheStudioOptions)
 {
     openStudio(1300, 800);
