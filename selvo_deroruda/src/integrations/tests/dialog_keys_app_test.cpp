@@ -88,7 +88,7 @@ TEST_F(IntegrationsApp, KeysEnterInTheYouCanShopAddressChecksTheShop)
     address->setFocus();
     QTest::keyClicks(address, QStringLiteral("https://demo-shop.youcan.shop"));
     QTest::keyClick(address, Qt::Key_Return);
-    EXPECT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/actions/fetchYoucanProductsByHost").empty(); },
+    EXPECT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/actions/fetchYoucanProductsByHost").empty(); },
                           8000)) << [] {
         std::string paths;
         for (const auto& request : AppFixture::server->requests())

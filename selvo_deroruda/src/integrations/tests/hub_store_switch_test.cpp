@@ -135,6 +135,7 @@ TEST_F(IntegrationsApp, HubScreenshots)
         ASSERT_TRUE(goToHubOf(QStringLiteral("s11")));
         ASSERT_TRUE(hubShowsStore("s11"));
         spinEventLoop(600);
+        dismissRoutes();  // s11's onboarding panel
         selvo::testing::saveScreenshot(win(), QStringLiteral("hub_after_switch_s11_") + QLatin1String(language));
         ASSERT_TRUE(goToHubOf(QStringLiteral("s1")));
         ASSERT_TRUE(hubShowsStore("s1"));
