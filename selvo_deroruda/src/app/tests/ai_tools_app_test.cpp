@@ -1,6 +1,7 @@
 // The AI tools in the whole application: the agreement in front of them, and
 // the landing-page image generator's start reaching its history.
 
+#include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
@@ -47,7 +48,11 @@ protected:
     {
         RootScope* scope = application->scope();
         scope->holder<SettingsBloc>()->add(settings_event::SetLocale{QString::fromLatin1(code)});
-        ASSERT_TRUE(waitUntil([&] { return scope->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }));
+        const auto locale = *i18n::localeFromCode(QString::fromLatin1(code));
+        // The texts follow once the provider has switched too.
+        ASSERT_TRUE(waitUntil([&] {
+            return scope->language() == locale && i18n::TranslationProvider::of(window.get()).locale() == locale;
+        }));
     }
     static PreferencesStore& preferences() { return *application->scope()->holder<PreferencesStore>(); }
 
