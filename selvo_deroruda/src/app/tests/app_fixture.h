@@ -22,9 +22,15 @@ class AppFixture : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
-        server = std::make_unique<selvo::testing::StandInServer>();
+        // One server for the whole program, on one port: the SDK root keeps the
+        // address it was first given, so a repeat (--gtest_repeat) starts the
+        // application again against the same server, its demo data read afresh.
+        if (!server) {
+            server = std::make_unique<selvo::testing::StandInServer>();
+            server->start();
+        }
+        server->reset();
         server->loadSeedFolder(SELVO_SEED_DIR);
-        server->start();
         folder = std::make_unique<QTemporaryDir>();
         // A newcomer who has chosen a language once: the screens, not the chooser.
         QFile seen(folder->filePath("preferences.json"));
@@ -51,7 +57,6 @@ public:
         application.reset();
         window.reset();
         setConsolePrinter({});
-        server->stop();
     }
 
     static QStringList& console()
