@@ -141,7 +141,8 @@ void Route::open(OverlayHost* host)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!isCompleted() && QApplication::focusWidget() == this)
+                // The window's own focus: the application's is none while the window is inactive.
+                if (const QWidget* focus = window()->focusWidget(); !isCompleted() && (!focus || focus == this))
                     focusFirstField();
             },
             Qt::QueuedConnection);

@@ -64,8 +64,9 @@ TEST_F(IntegrationsApp, KeysEnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
             return false;
         }));
         QWidget* focus = nullptr;
+        // The window's own focus: after other tests the offscreen window may not be the active one.
         ASSERT_TRUE(waitUntil([&] {
-            focus = QApplication::focusWidget();
+            focus = win()->focusWidget();
             return focus && Route::of(focus) && (c.field.isEmpty() || focus->objectName() == c.field);
         })) << (focus ? focus->objectName().toStdString() : "no focus");
         if (c.done) {
