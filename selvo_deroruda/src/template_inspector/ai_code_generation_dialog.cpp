@@ -260,8 +260,14 @@ QSize AICodeGenerationDialog::sizeHint() const
 void AICodeGenerationDialog::buildComposer()
 {
     const ColorScheme& c = RootScope::themeOf(this).colors;
-    if (m_composerFrame)
+    if (m_composerFrame) {
+        // Its editor sends events while it goes: the filter must not read the
+        // half-destroyed composer then.
+        if (m_composer && m_composer->editor())
+            m_composer->editor()->removeEventFilter(this);
+        m_composer = nullptr;
         delete m_composerFrame.data();
+    }
     m_modeSwitch = nullptr;
     QList<QWidget*> leading;
     if (!createOnly()) {

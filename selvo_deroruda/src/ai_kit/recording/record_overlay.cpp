@@ -440,6 +440,15 @@ QCoro::Task<std::vector<Attachment>> recordWithOverlay(QWidget* anchor)
     co_return recorded;
 }
 
+AnchoredRecordButton::~AnchoredRecordButton()
+{
+    // The open overlay ends while this button is whole, so its answer (none)
+    // still reaches onResult; from ~QWidget's destroyed signal it would meet
+    // a button whose members are gone.
+    if (m_open)
+        m_open->abandon();
+}
+
 AnchoredRecordButton::AnchoredRecordButton(RecordOverlayDone onResult, int cornerRadius, QWidget* parent)
     : QToolButton(parent), m_onResult(std::move(onResult)), m_cornerRadius(cornerRadius)
 {

@@ -48,6 +48,9 @@ public:
     void layoutIn(const QRect& windowRect) override;
     // The release of a press that began on the circle.
     void release();
+    // Ends as when the anchor leaves the screen: the microphone released, the
+    // recording deleted, the result none.
+    void abandon();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,7 +64,6 @@ private:
     QCoro::Task<std::optional<SelvoUploadFile>> fileForUpload();
     void completeWithError(const QString& message);
     void closeWith(std::optional<std::vector<Attachment>> result);
-    void abandon();
     void releaseMicrophone();
     void watchAnchor();
     void follow();
@@ -97,6 +99,7 @@ class AnchoredRecordButton final : public QToolButton {
     Q_OBJECT
 public:
     AnchoredRecordButton(RecordOverlayDone onResult, int cornerRadius, QWidget* parent = nullptr);
+    ~AnchoredRecordButton() override;
 
 protected:
     void changeEvent(QEvent* event) override;
