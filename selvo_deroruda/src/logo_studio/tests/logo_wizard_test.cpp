@@ -122,11 +122,14 @@ public:
         }
     }
     // Lets queued snack bars show (each stays 3 s, errors 10 s) until `text` has shown.
+    // Waits for the answer that shows it (on real time) while the snack bars
+    // queued before it time out (on the test clock).
     bool snackShown(const QString& text)
     {
-        for (int i = 0; i < 12 && !snacks.join(QLatin1Char('\n')).contains(text); ++i)
+        return waitFor([&] {
             advance(3500);
-        return snacks.join(QLatin1Char('\n')).contains(text);
+            return snacks.join(QLatin1Char('\n')).contains(text);
+        });
     }
     QString badgePrice() const
     {
