@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/router/guards.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 
@@ -243,13 +244,20 @@ public:
             AppFixture::TearDownTestSuite();
     }
 
-    // The visible widgets whose name says they show an error or a placeholder.
+    // The visible widgets of the page shown (and of the dialogs over it) whose
+    // name says they show an error or a placeholder; a page being left may
+    // still slide out behind it.
     static QStringList shownFaults()
     {
         static const QRegularExpression faulty(QStringLiteral("^placeholder-|Error(State|Card|Text|Title|Message|Page)?$"));
+        Router* router = application->router();
+        QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
         QStringList faults;
         for (QWidget* widget : window->findChildren<QWidget*>()) {
             if (!widget->isVisible() || !faulty.match(widget->objectName()).hasMatch())
+                continue;
+            const bool onPage = page && (page == widget || page->isAncestorOf(widget));
+            if (!onPage && !Route::of(widget))
                 continue;
             QString text;
             if (auto* label = qobject_cast<QLabel*>(widget))
