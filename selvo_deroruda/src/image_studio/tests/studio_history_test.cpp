@@ -235,7 +235,7 @@ TEST(StudioPromptTest, ImageSizeFromHeaderBytes)
         {"webp lossy", lossy, QSize(1200, 1500)},
         {"webp lossless", padded(lossless), QSize(800, 600)},
         {"png header too short", encoded("PNG").left(24), std::nullopt},
-        {"jpeg without a frame", QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\0\0\0\0\0\0\0\0", 20), std::nullopt},
+        {"jpeg without a frame", QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\0\0\0\0\0\0\0\0", 18), std::nullopt},
         {"webp extended", padded(QByteArray("RIFF\0\0\0\0WEBPVP8X", 16)), std::nullopt},
         {"png of height 0", padded(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x04\xb0\0\0\0\0", 24)),
          std::nullopt},
