@@ -266,14 +266,13 @@ TEST_F(ConsentTest, DeclineGoesHomeAndLeavingStoresNothing)
     delete gate;
     settle();
 
-    // Leaving while it asks: the answer changes nothing.
+    // Leaving while it asks: the last page waiting for the agreement takes it
+    // away, and nothing is stored or visited.
     gate = openGate();
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate->dialog() != nullptr; }));
     QPointer<Route> dialog = gate->dialog();
     delete gate;
-    settle();
-    ASSERT_FALSE(dialog.isNull());
-    click(find<QPushButton>(QStringLiteral("aiConsentAgree")));
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return dialog.isNull() || !dialog->isVisible(); }));
     settle();
     EXPECT_FALSE(preferences->contains(QStringLiteral("ai_third_party_consent_v1")));
     EXPECT_EQ(recorded->visited.size(), 1u);
