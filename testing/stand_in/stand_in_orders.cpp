@@ -1,5 +1,6 @@
 // The orders list of the stand-in server: GET /orders honours what the app
-// sends. orderBy[column] / orderBy[direction] sort (never filter);
+// sends. orderBy[column] / orderBy[direction] sort (never filter), newest
+// first without them;
 // created_after / created_before bound the creation time; q searches the
 // customer and the id; status, tags, confirmer, products, shippingState,
 // shippingCity, deliveryService, deliveryStatus, paymentStatus, source and
@@ -188,8 +189,13 @@ void installOrdersRoutes(StandInServer& server)
                 continue;
             matched.push_back(order);
         }
-        if (const auto column = one("orderBy[column]"))
+        if (const auto column = one("orderBy[column]")) {
             sortOrders(matched, *column, ordersLower(one("orderBy[direction]").value_or("asc")) == "desc");
+        } else {
+            // The platform's own order: newest first, later additions first among equal times.
+            std::reverse(matched.begin(), matched.end());
+            sortOrders(matched, "createdAt", true);
+        }
 
         const int perPage = limit > 0 ? limit : 20;
         ordered_json data = ordered_json::array();

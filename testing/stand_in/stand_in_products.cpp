@@ -3,7 +3,8 @@
 // createdBefore (ISO-8601 bounds) or, in their place, braxo (a query tree over
 // the product fields, read through the query-tree model, with its "ordering"),
 // q (a part of the name, SKU or slug, ignoring case) and page / limit (20 by
-// default); each product carries its
+// default), newest first unless the query tree's ordering or sort ("-updatedAt")
+// asks another order; each product carries its
 // 8-day orders report "lor" only when with=lor is asked (the seeded one, or one
 // made up from its id). GET /stores/<id>/products/<id>/analytics/lor answers
 // that report alone.
@@ -255,6 +256,31 @@ void installProductsRoutes(StandInServer& server)
                     continue;
             }
             matched.push_back(product);
+        }
+        // "sort" names the fields to order by, a leading "-" for descending
+        // ("-updatedAt"); it reads as the query tree's ordering.
+        if (const auto sort = one("sort"); sort && ordering.empty()) {
+            std::size_t from = 0;
+            while (from < sort->size()) {
+                const std::size_t comma = std::min(sort->find(',', from), sort->size());
+                std::string field = sort->substr(from, comma - from);
+                const bool descending = !field.empty() && field[0] == '-';
+                if (descending || (!field.empty() && field[0] == '+'))
+                    field.erase(0, 1);
+                if (!field.empty())
+                    ordering.push_back({{"field", field}, {"dir", descending ? "desc" : "asc"}});
+                from = comma + 1;
+            }
+        }
+        // The platform's own order unless the request asks another: newest
+        // first (later additions first among equal times, undated ones last).
+        if (ordering.empty()) {
+            std::reverse(matched.begin(), matched.end());
+            std::stable_sort(matched.begin(), matched.end(), [](const ordered_json& a, const ordered_json& b) {
+                const auto ta = standInInstant(productsText(a, "createdAt"));
+                const auto tb = standInInstant(productsText(b, "createdAt"));
+                return ta && (!tb || *ta > *tb);
+            });
         }
         for (auto order = ordering.rbegin(); order != ordering.rend(); ++order) {
             if (!order->is_object() || !(*order)["field"].is_string())

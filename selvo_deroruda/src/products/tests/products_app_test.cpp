@@ -118,6 +118,15 @@ bool hasProduct(MerchantStoreProductsView* view, const std::string& id)
     return false;
 }
 
+ProductStatus statusOf(MerchantStoreProductsView* view, const std::string& id)
+{
+    for (const auto& p : *view->products())
+        if (p.id == id)
+            return p.status;
+    ADD_FAILURE() << id << " is not listed";
+    return {};
+}
+
 void clickAt(QWidget* widget, QPoint point)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, point);
@@ -234,7 +243,7 @@ TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)
     auto* field = view->findChild<QLineEdit*>(QStringLiteral("productsSearchField"));
     ASSERT_NE(field, nullptr);
     server->clearLog();
-    QTest::keyClicks(field, QStringLiteral("robe"));
+    QTest::keyClicks(field, QStringLiteral("kabyle"));
     pause(500);
     EXPECT_TRUE(productLists().empty());
     const std::optional<std::vector<Product>> narrowed = view->filteredProducts();
@@ -242,14 +251,14 @@ TEST_F(AppFixture, ProductsSearchNarrowsAtOnceAndReloadsAfterEnter)
     std::vector<std::string> ids;
     for (const auto& p : *narrowed)
         ids.push_back(p.id);
-    EXPECT_EQ(ids, std::vector<std::string>{"p3"});
+    EXPECT_EQ(ids, std::vector<std::string>{"p24"});  // "Robe kabyle" is not loaded yet
     ASSERT_TRUE(waitUntil([&] { return view->rows()->displayedIds() == ids; }));
 
     QTest::keyClick(field, Qt::Key_Return);
     pause(200);
     EXPECT_TRUE(productLists().empty());  // 350 ms after Enter
     ASSERT_TRUE(waitUntil([] { return productLists().size() == 1; }));
-    EXPECT_EQ(productLists()[0].queryValues("q"), std::vector<std::string>{"robe"});
+    EXPECT_EQ(productLists()[0].queryValues("q"), std::vector<std::string>{"kabyle"});
     EXPECT_TRUE(productLists()[0].queryValues("page").empty());
 
     field->clear();  // an emptied field reloads on Enter
@@ -332,50 +341,50 @@ TEST_F(AppFixture, ProductsStatusChangeSendsOnlyStoreAndStatus)
     SnackTexts snacks;
     server->clearLog();
     // The current status sends nothing.
-    clickPart(view, "p1", RowPart::status);
+    clickPart(view, "p24", RowPart::status);
     choose(openMenu(), "status_published");
     pause(400);
-    EXPECT_TRUE(server->requests("PUT", "/products/p1").empty());
+    EXPECT_TRUE(server->requests("PUT", "/products/p24").empty());
 
-    clickPart(view, "p1", RowPart::status);
+    clickPart(view, "p24", RowPart::status);
     choose(openMenu(), "status_unlisted");
-    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p1").size() == 1; }));
-    EXPECT_EQ(server->requests("PUT", "/products/p1")[0].body, R"({"storeId":"s1","status":"unlisted"})");
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p24").size() == 1; }));
+    EXPECT_EQ(server->requests("PUT", "/products/p24")[0].body, R"({"storeId":"s1","status":"unlisted"})");
     ASSERT_TRUE(snacks.waitFor(QStringLiteral("Status updated to unlisted")));
     // The repository's update reaches the row that the next click reads.
     ASSERT_TRUE(waitUntil([&] {
-        return view->products()->front().status == ProductStatus::unlisted && !view->rows()->isSyncScheduled();
+        return statusOf(view, "p24") == ProductStatus::unlisted && !view->rows()->isSyncScheduled();
     }));
-    clickPart(view, "p1", RowPart::status);
+    clickPart(view, "p24", RowPart::status);
     choose(openMenu(), "status_published");
-    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p1").size() == 2; }));
-    ASSERT_TRUE(waitUntil([&] { return view->products()->front().status == ProductStatus::published; }));
+    ASSERT_TRUE(waitUntil([] { return server->requests("PUT", "/products/p24").size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::published; }));
     SnackTexts::skip();
 }
 
 TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
 {
     useLanguage("en");
-    const ordered_json kept = *server->find("products", "p16");
+    const ordered_json kept = *server->find("products", "p48");
     MerchantStoreProductsView* view = openProducts();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(hasProduct(view, "p16"));
-    clickPart(view, "p16", RowPart::selection);
-    clickPart(view, "p1", RowPart::selection);
-    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{"p1", "p16"}));
+    ASSERT_TRUE(hasProduct(view, "p48"));
+    clickPart(view, "p48", RowPart::selection);
+    clickPart(view, "p24", RowPart::selection);
+    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{"p24", "p48"}));
     // An update of a selected row keeps it selected.
     server->clearLog();
-    clickPart(view, "p1", RowPart::status);
+    clickPart(view, "p24", RowPart::status);
     choose(openMenu(), "status_draft");
-    ASSERT_TRUE(waitUntil([&] { return view->products()->front().status == ProductStatus::draft; }));
-    EXPECT_EQ(view->selectedIds().count("p1"), 1u);
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::draft; }));
+    EXPECT_EQ(view->selectedIds().count("p24"), 1u);
     shoot(QStringLiteral("products_list_selected_en"));
 
     SnackTexts snacks;
     // A rejection keeps the dialog with its messages once.
-    server->script("DELETE", "/products/p16",
+    server->script("DELETE", "/products/p48",
                    selvo::testing::Answer::json(422, {{"errors", ordered_json::array({{{"message", "In use"}}})}}), 1);
-    clickPart(view, "p16", RowPart::actions);
+    clickPart(view, "p48", RowPart::actions);
     QMenu* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     shoot(QStringLiteral("products_row_menu_en"));
@@ -383,11 +392,11 @@ TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
     FormDialog* dialog = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (dialog = visible<FormDialog>(QStringLiteral("deleteProductDialog"))) != nullptr; }));
     EXPECT_EQ(visible<QLabel>(QStringLiteral("deleteProductText"))->text(),
-              QStringLiteral("Are you sure you want to delete the product \"Foulard en soie\"?\nThis action is final and cannot be undone."));
+              QStringLiteral("Are you sure you want to delete the product \"Ceinture en cuir\"?\nThis action is final and cannot be undone."));
     shoot(QStringLiteral("products_delete_dialog_en"));
     const qint64 submitted = QDateTime::currentMSecsSinceEpoch();
     dialog->submit();
-    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p16").size() == 1; }, 4000));
+    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p48").size() == 1; }, 4000));
     EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - submitted, 1000);
     ASSERT_TRUE(waitUntil([&] { return dialog->status() == FutureStatus::error; }));
     EXPECT_TRUE(dialog->isVisible());
@@ -395,18 +404,18 @@ TEST_F(AppFixture, ProductsSelectionIsKeptByIdAndADeleteWaitsASecond)
     for (auto* label : dialog->findChildren<QLabel*>())
         shown += label->isVisible() && label->text().contains(QStringLiteral("In use")) ? 1 : 0;
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(hasProduct(view, "p16"));
+    EXPECT_TRUE(hasProduct(view, "p48"));
 
     dialog->submit();
-    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p16").size() == 2; }, 4000));
-    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product \"Foulard en soie\" deleted successfully")));
-    EXPECT_FALSE(hasProduct(view, "p16"));
-    EXPECT_EQ(view->selectedIds(), std::set<std::string>{"p1"});
+    ASSERT_TRUE(waitUntil([] { return server->requests("DELETE", "/products/p48").size() == 2; }, 4000));
+    ASSERT_TRUE(snacks.waitFor(QStringLiteral("Product \"Ceinture en cuir\" deleted successfully")));
+    EXPECT_FALSE(hasProduct(view, "p48"));
+    EXPECT_EQ(view->selectedIds(), std::set<std::string>{"p24"});
     ASSERT_TRUE(waitUntil([] { return openRoute() == nullptr; }));
     SnackTexts::skip();
-    clickPart(view, "p1", RowPart::status);
+    clickPart(view, "p24", RowPart::status);
     choose(openMenu(), "status_published");
-    ASSERT_TRUE(waitUntil([&] { return view->products()->front().status == ProductStatus::published; }));
+    ASSERT_TRUE(waitUntil([&] { return statusOf(view, "p24") == ProductStatus::published; }));
     SnackTexts::skip();
     server->put("products", kept);
 }
@@ -415,7 +424,7 @@ TEST_F(AppFixture, ProductsVoiceOverOpensTheToolWithTheProduct)
 {
     MerchantStoreProductsView* view = openProducts();
     ASSERT_NE(view, nullptr);
-    clickPart(view, "p3", RowPart::actions);
+    clickPart(view, "p20", RowPart::actions);
     choose(openMenu(), "menu_createVoiceOver");
     ASSERT_TRUE(landsOn(QStringLiteral("/tools/voiceGen")));
     const RouterState* state = application->router()->currentState();
@@ -424,7 +433,7 @@ TEST_F(AppFixture, ProductsVoiceOverOpensTheToolWithTheProduct)
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->dump(),
               std::string(R"({"initialPrompt":")") + products_list::kVoiceOverPrompt
-                  + R"(","initialStoreId":"s1","initialProductId":"p3","initialStoreName":"Boutique Nour","initialProductName":"Robe kabyle"})");
+                  + R"(","initialStoreId":"s1","initialProductId":"p20","initialStoreName":"Boutique Nour","initialProductName":"Plateau en cuivre"})");
 }
 
 TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
@@ -440,7 +449,7 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
     SnackTexts snacks;
     server->clearLog();
     server->script("POST", "/products", selvo::testing::Answer::json(500, {{"message", "Server Error"}}), 1);
-    clickPart(view, "p3", RowPart::actions);
+    clickPart(view, "p20", RowPart::actions);
     choose(openMenu(), "menu_copyProduct");
     ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; }));
     auto* paste = visible<QPushButton>(QStringLiteral("copyPaste"));
@@ -455,7 +464,7 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
     ASSERT_TRUE(waitUntil([] { return server->requests("POST", "/products").size() == 3; }, 8000));
     const auto posts = server->requests("POST", "/products");
     std::set<std::string> slugs;
-    const QRegularExpression pattern(QStringLiteral("^robe-kabyle-[a-z][a-z0-9]{7}$"));
+    const QRegularExpression pattern(QStringLiteral("^plateau-en-cuivre-[a-z][a-z0-9]{7}$"));
     const std::string stores[] = {"s2", "s6", "s7"};
     for (std::size_t i = 0; i < posts.size(); ++i) {
         const ordered_json body = posts[i].json();
@@ -464,7 +473,7 @@ TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
         EXPECT_TRUE(body["id"].is_null());
         EXPECT_TRUE(body["categoryId"].is_null());
         EXPECT_TRUE(body["shippingPriceId"].is_null());
-        EXPECT_EQ(body["metadata"]["copiedFrom"], "p3");
+        EXPECT_EQ(body["metadata"]["copiedFrom"], "p20");
         EXPECT_TRUE(pattern.match(QString::fromStdString(body["slug"].get<std::string>())).hasMatch()) << body["slug"];
         slugs.insert(body["slug"].get<std::string>());
     }
@@ -482,7 +491,7 @@ TEST_F(AppFixture, ProductsEmbedCodeIsCopiedAndUnsafeSizesAreRefused)
     useLanguage("en");
     MerchantStoreProductsView* view = openProducts();
     ASSERT_NE(view, nullptr);
-    clickPart(view, "p3", RowPart::actions);
+    clickPart(view, "p20", RowPart::actions);
     choose(openMenu(), "menu_copyEmbedCode");
     QPushButton* copy = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (copy = visible<QPushButton>(QStringLiteral("embedCopyCode"))) != nullptr; }));
@@ -500,7 +509,7 @@ TEST_F(AppFixture, ProductsEmbedCodeIsCopiedAndUnsafeSizesAreRefused)
     EXPECT_EQ(lines[1], QStringLiteral("<script src=\"https://nour.") + QString::fromUtf8(kStorefrontDomain.data(), qsizetype(kStorefrontDomain.size()))
                             + QStringLiteral("/embed.js\"></script>"));
     EXPECT_EQ(lines[4], QStringLiteral("<sv-embed "));
-    EXPECT_EQ(lines[5], QStringLiteral("  product-id=\"p3\""));
+    EXPECT_EQ(lines[5], QStringLiteral("  product-id=\"p20\""));
     EXPECT_EQ(lines[6], QStringLiteral("  height=\"700px\""));
     EXPECT_EQ(lines[7], QStringLiteral("  width=\"100%\""));
     EXPECT_EQ(lines[8], QStringLiteral("  theme=\"light\""));
@@ -525,9 +534,9 @@ TEST_F(AppFixture, ProductsPickerModeHandsTheTappedProductBack)
     std::optional<std::string> picked;
     QObject::connect(picker, &MerchantStoreProductsView::productPicked, [&](const Product& p) { picked = p.id; });
     EXPECT_FALSE(picker->findChild<QPushButton*>(QStringLiteral("addProductButton"))->isVisible());
-    clickPart(picker, "p2", RowPart::row);
+    clickPart(picker, "p36", RowPart::row);
     ASSERT_TRUE(picked);
-    EXPECT_EQ(*picked, "p2");
+    EXPECT_EQ(*picked, "p36");
     ASSERT_TRUE(waitUntil([&] { return !router.canPop(); }));
 }
 
@@ -580,10 +589,10 @@ TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
         shoot(QStringLiteral("products_list_narrow_") + suffix);
         window->resize(1280, 760);
         pause(300);
-        clickPart(view, "p2", RowPart::selection);
+        clickPart(view, "p36", RowPart::selection);
         shoot(QStringLiteral("products_list_selected_") + suffix);
-        clickPart(view, "p2", RowPart::selection);
-        clickPart(view, "p3", RowPart::actions);
+        clickPart(view, "p36", RowPart::selection);
+        clickPart(view, "p20", RowPart::actions);
         QMenu* menu = openMenu();
         ASSERT_NE(menu, nullptr);
         pause(300);
@@ -592,19 +601,19 @@ TEST_F(AppFixture, ProductsScreenshotsInThreeLanguages)
         pause(400);
         shoot(QStringLiteral("products_delete_dialog_") + suffix);
         closeRoutes();
-        clickPart(view, "p3", RowPart::actions);
+        clickPart(view, "p20", RowPart::actions);
         choose(openMenu(), "menu_copyProduct");
         waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s6")) != nullptr; });
         if (auto* box = visible<QCheckBox>(QStringLiteral("copyStore_s6")))
             QTest::mouseClick(box, Qt::LeftButton);
         shoot(QStringLiteral("products_copy_dialog_") + suffix);
         closeRoutes();
-        clickPart(view, "p3", RowPart::actions);
+        clickPart(view, "p20", RowPart::actions);
         choose(openMenu(), "menu_copyEmbedCode");
         pause(400);
         shoot(QStringLiteral("products_embed_dialog_") + suffix);
         closeRoutes();
-        clickPart(view, "p3", RowPart::status);
+        clickPart(view, "p20", RowPart::status);
         QMenu* status = openMenu();
         pause(300);
         if (status)

@@ -305,12 +305,12 @@ TEST_F(AppFixture, ProductsStandInEvaluatesTheReadyMadeTrees)
         return ids;
     };
     using Ids = std::vector<std::string>;
-    EXPECT_EQ(idsUnder("ready_with_media"), (Ids{"p160", "p161", "p162", "p166"}));
-    EXPECT_EQ(idsUnder("ready_without_media"), (Ids{"p163", "p164", "p165"}));
+    EXPECT_EQ(idsUnder("ready_with_media"), (Ids{"p166", "p162", "p161", "p160"}));  // newest first
+    EXPECT_EQ(idsUnder("ready_without_media"), (Ids{"p165", "p164", "p163"}));
     EXPECT_EQ(idsUnder("ready_out_of_stock"), Ids{"p160"});
     EXPECT_EQ(idsUnder("ready_low_stock"), Ids{"p161"});
     EXPECT_EQ(idsUnder("ready_best_sellers"), (Ids{"p162", "p161", "p160", "p165", "p163", "p166"}));  // by sold, descending
-    EXPECT_EQ(idsUnder("ready_service"), (Ids{"p163", "p164"}));
+    EXPECT_EQ(idsUnder("ready_service"), (Ids{"p164", "p163"}));
     view->updateFilters({});
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
 }
@@ -414,7 +414,7 @@ TEST_F(AppFixture, ProductsBulkDeleteGoesOnWithTheRestAfterAFailure)
         return ids;
     };
     // Cancel sends nothing and keeps the selection.
-    view->setSelection({"p3"});
+    view->setSelection({"p20"});
     server->clearLog();
     bulkDeleteProducts(view->bulkHost());
     answerDialog("deleteDialogCancel");
@@ -423,25 +423,25 @@ TEST_F(AppFixture, ProductsBulkDeleteGoesOnWithTheRestAfterAFailure)
     EXPECT_EQ(view->selectedIds().size(), 1u);
 
     // The answers are scripted: the seeded products stay for the other tests.
-    view->setSelection({"p5", "p6", "p8"});
-    server->script("DELETE", "/products/p5", Answer::json(200, ordered_json::object()), 1);
-    server->script("DELETE", "/products/p6", Answer::json(500, {{"message", "Down"}}), 1);
+    view->setSelection({"p24", "p36", "p47"});
+    server->script("DELETE", "/products/p24", Answer::json(200, ordered_json::object()), 1);
+    server->script("DELETE", "/products/p36", Answer::json(500, {{"message", "Down"}}), 1);
     bulkDeleteProducts(view->bulkHost());
     answerDialog("deleteDialogConfirm");
     ASSERT_TRUE(snackShows(QStringLiteral("Failed to delete products: ")));
-    EXPECT_EQ(deletes(), (std::vector<std::string>{"p5", "p6"}));
-    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{"p6", "p8"}));
-    EXPECT_EQ(std::count_if(view->products()->begin(), view->products()->end(), [](const Product& p) { return p.id == "p5"; }), 0);
+    EXPECT_EQ(deletes(), (std::vector<std::string>{"p24", "p36"}));
+    EXPECT_EQ(view->selectedIds(), (std::set<std::string>{"p36", "p47"}));
+    EXPECT_EQ(std::count_if(view->products()->begin(), view->products()->end(), [](const Product& p) { return p.id == "p24"; }), 0);
     dropSnacks();
 
     // Again: the rest only; a 404 counts as deleted.
     server->clearLog();
-    server->script("DELETE", "/products/p6", Answer::json(200, ordered_json::object()), 1);
-    server->script("DELETE", "/products/p8", Answer::json(404, {{"message", "Resource not found"}}), 1);
+    server->script("DELETE", "/products/p36", Answer::json(200, ordered_json::object()), 1);
+    server->script("DELETE", "/products/p47", Answer::json(404, {{"message", "Resource not found"}}), 1);
     bulkDeleteProducts(view->bulkHost());
     answerDialog("deleteDialogConfirm");
     ASSERT_TRUE(snackShows(QStringLiteral("Products deleted successfully")));
-    EXPECT_EQ(deletes(), (std::vector<std::string>{"p6", "p8"}));
+    EXPECT_EQ(deletes(), (std::vector<std::string>{"p36", "p47"}));
     EXPECT_TRUE(view->selectedIds().empty());
     dropSnacks();
 }
@@ -592,7 +592,7 @@ TEST_F(AppFixture, ProductsFilterAreaScreenshotsInThreeLanguages)
         }
 
         // The bulk bar.
-        view->setSelection({"p1", "p2", "p3"});
+        view->setSelection({"p39", "p27", "p38"});
         shootNow(QStringLiteral("products_bulk_bar_") + suffix);
         view->setSelection({});
 

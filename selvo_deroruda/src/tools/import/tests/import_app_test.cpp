@@ -8,6 +8,8 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/products/merchant_store_products_view.h"
+#include "selvo_deroruda/src/products/product_rows_view.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/tools/import/foorweb_import.h"
 #include "selvo_deroruda/src/tools/import/foorweb_view.h"
@@ -985,6 +987,49 @@ TEST_F(ImportApp, LightfunnelsWizardChecksLinksAndImportsTheChosenProduct)
         EXPECT_EQ(body["offers"][0]["price"].dump(), "4680.0");
         EXPECT_EQ(body["variant"]["options"][0]["value"], 0xFFDEC496LL);
     }
+}
+
+
+// Imported products are where the merchant looks next: on top of the store's
+// products list opened anew (more than a page of them), and found by a search.
+TEST_F(ImportApp, ImportedProductsLeadTheListOpenedAnewAndASearchFindsThem)
+{
+    std::size_t before = 0;
+    for (const auto& product : server->items("products"))
+        before += product.value("storeId", "") == "s1";
+    ASSERT_GT(before, 20u);
+
+    YouCanImportProvider provider;
+    runTask(provider.fetchProducts(QStringLiteral("my-shop.youcan.shop")));
+    ASSERT_GE(provider.products().size(), 2u);
+    provider.toggleProductSelection(QString::fromStdString(provider.products()[0].id));
+    provider.toggleProductSelection(QString::fromStdString(provider.products()[1].id));
+    runTask(provider.importProducts(QStringLiteral("s1")));
+    ASSERT_EQ(provider.importedCount(), 2);
+    std::vector<std::string> imported;  // newest first
+    const auto all = server->items("products");
+    for (auto it = all.rbegin(); it != all.rend() && imported.size() < 2; ++it)
+        imported.push_back(it->value("id", ""));
+    const QString firstName = QString::fromStdString(provider.products()[0].name);
+
+    auto* view = open<MerchantStoreProductsView>(QStringLiteral("/stores/s1/products"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return view->rows()->displayedIds().size() >= 2; }, 8000));
+    const std::vector<std::string> shown = view->rows()->displayedIds();
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2), imported);
+
+    // A search submitted with Enter asks the server, beyond the loaded rows.
+    auto* field = view->findChild<QLineEdit*>(QStringLiteral("productsSearchField"));
+    ASSERT_NE(field, nullptr);
+    server->clearLog();
+    QTest::keyClicks(field, firstName);
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("GET", "/products").empty(); }));
+    EXPECT_EQ(server->requests("GET", "/products").back().queryValues("q"), std::vector<std::string>{firstName.toStdString()});
+    EXPECT_TRUE(waitUntil([&] {
+        const auto rows = view->rows()->displayedIds();
+        return !rows.empty() && rows.front() == imported.back();
+    }, 8000));
 }
 
 }  // namespace
