@@ -879,13 +879,31 @@ void DuplicateMenuAnchor::setActions(std::function<void()> onDuplicateInPlace,
     m_copyToPage = std::move(onCopyToPage);
 }
 
+namespace {
+
+// The menu's ground, painted rather than filled: an auto-filled (opaque)
+// widget inside the menu's scaled panel makes Qt skip the panel when it
+// repaints the window, so the open menu would never show.
+class DuplicateMenuSurface final : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter(this).fillRect(rect(), palette().window());
+        QFrame::paintEvent(event);
+    }
+};
+
+}  // namespace
+
 QWidget* DuplicateMenuAnchor::buildContent()
 {
     const auto& t = RootScope::translationsOf(this).templateEditor();
     const Theme& theme = RootScope::themeOf(this);
-    auto* content = new QFrame;
+    auto* content = new DuplicateMenuSurface;
     content->setObjectName(QStringLiteral("duplicateMenu"));
-    content->setAutoFillBackground(true);
     content->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(6, 6, 6, 6);

@@ -30,7 +30,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 #include <array>
 #include <functional>
@@ -418,6 +420,55 @@ TEST_F(EditorCanvasTest, Screenshots)
         settle();
         shot(QStringLiteral("canvas_catalogue_%1").arg(code));
     }
+}
+
+
+TEST_F(EditorCanvasTest, DuplicateMenuShowsInWhatTheWindowShowsAndClosesOnAClickOutside)
+{
+    // What the window really shows (its backing store), not a fresh render of
+    // the widgets: a menu panel Qt never repaints passes every grab().
+    openEditor(1280);
+    ComponentCard* card = viewport()->tile("hero_promo")->card();
+    scrollTo(card);
+    settle();
+    const auto shown = [this] { return window->screen()->grabWindow(window->winId()).toImage(); };
+    const auto changedShare = [](const QImage& a, const QImage& b, const QRect& box) {
+        int changed = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                changed += a.pixel(x, y) != b.pixel(x, y);
+        return double(changed) / double(box.width() * box.height());
+    };
+    ASSERT_TRUE(waitFor([&] { return !shown().isNull(); }));
+    QTest::qWait(50);  // the last frame of the scroll reaches the window
+    const QImage before = shown();
+
+    pointerClick(card, card->actionRect(ComponentCard::Action::duplicate).center());
+    auto* panel = window->findChild<QWidget*>(QStringLiteral("menuPanel"));
+    auto* inPlace = window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace"));
+    ASSERT_TRUE(panel && inPlace);
+    EXPECT_TRUE(panel->isVisible());
+    const QRect box(panel->mapTo(window.get(), QPoint()), panel->size());
+    EXPECT_FALSE(box.isEmpty());
+    EXPECT_TRUE(window->rect().contains(box));
+    // Under its button, at the end side.
+    const QRect button(card->mapTo(window.get(), card->actionRect(ComponentCard::Action::duplicate).topLeft()),
+                       card->actionRect(ComponentCard::Action::duplicate).size());
+    EXPECT_NEAR(box.top(), button.bottom() + 1, 2);
+    EXPECT_NEAR(box.right(), button.right(), 2);
+    EXPECT_TRUE(waitFor([&] { return changedShare(before, shown(), box) > 0.3; }, 3000))
+        << "the entries are drawn in the window";
+    const QRect entry(inPlace->mapTo(window.get(), QPoint()), inPlace->size());
+    EXPECT_GT(changedShare(before, shown(), entry), 0.05) << "the first entry's label is drawn";
+
+    // A click outside closes it and takes the layer away; the card takes clicks again.
+    pointerClick(window.get(), QPoint(20, window->height() - 20));
+    EXPECT_TRUE(waitFor([&] { return !window->findChild<QWidget*>(QStringLiteral("menuOverlay")); }, 3000));
+    EXPECT_EQ(card->duplicateMenu(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return changedShare(before, shown(), box) < 0.05; }, 3000)) << "the panel is gone from the window";
+    pointerClick(card, card->actionRect(ComponentCard::Action::duplicate).center());
+    ASSERT_NE(card->duplicateMenu(), nullptr);
+    EXPECT_TRUE(card->duplicateMenu()->menuController()->isOpen());
 }
 
 }  // namespace
