@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/app/build_config.h"
 #include "selvo_deroruda/src/app/main_log.h"
 #include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/screens.h"
 #include "selvo_deroruda/src/app/zoom_canvas.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/platform/app_links.h"
@@ -167,6 +168,7 @@ Application::Application(SelvoEngineHost* host, Options options, QObject* parent
 {
     for (int i = 0; host && i < host->argc; ++i)
         m_arguments << QString::fromUtf8(host->argv[i]);
+    screens::useTemplateHost(m_options.templateHost);
 }
 
 Application::~Application()
@@ -237,7 +239,7 @@ QCoro::Task<> Application::body()
         co_return;
     const QString baseUrl = m_options.apiBaseUrl.isEmpty() ? getSelvoApiBaseUrl() : m_options.apiBaseUrl;
     qCInfo(lcConfig).noquote() << "api" << baseUrl << "storefront" << build::storefrontDomain << "storage"
-                               << QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())) << "templates" << build::templateHost << "webApp"
+                               << QString::fromUtf8(kStorageBaseUrl.data(), qsizetype(kStorageBaseUrl.size())) << "templates" << screens::templateHost() << "webApp"
                                << build::webAppHost;
     auto pushTokenSource = [push = QPointer<PushMessaging>(push)]() -> QCoro::Task<std::optional<QString>> {
         if (!push)
@@ -298,8 +300,8 @@ void Application::mount()
     installProductImageWizard(m_scope);
     installRecordAudioDialog();
     installProductBodyExtensions(*productEditor);
-    installProductTemplateExtensions(*productEditor, QString::fromUtf8(build::templateHost));
-    installLandingPageTabs(*productEditor, QString::fromUtf8(build::templateHost));
+    installProductTemplateExtensions(*productEditor, screens::templateHost());
+    installLandingPageTabs(*productEditor, screens::templateHost());
 
     ConfigProviderWidget::install(m_scope);
     auto* auth = m_scope->addHolder(new AuthBloc(m_scope->holder<PushMessaging>()));

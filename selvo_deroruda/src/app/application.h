@@ -30,6 +30,7 @@ public:
     struct Options {
         QString preferencesFile;  // empty: the user's configuration folder
         QString apiBaseUrl;       // empty: getSelvoApiBaseUrl()
+        QString templateHost;     // empty: the build's template service
     };
 
     Application(SelvoEngineHost* host, Options options, QObject* parent = nullptr);

@@ -32,6 +32,25 @@
 
 namespace selvo::ui::screens {
 
+namespace {
+QString& templateHostSetting()
+{
+    static QString host = QString::fromUtf8(build::templateHost);
+    return host;
+}
+}  // namespace
+
+void useTemplateHost(const QString& host)
+{
+    templateHostSetting() = host.isEmpty() ? QString::fromUtf8(build::templateHost) : host;
+}
+
+QString templateHost()
+{
+    return templateHostSetting();
+}
+
+
 ScreenBuilder auth()
 {
     return [](const RouterState& state, QWidget* parent) {
@@ -193,7 +212,7 @@ ScreenBuilder landingPageEditor()
 {
     return [](const RouterState& state, QWidget* parent) {
         return createProductLandingPageEditorScreen(state.param(QStringLiteral("pageId")), state.extra,
-                                                    QString::fromUtf8(build::templateHost), parent);
+                                                    templateHost(), parent);
     };
 }
 
@@ -201,7 +220,7 @@ ScreenBuilder templateEditor()
 {
     return [](const RouterState& state, QWidget* parent) -> QWidget* {
         return new TemplateEditorView(
-            TemplateEditorView::StoreRoute{state.param(QStringLiteral("storeId")), QString::fromUtf8(build::templateHost)},
+            TemplateEditorView::StoreRoute{state.param(QStringLiteral("storeId")), templateHost()},
             parent);
     };
 }

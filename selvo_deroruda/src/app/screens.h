@@ -6,6 +6,12 @@
 // finished screen into its route.
 namespace selvo::ui::screens {
 
+// The template service's address the template screens use: the build's own
+// unless the application was started with another (tests point it at their
+// stand-in server).
+void useTemplateHost(const QString& host);
+[[nodiscard]] QString templateHost();
+
 [[nodiscard]] ScreenBuilder auth();
 [[nodiscard]] ScreenBuilder storesHome();
 [[nodiscard]] ScreenBuilder inviteAcceptance();

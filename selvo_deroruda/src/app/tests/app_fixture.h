@@ -46,7 +46,8 @@ public:
             window->show();
         }, [](void*, int) {}, nullptr, nullptr};
         application = std::make_unique<Application>(
-            host.get(), Application::Options{folder->filePath("preferences.json"), QString::fromStdString(server->apiBase())});
+            host.get(), Application::Options{folder->filePath("preferences.json"), QString::fromStdString(server->apiBase()),
+                                 QString::fromStdString(server->origin())});
         application->start();
         const bool started = selvo::testing::waitUntil(
             [] { return application->router() && !application->router()->location().isEmpty(); }, 10000);

@@ -62,9 +62,9 @@ const std::map<QString, QString> kGuardRedirects = {
 // is skipped with its reason until the mend lands (then take it out).
 const std::map<QString, const char*> kKnownFaults = {
     {QStringLiteral("/stores/s1/productLandingPages/lp1|en"),
-     "the landing page editor opened first shows its template error (reported to the lead)"},
+     "the landing page editor refuses the template service's numeric schema version (reported to the lead)"},
     {QStringLiteral("/stores/s1/productLandingPages/lp1|ar"),
-     "the landing page editor opened first shows its template error (reported to the lead)"},
+     "the landing page editor refuses the template service's numeric schema version (reported to the lead)"},
     {QStringLiteral("/stores/s1/products/p1/report|ar"),
      "the product report sometimes crashes when the program ends (reported to the lead)"},
 };
