@@ -181,13 +181,13 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
     showSuccessSnackBar(opener, saved);
 }
 
-CarrierOverview carrierOverviewOf(const CarrierCardSpec& spec, const QWidget* card)
+CarrierOverview carrierOverviewOf(const CarrierCardSpec& kind, const QWidget* card)
 {
-    const CarrierView view = spec.view(card);
+    const CarrierView view = kind.view(card);
     CarrierOverview overview;
-    overview.name = spec.name;
-    overview.state = spec.state;
-    overview.logo = [logo = spec.logo](CarrierState state) { return logo(nullptr, state, 48); };
+    overview.name = kind.name;
+    overview.state = kind.state;
+    overview.logo = [logo = kind.logo](CarrierState state) { return logo(nullptr, state, 48); };
     overview.title = view.title;
     overview.description = view.description;
     overview.connectLabel = view.connect.label;

@@ -56,11 +56,11 @@ struct CarrierOverview final {
 
 void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview overview);
 
-// The overview of a card in the card's language: the spec's name, state and
+// The overview of a card in the card's language: the card kind's name, state and
 // logo, the view's title, description and connect action, and its "Settings"
 // and "Disconnect" labels with the settings action; the caller adds the tiles
 // and the panel's disconnect.
-[[nodiscard]] CarrierOverview carrierOverviewOf(const CarrierCardSpec& spec, const QWidget* card);
+[[nodiscard]] CarrierOverview carrierOverviewOf(const CarrierCardSpec& kind, const QWidget* card);
 
 // The frame of a carrier's settings panel on `content`: the title and subtitle,
 // `form` in a scroll area, and the footer card of "Run setup wizard", its note
