@@ -285,7 +285,12 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
         }
         if (!guard)
             co_return;
-        emitState(m_state.copyWith({.status = ReraviriStoresStatus::loaded,
+        // A find that ran meanwhile (a store opened from the list before it
+        // came) keeps its status and the list takes its fresher store.
+        const bool overtaken = m_state.status != ReraviriStoresStatus::loading;
+        if (overtaken && m_state.store)
+            stores = replaced(std::move(stores), *m_state.store, false);
+        emitState(m_state.copyWith({.status = overtaken ? m_state.status : ReraviriStoresStatus::loaded,
                                     .stores = std::move(stores),
                                     .pendingInvites = std::move(invites),
                                     .error = std::nullopt,
@@ -296,6 +301,8 @@ QCoro::Task<> ReraviriStoresBloc::fetchStoresList()
     if (!failure || !guard)
         co_return;
     qCDebug(lcStores).noquote() << QString::fromUtf8("Error loading stores: ") + describe(failure);
+    if (m_state.status != ReraviriStoresStatus::loading)
+        co_return;  // a find took over; the list loads again when it is next shown
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::loadError,
                                 .error = validationOf(failure),
                                 .errorMessage = failureMessage(failure, kLoadFailed)}));

@@ -265,6 +265,36 @@ TEST_F(StoresBlocTest, OfTwoOverlappingFindsTheLaterDecides)
         }
 }
 
+// A store opened from the list while the list still loads: the list ending
+// later must not take the found store's status away (pages wait for it).
+TEST_F(StoresBlocTest, AListThatEndsAfterAFindKeepsTheFoundStore)
+{
+    loadDemo();
+    Answer slowInvites = Answer::json(200, {{"data", ordered_json::array()}});
+    slowInvites.delay = std::chrono::milliseconds(300);
+    Answer slowFailure = Answer::json(500, {{"message", "down"}});
+    slowFailure.delay = std::chrono::milliseconds(300);
+    const struct {
+        const char* name;
+        const char* path;
+        Answer answer;
+    } cases[] = {{"list loaded", "/me/store-invites", slowInvites}, {"list failed", "/stores", slowFailure}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server().script("GET", c.path, c.answer, 1);
+        auto list = bloc->run(ev::Reload{});
+        auto find = bloc->run(ev::Find{QStringLiteral("s2")});
+        runTask(std::move(find));
+        ASSERT_EQ(bloc->state().status, Status::found);
+        runTask(std::move(list));
+        settle();
+        EXPECT_EQ(bloc->state().status, Status::found);
+        EXPECT_EQ(currentId(), "s2");
+        EXPECT_EQ(storeIds(), (std::vector<std::string>{"s1", "s2", "s6", "s11"}));
+        run(ev::Find{QStringLiteral("s1")});  // the next case finds s2 anew
+    }
+}
+
 TEST_F(StoresBlocTest, TheRepositoryStreamsReachTheCurrentStore)
 {
     loadDemo();
