@@ -2,15 +2,14 @@
 // over 40 sections, each a container holding a custom node with two slots)
 // and on a 10,000-node one (200 sections),
 // offscreen: the first show of the whole screen on a handed-in controller
-// (frame, section cards, component cards, children areas, slot blocks, right
-// panel), the canvas brought up to date after one property edit of a
-// selected component and after a selection change, and how many cards those
-// made, and the peak resident memory after each. Prints medians in
-// milliseconds.
+// (frame, the painted canvas with its section cards, component cards,
+// children areas and slot blocks, right panel), the canvas brought up to date
+// after one property edit of a selected component and after a selection
+// change, how many canvas items those made, and the peak resident memory
+// after each. Prints medians in milliseconds.
 #include "template_document_fixture.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
-#include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/template_editor_frame.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
@@ -126,12 +125,12 @@ void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
         flush();
         view->frame()->canvasArea()->viewport()->repaint();  // what the window shows of the canvas
     };
-    long long cardsBefore = ComponentCard::madeCount();
+    long long itemsBefore = EditorViewport::itemsMade();
     const double edit = medianMs(stepRuns, editOnce);
     const double editCpu = medianCpuMs(stepRuns, editOnce);
     std::printf("canvas update after a property edit, visible part painted: %.2f ms wall, %.2f ms CPU\n", edit, editCpu);
-    const long long editCards = ComponentCard::madeCount() - cardsBefore;
-    cardsBefore = ComponentCard::madeCount();
+    const long long editItems = EditorViewport::itemsMade() - itemsBefore;
+    itemsBefore = EditorViewport::itemsMade();
     int next = 0;
     const auto selectOnce = [&] {
         // Alternately a root component and a slot child inside another root.
@@ -146,8 +145,8 @@ void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
     const double selectCpu = medianCpuMs(stepRuns, selectOnce);
     std::printf("canvas update after a selection change, visible part painted: %.2f ms wall, %.2f ms CPU\n", select,
                 selectCpu);
-    std::printf("cards made by %d edits: %lld, by %d selection changes: %lld\n", 2 * stepRuns, editCards,
-                2 * stepRuns, ComponentCard::madeCount() - cardsBefore);
+    std::printf("canvas items made by %d edits: %lld, by %d selection changes: %lld\n", 2 * stepRuns, editItems,
+                2 * stepRuns, EditorViewport::itemsMade() - itemsBefore);
     std::printf("peak resident memory so far: %.0f MB\n", peakResidentMb());
     view.reset();
     flush();

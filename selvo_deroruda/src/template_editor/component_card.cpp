@@ -258,20 +258,190 @@ QAccessibleInterface* cardAccessibleFactory(const QString&, QObject* object)
 
 }  // namespace
 
-// Where everything goes at one width, laid out left to right and mirrored
-// for right to left as the last step.
-struct ComponentCard::Parts final {
-    int width = -1;
-    int height = 0;
-    QRect preview;
-    QRect prefix;
-    QRect leading;  // the given view, the thumbnail or the handle
-    QRect name;  // the name's box; the text sits inside its side margins
-    QRect actions[3];
-    QRect child;
-    bool wrapped = false;
+// The card's boxes at the current width with the name as shown.
+struct ComponentCard::Parts final : CardParts {
     QString shownName;
 };
+
+int cardNameMargin(bool compact)
+{
+    return compact ? 8 : 4;
+}
+
+QFont cardNameFont(const Theme& theme, bool compact)
+{
+    return (compact ? theme.text.bodySmall.withWeight(500) : theme.text.labelMedium.withWeight(600)).font();
+}
+
+CardParts layOutCard(const CardShape& shape, int width, Qt::LayoutDirection direction)
+{
+    const bool compact = shape.compact;
+    const int button = compact ? kCompactButtonSize : kButtonSize;
+    const int rowSpacing = compact ? 0 : 4;
+    const int nameMargin = cardNameMargin(compact);
+    CardParts parts;
+    parts.width = width;
+    const int inner = std::max(0, width - 2 * kMargin);
+    int y = kMargin;
+    if (shape.hasImage) {
+        parts.preview = QRect(kMargin, y, inner, compact ? 48 : 72);
+        y += parts.preview.height() + kColumnSpacing;
+    }
+
+    // The row's fixed parts, in reading order.
+    int x = kMargin;
+    int rowHeight = shape.nameHeight;
+    const auto fixed = [&](QRect& slot, QSize size) {
+        slot = QRect(x, 0, size.width(), size.height());
+        x += size.width() + rowSpacing;
+        rowHeight = std::max(rowHeight, size.height());
+    };
+    if (shape.prefix)
+        fixed(parts.prefix, *shape.prefix);
+    if (shape.leading)
+        fixed(parts.leading, *shape.leading);
+    else if (shape.hasImage)
+        fixed(parts.leading, compact ? QSize(32, 32) : QSize(48, 60));
+    else
+        fixed(parts.leading, QSize(kHandleWidth, compact ? 16 : 18));
+    int actionsWidth = 0;
+    for (const bool offered : shape.actions)
+        if (offered)
+            actionsWidth += button + rowSpacing;
+    const int wanted = std::min(shape.nameAdvance, kNameRoomWanted) + 2 * nameMargin;
+    const int rowEnd = kMargin + inner;
+    parts.wrapped = actionsWidth > 0 && rowEnd - x - actionsWidth < wanted;
+    const int nameEnd = parts.wrapped ? rowEnd : rowEnd - actionsWidth;
+    parts.name = QRect(x, 0, std::max(0, nameEnd - x), shape.nameHeight);
+    if (!parts.wrapped && actionsWidth > 0)
+        rowHeight = std::max(rowHeight, button);
+    // Everything centred on the row's height.
+    const auto centre = [&](QRect& slot) {
+        if (!slot.isNull() || slot.width() > 0)
+            slot.moveTop(y + (rowHeight - slot.height()) / 2);
+    };
+    centre(parts.prefix);
+    centre(parts.leading);
+    parts.name.setHeight(rowHeight);
+    parts.name.moveTop(y);
+    if (!shape.leading && !shape.hasImage) {
+        parts.leading.setHeight(rowHeight);
+        parts.leading.moveTop(y);
+    }
+    y += rowHeight;
+    // The actions: at the row's end, or on a line of their own at the end side.
+    int actionX = rowEnd - actionsWidth + rowSpacing;
+    int actionY = y - rowHeight + (rowHeight - button) / 2;
+    if (parts.wrapped) {
+        actionY = y + kColumnSpacing;
+        y = actionY + button;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (shape.actions[i]) {
+            parts.actions[i] = QRect(actionX, actionY, button, button);
+            actionX += button + rowSpacing;
+        }
+    if (shape.childHeight) {
+        y += kColumnSpacing;
+        parts.child = QRect(kMargin, y, inner, std::max(0, shape.childHeight(inner)));
+        y += parts.child.height();
+    }
+    parts.height = y + kMargin;
+
+    // Right to left: the same boxes seen in a mirror.
+    if (direction == Qt::RightToLeft) {
+        const QRectF outer(0, 0, width, parts.height);
+        for (QRect* slot : {&parts.preview, &parts.prefix, &parts.leading, &parts.name, &parts.actions[0],
+                            &parts.actions[1], &parts.actions[2], &parts.child})
+            if (!slot->isNull())
+                *slot = mirrored(QRectF(*slot), outer, Qt::RightToLeft).toRect();
+    }
+    return parts;
+}
+
+int arrowStop(int index, int count, int key, Qt::LayoutDirection direction)
+{
+    if ((key != Qt::Key_Right && key != Qt::Key_Left) || count <= 0)
+        return index;
+    const bool forward = (key == Qt::Key_Right) != (direction == Qt::RightToLeft);
+    return (index + (forward ? 1 : count - 1)) % count;
+}
+
+QString cardShownName(const QFontMetrics& metrics, const QString& name, int advance, const CardParts& parts, bool compact)
+{
+    const int room = std::max(0, parts.name.width() - 2 * cardNameMargin(compact));
+    // The elider would cut a fraction of a pixel off what fits.
+    return advance <= room ? name : metrics.elidedText(name, Qt::ElideRight, room);
+}
+
+void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardParts& at, const CardLook& look)
+{
+    p.save();
+    p.translate(box.topLeft());
+    const QRect rect(0, 0, box.width(), box.height());
+    p.setRenderHint(QPainter::Antialiasing);
+    const double radius = look.compact ? 8 : 12;
+    const QPainterPath shape = roundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius);
+    p.fillPath(shape, look.selected ? theme.colors.primaryContainer : theme.colors.surfaceContainer);
+    p.setPen(QPen(look.selected ? theme.colors.primary : withOpacity(theme.dividerColor, 0.2), 1));
+    p.drawPath(shape);
+    p.setClipPath(shape, Qt::IntersectClip);
+
+    const auto picture = [&](const QRect& frameBox) {
+        const QPainterPath frame = roundedRect(QRectF(frameBox), 6);
+        p.fillPath(frame, theme.colors.surfaceContainerHighest);
+        if (!look.images || !look.imageUrl)
+            return;
+        if (const std::optional<QImage> image = look.images->image(*look.imageUrl, frameBox.size())) {
+            p.save();
+            p.setClipPath(frame, Qt::IntersectClip);
+            p.drawImage(frameBox, *image);
+            p.restore();
+        }
+    };
+    if (look.imageUrl)
+        picture(at.preview);
+    const int iconSize = look.compact ? 16 : 18;
+    if (look.paintLeading) {
+        if (look.imageUrl)
+            picture(at.leading);
+        else
+            paintGlyph(p, QRectF(at.leading), icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, iconSize);
+    }
+
+    const int nameMargin = cardNameMargin(look.compact);
+    p.setFont(look.nameFont);
+    p.setPen(look.nameColor);
+    p.drawText(at.name.adjusted(nameMargin, 0, -nameMargin, 0),
+               int(QStyle::visualAlignment(look.direction, Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine,
+               look.shownName);
+
+    for (int i = 0; i < 3; ++i) {
+        if (at.actions[i].isNull())
+            continue;
+        const ComponentCard::Action action = kActions[i];
+        const QRectF button(at.actions[i]);
+        if (look.hovered == i || look.pressed == i) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(withOpacity(theme.colors.onSurface, look.pressed == i ? 0.12 : 0.08));
+            p.drawEllipse(button);
+        }
+        const QColor colour = action == ComponentCard::Action::aiEdit   ? theme.colors.tertiary
+                              : action == ComponentCard::Action::remove ? theme.colors.error
+                                                                        : theme.colors.onSurfaceVariant;
+        paintGlyph(p, button, icons::rounded(glyphOf(action, look.compact)), colour, iconSize);
+    }
+    if (look.focused) {
+        // Where the keyboard is: the action's circle, or the card's outline.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(theme.colors.primary, 2));
+        if (look.focusedAction >= 0 && !at.actions[look.focusedAction].isNull())
+            p.drawEllipse(QRectF(at.actions[look.focusedAction]).adjusted(1, 1, -1, -1));
+        else
+            p.drawPath(roundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius));
+    }
+    p.restore();
+}
 
 long long ComponentCard::madeCount()
 {
@@ -369,109 +539,34 @@ QString ComponentCard::actionName(Action action) const
     return {};
 }
 
-ComponentCard::Parts ComponentCard::partsFor(int width) const
+CardParts ComponentCard::partsFor(int width) const
 {
-    const bool compact = m_fields.compact;
-    const int button = compact ? kCompactButtonSize : kButtonSize;
-    const int rowSpacing = compact ? 0 : 4;
-    const int nameMargin = compact ? 8 : 4;
-    const QFontMetrics& metrics = nameMetrics();
-    Parts parts;
-    parts.width = width;
-    const int inner = std::max(0, width - 2 * kMargin);
-    int y = kMargin;
-    if (m_fields.imageUrl) {
-        parts.preview = QRect(kMargin, y, inner, compact ? 48 : 72);
-        y += parts.preview.height() + kColumnSpacing;
-    }
-
-    // The row's fixed parts, in reading order.
-    int x = kMargin;
-    int rowHeight = metrics.height();
-    const auto fixed = [&](QRect& slot, QSize size) {
-        slot = QRect(x, 0, size.width(), size.height());
-        x += size.width() + rowSpacing;
-        rowHeight = std::max(rowHeight, size.height());
-    };
-    if (m_fields.prefix)
-        fixed(parts.prefix, itemSize(m_fields.prefix));
-    if (m_fields.leading)
-        fixed(parts.leading, itemSize(m_fields.leading));
-    else if (m_fields.imageUrl)
-        fixed(parts.leading, compact ? QSize(32, 32) : QSize(48, 60));
-    else
-        fixed(parts.leading, QSize(kHandleWidth, compact ? 16 : 18));
-    int actionsWidth = 0;
-    for (const Action action : kActions)
-        if (hasAction(action))
-            actionsWidth += button + rowSpacing;
     if (m_nameAdvance < 0)
-        m_nameAdvance = metrics.horizontalAdvance(displayName());
-    const int wanted = std::min(m_nameAdvance, kNameRoomWanted) + 2 * nameMargin;
-    const int rowEnd = kMargin + inner;
-    parts.wrapped = actionsWidth > 0 && rowEnd - x - actionsWidth < wanted;
-    const int nameEnd = parts.wrapped ? rowEnd : rowEnd - actionsWidth;
-    parts.name = QRect(x, 0, std::max(0, nameEnd - x), metrics.height());
-    if (!parts.wrapped && actionsWidth > 0)
-        rowHeight = std::max(rowHeight, button);
-    // Everything centred on the row's height.
-    const auto centre = [&](QRect& slot) {
-        if (!slot.isNull() || slot.width() > 0)
-            slot.moveTop(y + (rowHeight - slot.height()) / 2);
-    };
-    centre(parts.prefix);
-    centre(parts.leading);
-    parts.name.setHeight(rowHeight);
-    parts.name.moveTop(y);
-    if (!m_fields.leading && !m_fields.imageUrl) {
-        parts.leading.setHeight(rowHeight);
-        parts.leading.moveTop(y);
-    }
-    y += rowHeight;
-    // The actions: at the row's end, or on a line of their own at the end side.
-    int actionX = rowEnd - actionsWidth + rowSpacing;
-    int actionY = y - rowHeight + (rowHeight - button) / 2;
-    if (parts.wrapped) {
-        actionY = y + kColumnSpacing;
-        y = actionY + button;
-    }
+        m_nameAdvance = nameMetrics().horizontalAdvance(displayName());
+    CardShape shape{.compact = m_fields.compact,
+                    .hasImage = m_fields.imageUrl.has_value(),
+                    .nameAdvance = m_nameAdvance,
+                    .nameHeight = nameMetrics().height()};
+    if (m_fields.prefix)
+        shape.prefix = itemSize(m_fields.prefix);
+    if (m_fields.leading)
+        shape.leading = itemSize(m_fields.leading);
     for (int i = 0; i < 3; ++i)
-        if (hasAction(kActions[i])) {
-            parts.actions[i] = QRect(actionX, actionY, button, button);
-            actionX += button + rowSpacing;
-        }
-    if (m_fields.child) {
-        const int childHeight = m_fields.child->hasHeightForWidth() ? m_fields.child->heightForWidth(inner)
-                                                                    : itemSize(m_fields.child).height();
-        y += kColumnSpacing;
-        parts.child = QRect(kMargin, y, inner, std::max(0, childHeight));
-        y += parts.child.height();
-    }
-    parts.height = y + kMargin;
-
-    // Right to left: the same boxes seen in a mirror.
-    if (layoutDirection() == Qt::RightToLeft) {
-        const QRectF outer(0, 0, width, parts.height);
-        for (QRect* slot : {&parts.preview, &parts.prefix, &parts.leading, &parts.name, &parts.actions[0],
-                            &parts.actions[1], &parts.actions[2], &parts.child})
-            if (!slot->isNull())
-                *slot = mirrored(QRectF(*slot), outer, Qt::RightToLeft).toRect();
-    }
-    return parts;
+        shape.actions[i] = hasAction(kActions[i]);
+    if (QWidget* child = m_fields.child)
+        shape.childHeight = [child](int inner) {
+            return child->hasHeightForWidth() ? child->heightForWidth(inner) : itemSize(child).height();
+        };
+    return layOutCard(shape, width, layoutDirection());
 }
 
 const ComponentCard::Parts& ComponentCard::parts() const
 {
     if (!m_parts || m_parts->width != width()) {
-        auto parts = std::make_unique<Parts>(partsFor(width()));
+        auto parts = std::make_unique<Parts>();
+        static_cast<CardParts&>(*parts) = partsFor(width());
         // The name is cut only for the width shown, never for a layout's question.
-        const int nameMargin = m_fields.compact ? 8 : 4;
-        const int room = std::max(0, parts->name.width() - 2 * nameMargin);
-        if (m_nameAdvance < 0)
-            m_nameAdvance = nameMetrics().horizontalAdvance(displayName());
-        // What the row was laid out to hold is shown whole (the elider would cut a fraction of a pixel).
-        parts->shownName = m_nameAdvance <= room ? displayName()
-                                                 : nameMetrics().elidedText(displayName(), Qt::ElideRight, room);
+        parts->shownName = cardShownName(nameMetrics(), displayName(), m_nameAdvance, *parts, m_fields.compact);
         const_cast<ComponentCard*>(this)->m_parts = std::move(parts);
     }
     return *m_parts;
@@ -480,8 +575,7 @@ const ComponentCard::Parts& ComponentCard::parts() const
 const QFontMetrics& ComponentCard::nameMetrics() const
 {
     if (!m_nameFont) {
-        const Theme& theme = RootScope::themeOf(this);
-        m_nameFont = (m_fields.compact ? theme.text.bodySmall.withWeight(500) : theme.text.labelMedium.withWeight(600)).font();
+        m_nameFont = cardNameFont(RootScope::themeOf(this), m_fields.compact);
         m_metrics.emplace(*m_nameFont);
     }
     return *m_metrics;
@@ -626,68 +720,23 @@ bool ComponentCard::event(QEvent* event)
 
 void ComponentCard::paintEvent(QPaintEvent*)
 {
-    const Theme& theme = RootScope::themeOf(this);
     const Parts& at = parts();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_fields.compact ? 8 : 12);
-    p.fillPath(shape, m_fields.isSelected ? theme.colors.primaryContainer : theme.colors.surfaceContainer);
-    p.setPen(QPen(m_fields.isSelected ? theme.colors.primary : withOpacity(theme.dividerColor, 0.2), 1));
-    p.drawPath(shape);
-    p.setClipPath(shape);
-
-    const auto picture = [&](const QRect& box) {
-        const QPainterPath frame = roundedRect(QRectF(box), 6);
-        p.fillPath(frame, theme.colors.surfaceContainerHighest);
-        if (const std::optional<QImage> image = ImageCache::of(this)->image(*m_fields.imageUrl, box.size())) {
-            p.save();
-            p.setClipPath(frame, Qt::IntersectClip);
-            p.drawImage(box, *image);
-            p.restore();
-        }
-    };
-    if (m_fields.imageUrl)
-        picture(at.preview);
-    const int iconSize = m_fields.compact ? 16 : 18;
-    if (!m_fields.leading) {
-        if (m_fields.imageUrl)
-            picture(at.leading);
-        else
-            paintGlyph(p, QRectF(at.leading), icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, iconSize);
-    }
-
-    const int nameMargin = m_fields.compact ? 8 : 4;
     (void)nameMetrics();
-    p.setFont(*m_nameFont);
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(at.name.adjusted(nameMargin, 0, -nameMargin, 0),
-               int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine,
-               at.shownName);
-
-    for (int i = 0; i < 3; ++i) {
-        const Action action = kActions[i];
-        if (!hasAction(action))
-            continue;
-        const QRectF box(at.actions[i]);
-        if (m_hovered == action || m_pressed == action) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(withOpacity(theme.colors.onSurface, m_pressed == action ? 0.12 : 0.08));
-            p.drawEllipse(box);
-        }
-        const QColor colour = action == Action::aiEdit   ? theme.colors.tertiary
-                              : action == Action::remove ? theme.colors.error
-                                                         : theme.colors.onSurfaceVariant;
-        paintGlyph(p, box, icons::rounded(glyphOf(action, m_fields.compact)), colour, iconSize);
-    }
-    if (hasFocus()) {
-        // Where the keyboard is: the action's circle, or the card's outline.
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(theme.colors.primary, 2));
-        if (m_focused && hasAction(*m_focused))
-            p.drawEllipse(QRectF(actionRect(*m_focused)).adjusted(1, 1, -1, -1));
-        else
-            p.drawPath(roundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), m_fields.compact ? 8 : 12));
-    }
+    QPainter p(this);
+    paintCard(p, RootScope::themeOf(this), rect(), at,
+              {.selected = m_fields.isSelected,
+               .compact = m_fields.compact,
+               .imageUrl = m_fields.imageUrl,
+               .images = ImageCache::of(this),
+               .paintLeading = m_fields.leading == nullptr,
+               .shownName = at.shownName,
+               .nameFont = *m_nameFont,
+               .nameColor = palette().color(QPalette::WindowText),
+               .hovered = m_hovered ? int(*m_hovered) : -1,
+               .pressed = m_pressed ? int(*m_pressed) : -1,
+               .focused = hasFocus(),
+               .focusedAction = m_focused && hasAction(*m_focused) ? int(*m_focused) : -1,
+               .direction = layoutDirection()});
 }
 
 void ComponentCard::keyPressEvent(QKeyEvent* event)
@@ -698,17 +747,12 @@ void ComponentCard::keyPressEvent(QKeyEvent* event)
             stops.push_back(action);
     const auto at = std::find(stops.begin(), stops.end(), m_focused);
     const int index = at == stops.end() ? 0 : int(at - stops.begin());
-    const int count = int(stops.size());
-    // The arrows walk the card and its actions in reading order.
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
     switch (event->key()) {
     case Qt::Key_Right:
-    case Qt::Key_Left: {
-        const bool forward = (event->key() == Qt::Key_Right) != rtl;
-        m_focused = stops[std::size_t((index + (forward ? 1 : count - 1)) % count)];
+    case Qt::Key_Left:
+        m_focused = stops[std::size_t(arrowStop(index, int(stops.size()), event->key(), layoutDirection()))];
         update();
         return;
-    }
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -90,6 +90,64 @@ private:
 void addCatalogueNames(QBoxLayout* column, const QString& name, const QString& id, QWidget* card);
 
 class DuplicateMenuAnchor;
+class ImageCache;
+struct Theme;
+
+// What decides the boxes of a painted card, whoever paints it: the card
+// widget and the canvas share the rules below.
+struct CardShape final {
+    bool compact = false;
+    bool hasImage = false;
+    std::optional<QSize> prefix;  // a slot toggle before the leading element
+    std::optional<QSize> leading;  // instead of the thumbnail or the handle
+    bool actions[3] = {false, false, false};  // AI edit, duplicate, delete
+    int nameAdvance = 0;  // the whole name's width
+    int nameHeight = 0;  // the name font's line height
+    std::function<int(int innerWidth)> childHeight;  // a layout node's children under the row
+};
+
+// Where everything goes at one width, in the card's coordinates: laid out
+// left to right, then mirrored once for right to left.
+struct CardParts {
+    int width = -1;
+    int height = 0;
+    QRect preview;
+    QRect prefix;
+    QRect leading;  // the given view, the thumbnail or the handle
+    QRect name;  // the name's box; the text sits inside its side margins
+    QRect actions[3];
+    QRect child;
+    bool wrapped = false;
+};
+[[nodiscard]] CardParts layOutCard(const CardShape& shape, int width, Qt::LayoutDirection direction);
+[[nodiscard]] QFont cardNameFont(const Theme& theme, bool compact);
+[[nodiscard]] int cardNameMargin(bool compact);
+// The name cut with an ellipsis to its box; what the row was laid out to hold is shown whole.
+[[nodiscard]] QString cardShownName(const QFontMetrics& metrics, const QString& name, int advance, const CardParts& parts,
+                                    bool compact);
+
+// Where the Left or Right arrow takes the keyboard among `count` stops in reading
+// order (the card, then its actions), wrapping; `index` for any other key.
+[[nodiscard]] int arrowStop(int index, int count, int key, Qt::LayoutDirection direction);
+
+// How a card looks now, apart from its boxes.
+struct CardLook final {
+    bool selected = false;
+    bool compact = false;
+    std::optional<QString> imageUrl;
+    ImageCache* images = nullptr;
+    bool paintLeading = true;  // the thumbnail or handle (not a view of its own)
+    QString shownName;
+    QFont nameFont;
+    QColor nameColor;
+    int hovered = -1;  // action index under the pointer, -1 none
+    int pressed = -1;
+    bool focused = false;  // the keyboard is on the card
+    int focusedAction = -1;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+// Paints the card into `box` (its parts are relative to the box).
+void paintCard(QPainter& painter, const Theme& theme, const QRect& box, const CardParts& parts, const CardLook& look);
 
 // The card is painted: its preview, thumbnail or handle, name and action
 // buttons are drawn, hit-tested and named for screen readers by the card
@@ -146,7 +204,7 @@ protected:
 
 private:
     struct Parts;
-    [[nodiscard]] Parts partsFor(int width) const;
+    [[nodiscard]] CardParts partsFor(int width) const;
     [[nodiscard]] const Parts& parts() const;
     void invalidateParts();
     [[nodiscard]] const QFontMetrics& nameMetrics() const;

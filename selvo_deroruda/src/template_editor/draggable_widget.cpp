@@ -121,6 +121,33 @@ void DraggableWidget::setDimmed(bool dimmed)
     setAttribute(Qt::WA_TransparentForMouseEvents, dimmed);
 }
 
+bool runTemplateDrag(QObject* source, const DragPayload& payload, const QPixmap& picture, QPoint hotSpot,
+                     const std::function<void(bool)>& dim)
+{
+    auto* drag = new QDrag(source);
+    QMimeData* data = DragDropSession::holdPayload(payload);
+    drag->setMimeData(data);
+    drag->setPixmap(picture);
+    drag->setHotSpot(hotSpot);
+
+    DragDropSession::startDrag();
+    DragDropSession::runDragStartHook();
+    dim(true);
+    // QDrag runs a nested event loop: the canvas puts its rebuilds off until
+    // the count is back at 0, so the source outlives the run.
+    QPointer<QObject> self(source);
+    const DraggableWidget::DragRunner& runner = dragRunner();
+    const bool dropped = runner ? runner(drag) : drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction) != Qt::IgnoreAction;
+    DragDropSession::endDrag();  // dropped or cancelled
+    DragDropSession::releasePayload(data);
+    DragDropSession::endDrag();  // and ended: the floor absorbs the second call
+    if (self) {
+        dim(false);
+        drag->deleteLater();
+    }
+    return dropped;
+}
+
 bool DraggableWidget::startDrag()
 {
     if (m_dragging)
@@ -129,29 +156,13 @@ bool DraggableWidget::startDrag()
     if (!carried)
         return false;
     m_dragging = true;
-    auto* drag = new QDrag(this);
-    QMimeData* data = DragDropSession::holdPayload(*carried);
-    drag->setMimeData(data);
     const QPixmap picture = m_content->grab();
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(picture.width() / 2, std::min(picture.height() / 2, 24)));
-
-    DragDropSession::startDrag();
-    DragDropSession::runDragStartHook();
-    setDimmed(true);
-    // QDrag runs a nested event loop: the canvas puts its rebuilds off until
-    // the count is back at 0, so this widget outlives the run.
     QPointer<DraggableWidget> self(this);
-    const DragRunner& runner = dragRunner();
-    const bool dropped = runner ? runner(drag) : drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction) != Qt::IgnoreAction;
-    DragDropSession::endDrag();  // dropped or cancelled
-    DragDropSession::releasePayload(data);
-    DragDropSession::endDrag();  // and ended: the floor absorbs the second call
-    if (self) {
-        setDimmed(false);
+    const bool dropped = runTemplateDrag(this, *carried, picture,
+                                         QPoint(picture.width() / 2, std::min(picture.height() / 2, 24)),
+                                         [this](bool dimmed) { setDimmed(dimmed); });
+    if (self)
         m_dragging = false;
-        drag->deleteLater();
-    }
     return dropped;
 }
 
@@ -171,56 +182,15 @@ std::optional<DragPayload> LibraryComponentDraggable::payload() const
     return made;
 }
 
-ComponentDraggable::ComponentDraggable(Address address, QWidget* content, QWidget* parent)
-    : DraggableWidget(content, parent), m_address(std::move(address))
+NodeDraggable::NodeDraggable(Payload payload, QWidget* content, QWidget* parent)
+    : DraggableWidget(content, parent), m_payload(std::move(payload))
 {
-    setObjectName(QStringLiteral("componentDraggable"));
+    setObjectName(QStringLiteral("nodeDraggable"));
 }
 
-std::optional<DragPayload> ComponentDraggable::payload() const
+std::optional<DragPayload> NodeDraggable::payload() const
 {
-    return template_doc::SectionComponentPayload{.layoutIndex = m_address.layoutIndex,
-                                                 .sectionId = m_address.sectionId,
-                                                 .componentIndex = m_address.componentIndex,
-                                                 .instanceId = m_address.instanceId};
-}
-
-GridChildDraggable::GridChildDraggable(Address address, QWidget* content, QWidget* parent)
-    : DraggableWidget(content, parent), m_address(std::move(address))
-{
-    setObjectName(QStringLiteral("gridChildDraggable"));
-}
-
-std::optional<DragPayload> GridChildDraggable::payload() const
-{
-    return template_doc::GridChildPayload{.layoutIndex = m_address.layoutIndex,
-                                          .sectionId = m_address.sectionId,
-                                          .layoutRootIndex = m_address.rootIndex,
-                                          .layoutParentPath = m_address.parentPath,
-                                          .layoutChildIndex = m_address.childIndex,
-                                          .instanceId = m_address.instanceId};
-}
-
-SlotChildDraggable::SlotChildDraggable(Address address, QWidget* content, QWidget* parent)
-    : DraggableWidget(content, parent), m_address(std::move(address))
-{
-    setObjectName(QStringLiteral("slotChildDraggable"));
-}
-
-std::optional<DragPayload> SlotChildDraggable::payload() const
-{
-    const auto& path = m_address.slotPath;
-    if (path.empty())
-        return std::nullopt;  // a root is no slot child
-    template_doc::SlotChildPayload made{.layoutIndex = m_address.layoutIndex,
-                                        .sectionId = m_address.sectionId,
-                                        .slotRootIndex = m_address.rootIndex,
-                                        .slotKey = path.back().key,
-                                        .slotChildIndex = path.back().index,
-                                        .instanceId = m_address.instanceId};
-    if (path.size() >= 2)
-        made.slotPathPrefix = std::vector<template_doc::SlotPathSegment>(path.begin(), path.end() - 1);
-    return made;
+    return m_payload ? m_payload() : std::nullopt;
 }
 
 }  // namespace selvo::ui

@@ -1,9 +1,9 @@
 #pragma once
 
-// The drag sources of the template canvas: a catalogue entry, a root
-// component tile, a layout child tile and a slot child tile. Each wraps its
-// content and, when dragged, carries one payload built from the tile's
-// address at that moment.
+// The drag sources of the template canvas that are widgets: a catalogue
+// entry and a node shown by a widget of its own. Each wraps its content and,
+// when dragged, carries one payload built at that moment. The canvas's
+// painted nodes drag through runTemplateDrag.
 
 #include "selvo_deroruda/src/template_doc/drag_payload.h"
 
@@ -19,6 +19,13 @@ class QDrag;
 namespace selvo::ui {
 
 class ClockTimer;
+
+// Runs one drag of the canvas from `source`: the session count, the start
+// hook, `dim(true)` and `dim(false)` around the run (the runner set with
+// DraggableWidget::setDragRunner, else QDrag::exec). Answers whether it was
+// dropped; `source` may be gone afterwards, `dim(false)` then is not called.
+bool runTemplateDrag(QObject* source, const template_doc::DragPayload& payload, const QPixmap& picture, QPoint hotSpot,
+                     const std::function<void(bool)>& dim);
 
 class DraggableWidget : public QWidget {
     Q_OBJECT
@@ -74,61 +81,18 @@ private:
     std::string m_componentType;
 };
 
-// A root component tile (or the drag handle of a root layout component).
-class ComponentDraggable final : public DraggableWidget {
+// A node of the canvas shown by a widget of its own (an AI placeholder): its
+// payload is asked for when the drag starts, from the node's place then.
+class NodeDraggable final : public DraggableWidget {
     Q_OBJECT
 public:
-    struct Address final {
-        int layoutIndex = 0;
-        std::string sectionId;
-        int componentIndex = 0;
-        std::optional<std::string> instanceId;
-    };
-    ComponentDraggable(Address address, QWidget* content, QWidget* parent = nullptr);
-    void setAddress(Address address) { m_address = std::move(address); }
+    using Payload = std::function<std::optional<template_doc::DragPayload>()>;
+    NodeDraggable(Payload payload, QWidget* content, QWidget* parent = nullptr);
+    void setPayload(Payload payload) { m_payload = std::move(payload); }
     [[nodiscard]] std::optional<template_doc::DragPayload> payload() const override;
 
 private:
-    Address m_address;
-};
-
-// A child tile inside a layout component.
-class GridChildDraggable final : public DraggableWidget {
-    Q_OBJECT
-public:
-    struct Address final {
-        int layoutIndex = 0;
-        std::string sectionId;
-        int rootIndex = 0;
-        std::vector<int> parentPath;  // root → the layout parent
-        int childIndex = 0;
-        std::optional<std::string> instanceId;
-    };
-    GridChildDraggable(Address address, QWidget* content, QWidget* parent = nullptr);
-    void setAddress(Address address) { m_address = std::move(address); }
-    [[nodiscard]] std::optional<template_doc::DragPayload> payload() const override;
-
-private:
-    Address m_address;
-};
-
-// A child tile in a slot; `slotPath` runs from the root to the tile itself.
-class SlotChildDraggable final : public DraggableWidget {
-    Q_OBJECT
-public:
-    struct Address final {
-        int layoutIndex = 0;
-        std::string sectionId;
-        int rootIndex = 0;
-        std::vector<template_doc::SlotPathSegment> slotPath;
-        std::optional<std::string> instanceId;
-    };
-    SlotChildDraggable(Address address, QWidget* content, QWidget* parent = nullptr);
-    void setAddress(Address address) { m_address = std::move(address); }
-    [[nodiscard]] std::optional<template_doc::DragPayload> payload() const override;
-
-private:
-    Address m_address;
+    Payload m_payload;
 };
 
 }  // namespace selvo::ui

@@ -12,7 +12,7 @@
 #include "selvo_deroruda/src/template_editor/ai_placeholder_card.h"
 #include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
-#include "selvo_deroruda/src/template_editor/section_card.h"
+#include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "testing/stand_in/stand_in_code_ai.h"
 #include "testing/stand_in/stand_in_templates.h"
@@ -78,9 +78,9 @@ public:
 TEST_F(AiCustomComponentDialogTest, TheSectionsAiButtonAddsADraftFirstWithoutAskingTheServer)
 {
     TemplateEditorView* view = openEditor();
-    SectionCardWidget* card = view->viewport()->sectionCard(3, "layouts");
+    const canvas::Item* card = view->viewport()->section(3, "layouts");
     ASSERT_NE(card, nullptr);
-    click(card->aiButton());
+    canvas_testing::clickAt(view->viewport(), card->aiButton);
     advance(400);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->findChild<QLabel*>(QStringLiteral("aiComponentTitle"))->text(), "Add AI component");
@@ -105,7 +105,7 @@ TEST_F(AiCustomComponentDialogTest, TheSectionsAiButtonAddsADraftFirstWithoutAsk
 TEST_F(AiCustomComponentDialogTest, OnlyImageUrlAndProductAttachmentsWithAValueAreKept)
 {
     TemplateEditorView* view = openEditor();
-    click(view->viewport()->sectionCard(5, "spare")->aiButton());
+    canvas_testing::clickAt(view->viewport(), view->viewport()->section(5, "spare")->aiButton);
     advance(400);
     ASSERT_NE(dialog(), nullptr);
     dialog()->setDescription(QStringLiteral("A welcome card"));
@@ -160,7 +160,7 @@ TEST_F(AiCustomComponentDialogTest, ThePriceAndThePickerFollowTheConfiguredCodeg
         R"({"update": {"min": 1, "whatsnew": ""}, "popups": [], "features": {}, "currencies": [], "languages": [],
             "aiModels": {"models": [{"id": "coder", "name": "Coder", "description": "", "capabilities": ["text"],
             "pricing": [{"input": 0.72, "output": 0.72, "unit": "tokens"}], "active": true}]}})")));
-    click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+    canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
     advance(400);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_NEAR(dialog()->estimatedUserCostDzd(), 1.4, 0.01);
@@ -175,7 +175,7 @@ TEST_F(AiCustomComponentDialogTest, ThePriceAndThePickerFollowTheConfiguredCodeg
     // Without a codegen model: no picker and the label alone.
     provider->publish(std::make_shared<const AppConfig>(AppConfig::parse(
         R"({"update": {"min": 1, "whatsnew": ""}, "popups": [], "features": {}, "currencies": [], "languages": []})")));
-    click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+    canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
     advance(400);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->findChild<QWidget*>(QStringLiteral("aiComponentModelPicker")), nullptr);
@@ -197,7 +197,7 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
         return card ? card->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     };
     const std::size_t before = layouts().size();
-    click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+    canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
     advance(400);
     dialog()->setDescription(QStringLiteral("A promo banner"));
     click(primary());
@@ -265,7 +265,7 @@ TEST_F(AiCustomComponentDialogTest, Screenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         TemplateEditorView* view = openEditor(language);
-        click(view->viewport()->sectionCard(3, "layouts")->aiButton());
+        canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
         advance(400);
         shot(QStringLiteral("ai_component_add_%1").arg(codeOf(language)));
         click(primary());

@@ -1,25 +1,23 @@
-// The children areas of layout nodes and the slot blocks as the canvas shows
-// them: arrangement, drop places, actions and fold flags.
+// The children areas of layout nodes, the slot blocks and the section
+// cards as the canvas paints them: arrangement, drop places, actions and fold
+// flags.
 #include "selvo_deroruda/src/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
 #include "selvo_deroruda/src/template_editor/canvas_children.h"
 #include "selvo_deroruda/src/template_editor/component_card.h"
-#include "selvo_deroruda/src/template_editor/component_tile.h"
-#include "selvo_deroruda/src/template_editor/draggable_widget.h"
-#include "selvo_deroruda/src/template_editor/drop_targets.h"
-#include "selvo_deroruda/src/template_editor/section_card.h"
 #include "selvo_deroruda/src/template_editor/components_catalog.h"
+#include "selvo_deroruda/src/template_editor/draggable_widget.h"
+#include "selvo_deroruda/src/template_editor/editor_viewport.h"
+#include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 
-#include <QPushButton>
-
 #include <QDragEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScrollArea>
-#include <QToolButton>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -31,6 +29,9 @@ using template_doc::TemplateData;
 using template_doc::TemplateEditorController;
 using template_doc::TemplateEditorScope;
 using template_doc::TemplateSelection;
+using namespace canvas_testing;
+using Action = ComponentCard::Action;
+using canvas::ItemKind;
 
 const char* kChildrenDocument = R"({"pages":{"home":{"sections":{"main":{"components":[
     {"type":"grid","instanceId":"G","props":{"columns":2,"gap":10},"children":[
@@ -43,7 +44,8 @@ const char* kChildrenDocument = R"({"pages":{"home":{"sections":{"main":{"compon
      "slots":{"two":[{"type":"text","instanceId":"t1"},{"type":"text","instanceId":"t2"}],
               "many":[{"type":"text","instanceId":"m1"},
                       {"type":"custom","instanceId":"m2","slotsSchema":{"inner":{}},"slots":{"inner":[{"type":"text","instanceId":"i1"}]}}]}},
-    {"type":"custom","instanceId":"D","slotsSchema":{"two":{}},"slots":{"two":[{"type":"text","instanceId":"d1"}]}}]}}},
+    {"type":"custom","instanceId":"D","slotsSchema":{"two":{}},"slots":{"two":[{"type":"text","instanceId":"d1"}]}}]},
+    "spare":{"components":[]}}},
     "other":{"sections":{}}}})";
 
 class CanvasChildren : public testing::KitFixture {
@@ -58,15 +60,20 @@ public:
         while (DragDropSession::activeDrags() > 0)
             DragDropSession::endDrag();
         DragDropSession::releaseAllPayloads();
+        delete canvas;
         KitFixture::TearDown();
         controller.reset();
     }
+    // The document on a canvas of its own; add taps are recorded.
     void host(const char* breakpoint = "md")
     {
+        delete canvas;
         const TemplateData data = TemplateData::fromJson(Json::parse(kChildrenDocument));
         const char* schema = R"({"components":{"text":{"name":"Text"},"custom":{"name":"Custom"},
             "hero_banner":{"name":"Hero banner","category":"callToAction"}},
-            "pages":{"home":{"name":"Home","layout":{"md":[{"type":"column","children":["main"]}]}},
+            "pages":{"home":{"name":"Home","sections":{"main":{"name":"Main","description":"Top of the page"},
+                                                       "spare":{"name":"Spare"}},
+                             "layout":{"md":[{"type":"column","children":["main"]},{"type":"column","children":["spare"]}]}},
                      "other":{"name":"Other","layout":{"md":[{"type":"column","children":["side"]}]}}}})";
         controller = std::make_unique<TemplateEditorController>(breakpoint, "home", data, data, Json::parse(schema),
                                                                 template_doc::TemplateSchema::fromMap(Json::parse(schema)));
@@ -74,139 +81,134 @@ public:
         delete window->layout();
         column = new QVBoxLayout(window.get());
         column->setAlignment(Qt::AlignTop);
-        context = {.controller = controller.get(), .state = &state,
-                   .openPanel = [this](const AddComponentTarget& target) { opened.push_back(target); }};
+        canvas = new EditorViewport(controller.get(), window.get());
+        canvas->setActions({.openPanel = [this](QWidget*, const AddComponentTarget& target) { opened.push_back(target); }});
+        column->addWidget(canvas);
+        settle();
     }
     [[nodiscard]] const template_doc::TemplateComponent& root(int index) const
     {
         return controller->data().pages.at("home").sections.at("main").components[std::size_t(index)];
     }
-    // A fresh area or block for root `index`, in place of the last one.
-    template <class W>
-    W* show(int index)
+    [[nodiscard]] const canvas::Item* node(const char* id) const { return canvas->node(id); }
+    [[nodiscard]] const canvas::Item* cardOf(const char* id) const { return node(id) ? node(id)->cardItem() : nullptr; }
+    // The run of `key` in the node's own slot block.
+    [[nodiscard]] const canvas::Item* run(const char* id, const char* key) const
     {
-        delete shown;
-        if constexpr (std::is_same_v<W, GridChildrenArea>)
-            shown = new GridChildrenArea(context, 0, "main", index, {}, root(index), 0, window.get());
-        else
-            shown = new SlotChildrenBlock(context, 0, "main", index, {}, root(index), 0, window.get());
-        column->addWidget(shown);
-        settle();
-        return static_cast<W*>(shown.data());
-    }
-    template <class T>
-    [[nodiscard]] QList<T*> all(const QString& name = {}) const
-    {
-        return shown->findChildren<T*>(name);
-    }
-    // A click where the card paints `action`.
-    void clickAction(ComponentCard* card, ComponentCard::Action action) const
-    {
-        ASSERT_NE(card, nullptr);
-        const QRect box = card->actionRect(action);
-        ASSERT_FALSE(box.isEmpty());
-        QTest::mouseClick(card, Qt::LeftButton, {}, box.center());
-        settle();
-    }
-    [[nodiscard]] ComponentCard* card(const QString& displayName) const
-    {
-        for (ComponentCard* c : all<ComponentCard>())
-            if (c->displayName() == displayName)
-                return c;
+        const canvas::Item* owner = node(id);
+        for (const canvas::Item* each : owner ? itemsOf(*owner, ItemKind::slotRun) : std::vector<const canvas::Item*>{})
+            if (each->key == key && each->owningNode() == owner)
+                return each;
         return nullptr;
+    }
+    void clickAction(const char* id, Action action) const
+    {
+        const canvas::Item* card = cardOf(id);
+        ASSERT_NE(card, nullptr);
+        clickAt(canvas, canvas::actionRect(*card, action));
+        settle();
     }
 
     std::unique_ptr<TemplateEditorController> controller;
-    CanvasState state;
-    CanvasContext context;
     std::vector<AddComponentTarget> opened;
     QVBoxLayout* column = nullptr;
-    QPointer<QWidget> shown;
+    QPointer<EditorViewport> canvas;
 };
 
 TEST_F(CanvasChildren, AGridOfFiveInTwoColumns)
 {
-    auto* area = show<GridChildrenArea>(0);
+    const canvas::Item* area = firstOf(*node("G"), ItemKind::gridArea);
+    ASSERT_NE(area, nullptr);
     // Lines 2, 2, 1 and one filler cell; the flex child shows its own children area.
-    EXPECT_EQ(area->findChildren<QWidget*>(QStringLiteral("gridFillerCell")).size(), 1);
-    EXPECT_EQ(all<GridChildDraggable>().size(), 6);  // five, and the flex's image
-    const auto targets = all<GridChildDropTarget>();
-    const auto end = std::find_if(targets.begin(), targets.end(), [](auto* t) { return t->objectName() == "gridEndDropTarget"
-                                                                                    && t->targetInfo().layoutParentPath->empty(); });
-    ASSERT_NE(end, targets.end());
-    EXPECT_EQ((*end)->targetInfo().layoutChildIndex, 5);
-    auto* g0 = all<GridChildDraggable>().front();
-    auto* g1 = all<GridChildDraggable>()[1];
-    EXPECT_EQ(g0->y(), g1->y());  // side by side
-    EXPECT_EQ(g1->mapTo(area, QPoint()).x() - (g0->mapTo(area, QPoint()).x() + g0->width()), 8);  // gap 10 → 8 in a grid
+    EXPECT_EQ(childrenOf(*area, ItemKind::gridFiller).size(), 1u);
+    EXPECT_EQ(itemsOf(*area, ItemKind::gridChild).size(), 6u);  // five, and the flex's image
+    const canvas::Item* end = childrenOf(*area, ItemKind::gridEnd).front();
+    EXPECT_EQ(end->drop.layoutChildIndex, 5);
+    EXPECT_TRUE(end->drop.layoutParentPath && end->drop.layoutParentPath->empty());
+    const canvas::Item* g0 = node("g0");
+    const canvas::Item* g1 = node("g1");
+    EXPECT_EQ(g0->rect.y(), g1->rect.y());  // side by side
+    EXPECT_EQ(g1->rect.x() - (g0->rect.x() + g0->rect.width()), 8);  // gap 10 → 8 in a grid
+    EXPECT_EQ(node("g2")->rect.y(), g0->rect.y() + std::max(g0->rect.height(), g1->rect.height()));
+    // The flex's image: one level deeper, inside the flex's compact card.
+    const canvas::Item* f0 = node("f0");
+    ASSERT_NE(f0, nullptr);
+    EXPECT_EQ(f0->place.childPath, (std::vector<int>{4, 0}));
+    EXPECT_TRUE(cardOf("g4")->rect.contains(f0->rect));
 
     // The end zone's tap selects the layout node and opens the panel at the end.
-    click(*end);
+    clickAt(canvas, end->rect);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 0, .sectionId = "main", .layoutRootIndex = 0,
                                              .layoutParentPath = std::vector<int>{}, .layoutChildIndex = 5}));
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main", .component = 0}));
 
-    // Deleting a layout child selects its root.
-    controller->selectChildPath(0, "main", 0, {2});
-    show<GridChildrenArea>(0);
-    clickAction(all<GridChildDraggable>()[2]->findChild<ComponentCard*>(), ComponentCard::Action::remove);
+    // A tap on a child selects it; deleting a layout child selects its root.
+    clickAt(canvas, canvas::nameRect(*cardOf("g2")));
+    EXPECT_EQ(controller->selection().childPath, std::vector<int>{2});
+    settle();
+    EXPECT_TRUE(node("g2")->selected);
+    clickAction("g2", Action::remove);
     EXPECT_EQ(root(0).children.size(), 4u);
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main", .component = 0}));
+    EXPECT_EQ(node("g2"), nullptr);
 }
 
 TEST_F(CanvasChildren, AFullSlotStillReorders)
 {
     open(900, 700);
     host("sm");  // the "sm" slot layout: a row of "two" and "many" ("ghost" is not a slot)
-    auto* block = show<SlotChildrenBlock>(1);
-    ASSERT_NE(block->findChild<QWidget*>(QStringLiteral("slotRun-two")), nullptr);
-    ASSERT_NE(block->findChild<QWidget*>(QStringLiteral("slotRun-many")), nullptr);
-    EXPECT_EQ(block->findChild<QWidget*>(QStringLiteral("slotRun-open")), nullptr);
-    auto* two = block->findChild<QWidget*>(QStringLiteral("slotRun-two"));
-    auto* many = block->findChild<QWidget*>(QStringLiteral("slotRun-many"));
-    EXPECT_EQ(two->y(), many->y());  // side by side
+    const canvas::Item* two = run("C", "two");
+    const canvas::Item* many = run("C", "many");
+    ASSERT_TRUE(two && many);
+    EXPECT_EQ(run("C", "open"), nullptr);
+    EXPECT_EQ(two->rect.y(), many->rect.y());  // side by side
+    EXPECT_LT(two->rect.right(), many->rect.left());
 
     // Full: no gap is a target or a tap; its end is the zig-zag line.
-    const auto gaps = two->findChildren<SlotDropTarget*>();
-    ASSERT_EQ(gaps.size(), 3);
-    for (SlotDropTarget* gap : gaps) {
-        EXPECT_FALSE(gap->acceptDrops());
-        EXPECT_FALSE(gap->hasTapAction());
+    const auto gaps = childrenOf(*two, ItemKind::slotGap);
+    ASSERT_EQ(gaps.size(), 3u);
+    for (const canvas::Item* gap : gaps) {
+        EXPECT_FALSE(gap->isDropPlace());
+        EXPECT_FALSE(gap->tap.has_value());
     }
-    EXPECT_EQ(gaps.back()->height(), 10);
+    EXPECT_EQ(gaps.back()->rect.height(), 10);
+    EXPECT_EQ(gaps.front()->rect.height(), 0);
+    clickAt(canvas, gaps.back()->rect);
+    EXPECT_TRUE(opened.empty());
 
     // t2 onto t1's strip: reordered.
     std::unique_ptr<QMimeData> data(DragDropSession::holdPayload(
         template_doc::SlotChildPayload{.sectionId = "main", .slotRootIndex = 1, .slotKey = "two", .slotChildIndex = 1,
                                        .instanceId = "t2"}));
     DragDropSession::startDrag();
-    auto* strip = two->findChildren<HalfSplitSlotDropTarget*>().front()->strip();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &enter);
-    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(strip, &drop);
-    EXPECT_TRUE(drop.isAccepted());
+    const canvas::Item* strip = node("t1")->childOfKind(ItemKind::insertBefore);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(dragOnto(canvas, strip->rect.center(), data.get()));
     EXPECT_EQ(root(1).slotChildren->at("two")[0].instanceId, "t2");
 }
 
 TEST_F(CanvasChildren, SlotTapsSelectTheRootFirst)
 {
-    auto* block = show<SlotChildrenBlock>(1);
-    auto* many = block->findChild<QWidget*>(QStringLiteral("slotRun-many"));
+    const canvas::Item* many = run("C", "many");
     ASSERT_NE(many, nullptr);
     controller->clearSelection();
-    click(many->findChildren<SlotDropTarget*>(QString(), Qt::FindDirectChildrenOnly).back());
+    clickAt(canvas, childrenOf(*many, ItemKind::slotGap).back()->rect);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 0, .sectionId = "main", .slotRootIndex = 1,
                                              .slotKey = "many", .slotInsertIndex = 2}));
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main", .component = 1}));
+    // Its root selected: the block is tinted, a slot child's selection leaves it plain.
+    settle();
+    EXPECT_TRUE(node("C")->childOfKind(ItemKind::slotBlock)->tinted);
+    controller->selectSlotChild(0, "main", 1, {{"many", 0}});
+    settle();
+    EXPECT_FALSE(node("C")->childOfKind(ItemKind::slotBlock)->tinted);
 
     // Without a panel the selection still moves.
-    context.openPanel = nullptr;
     openAddComponentPanel(*controller, {.layoutIndex = 2, .sectionId = "main", .layoutRootIndex = 0,
                                         .layoutParentPath = std::vector<int>{4}, .layoutChildIndex = 0},
-                          context.openPanel);
+                          nullptr);
     EXPECT_EQ(controller->selection().childPath, std::vector<int>{4});
     openAddComponentPanel(*controller, {.layoutIndex = 2, .sectionId = "main", .sectionInsertIndex = 1}, nullptr);
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 2, .section = "main"}));
@@ -216,24 +218,27 @@ TEST_F(CanvasChildren, SelectionAndFoldFlagsFollowTheRightNode)
 {
     // The same slot path under two roots: only the first one's child is selected.
     controller->selectSlotChild(0, "main", 1, {{"two", 0}});
-    auto* first = show<SlotChildrenBlock>(1);
-    EXPECT_TRUE(card(QStringLiteral("Text")) && card(QStringLiteral("Text"))->fields().isSelected);
-    (void)first;
-    show<SlotChildrenBlock>(2);
-    EXPECT_FALSE(card(QStringLiteral("Text"))->fields().isSelected);
+    settle();
+    EXPECT_TRUE(cardOf("t1")->card.selected);
+    EXPECT_FALSE(cardOf("d1")->card.selected);
+    EXPECT_EQ(node("d1")->place.slotPath, (std::vector<SlotPathSegment>{{"two", 0}}));
 
     // Folding m2, then adding a sibling before it: m2 stays folded.
-    auto* block = show<SlotChildrenBlock>(1);
-    auto* toggle = block->findChild<QToolButton*>(QStringLiteral("slotChildToggle"));
-    ASSERT_NE(toggle, nullptr);
-    click(toggle);
-    EXPECT_FALSE(state.isExpanded("m2"));
+    const canvas::Item* m2 = node("m2");
+    ASSERT_FALSE(canvas::toggleRect(*m2).isNull());
+    clickAt(canvas, canvas::toggleRect(*m2));
+    EXPECT_FALSE(canvas->state().isExpanded("m2"));
+    EXPECT_EQ(node("i1"), nullptr);
     controller->addComponentToSlot("main", 0, "many", 1, {.componentType = "text"});
-    block = show<SlotChildrenBlock>(1);
-    const auto nested = block->findChild<QWidget*>(QStringLiteral("slotRun-many"))->findChildren<SlotChildrenBlock*>();
-    ASSERT_EQ(nested.size(), 1);
-    EXPECT_FALSE(nested.front()->isVisible());
-    EXPECT_EQ(block->findChild<QToolButton*>(QStringLiteral("slotChildToggle"))->toolTip(), QStringLiteral("Expand slots"));
+    settle();
+    m2 = node("m2");
+    ASSERT_NE(m2, nullptr);
+    EXPECT_EQ(m2->place.slotPath, (std::vector<SlotPathSegment>{{"many", 2}}));
+    EXPECT_EQ(m2->childOfKind(ItemKind::slotBlock), nullptr);
+    EXPECT_EQ(canvas->toggleToolTip(*m2), QStringLiteral("Expand slots"));
+    clickAt(canvas, canvas::toggleRect(*m2));
+    ASSERT_NE(node("i1"), nullptr);
+    EXPECT_EQ(node("i1")->place.slotPath, (std::vector<SlotPathSegment>{{"many", 2}, {"inner", 0}}));
 }
 
 TEST_F(CanvasChildren, CardsNameAndOfferWhatTheNodeAllows)
@@ -244,58 +249,79 @@ TEST_F(CanvasChildren, CardsNameAndOfferWhatTheNodeAllows)
     EXPECT_EQ(cardDisplayName(QStringLiteral("  Hero "), QStringLiteral("x")), QStringLiteral("Hero"));
     EXPECT_EQ(cardImageUrl(c, root(0).children[4].children[0]), std::nullopt);
     EXPECT_EQ(cardName(c, root(0)), QStringLiteral("grid"));
+    EXPECT_EQ(cardOf("C")->card.displayName(), QStringLiteral("Custom"));
 
     // Only custom cards offer AI edit; with one other page "To page" lists its sections.
-    context.aiEditSelection = [] {};
-    auto* block = show<SlotChildrenBlock>(1);
     int aiButtons = 0;
-    for (ComponentCard* each : block->findChildren<ComponentCard*>())
-        aiButtons += each->hasAction(ComponentCard::Action::aiEdit) ? 1 : 0;
+    for (const canvas::Item* each : itemsOf(*node("C")->childOfKind(ItemKind::slotBlock), ItemKind::card))
+        aiButtons += each->card.actions[int(Action::aiEdit)] ? 1 : 0;
     EXPECT_EQ(aiButtons, 1);  // m2
-    ComponentCard* first = block->findChild<ComponentCard*>();
-    EXPECT_EQ(first->duplicateMenu(), nullptr);  // made when it opens
-    clickAction(first, ComponentCard::Action::duplicate);
-    ASSERT_NE(first->duplicateMenu(), nullptr);
-    EXPECT_TRUE(first->duplicateMenu()->menuController()->isOpen());
+    EXPECT_EQ(canvas->duplicateMenu(), nullptr);  // made when it opens
+    clickAction("t1", Action::duplicate);
+    ASSERT_NE(canvas->duplicateMenu(), nullptr);
+    EXPECT_TRUE(canvas->duplicateMenu()->menuController()->isOpen());
     auto* copy = window->findChild<QPushButton*>(QStringLiteral("duplicateTo-other.side"));
     ASSERT_NE(copy, nullptr);
     click(copy);
     EXPECT_EQ(controller->data().pages.at("other").sections.at("side").components.size(), 1u);
+    // A slot child duplicated in place: the copy after it, selected.
+    clickAction("m1", Action::duplicate);
+    click(window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace")));
+    settle();
+    EXPECT_EQ(root(1).slotChildren->at("many").size(), 3u);
+    EXPECT_EQ(controller->selection().slotPath, (std::vector<SlotPathSegment>{{"many", 1}}));
+    // A nested slot child deleted through the path.
+    clickAction("i1", Action::remove);
+    EXPECT_TRUE(root(1).slotChildren->at("many")[2].slotChildren->at("inner").empty());
 }
 
 TEST_F(CanvasChildren, ASectionCardFramesItsEntriesWithDropZones)
 {
-    auto* card = new SectionCardWidget(context, 1, "main", QStringLiteral("Main"), QStringLiteral("The top"), window.get());
-    column->addWidget(card);
-    card->entries()->addWidget(new QLabel(QStringLiteral("first")));
-    card->entries()->addWidget(new QLabel(QStringLiteral("second")));
-    card->setComponentCount(2);
-    settle();
-    EXPECT_TRUE(card->topZone()->isVisible());
-    EXPECT_TRUE(card->endZone()->isVisible());
-    EXPECT_FALSE(card->emptyZone()->isVisible());
-    EXPECT_EQ(card->topZone()->targetInfo().sectionInsertIndex, 0);
-    EXPECT_EQ(card->endZone()->targetInfo().sectionInsertIndex, 2);
-    click(card->endZone());
+    const canvas::Item* main = canvas->section(0, "main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->title, QStringLiteral("Main"));
+    EXPECT_EQ(main->subtitle, QStringLiteral("Top of the page"));
+    const canvas::Item* top = firstOf(*main, ItemKind::sectionGap);
+    const canvas::Item* end = firstOf(*main, ItemKind::sectionEnd);
+    ASSERT_TRUE(top && end);
+    EXPECT_EQ(firstOf(*main, ItemKind::sectionEmpty), nullptr);
+    EXPECT_EQ(top->drop.sectionInsertIndex, 0);
+    EXPECT_EQ(end->drop.sectionInsertIndex, 3);
+    // The zones frame the roots: the strip above the first, the box below the last.
+    const auto roots = childrenOf(*main, ItemKind::root);
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_LT(top->rect.bottom(), roots.front()->rect.top());
+    EXPECT_GT(end->rect.top(), roots.back()->rect.bottom());
+    clickAt(canvas, end->rect);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 1, .sectionId = "main", .sectionInsertIndex = 2}));
-    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 1, .section = "main"}));
+    EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 0, .sectionId = "main", .sectionInsertIndex = 3}));
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main"}));
 
-    card->setComponentCount(0);
-    settle();
-    EXPECT_FALSE(card->topZone()->isVisible());
-    EXPECT_FALSE(card->endZone()->isVisible());
-    ASSERT_TRUE(card->emptyZone()->isVisible());
-    click(card->emptyZone());
-    EXPECT_EQ(opened.back().sectionInsertIndex, 0);
+    const canvas::Item* spare = canvas->section(1, "spare");
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(firstOf(*spare, ItemKind::sectionGap), nullptr);
+    EXPECT_EQ(firstOf(*spare, ItemKind::sectionEnd), nullptr);
+    const canvas::Item* empty = firstOf(*spare, ItemKind::sectionEmpty);
+    ASSERT_NE(empty, nullptr);
+    clickAt(canvas, empty->rect);
+    EXPECT_EQ(opened.back(), (AddComponentTarget{.layoutIndex = 1, .sectionId = "spare", .sectionInsertIndex = 0}));
 
     // The add button opens the panel without a position; a header tap selects the section.
     controller->clearSelection();
-    click(card->addButton());
-    EXPECT_EQ(opened.back(), (AddComponentTarget{.layoutIndex = 1, .sectionId = "main"}));
+    clickAt(canvas, main->addButton);
+    EXPECT_EQ(opened.back(), (AddComponentTarget{.layoutIndex = 0, .sectionId = "main"}));
     controller->clearSelection();
-    QTest::mouseClick(card->findChild<QLabel*>(QStringLiteral("sectionCardTitle")), Qt::LeftButton);
-    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 1, .section = "main"}));
+    clickAt(canvas, QRect(main->header.topLeft(), QSize(20, 10)));
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 0, .section = "main"}));
+
+    // Right to left the header's buttons are at the left, the section's boxes mirrored.
+    open(900, 900, Language::ar);
+    host();
+    main = canvas->section(0, "main");
+    EXPECT_LT(main->addButton.x(), main->aiButton.x());
+    EXPECT_LT(main->addButton.x(), main->rect.center().x());
+    const canvas::Item* grid = node("G");
+    EXPECT_LT(canvas::actionRect(*grid->cardItem(), Action::remove).x(), canvas::leadingRect(*grid->cardItem()).x());
 }
 
 TEST_F(CanvasChildren, TheCatalogueAddsToTheSelectedSectionOnly)
@@ -385,34 +411,23 @@ TEST_F(CanvasChildren, ANarrowCardMovesItsActionsUnderTheName)
     }
 }
 
-// The children area and a slot block with a full slot, in the three languages.
+// The canvas with a grid, slot blocks with a full slot, an empty section and
+// the duplicate menu, in the three languages.
 TEST_F(CanvasChildren, Screenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         open(900, 900, language);
         host("sm");
         controller->selectComponent(0, "main", 1);
-        auto* card = new SectionCardWidget(context, 0, "main", QStringLiteral("Main"), QStringLiteral("Top of the page"),
-                                           window.get());
-        card->entries()->addWidget(new GridChildrenArea(context, 0, "main", 0, {}, root(0), 0, card));
-        auto* block = new SlotChildrenBlock(context, 0, "main", 1, {}, root(1), 0, card);
-        card->entries()->addWidget(block);
-        card->setComponentCount(2);
-        column->addWidget(card);
-        auto* empty = new SectionCardWidget(context, 1, "empty", QStringLiteral("empty"), std::nullopt, window.get());
-        empty->setComponentCount(0);
-        column->addWidget(empty);
         settle();
         const QString suffix = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";
         shot(QStringLiteral("canvas_children_") + suffix);
-        ComponentCard* first = block->findChild<ComponentCard*>();
-        ASSERT_NE(first, nullptr);
-        first->trigger(ComponentCard::Action::duplicate);
+        canvas->trigger(*node("t1"), Action::duplicate);
         advance(400);
         shot(QStringLiteral("duplicate_menu_") + suffix);
-        first->trigger(ComponentCard::Action::duplicate);
+        canvas->trigger(*node("t1"), Action::duplicate);
         advance(400);
-        EXPECT_EQ(first->duplicateMenu(), nullptr);  // dropped once closed
+        EXPECT_TRUE(QTest::qWaitFor([&] { return canvas->duplicateMenu() == nullptr; }));  // dropped once closed
     }
 }
 

@@ -1,8 +1,9 @@
 // The canvas inside the editor screen on the stand-in's demo template: rows
-// side by side or stacked, the section cards' drop zones and taps, cards
+// side by side or stacked, the section cards' drop zones and taps, items
 // updated in place (nothing made again for an edit or a selection, fold flags
-// and an open menu surviving), the duplicate and delete actions, and
-// screenshots at three breakpoints in three languages.
+// and an open menu surviving), the duplicate and delete actions, what screen
+// readers and the keyboard reach, and screenshots at three breakpoints in
+// three languages.
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
@@ -10,14 +11,12 @@
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/canvas_children.h"
 #include "selvo_deroruda/src/template_editor/component_card.h"
-#include "selvo_deroruda/src/template_editor/component_tile.h"
 #include "selvo_deroruda/src/template_editor/components_catalog.h"
-#include "selvo_deroruda/src/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/template_editor/editor_right_panel.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
-#include "selvo_deroruda/src/template_editor/section_card.h"
 #include "selvo_deroruda/src/template_editor/template_editor_frame.h"
+#include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 #include "testing/stand_in/stand_in_templates.h"
@@ -49,6 +48,8 @@ using template_doc::TemplateSchema;
 using template_doc::TemplateSelection;
 using testing::StoresFixture;
 using testing::StoresTestEnv;
+using namespace canvas_testing;
+using Action = ComponentCard::Action;
 
 class EditorCanvasTest : public StoresFixture {
 public:
@@ -87,24 +88,28 @@ public:
     {
         return controller->data().pages.at("home").sections.at(key).components.vector();
     }
-    // Scrolls the canvas so `widget` shows near the top.
-    void scrollTo(QWidget* widget) const
+    // Scrolls the canvas so `item` shows near the top.
+    void scrollTo(const canvas::Item* item) const
     {
         QScrollArea* area = find<TemplateEditorView>(QStringLiteral("templateEditorView"))->frame()->canvasArea();
-        area->verticalScrollBar()->setValue(widget->mapTo(area->widget(), QPoint()).y() - 70);
+        area->verticalScrollBar()->setValue(viewport()->mapTo(area->widget(), item->rect.topLeft()).y() - 70);
+    }
+    [[nodiscard]] const canvas::Item* cardOf(const char* id) const
+    {
+        const canvas::Item* node = viewport()->node(id);
+        return node ? node->cardItem() : nullptr;
     }
 
     [[nodiscard]] std::size_t sectionSize(const char* page, const char* key) const
     {
         return controller->data().pages.at(page).sections.at(key).components.size();
     }
-    // A click where the card paints `action`.
-    void clickAction(ComponentCard* card, ComponentCard::Action action) const
+    // A click where the node's card paints `action`.
+    void clickAction(const char* id, Action action) const
     {
+        const canvas::Item* card = cardOf(id);
         ASSERT_NE(card, nullptr);
-        const QRect box = card->actionRect(action);
-        ASSERT_FALSE(box.isEmpty());
-        QTest::mouseClick(card, Qt::LeftButton, {}, box.center());
+        clickAt(viewport(), canvas::actionRect(*card, action));
         settle();
     }
     // A click the way a real pointer arrives: at a window position, so what
@@ -134,45 +139,52 @@ TEST_F(EditorCanvasTest, RowsSectionsAndTheirDropZones)
     EditorViewport* canvas = viewport();
     EXPECT_EQ(canvas->maximumWidth(), 840);  // "md" on a wide window
     // The "row" row: two cards side by side, equal shares; a "column" row stacks.
-    SectionCardWidget* promo = canvas->sectionCard(2, "promo_start");
-    SectionCardWidget* highlights = canvas->sectionCard(2, "promo_end");
+    const canvas::Item* promo = canvas->section(2, "promo_start");
+    const canvas::Item* highlights = canvas->section(2, "promo_end");
     ASSERT_TRUE(promo && highlights);
-    EXPECT_EQ(promo->mapToGlobal(QPoint()).y(), highlights->mapToGlobal(QPoint()).y());
-    EXPECT_NEAR(promo->width(), highlights->width(), 1);
-    EXPECT_EQ(highlights->mapToGlobal(QPoint()).x() - (promo->mapToGlobal(QPoint()).x() + promo->width()), 8);
+    EXPECT_EQ(promo->rect.y(), highlights->rect.y());
+    EXPECT_NEAR(promo->rect.width(), highlights->rect.width(), 1);
+    EXPECT_EQ(highlights->rect.x() - (promo->rect.x() + promo->rect.width()), 8);
 
     // Three components: the top zone, the entries, the end zone at index 3, whose tap selects and opens.
-    SectionCardWidget* layouts = canvas->sectionCard(3, "layouts");
+    const canvas::Item* layouts = canvas->section(3, "layouts");
     ASSERT_NE(layouts, nullptr);
-    EXPECT_TRUE(layouts->topZone()->isVisible());
-    EXPECT_EQ(layouts->entries()->count(), 3);
-    EXPECT_EQ(layouts->endZone()->targetInfo().sectionInsertIndex, 3);
-    EXPECT_FALSE(layouts->emptyZone()->isVisible());
-    click(layouts->endZone());
+    EXPECT_EQ(childrenOf(*layouts, canvas::ItemKind::sectionGap).size(), 1u);
+    EXPECT_EQ(childrenOf(*layouts, canvas::ItemKind::root).size(), 3u);
+    const canvas::Item* end = firstOf(*layouts, canvas::ItemKind::sectionEnd);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->drop.sectionInsertIndex, 3);
+    EXPECT_EQ(firstOf(*layouts, canvas::ItemKind::sectionEmpty), nullptr);
+    clickAt(canvas, end->rect);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], (AddComponentTarget{.layoutIndex = 3, .sectionId = "layouts", .sectionInsertIndex = 3}));
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 3, .section = "layouts"}));
 
     // An empty section: the one zone, at index 0.
-    SectionCardWidget* spare = canvas->sectionCard(5, "spare");
+    const canvas::Item* spare = canvas->section(5, "spare");
     ASSERT_NE(spare, nullptr);
-    EXPECT_TRUE(spare->emptyZone()->isVisible());
-    EXPECT_FALSE(spare->topZone()->isVisible());
-    EXPECT_FALSE(spare->endZone()->isVisible());
-    click(spare->emptyZone());
+    const canvas::Item* empty = firstOf(*spare, canvas::ItemKind::sectionEmpty);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(firstOf(*spare, canvas::ItemKind::sectionGap), nullptr);
+    EXPECT_EQ(firstOf(*spare, canvas::ItemKind::sectionEnd), nullptr);
+    clickAt(canvas, empty->rect);
     EXPECT_EQ(opened.back(), (AddComponentTarget{.layoutIndex = 5, .sectionId = "spare", .sectionInsertIndex = 0}));
 
     // The grid of five in two columns: lines 2, 2, 1 and a filler cell; the full slot offers no add tap.
-    ComponentTileAndSlots* grid = canvas->tile("grid_five");
+    const canvas::Item* grid = canvas->node("grid_five");
     ASSERT_NE(grid, nullptr);
-    ASSERT_NE(grid->childrenArea(), nullptr);
-    EXPECT_EQ(grid->childrenArea()->findChildren<QWidget*>(QStringLiteral("gridFillerCell")).size(), 1);
-    ComponentTileAndSlots* card = canvas->tile("custom_card");
-    ASSERT_TRUE(card && card->slotBlock());
-    QWidget* media = card->slotBlock()->findChild<QWidget*>(QStringLiteral("slotRun-media"));
+    const canvas::Item* area = firstOf(*grid, canvas::ItemKind::gridArea);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(childrenOf(*area, canvas::ItemKind::gridFiller).size(), 1u);
+    const canvas::Item* offer = canvas->node("custom_card");
+    ASSERT_NE(offer, nullptr);
+    const canvas::Item* media = nullptr;
+    for (const canvas::Item* run : itemsOf(*offer, canvas::ItemKind::slotRun))
+        if (run->key == "media" && run->owningNode() == offer)
+            media = run;
     ASSERT_NE(media, nullptr);
-    for (SlotDropTarget* gap : media->findChildren<SlotDropTarget*>(QString(), Qt::FindDirectChildrenOnly))
-        EXPECT_FALSE(gap->hasTapAction());
+    for (const canvas::Item* gap : childrenOf(*media, canvas::ItemKind::slotGap))
+        EXPECT_FALSE(gap->tap.has_value());
 
     // A wide "lg" canvas is 1180; below 600 px 95 % of the window.
     controller->setBreakpoint("lg");
@@ -186,68 +198,75 @@ TEST_F(EditorCanvasTest, EditsAndSelectionsUpdateTheCardsInPlace)
 {
     openEditor(1280);
     EditorViewport* canvas = viewport();
-    ComponentTileAndSlots* hero = canvas->tile("hero_promo");
+    const canvas::Item* hero = canvas->node("hero_promo");
     ASSERT_NE(hero, nullptr);
-    ComponentCard* heroCard = hero->card();
+    const canvas::Item* heroCard = hero->cardItem();
     controller->selectComponent(2, "promo_start", 0);
     settle();
-    EXPECT_TRUE(hero->isSelected());
-    EXPECT_TRUE(heroCard->fields().isSelected);
+    EXPECT_TRUE(hero->selected);
+    EXPECT_TRUE(heroCard->card.selected);
 
     // An open duplicate menu and a folded slot child stay through edits elsewhere.
-    ComponentTileAndSlots* offer = canvas->tile("custom_card");
-    auto* inner = [&]() -> QToolButton* {
-        for (QToolButton* toggle : offer->findChildren<QToolButton*>(QStringLiteral("slotChildToggle")))
-            return toggle;
-        return nullptr;
-    }();
+    const canvas::Item* inner = canvas->node("custom_inner");
     ASSERT_NE(inner, nullptr);
-    click(inner);
+    ASSERT_FALSE(canvas::toggleRect(*inner).isEmpty());
+    EXPECT_EQ(canvas->toggleToolTip(*inner), "Collapse slots");
+    clickAt(canvas, canvas::toggleRect(*inner));
     EXPECT_FALSE(canvas->state().isExpanded("custom_inner"));
-    heroCard->trigger(ComponentCard::Action::duplicate);
-    DuplicateMenuAnchor* anchor = heroCard->duplicateMenu();
+    canvas->trigger(*hero, Action::duplicate);
+    DuplicateMenuAnchor* anchor = canvas->duplicateMenu();
     ASSERT_NE(anchor, nullptr);
     advance(300);
 
-    const long long made = ComponentCard::madeCount();
+    const long long made = EditorViewport::itemsMade();
     controller->updateComponentTitle("Winter sale");
     settle();
     controller->selectComponent(3, "layouts", 0);
     settle();
     controller->selectChildPath(3, "layouts", 0, {3});
     settle();
-    EXPECT_EQ(ComponentCard::madeCount(), made) << "an edit or a selection makes no card";
-    EXPECT_EQ(canvas->tile("hero_promo"), hero);
-    EXPECT_EQ(hero->card(), heroCard);
-    EXPECT_EQ(heroCard->displayName(), "Winter sale");
-    EXPECT_FALSE(heroCard->fields().isSelected);
-    EXPECT_EQ(heroCard->duplicateMenu(), anchor);
+    EXPECT_EQ(EditorViewport::itemsMade(), made) << "an edit or a selection makes no item";
+    EXPECT_EQ(canvas->node("hero_promo"), hero);
+    EXPECT_EQ(hero->cardItem(), heroCard);
+    EXPECT_EQ(heroCard->card.displayName(), "Winter sale");
+    EXPECT_FALSE(heroCard->card.selected);
+    EXPECT_TRUE(canvas->node("grid_five") && !canvas->node("grid_five")->selected);
+    EXPECT_EQ(canvas->duplicateMenu(), anchor);
     EXPECT_TRUE(anchor->menuController()->isOpen());
     anchor->menuController()->close();
     advance(300);
 
-    // A sibling added before the folded child: the child's tile is kept, still folded.
+    // A sibling added before the folded child: every node keeps its item, the child stays folded.
+    std::map<std::string, const canvas::Item*> before;
+    for (const canvas::Item* node : allOf(*canvas, canvas::ItemKind::slotChild))
+        before[*node->node.instanceId] = node;
     controller->addComponentToSlot("slots", 0, "body", 0, {.componentType = "rich_text"});
     settle();
     EXPECT_EQ(section("slots")[0].slotChildren->at("body").size(), 2u);
     EXPECT_FALSE(canvas->state().isExpanded("custom_inner"));
-    EXPECT_EQ(ComponentCard::madeCount(), made + 1);  // the new sibling only
-    int hiddenBlocks = 0;
-    for (SlotChildrenBlock* nested : offer->slotBlock()->findChildren<SlotChildrenBlock*>())
-        hiddenBlocks += nested->isHidden() ? 1 : 0;
-    EXPECT_EQ(hiddenBlocks, 1);
+    int fresh = 0;
+    for (const canvas::Item* node : allOf(*canvas, canvas::ItemKind::slotChild)) {
+        const auto found = before.find(*node->node.instanceId);
+        if (found == before.end())
+            ++fresh;
+        else
+            EXPECT_EQ(found->second, node) << *node->node.instanceId;
+    }
+    EXPECT_EQ(fresh, 1) << "the new sibling only";
+    inner = canvas->node("custom_inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->childOfKind(canvas::ItemKind::slotBlock), nullptr);
+    EXPECT_EQ(canvas->toggleToolTip(*inner), "Expand slots");
 }
 
 TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
 {
     openEditor(1280);
-    EditorViewport* canvas = viewport();
     // Duplicating the last component of a section puts the copy last, selected.
-    ComponentTileAndSlots* banner = canvas->tile("custom_banner");
-    ASSERT_NE(banner, nullptr);
-    EXPECT_TRUE(banner->card()->hasAction(ComponentCard::Action::aiEdit));
-    EXPECT_FALSE(canvas->tile("image_1")->card()->hasAction(ComponentCard::Action::aiEdit));
-    clickAction(banner->card(), ComponentCard::Action::duplicate);
+    ASSERT_NE(cardOf("custom_banner"), nullptr);
+    EXPECT_TRUE(cardOf("custom_banner")->card.actions[int(Action::aiEdit)]);
+    EXPECT_FALSE(cardOf("image_1")->card.actions[int(Action::aiEdit)]);
+    clickAction("custom_banner", Action::duplicate);
     advance(300);
     auto* inPlace = window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace"));
     ASSERT_NE(inPlace, nullptr);
@@ -261,16 +280,16 @@ TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 4, .section = "slots", .component = 3}));
 
     // Delete: at once, no dialog.
-    clickAction(canvas->tile("image_1")->card(), ComponentCard::Action::remove);
+    clickAction("image_1", Action::remove);
     settle();
     EXPECT_EQ(section("slots").size(), 3u);
-    EXPECT_EQ(canvas->tile("image_1"), nullptr);
+    EXPECT_EQ(viewport()->node("image_1"), nullptr);
 
     // One page only: "To page" holds the disabled "No other pages".
     ordered_json single = demo("schema");
     single["pages"] = {{"home", single["pages"]["home"]}};
     openEditor(1280, "md", Language::en, single);
-    viewport()->tile("hero_promo")->card()->trigger(ComponentCard::Action::duplicate);
+    viewport()->trigger(*viewport()->node("hero_promo"), Action::duplicate);
     advance(300);
     auto* none = window->findChild<QPushButton*>(QStringLiteral("duplicateNoOtherPages"));
     ASSERT_NE(none, nullptr);
@@ -291,9 +310,10 @@ TEST_F(EditorCanvasTest, DuplicateWithARealPointerAddsOneCopyWhereAsked)
         auto* entry = window->findChild<QPushButton*>(QString::fromLatin1(name));
         return entry && entry->isVisible() ? entry : nullptr;
     };
-    const auto gridChild = [&] {
-        ComponentTileAndSlots* grid = canvas->tile("grid_five");
-        return grid ? grid->childrenArea()->findChild<ComponentCard*>() : nullptr;
+    const auto gridChild = [&]() -> const canvas::Item* {
+        const canvas::Item* grid = canvas->node("grid_five");
+        const canvas::Item* child = grid ? firstOf(*grid, canvas::ItemKind::gridChild) : nullptr;
+        return child ? child->cardItem() : nullptr;
     };
     // Where the copy lands: beside a root, beside a grid child, at the end of the product page.
     enum class Lands { rootsOfPromo, gridChildren, productPage };
@@ -303,25 +323,26 @@ TEST_F(EditorCanvasTest, DuplicateWithARealPointerAddsOneCopyWhereAsked)
     };
     struct Case {
         const char* what;
-        std::function<ComponentCard*()> card;
+        std::function<const canvas::Item*()> card;
         const char* entry;
         Lands lands;
     };
     const Case cases[] = {
-        {"root in place", [&] { return canvas->tile("hero_promo")->card(); }, "duplicateInPlace", Lands::rootsOfPromo},
-        {"root to page", [&] { return canvas->tile("hero_promo")->card(); }, "duplicateTo-product.main", Lands::productPage},
+        {"root in place", [&] { return cardOf("hero_promo"); }, "duplicateInPlace", Lands::rootsOfPromo},
+        {"root to page", [&] { return cardOf("hero_promo"); }, "duplicateTo-product.main", Lands::productPage},
         {"grid child in place", gridChild, "duplicateInPlace", Lands::gridChildren},
         {"grid child to page", gridChild, "duplicateTo-product.main", Lands::productPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ComponentCard* card = c.card();
+        const canvas::Item* card = c.card();
         ASSERT_NE(card, nullptr);
         scrollTo(card);
         settle();
+        card = c.card();
         std::array<std::size_t, 3> expected = counts();
         ++expected[std::size_t(c.lands)];
-        pointerClick(card, card->actionRect(ComponentCard::Action::duplicate).center());
+        pointerClick(canvas, canvas::actionRect(*card, Action::duplicate).center());
         QPushButton* entry = inMenu(c.entry);
         ASSERT_NE(entry, nullptr) << "the menu opens under a real pointer";
         pointerClick(entry, entry->rect().center());
@@ -334,61 +355,84 @@ TEST_F(EditorCanvasTest, PaintedCardsNameTheirPartsAndKeepNamesAtPhoneWidth)
 {
     // For screen readers: the card is named by its display name, each action button by its own.
     openEditor(1280);
-    ComponentCard* banner = viewport()->tile("custom_banner")->card();
-    QAccessibleInterface* card = QAccessible::queryAccessibleInterface(banner);
+    EditorViewport* canvas = viewport();
+    const canvas::Item* banner = cardOf("custom_banner");
+    ASSERT_NE(banner, nullptr);
+    QAccessibleInterface* card = accessibleAt(canvas, canvas::nameRect(*banner).center());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("Countdown banner"));
+    EXPECT_EQ(card->role(), QAccessible::Button);
     QStringList actions;
     for (int i = 0; i < card->childCount(); ++i)
         if (QAccessibleInterface* child = card->child(i); child && child->role() == QAccessible::Button)
             actions << child->text(QAccessible::Name);
     EXPECT_EQ(actions, (QStringList{QStringLiteral("AI Edit"), QStringLiteral("Duplicate"), QStringLiteral("Delete component")}));
-    const QRect remove = banner->actionRect(ComponentCard::Action::remove);
-    EXPECT_EQ(card->childAt(banner->mapToGlobal(remove.center()).x(), banner->mapToGlobal(remove.center()).y())
-                  ->text(QAccessible::Name),
-              QStringLiteral("Delete component"));
-
-    // The keyboard: Space on the card selects it; the arrows walk to its actions.
-    banner->setFocus();
-    QTest::keyClick(banner, Qt::Key_Space);
+    const QRect remove = canvas::actionRect(*banner, Action::remove);
+    EXPECT_EQ(accessibleAt(canvas, remove.center())->text(QAccessible::Name), QStringLiteral("Delete component"));
+    // The section holding it is a group named by its title; its buttons are named too.
+    QAccessibleInterface* group = card->parent();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->role(), QAccessible::Grouping);
+    const canvas::Item* slotsCard = canvas->section(4, "slots");
+    EXPECT_EQ(group->text(QAccessible::Name), slotsCard->title);
+    EXPECT_EQ(accessibleAt(canvas, slotsCard->addButton.center())->text(QAccessible::Name), "Add component");
+    // Pressing through the interface runs the action: the card's selects it.
+    card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
     EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 4, .section = "slots", .component = 2}));
-    banner = viewport()->tile("custom_banner")->card();
-    QTest::keyClick(banner, Qt::Key_Right);
-    QTest::keyClick(banner, Qt::Key_Right);
-    EXPECT_EQ(banner->focusedAction(), ComponentCard::Action::duplicate);
-    QTest::keyClick(banner, Qt::Key_Return);
+
+    // The keyboard: Space on the card selects it; the arrows walk to its actions.
+    controller->clearSelection();
+    settle();
+    canvas->focusNode(canvas->node("custom_banner"));
+    QTest::keyClick(canvas, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(controller->selection(), (TemplateSelection{.layout = 4, .section = "slots", .component = 2}));
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Right);
+    EXPECT_EQ(canvas->focusedAction(), Action::duplicate);
+    QTest::keyClick(canvas, Qt::Key_Return);
     advance(300);
-    ASSERT_NE(banner->duplicateMenu(), nullptr);
-    EXPECT_TRUE(banner->duplicateMenu()->menuController()->isOpen());
-    banner->duplicateMenu()->menuController()->close();
+    ASSERT_NE(canvas->duplicateMenu(), nullptr);
+    EXPECT_TRUE(canvas->duplicateMenu()->menuController()->isOpen());
+    canvas->duplicateMenu()->menuController()->close();
     advance(300);
+    // Tab goes on to the next card.
+    const canvas::Item* before = canvas->focusedNode();
+    QTest::keyClick(canvas, Qt::Key_Tab);
+    EXPECT_NE(canvas->focusedNode(), before);
+    EXPECT_TRUE(canvas->focusedNode() && canvas->focusedNode()->isNode());
 
     // At phone width the grid's two columns show the children's whole names, in their boxes.
     for (const Language language : {Language::en, Language::ar}) {
         SCOPED_TRACE(codeOf(language).toStdString());
         openEditor(360, "sm", language);
-        ComponentTileAndSlots* grid = viewport()->tile("grid_five");
+        const canvas::Item* grid = viewport()->node("grid_five");
         ASSERT_NE(grid, nullptr);
-        const QList<ComponentCard*> cells = grid->childrenArea()->findChildren<ComponentCard*>();
-        ASSERT_EQ(cells.size(), 5);
+        std::vector<const canvas::Item*> cells;
+        for (const canvas::Item* child : childrenOf(*firstOf(*grid, canvas::ItemKind::gridArea), canvas::ItemKind::gridChild))
+            cells.push_back(child->cardItem());
+        ASSERT_EQ(cells.size(), 5u);
         scrollTo(grid);
         shot(QStringLiteral("canvas_phone_grid_%1").arg(codeOf(language)));
-        for (ComponentCard* cell : cells) {
-            EXPECT_EQ(cell->shownName(), cell->displayName());
-            const QRect name = cell->nameRect();
-            EXPECT_LE(QFontMetrics(RootScope::themeOf(cell).text.bodySmall.withWeight(500).font())
-                          .horizontalAdvance(cell->shownName()),
+        for (const canvas::Item* cell : cells) {
+            EXPECT_EQ(cell->card.shownName, cell->card.displayName());
+            const QRect name = canvas::nameRect(*cell);
+            EXPECT_LE(QFontMetrics(RootScope::themeOf(viewport()).text.bodySmall.withWeight(500).font())
+                          .horizontalAdvance(cell->card.shownName),
                       name.width() - 16);
-            for (const auto action : {ComponentCard::Action::duplicate, ComponentCard::Action::remove}) {
-                const QRect box = cell->actionRect(action);
+            for (const auto action : {Action::duplicate, Action::remove}) {
+                const QRect box = canvas::actionRect(*cell, action);
                 EXPECT_FALSE(box.intersects(name));
-                EXPECT_TRUE(cell->rect().contains(box));
+                EXPECT_TRUE(cell->rect.contains(box));
             }
         }
         // Right to left the delete button is at the left end, the name at the right.
         if (language == Language::ar) {
-            EXPECT_LT(cells[0]->actionRect(ComponentCard::Action::remove).x(), cells[0]->nameRect().x());
+            EXPECT_LT(canvas::actionRect(*cells[0], Action::remove).center().x(), canvas::nameRect(*cells[0]).center().x());
+            EXPECT_LT(canvas::actionRect(*cells[0], Action::remove).x(), canvas::actionRect(*cells[0], Action::duplicate).x());
+            EXPECT_GT(cells[1]->rect.x(), 0);
+            EXPECT_LT(cells[1]->rect.x(), cells[0]->rect.x()) << "the first column is at the right";
         }
     }
 }
@@ -404,15 +448,14 @@ TEST_F(EditorCanvasTest, Screenshots)
             shot(QStringLiteral("canvas_%1_%2").arg(QLatin1String(breakpoint), code));
         }
         openEditor(1440, "md", language);
-        ComponentTileAndSlots* offer = viewport()->tile("custom_card");
-        scrollTo(offer);
+        scrollTo(viewport()->node("custom_card"));
         settle();
         shot(QStringLiteral("canvas_full_slot_%1").arg(code));
-        ComponentCard* banner = viewport()->tile("custom_banner")->card();
-        banner->trigger(ComponentCard::Action::duplicate);
+        const canvas::Item* banner = viewport()->node("custom_banner");
+        viewport()->trigger(*banner, Action::duplicate);
         advance(400);
         shot(QStringLiteral("canvas_duplicate_menu_%1").arg(code));
-        banner->trigger(ComponentCard::Action::duplicate);
+        viewport()->trigger(*banner, Action::duplicate);
         advance(400);
         auto* catalog = window->findChild<ComponentsCatalog*>();
         ASSERT_NE(catalog, nullptr);
@@ -422,14 +465,13 @@ TEST_F(EditorCanvasTest, Screenshots)
     }
 }
 
-
 TEST_F(EditorCanvasTest, DuplicateMenuShowsInWhatTheWindowShowsAndClosesOnAClickOutside)
 {
     // What the window really shows (its backing store), not a fresh render of
     // the widgets: a menu panel Qt never repaints passes every grab().
     openEditor(1280);
-    ComponentCard* card = viewport()->tile("hero_promo")->card();
-    scrollTo(card);
+    EditorViewport* canvas = viewport();
+    scrollTo(cardOf("hero_promo"));
     settle();
     const auto shown = [this] { return window->screen()->grabWindow(window->winId()).toImage(); };
     const auto changedShare = [](const QImage& a, const QImage& b, const QRect& box) {
@@ -443,7 +485,8 @@ TEST_F(EditorCanvasTest, DuplicateMenuShowsInWhatTheWindowShowsAndClosesOnAClick
     QTest::qWait(50);  // the last frame of the scroll reaches the window
     const QImage before = shown();
 
-    pointerClick(card, card->actionRect(ComponentCard::Action::duplicate).center());
+    const QRect duplicate = canvas::actionRect(*cardOf("hero_promo"), Action::duplicate);
+    pointerClick(canvas, duplicate.center());
     auto* panel = window->findChild<QWidget*>(QStringLiteral("menuPanel"));
     auto* inPlace = window->findChild<QPushButton*>(QStringLiteral("duplicateInPlace"));
     ASSERT_TRUE(panel && inPlace);
@@ -452,8 +495,7 @@ TEST_F(EditorCanvasTest, DuplicateMenuShowsInWhatTheWindowShowsAndClosesOnAClick
     EXPECT_FALSE(box.isEmpty());
     EXPECT_TRUE(window->rect().contains(box));
     // Under its button, at the end side.
-    const QRect button(card->mapTo(window.get(), card->actionRect(ComponentCard::Action::duplicate).topLeft()),
-                       card->actionRect(ComponentCard::Action::duplicate).size());
+    const QRect button(canvas->mapTo(window.get(), duplicate.topLeft()), duplicate.size());
     EXPECT_NEAR(box.top(), button.bottom() + 1, 2);
     EXPECT_NEAR(box.right(), button.right(), 2);
     EXPECT_TRUE(waitFor([&] { return changedShare(before, shown(), box) > 0.3; }, 3000))
@@ -464,11 +506,11 @@ TEST_F(EditorCanvasTest, DuplicateMenuShowsInWhatTheWindowShowsAndClosesOnAClick
     // A click outside closes it and takes the layer away; the card takes clicks again.
     pointerClick(window.get(), QPoint(20, window->height() - 20));
     EXPECT_TRUE(waitFor([&] { return !window->findChild<QWidget*>(QStringLiteral("menuOverlay")); }, 3000));
-    EXPECT_EQ(card->duplicateMenu(), nullptr);
+    EXPECT_EQ(canvas->duplicateMenu(), nullptr);
     EXPECT_TRUE(waitFor([&] { return changedShare(before, shown(), box) < 0.05; }, 3000)) << "the panel is gone from the window";
-    pointerClick(card, card->actionRect(ComponentCard::Action::duplicate).center());
-    ASSERT_NE(card->duplicateMenu(), nullptr);
-    EXPECT_TRUE(card->duplicateMenu()->menuController()->isOpen());
+    pointerClick(canvas, duplicate.center());
+    ASSERT_NE(canvas->duplicateMenu(), nullptr);
+    EXPECT_TRUE(canvas->duplicateMenu()->menuController()->isOpen());
 }
 
 }  // namespace

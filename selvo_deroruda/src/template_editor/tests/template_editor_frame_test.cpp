@@ -7,9 +7,7 @@
 #include "selvo_deroruda/src/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
-#include "selvo_deroruda/src/template_editor/component_tile.h"
 #include "selvo_deroruda/src/template_editor/drag_edge_scroll.h"
-#include "selvo_deroruda/src/template_editor/drop_targets.h"
 #include "selvo_deroruda/src/template_editor/editor_bars.h"
 #include "selvo_deroruda/src/template_editor/editor_right_panel.h"
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
@@ -17,6 +15,7 @@
 #include "selvo_deroruda/src/template_editor/mobile_editor_sheet.h"
 #include "selvo_deroruda/src/template_editor/reference_source_cache.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
 #include "testing/stand_in/stand_in_templates.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 
@@ -336,18 +335,19 @@ TEST_F(TemplateEditorFrameTest, TheSlotToggleFoldsAndKeepsItsStateThroughAMoveIn
                                       {"slots", {{"body", {node("rich_text", "rich_text_t1")}}}}});
     const ordered_json emptySlots = node("custom", "custom_t2", {{"slotsSchema", ordered_json::object()}});
     auto* view = openEditor(1000, ordered_json::array({custom, emptySlots}));
-    ComponentTileAndSlots* tile = view->viewport()->tile("custom_t1");
+    EditorViewport* canvas = view->viewport();
+    const canvas::Item* tile = canvas->node("custom_t1");
     ASSERT_NE(tile, nullptr);
-    ASSERT_NE(tile->slotToggle(), nullptr);
-    EXPECT_TRUE(tile->slotToggle()->isVisibleTo(tile));
-    EXPECT_EQ(tile->slotToggle()->toolTip(), "Collapse slots");
-    EXPECT_NE(tile->slotBlock(), nullptr);
-    EXPECT_EQ(view->viewport()->tile("custom_t2")->slotToggle(), nullptr);
-    EXPECT_EQ(view->viewport()->tile("custom_t2")->slotBlock(), nullptr);
+    ASSERT_FALSE(canvas::toggleRect(*tile).isEmpty());
+    EXPECT_TRUE(tile->cardItem()->rect.contains(canvas::toggleRect(*tile)));
+    EXPECT_EQ(canvas->toggleToolTip(*tile), "Collapse slots");
+    EXPECT_NE(tile->childOfKind(canvas::ItemKind::slotBlock), nullptr);
+    EXPECT_TRUE(canvas::toggleRect(*canvas->node("custom_t2")).isNull());
+    EXPECT_EQ(canvas->node("custom_t2")->childOfKind(canvas::ItemKind::slotBlock), nullptr);
 
-    click(tile->slotToggle());
-    EXPECT_EQ(tile->slotToggle()->toolTip(), "Expand slots");
-    EXPECT_EQ(tile->slotBlock(), nullptr);
+    canvas_testing::clickAt(canvas, canvas::toggleRect(*tile));
+    EXPECT_EQ(canvas->toggleToolTip(*tile), "Expand slots");
+    EXPECT_EQ(tile->childOfKind(canvas::ItemKind::slotBlock), nullptr);
 
     // The two swap places: the same tile, still folded, at its new index.
     ordered_json data = *controller->data().toJson();
@@ -355,21 +355,23 @@ TEST_F(TemplateEditorFrameTest, TheSlotToggleFoldsAndKeepsItsStateThroughAMoveIn
     std::swap(list[0], list[1]);
     controller->updateData(Json(data));
     settle();
-    EXPECT_EQ(view->viewport()->tile("custom_t1"), tile);
-    EXPECT_EQ(tile->address().component, 1);
-    EXPECT_FALSE(tile->isExpanded());
-    // Its insert-before frame follows it: a drop there goes in before index 1.
-    ASSERT_NE(tile->dropFrame(), nullptr);
-    EXPECT_EQ(tile->dropFrame()->strip()->targetInfo().sectionInsertIndex, 1);
-    EXPECT_EQ(tile->dropFrame()->strip()->targetInfo().sectionId, "main");
+    EXPECT_EQ(canvas->node("custom_t1"), tile);
+    EXPECT_EQ(tile->place.root, 1);
+    EXPECT_FALSE(canvas->state().isExpanded("custom_t1"));
+    EXPECT_EQ(tile->childOfKind(canvas::ItemKind::slotBlock), nullptr);
+    // Its insert-before strip follows it: a drop there goes in before index 1.
+    const canvas::Item* strip = tile->childOfKind(canvas::ItemKind::insertBefore);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->drop.sectionInsertIndex, 1);
+    EXPECT_EQ(strip->drop.sectionId, "main");
 
     // Selecting a slot child does not tint the owner; selecting the owner does.
     controller->selectSlotChild(1, "main", 1, {{"body", 0}});
     settle();
-    EXPECT_FALSE(tile->isSelected());
+    EXPECT_FALSE(tile->selected);
     controller->selectComponent(1, "main", 1);
     settle();
-    EXPECT_TRUE(tile->isSelected());
+    EXPECT_TRUE(tile->selected);
 }
 
 TEST_F(TemplateEditorFrameTest, ReferenceTilesShareOneLookupKeptUntilInvalidated)
@@ -387,16 +389,18 @@ TEST_F(TemplateEditorFrameTest, ReferenceTilesShareOneLookupKeptUntilInvalidated
     auto* view = openEditor(1000, ordered_json::array({reference("reference_a", "tc9100"), reference("reference_b", "tc9100"),
                                                        reference("reference_c", "tc9101")}));
     ASSERT_TRUE(waitFor([&] {
-        return view->viewport()->tile("reference_c")->hasSlots() && ReferenceSourceCache::fetch("tc9100")->isFinished();
+        const canvas::Item* c = view->viewport()->node("reference_c");
+        return c && !canvas::toggleRect(*c).isNull() && ReferenceSourceCache::fetch("tc9100")->isFinished();
     }));
     EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 1u);
-    EXPECT_FALSE(view->viewport()->tile("reference_a")->hasSlots());
-    EXPECT_EQ(view->viewport()->tile("reference_a")->slotToggle(), nullptr);
-    // The entry's slots schema, with an empty slots layout left out.
-    ComponentTileAndSlots* withEntry = view->viewport()->tile("reference_c");
-    EXPECT_TRUE(withEntry->slotToggle()->isVisibleTo(withEntry));
-    EXPECT_FALSE(withEntry->shownNode().slotsLayout);
-    EXPECT_FALSE(withEntry->node().slotsSchema);
+    EXPECT_TRUE(canvas::toggleRect(*view->viewport()->node("reference_a")).isNull());
+    // The entry's slots schema, with an empty slots layout left out: its slots follow each other with no gap.
+    const canvas::Item* withEntry = view->viewport()->node("reference_c");
+    const canvas::Item* block = withEntry->childOfKind(canvas::ItemKind::slotBlock);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->spacing, 0);
+    EXPECT_FALSE(block->row);
+    EXPECT_FALSE(withEntry->node.slotsSchema);
 
     // Rebuilds do not ask again after the failure...
     controller->updateThemeProperty("primaryColor", Json("#101010"));

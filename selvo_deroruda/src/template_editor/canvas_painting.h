@@ -1,0 +1,55 @@
+#pragma once
+
+// Paints the canvas's items: the section cards with their headers, root
+// frames, cards, children areas, slot blocks and every drop place, with the
+// marks of the pointer, the keyboard and a running drag.
+
+#include "selvo_deroruda/src/template_editor/canvas_items.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+class QPainter;
+
+namespace selvo::ui {
+class ImageCache;
+struct Theme;
+}
+
+namespace selvo::ui::canvas {
+
+// The part of an item the pointer or keyboard is on.
+enum class Part : std::uint8_t { none, body, aiEdit, duplicate, remove, toggle, handle, sectionAi, sectionAdd, header };
+[[nodiscard]] Part partOfAction(ComponentCard::Action action);
+[[nodiscard]] std::optional<ComponentCard::Action> actionOfPart(Part part);
+
+struct Mark final {
+    std::uint64_t serial = 0;
+    Part part = Part::none;
+    bool operator==(const Mark&) const = default;
+};
+
+struct PaintState final {
+    const Theme* theme = nullptr;
+    ImageCache* images = nullptr;
+    QColor text;
+    QColor placeholderText;
+    QString dropHere;
+    QString dragComponentsHere;
+    Mark hovered;
+    Mark pressed;
+    Mark focused;  // the keyboard's item and part
+    bool hasFocus = false;
+    std::uint64_t dropHovered = 0;  // the place a drag would land in
+    double dropHighlight = 1;  // the strip's fade, 0..1
+    std::uint64_t dragged = 0;  // the node being dragged, dimmed
+};
+
+// Paints every item meeting `clip`.
+void paintItems(QPainter& painter, const CanvasModel& model, const PaintState& state, const QRect& clip);
+// Paints `item` and what it holds (a drag's picture), translated so the item's corner is at the origin.
+void paintItemAlone(QPainter& painter, const CanvasModel& model, const PaintState& state, const Item& item);
+
+}  // namespace selvo::ui::canvas
