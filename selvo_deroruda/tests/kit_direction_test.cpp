@@ -78,11 +78,20 @@ TEST_P(KitDirection, anIconButtonKeepsItsLabelBesideItsIconCentredInReadingOrder
 {
     QPixmap red(16, 16);
     red.fill(Qt::red);
-    for (const int width : {160, 360}) {
-        auto* button = new QPushButton(QIcon(red), rtl() ? QStringLiteral("حفظ") : QStringLiteral("Save"));
+    struct Case {
+        int width;
+        bool against;  // laid out against the application's direction (a dialog fixed in one language)
+    } cases[] = {{160, false}, {360, false}, {200, true}};
+    for (const Case& c : cases) {
+        const bool rightToLeft = rtl() != c.against;
+        auto* button = new QPushButton(QIcon(red), rightToLeft ? QStringLiteral("حفظ") : QStringLiteral("Save"));
         button->setProperty("variant", QStringLiteral("filled"));
+        if (c.against)
+            button->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const int width = c.width;
         place(button, QSize(width, 40));
-        const QImage image = picture(button, QStringLiteral("button_%1_%2").arg(width).arg(rtl() ? "rtl" : "ltr"));
+        const QImage image =
+            picture(button, QStringLiteral("button_%1_%2").arg(width).arg(rightToLeft ? "rtl" : "ltr"));
         const QRgb background = image.pixel(width / 2, 3);
         const int mid = image.height() / 2;
         const auto icon = columnsWhere(image, mid - 4, mid + 4,
@@ -91,11 +100,11 @@ TEST_P(KitDirection, anIconButtonKeepsItsLabelBesideItsIconCentredInReadingOrder
             return colourDistance(p, background) > 120 && !(qRed(p) > 200 && qGreen(p) < 60);
         }, 22, width - 22);
         ASSERT_TRUE(icon && ink) << width;
-        if (rtl()) {
-            EXPECT_LT(ink->second, icon->first) << "label before the icon, right to left";
+        if (rightToLeft) {
+            EXPECT_LT(ink->second, icon->first) << "label before the icon, right to left " << width;
             EXPECT_LE(icon->first - ink->second, 10) << width;
         } else {
-            EXPECT_GT(ink->first, icon->second) << "label after the icon";
+            EXPECT_GT(ink->first, icon->second) << "label after the icon " << width;
             EXPECT_LE(ink->first - icon->second, 10) << width;
         }
         const int groupCentre = (std::min(icon->first, ink->first) + std::max(icon->second, ink->second)) / 2;

@@ -220,9 +220,6 @@ void QRCodeDialog::build()
     copy->setObjectName(QStringLiteral("qrCopyButton"));
     copy->setProperty("variant", QStringLiteral("outlined"));
     copy->setIcon(glyphIcon(icons::copy(), c.primary, 18));
-    // An icon button is drawn in the application's direction (the painter's),
-    // whatever the dialog's own.
-    copy->setLayoutDirection(QGuiApplication::layoutDirection());
     connect(copy, &QPushButton::clicked, this, &QRCodeDialog::copyToClipboard);
     auto* closeButton = new QPushButton(texts.close);
     closeButton->setObjectName(QStringLiteral("qrCloseButton"));

@@ -69,6 +69,22 @@ void KitStyle::polish(QWidget* widget)
     }
 }
 
+void KitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                            const QString& text, QPalette::ColorRole textRole) const
+{
+    // A painter starts in the application's direction, whatever its widget's.
+    const QPaintDevice* device = painter->device();
+    const auto* widget = device && device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr;
+    if (!widget || widget->layoutDirection() == painter->layoutDirection()) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    const Qt::LayoutDirection before = painter->layoutDirection();
+    painter->setLayoutDirection(widget->layoutDirection());
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    painter->setLayoutDirection(before);
+}
+
 bool KitStyle::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)

@@ -13,6 +13,9 @@ namespace selvo::ui {
 // (A push button's icon and label are kept together by the sheet's
 // `text-align: center`: the stock label of a right-to-left application lands
 // at the far edge, and the sheet draws button labels itself.)
+//  - Texts drawn for a widget read in the widget's direction, not the
+//    application's: a button or label of a dialog fixed right to left in a
+//    French window keeps its label beside its icon and its quotes in place.
 //  - A text label aligned to its start, in a right-to-left layout, stands on
 //    the right whatever its text: a Latin name in an Arabic screen sits with
 //    its neighbours (a stock label takes its side from its text). It follows
@@ -26,6 +29,8 @@ public:
 
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

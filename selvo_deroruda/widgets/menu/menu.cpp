@@ -71,6 +71,26 @@ private:
     QPointF m_origin;
 };
 
+constexpr const char* kFilledProperty = "kitMenuFilledGround";
+constexpr const char* kOpaqueProperty = "kitMenuOpaquePaint";
+
+// An opaque widget (an auto-filled ground, an opaque paint event) inside the
+// scaled panel makes Qt take it for what covers the panel: the panel's own
+// repaints, which the effect's every frame is, are then left out and the menu
+// never shows. So what the panel hosts is kept non-opaque while it hosts it,
+// and the panel paints the grounds the widgets would have filled.
+void makeSeeThrough(QWidget* widget)
+{
+    if (widget->autoFillBackground()) {
+        widget->setProperty(kFilledProperty, true);
+        widget->setAutoFillBackground(false);
+    }
+    if (widget->testAttribute(Qt::WA_OpaquePaintEvent)) {
+        widget->setProperty(kOpaqueProperty, true);
+        widget->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    }
+}
+
 // The floating panel: consumes presses so they never reach the dismiss layer.
 class MenuPanel final : public QWidget {
 public:
@@ -87,11 +107,71 @@ public:
 
     [[nodiscard]] PanelEffect* effect() const { return m_effect; }
 
+    void host(QWidget* content)
+    {
+        layout()->addWidget(content);
+        watch(content);
+    }
+
+    // The flags of `content` as their owner set them, before the panel lets it go.
+    void release(QWidget* content)
+    {
+        const QList<QWidget*> inside = content->findChildren<QWidget*>();
+        for (QWidget* w : QList<QWidget*>{content} + inside) {
+            w->removeEventFilter(this);
+            if (w->property(kFilledProperty).toBool())
+                w->setAutoFillBackground(true);
+            if (w->property(kOpaqueProperty).toBool())
+                w->setAttribute(Qt::WA_OpaquePaintEvent, true);
+            w->setProperty(kFilledProperty, {});
+            w->setProperty(kOpaqueProperty, {});
+        }
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
 
+    // Children polished later (rows added while open) are kept see-through too.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()); child && !child->isWindow())
+                watch(child);
+        return QWidget::eventFilter(watched, event);
+    }
+
+    // The grounds of the hosted widgets that fill themselves, outer ones first.
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        for (QWidget* w : findChildren<QWidget*>()) {
+            if (!w->property(kFilledProperty).toBool() || w->isWindow() || !w->isVisibleTo(this))
+                continue;
+            const QRegion shown = w->visibleRegion();
+            if (shown.isEmpty())
+                continue;
+            painter.save();
+            painter.translate(w->mapTo(this, QPoint()));
+            painter.setClipRegion(shown);
+            painter.fillRect(w->rect(), w->palette().brush(w->backgroundRole()));
+            painter.restore();
+        }
+    }
+
 private:
+    void watch(QWidget* root)
+    {
+        const QList<QWidget*> inside = root->findChildren<QWidget*>();
+        for (QWidget* w : QList<QWidget*>{root} + inside) {
+            if (w->isWindow())
+                continue;
+            makeSeeThrough(w);
+            w->removeEventFilter(this);
+            w->installEventFilter(this);
+        }
+    }
+
     PanelEffect* m_effect;
 };
 
@@ -229,7 +309,7 @@ void Menu::showOverlay()
     OverlayHost* host = OverlayHost::of(m_child);
     auto* overlay = new MenuOverlay(this, host->window());
     QWidget* built = m_contentBuilder ? m_contentBuilder(overlay, m_content) : m_content.data();
-    overlay->panel()->layout()->addWidget(built);
+    overlay->panel()->host(built);
     m_content->show();
     built->show();
     m_overlay = overlay;
@@ -255,6 +335,7 @@ void Menu::removeOverlay()
     // The content stays ours; a wrapper of the builder goes with the entry.
     if (m_content) {
         m_content->hide();
+        overlay->panel()->release(m_content);
         m_content->setParent(this);
     }
     if (OverlayHost* host = overlay->host())

@@ -3,8 +3,10 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -258,6 +260,48 @@ TEST_F(MenuTest, ReplacedControllerTakesOverAndTheOldOneNoLongerCounts)
     pressOutside();
     EXPECT_FALSE(second.isOpen());
     EXPECT_TRUE(first.isOpen());
+}
+
+TEST_F(MenuTest, OpaqueContentShowsInWhatTheWindowShows)
+{
+    // An auto-filled ground and a list (whose viewport fills itself) are opaque
+    // widgets; under the panel's effect Qt would leave the panel out of the
+    // window's repaints. Read what the window holds, not a fresh render: grab()
+    // draws a panel the window never shows.
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette ground = content->palette();
+    ground.setColor(QPalette::Window, Qt::red);
+    content->setPalette(ground);
+    content->setFixedSize(200, 150);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 70);
+    auto* list = new QListWidget;
+    list->setFrameShape(QFrame::NoFrame);
+    list->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+    column->addWidget(list);
+
+    MenuController controller;
+    makeMenu(&controller, content);
+    const auto shown = [this](QPoint p) { return window->screen()->grabWindow(window->winId()).toImage().pixelColor(p); };
+    const QColor page = shown(QPoint(700, 550));
+    const QColor viewportGround = list->viewport()->palette().color(QPalette::Base);
+    ASSERT_NE(viewportGround, page);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        controller.open();
+        advance(200);
+        ASSERT_NE(panel(), nullptr);
+        ASSERT_EQ(panel()->geometry(), QRect(300, 140, 200, 150));
+        window->update();  // a repaint of the whole window keeps the panel
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return shown(QPoint(490, 270)) == QColor(Qt::red); }, 2000))
+            << "the ground: " << shown(QPoint(490, 270)).name().toStdString();
+        EXPECT_EQ(shown(QPoint(490, 150)), viewportGround) << "the list's viewport";
+        pressOutside();
+        advance(200);
+        EXPECT_TRUE(selvo::testing::waitUntil([&] { return shown(QPoint(490, 270)) == page; }, 2000)) << "gone when closed";
+        EXPECT_TRUE(content->autoFillBackground()) << "the content is the caller's as it was";
+    }
 }
 
 TEST_F(MenuTest, Screenshots)
