@@ -123,29 +123,14 @@ MetaBusinessCard::MetaBusinessCard(MetaPixelDialogContent* form) : QFrame(form),
     column->addWidget(benefitRow(icons::rounded("key"), t.addCapiKeyForEachPixel()));
     column->addWidget(benefitRow(icons::rounded("sync"), t.refreshDataWithOneTap()));
 
-    // Icon and text sit together in the middle, in either direction.
     m_connect = new QPushButton;
     m_connect->setObjectName(QStringLiteral("metaBusinessConnect"));
-    m_connect->setMinimumHeight(40);
     m_connect->setCursor(Qt::PointingHandCursor);
+    m_connect->setIconSize(QSize(18, 18));
     m_connect->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 8px; }"
-                       "QPushButton:disabled { background: %2; }")
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px; }"
+                       "QPushButton:disabled { background: %2; color: white; }")
             .arg(kFacebookBlue.name(), kFacebookBlue.lighter(130).name()));
-    auto* inside = new QHBoxLayout(m_connect);
-    inside->setContentsMargins(16, 8, 16, 8);
-    inside->setSpacing(8);
-    inside->addStretch(1);
-    m_connectIcon = new GlyphView(icons::rounded("link"), Qt::white, 18);
-    m_connectIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    inside->addWidget(m_connectIcon);
-    m_connectLabel = plainText(QString());
-    m_connectLabel->setObjectName(QStringLiteral("metaBusinessConnectLabel"));
-    m_connectLabel->setWordWrap(false);
-    m_connectLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    m_connectLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    inside->addWidget(m_connectLabel);
-    inside->addStretch(1);
     connect(m_connect, &QPushButton::clicked, this, [this] {
         if (!m_connecting)
             connectWithFacebook();
@@ -186,8 +171,8 @@ void MetaBusinessCard::render()
                                                  : RootScope::themeOf(this).colors.onSurfaceVariant.name()));
     m_connectedPill->setVisible(connected);
     m_connect->setEnabled(!m_connecting);
-    m_connectLabel->setText(m_connecting ? t.connecting() : t.connectAdAccount());
-    m_connectIcon->setVisible(!m_connecting);
+    m_connect->setText(m_connecting ? t.connecting() : t.connectAdAccount());
+    m_connect->setIcon(m_connecting ? QIcon() : glyphIcon(icons::rounded("link"), Qt::white, 18));
 }
 
 void MetaBusinessCard::setConnecting(bool connecting)

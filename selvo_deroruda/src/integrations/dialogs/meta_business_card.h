@@ -48,8 +48,6 @@ private:
     QLabel* m_subtitle = nullptr;
     QWidget* m_connectedPill = nullptr;
     QPushButton* m_connect = nullptr;
-    QWidget* m_connectIcon = nullptr;
-    QLabel* m_connectLabel = nullptr;
 };
 
 // The choice of the fetched pixels; returns at once. Add appends the ticked

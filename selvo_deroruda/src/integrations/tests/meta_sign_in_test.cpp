@@ -160,8 +160,7 @@ TEST_F(MetaSignIn, CallbackErrorsAndClosingTheWindow)
     auto* form = openForm();
     ASSERT_TRUE(form);
     auto* button = card(form)->findChild<QAbstractButton*>(QStringLiteral("metaBusinessConnect"));
-    auto* label = card(form)->findChild<QLabel*>(QStringLiteral("metaBusinessConnectLabel"));
-    EXPECT_EQ(label->text(), "Connect ad account");
+    EXPECT_EQ(button->text(), "Connect ad account");
     EXPECT_EQ(card(form)->findChild<QLabel*>(QStringLiteral("metaBusinessSubtitle"))->text(),
               "Connect your account to fetch pixels automatically");
 
@@ -191,7 +190,7 @@ TEST_F(MetaSignIn, CallbackErrorsAndClosingTheWindow)
     EXPECT_EQ(session->starts.size(), 3u);
     EXPECT_TRUE(results().empty());
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_EQ(label->text(), "Connect ad account");
+    EXPECT_EQ(button->text(), "Connect ad account");
     EXPECT_EQ(form->values().pixels.size(), 2u);
 }
 
