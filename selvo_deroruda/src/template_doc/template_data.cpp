@@ -42,9 +42,13 @@ TemplateSectionData readSection(const OrderedJson& json, const Where& at)
 
 TemplatePage readPage(const OrderedJson& json, const Where& at)
 {
+    // Stored landing pages hold a page without sections as "sections": [] (an
+    // empty map written as a list): no sections.
+    const OrderedJson* sections = findMember(json, "sections");
+    if (sections && sections->is_array() && sections->empty())
+        return {.props = propsOf(json)};
     return {.props = propsOf(json),
-            .sections = readObjectMap<TemplateSectionData>(findMember(json, "sections"), Where{&at, "sections"},
-                                                           readSection)};
+            .sections = readObjectMap<TemplateSectionData>(sections, Where{&at, "sections"}, readSection)};
 }
 
 }  // namespace

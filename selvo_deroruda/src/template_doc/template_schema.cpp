@@ -27,6 +27,18 @@ std::optional<std::string> schemaText(const OrderedJson& object, const char* key
     return value->get<std::string>();
 }
 
+// Stored schemas write the version as text ("1.0.0"); landing pages and the
+// template service may send a bare number (1): its text form ("1").
+std::optional<std::string> schemaVersion(const OrderedJson& object, const Where& at)
+{
+    const OrderedJson* value = schemaMember(object, "version");
+    if (!value)
+        return std::nullopt;
+    if (!value->is_string() && !value->is_number())
+        failKind(Where{&at, "version"}, "text or a number", *value);
+    return jsonValueText(*value);
+}
+
 const OrderedJson& requireObject(const Json& map, std::string_view name)
 {
     if (!map.isObject())
@@ -168,7 +180,7 @@ TemplateSchema TemplateSchema::fromMap(const Json& map)
     const OrderedJson& value = requireObject(map, typeName);
     TemplateSchema schema;
     schema.name = schemaText(value, "name", at).value_or(schema.name);
-    schema.version = schemaText(value, "version", at).value_or(schema.version);
+    schema.version = schemaVersion(value, at).value_or(schema.version);
     schema.components = readDefinitions<TemplateComponentSchema>(
         value, "components", at,
         [](const std::string& id, const OrderedJson& definition) { return TemplateComponentSchema::fromMap(id, Json(definition)); });

@@ -61,10 +61,6 @@ const std::map<QString, QString> kGuardRedirects = {
 // Faults found by this test in screens other engineers are mending: the case
 // is skipped with its reason until the mend lands (then take it out).
 const std::map<QString, const char*> kKnownFaults = {
-    {QStringLiteral("/stores/s1/productLandingPages/lp1|en"),
-     "the landing page editor refuses the template service's numeric schema version (reported to the lead)"},
-    {QStringLiteral("/stores/s1/productLandingPages/lp1|ar"),
-     "the landing page editor refuses the template service's numeric schema version (reported to the lead)"},
     {QStringLiteral("/stores/s1/products/p1/report|ar"),
      "the product report sometimes crashes when the program ends (reported to the lead)"},
 };

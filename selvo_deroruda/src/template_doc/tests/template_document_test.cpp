@@ -52,6 +52,9 @@ TEST(TemplateDocumentWriter, WritesEveryNodeKeyInOrderWithNulls)
     const char* page = R"({"pages":{"b":{"props":{"x":1},"sections":{"s2":{"components":[]},"s1":{"components":[]}}},)"
                        R"("a":{"props":{},"sections":{}}},"props":{"theme":"dark"}})";
     EXPECT_EQ(TemplateData::fromJson(parseDoc(page)).toJson().dump(), page);
+    // Stored landing pages write a page without sections as an empty list.
+    EXPECT_EQ(TemplateData::fromJson(parseDoc(R"({"pages":{"home":{"sections":[]}}})")).toJson().dump(),
+              R"({"pages":{"home":{"props":{},"sections":{}}},"props":{}})");
 }
 
 TEST(TemplateDocumentReader, FailsTheWholeReadOnAMissingOrWronglyTypedValue)
@@ -64,6 +67,7 @@ TEST(TemplateDocumentReader, FailsTheWholeReadOnAMissingOrWronglyTypedValue)
         R"({"pages":{"home":3}})",
         R"({"pages":{"home":{}}})",  // sections are required
         R"({"pages":{"home":{"sections":{"main":"x"}}}})",
+        R"({"pages":{"home":{"sections":[{"components":[]}]}}})",
         document(R"("x")"),
         document(R"([7])"),
         document(R"([{"props":{}}])"),

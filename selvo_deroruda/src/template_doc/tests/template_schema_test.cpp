@@ -65,11 +65,28 @@ TEST(TemplateSchemaReader, TakesDefaultsForWhatIsMissing)
     EXPECT_EQ(rows[1].toString(), "TemplatePageRowSchema(type: col, children: [])");
 }
 
+TEST(TemplateSchemaReader, ReadsTheVersionAsTextOrAsANumber)
+{
+    const struct {
+        const char* text;
+        const char* version;
+    } cases[] = {
+        {R"({"version":"1.2.0"})", "1.2.0"},
+        {R"({"version":1})", "1"},
+        {R"({"version":2.5})", "2.5"},
+        {R"({"version":null})", "1.0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(schema(c.text).version, c.version) << c.text;
+}
+
 TEST(TemplateSchemaReader, FailsOnAWronglyTypedValue)
 {
     for (const char* text : {
              "[]",
              R"({"name":3})",
+             R"({"version":true})",
+             R"({"version":["1"]})",
              R"({"pages":"x"})",
              R"({"components":[]})",
              R"({"propsSchema":[]})",

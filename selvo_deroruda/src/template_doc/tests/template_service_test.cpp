@@ -149,7 +149,7 @@ TEST(TemplateFetchResult, ReadsAStoreTemplateAndKeepsItsFlag)
     EXPECT_THROW((void)TemplateData::fromJson(empty.data), selvo::JsonReadError);
 
     // A schema that does not read fails with the reader's own error.
-    storeTemplate.schema = Json::parse(R"({"version":2})");
+    storeTemplate.schema = Json::parse(R"({"version":true})");
     EXPECT_THROW((void)TemplateFetchResult::fromStoreTemplate(storeTemplate, false), selvo::JsonReadError);
 }
 
