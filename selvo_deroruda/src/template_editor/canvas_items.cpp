@@ -229,6 +229,7 @@ void CanvasModel::setFonts(Fonts fonts)
     m_compactMetrics.emplace(m_fonts.compactName);
     forEach([](Item& item) {
         item.card.nameAdvance = -1;
+        item.laidWidth = -1;
     });
     invalidateLayout();
 }
@@ -238,6 +239,7 @@ void CanvasModel::setDirection(Qt::LayoutDirection direction)
     if (direction == m_direction)
         return;
     m_direction = direction;
+    forEach([](Item& item) { item.laidWidth = -1; });
     invalidateLayout();
 }
 
@@ -246,6 +248,14 @@ void CanvasModel::markStale()
     for (auto& section : m_sections)
         section->synced = false;
     forEach([](Item& item) { item.synced = false; });
+}
+
+void CanvasModel::invalidateRoots()
+{
+    for (auto& section : m_sections)
+        for (auto& child : section->children)
+            child->laidWidth = -1;
+    invalidateLayout();
 }
 
 void CanvasModel::forEach(const std::function<void(Item&)>& visit) const
@@ -352,15 +362,17 @@ bool CanvasModel::sync()
     if (m_changed) {
         m_byInstance.clear();
         m_byKey.clear();
+        m_placeholders.clear();
         forEach([this](Item& item) { index(item); });
         invalidateLayout();
     }
-    syncSelection(nullptr);
     return m_changed;
 }
 
 void CanvasModel::index(Item& item)
 {
+    if (item.kind == ItemKind::placeholder)
+        m_placeholders.push_back(&item);
     if (!item.isNode())
         return;
     if (item.node.instanceId)
@@ -510,6 +522,7 @@ void CanvasModel::syncRoot(Item& root, NodePlace at, const TemplateComponent& no
         return;
     }
     root.synced = true;
+    root.laidWidth = -1;
     root.node = node;
     const TemplateComponent s = shownOf(root);
     std::vector<std::unique_ptr<Item>> pool = takeChildren(root);
@@ -743,15 +756,18 @@ void CanvasModel::syncSlotChild(Item& tile, NodePlace at, const TemplateComponen
     }
 }
 
-void CanvasModel::syncSelection(std::vector<QRect>* dirty)
-{
-    if (!m_context.controller)
-        return;
-    const template_doc::TemplateSelection& s = m_context.controller->selection();
-    const auto under = [&](const NodePlace& p) {
+namespace {
+
+struct SelectionMarks final {
+    const template_doc::TemplateSelection& s;
+    std::vector<QRect>* dirty;
+
+    [[nodiscard]] bool under(const NodePlace& p) const
+    {
         return s.layout == p.layout && s.section == p.section && s.component == p.root;
-    };
-    const std::function<void(Item&)> walk = [&](Item& item) {
+    }
+    void walk(Item& item) const
+    {
         bool selected = item.selected;
         switch (item.kind) {
         case ItemKind::root:
@@ -770,6 +786,16 @@ void CanvasModel::syncSelection(std::vector<QRect>* dirty)
             item.tinted = tinted;
             break;
         }
+        case ItemKind::sectionGap:
+        case ItemKind::sectionEnd:
+        case ItemKind::sectionEmpty:
+        case ItemKind::gridEnd:
+        case ItemKind::gridEmpty:
+        case ItemKind::gridFiller:
+        case ItemKind::slotGap:
+        case ItemKind::insertBefore:
+        case ItemKind::placeholder:
+            return;  // nothing below carries a mark
         default:
             break;
         }
@@ -782,9 +808,18 @@ void CanvasModel::syncSelection(std::vector<QRect>* dirty)
         }
         for (auto& child : item.children)
             walk(*child);
-    };
+    }
+};
+
+}  // namespace
+
+void CanvasModel::syncSelection(std::vector<QRect>* dirty)
+{
+    if (!m_context.controller)
+        return;
+    const SelectionMarks marks{m_context.controller->selection(), dirty};
     for (auto& section : m_sections)
-        walk(*section);
+        marks.walk(*section);
 }
 
 // Layout: everything left to right, then mirrored once.
@@ -815,9 +850,6 @@ int CanvasModel::layOut(int width)
         y += rowHeight;
     }
     m_height = y + margin;
-    if (m_direction == Qt::RightToLeft)
-        for (auto& section : m_sections)
-            mirrorTree(*section, width);
     return m_height;
 }
 
@@ -871,6 +903,14 @@ int CanvasModel::layOutSection(Item& section, int x, int y, int width)
     }
     const int height = at + kSectionMarginBottom - y;
     place(section, x, y, width, height);
+    if (m_direction == Qt::RightToLeft) {
+        // The roots are mirrored as they are laid out; the card's own boxes and zones here.
+        for (QRect* box : {&section.rect, &section.header, &section.aiButton, &section.addButton})
+            box->moveLeft(m_width - box->right() - 1);
+        for (auto& child : section.children)
+            if (child->kind != ItemKind::root)
+                mirrorTree(*child, m_width);
+    }
     return height;
 }
 
@@ -887,6 +927,13 @@ int CanvasModel::layOutPlaceholder(Item& item, int x, int y, int width)
 
 int CanvasModel::layOutRoot(Item& root, int x, int y, int width)
 {
+    // A root laid out at this width and place before is only moved down or up.
+    if (root.laidWidth == width && root.laidX == x) {
+        translateTree(root, QPoint(0, y - root.rect.y()));
+        return root.rect.height();
+    }
+    root.laidWidth = width;
+    root.laidX = x;
     int at = y + kRootMargin;
     int contentHeight = 0;
     for (auto& child : root.children) {
@@ -904,6 +951,8 @@ int CanvasModel::layOutRoot(Item& root, int x, int y, int width)
         at += layOutSlotBlock(*block, x, at, width);
     const int height = at + kRootMargin - y;
     place(root, x, y, width, height);
+    if (m_direction == Qt::RightToLeft)
+        mirrorTree(root, m_width);
     return height;
 }
 

@@ -129,6 +129,10 @@ struct Item final {
     int spacing = 0;
     bool tinted = false;  // a slot block while its root is selected
 
+    // A root's subtree as last laid out: at this width and left edge (left to right); -1 never.
+    int laidWidth = -1;
+    int laidX = 0;
+
     // A placeholder's widget, laid over its box.
     QPointer<QWidget> widget;
 
@@ -161,6 +165,8 @@ public:
     [[nodiscard]] int laidOutWidth() const { return m_width; }
     // The next sync looks at every section again (a reference's entry arrived, the language changed).
     void markStale();
+    // The next layout lays every root out again (a placeholder's card was made again).
+    void invalidateRoots();
     void invalidateLayout() { m_width = -1; }
 
     [[nodiscard]] const std::vector<std::unique_ptr<Item>>& sections() const { return m_sections; }
@@ -170,6 +176,8 @@ public:
     [[nodiscard]] Item* section(int layout, const std::string& key) const;
     [[nodiscard]] Item* bySerial(std::uint64_t serial) const;
     [[nodiscard]] Item* byKey(const std::string& key) const;
+    // The AI placeholders' items, whose widgets the host lays over them.
+    [[nodiscard]] const std::vector<Item*>& placeholders() const { return m_placeholders; }
     // Items made in this process so far (a selection or an unrelated edit makes none).
     [[nodiscard]] static long long madeCount();
     // Every item, parents before children.
@@ -239,6 +247,7 @@ private:
     std::vector<std::unique_ptr<Item>> m_sections;
     std::unordered_map<std::string, Item*> m_byInstance;
     std::unordered_map<std::string, Item*> m_byKey;
+    std::vector<Item*> m_placeholders;
     int m_width = -1;
     int m_height = 0;
     std::unordered_map<std::string, std::pair<QString, std::optional<QString>>> m_typeCards;

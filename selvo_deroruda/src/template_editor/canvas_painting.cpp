@@ -49,7 +49,7 @@ void glyphButton(QPainter& p, const Theme& theme, const QRect& box, const char* 
         p.setBrush(withOpacity(theme.colors.onSurface, pressed ? 0.12 : 0.08));
         p.drawEllipse(QRectF(box).adjusted(1, 1, -1, -1));
     }
-    paintGlyph(p, QRectF(box), icons::rounded(glyph), color, size);
+    paintCachedGlyph(p, QRectF(box), icons::rounded(glyph), color, size);
 }
 
 struct Painter final {
@@ -258,7 +258,7 @@ struct Painter final {
             glyphButton(p, theme, prefixRect(it), expanded ? "expand_less" : "expand_more", theme.colors.onSurfaceVariant,
                         18, on(it, Part::toggle, s.hovered), on(it, Part::toggle, s.pressed));
         if (c.leading == CardState::Lead::handle)
-            paintGlyph(p, QRectF(leadingRect(it)), icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, 18);
+            paintCachedGlyph(p, QRectF(leadingRect(it)), icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, 18);
     }
 };
 

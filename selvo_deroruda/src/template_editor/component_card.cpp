@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -374,6 +376,34 @@ QString cardShownName(const QFontMetrics& metrics, const QString& name, int adva
     return advance <= room ? name : metrics.elidedText(name, Qt::ElideRight, room);
 }
 
+void paintCachedGlyph(QPainter& p, const QRectF& rect, const Glyph& glyph, const QColor& color, int pixelSize)
+{
+    if (glyph.isNull())
+        return;
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const bool mirror = glyph.mirrorInRtl && p.layoutDirection() == Qt::RightToLeft;
+    const int side = pixelSize * 3 / 2 + 2;
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(glyph.text)
+                            .arg(int(glyph.set))
+                            .arg(color.rgba())
+                            .arg(pixelSize)
+                            .arg(int(mirror))
+                            .arg(ratio);
+    static QHash<QString, QPixmap> pictures;
+    auto found = pictures.find(key);
+    if (found == pictures.end()) {
+        QPixmap picture(QSize(side, side) * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter paint(&picture);
+        paintGlyph(paint, QRectF(0, 0, side, side), glyph, color, pixelSize, mirror);
+        paint.end();
+        found = pictures.insert(key, picture);
+    }
+    p.drawPixmap(QPointF(std::round(rect.center().x() - side / 2.0), std::round(rect.center().y() - side / 2.0)), *found);
+}
+
 void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardParts& at, const CardLook& look)
 {
     p.save();
@@ -385,7 +415,9 @@ void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardPart
     p.fillPath(shape, look.selected ? theme.colors.primaryContainer : theme.colors.surfaceContainer);
     p.setPen(QPen(look.selected ? theme.colors.primary : withOpacity(theme.dividerColor, 0.2), 1));
     p.drawPath(shape);
-    p.setClipPath(shape, Qt::IntersectClip);
+    // Only a picture reaches the rounded corners; everything else sits inside the margins.
+    if (look.imageUrl)
+        p.setClipPath(shape, Qt::IntersectClip);
 
     const auto picture = [&](const QRect& frameBox) {
         const QPainterPath frame = roundedRect(QRectF(frameBox), 6);
@@ -406,7 +438,7 @@ void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardPart
         if (look.imageUrl)
             picture(at.leading);
         else
-            paintGlyph(p, QRectF(at.leading), icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, iconSize);
+            paintCachedGlyph(p, QRectF(at.leading), icons::rounded("drag_indicator"), theme.colors.onSurfaceVariant, iconSize);
     }
 
     const int nameMargin = cardNameMargin(look.compact);
@@ -429,7 +461,7 @@ void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardPart
         const QColor colour = action == ComponentCard::Action::aiEdit   ? theme.colors.tertiary
                               : action == ComponentCard::Action::remove ? theme.colors.error
                                                                         : theme.colors.onSurfaceVariant;
-        paintGlyph(p, button, icons::rounded(glyphOf(action, look.compact)), colour, iconSize);
+        paintCachedGlyph(p, button, icons::rounded(glyphOf(action, look.compact)), colour, iconSize);
     }
     if (look.focused) {
         // Where the keyboard is: the action's circle, or the card's outline.

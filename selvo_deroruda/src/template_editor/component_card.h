@@ -146,6 +146,11 @@ struct CardLook final {
     int focusedAction = -1;
     Qt::LayoutDirection direction = Qt::LeftToRight;
 };
+// Paints an icon glyph centred in `rect` from a picture made once per glyph,
+// colour, size, direction and pixel ratio (the canvas paints hundreds of them).
+struct Glyph;
+void paintCachedGlyph(QPainter& painter, const QRectF& rect, const Glyph& glyph, const QColor& color, int pixelSize);
+
 // Paints the card into `box` (its parts are relative to the box).
 void paintCard(QPainter& painter, const Theme& theme, const QRect& box, const CardParts& parts, const CardLook& look);
 

@@ -119,13 +119,21 @@ void EditorViewport::refresh()
 {
     if (!m_controller)
         return;
+    const bool changed = m_model.sync();
     std::vector<QRect> marks;
     m_model.syncSelection(&marks);
-    if (!m_model.sync() && m_model.hasPage()) {
+    if (!changed && m_model.hasPage()) {
         // Only the marks moved (a selection): repaint the boxes whose look changed.
         syncWidgets();
-        placeWidgets();
         applyWidth();
+        if (m_model.laidOutWidth() != width()) {
+            // A placeholder's card was made again: its tile may have grown.
+            m_heightFor = {-1, 0};
+            updateGeometry();
+            relayout();
+            update();
+        }
+        placeWidgets();
         for (const QRect& box : marks)
             update(box.adjusted(-2, -2, 2, 2));
         return;
@@ -174,9 +182,11 @@ void EditorViewport::syncWidgets()
     // A placeholder follows its status, selection and place by being made again.
     std::map<std::string, Placeholder> kept = std::move(m_placeholders);
     m_placeholders.clear();
-    m_model.forEach([&](Item& item) {
-        if (item.kind != ItemKind::placeholder || !item.parent)
-            return;
+    bool remade = false;
+    for (Item* each : m_model.placeholders()) {
+        Item& item = *each;
+        if (!item.parent)
+            continue;
         const Item& tile = *item.parent;
         Placeholder shown;
         if (auto found = kept.find(tile.key); found != kept.end()) {
@@ -189,10 +199,14 @@ void EditorViewport::syncWidgets()
             shown.node = item.node;
             shown.selected = tile.selected;
             shown.place = tile.place;
+            remade = true;
         }
         item.widget = shown.widget;
         m_placeholders.emplace(tile.key, std::move(shown));
-    });
+    }
+    // A new card may be taller or shorter than the one it replaces.
+    if (remade || !kept.empty())
+        m_model.invalidateRoots();
     // Refreshes run on a later turn than the click that changed the node, never inside a drag.
     for (auto& [key, gone] : kept)
         delete gone.widget;
@@ -208,10 +222,9 @@ void EditorViewport::relayout()
 
 void EditorViewport::placeWidgets()
 {
-    m_model.forEach([](Item& item) {
-        if (item.kind == ItemKind::placeholder && item.widget)
-            item.widget->setGeometry(item.rect);
-    });
+    for (Item* item : m_model.placeholders())
+        if (item->widget)
+            item->widget->setGeometry(item->rect);
     if (m_empty)
         m_empty->setGeometry(rect());
     placeDuplicateMenu();
