@@ -16,8 +16,8 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPainter>
@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 Q_LOGGING_CATEGORY(lcAiConsent, "selvo.ui.aiConsent")
 
@@ -45,85 +48,83 @@ PreferencesStore* preferencesOf(const QObject* context)
 }
 
 // The agreement dialog's card: title, three paragraphs, the privacy link,
-// Decline and Agree. Closes its route with true or false.
+// Decline and Agree. Closes its route with true or false; its texts follow
+// the language.
 class ConsentDialog final : public QWidget {
 public:
     explicit ConsentDialog(const QObject* context, QString privacyPolicyUrl)
     {
         setObjectName(QStringLiteral("aiConsentDialog"));
-        const auto& t = aiKitTranslations(context).app().aiThirdPartyConsent();
         const Theme& theme = RootScope::themeOf(context);
         setFixedWidth(kBodyWidth + 48);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 20);
         column->setSpacing(16);
-        auto* title = new QLabel(t.aiFeaturesUseThirdPartyService(), this);
-        title->setObjectName(QStringLiteral("aiConsentTitle"));
-        title->setWordWrap(true);
-        title->setTextFormat(Qt::PlainText);
-        title->setFont(theme.text.headlineSmall.font());
-        column->addWidget(title);
+        m_title = new QLabel(this);
+        m_title->setObjectName(QStringLiteral("aiConsentTitle"));
+        m_title->setWordWrap(true);
+        m_title->setTextFormat(Qt::PlainText);
+        m_title->setFont(theme.text.headlineSmall.font());
+        column->addWidget(m_title);
 
         auto* body = new QWidget;
-        auto* paragraphs = new QVBoxLayout(body);
-        paragraphs->setContentsMargins(0, 0, 0, 0);
-        paragraphs->setSpacing(12);
-        for (const QString& text : {t.whenYouUseAiImageOr(), t.thisDataIsSentToGoogle(), t.weUseResultsOnlyToDeliver()}) {
-            auto* paragraph = new QLabel(text, body);
+        m_paragraphs = new QVBoxLayout(body);
+        m_paragraphs->setContentsMargins(0, 0, 0, 0);
+        m_paragraphs->setSpacing(12);
+        for (std::size_t i = 0; i < m_paragraphTexts.size(); ++i) {
+            auto* paragraph = new QLabel(body);
+            paragraph->setObjectName(QStringLiteral("aiConsentParagraph%1").arg(i + 1));
             paragraph->setWordWrap(true);
             paragraph->setTextFormat(Qt::PlainText);
             paragraph->setFont(theme.text.bodyMedium.font());
-            paragraphs->addWidget(paragraph);
+            m_paragraphs->addWidget(paragraph);
+            m_paragraphTexts[i] = paragraph;
         }
-        auto* link = new QPushButton(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18),
-                                     t.privacyPolicy(), body);
-        link->setObjectName(QStringLiteral("aiConsentPrivacy"));
-        link->setFlat(true);
-        link->setCursor(Qt::PointingHandCursor);
-        link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
-                                           " padding: 6px 4px; }")
-                                .arg(theme.colors.primary.name()));
-        connect(link, &QPushButton::clicked, this, [this, address = std::move(privacyPolicyUrl)] {
+        m_link = new QPushButton(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18), QString(), body);
+        m_link->setObjectName(QStringLiteral("aiConsentPrivacy"));
+        m_link->setFlat(true);
+        m_link->setCursor(Qt::PointingHandCursor);
+        m_link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
+                                             " padding: 6px 4px; }")
+                                  .arg(theme.colors.primary.name()));
+        connect(m_link, &QPushButton::clicked, this, [this, address = std::move(privacyPolicyUrl)] {
             const QUrl url(address);
             if (url.isValid() && !url.scheme().isEmpty())
                 UrlLauncher::of(this)->launchExternal(url);  // nothing shown when it cannot open
         });
-        paragraphs->addSpacing(4);
-        paragraphs->addWidget(link, 0, Qt::AlignLeading);
-        paragraphs->addStretch(1);
-        auto* scroll = new QScrollArea(this);
-        scroll->setWidget(body);
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-        // Tall enough for the text at the dialog's width, scrolling past 380 px.
-        const int bodyHeight = paragraphs->hasHeightForWidth() ? paragraphs->heightForWidth(kBodyWidth)
-                                                               : body->sizeHint().height();
-        scroll->setMinimumHeight(std::min(bodyHeight + 4, 380));
-        column->addWidget(scroll, 1);
+        m_paragraphs->addSpacing(4);
+        m_paragraphs->addWidget(m_link, 0, Qt::AlignLeading);
+        m_paragraphs->addStretch(1);
+        m_scroll = new QScrollArea(this);
+        m_scroll->setWidget(body);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        column->addWidget(m_scroll, 1);
 
         auto* actions = new QHBoxLayout;
         actions->addStretch(1);
-        auto* decline = new QPushButton(t.decline(), this);
-        decline->setObjectName(QStringLiteral("aiConsentDecline"));
-        decline->setFlat(true);
-        auto* agree = new QPushButton(t.agree(), this);
-        agree->setObjectName(QStringLiteral("aiConsentAgree"));
-        agree->setDefault(true);
-        agree->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
-                                            " padding: 0px 20px; }")
-                                 .arg(theme.colors.primary.name(), theme.colors.onPrimary.name()));
-        decline->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
-                                              " padding: 0px 16px; }")
-                                   .arg(theme.colors.primary.name()));
-        decline->setFixedHeight(40);
-        agree->setFixedHeight(40);
-        actions->addWidget(decline);
-        actions->addWidget(agree);
+        m_decline = new QPushButton(this);
+        m_decline->setObjectName(QStringLiteral("aiConsentDecline"));
+        m_decline->setFlat(true);
+        m_agree = new QPushButton(this);
+        m_agree->setObjectName(QStringLiteral("aiConsentAgree"));
+        m_agree->setDefault(true);
+        m_agree->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
+                                              " padding: 0px 20px; }")
+                                   .arg(theme.colors.primary.name(), theme.colors.onPrimary.name()));
+        m_decline->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent;"
+                                                " padding: 0px 16px; }")
+                                     .arg(theme.colors.primary.name()));
+        m_decline->setFixedHeight(40);
+        m_agree->setFixedHeight(40);
+        actions->addWidget(m_decline);
+        actions->addWidget(m_agree);
         column->addLayout(actions);
-        connect(decline, &QPushButton::clicked, this, [this] { finish(false); });
-        connect(agree, &QPushButton::clicked, this, [this] { finish(true); });
+        connect(m_decline, &QPushButton::clicked, this, [this] { finish(false); });
+        connect(m_agree, &QPushButton::clicked, this, [this] { finish(true); });
+        applyTexts(aiKitTranslations(context).app().aiThirdPartyConsent());
     }
 
     void finish(bool agreed)
@@ -133,12 +134,42 @@ public:
     }
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            applyTexts(aiKitTranslations(this).app().aiThirdPartyConsent());
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.fillPath(roundedRect(QRectF(rect()), 24), RootScope::themeOf(this).colors.surfaceContainerHigh);
     }
+
+private:
+    void applyTexts(const i18n::TranslationsAppAiThirdPartyConsentAr& t)
+    {
+        m_title->setText(t.aiFeaturesUseThirdPartyService());
+        const QString paragraphs[] = {t.whenYouUseAiImageOr(), t.thisDataIsSentToGoogle(), t.weUseResultsOnlyToDeliver()};
+        for (std::size_t i = 0; i < m_paragraphTexts.size(); ++i)
+            m_paragraphTexts[i]->setText(paragraphs[i]);
+        m_link->setText(t.privacyPolicy());
+        m_decline->setText(t.decline());
+        m_agree->setText(t.agree());
+        // Tall enough for the text at the dialog's width, scrolling past 380 px.
+        const int bodyHeight = m_paragraphs->hasHeightForWidth() ? m_paragraphs->heightForWidth(kBodyWidth)
+                                                                 : m_scroll->widget()->sizeHint().height();
+        m_scroll->setMinimumHeight(std::min(bodyHeight + 4, 380));
+    }
+
+    QLabel* m_title = nullptr;
+    std::array<QLabel*, 3> m_paragraphTexts{};
+    QPushButton* m_link = nullptr;
+    QVBoxLayout* m_paragraphs = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QPushButton* m_decline = nullptr;
+    QPushButton* m_agree = nullptr;
 };
 
 // The agreement open in `host`, if any: every gate waits for the same one.

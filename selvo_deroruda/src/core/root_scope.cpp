@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/route_openers.h"
 #include "selvo_deroruda/src/core/wheel_guard.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -66,6 +67,7 @@ void RootScope::install(QWidget* window)
     window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    watchRouteOpeners();
     delete m_navigator;
     m_navigator = new Navigator(OverlayHost::of(window), this);
     applyTo(window);

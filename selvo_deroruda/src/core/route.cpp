@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/route_openers.h"
 
 #include "selvo_deroruda/src/core/root_scope.h"
 
@@ -87,6 +88,11 @@ OpenerTracker* openerTracker()
 }
 
 }  // namespace
+
+void watchRouteOpeners()
+{
+    (void)openerTracker();
+}
 
 // A control that can take the focus back: shown, enabled, not in a closing route.
 static bool takesFocusBack(const QWidget* widget)

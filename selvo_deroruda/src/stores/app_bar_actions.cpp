@@ -365,6 +365,13 @@ void StoreHeader::setCompactWidget(QWidget* widget)
     layoutForWidth();
 }
 
+void StoreHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        layoutForWidth();
+}
+
 void StoreHeader::layoutForWidth()
 {
     const QWidget* top = window();

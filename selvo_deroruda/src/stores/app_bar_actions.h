@@ -83,6 +83,9 @@ public:
     void setCompactWidget(QWidget* widget);
     [[nodiscard]] bool isCompact() const { return m_compact; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void layoutForWidth();
     Store m_store;

@@ -279,6 +279,27 @@ TEST_F(ConsentTest, DeclineGoesHomeAndLeavingStoresNothing)
     EXPECT_EQ(built, 0);
 }
 
+TEST_F(ConsentTest, TheOpenDialogsTextsFollowTheLanguage)
+{
+    AiConsentGate* gate = openGate();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate->dialog() != nullptr; }));
+    QPointer<Route> dialog = gate->dialog();
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    const auto text = [this](const char* name) {
+        auto* widget = find<QWidget>(QString::fromLatin1(name));
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            return label->text();
+        auto* button = qobject_cast<QPushButton*>(widget);
+        return button ? button->text() : QString();
+    };
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return text("aiConsentAgree") == QStringLiteral("موافق"); }));
+    EXPECT_EQ(text("aiConsentTitle"), QStringLiteral("ميزات الذكاء الاصطناعي تستخدم خدمة طرف ثالث"));
+    EXPECT_TRUE(text("aiConsentParagraph2").startsWith(QStringLiteral("تُرسل هذه البيانات")));
+    EXPECT_EQ(text("aiConsentPrivacy"), QStringLiteral("سياسة الخصوصية"));
+    EXPECT_EQ(text("aiConsentDecline"), QStringLiteral("رفض"));
+    EXPECT_EQ(gate->dialog(), dialog.data());  // the same dialog, still asking
+}
+
 // Screenshots of the selectors' menus, the output menu and the consent dialog.
 TEST_F(ControlsTest, Screenshots)
 {

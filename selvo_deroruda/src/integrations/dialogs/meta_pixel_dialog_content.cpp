@@ -9,6 +9,8 @@
 #include "selvo_deroruda/src/product_integrations/product_integration_dialogs.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 
+#include <QVBoxLayout>
+
 namespace selvo::ui::integrations {
 
 namespace {

@@ -207,6 +207,10 @@ TEST_F(AppBarTest, TheStoreHeaderIsTheSwitcherTileBelow500AndTheOpenButtonFrom50
             click(open);
             ASSERT_EQ(launcher->launched.size(), 1u);
             EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("https://nour.selvo.shop"));
+            // The button follows a change of language without a resize.
+            runTask(scope->setLanguage(Language::ar));
+            EXPECT_TRUE(selvo::testing::waitUntil([&] { return open->text() == QStringLiteral("فتح متجري"); }))
+                << open->text().toStdString();
         }
     }
 }
