@@ -36,6 +36,100 @@ QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJs
     co_return answer;
 }
 
+QCoro::Task<CourierBatch> postCourierBatch(HttpClient& client, QString path, OrderedJson parcels)
+{
+    CourierBatch batch;
+    try {
+        auto posting = postCourierParcels(client, std::move(path), std::move(parcels));
+        batch.answer = co_await std::move(posting);
+    } catch (const HttpException& error) {
+        batch.error = error;
+    }
+    co_return batch;
+}
+
+void throwBatchError(const HttpException& error, const std::string& message)
+{
+    const int status = error.statusCode().value_or(0);
+    if (status >= 400 && status <= 499 && status != 408)
+        throw DeliveryRefusal(message);
+    throw error;
+}
+
+QCoro::Task<Json> postLabelRequest(HttpClient& client, std::string storeId, std::string_view courier,
+                                   std::string_view tail, std::vector<std::string> trackingNumbers)
+{
+    const Json body(OrderedJson{{"trackingNumbers", std::move(trackingNumbers)}, {"format", "A6"}});
+    const QString path = courierPath(storeId, courier, tail);
+    auto posting = postCourierJson(client, path, body, std::nullopt);
+    Json answer = co_await std::move(posting);
+    co_return answer;
+}
+
+namespace {
+
+QCoro::Task<Json> postAndRead(HttpClient& client, QString path, Json body, std::function<Json(Json)> read)
+{
+    auto posting = postCourierJson(client, std::move(path), std::move(body), deliveryTimeouts().single);
+    Json answer = co_await std::move(posting);
+    co_return read(std::move(answer));
+}
+
+// The members a single and a bulk hand-over share.
+template <typename Steps>
+Steps commonSteps(DeliveryServiceBase& service, std::string courier, bool confirmUnknown, HeldBy heldBy)
+{
+    Steps steps;
+    steps.courier = std::move(courier);
+    steps.confirmUnknown = confirmUnknown;
+    steps.heldBy = std::move(heldBy);
+    steps.record = attachPayload(service, nullptr);
+    return steps;
+}
+
+}  // namespace
+
+SingleHandover courierHandover(DeliveryServiceBase& service, std::string courier, Order order, bool confirmUnknown,
+                               HeldBy heldBy)
+{
+    auto steps = commonSteps<SingleHandover>(service, std::move(courier), confirmUnknown, std::move(heldBy));
+    steps.order = std::move(order);
+    return steps;
+}
+
+BulkHandover courierBulkHandover(DeliveryServiceBase& service, std::string courier, std::vector<Order> orders,
+                                 std::size_t requests, bool confirmUnknown, HeldBy heldBy)
+{
+    checkBulkArguments(orders.size(), requests);
+    auto steps = commonSteps<BulkHandover>(service, std::move(courier), confirmUnknown, std::move(heldBy));
+    steps.orders = std::move(orders);
+    steps.referenceOf = rowReference;
+    return steps;
+}
+
+std::function<QCoro::Task<Json>(const Order&)> postOnce(HttpClient& client, QString path, Json body,
+                                                        std::function<Json(Json)> read)
+{
+    return [&client, path = std::move(path), body = std::move(body), read = std::move(read)](const Order&) {
+        return postAndRead(client, path, body, read);
+    };
+}
+
+std::function<QCoro::Task<>(const Order&, const Json&)>
+attachPayload(DeliveryServiceBase& service, std::function<Json(const Order&, const Json&)> payloadOf)
+{
+    return [&service, payloadOf = std::move(payloadOf)](const Order& fresh, const Json& row) {
+        return service.attach(fresh, payloadOf ? payloadOf(fresh, row) : row);
+    };
+}
+
+std::optional<std::string> rowReference(const Json& row)
+{
+    if (auto reference = textMember(row, "reference"))
+        return reference;
+    return textMember(row, "externalId");
+}
+
 void checkBulkArguments(std::size_t orders, std::size_t requests, const char* emptyMessage,
                         const char* mismatchMessage)
 {

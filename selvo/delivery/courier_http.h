@@ -5,13 +5,20 @@
 #include "selvo/core/http_client.h"
 #include "selvo/core/json.h"
 #include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/handover_guard.h"
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace selvo {
+class DeliveryServiceBase;
+}
 
 namespace selvo::delivery_detail {
 
@@ -25,6 +32,45 @@ QCoro::Task<Json> postCourierJson(HttpClient& client, QString path, Json body,
 // POSTs {"parcels": parcels} (a list of parcel bodies) to `path` with the bulk
 // time-out of that many parcels; answers the decoded answer.
 QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJson parcels);
+
+// What a bulk post gave: the decoded answer, or the courier's HTTP error for the
+// courier to read (some answer a refused batch with rows of their own).
+struct CourierBatch final {
+    Json answer;
+    std::optional<HttpException> error;
+};
+QCoro::Task<CourierBatch> postCourierBatch(HttpClient& client, QString path, OrderedJson parcels);
+// Throws on the HTTP error of a whole batch: a refusal (400..499 but 408) as a
+// DeliveryRefusal with `message`, anything else as the error itself.
+[[noreturn]] void throwBatchError(const HttpException& error, const std::string& message);
+
+// POSTs {"trackingNumbers": …, "format": "A6"} to the store's "<courier>/<tail>"
+// (no time-out of its own) and answers the decoded answer.
+QCoro::Task<Json> postLabelRequest(HttpClient& client, std::string storeId, std::string_view courier,
+                                   std::string_view tail, std::vector<std::string> trackingNumbers);
+
+// The hand-over steps every courier fills alike: its name, the order(s), the
+// user's confirmation of an unknown outcome, its "already sent" test, and the
+// recording of the answer (or of a created row) on the order through the
+// service's attach, as it is. A bulk send first checks its arguments
+// (checkBulkArguments with `requests` requests) and reads a row's order id with
+// rowReference. The courier adds its post, its parcel id and its messages, and
+// may record otherwise.
+using HeldBy = std::function<std::optional<std::string>(const Order&)>;
+[[nodiscard]] SingleHandover courierHandover(DeliveryServiceBase& service, std::string courier, Order order,
+                                             bool confirmUnknown, HeldBy heldBy);
+[[nodiscard]] BulkHandover courierBulkHandover(DeliveryServiceBase& service, std::string courier,
+                                               std::vector<Order> orders, std::size_t requests, bool confirmUnknown,
+                                               HeldBy heldBy);
+// The post step of a single send: `body` to `path` with the single time-out, the
+// answer read by `read` (which may throw).
+[[nodiscard]] std::function<QCoro::Task<Json>(const Order&)> postOnce(HttpClient& client, QString path, Json body,
+                                                                      std::function<Json(Json)> read);
+// The recording step that attaches `payloadOf` of a row (or answer) to its order.
+[[nodiscard]] std::function<QCoro::Task<>(const Order&, const Json&)>
+attachPayload(DeliveryServiceBase& service, std::function<Json(const Order&, const Json&)> payloadOf);
+// The order id a bulk row names: its "reference", else its "externalId".
+[[nodiscard]] std::optional<std::string> rowReference(const Json& row);
 
 // The argument checks of every bulk send.
 void checkBulkArguments(std::size_t orders, std::size_t requests, const char* emptyMessage = nullptr,

@@ -2,6 +2,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/orders/order_repository.h"
 #include "selvo/selvo.h"
@@ -90,10 +91,14 @@ QCoro::Task<> DeliveryServiceBase::detachRecord(Order order)
     co_await sv.orders.update(std::move(update), id);
 }
 
-QCoro::Task<> DeliveryServiceBase::cancelParcelThenDetach(Order order, QString path, std::string parcelId,
-                                                          const char* failure)
+QCoro::Task<> DeliveryServiceBase::cancelParcelThenDetach(
+    Order order, std::function<std::optional<std::string>(const Order&)> parcelIdOf, const char* missing, QString path,
+    const char* failure)
 {
-    const Json body = Json::object({{"parcelIds", Json::array({std::move(parcelId)})}});
+    std::optional<std::string> parcelId = parcelIdOf(order);
+    if (!parcelId || parcelId->empty())
+        throw DeliveryStateError(missing);
+    const Json body = Json::object({{"parcelIds", Json::array({std::move(*parcelId)})}});
     try {
         co_await client().del(path, body);
     } catch (const HttpException& error) {

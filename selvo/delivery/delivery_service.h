@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,8 +64,12 @@ protected:
     QCoro::Task<> detachRecord(Order order);
     // Cancels the parcel at the courier (DELETE `path` with {"parcelIds": [id]};
     // a refusal is logged as `failure` and its status, then rethrown), then
-    // removes the link from the order.
-    QCoro::Task<> cancelParcelThenDetach(Order order, QString path, std::string parcelId, const char* failure);
+    // removes the link from the order. The parcel id is `parcelIdOf` the order;
+    // without one (none, or empty) it asks nothing and throws
+    // DeliveryStateError(`missing`).
+    QCoro::Task<> cancelParcelThenDetach(Order order,
+                                         std::function<std::optional<std::string>(const Order&)> parcelIdOf,
+                                         const char* missing, QString path, const char* failure);
 
 private:
     HttpClient& m_client;

@@ -148,19 +148,11 @@ MaystroCreateOrderRequest MaystroDeliveryService::buildDefaultRequest(const Orde
 QCoro::Task<MaystroCreateOrderResponse> MaystroDeliveryService::send(Order order, MaystroCreateOrderRequest request,
                                                                      bool confirmUnknown)
 {
-    SingleHandover steps;
-    steps.courier = "maystroDelivery";
-    steps.order = std::move(order);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = maystroHeldBy;
+    SingleHandover steps = courierHandover(*this, "maystroDelivery", std::move(order), confirmUnknown, maystroHeldBy);
     steps.alreadySentMessage = maystroAlreadySent;
-    steps.post = [this, body = maystroParcelBody(request)](const Order&) -> QCoro::Task<Json> {
-        const QString path = courierPath(m_storeId, "maystroDelivery", "send");
-        const Json answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
-        co_return maystroPayload(answer.isObject() ? answer : Json::object());
-    };
+    steps.post = postOnce(client(), courierPath(m_storeId, "maystroDelivery", "send"), maystroParcelBody(request),
+                          [](Json answer) { return maystroPayload(answer.isObject() ? answer : Json::object()); });
     steps.parcelIdOf = maystroRowId;
-    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> { co_await attach(fresh, answer); };
     const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
     co_return MaystroCreateOrderResponse{maystroRowId(done.answer).value_or(""), textMember(done.answer, "trackingNumber"),
                                          request.externalId, true};
@@ -170,12 +162,8 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(std::vec
                                                                         std::vector<MaystroCreateOrderRequest> requests,
                                                                         bool confirmUnknown)
 {
-    checkBulkArguments(orders.size(), requests.size());
-    BulkHandover steps;
-    steps.courier = "maystroDelivery";
-    steps.orders = std::move(orders);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = maystroHeldBy;
+    BulkHandover steps =
+        courierBulkHandover(*this, "maystroDelivery", std::move(orders), requests.size(), confirmUnknown, maystroHeldBy);
     steps.skippedRow = [](const Order& fresh, const std::string& orderId) {
         const auto tracking = maystroTrackingNumber(fresh);
         return Json(OrderedJson{{"externalId", fresh.id},
@@ -188,52 +176,31 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(std::vec
         OrderedJson parcels = OrderedJson::array();
         for (const auto i : positions)
             parcels.push_back(*maystroParcelBody(requests[i]));
-        Json answer;
-        std::optional<std::string> refusal;
-        try {
-            auto posting =
-                postCourierParcels(client(), courierPath(m_storeId, "maystroDelivery", "sendMany"), std::move(parcels));
-            answer = co_await std::move(posting);
-        } catch (const HttpException& error) {
-            const int status = error.statusCode().value_or(0);
-            if (status < 400 || status > 499 || status == 408)
-                throw;
-            refusal = maystroErrorMessage(error);
-        }
-        if (refusal)
-            throw DeliveryRefusal(*refusal);
-        co_return bulkAnswerRows(answer);
-    };
-    steps.referenceOf = [](const Json& row) {
-        if (auto reference = textMember(row, "reference"))
-            return reference;
-        return textMember(row, "externalId");
+        auto posting = postCourierBatch(client(), courierPath(m_storeId, "maystroDelivery", "sendMany"), std::move(parcels));
+        const CourierBatch batch = co_await std::move(posting);
+        if (batch.error)
+            throwBatchError(*batch.error, maystroErrorMessage(*batch.error));
+        co_return bulkAnswerRows(batch.answer);
     };
     steps.parcelIdOf = maystroRowId;
-    steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> {
-        co_await attach(fresh, maystroPayload(row));
-    };
+    steps.record = attachPayload(*this, [](const Order&, const Json& row) { return maystroPayload(row); });
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
     co_return done;
 }
 
 QCoro::Task<> MaystroDeliveryService::detach(Order order)
 {
-    const auto orderId = maystroDeliveryOrderId(order);
-    if (!hasText(orderId))
-        throw DeliveryStateError("Order has no Maystro order ID");
-    const QString path = courierPath(m_storeId, "maystroDelivery", "orders");
-    auto cancelling = cancelParcelThenDetach(std::move(order), path, *orderId, "Error cancelling the Maystro parcel: status");
-    co_await std::move(cancelling);
+    return cancelParcelThenDetach(std::move(order), maystroDeliveryOrderId, "Order has no Maystro order ID",
+                                  courierPath(m_storeId, "maystroDelivery", "orders"),
+                                  "Error cancelling the Maystro parcel: status");
 }
 
 QCoro::Task<MaystroIndividualLabelsResponse>
 MaystroDeliveryService::getIndividualLabels(QString storeId, std::vector<std::string> trackingNumbers)
 {
-    const OrderedJson body = {{"trackingNumbers", trackingNumbers}, {"format", "A6"}};
-    const QString path = courierPath(storeId.toStdString(), "maystroDelivery", "labelIndividual");
-    const Json bodyJson(body);
-    const Json answer = co_await postCourierJson(client(), path, bodyJson, std::nullopt);
+    auto asking = postLabelRequest(client(), storeId.toStdString(), "maystroDelivery", "labelIndividual",
+                                   std::move(trackingNumbers));
+    const Json answer = co_await std::move(asking);
     const Json result = answer.isObject() ? answer : Json::object();
     MaystroIndividualLabelsResponse out;
     const Json files = result["parcelLabelFiles"];

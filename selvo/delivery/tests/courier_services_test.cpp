@@ -1,6 +1,7 @@
 #include "selvo/core/http_client.h"
 #include "selvo/delivery/delivery_errors.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
+#include "selvo/delivery/maystro/maystro_service.h"
 #include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/procolis/procolis_service.h"
@@ -13,6 +14,8 @@
 #include "testing/stand_in/shared_server.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace selvo;
 using namespace selvo::testing;
@@ -119,6 +122,70 @@ TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSucce
     courierBook().script("yalidine", "delete", refused);
     EXPECT_THROW(runTask(YalidineDeliveryService({}, sv.client).detach(yal)), HttpException);
     EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o3").empty());
+
+    // An order without the courier's parcel id is refused before any request.
+    const Order unlinked = DeliveryTestEnv::seedOrder("o4");
+    sharedServer().clearLog();
+    EXPECT_THROW(runTask(ZrexpressDeliveryService({}, sv.client, "s1").detach(unlinked)), DeliveryStateError);
+    EXPECT_THROW(runTask(MaystroDeliveryService({}, sv.client, "s1").detach(unlinked)), DeliveryStateError);
+    EXPECT_TRUE(sharedServer().requests().empty());
+}
+
+TEST(CourierServicesTest, ABatchRefusedWholeIsTheCouriersRefusalAndAFailedOneLeavesItsOrdersUnknown)
+{
+    struct Courier {
+        const char* name;
+        std::function<DeliveryBulkSendApiResult(const Order&)> sendMany;
+    };
+    const Courier couriers[] = {
+        {"zrexpress",
+         [](const Order& o) {
+             const ParcelSendRequest parcel{.externalId = o.id,
+                                            .customer = {.name = "Amina", .phone = {.number1 = "0555123456"}},
+                                            .deliveryAddress = {.street = "rue"},
+                                            .amount = 1,
+                                            .stateCode = "16"};
+             ZrexpressDeliveryService service({}, sv.client, "s1");
+             return runTask(service.sendMany({o}, {parcel}));
+         }},
+        {"maystroDelivery",
+         [](const Order& o) {
+             MaystroDeliveryService service({}, sv.client, "s1");
+             return runTask(service.sendMany({o}, {MaystroDeliveryService::buildDefaultRequest(o)}));
+         }},
+    };
+    for (const Courier& courier : couriers) {
+        SCOPED_TRACE(courier.name);
+        DeliveryTestEnv::reset();
+        const Order order = DeliveryTestEnv::seedOrder("o1");
+        // A 4xx for the whole batch: the courier's own message, nothing kept to settle.
+        CourierScript refused;
+        refused.status = 403;
+        refused.body = ordered_json{{"message", "Account suspended"}};
+        courierBook().script(courier.name, "sendMany", refused);
+        try {
+            (void)courier.sendMany(order);
+            ADD_FAILURE() << "a refused batch passed";
+        } catch (const DeliveryRefusal& e) {
+            EXPECT_STREQ(e.what(), "Account suspended");
+        }
+        EXPECT_TRUE(handoverGuard().journalEntries().empty());
+        EXPECT_TRUE(sharedServer().requests("PUT", "/orders/o1").empty());
+
+        // A 5xx or a 408 may have created the parcel: unknown, kept in the journal.
+        for (const int status : {503, 408}) {
+            SCOPED_TRACE(status);
+            handoverGuard().forget("o1");
+            CourierScript failed;
+            failed.status = status;
+            courierBook().script(courier.name, "sendMany", failed);
+            const DeliveryBulkSendApiResult result = courier.sendMany(DeliveryTestEnv::serverOrder("o1"));
+            EXPECT_EQ(result.unknown.size(), 1u);
+            EXPECT_TRUE(result.created.empty());
+            EXPECT_TRUE(result.failed.empty());
+            EXPECT_TRUE(handoverGuard().journalEntry("o1"));
+        }
+    }
 }
 
 TEST(CourierServicesTest, NoestGoesToItsOwnApiWithTheAccountAndChecksEveryAnswer)

@@ -1,5 +1,6 @@
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
 
+#include "selvo/core/errors.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/handover_guard.h"
@@ -61,13 +62,6 @@ std::string zrMessageOf(const HttpException& error)
         return "Send failed";
     }
     return error.what()[0] ? std::string(error.what()) : std::string("Send failed");
-}
-
-std::optional<std::string> zrReference(const Json& row)
-{
-    if (auto reference = textMember(row, "reference"))
-        return reference;
-    return textMember(row, "externalId");
 }
 
 std::optional<std::string> zrRowParcelId(const Json& row)
@@ -152,26 +146,17 @@ Json ZrexpressDeliveryService::bulkBody(const ParcelSendRequest& request)
 QCoro::Task<ZrexpressParcelCreateResponse> ZrexpressDeliveryService::send(Order order, ParcelSendRequest request,
                                                                           bool confirmUnknown)
 {
-    SingleHandover steps;
-    steps.courier = "zrexpress";
-    steps.order = std::move(order);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = zrHeldBy;
+    SingleHandover steps = courierHandover(*this, "zrexpress", std::move(order), confirmUnknown, zrHeldBy);
     steps.alreadySentMessage = zrAlreadySent;
-    steps.post = [this, body = singleBody(request)](const Order&) -> QCoro::Task<Json> {
-        const QString path = courierPath(m_storeId, "zrexpress", "send");
-        Json answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
+    steps.post = postOnce(client(), courierPath(m_storeId, "zrexpress", "send"), singleBody(request), [](Json answer) {
         if (!answer.isObject())
             throw DeliveryError("Unexpected response format from ZR Express");
         // The payload keeps "parcelId" even when the answer names it "id".
         if (!textMember(answer, "parcelId") && textMember(answer, "id"))
             answer = answer.with("parcelId", answer["id"]);
-        co_return answer;
-    };
+        return answer;
+    });
     steps.parcelIdOf = [](const Json& answer) { return idMember(answer, "parcelId"); };
-    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> {
-        co_await attach(fresh, answer);
-    };
     const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
     co_return ZrexpressParcelCreateResponse{
         .parcelId = textMember(done.answer, "parcelId").value_or(""),
@@ -185,12 +170,8 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
                                                                           std::vector<ParcelSendRequest> requests,
                                                                           bool confirmUnknown)
 {
-    checkBulkArguments(orders.size(), requests.size());
-    BulkHandover steps;
-    steps.courier = "zrexpress";
-    steps.orders = std::move(orders);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = zrHeldBy;
+    BulkHandover steps =
+        courierBulkHandover(*this, "zrexpress", std::move(orders), requests.size(), confirmUnknown, zrHeldBy);
     steps.skippedRow = [](const Order& fresh, const std::string& parcelId) {
         OrderedJson row = {{"externalId", fresh.id},
                            {"reason", "already_sent"},
@@ -208,16 +189,9 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
             parcels.push_back(*bulkBody(requests[i]));
             ids.push_back(fresh[i].id);
         }
-        Json answer;
-        std::optional<HttpException> httpError;
-        try {
-            auto posting =
-                postCourierParcels(client(), courierPath(m_storeId, "zrexpress", "sendMany"), std::move(parcels));
-            answer = co_await std::move(posting);
-        } catch (const HttpException& error) {
-            httpError = error;
-        }
-        if (httpError) {
+        auto posting = postCourierBatch(client(), courierPath(m_storeId, "zrexpress", "sendMany"), std::move(parcels));
+        const CourierBatch batch = co_await std::move(posting);
+        if (const auto& httpError = batch.error) {
             BulkAnswer out;
             const std::string message = zrMessageOf(*httpError);
             const int status = httpError->statusCode().value_or(0);
@@ -235,44 +209,35 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
                                                        {"details", httpError->body()}}));
                 co_return out;
             }
-            if (status >= 400 && status <= 499 && status != 408)
-                throw DeliveryRefusal(message);
-            throw *httpError;
+            throwBatchError(*httpError, message);
         }
-        if (!answer.isObject())
+        if (!batch.answer.isObject())
             throw DeliveryError("Failed to send parcels to ZR Express: Unexpected response format from ZR Express bulk send");
-        BulkAnswer out = bulkAnswerRows(answer);
+        BulkAnswer out = bulkAnswerRows(batch.answer);
         qCInfo(deliveryLog).noquote() << "ZR Express bulk send parsed:" << out.created.size() << "created,"
                                       << out.failed.size() << "failed," << out.skipped.size() << "skipped";
         co_return out;
     };
-    steps.referenceOf = zrReference;
     steps.parcelIdOf = zrRowParcelId;
-    steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> {
-        co_await attach(fresh, zrexpressBulkCreatedRowToAttachPayload(row, fresh));
-    };
+    steps.record = attachPayload(*this, [](const Order& fresh, const Json& row) {
+        return zrexpressBulkCreatedRowToAttachPayload(row, fresh);
+    });
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
     co_return done;
 }
 
 QCoro::Task<> ZrexpressDeliveryService::detach(Order order)
 {
-    const auto parcelId = zrexpressParcelId(order);
-    if (!hasText(parcelId))
-        throw DeliveryStateError("Order has no ZR Express parcel ID");
-    const QString path = courierPath(m_storeId, "zrexpress", "orders");
-    auto cancelling =
-        cancelParcelThenDetach(std::move(order), path, *parcelId, "Error detaching order from ZR Express: status");
-    co_await std::move(cancelling);
+    return cancelParcelThenDetach(std::move(order), zrexpressParcelId, "Order has no ZR Express parcel ID",
+                                  courierPath(m_storeId, "zrexpress", "orders"),
+                                  "Error detaching order from ZR Express: status");
 }
 
 QCoro::Task<ZrexpressLabelsResponse> ZrexpressDeliveryService::getLabels(QString storeId,
                                                                          std::vector<std::string> trackingNumbers)
 {
-    const OrderedJson body = {{"trackingNumbers", trackingNumbers}, {"format", "A6"}};
-    const QString path = courierPath(storeId.toStdString(), "zrexpress", "labels");
-    const Json bodyJson(body);
-    const Json answer = co_await postCourierJson(client(), path, bodyJson, std::nullopt);
+    auto asking = postLabelRequest(client(), storeId.toStdString(), "zrexpress", "labels", std::move(trackingNumbers));
+    const Json answer = co_await std::move(asking);
     const auto fileUrl = textMember(answer, "fileUrl");
     if (!fileUrl)
         throw JsonReadError("ZrexpressLabelsResponse.fileUrl: expected text");
@@ -282,10 +247,9 @@ QCoro::Task<ZrexpressLabelsResponse> ZrexpressDeliveryService::getLabels(QString
 QCoro::Task<ZrexpressIndividualLabelsResponse>
 ZrexpressDeliveryService::getIndividualLabels(QString storeId, std::vector<std::string> trackingNumbers)
 {
-    const OrderedJson body = {{"trackingNumbers", trackingNumbers}, {"format", "A6"}};
-    const QString path = courierPath(storeId.toStdString(), "zrexpress", "labelIndividual");
-    const Json bodyJson(body);
-    const Json answer = co_await postCourierJson(client(), path, bodyJson, std::nullopt);
+    auto asking = postLabelRequest(client(), storeId.toStdString(), "zrexpress", "labelIndividual",
+                                   std::move(trackingNumbers));
+    const Json answer = co_await std::move(asking);
     ZrexpressIndividualLabelsResponse out;
     const Json files = answer["parcelLabelFiles"];
     if (files.isArray())
