@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/store_settings/presence/presence_page.h"
 #include "selvo_deroruda/src/store_settings/team/member_dialogs.h"
+#include "selvo_deroruda/src/store_settings/team/member_rows.h"
 #include "selvo_deroruda/src/store_settings/team/member_rules.h"
 #include "selvo_deroruda/src/store_settings/team/team_screens.h"
 #include "selvo_deroruda/src/stores/leave_store_dialog.h"
@@ -51,12 +52,6 @@ QString inviteStatusText(const i18n::Translations& texts, InviteStatusLabel labe
         break;
     }
     return texts.app().general().expired();
-}
-
-QString roleText(StoreMemberRole role)
-{
-    const auto wire = wireString(role);
-    return QString::fromUtf8(wire.data(), qsizetype(wire.size()));
 }
 
 class MembersSettingsView final : public PresencePage {
@@ -148,8 +143,6 @@ private:
 
     void renderMembers(const Store& store, bool manager, const std::optional<std::string>& me)
     {
-        const auto& texts = RootScope::translationsOf(this);
-        const auto& m = texts.settingsView().members();
         const Theme& theme = RootScope::themeOf(this);
         clearBox(m_members);
         if (store.members.empty()) {
@@ -168,23 +161,18 @@ private:
         const QString storeId = QString::fromStdString(store.id);
         int index = 0;
         for (const auto& [userId, member] : store.members) {
-            auto* row = new QWidget(m_members);
-            row->setObjectName(QStringLiteral("memberRow-") + QString::fromStdString(userId));
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(16, 8, 8, 8);
-            line->setSpacing(16);
-            line->addWidget(new GlyphView(icons::rounded("person"), theme.colors.onSurfaceVariant, 24, row));
-            auto* lines = new QVBoxLayout;
-            lines->setSpacing(2);
+            const auto [row, line, glyph, lines] = makeMemberRow(
+                QStringLiteral("memberRow-") + QString::fromStdString(userId),
+                MemberRowLook{.margins = QMargins(16, 8, 8, 8), .glyphColor = theme.colors.onSurfaceVariant},
+                m_members);
             auto* name = settingsLabel(QString::fromStdString(member.name), 15, 500, row);
             name->setObjectName(QStringLiteral("memberName"));
             lines->addWidget(name);
-            auto* subtitle = settingsLabel(roleText(member.role) + QStringLiteral(" #") + QString::fromStdString(member.userId),
-                                           12, 400, row);
+            auto* subtitle = settingsLabel(
+                memberRoleText(member.role) + QStringLiteral(" #") + QString::fromStdString(member.userId), 12, 400, row);
             subtitle->setObjectName(QStringLiteral("memberSubtitle"));
             subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
             lines->addWidget(subtitle);
-            line->addLayout(lines, 1);
             const StoreMember shown = member;
             if (manager) {
                 auto* edit = presenceIconButton(QStringLiteral("memberEdit"), icons::rounded("edit"), theme.colors.primary, row);
@@ -197,12 +185,7 @@ private:
                         [this, storeId, shown] { showDeleteMemberDialog(this, shown, storeId); });
                 line->addWidget(remove);
             } else if (me && *me == member.userId) {
-                auto* leave = new QPushButton(m.leaveStore(), row);
-                leave->setObjectName(QStringLiteral("memberLeave"));
-                leave->setProperty("variant", QStringLiteral("text"));
-                connect(leave, &QPushButton::clicked, this,
-                        [this, storeId, shown] { showLeaveStoreDialog(this, shown, storeId); });
-                line->addWidget(leave);
+                line->addWidget(leaveStoreButton(QStringLiteral("memberLeave"), shown, storeId, this, row));
             }
             m_members->layout()->addWidget(row);
             m_members->layout()->addWidget(settingsDivider(56, m_members));
@@ -213,7 +196,6 @@ private:
     void renderInvites()
     {
         const auto& texts = RootScope::translationsOf(this);
-        const auto& m = texts.settingsView().members();
         const Theme& theme = RootScope::themeOf(this);
         m_invitesSpinner->setVisible(m_pendingInvites.loading());
         clearBox(m_invites);
@@ -233,18 +215,15 @@ private:
         }
         const DateTime now = DateTime::nowLocal();
         for (const StoreInvite& invite : m_pendingInvites.list()) {
-            auto* row = new QWidget(m_invites);
-            row->setObjectName(QStringLiteral("inviteRow-") + QString::fromStdString(invite.id));
-            auto* line = new QHBoxLayout(row);
-            line->setContentsMargins(16, 6, 8, 6);
-            line->setSpacing(16);
-            line->addWidget(new GlyphView(icons::rounded("mail"), theme.colors.onSurfaceVariant, 24, row));
-            auto* lines = new QVBoxLayout;
-            lines->setSpacing(2);
+            const auto [row, line, glyph, lines] = makeMemberRow(
+                QStringLiteral("inviteRow-") + QString::fromStdString(invite.id),
+                MemberRowLook{
+                    .margins = QMargins(16, 6, 8, 6), .glyph = "mail", .glyphColor = theme.colors.onSurfaceVariant},
+                m_invites);
             lines->addWidget(settingsLabel(QString::fromStdString(invite.email), 14, 500, row));
             auto* sub = new QHBoxLayout;
             sub->setSpacing(8);
-            auto* role = settingsLabel(roleText(invite.role), 12, 400, row);
+            auto* role = settingsLabel(memberRoleText(invite.role), 12, 400, row);
             role->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
             sub->addWidget(role);
             auto* status = settingsLabel(inviteStatusText(texts, inviteStatusLabel(invite, now)), 11, 500, row);
@@ -255,16 +234,9 @@ private:
             sub->addWidget(status);
             sub->addStretch(1);
             lines->addLayout(sub);
-            line->addLayout(lines, 1);
-            if (canRevokeInvite(invite, now)) {
-                auto* revokeButton = new QPushButton(m.revokeInvite(), row);
-                revokeButton->setObjectName(QStringLiteral("inviteRevoke"));
-                revokeButton->setProperty("variant", QStringLiteral("text"));
-                connect(revokeButton, &QPushButton::clicked, this, [this, invite] {
-                    PendingInvites::revokeThenLoad(this, &m_pendingInvites, invite, m_storeId, [this] { renderInvites(); });
-                });
-                line->addWidget(revokeButton);
-            }
+            if (canRevokeInvite(invite, now))
+                line->addWidget(revokeInviteButton(QStringLiteral("inviteRevoke"), invite, this, &m_pendingInvites,
+                                                   m_storeId, [this] { renderInvites(); }, row));
             m_invites->layout()->addWidget(row);
         }
     }

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/store_settings/presence/presence_page.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/src/store_settings/team/member_dialogs.h"
+#include "selvo_deroruda/src/store_settings/team/member_rows.h"
 #include "selvo_deroruda/src/store_settings/team/member_rules.h"
 #include "selvo_deroruda/src/store_settings/team/member_scope_area_picker.h"
 #include "selvo_deroruda/src/store_settings/team/team_screens.h"
@@ -34,12 +35,6 @@
 namespace selvo::ui::store_settings {
 
 namespace {
-
-QString modularRoleText(StoreMemberRole role)
-{
-    const auto wire = wireString(role);
-    return QString::fromUtf8(wire.data(), qsizetype(wire.size()));
-}
 
 QLabel* smallBadge(const QString& text, const QColor& fill, const QColor& ink, QWidget* parent)
 {
@@ -178,25 +173,19 @@ private:
             if (m_invites.loading() && m_invites.list().empty())
                 column->addWidget(modularSpinner(card), 0, Qt::AlignHCenter);
             for (const StoreInvite& invite : m_invites.list()) {
-                auto* row = new QWidget(card);
-                row->setObjectName(QStringLiteral("modularInviteRow-") + QString::fromStdString(invite.id));
-                auto* line = new QHBoxLayout(row);
-                line->setContentsMargins(16, 4, 8, 4);
-                line->setSpacing(12);
-                line->addWidget(new GlyphView(icons::rounded("mail"), theme.colors.onSurfaceVariant, 20, row));
-                auto* lines = new QVBoxLayout;
-                lines->setSpacing(0);
+                const auto [row, line, glyph, lines] =
+                    makeMemberRow(QStringLiteral("modularInviteRow-") + QString::fromStdString(invite.id),
+                                  MemberRowLook{.margins = QMargins(16, 4, 8, 4),
+                                                .spacing = 12,
+                                                .glyph = "mail",
+                                                .glyphColor = theme.colors.onSurfaceVariant,
+                                                .glyphSize = 20,
+                                                .lineSpacing = 0},
+                                  card);
                 lines->addWidget(settingsLabel(QString::fromStdString(invite.email), 14, 500, row));
-                lines->addWidget(settingsLabel(modularRoleText(invite.role), 11, 400, row));
-                line->addLayout(lines, 1);
-                auto* revoke = new QPushButton(m.revokeInvite(), row);
-                revoke->setObjectName(QStringLiteral("modularInviteRevoke"));
-                revoke->setProperty("variant", QStringLiteral("text"));
-                connect(revoke, &QPushButton::clicked, this, [this, invite] {
-                    PendingInvites::revokeThenLoad(this, &m_invites, invite, QString::fromStdString(invite.storeId),
-                                                   [this] { render(); });
-                });
-                line->addWidget(revoke);
+                lines->addWidget(settingsLabel(memberRoleText(invite.role), 11, 400, row));
+                line->addWidget(revokeInviteButton(QStringLiteral("modularInviteRevoke"), invite, this, &m_invites,
+                                                   QString::fromStdString(invite.storeId), [this] { render(); }, row));
                 column->addWidget(row);
             }
             column->addWidget(settingsDivider(0, card));
@@ -216,24 +205,23 @@ private:
         const auto& texts = RootScope::translationsOf(this);
         const auto& m = texts.settingsView().members();
         const Theme& theme = RootScope::themeOf(this);
-        auto* row = new QWidget(parent);
-        row->setObjectName(QStringLiteral("modularMemberRow-") + QString::fromStdString(member.userId));
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 8, 8, 8);
-        line->setSpacing(12);
-        auto* badge = new GlyphView(icons::rounded("person"), theme.colors.primary, 24, row);
+        const auto [row, line, badge, lines] =
+            makeMemberRow(QStringLiteral("modularMemberRow-") + QString::fromStdString(member.userId),
+                          MemberRowLook{.margins = QMargins(16, 8, 8, 8),
+                                        .spacing = 12,
+                                        .glyphColor = theme.colors.primary,
+                                        .glyphAlignment = Qt::AlignTop,
+                                        .lineSpacing = 4},
+                          parent);
         badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;")
                                  .arg(withOpacity(theme.colors.primary, 0.12).name(QColor::HexArgb)));
-        line->addWidget(badge, 0, Qt::AlignTop);
-        auto* lines = new QVBoxLayout;
-        lines->setSpacing(4);
         lines->addWidget(settingsLabel(QString::fromStdString(member.name), 15, 500, row));
         auto* meta = new QHBoxLayout;
         meta->setSpacing(6);
         auto* id = settingsLabel(QString::fromStdString(member.userId), 11, 400, row);
         id->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
         meta->addWidget(id);
-        auto* role = smallBadge(modularRoleText(member.role), withOpacity(theme.colors.primary, 0.12), theme.colors.primary, row);
+        auto* role = smallBadge(memberRoleText(member.role), withOpacity(theme.colors.primary, 0.12), theme.colors.primary, row);
         role->setObjectName(QStringLiteral("modularMemberRole"));
         meta->addWidget(role);
         meta->addStretch(1);
@@ -250,7 +238,6 @@ private:
             }
             lines->addWidget(chips);
         }
-        line->addLayout(lines, 1);
         const StoreMember shown = member;
         if (manager) {
             auto* more = presenceIconButton(QStringLiteral("modularMemberMore"), icons::rounded("more_vert"),
@@ -267,11 +254,7 @@ private:
             more->setMenu(menu);
             line->addWidget(more, 0, Qt::AlignTop);
         } else if (me && *me == member.userId) {
-            auto* leave = new QPushButton(m.leaveStore(), row);
-            leave->setObjectName(QStringLiteral("modularMemberLeave"));
-            leave->setProperty("variant", QStringLiteral("text"));
-            connect(leave, &QPushButton::clicked, this, [this, storeId, shown] { showLeaveStoreDialog(this, shown, storeId); });
-            line->addWidget(leave, 0, Qt::AlignTop);
+            line->addWidget(leaveStoreButton(QStringLiteral("modularMemberLeave"), shown, storeId, this, row), 0, Qt::AlignTop);
         }
         return row;
     }
