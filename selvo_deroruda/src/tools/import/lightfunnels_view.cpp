@@ -1,16 +1,15 @@
 #include "selvo_deroruda/src/tools/import/lightfunnels_view.h"
 
-#include "selvo_deroruda/i18n/strings_app_general.h"
-#include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/tools/import/html_markdown.h"
 #include "selvo_deroruda/src/tools/import/import_steps.h"
 #include "selvo_deroruda/src/tools/import/lightfunnels_import.h"
+#include "selvo_deroruda/src/tools/import/wizard_runs.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -20,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -196,16 +194,14 @@ void LightfunnelsImportPage::refresh()
 
 QCoro::Task<> LightfunnelsImportPage::checkProduct()
 {
-    const std::optional<QString> url = m_provider->url();
-    if (!url || url->isEmpty() || m_provider->isLoading())
-        co_return;
-    QPointer<LightfunnelsImportPage> guard(this);
-    auto fetch = m_provider->fetchProduct(*url);
-    co_await std::move(fetch);
-    if (!guard)
-        co_return;
-    if (!m_provider->products().empty() && m_step == 0)
-        setStep(1);
+    // The fetch logs and skips a link that fails; it throws nothing.
+    LightfunnelsImportProvider* p = m_provider;
+    auto checking = checkAddress(
+        this, p->url(), p->isLoading(), [p](QString urls) { return p->fetchProduct(std::move(urls)); }, {}, [this] {
+            if (!m_provider->products().empty() && m_step == 0)
+                setStep(1);
+        });
+    co_await std::move(checking);
 }
 
 QCoro::Task<> LightfunnelsImportPage::confirmImport()
@@ -213,29 +209,18 @@ QCoro::Task<> LightfunnelsImportPage::confirmImport()
     if (m_provider->isImporting() || m_provider->selectedProducts().empty())
         co_return;
     const auto& t = RootScope::translationsOf(this).app().general().import();
-    QPointer<LightfunnelsImportPage> guard(this);
-    Route* dialog = askImportConfirmation(this, t.confirmImportProductQuestion(), t.productWillBeAdded(), {});
-    const std::optional<bool> answer = co_await dialog->result<bool>();
-    if (!guard || answer != true)
-        co_return;
-    std::optional<QString> failure;
-    try {
-        auto run = m_provider->importProduct(m_storeId);
-        co_await std::move(run);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
-    if (!guard)
-        co_return;
-    const Theme& theme = RootScope::themeOf(this);
-    const auto& texts = RootScope::translationsOf(this).app().general().import();
-    if (failure) {
-        showSnackBar(this, texts.importErrorWithMessage(*failure), SnackBarOptions{.backgroundColor = theme.colors.error});
-        co_return;
-    }
-    showSnackBar(this, texts.productImportedSuccessfully(), SnackBarOptions{.backgroundColor = theme.colors.primary});
-    if (Navigation* navigation = Navigation::of(this))
-        navigation->go(QStringLiteral("/stores/%1/products").arg(m_storeId));
+    auto textsOf = [this]() -> const auto& { return RootScope::translationsOf(this).app().general().import(); };
+    auto importing = importAfterConfirmation(
+        this, t.confirmImportProductQuestion(), t.productWillBeAdded(),
+        [this] { return m_provider->importProduct(m_storeId); },
+        [textsOf](const QString& failure) { return textsOf().importErrorWithMessage(failure); },
+        [this, textsOf] {
+            showSnackBar(this, textsOf().productImportedSuccessfully(),
+                         SnackBarOptions{.backgroundColor = RootScope::themeOf(this).colors.primary});
+            if (Navigation* navigation = Navigation::of(this))
+                navigation->go(QStringLiteral("/stores/%1/products").arg(m_storeId));
+        });
+    co_await std::move(importing);
 }
 
 }  // namespace selvo::ui::import

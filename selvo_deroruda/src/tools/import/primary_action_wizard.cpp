@@ -5,16 +5,15 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/tools/import/import_core.h"
+#include "selvo_deroruda/src/tools/import/wizard_runs.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPointer>
 
 namespace selvo::ui::import {
 
@@ -131,23 +130,11 @@ void PrimaryActionImportPage::refreshBar()
 
 QCoro::Task<> PrimaryActionImportPage::checkStore()
 {
-    const std::optional<QString> address = m_flow.url();
-    if (!address || address->isEmpty() || m_provider->isLoading())
-        co_return;
-    QPointer<PrimaryActionImportPage> guard(this);
-    std::optional<QString> failure;
-    try {
-        auto running = m_flow.fetch(*address);
-        co_await std::move(running);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
-    if (!guard)
-        co_return;
-    if (failure)
-        m_flow.fetchThrew(*failure);
-    else if (m_flow.fetchedCount() > 0 && m_step == 0)
-        setStep(1);
+    auto checking = checkAddress(this, m_flow.url(), m_provider->isLoading(), m_flow.fetch, m_flow.fetchThrew, [this] {
+        if (m_flow.fetchedCount() > 0 && m_step == 0)
+            setStep(1);
+    });
+    co_await std::move(checking);
 }
 
 QCoro::Task<> PrimaryActionImportPage::confirmAndImport()
@@ -156,29 +143,14 @@ QCoro::Task<> PrimaryActionImportPage::confirmAndImport()
     if (m_provider->isImporting())
         co_return;
     const auto& t = RootScope::translationsOf(this).app().general().import();
-    QPointer<PrimaryActionImportPage> guard(this);
-    Route* dialog =
-        askImportConfirmation(this, m_flow.confirmQuestion(m_flow.selectedCount()), t.selectedProductsWillBeAddedTo(), {});
-    const std::optional<bool> answer = co_await dialog->result<bool>();
-    if (!guard || answer != true)
-        co_return;
-    std::optional<QString> failure;
-    try {
-        auto run = m_flow.runImport(m_storeId);
-        co_await std::move(run);
-    } catch (...) {
-        failure = failureText(std::current_exception());
-    }
-    if (!guard)
-        co_return;
-    const Theme& theme = RootScope::themeOf(this);
-    if (failure) {
-        showSnackBar(this, m_flow.importFailureText(*failure), SnackBarOptions{.backgroundColor = theme.colors.error});
-        co_return;
-    }
-    setStep(2);
-    showSnackBar(this, m_flow.successText(m_provider->importedCount()),
-                 SnackBarOptions{.backgroundColor = theme.colors.primary});
+    auto importing = importAfterConfirmation(
+        this, m_flow.confirmQuestion(m_flow.selectedCount()), t.selectedProductsWillBeAddedTo(),
+        [this] { return m_flow.runImport(m_storeId); }, m_flow.importFailureText, [this] {
+            setStep(2);
+            showSnackBar(this, m_flow.successText(m_provider->importedCount()),
+                         SnackBarOptions{.backgroundColor = RootScope::themeOf(this).colors.primary});
+        });
+    co_await std::move(importing);
 }
 
 }  // namespace selvo::ui::import

@@ -180,6 +180,20 @@ void refuseCreate(int n)
     });
 }
 
+// Confirms the run of `page` with its `n`th create refused: the failure shows and
+// the wizard stays on the review with the `n - 1` products created before it.
+template <class Page>
+void expectRefusedRun(Page* page, const QString& confirmName, int n, SnackTexts& snacks)
+{
+    refuseCreate(n);
+    QTest::mouseClick(page->template findChild<QPushButton*>(confirmName), Qt::LeftButton);
+    ASSERT_TRUE(confirmDialog());
+    EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: ")));
+    EXPECT_EQ(page->step(), 1);
+    EXPECT_EQ(page->provider()->importedCount(), n - 1);
+    SnackTexts::skip();
+}
+
 class ImportApp : public AppFixture {
 protected:
     void SetUp() override
@@ -641,15 +655,8 @@ TEST_F(ImportApp, YouCanWizardChecksSelectsConfirmsAndReviews)
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("wizardBack")), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }));
         EXPECT_EQ(page->provider()->selectedProducts().size(), 2u);
-        if (lang == QLatin1String("en")) {
-            refuseCreate(2);
-            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmSelection")), Qt::LeftButton);
-            ASSERT_TRUE(confirmDialog());
-            EXPECT_TRUE(snacks.waitFor(QStringLiteral("An error occurred during import: ")));
-            EXPECT_EQ(page->step(), 1);
-            EXPECT_EQ(page->provider()->importedCount(), 1);
-            SnackTexts::skip();
-        }
+        if (lang == QLatin1String("en"))
+            expectRefusedRun(page, QStringLiteral("confirmSelection"), 2, snacks);
     }
 }
 
@@ -976,6 +983,7 @@ TEST_F(ImportApp, LightfunnelsWizardChecksLinksAndImportsTheChosenProduct)
         ASSERT_TRUE(waitUntil([&] { return page->step() == 1; }, 8000));
         page->provider()->toggleProductSelection(QStringLiteral("501"));
         SnackTexts snacks;
+        expectRefusedRun(page, QStringLiteral("confirmImport"), 1, snacks);
         server->clearLog();
         QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("confirmImport")), Qt::LeftButton);
         ASSERT_TRUE(confirmDialog());

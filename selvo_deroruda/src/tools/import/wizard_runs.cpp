@@ -1,0 +1,66 @@
+#include "selvo_deroruda/src/tools/import/wizard_runs.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/tools/import/import_core.h"
+#include "selvo_deroruda/src/tools/import/import_widgets.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
+
+namespace selvo::ui::import {
+
+namespace {
+
+// Runs `task` to its end; answers the failure text of what it threw.
+QCoro::Task<std::optional<QString>> failureOf(std::function<QCoro::Task<>()> start)
+{
+    std::optional<QString> failure;
+    try {
+        auto task = start();
+        co_await std::move(task);
+    } catch (...) {
+        failure = failureText(std::current_exception());
+    }
+    co_return failure;
+}
+
+}  // namespace
+
+QCoro::Task<> checkAddress(QPointer<QWidget> page, std::optional<QString> url, bool busy,
+                           std::function<QCoro::Task<>(QString url)> fetch,
+                           std::function<void(const QString& failure)> threw, std::function<void()> fetched)
+{
+    if (!url || url->isEmpty() || busy)
+        co_return;
+    auto fetching = failureOf([&fetch, &url] { return fetch(*url); });
+    const std::optional<QString> failure = co_await std::move(fetching);
+    if (!page)
+        co_return;
+    if (!failure)
+        fetched();
+    else if (threw)
+        threw(*failure);
+}
+
+QCoro::Task<> importAfterConfirmation(QPointer<QWidget> page, QString question, QString note,
+                                      std::function<QCoro::Task<>()> run,
+                                      std::function<QString(const QString& failure)> failureMessage,
+                                      std::function<void()> imported)
+{
+    Route* dialog = askImportConfirmation(page, question, note, {});
+    const std::optional<bool> answer = co_await dialog->result<bool>();
+    if (!page || answer != true)
+        co_return;
+    auto running = failureOf(std::move(run));
+    const std::optional<QString> failure = co_await std::move(running);
+    if (!page)
+        co_return;
+    if (failure) {
+        showSnackBar(page, failureMessage(*failure),
+                     SnackBarOptions{.backgroundColor = RootScope::themeOf(page).colors.error});
+        co_return;
+    }
+    imported();
+}
+
+}  // namespace selvo::ui::import
