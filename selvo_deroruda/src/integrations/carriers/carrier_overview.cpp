@@ -127,8 +127,8 @@ void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview over
     openPanel(card, content);
 }
 
-SettingsPanelParts buildCarrierSettingsPanel(QWidget* content, const QString& prefix, const SettingsPanelTexts& texts,
-                                             QWidget* form)
+BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, const SettingsPanelTexts& texts,
+                                      QWidget* form, std::function<void()> save, std::function<void()> openWizard)
 {
     const Theme& theme = RootScope::themeOf(content);
     auto* column = new QVBoxLayout(content);
@@ -162,12 +162,14 @@ SettingsPanelParts buildCarrierSettingsPanel(QWidget* content, const QString& pr
     note->setWordWrap(true);
     note->setForegroundRole(QPalette::PlaceholderText);
     footerColumn->addWidget(note);
-    auto* save = new BusyButton(texts.save, icons::rounded("check"));
-    save->setObjectName(prefix + QStringLiteral("SettingsSave"));
-    save->setProperty("variant", QStringLiteral("filled"));
-    footerColumn->addWidget(save);
+    auto* saveButton = new BusyButton(texts.save, icons::rounded("check"));
+    saveButton->setObjectName(prefix + QStringLiteral("SettingsSave"));
+    saveButton->setProperty("variant", QStringLiteral("filled"));
+    footerColumn->addWidget(saveButton);
     column->addWidget(footer);
-    return {wizard, save};
+    QObject::connect(saveButton, &QPushButton::clicked, content, std::move(save));
+    QObject::connect(wizard, &QPushButton::clicked, content, std::move(openWizard));
+    return saveButton;
 }
 
 void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, const QString& saved)

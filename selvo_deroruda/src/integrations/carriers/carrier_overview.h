@@ -63,8 +63,9 @@ void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview over
 [[nodiscard]] CarrierOverview carrierOverviewOf(const CarrierCardSpec& kind, const QWidget* card);
 
 // The frame of a carrier's settings panel on `content`: the title and subtitle,
-// `form` in a scroll area, and the footer card of "Run setup wizard", its note
-// and Save. Object names: <prefix>SettingsTitle, <prefix>SettingsFooter,
+// `form` in a scroll area, and the footer card of "Run setup wizard" (runs
+// `openWizard`), its note and Save (runs `save`); answers the Save button.
+// Object names: <prefix>SettingsTitle, <prefix>SettingsFooter,
 // <prefix>RunWizard, <prefix>SettingsSave.
 struct SettingsPanelTexts final {
     QString title;
@@ -73,12 +74,8 @@ struct SettingsPanelTexts final {
     QString note;
     QString save;
 };
-struct SettingsPanelParts final {
-    QPushButton* wizard;
-    BusyButton* save;
-};
-SettingsPanelParts buildCarrierSettingsPanel(QWidget* content, const QString& prefix, const SettingsPanelTexts& texts,
-                                             QWidget* form);
+BusyButton* buildCarrierSettingsPanel(QWidget* content, const QString& prefix, const SettingsPanelTexts& texts,
+                                      QWidget* form, std::function<void()> save, std::function<void()> openWizard);
 
 // The end of a settings save that came back: while the opener lives, the store
 // goes to its holder, the panel closes and `saved` shows on the opener.

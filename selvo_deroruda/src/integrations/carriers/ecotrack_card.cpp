@@ -343,17 +343,13 @@ public:
                                           }}});
         auto* form = carrierColumn({m_active, m_autoSync, m_host, m_token}, 12);
         static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
-        const SettingsPanelParts parts = buildCarrierSettingsPanel(
+        m_save = buildCarrierSettingsPanel(
             this, QStringLiteral("ecotrack"),
             {p.ecotrackSettings(), p.baseUrlApiTokenAndSync(), p.runSetupWizard(), p.guidedFlowChooseCarrierApiToken(),
              RootScope::textsOf(caller).save},
-            form);
-        m_save = parts.save;
-        QPushButton* wizard = parts.wizard;
+            form, [this] { startDetached(save(this)); }, [this] { openWizard(); });
         m_saved = p.settingsSaved();
         m_error = t.g().error();
-        connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save(this)); });
-        connect(wizard, &QPushButton::clicked, this, [this] { openWizard(); });
     }
 
 private:

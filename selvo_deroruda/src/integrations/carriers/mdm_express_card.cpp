@@ -65,15 +65,11 @@ public:
         formColumn->setContentsMargins(0, 0, 0, 0);
         formColumn->addWidget(carrierColumn({all[4], all[5], all[0], all[1], all[2], all[3]}, 12));
         formColumn->addStretch(1);
-        const SettingsPanelParts parts = buildCarrierSettingsPanel(
+        m_save = buildCarrierSettingsPanel(
             this, QStringLiteral("mdm"),
             {p.mdmExpressSettings(), p.sellerIdStoreIdApiKey(), p.runSetupWizard(), p.guidedFlowSignInWithMdm(), t.g().save()},
-            form);
-        m_save = parts.save;
-        QPushButton* wizard = parts.wizard;
-        connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save(this)); });
-        connect(wizard, &QPushButton::clicked, this,
-                [this] { closeThenOpenOnCurrentStore(this, m_opener, showMdmExpressSetupWizard); });
+            form, [this] { startDetached(save(this)); },
+            [this] { closeThenOpenOnCurrentStore(this, m_opener, showMdmExpressSetupWizard); });
     }
 
 private:

@@ -238,16 +238,12 @@ public:
             field->findChild<QLineEdit*>()->setLayoutDirection(Qt::LeftToRight);
         auto* form = carrierColumn({m_active, m_autoSend, m_apiKey, m_tenant, m_secret}, 12);
         static_cast<QVBoxLayout*>(form->layout())->addStretch(1);
-        const SettingsPanelParts parts = buildCarrierSettingsPanel(
+        m_save = buildCarrierSettingsPanel(
             this, QStringLiteral("zr"),
             {z.settings().zrExpressSettings(), z.settings().turnIntegrationOnOrOffEdit(), z.settings().runSetupWizard(),
              z.settings().guidedFirstTimeFlowJsonPaste(), t.g().save()},
-            form);
-        m_save = parts.save;
-        QPushButton* wizard = parts.wizard;
-        connect(m_save, &QPushButton::clicked, this, [this] { startDetached(save(this)); });
-        connect(wizard, &QPushButton::clicked, this,
-                [this] { closeThenOpenOnCurrentStore(this, m_opener, showZrexpressSetupWizard); });
+            form, [this] { startDetached(save(this)); },
+            [this] { closeThenOpenOnCurrentStore(this, m_opener, showZrexpressSetupWizard); });
     }
 
 private:
