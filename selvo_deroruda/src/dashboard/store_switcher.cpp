@@ -211,7 +211,10 @@ StoreSwitcher::StoreSwitcher(NavigationSidebarItemMode mode, QWidget* parent)
     , m_controller(new MenuController(this))
 {
     setObjectName(QStringLiteral("storeSwitcher"));
-    m_panel = new SwitcherPanel;
+    // The switcher owns its panel, hidden, until a menu takes it (and gives it
+    // back): a switcher never shown still deletes it.
+    m_panel = new SwitcherPanel(this);
+    m_panel->hide();
     connect(m_controller, &MenuController::changed, this, [this] {
         if (m_controller->isOpen())
             rebuildMenu();
@@ -256,7 +259,7 @@ void StoreSwitcher::render()
     const bool wasOpen = m_controller->isOpen();
     m_controller->close();
     if (m_menu) {
-        m_menu->content()->setParent(nullptr);  // the panel lives on
+        m_menu->content()->setParent(this);  // the panel lives on, hidden
         delete m_menu;
         m_menu = nullptr;
     }
