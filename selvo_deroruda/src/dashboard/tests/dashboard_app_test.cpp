@@ -104,6 +104,16 @@ T* visible(const QString& name)
     return nullptr;
 }
 
+// Waits for the navigation entry `name` to show with the selection `expected`
+// (the frame may still be rebuilding its sidebar or bottom bar).
+bool shownSelected(const char* name, std::optional<bool> expected)
+{
+    return waitUntil([&] {
+        auto* item = visible<NavigationSidebarItem>(QString::fromLatin1(name));
+        return item && item->selected() == expected;
+    });
+}
+
 StoreOnboardingView* wizard()
 {
     for (auto* view : AppFixture::window->findChildren<StoreOnboardingView*>())
@@ -364,6 +374,10 @@ TEST_F(AppFixture, DashboardLayoutFindAndChannel)
     resizeTo(1280);
 
     // The current found store sends no find; another store shows the logo until found.
+    // The stores home loads its list anew first: a list load that starts after the
+    // find below would leave the store found no more.
+    ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::loaded; }, 20000))
+        << int(storesBloc().state().status);
     frame = openStore("/stores/s1/orders", "s1");
     // Finding the store again reads it and resubscribes its channels: slow on a loaded machine.
     ASSERT_TRUE(waitUntil([] { return storesBloc().state().status == ReraviriStoresStatus::found; }, 20000))
@@ -436,8 +450,8 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
     resizeTo(1280);
     ASSERT_NE(openStore("/stores/s1/orders/create", "s1"), nullptr);
     ASSERT_TRUE(waitUntil([] { return visible<NavigationSidebarItem>("sidebarEntry-orders") != nullptr; }));
-    EXPECT_EQ(visible<NavigationSidebarItem>("sidebarEntry-orders")->selected(), std::optional<bool>(true));
-    EXPECT_EQ(visible<NavigationSidebarItem>("sidebarEntry-products")->selected(), std::optional<bool>(false));
+    EXPECT_TRUE(shownSelected("sidebarEntry-orders", true));
+    EXPECT_TRUE(shownSelected("sidebarEntry-products", false));
 
     // The switcher: same section in the other store; the link copied.
     application->router()->go("/stores/s1/shipping_rates");
@@ -463,12 +477,12 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
     resizeTo(499);
     ASSERT_NE(openStore("/stores/s1/templates", "s1"), nullptr);
     ASSERT_TRUE(waitUntil([] { return visible<NavigationSidebarItem>("bottomEntry-more") != nullptr; }));
-    EXPECT_EQ(visible<NavigationSidebarItem>("bottomEntry-more")->selected(), std::optional<bool>(true));
+    EXPECT_TRUE(shownSelected("bottomEntry-more", true));
     EXPECT_EQ(visible<NavigationSidebarItem>("bottomEntry-leaderboard"), nullptr);
     application->router()->go("/stores/s1/leaderboard");
     ASSERT_TRUE(landsOn("/stores/s1/leaderboard"));
     pause(200);
-    EXPECT_EQ(visible<NavigationSidebarItem>("bottomEntry-more")->selected(), std::optional<bool>(false));
+    EXPECT_TRUE(shownSelected("bottomEntry-more", false));
     tap(visible<NavigationSidebarItem>("bottomEntry-create"));
     ASSERT_TRUE(waitUntil([] { return visible<QWidget>("createEntry-category") != nullptr; }));
     tap(visible<QWidget>("createEntry-category"));
@@ -482,10 +496,15 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
     pause(200);
     EXPECT_EQ(visible<QWidget>("storeBottomNavigationBar"), nullptr);
     resizeTo(1280);
+    // The sidebar comes once the resize has settled.
     QStringList entries;
-    for (auto* item : window->findChildren<NavigationSidebarItem*>())
-        if (item->isVisible() && item->objectName().startsWith("sidebarEntry-"))
-            entries << item->objectName().mid(13);
+    waitUntil([&] {
+        entries.clear();
+        for (auto* item : window->findChildren<NavigationSidebarItem*>())
+            if (item->isVisible() && item->objectName().startsWith("sidebarEntry-"))
+                entries << item->objectName().mid(13);
+        return !entries.isEmpty();
+    });
     EXPECT_EQ(entries, QStringList{"orders"});
 
     // A member without scopes sees every section (Leaderboard needs the confirmer role).
