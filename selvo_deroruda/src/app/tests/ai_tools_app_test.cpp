@@ -155,13 +155,15 @@ TEST_F(AiToolsAppTest, LandingGenerateShowsTheRunInTheHistory)
         auto* generate = window->findChild<QPushButton*>(QStringLiteral("landingGenerate"));
         ASSERT_NE(generate, nullptr);
         QTest::mouseClick(generate, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil(
-            [&] { return server->requests("POST", "/actions/generateImageLandingPage").size() == startsBefore + 1; }));
+        // The stand-in logs a request before its handler stores the run: wait for the run itself.
         std::string started;
-        for (const auto& record : server->items("image_generations"))
-            if (record.value("prompt", "") == brief.toStdString())
-                started = record.value("id", "");
-        ASSERT_FALSE(started.empty());
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto& record : server->items("image_generations"))
+                if (record.value("prompt", "") == brief.toStdString())
+                    started = record.value("id", "");
+            return !started.empty();
+        }));
+        EXPECT_EQ(server->requests("POST", "/actions/generateImageLandingPage").size(), startsBefore + 1);
         // The reloaded history shows the new generation first, in a list built anew.
         auto topIsTheRun = [&] {
             for (auto* shown : window->findChildren<LandingHistoryCanvas*>()) {

@@ -215,7 +215,8 @@ TEST_F(PosApp, TheRouteOpensTheScreenOnTheCurrentStoreAndAsksForTheCatalogueAndT
         lists.push_back(r.query);
     EXPECT_NE(std::find(lists.begin(), lists.end(), Pairs{{"store_id", "s1"}}), lists.end());
     EXPECT_NE(std::find(lists.begin(), lists.end(), Pairs{{"limit", "5"}, {"sort", "-updatedAt"}, {"store_id", "s1"}}), lists.end());
-    EXPECT_TRUE(routed->entryField()->hasFocus());
+    // The entry takes the focus on a later turn of the event loop.
+    EXPECT_TRUE(waitUntil([&] { return routed->entryField()->hasFocus(); }));
 }
 
 TEST_F(PosApp, TheEntryFieldFiltersLocallyAddsByCodeAndRefreshesWithItsText)
