@@ -203,6 +203,24 @@ function(add_component_test)
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"
     TIMEOUT 600)
+  foreach(dependency ${T_DEPENDS})
+    if(dependency IN_LIST SELVO_WEB_ENGINE_TARGETS)
+      selvo_web_engine_test(${T_NAME})
+      break()
+    endif()
+  endforeach()
+endfunction()
+
+# The targets that bring the web engine into a program, and what its tests
+# need under AddressSanitizer: the engine's own code deletes objects through a
+# base of another size inside its library (no frame of ours), a check that
+# ASan cannot suppress by library, so only these programs turn it off. The
+# option is appended to the ASAN_OPTIONS of the run (scripts/test --sanitize)
+# and means nothing in other builds.
+set(SELVO_WEB_ENGINE_TARGETS app selvo_code_editor_web selvo_web_auth)
+function(selvo_web_engine_test name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
 endfunction()
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.

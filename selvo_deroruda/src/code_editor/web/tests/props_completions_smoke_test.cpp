@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -40,6 +41,14 @@ QVariant evaluate(QWebEngineView* view, const QString& script)
 // The component code editor's completions: the declarations built from a
 // props schema, registered once the editor is ready, make `props.` offer
 // the schema's prop names.
+// The calls a disposal leaves unanswered (nobody waits for their replies) are
+// failed when the bridge goes and end on the event loop's next turn: deliver
+// that turn before the test ends, so none is left suspended at exit.
+void endFailedCalls()
+{
+    QCoreApplication::sendPostedEvents();
+}
+
 TEST(WebPageCompletions, TypingPropsOffersTheSchemasPropNames)
 {
     installWebMonacoPages();
@@ -84,6 +93,7 @@ TEST(WebPageCompletions, TypingPropsOffersTheSchemasPropNames)
     auto release = controller.dispose();
     Q_UNUSED(release);
     delete editor;
+    endFailedCalls();
     NativeMonacoBridge::setPageFactory({});
 }
 
@@ -115,6 +125,7 @@ TEST(WebPageLoadedAhead, ServesTheNextEditorAndIsReplaced)
     auto release = controller.dispose();
     Q_UNUSED(release);
     delete editor;
+    endFailedCalls();
     NativeMonacoBridge::setPageFactory({});
 }
 
