@@ -3,6 +3,7 @@
 #include "selvo/config/app_config.h"
 #include "selvo/core/model/parse.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
@@ -38,7 +39,8 @@ AiCalculator aiCalculatorFor(const QObject* context)
     return aiCalculatorForConfig(provider ? provider->config() : nullptr);
 }
 
-AiGenerateLabelWithPrice::AiGenerateLabelWithPrice(Options options, QWidget* parent) : QWidget(parent)
+AiGenerateLabelWithPrice::AiGenerateLabelWithPrice(Options options, QWidget* parent)
+    : QWidget(parent), m_tone(options.tone)
 {
     setObjectName(QStringLiteral("aiGenerateLabel"));
     auto* row = new QHBoxLayout(this);
@@ -54,6 +56,15 @@ AiGenerateLabelWithPrice::AiGenerateLabelWithPrice(Options options, QWidget* par
         m_badge = new AiPriceBadge(*options.price, options.currency, options.tone);
         row->addWidget(m_badge);
     }
+}
+
+// On a filled button the text takes the button's on-primary colour: a label
+// inside a button does not inherit the colour the style sheet gives the button.
+bool AiGenerateLabelWithPrice::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish && m_tone == AiPriceBadgeTone::onFilled)
+        m_text->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(this).colors.onPrimary.name()));
+    return QWidget::event(event);
 }
 
 const QStringList& ImageGenerationOutputSettingsForm::resolutions()

@@ -42,7 +42,11 @@ public:
     explicit AiGenerateLabelWithPrice(Options options, QWidget* parent = nullptr);
     [[nodiscard]] bool showsPrice() const { return m_badge != nullptr; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    AiPriceBadgeTone m_tone;
     QLabel* m_text;
     AiPriceBadge* m_badge = nullptr;
 };

@@ -164,6 +164,12 @@ protected:
         }
         render();
     }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_floating && event->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, &VoiceGenView::placeFloatingBar, Qt::QueuedConnection);
+        return QWidget::eventFilter(watched, event);
+    }
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
@@ -210,6 +216,11 @@ private:
         pill.blur = 10;
         m_floating = new SelvoCard(pill, m_generatePage);
         m_floating->setObjectName(QStringLiteral("voiceFloatingBar"));
+        // The pill floats over the page, outside any layout: it is sized and
+        // placed again whenever what it holds asks for another size (the
+        // model chip laid out a turn later, a new Generate label), else the
+        // button is cut by the pill or covers the chip.
+        m_floating->installEventFilter(this);
         auto* rowHolder = new QWidget;
         auto* row = new QHBoxLayout(rowHolder);
         m_floating->setChild(rowHolder);

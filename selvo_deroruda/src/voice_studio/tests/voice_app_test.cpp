@@ -75,6 +75,15 @@ TEST_F(AppFixture, TheStoresHomeTileOpensTheStudioInEveryLanguage)
         });
         spinEventLoop(300);
         selvo::testing::saveScreenshot(window.get(), "voice_app_generate_" + suffix);
+        // The Generate button lies whole inside its pill, clear of the model chip.
+        QWidget* bar = visible(QStringLiteral("voiceFloatingBar"));
+        QWidget* generate = visible(QStringLiteral("voiceGenerate"));
+        ASSERT_TRUE(bar && generate);
+        const auto boxIn = [bar](QWidget* w) { return QRect(w->mapTo(bar, QPoint()), w->size()); };
+        EXPECT_TRUE(waitUntil([&] { return bar->rect().contains(boxIn(generate)); }, 1000))
+            << suffix.toStdString() << ": button " << boxIn(generate).width() << " in a bar of " << bar->width();
+        if (QWidget* model = visible(QStringLiteral("voiceModel")))
+            EXPECT_FALSE(boxIn(model).intersects(boxIn(generate))) << suffix.toStdString();
 
         QTest::mouseClick(visible<QToolButton>(QStringLiteral("voiceSpeakerMode")), Qt::LeftButton);
         spinEventLoop(500);
