@@ -197,7 +197,7 @@ SettingsTextField::SettingsTextField(Options options, QWidget* parent) : QWidget
                                           "QLineEdit:focus { border: 2px solid %2; }")
                                .arg(theme.colors.outline.name(), theme.colors.primary.name()));
     if (!m_options.icon.text.isEmpty())
-        m_input->addAction(glyphIcon(m_options.icon, theme.colors.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+        addLeadingIcon(m_input, glyphIcon(m_options.icon, theme.colors.onSurfaceVariant, 20));
     row->addWidget(m_input, 1);
     m_trailing = new QWidget(this);
     auto* trailing = new QHBoxLayout(m_trailing);

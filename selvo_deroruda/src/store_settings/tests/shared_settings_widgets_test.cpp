@@ -1,4 +1,6 @@
 #include "selvo_deroruda/src/store_settings/widgets/shared_settings_widgets.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/store_settings/settings_page.h"
 
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
@@ -11,6 +13,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace selvo::ui::store_settings {
 namespace {
@@ -171,6 +175,32 @@ TEST_F(SharedSettingsWidgetsTest, PlaceholdersShowTheirButtonOnlyWithAnAction)
     add->setFocus();
     QTest::keyClick(add, Qt::Key_Return);
     EXPECT_EQ(runs, 4);
+}
+
+// A field's icon stands at the reading side of the form, also when its input
+// is kept left to right (an e-mail in an Arabic form).
+TEST_F(SharedSettingsWidgetsTest, AFieldsIconStandsAtTheReadingSideOfTheForm)
+{
+    for (Language language : {Language::ar, Language::en}) {
+        for (bool keptLeftToRight : {false, true}) {
+            open(600, 300, language);
+            auto* column = new QVBoxLayout(window.get());
+            auto* field = new SettingsTextField({.name = QStringLiteral("mail"), .label = QStringLiteral("E-mail"),
+                                                 .icon = icons::rounded("mail")});
+            if (keptLeftToRight)
+                field->input()->setLayoutDirection(Qt::LeftToRight);
+            column->addWidget(field);
+            settle();
+            QToolButton* icon = field->input()->findChild<QToolButton*>();
+            ASSERT_TRUE(icon && icon->isVisible());
+            const int centre = icon->geometry().center().x();
+            const int middle = field->input()->width() / 2;
+            if (language == Language::ar)
+                EXPECT_GT(centre, middle) << "left to right kept: " << keptLeftToRight;
+            else
+                EXPECT_LT(centre, middle) << "left to right kept: " << keptLeftToRight;
+        }
+    }
 }
 
 TEST_F(SharedSettingsWidgetsTest, Screenshots)
