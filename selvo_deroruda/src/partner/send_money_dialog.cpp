@@ -160,7 +160,6 @@ void SendMoneyDialog::buildRecipientStep(QWidget* page)
     trailingBox->addWidget(m_typeIcon);
     trailingBox->addWidget(m_typeSpinner);
     m_trailing = trailing;
-    m_recipient->setTextMargins(0, 0, 32, 0);
     m_recipient->installEventFilter(this);
     connect(m_recipient, &QLineEdit::textEdited, this, &SendMoneyDialog::onRecipientChanged);
     connect(m_recipient, &QLineEdit::returnPressed, this, [this] {
@@ -375,8 +374,12 @@ void SendMoneyDialog::render()
 // The kind's icon stands at the field's end, mirrored with the field.
 void SendMoneyDialog::placeTrailing()
 {
+    // The kind mark stands at the field's end; the text keeps clear of it
+    // (text margins are physical: they do not turn with the direction).
     const int w = 34;
-    m_trailing->setGeometry(m_recipient->isRightToLeft() ? 0 : m_recipient->width() - w, 0, w, m_recipient->height());
+    const bool rtl = m_recipient->isRightToLeft();
+    m_trailing->setGeometry(rtl ? 0 : m_recipient->width() - w, 0, w, m_recipient->height());
+    m_recipient->setTextMargins(rtl ? 32 : 0, 0, rtl ? 0 : 32, 0);
 }
 
 bool SendMoneyDialog::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/partner/send_money_parts.h"
 #include "selvo_deroruda/src/partner/tests/partner_fixture.h"
 #include "selvo_deroruda/src/partner/wallet_card.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -305,6 +306,33 @@ TEST_F(SendMoneyTest, AnInitialUserCodeIsSearchedAtOnce)
     EXPECT_EQ(searches()[0].query, (selvo::testing::Pairs{{"id", "u7"}}));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("recipientField"))->text(), QStringLiteral("u7"));
     EXPECT_FALSE(dialog->isAmountStep());  // a found user still needs confirming
+}
+
+// The kind mark at the field's end never covers the typed text, right to left
+// (where a Latin address stands at the left, beside the mark) as left to right.
+TEST_F(SendMoneyTest, TheRecipientsKindMarkKeepsClearOfTheTypedText)
+{
+    for (Language language : {Language::ar, Language::en}) {
+        openRoot(1000, 760, language);
+        addHolders();
+        SendMoneyDialog* dialog = openDialog();
+        type(QStringLiteral("nobody@shop.dz"));
+        advance(300);
+        ASSERT_TRUE(waitFor([&] { return dialog->searchesInFlight() == 0 && !dialog->isSearching(); }));
+        auto* field = find<QLineEdit>(QStringLiteral("recipientField"));
+        GlyphView* mark = nullptr;  // the kind's glyph, in a small box on the field
+        for (auto* glyph : field->findChildren<GlyphView*>())
+            if (glyph->parentWidget()->parentWidget() == field && glyph->isVisible())
+                mark = glyph;
+        ASSERT_TRUE(mark);
+        const QRect markBox(mark->mapTo(field, QPoint()), mark->size());
+        const int textLeft = field->textMargins().left();
+        const int textRight = field->width() - field->textMargins().right();
+        EXPECT_TRUE(markBox.right() < textLeft || markBox.left() >= textRight)
+            << (language == Language::ar ? "ar" : "en") << ": mark " << markBox.left() << ".." << markBox.right() << ", text " << textLeft << ".." << textRight;
+        topRoute()->dismiss();
+        advance(300);
+    }
 }
 
 TEST_F(SendMoneyTest, Screenshots)
