@@ -117,13 +117,14 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
         m_example->setObjectName(QStringLiteral("storeUrlExample"));
         m_example->contentLayout()->setContentsMargins(20, 16, 20, 16);
         auto* exampleTitle = new QHBoxLayout;
+        exampleTitle->setSpacing(8);  // the card's column keeps none
         exampleTitle->addWidget(new GlyphView(icons::rounded("help"), theme.colors.primary, 20, m_example));
         exampleTitle->addWidget(importLabel(QStringLiteral("مثال على رابط المتجر"), 14, 600, {}, m_example), 1);
         m_example->contentLayout()->addLayout(exampleTitle);
         auto* exampleLine = new QHBoxLayout;
+        exampleLine->setSpacing(8);
         exampleLine->addWidget(new GlyphView(icons::rounded("link"), theme.colors.onSurfaceVariant, 18, m_example));
         auto* sample = importLabel(m_source.sample, 13, 400, theme.colors.onSurfaceVariant, m_example);
-        sample->setLayoutDirection(Qt::LeftToRight);
         exampleLine->addWidget(sample, 1);
         m_example->contentLayout()->addLayout(exampleLine);
         column->addWidget(m_example);
