@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/menu/menu_placement.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -202,7 +203,11 @@ void ModelMenuButton::openMenu()
     }
     connect(m_menu, &QMenu::aboutToHide, this, [this] { setArrow(false); });
     setArrow(true);
-    m_menu->popup(mapToGlobal(QPoint(0, height())));
+    // Hung from the button's start edge: the right one right to left.
+    QWidget* top = window();
+    const QRect anchor(mapTo(top, QPoint(0, 0)), size());
+    const QRect placed = menuGeometry(anchor, m_menu->sizeHint(), top->size(), MenuAlignment::bottomLeft, layoutDirection());
+    m_menu->popup(top->mapToGlobal(placed.topLeft()));
 }
 
 }  // namespace selvo::ui::integrations

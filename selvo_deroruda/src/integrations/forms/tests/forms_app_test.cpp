@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 namespace selvo::ui::testing {
@@ -253,6 +254,44 @@ TEST_F(FormsApp, AiCatalogueMenusOfferProvidersAndMarkTheExactId)
         }
     }
     provider->publish(saved);
+}
+
+// The model menu hangs from the button's start edge: its left edge left to
+// right, its right edge right to left (so its provider submenus open inwards).
+TEST_F(FormsApp, AiModelMenusHangFromTheButtonsStartEdge)
+{
+    ordered_json integrations = original()["integrations"];
+    integrations["ai"] = {{"active", true}, {"apiKey", "k"}};
+    setIntegrations(integrations);
+    for (const char* language : {"en", "ar"}) {
+        useLanguage(language);
+        dismissRoutes();
+        ASSERT_TRUE(openAi());
+        auto* button = shown<ModelMenuButton>(QStringLiteral("aiTextModelButton"));
+        ASSERT_TRUE(button);
+        // The panel slides in: wait until the button stands still inside the window.
+        QPoint last(-1, -1);
+        ASSERT_TRUE(waitUntil([&] {
+            const QPoint at = button->mapTo(button->window(), QPoint(0, 0));
+            const bool still = at == last && button->window()->rect().contains(QRect(at, button->size()));
+            last = at;
+            return still;
+        }, 4000)) << language;
+        button->openMenu();
+        ASSERT_TRUE(button->menu());
+        ASSERT_TRUE(waitUntil([&] { return button->menu()->isVisible(); }, 2000)) << language;
+        const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QRect menu = button->menu()->geometry();
+        // Qt keeps a menu on its screen, so one that would cross its edge is pushed back.
+        const QRect screen = button->screen()->geometry();
+        if (QLatin1String(language) == QLatin1String("ar"))
+            EXPECT_NEAR(menu.right(), std::max(anchor.right(), screen.left() + menu.width() - 1), 1) << language;
+        else
+            EXPECT_NEAR(menu.left(), std::min(anchor.left(), screen.right() - menu.width() + 1), 1) << language;
+        EXPECT_NEAR(menu.top(), anchor.bottom() + 1, 1) << language;
+        button->menu()->close();
+    }
+    useLanguage("en");
 }
 
 // --- payment ---
