@@ -6,7 +6,9 @@
 // children areas and slot blocks, right panel), the canvas brought up to date
 // after one property edit of a selected component and after a selection
 // change, how many canvas items those made, and the peak resident memory
-// after each. Prints medians in milliseconds.
+// after each; then the same two updates of the canvas alone in its scroll
+// area (no inspector beside it rebuilding its fields). Prints medians in
+// milliseconds.
 #include "template_document_fixture.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
@@ -132,13 +134,16 @@ void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
     const long long editItems = EditorViewport::itemsMade() - itemsBefore;
     itemsBefore = EditorViewport::itemsMade();
     int next = 0;
-    const auto selectOnce = [&] {
-        // Alternately a root component and a slot child inside another root.
+    const auto selectStep = [&] {
+        // Alternately a root component and a layout child inside another root.
         if (next++ % 2 == 0)
             controller.selectComponent(next % 40, "section_" + std::to_string(next % 40), next % 10);
         else
             controller.selectChildPath(next % 40, "section_" + std::to_string(next % 40), next % 10, {0});
         flush();
+    };
+    const auto selectOnce = [&] {
+        selectStep();
         view->frame()->canvasArea()->viewport()->repaint();
     };
     const double select = medianMs(stepRuns, selectOnce);
@@ -150,6 +155,29 @@ void run(QWidget& window, int sectionCount, int showRuns, int stepRuns)
     std::printf("peak resident memory so far: %.0f MB\n", peakResidentMb());
     view.reset();
     flush();
+
+    QScrollArea area(&window);
+    area.setWidgetResizable(true);
+    area.setWidget(new EditorViewport(&controller));
+    area.resize(1111, 900);  // the canvas column of the screen above
+    area.show();
+    flush();
+    const auto paintCanvas = [&] { area.viewport()->repaint(); };
+    controller.selectComponent(20, "section_20", 5);
+    flush();
+    const double aloneEdit = medianCpuMs(stepRuns, [&] {
+        controller.updateComponentProperty("text", Json("Edited " + std::to_string(n++)));
+        flush();
+        paintCanvas();
+    });
+    next = 0;
+    const double aloneSelect = medianCpuMs(stepRuns, [&] {
+        selectStep();
+        paintCanvas();
+    });
+    std::printf("the canvas alone, visible part painted: %.2f ms CPU after a property edit, %.2f ms CPU after a "
+                "selection change\n",
+                aloneEdit, aloneSelect);
 }
 
 }  // namespace

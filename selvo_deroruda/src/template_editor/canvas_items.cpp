@@ -21,6 +21,7 @@ using template_doc::TemplateEditorController;
 
 constexpr std::string_view kPlaceholderType = "selvo_ai_placeholder";
 long long itemsMade = 0;
+long long itemsGone = 0;
 std::uint64_t nextSerial = 0;
 
 // Section card: margins, header buttons, the body's zones.
@@ -172,7 +173,10 @@ Item::Item(ItemKind kind) : kind(kind), serial(++nextSerial)
     ++itemsMade;
 }
 
-Item::~Item() = default;
+Item::~Item()
+{
+    ++itemsGone;
+}
 
 bool Item::isDropPlace() const
 {
@@ -230,6 +234,7 @@ void CanvasModel::setFonts(Fonts fonts)
     forEach([](Item& item) {
         item.card.nameAdvance = -1;
         item.laidWidth = -1;
+        item.measuredWidth = -1;
     });
     invalidateLayout();
 }
@@ -239,7 +244,10 @@ void CanvasModel::setDirection(Qt::LayoutDirection direction)
     if (direction == m_direction)
         return;
     m_direction = direction;
-    forEach([](Item& item) { item.laidWidth = -1; });
+    forEach([](Item& item) {
+        item.laidWidth = -1;
+        item.measuredWidth = -1;
+    });
     invalidateLayout();
 }
 
@@ -253,8 +261,10 @@ void CanvasModel::markStale()
 void CanvasModel::invalidateRoots()
 {
     for (auto& section : m_sections)
-        for (auto& child : section->children)
+        for (auto& child : section->children) {
             child->laidWidth = -1;
+            child->measuredWidth = -1;
+        }
     invalidateLayout();
 }
 
@@ -351,6 +361,8 @@ bool CanvasModel::sync()
     }
     m_hasPage = page != nullptr;
     m_changed = false;
+    const long long made = itemsMade;
+    const long long gone = itemsGone;
     if (rowsKey != m_rowsKey) {
         m_rowsKey = rowsKey;
         m_changed = true;
@@ -359,13 +371,17 @@ bool CanvasModel::sync()
     m_typeCards.clear();
     for (auto& section : m_sections)
         syncSection(*section);
-    if (m_changed) {
+    // Items kept keep their keys and ids: the indexes change only with items made or gone.
+    if (made != itemsMade || gone != itemsGone) {
         m_byInstance.clear();
         m_byKey.clear();
         m_placeholders.clear();
         forEach([this](Item& item) { index(item); });
-        invalidateLayout();
     }
+    if (gone != itemsGone)
+        m_marksKnown = false;  // the marked list may name items gone: the next pass walks everything
+    if (m_changed)
+        invalidateLayout();
     return m_changed;
 }
 
@@ -523,6 +539,7 @@ void CanvasModel::syncRoot(Item& root, NodePlace at, const TemplateComponent& no
     }
     root.synced = true;
     root.laidWidth = -1;
+    root.measuredWidth = -1;
     root.node = node;
     const TemplateComponent s = shownOf(root);
     std::vector<std::unique_ptr<Item>> pool = takeChildren(root);
@@ -761,6 +778,7 @@ namespace {
 struct SelectionMarks final {
     const template_doc::TemplateSelection& s;
     std::vector<QRect>* dirty;
+    std::vector<Item*>& marked;  // every item left selected or tinted
 
     [[nodiscard]] bool under(const NodePlace& p) const
     {
@@ -784,6 +802,8 @@ struct SelectionMarks final {
             if (tinted != item.tinted && dirty)
                 dirty->push_back(item.rect);
             item.tinted = tinted;
+            if (tinted)
+                marked.push_back(&item);
             break;
         }
         case ItemKind::sectionGap:
@@ -805,9 +825,21 @@ struct SelectionMarks final {
             item.selected = selected;
             if (Item* card = item.cardItem())
                 card->card.selected = selected;
+            if (selected)
+                marked.push_back(&item);
         }
         for (auto& child : item.children)
             walk(*child);
+    }
+    // Takes the marks off an item marked before.
+    void clear(Item& item) const
+    {
+        if ((item.selected || item.tinted) && dirty)
+            dirty->push_back(item.rect);
+        item.selected = false;
+        item.tinted = false;
+        if (Item* card = item.cardItem())
+            card->card.selected = false;
     }
 };
 
@@ -817,18 +849,36 @@ void CanvasModel::syncSelection(std::vector<QRect>* dirty)
 {
     if (!m_context.controller)
         return;
-    const SelectionMarks marks{m_context.controller->selection(), dirty};
+    const template_doc::TemplateSelection& selection = m_context.controller->selection();
+    std::vector<Item*> was = std::move(m_marked);
+    m_marked.clear();
+    const SelectionMarks marks{selection, dirty, m_marked};
+    if (!m_marksKnown) {
+        for (auto& section : m_sections)
+            marks.walk(*section);
+        m_marksKnown = true;
+        return;
+    }
+    // Marks sit only under the selected root: the old ones are taken off, that root's walked.
+    for (Item* item : was)
+        marks.clear(*item);
+    if (!selection.layout || !selection.section || !selection.component)
+        return;
     for (auto& section : m_sections)
-        marks.walk(*section);
+        if (section->place.layout == *selection.layout && section->place.section == *selection.section)
+            for (auto& child : section->children)
+                if (child->kind == ItemKind::root && child->place.root == *selection.component)
+                    marks.walk(*child);
 }
 
 // Layout: everything left to right, then mirrored once.
 
-int CanvasModel::layOut(int width)
+int CanvasModel::layOut(int width, bool measure)
 {
     if (width == m_width)
         return m_height;
     m_width = width;
+    m_measuring = measure;
     const ColumnWidth column = canvasColumnWidth(m_host && m_host->window() ? m_host->window()->width() : 1280,
                                                  m_context.controller ? m_context.controller->breakpoint() : "md");
     const int margin = column.margin;
@@ -850,6 +900,7 @@ int CanvasModel::layOut(int width)
         y += rowHeight;
     }
     m_height = y + margin;
+    m_measuring = false;
     return m_height;
 }
 
@@ -932,6 +983,8 @@ int CanvasModel::layOutRoot(Item& root, int x, int y, int width)
         translateTree(root, QPoint(0, y - root.rect.y()));
         return root.rect.height();
     }
+    if (m_measuring && root.measuredWidth == width && root.measuredX == x)
+        return root.measuredHeight;
     root.laidWidth = width;
     root.laidX = x;
     int at = y + kRootMargin;
@@ -953,6 +1006,11 @@ int CanvasModel::layOutRoot(Item& root, int x, int y, int width)
     place(root, x, y, width, height);
     if (m_direction == Qt::RightToLeft)
         mirrorTree(root, m_width);
+    if (m_measuring) {
+        root.measuredWidth = width;
+        root.measuredX = x;
+        root.measuredHeight = height;
+    }
     return height;
 }
 

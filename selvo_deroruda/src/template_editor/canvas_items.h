@@ -132,6 +132,10 @@ struct Item final {
     // A root's subtree as last laid out: at this width and left edge (left to right); -1 never.
     int laidWidth = -1;
     int laidX = 0;
+    // A root's height at another width, measured without moving its items; -1 none.
+    int measuredWidth = -1;
+    int measuredX = 0;
+    int measuredHeight = 0;
 
     // A placeholder's widget, laid over its box.
     QPointer<QWidget> widget;
@@ -160,8 +164,10 @@ public:
     bool sync();
     // Only the selection marks; the boxes whose look changed are added to `dirty`.
     void syncSelection(std::vector<QRect>* dirty);
-    // Lays everything out at `width` and answers the canvas's height.
-    int layOut(int width);
+    // Lays everything out at `width` and answers the canvas's height. A measure
+    // (the height at a width the canvas is not shown at) keeps the roots' items
+    // where they are when it knows their height there; the layout is then invalid.
+    int layOut(int width, bool measure = false);
     [[nodiscard]] int laidOutWidth() const { return m_width; }
     // The next sync looks at every section again (a reference's entry arrived, the language changed).
     void markStale();
@@ -248,8 +254,11 @@ private:
     std::unordered_map<std::string, Item*> m_byInstance;
     std::unordered_map<std::string, Item*> m_byKey;
     std::vector<Item*> m_placeholders;
+    std::vector<Item*> m_marked;  // the items selected or tinted now
+    bool m_marksKnown = false;  // else the next selection pass walks every item
     int m_width = -1;
     int m_height = 0;
+    bool m_measuring = false;
     std::unordered_map<std::string, std::pair<QString, std::optional<QString>>> m_typeCards;
 };
 

@@ -7,7 +7,10 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
+
+#include <cmath>
 
 namespace selvo::ui::canvas {
 
@@ -17,9 +20,8 @@ QColor orFallback(const QColor& color, const QColor& fallback) { return color.is
 
 void label(QPainter& p, const QRectF& rect, const QString& text, const QFont& font, const QColor& color)
 {
-    p.setFont(font);
     p.setPen(color);
-    p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    drawCachedLine(p, rect, Qt::AlignCenter, text, font);
 }
 
 // The "Drop here" box at a section's or slot's end, tinted while a drop would land in it.
@@ -57,6 +59,7 @@ struct Painter final {
     const CanvasModel& model;
     const PaintState& s;
     QRect clip;
+    bool alone = false;  // an item painted by itself (a drag's picture), not over its section
 
     [[nodiscard]] bool on(const Item& item, Part part, const Mark& mark) const
     {
@@ -100,9 +103,13 @@ struct Painter final {
             break;
         }
         case ItemKind::root: {
-            // The frame: a card, tinted while the root itself is selected.
+            // The frame: a card, tinted while the root itself is selected. Over its section
+            // (the same card colour) only the tint shows.
+            if (!alone && !it.selected)
+                break;
             const QPainterPath shape = squircle(box.adjusted(0.5, 0.5, -0.5, -0.5), kCardBorderRadius);
-            p.fillPath(shape, theme.cardColor);
+            if (alone || theme.cardColor.alpha() < 255)
+                p.fillPath(shape, theme.cardColor);
             if (it.selected)
                 p.fillPath(shape, withOpacity(theme.colors.primary, 0.1));
             break;
@@ -186,12 +193,23 @@ struct Painter final {
     {
         const Theme& theme = *s.theme;
         p.setRenderHint(QPainter::Antialiasing);
-        const QPainterPath shape = squircle(QRectF(it.rect).adjusted(2, 1, -2, -3), kCardBorderRadius);
+        const QRectF frame = QRectF(it.rect).adjusted(2, 1, -2, -3);
+        const QPainterPath shape = squircle(frame, kCardBorderRadius);
+        // A section is mostly the inside of one opaque card: its shadow is drawn only
+        // along the edge, where it shows.
+        const int band = int(std::ceil(kCardBorderRadius * 1.25)) + 2;
+        const QRect inside = frame.toRect().adjusted(band, band, -band, -band);
+        const bool banded = theme.cardColor.alpha() == 255 && !inside.isEmpty() && p.opacity() >= 1.0;
+        if (banded) {
+            p.save();
+            p.setClipRegion(QRegion(clip).subtracted(QRegion(inside)), Qt::IntersectClip);
+        }
         paintShadow(p, shape, 2, theme.colors.shadow);
-        p.fillPath(shape, theme.cardColor);
-        p.setPen(QPen(withOpacity(theme.dividerColor, 0.3), 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(shape);
+        if (banded)
+            p.restore();
+        paintOutlined(p, squircle, frame.adjusted(-0.5, -0.5, 0.5, 0.5), kCardBorderRadius + 0.5,
+                      frame.adjusted(0.5, 0.5, -0.5, -0.5), kCardBorderRadius - 0.5, band, theme.cardColor,
+                      withOpacity(theme.dividerColor, 0.3));
 
         // Title and description at the start side, in the room the buttons leave.
         const QRect header = it.header;
@@ -306,7 +324,7 @@ void paintItemAlone(QPainter& painter, const CanvasModel& model, const PaintStat
     PaintState alone = state;
     alone.dragged = 0;
     alone.dropHovered = 0;
-    Painter paint{painter, model, alone, item.rect};
+    Painter paint{painter, model, alone, item.rect, true};
     paint.item(item);
 }
 

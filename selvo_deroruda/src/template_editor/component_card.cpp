@@ -27,12 +27,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStaticText>
 #include <QStyle>
+#include <QTextOption>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -376,6 +379,105 @@ QString cardShownName(const QFontMetrics& metrics, const QString& name, int adva
     return advance <= room ? name : metrics.elidedText(name, Qt::ElideRight, room);
 }
 
+void paintOutlined(QPainter& p, CornerShape shape, const QRectF& outer, double outerRadius, const QRectF& inner,
+                   double innerRadius, int band, const QColor& fill, const QColor& line)
+{
+    const double a = line.alphaF();
+    const QColor over = QColor::fromRgbF(float(line.redF() * a + fill.redF() * (1 - a)),
+                                         float(line.greenF() * a + fill.greenF() * (1 - a)),
+                                         float(line.blueF() * a + fill.blueF() * (1 - a)), fill.alphaF());
+    const int top = int(std::ceil(outer.top())) + band;
+    const int bottom = int(std::floor(outer.bottom())) - band;
+    if (fill.alpha() < 255 || bottom - top < 2 * band) {
+        p.fillPath(shape(outer, outerRadius), over);
+        p.fillPath(shape(inner, innerRadius), fill);
+        return;
+    }
+    // Each band as the corners of a box just tall enough to have the same corners, clipped to the band.
+    const QRect whole = outer.toAlignedRect();
+    const double tall = 2.0 * band + 2;
+    const auto cut = [&](const QRectF& box, bool atTop) {
+        return atTop ? QRectF(box.left(), box.top(), box.width(), tall)
+                     : QRectF(box.left(), box.bottom() - tall, box.width(), tall);
+    };
+    for (const bool atTop : {true, false}) {
+        const QRect strip = atTop ? QRect(QPoint(whole.left(), whole.top()), QPoint(whole.right(), top - 1))
+                                  : QRect(QPoint(whole.left(), bottom), QPoint(whole.right(), whole.bottom()));
+        p.save();
+        p.setClipRect(strip, Qt::IntersectClip);
+        p.fillPath(shape(cut(outer, atTop), outerRadius), over);
+        p.fillPath(shape(cut(inner, atTop), innerRadius), fill);
+        p.restore();
+    }
+    // The sides: the outline over whole pixels up to the inside's edge, the inside laid over them.
+    const double height = bottom - top;
+    p.fillRect(QRectF(outer.left(), top, std::ceil(inner.left()) - outer.left(), height), over);
+    p.fillRect(QRectF(std::floor(inner.right()), top, outer.right() - std::floor(inner.right()), height), over);
+    p.fillRect(QRectF(inner.left(), top, inner.width(), height), fill);
+}
+
+namespace {
+
+// A glyph's picture: glyph, colour, size, direction and pixel ratio.
+struct GlyphKey final {
+    QString text;
+    int set = 0;
+    QRgb color = 0;
+    int pixelSize = 0;
+    bool mirror = false;
+    qreal ratio = 1;
+    bool operator==(const GlyphKey&) const = default;
+};
+
+size_t qHash(const GlyphKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.set, key.color, key.pixelSize, key.mirror, key.ratio);
+}
+
+}  // namespace
+
+void drawCachedLine(QPainter& p, const QRectF& rect, Qt::Alignment alignment, const QString& text, const QFont& font)
+{
+    if (text.isEmpty())
+        return;
+    struct Key final {
+        QString text;
+        QFont font;
+        Qt::LayoutDirection direction;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash final {
+        size_t operator()(const Key& key) const { return qHashMulti(0, key.text, key.font, int(key.direction)); }
+    };
+    static std::unordered_map<Key, QStaticText, KeyHash> lines;
+    const Key key{text, font, p.layoutDirection()};
+    auto found = lines.find(key);
+    if (found == lines.end()) {
+        if (lines.size() >= 4096)
+            lines.clear();
+        QStaticText line(text);
+        QTextOption option;
+        option.setTextDirection(key.direction);
+        option.setWrapMode(QTextOption::NoWrap);
+        line.setTextOption(option);
+        line.setPerformanceHint(QStaticText::AggressiveCaching);
+        line.prepare(QTransform(), font);
+        found = lines.emplace(key, std::move(line)).first;
+    }
+    const QFontMetricsF metrics(font);
+    const double width = found->second.size().width();
+    const Qt::Alignment horizontal = QStyle::visualAlignment(key.direction, alignment) & Qt::AlignHorizontal_Mask;
+    const double x = horizontal & Qt::AlignRight     ? rect.right() - width
+                     : horizontal & Qt::AlignHCenter ? rect.left() + (rect.width() - width) / 2
+                                                     : rect.left();
+    const double lineHeight = metrics.ascent() + metrics.descent();
+    const double y = alignment & Qt::AlignTop      ? rect.top()
+                     : alignment & Qt::AlignBottom ? rect.bottom() - lineHeight
+                                                   : rect.top() + (rect.height() - lineHeight) / 2;
+    p.setFont(font);
+    p.drawStaticText(QPointF(x, y), found->second);
+}
+
 void paintCachedGlyph(QPainter& p, const QRectF& rect, const Glyph& glyph, const QColor& color, int pixelSize)
 {
     if (glyph.isNull())
@@ -383,14 +485,8 @@ void paintCachedGlyph(QPainter& p, const QRectF& rect, const Glyph& glyph, const
     const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
     const bool mirror = glyph.mirrorInRtl && p.layoutDirection() == Qt::RightToLeft;
     const int side = pixelSize * 3 / 2 + 2;
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(glyph.text)
-                            .arg(int(glyph.set))
-                            .arg(color.rgba())
-                            .arg(pixelSize)
-                            .arg(int(mirror))
-                            .arg(ratio);
-    static QHash<QString, QPixmap> pictures;
+    const GlyphKey key{glyph.text, int(glyph.set), color.rgba(), pixelSize, mirror, ratio};
+    static QHash<GlyphKey, QPixmap> pictures;
     auto found = pictures.find(key);
     if (found == pictures.end()) {
         QPixmap picture(QSize(side, side) * ratio);
@@ -411,13 +507,12 @@ void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardPart
     const QRect rect(0, 0, box.width(), box.height());
     p.setRenderHint(QPainter::Antialiasing);
     const double radius = look.compact ? 8 : 12;
-    const QPainterPath shape = roundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius);
-    p.fillPath(shape, look.selected ? theme.colors.primaryContainer : theme.colors.surfaceContainer);
-    p.setPen(QPen(look.selected ? theme.colors.primary : withOpacity(theme.dividerColor, 0.2), 1));
-    p.drawPath(shape);
+    paintOutlined(p, roundedRect, QRectF(rect), radius + 0.5, QRectF(rect).adjusted(1, 1, -1, -1), radius - 0.5,
+                  int(std::ceil(radius)) + 2, look.selected ? theme.colors.primaryContainer : theme.colors.surfaceContainer,
+                  look.selected ? theme.colors.primary : withOpacity(theme.dividerColor, 0.2));
     // Only a picture reaches the rounded corners; everything else sits inside the margins.
     if (look.imageUrl)
-        p.setClipPath(shape, Qt::IntersectClip);
+        p.setClipPath(roundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius), Qt::IntersectClip);
 
     const auto picture = [&](const QRect& frameBox) {
         const QPainterPath frame = roundedRect(QRectF(frameBox), 6);
@@ -442,11 +537,10 @@ void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardPart
     }
 
     const int nameMargin = cardNameMargin(look.compact);
-    p.setFont(look.nameFont);
     p.setPen(look.nameColor);
-    p.drawText(at.name.adjusted(nameMargin, 0, -nameMargin, 0),
-               int(QStyle::visualAlignment(look.direction, Qt::AlignLeft | Qt::AlignVCenter)) | Qt::TextSingleLine,
-               look.shownName);
+    p.setLayoutDirection(look.direction);
+    drawCachedLine(p, QRectF(at.name.adjusted(nameMargin, 0, -nameMargin, 0)), Qt::AlignLeft | Qt::AlignVCenter,
+                   look.shownName, look.nameFont);
 
     for (int i = 0; i < 3; ++i) {
         if (at.actions[i].isNull())

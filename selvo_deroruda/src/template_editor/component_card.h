@@ -146,6 +146,19 @@ struct CardLook final {
     int focusedAction = -1;
     Qt::LayoutDirection direction = Qt::LeftToRight;
 };
+// A card's ground: `inner` (1 px inside `outer`) filled with `fill`, the ring
+// between them with `line` laid over `fill` (a 1 px outline without stroking a
+// path); `shape` cuts the corners of a box at a radius. The sides are straight
+// more than `band` px from the top and bottom: there it is plain rectangles,
+// and only the two bands are filled as (short) shapes.
+using CornerShape = QPainterPath (*)(const QRectF& box, double radius);
+void paintOutlined(QPainter& painter, CornerShape shape, const QRectF& outer, double outerRadius, const QRectF& inner,
+                   double innerRadius, int band, const QColor& fill, const QColor& line);
+
+// Draws one line of text in `rect` as drawText with Qt::TextSingleLine does, from
+// a layout kept per text, font and direction (the canvas draws hundreds a frame).
+void drawCachedLine(QPainter& painter, const QRectF& rect, Qt::Alignment alignment, const QString& text, const QFont& font);
+
 // Paints an icon glyph centred in `rect` from a picture made once per glyph,
 // colour, size, direction and pixel ratio (the canvas paints hundreds of them).
 struct Glyph;

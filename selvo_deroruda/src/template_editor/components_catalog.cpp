@@ -152,6 +152,12 @@ void ComponentsCatalog::addToSelectedSection(const std::string& componentId)
 
 void ComponentsCatalog::rebuild()
 {
+    std::vector<canvas::CatalogueGroup> shown =
+        m_controller ? canvas::catalogueGroups(m_controller->schema(), m_search->text().toStdString())
+                     : std::vector<canvas::CatalogueGroup>{};
+    if (m_groups && m_shown && m_shown->first == shown && m_shown->second == m_open)
+        return;
+    m_shown.emplace(shown, m_open);
     // Later: a group's own header may be what asked for this.
     if (m_groups) {
         m_groups->hide();
@@ -166,7 +172,7 @@ void ComponentsCatalog::rebuild()
     m_column->insertWidget(2, m_groups);
     if (!m_controller)
         return;
-    for (const canvas::CatalogueGroup& group : canvas::catalogueGroups(m_controller->schema(), m_search->text().toStdString())) {
+    for (const canvas::CatalogueGroup& group : shown) {
         const bool open = m_open.contains(group.category);
         auto* header = new GroupHeader(catalogueText(template_editor::pascalCase(group.category)), open,
                                        [this, category = group.category, open] { setGroupOpen(category, !open); }, m_groups);

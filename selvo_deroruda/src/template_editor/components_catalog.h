@@ -5,10 +5,15 @@
 // A tap on a card appends that component to the selected section; a drag
 // drops it wherever the canvas takes it.
 
+#include "selvo_deroruda/src/template_editor/canvas_rules.h"
+
 #include <QWidget>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QVBoxLayout;
@@ -43,6 +48,8 @@ private:
     QWidget* m_groups = nullptr;
     QVBoxLayout* m_column;
     std::set<std::string> m_open;
+    // What the groups show: built again only when these change (not on every edit or selection).
+    std::optional<std::pair<std::vector<canvas::CatalogueGroup>, std::set<std::string>>> m_shown;
 };
 
 }  // namespace selvo::ui

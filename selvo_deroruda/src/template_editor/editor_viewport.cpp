@@ -235,9 +235,11 @@ int EditorViewport::heightForWidth(int width) const
     if (m_heightFor.first == width)
         return m_heightFor.second;
     auto* self = const_cast<EditorViewport*>(this);
-    const int height = m_model.hasPage() ? self->m_model.layOut(width) : 200;
+    // Another width than the shown one is only measured: the items stay laid out for the shown one.
+    const bool measure = width != this->width();
+    const int height = m_model.hasPage() ? self->m_model.layOut(width, measure) : 200;
     m_heightFor = {width, height};
-    if (width != this->width())
+    if (measure)
         self->m_model.invalidateLayout();
     return height;
 }

@@ -446,6 +446,10 @@ TEST_F(EditorCanvasTest, Screenshots)
             controller->selectComponent(2, "promo_start", 0);
             settle();
             shot(QStringLiteral("canvas_%1_%2").arg(QLatin1String(breakpoint), code));
+            // The sections side by side, whose descriptions wrap in a narrow window.
+            scrollTo(viewport()->section(2, "promo_start"));
+            settle();
+            shot(QStringLiteral("canvas_%1_side_by_side_%2").arg(QLatin1String(breakpoint), code));
         }
         openEditor(1440, "md", language);
         scrollTo(viewport()->node("custom_card"));
