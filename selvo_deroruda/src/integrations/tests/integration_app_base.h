@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,8 @@ inline QStringList& logLines()
 // `store` on the server, signed in, and the holder following it: current and
 // `matches(current, expected)`. A reload that an earlier test started can land
 // after this one's and make another store current again: ask again until it holds.
+// Each refresh asked here has landed before it returns (the hub's echo of the put
+// can match first), so none answered from the store as it was lands in the test.
 inline void putStoreAndFollow(const ordered_json& store,
                               const std::function<bool(const Store& current, const Store& expected)>& matches)
 {
@@ -146,14 +149,21 @@ inline void putStoreAndFollow(const ordered_json& store,
     signInDemo();
     const Store expected = modelFromJson<Store>(Json(store));
     const QString id = QString::fromStdString(expected.id);
+    // Refreshes asked here and not landed yet.
+    const auto pending = std::make_shared<int>(0);
+    const auto follow = [](QCoro::Task<> refreshing, std::shared_ptr<int> pending) -> QCoro::Task<> {
+        co_await std::move(refreshing);
+        --*pending;
+    };
     bool settled = false;
     for (int attempt = 0; attempt < 4 && !settled; ++attempt) {
         stores().add(reraviri_stores_event::Find{id});
-        stores().add(reraviri_stores_event::Refresh{id});
+        ++*pending;
+        auto following = follow(stores().run(reraviri_stores_event::Refresh{id}), pending);
         settled = waitUntil([&] {
             const auto& current = stores().state().store;
-            return current && current->id == expected.id && matches(*current, expected);
-        }, 4000);
+            return *pending == 0 && current && current->id == expected.id && matches(*current, expected);
+        }, 8000);
     }
     ASSERT_TRUE(settled);
 }

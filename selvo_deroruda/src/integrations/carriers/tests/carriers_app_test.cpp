@@ -233,6 +233,8 @@ TEST_F(CarriersApp, DirectFeeReadersNoestGetWithABodyAndEcotrackFailingOnAnUnrea
     const ordered_json price = server->requests("POST", "/shipping_prices").front().json();
     EXPECT_EQ(price["prices"]["DZ"]["16"].dump(), R"({"home":600,"desk":400,"pickup":null})");
     EXPECT_EQ(price["name"], "Noest - 2026-03-07");
+    // The copy ends (the store's answer applied) before the next store is put.
+    EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/settings/shipping"), 8000));
     dismissRoutes();
     ig::ratesCopyNoestBaseUrl().clear();
 
