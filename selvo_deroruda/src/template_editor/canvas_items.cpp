@@ -980,7 +980,8 @@ int CanvasModel::layOutRoot(Item& root, int x, int y, int width)
 {
     // A root laid out at this width and place before is only moved down or up.
     if (root.laidWidth == width && root.laidX == x) {
-        translateTree(root, QPoint(0, y - root.rect.y()));
+        if (y != root.rect.y())
+            translateTree(root, QPoint(0, y - root.rect.y()));
         return root.rect.height();
     }
     if (m_measuring && root.measuredWidth == width && root.measuredX == x)
