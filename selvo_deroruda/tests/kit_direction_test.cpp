@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
+#include "selvo_deroruda/widgets/integrations/integration_card.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -259,6 +260,36 @@ TEST_P(KitDirection, buttonsAreFortyHighUnlessGivenTheirOwnHeight)
     settle();
     EXPECT_EQ(free->height(), 40);
     EXPECT_EQ(chip->height(), 30);
+}
+
+TEST_P(KitDirection, anIntegrationCardsLongActionLabelTakesASecondLineInsteadOfBeingCut)
+{
+    const QString label = rtl() ? QStringLiteral("إعداد تكامل الذكاء الاصطناعي للمتجر")
+                                : QStringLiteral("Configurer l'intégration IA");
+    struct Case {
+        int width;
+        bool wraps;
+    } cases[] = {{420, false}, {260, true}};
+    for (const Case& c : cases) {
+        auto* card = new IntegrationCard({.onAction = [] {}, .actionLabel = label, .actionIcon = icons::rounded("link")});
+        place(card, QSize(c.width, 200));
+        auto* button = qobject_cast<QPushButton*>(card->actionButton());
+        ASSERT_TRUE(button);
+        picture(card, QStringLiteral("integration_card_%1_%2").arg(c.width).arg(rtl() ? "rtl" : "ltr"));
+        EXPECT_FALSE(button->text().contains(QChar(0x2026))) << c.width << ": " << button->text().toStdString();
+        EXPECT_EQ(button->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')), label) << c.width;
+        EXPECT_EQ(button->text().contains(QLatin1Char('\n')), c.wraps) << c.width;
+        // The button stands whole inside the card, at its end.
+        const QRect box(button->mapTo(card, QPoint()), button->size());
+        EXPECT_TRUE(card->rect().contains(box)) << c.width;
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text().section(QLatin1Char('\n'), 0, 0)))
+            << c.width;
+        if (rtl())
+            EXPECT_LT(box.center().x(), c.width / 2) << c.width;
+        else
+            EXPECT_GT(box.center().x(), c.width / 2) << c.width;
+        delete card;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, KitDirection, ::testing::Values(Language::en, Language::ar),

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -88,14 +89,41 @@ void IntegrationCard::resizeEvent(QResizeEvent* event)
     fitActionLabel();
 }
 
-// A label longer than the room beside the logo is cut with an ellipsis (its tooltip holds it whole).
+namespace {
+
+// `text` broken at spaces into lines of at most `width`; only a word longer
+// than a line is cut with an ellipsis.
+QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            line = longer;
+            continue;
+        }
+        lines << metrics.elidedText(line, Qt::ElideRight, width);
+        line = word;
+    }
+    lines << metrics.elidedText(line, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+// A label longer than the room beside the logo wraps onto more lines and the
+// button grows; only a single word wider than the room is cut with an
+// ellipsis (the tooltip holds the label whole).
 void IntegrationCard::fitActionLabel()
 {
     if (!m_action)
         return;
     const int room = width() - 2 * 20 - 48 - 8;
     const int chrome = 24 + (m_action->icon().isNull() ? 0 : 14 + 6) + 8;
-    const QString fitted = m_action->fontMetrics().elidedText(m_actionLabel, Qt::ElideRight, std::max(room - chrome, 40));
+    const QString fitted = wrappedToWidth(m_actionLabel, m_action->fontMetrics(), std::max(room - chrome, 40));
     if (m_action->text() != fitted)
         m_action->setText(fitted);
 }
