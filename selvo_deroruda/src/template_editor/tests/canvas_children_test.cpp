@@ -1,6 +1,7 @@
 // The children areas of layout nodes, the slot blocks and the section
 // cards as the canvas paints them: arrangement, drop places, actions and fold
 // flags.
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
@@ -17,8 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace selvo::ui {
 namespace {
@@ -350,9 +357,11 @@ TEST_F(CanvasChildren, TheCatalogueAddsToTheSelectedSectionOnly)
     controller->clearSelection();
     click(card);
     EXPECT_EQ(controller->data().pages.at("home").sections.at("main").components.size(), 3u);
+    const QPointer<QWidget> shown = card;
     controller->selectSection(0, "main");
     settle();
     card = catalog->findChild<QWidget*>(QStringLiteral("catalogueCard-review"));
+    EXPECT_TRUE(shown && card == shown.data()) << "an edit or a selection leaves the cards as they are";
     click(card);
     EXPECT_EQ(controller->data().pages.at("home").sections.at("main").components.back().type, "review");
 
@@ -413,6 +422,44 @@ TEST_F(CanvasChildren, ANarrowCardMovesItsActionsUnderTheName)
 
 // The canvas with a grid, slot blocks with a full slot, an empty section and
 // the duplicate menu, in the three languages.
+// The ground painted in bands (paths only at the corners) is the one the two
+// whole shapes give, for rounded and squircle corners, on and off the pixel grid.
+TEST(CanvasGround, BandedGroundMatchesTheWholeShapes)
+{
+    struct Case {
+        CornerShape shape;
+        QRectF outer;
+        double radius;
+        QColor line;
+    };
+    const Case cases[] = {
+        {roundedRect, QRectF(3, 2, 240, 90), 12, QColor(0, 0, 0, 51)},
+        {roundedRect, QRectF(3, 2, 180, 40), 8, QColor(40, 120, 60)},
+        {squircle, QRectF(2.5, 1.5, 260, 300), 16, QColor(0, 0, 0, 77)},
+    };
+    for (const Case& c : cases) {
+        const QRectF inner = c.outer.adjusted(1, 1, -1, -1);
+        const auto paint = [&](int band) {
+            QImage image(270, 310, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(250, 250, 250));
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            paintOutlined(p, c.shape, c.outer, c.radius + 0.5, inner, c.radius - 0.5, band, QColor(230, 230, 230), c.line);
+            return image;
+        };
+        const QImage banded = paint(int(std::ceil(c.radius * 1.25)) + 2);
+        const QImage whole = paint(1000);  // too tall a band: both shapes filled whole
+        int worst = 0;
+        for (int y = 0; y < banded.height(); ++y)
+            for (int x = 0; x < banded.width(); ++x) {
+                const QRgb a = banded.pixel(x, y), b = whole.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 2) << c.outer.width() << "x" << c.outer.height();
+    }
+}
+
 TEST_F(CanvasChildren, Screenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
