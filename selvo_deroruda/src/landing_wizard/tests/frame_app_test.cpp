@@ -331,7 +331,11 @@ TEST_F(AppFixture, TheImagePathGeneratesThePictureAndOpensTheEditorOverTheWizard
         server->clearLog();
         tap(wizard->bottomBar()->nextButton());
         ASSERT_EQ(wizard->currentStepId(), Step::generate);
-        ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/actions/generateImageLandingPage").empty(); }));
+        // The stand-in logs the start before it makes the run: advance once the run's id came back.
+        ASSERT_TRUE(waitUntil([&] {
+            return !server->requests("POST", "/actions/generateImageLandingPage").empty()
+                   && wizard->state().imageGenerationId;
+        }));
         EXPECT_FALSE(wizard->bottomBar()->nextButton()->isEnabled());
         shoot(QStringLiteral("landing_wizard_image_running"), language);
         advanceLandingImageRuns(*server, std::chrono::seconds(20));
@@ -374,7 +378,11 @@ TEST_F(AppFixture, AFailedImageRunOffersRetry)
         pressNext(wizard);
         ASSERT_EQ(wizard->currentStepId(), Step::confirm);
         tap(wizard->bottomBar()->nextButton());
-        ASSERT_TRUE(waitUntil([] { return !server->requests("POST", "/actions/generateImageLandingPage").empty(); }));
+        // The stand-in logs the start before it makes the run: advance once the run's id came back.
+        ASSERT_TRUE(waitUntil([&] {
+            return !server->requests("POST", "/actions/generateImageLandingPage").empty()
+                   && wizard->state().imageGenerationId;
+        }));
         advanceLandingImageRuns(*server, std::chrono::seconds(20));
         ASSERT_TRUE(waitUntil([&] { return wizard->state().generationState == landing_wizard::GenerationState::failed; },
                               20000));
