@@ -15,6 +15,7 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "selvo_deroruda/widgets/status_views.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,9 +26,25 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace selvo::ui {
 
 namespace {
+
+// Draws a name from the reading start of `box` (given left to right and
+// mirrored within `outer`), cut to the box; returns where the drawn name ends,
+// left to right, so a mark placed after it mirrors with it.
+double paintNameFromStart(QPainter& p, const QRectF& box, const QRectF& outer, Qt::LayoutDirection direction,
+                          const QString& name, Qt::Alignment vertical)
+{
+    const QFontMetricsF metrics(p.font(), p.device());
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, box.width());
+    const QRectF drawn(box.x(), box.y(), std::min(box.width(), std::ceil(metrics.horizontalAdvance(shown))), box.height());
+    p.drawText(mirrored(drawn, outer, direction), int(Qt::AlignHCenter | vertical), shown);
+    return drawn.right();
+}
 
 QString pictureOf(const Store& store)
 {
@@ -132,14 +149,12 @@ protected:
         const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
         const QRectF text = mirrored(QRectF(54, 8, width() - 58, 40), outer, direction);
         p.setFont(theme.text.titleSmall.withWeight(700).font());
-        const QString name = QString::fromStdString(m_store.name);
         const bool verified = m_store.verifiedAt.has_value();
-        const int nameWidth = std::min(p.fontMetrics().horizontalAdvance(name), int(text.width()) - (verified ? 22 : 0));
         p.setPen(theme.colors.onSurface);
-        p.drawText(text.adjusted(0, 0, 0, -20), align | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(name, Qt::ElideRight, nameWidth));
+        const double nameEnd = paintNameFromStart(p, QRectF(54, 8, width() - 58 - (verified ? 20 : 0), 20), outer,
+                                                  direction, QString::fromStdString(m_store.name), Qt::AlignVCenter);
         if (verified) {
-            const QRectF mark = mirrored(QRectF(54 + nameWidth + 4, 10, 16, 16), outer, direction);
+            const QRectF mark = mirrored(QRectF(nameEnd + 4, 10, 16, 16), outer, direction);
             paintGlyph(p, mark, icons::verified(), QColor(0x21, 0x96, 0xF3), 16);
         }
         p.setPen(theme.colors.onSurfaceVariant);
@@ -291,13 +306,12 @@ void StoreSwitcher::render()
                 const Qt::LayoutDirection direction = self->layoutDirection();
                 const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
                 p.setFont(theme.text.bodyLarge.withWeight(900).font());
-                const int nameWidth = std::min(p.fontMetrics().horizontalAdvance(name), int(box.width()) - (verified ? 18 : 0));
-                const QRectF top(box.x(), box.y() + 6, box.width(), box.height() / 2 - 4);
+                const QRectF top(box.x(), box.y() + 6, box.width() - (verified ? 18 : 0), box.height() / 2 - 4);
                 p.setPen(theme.colors.onSurface);
-                p.drawText(top, align | Qt::AlignBottom, p.fontMetrics().elidedText(name, Qt::ElideRight, nameWidth));
+                const double nameEnd = paintNameFromStart(p, top, box, direction, name, Qt::AlignBottom);
                 if (verified) {
-                    const double x = direction == Qt::RightToLeft ? box.right() - nameWidth - 18 : box.x() + nameWidth + 4;
-                    paintGlyph(p, QRectF(x, top.bottom() - 16, 14, 14), icons::verified(), QColor(0x21, 0x96, 0xF3), 14);
+                    const QRectF mark = mirrored(QRectF(nameEnd + 4, top.bottom() - 16, 14, 14), box, direction);
+                    paintGlyph(p, mark, icons::verified(), QColor(0x21, 0x96, 0xF3), 14);
                 }
                 p.setPen(theme.colors.onSurfaceVariant);
                 p.setFont(theme.text.bodySmall.font());

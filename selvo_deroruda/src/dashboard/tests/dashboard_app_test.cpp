@@ -21,12 +21,16 @@
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/run_task.h"
+#include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
+
+#include <map>
 
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -521,6 +525,67 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
     tap(visible<NavigationSidebarItem>("moreEntry-settings"));
     ASSERT_TRUE(landsOn("/stores/s8/settings"));
     resizeTo(1280);
+}
+
+// Columns of the name's dark ink and of the badge's blue in the band of the
+// badge; the gap is the run of columns between the badge and the nearest ink.
+static int badgeGap(const QImage& image)
+{
+    auto isBlue = [](QColor c) { return c.blue() > 180 && c.red() < 120 && c.green() > 100 && c.green() < 190; };
+    auto isInk = [](QColor c) { return c.red() < 110 && c.green() < 110 && c.blue() < 110; };
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isBlue(image.pixelColor(x, y))) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    if (bottom < 0)
+        return -1;
+    int gap = image.width();
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (isInk(image.pixelColor(x, y)) && (x < left || x > right))
+                gap = std::min(gap, x < left ? left - x - 1 : x - right - 1);
+    return gap;
+}
+
+TEST_F(AppFixture, DashboardSwitcherBadgeKeepsItsGapInBothDirections)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) {
+        s["metadata"] = {{"onboardingPassed", true}};
+        s["name"] = "Boutique Nour";
+        s["verifiedAt"] = "2024-01-01T00:00:00.000Z";
+    });
+    std::map<std::string, std::map<std::string, int>> gaps;
+    for (const char* language : {"en", "ar"}) {
+        useLanguage(language);
+        resizeTo(1280);
+        ASSERT_NE(openStore("/stores/s1/orders", "s1"), nullptr);
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>("storeSwitcherAnchor") != nullptr; }));
+        auto* anchor = visible<QWidget>("storeSwitcherAnchor");
+        ASSERT_TRUE(waitUntil([&] { return badgeGap(anchor->grab().toImage()) >= 0; }));
+        gaps[language]["sidebar"] = badgeGap(anchor->grab().toImage());
+        selvo::testing::saveScreenshot(anchor, QStringLiteral("switcher_badge_sidebar_%1").arg(QLatin1String(language)));
+        auto* switcher = visible<StoreSwitcher>("storeSwitcher");
+        ASSERT_NE(switcher, nullptr);
+        switcher->menuController()->open();
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>("switcherCurrentStore") != nullptr; }));
+        gaps[language]["menu"] = badgeGap(visible<QWidget>("switcherCurrentStore")->grab().toImage());
+        selvo::testing::saveScreenshot(visible<QWidget>("switcherCurrentStore"),
+                                       QStringLiteral("switcher_badge_menu_%1").arg(QLatin1String(language)));
+        switcher->menuController()->close();
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>("switcherCurrentStore") == nullptr; }));
+    }
+    for (const char* place : {"sidebar", "menu"})
+        for (const char* language : {"en", "ar"}) {
+            const int gap = gaps[language][place];
+            EXPECT_GE(gap, 3) << place << " in " << language << ": the badge touches the name";
+            EXPECT_LE(gap, 7) << place << " in " << language << ": the badge stands apart from the name";
+            EXPECT_NEAR(gap, gaps["en"][place], 1) << place << " in " << language << " against en";
+        }
+    useLanguage("en");
 }
 
 TEST_F(AppFixture, DashboardRedirectsAndErrors)
