@@ -31,6 +31,8 @@ StoreUrlStep::StoreUrlStep(StoreUrlSource source, QWidget* parent)
     : QWidget(parent), m_source(std::move(source)), m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("storeUrlStep"));
+    if (m_source.fixedArabic)
+        setLayoutDirection(Qt::RightToLeft);
     const Theme& theme = RootScope::themeOf(parent);
     const auto& t = RootScope::translationsOf(parent).app().general().import();
     m_stack->addWidget(waitingCard(QStringLiteral("جاري تحميل المنتجات..."), this,

@@ -31,6 +31,8 @@ struct StoreUrlSource {
     std::function<void(bool)> setUseExactPath;
     // YouCan only: the example card while the address is not valid.
     bool exampleCard = false;
+    // Every text of the step is fixed Arabic: it reads right to left in any language.
+    bool fixedArabic = false;
 };
 
 // Whether `text` reads as an address with a scheme and a host.

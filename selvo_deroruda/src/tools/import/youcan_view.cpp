@@ -60,7 +60,8 @@ YouCanImportPage::YouCanImportPage(QString storeId, YouCanImportProvider* provid
                                                        .updateUrl = [p](const QString& url) { p->updateUrl(url); },
                                                        .title = QStringLiteral("استيراد من متجر YouCan"),
                                                        .sample = QStringLiteral("https://my-shop.youcan.shop"),
-                                                       .exampleCard = true},
+                                                       .exampleCard = true,
+                                                       .fixedArabic = true},
                                         this);
             if (step == 1)
                 return new ProductSelectionStep(p, [p] { return youcanTiles(*p, kDirham, false); }, this);

@@ -20,10 +20,12 @@
 #include "selvo_deroruda/src/tools/import/previous_next_wizard.h"
 #include "selvo_deroruda/src/tools/import/storeino_import.h"
 #include "selvo_deroruda/src/tools/import/storeino_view.h"
+#include "selvo_deroruda/src/tools/import/store_url_step.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_import.h"
 #include "selvo_deroruda/src/tools/import/woocommerce_view.h"
 #include "selvo_deroruda/src/tools/import/youcan_import.h"
 #include "selvo_deroruda/src/tools/import/youcan_view.h"
+#include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
@@ -658,6 +660,42 @@ TEST_F(ImportApp, YouCanWizardChecksSelectsConfirmsAndReviews)
         if (lang == QLatin1String("en"))
             expectRefusedRun(page, QStringLiteral("confirmSelection"), 2, snacks);
     }
+}
+
+// The YouCan address step is all fixed Arabic: its cards read right to left in
+// every language, each icon on the right of the texts beside it.
+TEST_F(ImportApp, YouCanAddressStepReadsRightToLeftInEveryLanguage)
+{
+    for (const char* language : {"en", "fr", "ar"}) {
+        useLanguage(language);
+        auto* page = open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan"));
+        ASSERT_TRUE(page);
+        auto* step = page->findChild<StoreUrlStep*>();
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->layoutDirection(), Qt::RightToLeft) << language;
+        int pairs = 0;
+        for (auto* card : step->findChildren<SelvoCard*>()) {
+            if (!card->isVisible())
+                continue;
+            for (auto* glyph : card->findChildren<GlyphView*>()) {
+                if (!glyph->isVisible())
+                    continue;
+                const QRect g(glyph->mapTo(card, QPoint()), glyph->size());
+                for (auto* label : card->findChildren<QLabel*>()) {
+                    const QRect l(label->mapTo(card, QPoint()), label->size());
+                    if (!label->isVisible() || label->text().isEmpty() || l.bottom() < g.top() || l.top() > g.bottom() ||
+                        l.intersects(g))
+                        continue;  // not beside this icon
+                    ++pairs;
+                    EXPECT_GT(g.center().x(), l.center().x())
+                        << language << ": the icon before \"" << label->text().toStdString() << "\" stands on its left";
+                }
+            }
+        }
+        EXPECT_GE(pairs, 3) << language;
+        shot(QStringLiteral("youcan-step0-direction-%1").arg(QLatin1String(language)));
+    }
+    useLanguage("en");
 }
 
 TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
