@@ -276,7 +276,8 @@ void MerchantStoresDashboardView::render()
     } else if (m_error) {
         m_error->hide();
     }
-    m_content->setVisible(shown == Shown::content);
+    // A store found again shows the logo meanwhile: the cursor comes back to the page after.
+    m_contentFocus.setVisible(m_content, shown == Shown::content);
     m_logo->setVisible(shown == Shown::logo);
     if (shown == Shown::logo)
         m_logo->raise();

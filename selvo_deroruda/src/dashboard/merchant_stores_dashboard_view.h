@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/focus_keeper.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/dashboard/onboarding_rules.h"
 #include "selvo_deroruda/src/router/route_def.h"
@@ -90,6 +91,7 @@ private:
 
     DashboardBackground* m_background;
     QWidget* m_content;
+    FocusKeeper m_contentFocus;
     QWidget* m_sidebarBox;
     NavigationSidebar* m_sidebar;
     QWidget* m_appBar;
