@@ -335,6 +335,11 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
         }
         if (guard && generation == m_findGeneration) {
             const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
+            // A store taken from the list may have been replaced meanwhile (a refresh
+            // or a realtime update landed): the list's copy is the freshest.
+            if (guard && !fetched)
+                if (const Store* entry = m_state.storeById(id))
+                    store = *entry;
             if (guard && generation == m_findGeneration)
                 emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
                                             .stores = replaced(m_state.stores, *store, fetched),

@@ -295,6 +295,27 @@ TEST_F(StoresBlocTest, AListThatEndsAfterAFindKeepsTheFoundStore)
     }
 }
 
+// A store found from the list while a fresher copy lands (a refresh, a
+// realtime update): the found state shows the fresher copy, not the one the
+// find read before its shipping methods came.
+TEST_F(StoresBlocTest, AFindFromTheListKeepsACopyThatLandedMeanwhile)
+{
+    loadDemo();
+    ordered_json renamed = *server().find("stores", "s2");
+    renamed["name"] = "Renamed meanwhile";
+    server().put("stores", renamed);
+    Answer slowMethods = Answer::json(200, {{"data", ordered_json::array()}, {"meta", ordered_json::object()}});
+    slowMethods.delay = std::chrono::milliseconds(300);
+    server().script("GET", "/shipping_methods", slowMethods, 1);
+    auto find = bloc->run(ev::Find{QStringLiteral("s2")});
+    run(ev::Refresh{QStringLiteral("s2")});
+    runTask(std::move(find));
+    ASSERT_EQ(bloc->state().status, Status::found);
+    ASSERT_TRUE(bloc->state().store);
+    EXPECT_EQ(bloc->state().store->name, "Renamed meanwhile");
+    EXPECT_EQ(bloc->state().storeById("s2")->name, "Renamed meanwhile");
+}
+
 TEST_F(StoresBlocTest, TheRepositoryStreamsReachTheCurrentStore)
 {
     loadDemo();
