@@ -1128,6 +1128,21 @@ int CanvasModel::layOutGridArea(Item& area, int x, int y, int width)
     return at - y;
 }
 
+int CanvasModel::stackSlotChildren(Item& owner, int x, int y, int width)
+{
+    int at = y;
+    if (owner.row) {
+        const auto cells = shares(int(owner.children.size()), x, width, owner.spacing);
+        int height = 0;
+        for (std::size_t i = 0; i < owner.children.size(); ++i)
+            height = std::max(height, layOutSlotPart(*owner.children[i], cells[i].first, at, cells[i].second));
+        return at + height;
+    }
+    for (std::size_t i = 0; i < owner.children.size(); ++i)
+        at += (i > 0 ? owner.spacing : 0) + layOutSlotPart(*owner.children[i], x, at + (i > 0 ? owner.spacing : 0), width);
+    return at;
+}
+
 int CanvasModel::layOutSlotBlock(Item& block, int x, int y, int width)
 {
     if (block.children.empty()) {
@@ -1137,18 +1152,7 @@ int CanvasModel::layOutSlotBlock(Item& block, int x, int y, int width)
     // 10 px on the start side (the line is painted in its first 2), 8 elsewhere.
     const int innerX = x + 10;
     const int inner = std::max(0, width - 18);
-    int at = y + 8;
-    if (block.row) {
-        const auto cells = shares(int(block.children.size()), innerX, inner, block.spacing);
-        int height = 0;
-        for (std::size_t i = 0; i < block.children.size(); ++i)
-            height = std::max(height, layOutSlotPart(*block.children[i], cells[i].first, at, cells[i].second));
-        at += height;
-    } else {
-        for (std::size_t i = 0; i < block.children.size(); ++i)
-            at += (i > 0 ? block.spacing : 0)
-                  + layOutSlotPart(*block.children[i], innerX, at + (i > 0 ? block.spacing : 0), inner);
-    }
+    const int at = stackSlotChildren(block, innerX, y + 8, inner);
     const int height = at + 8 - y;
     place(block, x, y, width, height);
     return height;
@@ -1158,17 +1162,7 @@ int CanvasModel::layOutSlotPart(Item& part, int x, int y, int width)
 {
     int at = y;
     if (part.kind == ItemKind::slotBox) {
-        if (part.row) {
-            const auto cells = shares(int(part.children.size()), x, width, part.spacing);
-            int height = 0;
-            for (std::size_t i = 0; i < part.children.size(); ++i)
-                height = std::max(height, layOutSlotPart(*part.children[i], cells[i].first, at, cells[i].second));
-            at += height;
-        } else {
-            for (std::size_t i = 0; i < part.children.size(); ++i)
-                at += (i > 0 ? part.spacing : 0)
-                      + layOutSlotPart(*part.children[i], x, at + (i > 0 ? part.spacing : 0), width);
-        }
+        at = stackSlotChildren(part, x, at, width);
     } else if (part.kind == ItemKind::slotRun) {
         for (auto& child : part.children) {
             if (child->kind == ItemKind::slotGap) {

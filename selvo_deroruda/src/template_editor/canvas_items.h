@@ -232,6 +232,9 @@ private:
     int layOutGridArea(Item& area, int x, int y, int width);
     int layOutSlotBlock(Item& block, int x, int y, int width);
     int layOutSlotPart(Item& part, int x, int y, int width);
+    // Lays `owner`'s slot parts side by side in equal shares (a row) or one
+    // under the other from `y`; answers the bottom.
+    int stackSlotChildren(Item& owner, int x, int y, int width);
     int layOutSlotChild(Item& tile, int x, int y, int width);
     int layOutPlaceholder(Item& item, int x, int y, int width);
     [[nodiscard]] int cardHeightFor(Item& card, int width);
