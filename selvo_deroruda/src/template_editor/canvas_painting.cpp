@@ -11,10 +11,18 @@
 #include <QStyle>
 
 #include <cmath>
+#include <cstring>
 
 namespace selvo::ui::canvas {
 
 namespace {
+
+// An item is looked at when it meets the part painted; a layout child also
+// when it does not, for what it holds may reach out of it.
+bool meets(const Item& item, const QRect& clip)
+{
+    return item.rect.intersects(clip) || item.kind == ItemKind::gridChild;
+}
 
 QColor orFallback(const QColor& color, const QColor& fallback) { return color.isValid() ? color : fallback; }
 
@@ -68,7 +76,7 @@ struct Painter final {
 
     void item(const Item& it)
     {
-        if (!it.rect.intersects(clip) && it.kind != ItemKind::gridChild)
+        if (!meets(it, clip))
             return;
         const bool dimmed = s.dragged && it.serial == s.dragged;
         if (dimmed) {
@@ -326,6 +334,171 @@ void paintItemAlone(QPainter& painter, const CanvasModel& model, const PaintStat
     alone.dropHovered = 0;
     Painter paint{painter, model, alone, item.rect, true};
     paint.item(item);
+}
+
+namespace {
+
+constexpr int kCachedStripHeight = 128;
+long long stripsPainted = 0;
+
+struct Signature final {
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+
+    void add(std::uint64_t v) { value = (value ^ v) * 0x100000001b3ULL + (value >> 29); }
+    void add(bool v) { add(std::uint64_t(v ? 1 : 2)); }
+    void add(int v) { add(std::uint64_t(std::uint32_t(v))); }
+    void add(double v)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        add(bits);
+    }
+    void add(const QRect& r)
+    {
+        add(std::uint64_t(std::uint32_t(r.x())) << 32 | std::uint32_t(r.y()));
+        add(std::uint64_t(std::uint32_t(r.width())) << 32 | std::uint32_t(r.height()));
+    }
+    void add(const QString& s) { add(std::uint64_t(qHash(s)) ^ std::uint64_t(s.size()) << 48); }
+    void add(const std::optional<QString>& s)
+    {
+        add(s.has_value());
+        if (s)
+            add(*s);
+    }
+    void add(const QColor& c) { add(std::uint64_t(c.isValid() ? quint64(c.rgba64()) : 0x5a5aULL)); }
+    void add(const QFont& f) { add(std::uint64_t(qHash(f))); }
+    void add(const TextStyle& t)
+    {
+        add(t.family);
+        add(t.weight);
+        add(t.size);
+    }
+    void mark(const Item& it, const Mark& mark)
+    {
+        add(mark.serial == it.serial ? int(mark.part) + 1 : 0);
+    }
+};
+
+void addItem(Signature& sig, const CanvasModel& model, const PaintState& s, const Item& it, const QRect& clip)
+{
+    if (!meets(it, clip))
+        return;
+    sig.add(int(it.kind) << 16 | int(it.children.size()));
+    sig.add(it.serial);
+    sig.add(it.rect);
+    sig.add(it.selected);
+    sig.add(int(it.tinted) | int(it.full) << 1 | int(it.childFollows) << 2);
+    sig.mark(it, s.hovered);
+    sig.mark(it, s.pressed);
+    sig.mark(it, s.hasFocus ? s.focused : Mark{});
+    sig.add(it.serial == s.dropHovered ? s.dropHighlight + 1 : 0.0);
+    sig.add(it.serial == s.dragged);
+    switch (it.kind) {
+    case ItemKind::section:
+        sig.add(it.title);
+        sig.add(it.subtitle);
+        sig.add(it.header);
+        sig.add(it.aiButton);
+        sig.add(it.addButton);
+        break;
+    case ItemKind::card: {
+        const CardState& c = it.card;
+        const CardParts& parts = c.parts;
+        sig.add(std::uint64_t(std::uint32_t(parts.width)) << 32 | std::uint32_t(parts.height));
+        for (const QRect& box : {parts.preview, parts.prefix, parts.leading, parts.name, parts.actions[0],
+                                 parts.actions[1], parts.actions[2], parts.child})
+            sig.add(box);
+        sig.add(int(parts.wrapped) | int(c.selected) << 1 | int(c.compact) << 2 | int(c.prefixToggle) << 3 |
+                int(c.leading) << 4);
+        sig.add(c.imageUrl);
+        sig.add(c.shownName);
+        sig.add(it.parent && it.parent->childOfKind(ItemKind::slotBlock) != nullptr);
+        break;
+    }
+    default:
+        break;
+    }
+    for (const auto& child : it.children)
+        addItem(sig, model, s, *child, clip);
+}
+
+}  // namespace
+
+std::uint64_t paintSignature(const CanvasModel& model, const PaintState& s, const QRect& clip)
+{
+    Signature sig;
+    sig.add(clip);
+    if (const Theme* theme = s.theme) {
+        const ColorScheme& c = theme->colors;
+        for (const QColor* color : {&c.primary, &c.primaryContainer, &c.tertiary, &c.error, &c.surface, &c.onSurface,
+                                    &c.onSurfaceVariant, &c.surfaceContainer, &c.surfaceContainerHighest, &c.shadow,
+                                    &c.scrim, &theme->cardColor, &theme->dividerColor})
+            sig.add(*color);
+        sig.add(theme->text.bodySmall);
+        sig.add(theme->text.bodyMedium);
+    }
+    const CanvasModel::Fonts& fonts = model.fonts();
+    for (const QFont* font : {&fonts.name, &fonts.compactName, &fonts.title, &fonts.subtitle})
+        sig.add(*font);
+    sig.add(int(model.direction()));
+    sig.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(s.images)));
+    sig.add(s.text);
+    sig.add(s.placeholderText);
+    sig.add(s.dropHere);
+    sig.add(s.dragComponentsHere);
+    for (const auto& section : model.sections())
+        addItem(sig, model, s, *section, clip);
+    return sig.value;
+}
+
+long long PaintCache::paintedCount()
+{
+    return stripsPainted;
+}
+
+void PaintCache::paint(QPainter& painter, const CanvasModel& model, const PaintState& state, const QRect& dirty,
+                       const QRect& visible, QSize size, qreal ratio)
+{
+    const QRect whole(QPoint(0, 0), size);
+    const QRect area = dirty & whole;
+    if (area.isEmpty())
+        return;
+    if (ratio != std::round(ratio) || ratio < 1) {
+        // Strips would not meet on whole device pixels.
+        m_strips.clear();
+        paintItems(painter, model, state, area);
+        return;
+    }
+    const int scale = int(ratio);
+    const int first = area.top() / kCachedStripHeight;
+    const int last = area.bottom() / kCachedStripHeight;
+    for (int k = first; k <= last; ++k) {
+        const QRect box = QRect(0, k * kCachedStripHeight, size.width(), kCachedStripHeight) & whole;
+        const std::uint64_t signature = paintSignature(model, state, box);
+        Strip& strip = m_strips[k];
+        const QSize pixels = box.size() * scale;
+        if (strip.pixels.size() != pixels || strip.signature != signature) {
+            if (strip.pixels.size() != pixels)
+                strip.pixels = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            strip.pixels.setDevicePixelRatio(ratio);
+            strip.pixels.fill(Qt::transparent);
+            QPainter p(&strip.pixels);
+            p.translate(-box.topLeft());
+            paintItems(p, model, state, box);
+            strip.signature = signature;
+            ++stripsPainted;
+        }
+        const QRect part = box & area;
+        painter.drawImage(QRectF(part), strip.pixels,
+                          QRectF(QPointF(part.topLeft() - box.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
+    // Keep the strips within a screen of the visible part.
+    const QRect shown = visible.isEmpty() ? area : visible & whole;
+    const int reach = std::max(1, shown.height() / kCachedStripHeight + 1);
+    const int keepFirst = shown.top() / kCachedStripHeight - reach;
+    const int keepLast = shown.bottom() / kCachedStripHeight + reach;
+    for (auto it = m_strips.begin(); it != m_strips.end();)
+        it = it->first < keepFirst || it->first > keepLast ? m_strips.erase(it) : std::next(it);
 }
 
 }  // namespace selvo::ui::canvas

@@ -7,9 +7,11 @@
 #include "selvo_deroruda/src/template_editor/canvas_items.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 class QPainter;
 
@@ -51,5 +53,33 @@ struct PaintState final {
 void paintItems(QPainter& painter, const CanvasModel& model, const PaintState& state, const QRect& clip);
 // Paints `item` and what it holds (a drag's picture), translated so the item's corner is at the origin.
 void paintItemAlone(QPainter& painter, const CanvasModel& model, const PaintState& state, const Item& item);
+
+// What was painted, kept in strips across the canvas: a strip is painted
+// again only when something it shows changed (an item's box, look or text,
+// a mark on it, the theme, the fonts), so an edit or a selection elsewhere,
+// or a repaint of the whole view, costs a copy of pixels. Strips far from the
+// visible part are dropped.
+class PaintCache final {
+public:
+    // Paints the part `dirty` of a canvas `size` wide and high whose visible part is `visible`,
+    // at the device's pixel ratio `ratio`.
+    void paint(QPainter& painter, const CanvasModel& model, const PaintState& state, const QRect& dirty,
+               const QRect& visible, QSize size, qreal ratio);
+    // Everything is painted again (a picture arrived).
+    void clear() { m_strips.clear(); }
+    [[nodiscard]] std::size_t stripCount() const { return m_strips.size(); }
+    // Strips painted in this process so far.
+    [[nodiscard]] static long long paintedCount();
+
+private:
+    struct Strip final {
+        std::uint64_t signature = 0;
+        QImage pixels;
+    };
+    std::map<int, Strip> m_strips;  // by index from the top
+};
+
+// What the items meeting `clip` look like, as one number: equal when they would paint the same.
+[[nodiscard]] std::uint64_t paintSignature(const CanvasModel& model, const PaintState& state, const QRect& clip);
 
 }  // namespace selvo::ui::canvas

@@ -74,7 +74,10 @@ EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* pa
         if (m_refresh)
             m_refresh->request();
     };
-    connect(ImageCache::of(this), &ImageCache::loaded, this, [this] { update(); });
+    connect(ImageCache::of(this), &ImageCache::loaded, this, [this] {
+        m_paintCache.clear();
+        update();
+    });
     m_refresh = new template_doc::DragSafeRefresh([this] { refresh(); }, this);
     if (m_controller)
         m_refresh->follow(m_controller);
@@ -337,7 +340,8 @@ void EditorViewport::paintEvent(QPaintEvent* event)
 {
     relayout();
     QPainter p(this);
-    canvas::paintItems(p, m_model, paintState(), event->rect());
+    m_paintCache.paint(p, m_model, paintState(), event->rect(), visibleRegion().boundingRect(), size(),
+                       devicePixelRatioF());
 }
 
 // Hit-testing: the topmost item under the point, and the part of it.

@@ -146,6 +146,7 @@ private:
     CanvasContext m_context;
     Actions m_actions;
     canvas::CanvasModel m_model;
+    canvas::PaintCache m_paintCache;
     template_doc::DragSafeRefresh* m_refresh = nullptr;
     QLabel* m_empty = nullptr;
     QPointer<QWidget> m_watchedWindow;

@@ -259,6 +259,61 @@ TEST_F(EditorCanvasTest, EditsAndSelectionsUpdateTheCardsInPlace)
     EXPECT_EQ(canvas->toggleToolTip(*inner), "Expand slots");
 }
 
+// The canvas keeps what it painted and paints a part again only when what it
+// shows changed: after a selection or an edit, what it shows is what a canvas
+// opened fresh on the same document shows.
+TEST_F(EditorCanvasTest, KeptPaintingShowsWhatAFreshCanvasShowsAndIsRedoneOnlyWhereSomethingChanged)
+{
+    const long long beforeOpen = canvas::PaintCache::paintedCount();
+    openEditor(1280);
+    EditorViewport* canvas = viewport();
+    const long long firstShow = canvas::PaintCache::paintedCount() - beforeOpen;
+    ASSERT_GT(firstShow, 0);
+    const auto showsAsFresh = [&](const char* step) {
+        EditorViewport fresh(controller.get(), canvas->parentWidget());
+        fresh.setMaximumWidth(canvas->maximumWidth());
+        fresh.resize(canvas->size());
+        for (const std::string& folded : canvas->state().foldedSlots)  // the canvas's own view state
+            if (const canvas::Item* node = fresh.node(folded))
+                fresh.toggleSlots(*node);
+        const QImage kept = canvas->grab().toImage();
+        EXPECT_EQ(kept.size(), canvas->size()) << step;
+        EXPECT_TRUE(kept == fresh.grab().toImage()) << step;
+    };
+    showsAsFresh("opened");
+
+    canvas->repaint();
+    long long painted = canvas::PaintCache::paintedCount();
+    canvas->repaint();
+    EXPECT_EQ(canvas::PaintCache::paintedCount(), painted) << "nothing changed: the kept pixels are copied";
+
+    controller->selectComponent(2, "promo_start", 0);
+    settle();
+    canvas->repaint();
+    const long long selection = canvas::PaintCache::paintedCount() - painted;
+    EXPECT_GT(selection, 0);
+    EXPECT_LT(selection, firstShow) << "only the parts the marks moved in";
+    showsAsFresh("a root selected");
+
+    controller->selectChildPath(3, "layouts", 0, {3});
+    settle();
+    showsAsFresh("a layout child selected");
+    controller->updateComponentTitle("A much longer title than the demo's own");
+    settle();
+    showsAsFresh("its title edited");
+    canvas->toggleSlots(*canvas->node("custom_inner"));
+    settle();
+    showsAsFresh("a slot child folded");
+
+    painted = canvas::PaintCache::paintedCount();
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    settle();
+    ASSERT_EQ(canvas->layoutDirection(), Qt::RightToLeft);
+    canvas->repaint();
+    EXPECT_GT(canvas::PaintCache::paintedCount(), painted) << "the other direction is painted again";
+    showsAsFresh("in Arabic");
+}
+
 TEST_F(EditorCanvasTest, DuplicateAndDeleteAct)
 {
     openEditor(1280);
