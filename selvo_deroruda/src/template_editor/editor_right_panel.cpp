@@ -162,6 +162,10 @@ void EditorRightPanel::onControllerChanged()
         auto& body = m_bodies[static_cast<std::size_t>(index)];
         // A field of the old panel may be the sender (the breadcrumb): it goes once that returns.
         if (body) {
+            // It no longer follows the controller: this notification would build it again for nothing.
+            disconnect(m_controller, nullptr, body, nullptr);
+            for (QObject* inside : body->findChildren<QObject*>())
+                disconnect(m_controller, nullptr, inside, nullptr);
             body->hide();
             static_cast<QVBoxLayout*>(m_stack->layout())->removeWidget(body);
             body->deleteLater();

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/template_editor/editor_tabs.h"
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/mobile_editor_sheet.h"
+#include "selvo_deroruda/src/template_editor/property_panel.h"
 #include "selvo_deroruda/src/template_editor/reference_source_cache.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
@@ -167,7 +168,12 @@ TEST_F(TemplateEditorFrameTest, ANewSelectionBringsPropertiesForwardOnceAndKeeps
 
     // On Components: a change of child path only does not switch; a section alone does not either.
     tabs->setIndex(EditorTabController::components);
+    QPointer<PropertyPanel> leaving = qobject_cast<PropertyPanel*>(panel()->paneOf(EditorTabController::properties));
+    ASSERT_NE(leaving, nullptr);
+    const int leavingBuilds = leaving->builds();
     controller->selectChildPath(1, "main", 0, {0});
+    ASSERT_TRUE(leaving) << "deleted once the notification returns";
+    EXPECT_EQ(leaving->builds(), leavingBuilds) << "the panel that leaves is not built again for the new selection";
     settle();
     EXPECT_EQ(tabs->index(), EditorTabController::properties);
     tabs->setIndex(EditorTabController::components);
