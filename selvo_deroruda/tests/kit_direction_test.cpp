@@ -3,6 +3,7 @@
 
 #include "kit_fixture.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -15,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <optional>
 
@@ -247,6 +250,71 @@ TEST_P(KitDirection, aLatinLabelStandsAtTheStartOfItsLayoutAndFollowsItsChanges)
     else
         EXPECT_GT(inkSide(name), 220);
     EXPECT_EQ(centred->alignment(), Qt::AlignCenter);
+}
+
+// A quoted Latin name inside a wrapped Arabic question: at every width each
+// quote stays beside the name on its own line (the opening one at the name's
+// right, the closing one at its left) and no line is wider than the room.
+TEST_P(KitDirection, aQuotedNameInAWrappedRightToLeftSentenceKeepsItsQuotesBesideIt)
+{
+    const QString name = QStringLiteral("Orders to the warehouse");
+    const QString text = QString::fromUtf8("هل أنت متأكد من حذف webhook ") + quotedInRightToLeft(name) +
+                         QString::fromUtf8("؟ لن تتمكن من التراجع عن هذا الإجراء.");
+    const int open = int(text.indexOf(QLatin1Char('"')));
+    const int close = int(text.lastIndexOf(QLatin1Char('"')));
+    for (const int width : {160, 220, 260, 300, 340, 380, 600}) {
+        QTextLayout layout(text, window->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            EXPECT_LE(line.naturalTextWidth(), width) << width;
+        }
+        layout.endLayout();
+        // Each quote is drawn on the line of the name's first or last word, at its outer side.
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const auto span = [&](int from, int length) {
+                QRectF box;
+                for (const QGlyphRun& run : line.glyphRuns(from, length))
+                    box |= run.boundingRect();
+                return box;
+            };
+            const QRectF words = span(open + 1, int(name.size()));
+            if (const QRectF quote = span(open, 1); !quote.isEmpty()) {
+                ASSERT_FALSE(words.isEmpty()) << "the opening quote apart from the name, width " << width;
+                EXPECT_GE(quote.center().x(), words.right() - 1) << "the opening quote at the name's right, " << width;
+            }
+            if (const QRectF quote = span(close, 1); !quote.isEmpty()) {
+                ASSERT_FALSE(words.isEmpty()) << "the closing quote apart from the name, width " << width;
+                EXPECT_LE(quote.center().x(), words.left() + 1) << "the closing quote at the name's left, " << width;
+            }
+        }
+    }
+    // A word-wrapped label draws every line inside itself, each ending at its right edge.
+    for (const int width : {220, 260, 282, 300, 340}) {
+        auto* label = new QLabel(text);
+        label->setWordWrap(true);
+        label->setLayoutDirection(Qt::RightToLeft);
+        place(label, QSize(width, label->heightForWidth(width)));
+        const QImage image = picture(label, QStringLiteral("quoted_%1").arg(width));
+        const QRgb background = image.pixel(image.width() - 1, 0);
+        const int spacing = label->fontMetrics().lineSpacing();
+        for (int top = 0; top + spacing / 2 < image.height(); top += spacing) {
+            const auto ink =
+                columnsWhere(image, top, top + spacing, [&](QRgb p) { return colourDistance(p, background) > 100; });
+            ASSERT_TRUE(ink) << width << " line at " << top;
+            EXPECT_GT(ink->first, 0) << "a line runs out at the left edge, width " << width << ", line at " << top;
+            EXPECT_GE(ink->second, width - 4) << "a line stops short of the right edge, width " << width << ", line at " << top;
+        }
+        delete label;
+    }
 }
 
 TEST_P(KitDirection, buttonsAreFortyHighUnlessGivenTheirOwnHeight)

@@ -4,11 +4,14 @@
 
 namespace selvo::ui {
 
-// `text` as a unit of its own direction inside a sentence of another: a Latin
-// name quoted in an Arabic question keeps its quotes around it.
-[[nodiscard]] inline QString bidiIsolated(const QString& text)
+// `text` in quotes inside a right-to-left sentence: a right-to-left mark on
+// each side gives the quotes the sentence's direction, so a Latin name keeps
+// them around it, and it wraps like any other words. (An isolate split over
+// two lines was laid out out of order and cut at the label's edge.)
+[[nodiscard]] inline QString quotedInRightToLeft(const QString& text)
 {
-    return QChar(0x2068) + text + QChar(0x2069);  // first-strong isolate … pop
+    const QChar mark(0x200F);
+    return mark + QLatin1Char('"') + text + QLatin1Char('"') + mark;
 }
 
 }  // namespace selvo::ui

@@ -278,8 +278,8 @@ private:
                     if (!self)
                         return;
                     askWebhooks(self, style::ar("تأكيد الحذف"),
-                                style::ar("هل أنت متأكد من حذف webhook \"") + bidiIsolated(QString::fromStdString(webhook.name)) +
-                                    style::ar("\"؟ لن تتمكن من التراجع عن هذا الإجراء."),
+                                style::ar("هل أنت متأكد من حذف webhook ") + quotedInRightToLeft(QString::fromStdString(webhook.name)) +
+                                    style::ar("؟ لن تتمكن من التراجع عن هذا الإجراء."),
                                 style::ar("حذف"), true, [self, id = webhook.id] {
                                     if (self)
                                         self->startChange(style::ar("فشل في حذف webhook: "),

@@ -280,10 +280,10 @@ TEST_F(WebhooksApp, AFailedDeleteShowsItsPrefixAndDeleteAllRemovesTheMember)
     expand("a");
     click(waitShown(QStringLiteral("webhookDelete-a")));
     ASSERT_TRUE(waitShown(QStringLiteral("webhookAskDialog")));
-    // The quoted name is isolated, so its quotes stay around it in the Arabic sentence.
+    // The quotes take the Arabic sentence's direction, so they stay around the name.
     EXPECT_TRUE(textsOf(shown(QStringLiteral("webhookAskDialog")))
-                    .contains(QString::fromUtf8("هل أنت متأكد من حذف webhook \"") + QChar(0x2068) + QStringLiteral("A") +
-                              QChar(0x2069) + QString::fromUtf8("\"؟")));
+                    .contains(QString::fromUtf8("هل أنت متأكد من حذف webhook ") + QChar(0x200F) + QStringLiteral("\"A\"") +
+                              QChar(0x200F) + QString::fromUtf8("؟")));
     click(shown(QStringLiteral("webhookAskConfirm")));
     auto* error = waitShown<QLabel>(QStringLiteral("webhooksErrorText"));
     ASSERT_TRUE(error);
