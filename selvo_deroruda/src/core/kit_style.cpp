@@ -63,7 +63,8 @@ void alignToLayoutStart(QLabel* label)
 // the left edge ("Orders" cut to "rders"). False when Qt's own drawing holds.
 bool drawMixedRightToLeftWrapped(QPainter* painter, const QRect& rect, int flags, const QString& text)
 {
-    if (!(flags & Qt::TextWordWrap) || painter->layoutDirection() != Qt::RightToLeft || text.contains(QLatin1Char('\t')) ||
+    if (!(flags & Qt::TextWordWrap) || (flags & Qt::AlignJustify) || painter->layoutDirection() != Qt::RightToLeft ||
+        text.contains(QLatin1Char('\t')) ||
         (text.contains(QLatin1Char('&')) && (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic))))
         return false;
     const bool mixed = std::any_of(text.begin(), text.end(), [](QChar c) {
