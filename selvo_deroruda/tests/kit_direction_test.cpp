@@ -297,22 +297,34 @@ TEST_P(KitDirection, aQuotedNameInAWrappedRightToLeftSentenceKeepsItsQuotesBesid
             }
         }
     }
-    // A word-wrapped label draws every line inside itself, each ending at its right edge.
+    // Drawn wrapped, by a label or by a painted view, every line stands inside
+    // the room and ends at its right edge.
+    const int spacing = window->fontMetrics().lineSpacing();
+    const auto checkLines = [&](const QImage& image, const char* what, int width) {
+        const QRgb background = image.pixel(image.width() - 1, 0);
+        for (int top = 0; top + spacing / 2 < image.height(); top += spacing) {
+            const auto ink =
+                columnsWhere(image, top, top + spacing, [&](QRgb p) { return colourDistance(p, background) > 100; });
+            ASSERT_TRUE(ink) << what << width << " line at " << top;
+            EXPECT_GT(ink->first, 0) << what << " runs out at the left edge, width " << width << ", line at " << top;
+            EXPECT_GE(ink->second, width - 4) << what << " stops short of the right edge, width " << width << ", line at " << top;
+        }
+    };
     for (const int width : {220, 260, 282, 300, 340}) {
         auto* label = new QLabel(text);
         label->setWordWrap(true);
         label->setLayoutDirection(Qt::RightToLeft);
         place(label, QSize(width, label->heightForWidth(width)));
-        const QImage image = picture(label, QStringLiteral("quoted_%1").arg(width));
-        const QRgb background = image.pixel(image.width() - 1, 0);
-        const int spacing = label->fontMetrics().lineSpacing();
-        for (int top = 0; top + spacing / 2 < image.height(); top += spacing) {
-            const auto ink =
-                columnsWhere(image, top, top + spacing, [&](QRgb p) { return colourDistance(p, background) > 100; });
-            ASSERT_TRUE(ink) << width << " line at " << top;
-            EXPECT_GT(ink->first, 0) << "a line runs out at the left edge, width " << width << ", line at " << top;
-            EXPECT_GE(ink->second, width - 4) << "a line stops short of the right edge, width " << width << ", line at " << top;
+        checkLines(picture(label, QStringLiteral("quoted_%1").arg(width)), "label", width);
+        QImage painted(width, label->height(), QImage::Format_RGB32);
+        painted.fill(Qt::white);
+        {
+            QPainter painter(&painted);
+            painter.setFont(label->font());
+            painter.setLayoutDirection(Qt::RightToLeft);
+            drawWrappedText(painter, painted.rect(), Qt::AlignLeading | Qt::AlignTop | Qt::TextWordWrap, text);
         }
+        checkLines(painted, "painted", width);
         delete label;
     }
 }

@@ -2,17 +2,110 @@
 
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
+#include <QStyle>
+#include <QTextLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <unordered_map>
 #include <vector>
 
 namespace selvo::ui {
+
+// Qt places a wrapped line from its advance less its trailing space, assuming
+// the space is drawn at the line's left in right to left; a line that breaks
+// inside a Latin run draws it elsewhere, so here each line is placed by where
+// its words are.
+bool drawMixedRightToLeftWrapped(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    if (!(flags & Qt::TextWordWrap) || (flags & (Qt::AlignJustify | Qt::TextSingleLine)) || painter.layoutDirection() != Qt::RightToLeft ||
+        text.contains(QLatin1Char('\t')) ||
+        (text.contains(QLatin1Char('&')) && (flags & (Qt::TextShowMnemonic | Qt::TextHideMnemonic))))
+        return false;
+    const bool mixed = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.direction() == QChar::DirL || c.direction() == QChar::DirLRE || c.direction() == QChar::DirLRO;
+    });
+    if (!mixed)
+        return false;
+    const Qt::Alignment horizontal =
+        QStyle::visualAlignment(Qt::RightToLeft, Qt::Alignment(flags) & Qt::AlignHorizontal_Mask);
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laid, painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    // Lines as Qt lays them for the same rectangle, so the label's height fits.
+    const qreal leading = QFontMetricsF(painter.font(), painter.device()).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(0, rect.width()));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    qreal y = rect.y();
+    if (flags & Qt::AlignBottom)
+        y += rect.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        y += (rect.height() - height) / 2;
+    const bool clip = !(flags & Qt::TextDontClip) && (height > rect.height() || layout.maximumWidth() > rect.width());
+    painter.save();
+    if (clip)
+        painter.setClipRect(rect, Qt::IntersectClip);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        int length = line.textLength();
+        while (length > 0 && laid.at(line.textStart() + length - 1).isSpace())
+            --length;
+        // Where the trailing spaces are drawn decides where the words are.
+        const qreal advance = line.horizontalAdvance();
+        qreal left = 0;
+        qreal right = advance;
+        if (length < line.textLength()) {
+            qreal spacesAt = std::numeric_limits<qreal>::max();
+            qreal spaces = 0;
+            for (const QGlyphRun& run : line.glyphRuns(line.textStart() + length, line.textLength() - length)) {
+                for (const QPointF& at : run.positions())
+                    spacesAt = std::min(spacesAt, at.x());
+                for (const QPointF& step : run.rawFont().advancesForGlyphIndexes(run.glyphIndexes()))
+                    spaces += step.x();
+            }
+            if (spacesAt < spaces / 2) {
+                left = spaces;  // at the left, as Qt assumes
+                right = advance + spaces;
+            } else if (spacesAt < advance - spaces / 2) {
+                right = advance + spaces;  // between the words
+            }
+        }
+        qreal x = rect.x() - left;
+        if (horizontal & Qt::AlignRight)
+            x = rect.x() + rect.width() - right;
+        else if (horizontal & Qt::AlignHCenter)
+            x = rect.x() + (rect.width() - (right - left)) / 2 - left;
+        line.draw(&painter, QPointF(x, y));
+    }
+    painter.restore();
+    return true;
+}
+
+void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    if (!drawMixedRightToLeftWrapped(painter, rect, flags, text))
+        painter.drawText(rect, flags, text);
+}
 
 QRectF mirrored(const QRectF& rect, const QRectF& outer, Qt::LayoutDirection direction)
 {

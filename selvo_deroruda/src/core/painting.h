@@ -6,6 +6,7 @@
 #include <Qt>
 
 class QPainter;
+class QString;
 class QWidget;
 
 namespace selvo::ui {
@@ -30,6 +31,14 @@ void paintSwitch(QPainter& painter, const QRectF& track, bool on, bool enabled, 
 
 // A soft drop shadow under `shape`, `elevation` deep.
 void paintShadow(QPainter& painter, const QPainterPath& shape, double elevation, const QColor& color);
+
+// QPainter::drawText(rect, flags, text), except that a wrapped right-to-left
+// text holding Latin words places each line by where its words are drawn (Qt
+// moves a line that breaks inside a Latin run one space past the left edge).
+void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+// The same for the style's item texts: false, drawing nothing, where Qt's own
+// drawing is right (not wrapped, left to right, no Latin word, a mnemonic).
+bool drawMixedRightToLeftWrapped(QPainter& painter, const QRectF& rect, int flags, const QString& text);
 
 // A box blur of an image region, for frosted surfaces and glows.
 [[nodiscard]] QImage blurred(const QImage& image, double sigma);

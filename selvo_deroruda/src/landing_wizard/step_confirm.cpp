@@ -222,7 +222,7 @@ protected:
         QFont bold = theme.text.titleSmall.withWeight(700).font();
         p.setFont(bold);
         p.setPen(c.onSurface);
-        p.drawText(band.adjusted(12, 16, -12, -8), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
+        drawWrappedText(p, band.adjusted(12, 16, -12, -8), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
                    elided(shownName(), band.width() - 24, bold));
     }
 

@@ -60,7 +60,7 @@ void LogoStylePickCard::paintEvent(QPaintEvent*)
     QFont font = theme.text.titleMedium.withWeight(m_selected ? 700 : 500).font();
     painter.setFont(font);
     painter.setPen(m_selected ? theme.colors.onPrimaryContainer : theme.colors.onSurface);
-    painter.drawText(box.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_label);
+    drawWrappedText(painter, box.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, m_label);
 }
 
 void LogoStylePickCard::resizeEvent(QResizeEvent* event)

@@ -143,7 +143,7 @@ void RiskCards::paintCard(QPainter& p, const QRectF& card, const std::string& ph
         p.setFont(captionFont);
         p.setPen(cs.onSurfaceVariant);
         const QRectF caption(cell.left() + 2, cell.top() + 26, cell.width() - 4, cell.height() - 26);
-        p.drawText(caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, columns[c].caption);
+        drawWrappedText(p, caption, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, columns[c].caption);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_pos.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -96,7 +97,7 @@ double OrderTicket::lay(QPainter* painter) const
         if (painter) {
             painter->setFont(font);
             painter->setPen(color);
-            painter->drawText(QRectF(0, y, width, box.height()), align | Qt::TextWordWrap, s);
+            drawWrappedText(*painter, QRectF(0, y, width, box.height()), align | Qt::TextWordWrap, s);
         }
         return box.height();
     };

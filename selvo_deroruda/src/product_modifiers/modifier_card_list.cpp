@@ -176,7 +176,7 @@ void ModifierCardList::paintCard(QPainter& painter, const ModifierCard& card, co
         QString text = *card.subtitle;
         if (metrics.boundingRect(box.toRect(), Qt::TextWordWrap, text).height() > box.height())
             text = metrics.elidedText(text, Qt::ElideRight, int((textRight - x) * 1.8));
-        painter.drawText(box, Qt::TextWordWrap | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), text);
+        drawWrappedText(painter, box, Qt::TextWordWrap | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), text);
     }
     y = rect.bottom() - 28;
     painter.setPen(theme.colors.primary);

@@ -235,7 +235,7 @@ void TemplateGrid::paintTile(QPainter& p, int index) const
         y -= h;
         p.setFont(subFont);
         p.setPen(QColor(255, 255, 255, 215));
-        p.drawText(QRectF(tile.left() + 12, y, inner, h), Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, subtitle);
+        drawWrappedText(p, QRectF(tile.left() + 12, y, inner, h), Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, subtitle);
         y -= 4;
     }
     const QFont titleFont = theme.text.titleSmall.withWeight(700).font();
@@ -244,7 +244,7 @@ void TemplateGrid::paintTile(QPainter& p, int index) const
                                QFontMetricsF(titleFont).boundingRect(QRectF(0, 0, inner, 500), Qt::TextWordWrap, title).height());
     p.setFont(titleFont);
     p.setPen(Qt::white);
-    p.drawText(QRectF(tile.left() + 12, y - th, inner, th), Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, title);
+    drawWrappedText(p, QRectF(tile.left() + 12, y - th, inner, th), Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, title);
 
     p.setPen(Qt::NoPen);
     p.setBrush(active ? c.secondaryContainer : c.primary);

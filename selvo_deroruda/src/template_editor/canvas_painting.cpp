@@ -242,7 +242,7 @@ struct Painter final {
         if (it.subtitle) {
             p.setFont(model.fonts().subtitle);
             p.setPen(s.placeholderText);
-            p.drawText(QRect(texts.x(), y, texts.width(), subtitleBox.height()), align | Qt::TextWordWrap, *it.subtitle);
+            drawWrappedText(p, QRect(texts.x(), y, texts.width(), subtitleBox.height()), align | Qt::TextWordWrap, *it.subtitle);
         }
         glyphButton(p, theme, it.aiButton, "auto_awesome", theme.colors.tertiary, 20, on(it, Part::sectionAi, s.hovered),
                     on(it, Part::sectionAi, s.pressed));

@@ -277,7 +277,7 @@ public:
         if (!g.subtitle.isEmpty()) {
             p->setFont(bodyFont(m_view));
             p->setPen(c.onSurfaceVariant);
-            p->drawText(at(g.subtitle), Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, remoteStr(*entry.subtitle));
+            drawWrappedText(*p, at(g.subtitle), Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, remoteStr(*entry.subtitle));
         }
         const QStringList chips = chipsOf(m_view, entry);
         p->setFont(bodyFont(m_view));
