@@ -12,6 +12,12 @@ namespace selvo {
 
 Realtime::Realtime(transmit::Transmit& hub) : m_hub(&hub) {}
 
+Realtime::~Realtime()
+{
+    m_alive.reset();
+    m_left.wake();  // the subscribes waiting for a channel to be left end
+}
+
 void Realtime::init()
 {
     m_hub->on(QStringLiteral("connected"), [] { qInfo().noquote() << "Connected to realtime"; });
@@ -72,10 +78,19 @@ std::shared_ptr<Subscription> Realtime::takeHold(const QString& channel)
 
 QCoro::Task<std::shared_ptr<Subscription>> Realtime::subscribe(QString channel)
 {
+    const std::weak_ptr<bool> self = m_alive;
+    // A channel being left is registered again once the hub has its
+    // unsubscribe: sent beside it, the subscribe could arrive first and be
+    // undone by it, or share the subscription that is going.
+    while (std::find(m_leaving.begin(), m_leaving.end(), channel) != m_leaving.end()) {
+        const std::shared_ptr<transmit::Clock> clock = m_hub->clock();
+        co_await m_left.sleep(*clock, std::chrono::milliseconds(100));
+        if (self.expired())
+            co_return std::shared_ptr<Subscription>();
+    }
     std::shared_ptr<Subscription> shared = takeHold(channel);
     if (shared)
         co_return shared;  // another owner holds the channel: share its subscription
-    const std::weak_ptr<bool> self = m_alive;
     if (find(channel)) {
         co_await unsubscribe(channel);
         if (self.expired())
@@ -106,10 +121,13 @@ QCoro::Task<> Realtime::unsubscribe(QString channel)
     if (!subscription)
         co_return;  // other owners still listen
     const std::weak_ptr<bool> self = m_alive;
+    m_leaving.push_back(channel);
     co_await subscription->del();
     if (self.expired())
         co_return;
     forget(channel, subscription);
+    m_leaving.erase(std::find(m_leaving.begin(), m_leaving.end(), channel));
+    m_left.wake();
     qInfo().noquote() << "Subscription deleted: " + channel;
 }
 

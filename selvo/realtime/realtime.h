@@ -21,6 +21,7 @@ namespace selvo {
 class Realtime final {
 public:
     explicit Realtime(transmit::Transmit& hub);
+    ~Realtime();
     Realtime(const Realtime&) = delete;
     Realtime& operator=(const Realtime&) = delete;
 
@@ -56,6 +57,9 @@ private:
     std::shared_ptr<Subscription> dropHold(const QString& channel);
 
     std::vector<Entry> m_registry;
+    // Channels whose unsubscribe is on its way; `m_left` rings as each ends.
+    std::vector<QString> m_leaving;
+    transmit::Alarm m_left;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);  // seen by suspended calls
 };
 

@@ -206,6 +206,35 @@ TEST_F(RealtimeTest, OwnersOfAChannelShareOneSubscriptionUntilTheLastLeaves)
     drive(realtime->unsubscribe("stores/s1"), *clock);
 }
 
+TEST_F(RealtimeTest, AChannelTakenAgainWhileItsUnsubscribeIsOnItsWayIsRegisteredAfterIt)
+{
+    // A screen left and opened again at once: the hub answers the unsubscribe
+    // late, and a subscribe sent beside it would be undone by it.
+    waitConnected();
+    const std::string uid = clientId.toStdString();
+    const auto first = drive(realtime->subscribe("stores/s1"), *clock);
+    testing::Answer late;
+    late.status = 204;
+    late.delay = 300ms;
+    server().script("POST", "/__transmit/unsubscribe", late, 1);
+    auto leaving = realtime->unsubscribe("stores/s1");
+    const auto second = drive(realtime->subscribe("stores/s1"), *clock);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->status(), SubscriptionStatus::deleted);
+    EXPECT_EQ(second->status(), SubscriptionStatus::created);
+    EXPECT_EQ(server().hubCalls(), (std::vector<testing::HubCall>{{"subscribe", uid, "stores/s1"},
+                                                                   {"unsubscribe", uid, "stores/s1"},
+                                                                   {"subscribe", uid, "stores/s1"}}));
+    EXPECT_EQ(server().channelsOf(uid), std::vector<std::string>{"stores/s1"});
+    EXPECT_EQ(realtime->holds("stores/s1"), 1);
+    std::vector<Json> handled;
+    auto remove = second->onMessage([&](const Json& p) { handled.push_back(p); });
+    server().broadcast("stores/s1", {{"event", "updated"}, {"data", {{"id", "s1"}}}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 5000));
+    drive(realtime->unsubscribe("stores/s1"), *clock);
+}
+
 TEST_F(RealtimeTest, ClosingTheHubEndsASubscribeStillWaitingForTheConnection)
 {
     bool done = false;
