@@ -60,10 +60,7 @@ const std::map<QString, QString> kGuardRedirects = {
 
 // Faults found by this test in screens other engineers are mending: the case
 // is skipped with its reason until the mend lands (then take it out).
-const std::map<QString, const char*> kKnownFaults = {
-    {QStringLiteral("/stores/s1/products/p1/report|ar"),
-     "the product report sometimes crashes when the program ends (reported to the lead)"},
-};
+const std::map<QString, const char*> kKnownFaults = {};
 
 std::optional<std::string> demoId(const QString& parameter)
 {
