@@ -63,6 +63,7 @@ T runTask(QCoro::Task<T>&& task)
 
 }  // namespace selvo::testing
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -102,6 +103,17 @@ inline void spinEventLoop(int ms)
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);
         loop.exec();
+    }
+}
+
+// Delivers what was posted and left for the event loop (queued calls, later
+// deletions), until nothing more is posted: what a teardown queued runs before
+// the program ends.
+inline void deliverPosted()
+{
+    for (int round = 0; round < 10 && QCoreApplication::instance(); ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::sendPostedEvents();
     }
 }
 

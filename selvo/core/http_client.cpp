@@ -1,5 +1,6 @@
 #include "selvo/core/http_client.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -7,6 +8,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <nlohmann/json.hpp>
+
+#include <utility>
+#include <vector>
 
 namespace selvo {
 
@@ -122,18 +126,48 @@ Json HttpException::body() const { return m_response ? m_response->json() : Json
 
 HttpClient::HttpClient(QString baseUrl, QObject* parent) : QObject(parent), m_baseUrl(std::move(baseUrl)) {}
 
+namespace {
+
+// Requests still in flight fail rather than wait for ever on a reply that
+// would go with the network manager: each is aborted and kept for its
+// request, which reads it and deletes it later.
+void abortInFlight(QNetworkAccessManager* network)
+{
+    for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
+        if (reply->isFinished())
+            continue;
+        reply->setParent(nullptr);
+        reply->abort();
+    }
+}
+
+// The network managers of clients that can outlive the application (the
+// SDK's own is a global) go before it does, their requests failed: their
+// thread would deliver to an application already gone, and what awaits
+// their replies would never end.
+std::vector<QPointer<QNetworkAccessManager>>& liveNetworks()
+{
+    static std::vector<QPointer<QNetworkAccessManager>> networks;
+    return networks;
+}
+bool networksDropRegistered = false;
+
+void dropNetworksBeforeTheApplication()
+{
+    networksDropRegistered = false;
+    for (const QPointer<QNetworkAccessManager>& network : std::exchange(liveNetworks(), {}))
+        if (network) {
+            abortInFlight(network);
+            delete network.data();
+        }
+}
+
+}  // namespace
+
 HttpClient::~HttpClient()
 {
-    // Requests still in flight fail rather than wait for ever on a reply that
-    // would go with the network manager: each is aborted and kept for its
-    // request, which reads it and deletes it later.
     if (m_network)
-        for (QNetworkReply* reply : m_network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
-            if (reply->isFinished())
-                continue;
-            reply->setParent(nullptr);
-            reply->abort();
-        }
+        abortInFlight(m_network);
 }
 
 void HttpClient::setBaseUrl(QString baseUrl) { m_baseUrl = std::move(baseUrl); }
@@ -158,6 +192,13 @@ QNetworkAccessManager* HttpClient::network()
     if (!m_network) {
         m_network = new QNetworkAccessManager(this);
         m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        connect(m_network, &QObject::destroyed, this, [this] { m_network = nullptr; });
+        if (QCoreApplication::instance()) {
+            std::erase_if(liveNetworks(), [](const QPointer<QNetworkAccessManager>& n) { return !n; });
+            liveNetworks().push_back(m_network);
+            if (!std::exchange(networksDropRegistered, true))
+                qAddPostRoutine(dropNetworksBeforeTheApplication);
+        }
     }
     return m_network;
 }

@@ -57,6 +57,9 @@ public:
     {
         application.reset();
         window.reset();
+        // What going queued runs now: the coroutines that awaited a route or a
+        // holder resume, see their owners gone and end.
+        selvo::testing::deliverPosted();
         setConsolePrinter({});
     }
 
