@@ -123,7 +123,7 @@ TEST_F(AiToolsAppTest, OneAgreementAtATimeAndEscapeDeclinesIt)
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(agree, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([] { return checkedGate() && checkedGate()->isConsented(); }));
-    EXPECT_EQ(openAgreements(), 0);
+    EXPECT_TRUE(waitUntil([] { return openAgreements() == 0; }));
     EXPECT_TRUE(preferences().getBool(kConsentKey).value_or(false));
 }
 

@@ -54,11 +54,12 @@ TEST_F(DeliveryMenusTest, ZimouDirectSendFailureIsReported)
     fillRow(menu, order);
     trigger(menu, "rowSendZimou");
     ASSERT_TRUE(waitFor([&] { return !requests("POST", "/stores/s1/integrations/zimou/send").empty(); }));
-    advance(500);
-    bool reported = false;
-    for (const QString& s : shownSnacks())
-        reported = reported || s.startsWith("Error: ");
-    EXPECT_TRUE(reported);
+    // The refusal is shown once its answer is back (the request is logged first).
+    EXPECT_TRUE(waitFor([&] {
+        advance(50);
+        const QStringList snacks = shownSnacks();
+        return std::any_of(snacks.begin(), snacks.end(), [](const QString& s) { return s.startsWith("Error: "); });
+    }));
 }
 
 TEST_F(DeliveryMenusTest, ProcolisCancelOnlyRemovesTheLink)

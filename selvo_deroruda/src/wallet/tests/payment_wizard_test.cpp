@@ -144,9 +144,10 @@ TEST_F(PaymentWizardTest, CardProviderRecordsTheDepositThenSendsAWholeNumberInvo
     sink = nullptr;
     ASSERT_TRUE(done) << (wizard ? wizard->errorText().value_or(QString()).toStdString() : std::string());
 
+    // The hub's subscribe calls of the signed-in session may come in between.
     std::vector<std::string> order;
     for (const auto& request : server().requests())
-        if (request.method == "POST")
+        if (request.method == "POST" && request.path.rfind("/__transmit/", 0) != 0)
             order.push_back(request.path);
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], "/api/v1/deposits/send");
