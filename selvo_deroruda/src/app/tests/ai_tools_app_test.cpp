@@ -117,12 +117,23 @@ TEST_F(AiToolsAppTest, OneAgreementAtATimeAndEscapeDeclinesIt)
         asked->dismiss();
         ASSERT_TRUE(waitUntil([] { return openAgreements() == 0; }));
     }
+    // The gate that asks now: a page of an earlier language may still slide
+    // out, its gate visible with an agreement already dismissed.
+    QPointer<AiConsentGate> gate;
     QPointer<Route> asked;
-    ASSERT_TRUE(waitUntil([&] { return checkedGate() && (asked = checkedGate()->dialog()); }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (AiConsentGate* candidate : window->findChildren<AiConsentGate*>())
+            if (candidate->isVisible() && candidate->dialog() && !candidate->dialog()->isCompleted()) {
+                gate = candidate;
+                asked = candidate->dialog();
+                return true;
+            }
+        return false;
+    }));
     auto* agree = asked->findChild<QPushButton*>(QStringLiteral("aiConsentAgree"));
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(agree, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([] { return checkedGate() && checkedGate()->isConsented(); }));
+    ASSERT_TRUE(waitUntil([&] { return gate && gate->isConsented(); }));
     EXPECT_TRUE(waitUntil([] { return openAgreements() == 0; }));
     EXPECT_TRUE(preferences().getBool(kConsentKey).value_or(false));
 }
