@@ -81,7 +81,10 @@ TEST_F(DeliveryMenusTest, ProcolisCancelOnlyRemovesTheLink)
     EXPECT_EQ(sent["metadata"]["history"][0]["code"], "order.detach:procolis");
     for (const auto& r : StoresTestEnv::server().requests())
         EXPECT_EQ(r.path.find("/integrations/"), std::string::npos) << r.path;
-    EXPECT_TRUE(shownSnacks().contains("Link cancelled successfully"));
+    EXPECT_TRUE(waitFor([&] {
+        advance(50);
+        return shownSnacks().contains("Link cancelled successfully");
+    }));
 }
 
 TEST_F(DeliveryMenusTest, EcotrackCancelKeepsTheLinkWhenTheCourierRefuses)
