@@ -166,10 +166,10 @@ private:
     QCoro::Task<> load()
     {
         QPointer<LandingPageTabs> guard(this);
-        const Store* store = storeOf(this);
-        if (!m_model || m_model->mode() != ProductEditorMode::update || !store)
+        // The editor's own store: the holder's current one can still be on its way when the editor first shows.
+        if (!m_model || m_model->mode() != ProductEditorMode::update || m_model->storeId().isEmpty())
             co_return;
-        const Json query = Json::object({{"store_id", store->id}, {"product_id", m_model->id()}});
+        const Json query = Json::object({{"store_id", m_model->storeId().toStdString()}, {"product_id", m_model->id()}});
         try {
             auto response = co_await sv.productLandingPages.list(std::nullopt, std::nullopt, query);
             if (!guard)

@@ -62,7 +62,8 @@ QUrl withoutFragment(QUrl url)
 class ChannelObject final : public QObject {
     Q_OBJECT
 public:
-    explicit ChannelObject(WebMonacoPage* page) : m_page(page) {}
+    // A child of the channel that publishes it: the channel does not own what it registers.
+    ChannelObject(WebMonacoPage* page, QObject* parent) : QObject(parent), m_page(page) {}
 public slots:
     void postMessage(const QString& text) { m_page->deliver(text); }
 
@@ -281,7 +282,7 @@ WebMonacoPage::WebMonacoPage() : m_parts(std::make_unique<Parts>())
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     p.channel = new QWebChannel(this);
-    p.channel->registerObject(QStringLiteral("VadChannel"), new ChannelObject(this));
+    p.channel->registerObject(QStringLiteral("VadChannel"), new ChannelObject(this, p.channel));
     p.page->setWebChannel(p.channel, QWebEngineScript::MainWorld);
     QWebEngineScript script;
     script.setName(QStringLiteral("vad-channel"));
