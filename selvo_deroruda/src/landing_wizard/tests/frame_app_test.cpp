@@ -202,8 +202,8 @@ TEST_F(AppFixture, TheProductEditorsNewPageEmbedsTheWizardAndTakesTheCreatedPage
         wizard = visible<ProductLandingPageWizardView>(QStringLiteral("productLandingPageWizard"));
         return wizard != nullptr;
     }));
-    pause(2300);
-    ASSERT_TRUE(wizard->state().selectedProduct);
+    // The editor's product is taken once the wizard has read it.
+    ASSERT_TRUE(waitUntil([&] { return wizard->state().selectedProduct.has_value(); }, 8000));
     EXPECT_EQ(wizard->state().selectedProduct->id, "p4900");
     EXPECT_EQ(wizard->state().name, QString::fromStdString(wizard->state().selectedProduct->name) + " Landing Page");
     EXPECT_EQ(wizard->bottomBar()->nextButton()->text(), QStringLiteral("Create"));

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/lor_report/lor_chart.h"
 #include "selvo_deroruda/src/lor_report/lor_panel.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,23 +86,14 @@ TEST_F(LorChartsTest, FailedRequestDrawsTheUnavailableLookAndStaysTappable)
 TEST_F(LorChartsTest, PanelShowsTheChartReportAtOnceThenReloadsOnce)
 {
     // The first read is held until the checks of the loading panel are done.
-    auto gate = std::make_shared<std::promise<void>>();
-    const std::shared_future<void> opened = gate->get_future().share();
-    const auto open = [gate, done = false]() mutable {
-        if (!std::exchange(done, true))
-            gate->set_value();
-    };
-    server().route("GET", kLp1Lor, [opened, first = std::make_shared<std::atomic<bool>>(true)](
+    selvo::testing::AnswerGate gate;
+    server().route("GET", kLp1Lor, [opened = gate.held(), first = std::make_shared<std::atomic<bool>>(true)](
                                        const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
         if (!first->exchange(false))
             return std::nullopt;
         opened.wait_for(std::chrono::seconds(60));
         return Answer{.status = 200, .body = R"({"lor":{"totalOrders":9,"data":[[9,0,0]]}})"};
     });
-    struct OpenOnExit {
-        std::function<void()> open;
-        ~OpenOnExit() { open(); }
-    } openOnExit{open};
     LorChart* chart = chartOf(embeddedReport());
     tap(chart);
     ASSERT_NE(body(), nullptr);
@@ -110,7 +102,7 @@ TEST_F(LorChartsTest, PanelShowsTheChartReportAtOnceThenReloadsOnce)
     EXPECT_TRUE(body()->isLoading());
     EXPECT_NE(find<QWidget>(QStringLiteral("lorPanelSpinner")), nullptr);
     body()->refresh();  // a second press while loading does nothing
-    openOnExit.open();
+    gate.open();
     ASSERT_TRUE(waitFor([&] { return !body()->isLoading(); }));
     EXPECT_EQ(body()->report()->totalOrders, 9);
     EXPECT_EQ(lorRequests(), 1u);

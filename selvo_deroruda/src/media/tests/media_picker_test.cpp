@@ -14,6 +14,7 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/logged_parts.h"
 
 #include <QLabel>
@@ -233,12 +234,13 @@ TEST_F(MediaPicker, ChosenFilesUploadOneByOneAndAFailureDoesNotStopTheRest)
 // a slow choosing run leaves that run's entry and the busy Upload button alone.
 TEST_F(MediaPicker, OneRunEndingLeavesAnotherRunsProgress)
 {
-    server->route("POST", "/services/files", [](const LoggedRequest& request) -> std::optional<Answer> {
+    // The slow upload is answered once the drop's run has ended and been checked.
+    selvo::testing::AnswerGate slowGate;
+    server->route("POST", "/services/files", [held = slowGate.held()](const LoggedRequest& request) -> std::optional<Answer> {
         if (selvo::testing::loggedPart(request.body, "file").fileName != "slow.png")
             return std::nullopt;
-        Answer slow = Answer::json(200, {{"name", "slow.png"}, {"path", "uploads/slow.png"}});
-        slow.delay = std::chrono::milliseconds(700);
-        return slow;
+        held.wait_for(std::chrono::seconds(60));
+        return Answer::json(200, {{"name", "slow.png"}, {"path", "uploads/slow.png"}});
     });
     chooser->answers.push_back(std::vector<ChosenFile>{{"slow.png", 10, smallPngBytes(), {}}});
     MediaPickerOptions options;
@@ -259,6 +261,7 @@ TEST_F(MediaPicker, OneRunEndingLeavesAnotherRunsProgress)
     ASSERT_EQ(session->uploadProgress().size(), 1u);
     EXPECT_EQ(session->uploadProgress().begin()->second.name, QStringLiteral("slow.png"));
     EXPECT_FALSE(find<QPushButton>("mediaPickerUpload")->isEnabled());
+    slowGate.open();
     ASSERT_TRUE(waitUntil([&] { return !session->isUploading(); }));
     EXPECT_EQ(names(session->uploadedFiles()), (QStringList{QString::fromStdString(session->uploadedFiles()[0].name),
                                                             "slow.png"}));

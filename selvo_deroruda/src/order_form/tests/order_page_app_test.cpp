@@ -92,6 +92,8 @@ CreateOrUpdateOrderForm* openForm(const QString& location)
     auto& router = *AppFixture::application->router();
     router.go(QStringLiteral("/stores"));
     waitUntil([&] { return router.location() == QLatin1String("/stores"); });
+    // A form the sign-in's refresh showed leaves once its transition ends: never take that one.
+    waitUntil([] { return AppFixture::window->findChildren<CreateOrUpdateOrderForm*>().isEmpty(); }, 8000);
     pause(400);
     router.go(location);
     CreateOrUpdateOrderForm* form = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <utility>
+
+namespace selvo::testing {
+
+// Holds a scripted answer in the server's thread until the test opens the
+// gate (or the gate goes): an answer that must still be on its way while the
+// test checks something, however slow the machine.
+//
+//   AnswerGate gate;
+//   server->route("GET", path, [held = gate.held()](const LoggedRequest&) -> std::optional<Answer> {
+//       held.wait_for(std::chrono::seconds(60));
+//       return answer;
+//   });
+//   ... checks while the answer is held ...
+//   gate.open();
+class AnswerGate final {
+public:
+    AnswerGate() : m_held(m_gate.get_future().share()) {}
+    ~AnswerGate() { open(); }
+    AnswerGate(const AnswerGate&) = delete;
+    AnswerGate& operator=(const AnswerGate&) = delete;
+
+    // What a route waits on; copies may outlive the gate.
+    [[nodiscard]] std::shared_future<void> held() const { return m_held; }
+
+    void open()
+    {
+        if (!std::exchange(m_opened, true))
+            m_gate.set_value();
+    }
+
+private:
+    std::promise<void> m_gate;
+    std::shared_future<void> m_held;
+    bool m_opened = false;
+};
+
+}  // namespace selvo::testing
