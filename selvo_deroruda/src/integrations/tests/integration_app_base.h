@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -166,6 +167,20 @@ inline void putStoreAndFollow(const ordered_json& store,
         }, 8000);
     }
     ASSERT_TRUE(settled);
+}
+
+// Waits until the stores holder has emitted nothing for `quietMs`: the hub's
+// echoes of the puts a set-up made can land after the refresh it awaited, and
+// each new state rebuilds what follows the holder.
+inline bool waitForQuietStores(int quietMs = 1000, int timeoutMs = 15000)
+{
+    QElapsedTimer still;
+    still.start();
+    const QMetaObject::Connection changes =
+        QObject::connect(&stores(), &ReraviriStoresBloc::stateChanged, [&still] { still.restart(); });
+    const bool quiet = waitUntil([&] { return still.elapsed() >= qint64(quietMs) * selvo::testing::kWaitScale; }, timeoutMs);
+    QObject::disconnect(changes);
+    return quiet;
 }
 
 inline bool sameIntegrations(const Store& current, const Store& expected)

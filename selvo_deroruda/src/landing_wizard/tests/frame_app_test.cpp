@@ -109,14 +109,25 @@ ProductLandingPageWizardView* openWizard()
     return wizard;
 }
 
-void typeCard(Type type)
+// Taps a control once it is shown (the cards enter one after another).
+void tapShown(const QString& name)
 {
-    tap(visible(QStringLiteral("wizardTypeCard_%1").arg(int(type))));
+    QWidget* widget = nullptr;
+    waitUntil([&] { return (widget = visible(name)) != nullptr; }, 8000);
+    tap(widget);
 }
 
+void typeCard(Type type)
+{
+    tapShown(QStringLiteral("wizardTypeCard_%1").arg(int(type)));
+}
+
+// Every press here moves on: wait for the next step, then for its slide.
 void pressNext(ProductLandingPageWizardView* wizard)
 {
+    const Step before = wizard->currentStepId();
     tap(wizard->bottomBar()->nextButton());
+    waitUntil([&] { return wizard->currentStepId() != before; }, 8000);
     pause(450);
 }
 
@@ -244,7 +255,7 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_config_product_") + language);
         pressNext(wizard);
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("apiTemplate_t6101")); }, 5000));
-        tap(visible(QStringLiteral("apiTemplate_t6101")));
+        tapShown(QStringLiteral("apiTemplate_t6101"));
         pause(1200);  // previews
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_server_templates_") + language);
 
@@ -290,7 +301,7 @@ ProductLandingPageWizardView* openImagePath(const QString& name)
     wizard->rebuild(true);
     pressNext(wizard);
     EXPECT_EQ(wizard->currentStepId(), Step::template_);
-    tap(visible(QStringLiteral("builtInTemplate_1")));
+    tapShown(QStringLiteral("builtInTemplate_1"));
     return wizard;
 }
 

@@ -128,7 +128,7 @@ TEST_F(BannerTest, PastedCodeIsCleanedAndAcceptedCodeHidesTheBanner)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].body, R"({"code":"9f2k1x"})");
     advance(400);
-    EXPECT_EQ(find<QLineEdit>(QStringLiteral("verifyEmailCode")), nullptr);
+    EXPECT_TRUE(waitFor([&] { return find<QLineEdit>(QStringLiteral("verifyEmailCode")) == nullptr; }));
 }
 
 TEST_F(BannerTest, Screenshots)

@@ -82,6 +82,8 @@ TEST_F(SheetsApp, LinkOpensTheAuthorizationPageThenRefreshShowsTheSettings)
             selvo::testing::saveScreenshot(win(), QStringLiteral("sheets_link_") + QLatin1String(language));
         }
     useLanguage("en");
+    // Every new state of the holder brings a fresh dialog: press Link once the set-up's echoes are in.
+    ASSERT_TRUE(waitForQuietStores());
     linkButton = waitShown<QAbstractButton>(QStringLiteral("googleSheetsLink"));
     server->clearLog();
     click(linkButton);
