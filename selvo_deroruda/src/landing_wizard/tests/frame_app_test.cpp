@@ -255,7 +255,7 @@ TEST_F(AppFixture, ScreenshotsOfTheFirstStepsInThreeLanguages)
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_config_product_") + language);
         pressNext(wizard);
         ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("apiTemplate_t6101")); }, 5000));
-        tapShown(QStringLiteral("apiTemplate_t6101"));
+        tap(visible(QStringLiteral("apiTemplate_t6101")));
         pause(1200);  // previews
         selvo::testing::saveScreenshot(window.get(), QStringLiteral("landing_wizard_server_templates_") + language);
 

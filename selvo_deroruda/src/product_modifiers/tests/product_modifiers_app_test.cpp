@@ -528,7 +528,7 @@ TEST_F(ProductModifiers, SectionButtonsEditThePromptOnTapAndRunOnLongPress)
     ASSERT_TRUE(body.contains("attachments"));
     EXPECT_EQ(body["attachments"].size(), 2u);  // the product's two images
     // The product already has a variant ("Couleur"): wait for the answer's.
-    EXPECT_TRUE(waitUntil([] { return model().values().variant && model().values().variant->name == "Size"; }))
+    ASSERT_TRUE(waitUntil([] { return model().values().variant && model().values().variant->name == "Size"; }))
         << (model().values().variant ? model().values().variant->name : std::string("no variant"));
     EXPECT_EQ(visible(QStringLiteral("enhancePromptDialog")), nullptr);
 }
