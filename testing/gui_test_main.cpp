@@ -1,3 +1,4 @@
+#include "testing/at_end.h"
 #include "testing/own_places.h"
 
 #include <gtest/gtest.h>
@@ -12,5 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    selvo::testing::runAtEnd();
+    return failed;
 }

@@ -1,3 +1,4 @@
+#include "testing/at_end.h"
 #include "testing/own_places.h"
 
 #include <gtest/gtest.h>
@@ -10,5 +11,7 @@ int main(int argc, char** argv)
     const auto places = selvo::testing::ownPlaces();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    selvo::testing::runAtEnd();
+    return failed;
 }

@@ -1,5 +1,7 @@
 #include "testing/stand_in/stand_in_server.h"
 
+#include "testing/at_end.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -210,6 +212,7 @@ Answer Answer::json(int status, const ordered_json& body) { return Answer{status
 struct StandInServer::Impl {
     httplib::Server server;
     std::thread thread;
+    int atEnd = 0;  // the program's stop of this server at its end
     int port = 0;
     std::string host = "127.0.0.1";
 
@@ -679,12 +682,14 @@ void StandInServer::start(int port, const std::string& host)
     m_impl->thread = std::thread([this] { m_impl->server.listen_after_bind(); });
     while (!m_impl->server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_impl->atEnd = atEnd([this] { stop(); });
 }
 
 void StandInServer::stop()
 {
     if (!m_impl->thread.joinable())
         return;
+    cancelAtEnd(m_impl->atEnd);
     {
         std::lock_guard lock(m_impl->mutex);
         m_impl->stopping = true;

@@ -1,0 +1,57 @@
+#pragma once
+
+// Work a test program does once its tests have ended, before its statics are
+// destroyed: the test mains call runAtEnd() after RUN_ALL_TESTS. The stand-in
+// servers stop there, so no server thread answers a call with a static that
+// static destruction has already taken (their routes' patterns).
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace selvo::testing {
+
+namespace at_end_detail {
+struct Registry {
+    std::mutex mutex;
+    std::map<int, std::function<void()>> work;
+    int next = 0;
+};
+// Never destroyed: it is used until the program's very end.
+inline Registry& registry()
+{
+    static auto* registry = new Registry;
+    return *registry;
+}
+}  // namespace at_end_detail
+
+// Registers `work`; the id takes it back with cancelAtEnd.
+inline int atEnd(std::function<void()> work)
+{
+    auto& r = at_end_detail::registry();
+    std::lock_guard lock(r.mutex);
+    r.work.emplace(++r.next, std::move(work));
+    return r.next;
+}
+
+inline void cancelAtEnd(int id)
+{
+    auto& r = at_end_detail::registry();
+    std::lock_guard lock(r.mutex);
+    r.work.erase(id);
+}
+
+inline void runAtEnd()
+{
+    auto& r = at_end_detail::registry();
+    std::map<int, std::function<void()>> work;
+    {
+        std::lock_guard lock(r.mutex);
+        work.swap(r.work);
+    }
+    for (auto& [id, run] : work)
+        run();
+}
+
+}  // namespace selvo::testing
