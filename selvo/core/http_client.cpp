@@ -131,14 +131,17 @@ namespace {
 // Requests still in flight fail rather than wait for ever on a reply that
 // would go with the network manager: each is aborted and kept for its
 // request, which reads it and deletes it later.
-void abortInFlight(QNetworkAccessManager* network)
+std::vector<QPointer<QNetworkReply>> abortInFlight(QNetworkAccessManager* network)
 {
+    std::vector<QPointer<QNetworkReply>> aborted;
     for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
         if (reply->isFinished())
             continue;
         reply->setParent(nullptr);
         reply->abort();
+        aborted.emplace_back(reply);
     }
+    return aborted;
 }
 
 // The network managers of clients that can outlive the application (the
@@ -157,7 +160,15 @@ void dropNetworksBeforeTheApplication()
     networksDropRegistered = false;
     for (const QPointer<QNetworkAccessManager>& network : std::exchange(liveNetworks(), {}))
         if (network) {
-            abortInFlight(network);
+            // A request resumes from a call queued on its reply, and no event
+            // loop runs any more: deliver it here, so the request and what
+            // awaits it end, then the reply it let go.
+            for (const QPointer<QNetworkReply>& reply : abortInFlight(network)) {
+                if (reply)
+                    QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+                if (reply)
+                    QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
+            }
             delete network.data();
         }
 }
