@@ -758,6 +758,12 @@ void StandInServer::script(const std::string& method, const std::string& path, A
     m_impl->scripts.push_back({method, path, std::move(answer), times});
 }
 
+void StandInServer::clearScripts()
+{
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->scripts.clear();
+}
+
 void StandInServer::route(const std::string& method, const std::string& pathPattern, Handler handler)
 {
     std::lock_guard lock(m_impl->mutex);

@@ -82,6 +82,8 @@ public:
     // Answers method + path (below /api/v1, without query, e.g. "/orders/o1") with
     // the given answer, `times` times (-1: until reset).
     void script(const std::string& method, const std::string& path, Answer answer, int times = -1);
+    // Drops every scripted answer (a test's set-up: none of an earlier test's reaches it).
+    void clearScripts();
     // A handler for a method and a path pattern (ECMAScript regex over the decoded
     // path below /api/v1); returning nothing passes to the next handler.
     using Handler = std::function<std::optional<Answer>(const LoggedRequest&)>;

@@ -166,7 +166,13 @@ inline void putStoreAndFollow(const ordered_json& store,
             return *pending == 0 && current && current->id == expected.id && matches(*current, expected);
         }, 8000);
     }
-    ASSERT_TRUE(settled);
+    const auto& current = stores().state().store;
+    const auto configsOf = [](const Store& store) { return store.configs ? store.configs->toJson().dump() : "none"; };
+    ASSERT_TRUE(settled) << "refreshes not landed: " << *pending << "; current store: "
+                         << (current ? current->id : "none") << "\nintegrations: "
+                         << (current ? current->integrations.toJson().dump() : "") << "\nexpected:     "
+                         << expected.integrations.toJson().dump() << "\nconfigs: "
+                         << (current ? configsOf(*current) : "") << "\nexpected: " << configsOf(expected);
 }
 
 // Waits until the stores holder has emitted nothing for `quietMs`: the hub's
@@ -189,7 +195,8 @@ inline bool sameIntegrations(const Store& current, const Store& expected)
 }
 
 // s1 as it was when the suite started, put back before and after each test
-// (by `restoreStore`), with the log recorded.
+// (by `restoreStore`), no scripted answer of an earlier test left, and the log
+// recorded.
 class IntegrationAppBase : public AppFixture {
 protected:
     static void SetUpTestSuite()
@@ -213,6 +220,7 @@ protected:
     {
         useLanguage("en");
         win()->resize(1280, 860);
+        server->clearScripts();
         restoreStore();
         server->clearLog();
         logLines().clear();

@@ -127,8 +127,12 @@ TEST_F(BannerTest, PastedCodeIsCleanedAndAcceptedCodeHidesTheBanner)
     const auto sent = server().requests("POST", "/users/auth/verify-email/confirm");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].body, R"({"code":"9f2k1x"})");
-    advance(400);
-    EXPECT_TRUE(waitFor([&] { return find<QLineEdit>(QStringLiteral("verifyEmailCode")) == nullptr; }));
+    // The panel is dismissed once the confirm's answer has resumed it, which can
+    // come after a first move of the clock: the clock moves while waiting.
+    EXPECT_TRUE(waitFor([&] {
+        advance(100);
+        return find<QLineEdit>(QStringLiteral("verifyEmailCode")) == nullptr;
+    }));
 }
 
 TEST_F(BannerTest, Screenshots)

@@ -178,7 +178,7 @@ TEST_F(CarriersApp, ProcolisCopyMakesAPublishedDefaultPriceOrTheDefaultTable)
     ordered_json rows = ordered_json::array();
     for (int i = 0; i < 58; ++i)
         rows.push_back({400 + i, i == 3 ? ordered_json() : ordered_json(600 + i)});
-    server->script("GET", "/stores/s1/integrations/procolis/fees", Answer::json(200, rows));
+    server->script("GET", "/stores/s1/integrations/procolis/fees", Answer::json(200, rows), 2);
     pressOnCard(QStringLiteral("procolis"), QStringLiteral("CopyRates"));
     FormDialog* form = dialog(QStringLiteral("copyRatesDialog"));
     ASSERT_TRUE(form);
@@ -393,8 +393,11 @@ TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
     click(waitShown(QStringLiteral("zimouTest")));
     EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500")));
     dismissRoutes();
+    // The Zimou test's failure reads the same as the save's: only the save's may be seen.
+    clearSnackBars();
     pressOnCard(QStringLiteral("ecomanager"), QStringLiteral("Settings"));
     dialog(QStringLiteral("ecomanagerDialog"))->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }));
     EXPECT_TRUE(snackShows(QString::fromUtf8("فشل الاتصال: HTTP 500: Internal failure")));
     QStringList seen = logLines();
     seen << snackTexts() << console();
