@@ -127,7 +127,12 @@ public:
     ImageStudioState& openFollowing()
     {
         open();
-        EXPECT_TRUE(waitFor([] { return hubSaw("subscribe"); }));
+        // Followed once this side has the hub's answer: the screen's handler is
+        // attached then, and a record the hub sends before would find none.
+        EXPECT_TRUE(waitFor([] {
+            const auto subscription = sv.realtime->find(kChannel);
+            return hubSaw("subscribe") && subscription && subscription->status() == SubscriptionStatus::created;
+        }));
         return *state;
     }
     static bool hubSaw(const std::string& action)
