@@ -131,17 +131,14 @@ namespace {
 // Requests still in flight fail rather than wait for ever on a reply that
 // would go with the network manager: each is aborted and kept for its
 // request, which reads it and deletes it later.
-std::vector<QPointer<QNetworkReply>> abortInFlight(QNetworkAccessManager* network)
+void abortInFlight(QNetworkAccessManager* network)
 {
-    std::vector<QPointer<QNetworkReply>> aborted;
     for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
         if (reply->isFinished())
             continue;
         reply->setParent(nullptr);
         reply->abort();
-        aborted.emplace_back(reply);
     }
-    return aborted;
 }
 
 // The network managers of clients that can outlive the application (the
@@ -160,14 +157,31 @@ void dropNetworksBeforeTheApplication()
     networksDropRegistered = false;
     for (const QPointer<QNetworkAccessManager>& network : std::exchange(liveNetworks(), {}))
         if (network) {
-            // A request resumes from a call queued on its reply, and no event
-            // loop runs any more: deliver it here, so the request and what
-            // awaits it end, then the reply it let go.
-            for (const QPointer<QNetworkReply>& reply : abortInFlight(network)) {
-                if (reply)
-                    QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
-                if (reply)
-                    QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
+            // A request resumes from a call queued on its reply (aborted now,
+            // or finished before its resumption ran), and no event loop runs
+            // any more: deliver it here, so the request and what awaits it
+            // end, then the reply's deletion it asked for. What resumes may
+            // send again (the hub registers its next channel): those go the
+            // same way, a bounded number of rounds.
+            const auto repliesOf = [](QNetworkAccessManager* manager) {
+                return manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+            };
+            QList<QNetworkReply*> before = repliesOf(network);
+            for (int round = 0; !before.isEmpty() && round < 50; ++round) {
+                const std::vector<QPointer<QNetworkReply>> replies(before.begin(), before.end());
+                abortInFlight(network);
+                for (const QPointer<QNetworkReply>& reply : replies) {
+                    if (reply)
+                        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+                    if (reply)
+                        QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
+                }
+                if (!network)
+                    break;
+                QList<QNetworkReply*> after = repliesOf(network);
+                if (after == before)
+                    break;  // nothing ended and nothing new: what is left is nobody's to read
+                before = std::move(after);
             }
             delete network.data();
         }
