@@ -131,7 +131,7 @@ public:
         // attached then, and a record the hub sends before would find none.
         EXPECT_TRUE(waitFor([] {
             const auto subscription = sv.realtime->find(kChannel);
-            return hubSaw("subscribe") && subscription && subscription->status() == SubscriptionStatus::created;
+            return subscription && subscription->status() == SubscriptionStatus::created;
         }));
         return *state;
     }

@@ -152,6 +152,11 @@ public:
             waitFor([&] { return idle(); });
         }
     }
+    // Idle says the last read was answered, not that its answer has been applied.
+    bool reaches(GenerationState wanted)
+    {
+        return waitFor([&] { return state().generationState == wanted; });
+    }
     [[nodiscard]] QString shown(const char* name) const
     {
         auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
@@ -456,7 +461,7 @@ TEST_F(LandingWizardAiTest, AJobIsStartedPolledAndItsPageOpened)
     EXPECT_EQ(statusJobIds().size(), 1u);
     tick();
     EXPECT_EQ(statusJobIds().size(), 2u);
-    ASSERT_TRUE(waitFor([&] { return state().generationState == GenerationState::completed; }));
+    ASSERT_TRUE(reaches(GenerationState::completed));
     EXPECT_EQ(state().aiLandingPageId, QStringLiteral("lp-ai-alj6500"));
     EXPECT_EQ(state().aiStoreId, QStringLiteral("s1"));
     EXPECT_EQ(shown("aiGenerateHint"), QStringLiteral("Open editor"));
@@ -475,7 +480,7 @@ TEST_F(LandingWizardAiTest, AHostedWizardHandsThePageOverAndStillOpensTheEditor)
     wizard->hasHost = true;
     startJob();
     tick();
-    ASSERT_TRUE(waitFor([&] { return state().generationState == GenerationState::completed; }));
+    ASSERT_TRUE(reaches(GenerationState::completed));
     run->openGeneratedPage();
     ASSERT_TRUE(waitFor([&] { return !wizard->pushedEditors.empty(); }));
     ASSERT_EQ(wizard->handedOver.size(), 1u);
@@ -525,7 +530,7 @@ TEST_F(LandingWizardAiTest, AFailedJobShowsItsErrorAndStopsPolling)
     startJob();
     showStep(buildAiGenerateStep);
     tick();
-    EXPECT_TRUE(waitFor([&] { return state().generationState == GenerationState::failed; }));
+    EXPECT_TRUE(reaches(GenerationState::failed));
     EXPECT_EQ(shown("aiGenerateError"), QStringLiteral("No credit left"));
     tick(3);
     EXPECT_EQ(statusJobIds().size(), 2u);
@@ -563,8 +568,7 @@ TEST_F(LandingWizardAiTest, RetryPollsOnlyTheNewJobAndALateOldAnswerChangesNothi
     for (std::size_t i = oldReads; i < ids.size(); ++i)
         EXPECT_EQ(ids[i], "alj6501");
     tick();
-    // Idle says the read was answered, not that its answer has been applied.
-    EXPECT_TRUE(waitFor([&] { return state().generationState == GenerationState::completed; }));
+    EXPECT_TRUE(reaches(GenerationState::completed));
     EXPECT_EQ(state().aiLandingPageId, QStringLiteral("lp-ai-alj6501"));
 }
 
@@ -572,7 +576,7 @@ TEST_F(LandingWizardAiTest, AFinishedPageThatCannotBeFetchedOffersARetry)
 {
     startJob();
     tick();
-    ASSERT_TRUE(waitFor([&] { return state().generationState == GenerationState::completed; }));
+    ASSERT_TRUE(reaches(GenerationState::completed));
     showStep(buildAiGenerateStep);
     server().script("GET", "/product_landing_pages/lp-ai-alj6500",
                     selvo::testing::Answer::json(500, {{"message", "boom"}}), 1);
