@@ -56,11 +56,7 @@ TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate
     const auto result = runTask(service.send(order, ecotrackRequest()));
     EXPECT_EQ(result.tracking, "ECO1");
 
-    // The realtime hub of an earlier test may reconnect meanwhile: its calls are not the send's.
-    std::vector<LoggedRequest> requests;
-    for (const auto& r : sharedServer().requests())
-        if (!r.path.starts_with("/__transmit/"))
-            requests.push_back(r);
+    const auto requests = DeliveryTestEnv::calls();
     std::vector<std::string> calls;
     for (const auto& r : requests)
         calls.push_back(r.method + " " + r.path);
@@ -88,7 +84,7 @@ TEST(CourierServicesTest, EcotrackSendPostsTwentyKeysScoresAndRecordsInOneUpdate
     } catch (const DeliveryStateError& e) {
         EXPECT_STREQ(e.what(), "Order o3 is already sent to Ecotrack (tracking: E3)");
     }
-    EXPECT_TRUE(sharedServer().requests().empty());
+    EXPECT_TRUE(DeliveryTestEnv::calls().empty());
 }
 
 TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSuccess)
@@ -97,7 +93,7 @@ TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSucce
     const Order eco = DeliveryTestEnv::seedOrder(
         "o1", {{"metadata", {{"delivery", {{"service", "ecotrack"}, {"payload", {{"tracking", "E1"}}}}}}}});
     runTask(EcotrackDeliveryService({}, sv.client, "s1").detach(eco));
-    const auto calls = sharedServer().requests();
+    const auto calls = DeliveryTestEnv::calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].method + " " + calls[0].path, "DELETE /api/v1/stores/s1/integrations/ecotrack/orders/E1");
     EXPECT_EQ(calls[1].method + " " + calls[1].path, "PUT /api/v1/orders/o1");
@@ -128,7 +124,7 @@ TEST(CourierServicesTest, DetachCancelsAtTheCourierFirstAndUnlinksOnlyAfterSucce
     sharedServer().clearLog();
     EXPECT_THROW(runTask(ZrexpressDeliveryService({}, sv.client, "s1").detach(unlinked)), DeliveryStateError);
     EXPECT_THROW(runTask(MaystroDeliveryService({}, sv.client, "s1").detach(unlinked)), DeliveryStateError);
-    EXPECT_TRUE(sharedServer().requests().empty());
+    EXPECT_TRUE(DeliveryTestEnv::calls().empty());
 }
 
 TEST(CourierServicesTest, ABatchRefusedWholeIsTheCouriersRefusalAndAFailedOneLeavesItsOrdersUnknown)

@@ -91,6 +91,15 @@ Order DeliveryTestEnv::serverOrder(const std::string& id)
     return parseModel<Order>(sharedServer().find("orders", id).value().dump());
 }
 
+std::vector<LoggedRequest> DeliveryTestEnv::calls()
+{
+    std::vector<LoggedRequest> calls;
+    for (auto& r : sharedServer().requests())
+        if (!r.path.starts_with("/__transmit/"))
+            calls.push_back(std::move(r));
+    return calls;
+}
+
 std::vector<std::string> DeliveryTestEnv::logLines()
 {
     std::lock_guard lock(g_logMutex);

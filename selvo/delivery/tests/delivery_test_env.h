@@ -2,6 +2,7 @@
 
 #include "selvo/delivery/handover_journal.h"
 #include "selvo/orders/order.h"
+#include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,9 @@ struct DeliveryTestEnv {
     // Puts an order of store s1 on the server and answers it as read back.
     static Order seedOrder(const std::string& id, const nlohmann::ordered_json& changes = {});
     static Order serverOrder(const std::string& id);
+    // What the shared server was asked, without the realtime hub's calls: the hub of
+    // an earlier test may reconnect at any time, and those calls are no courier's.
+    static std::vector<LoggedRequest> calls();
     static std::vector<std::string> logLines();
     static void clearLog();
 };

@@ -303,5 +303,5 @@ TEST(HandoverGuardTest, ARefusalClearsTheJournalAndAResendPostsAgain)
     } catch (const DeliveryStateError& e) {
         EXPECT_STREQ(e.what(), "Order o1 is already sent to Yalidine (tracking: yal-1)");
     }
-    EXPECT_TRUE(sharedServer().requests().empty());
+    EXPECT_TRUE(DeliveryTestEnv::calls().empty());
 }
