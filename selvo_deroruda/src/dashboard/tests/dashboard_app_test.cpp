@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,20 +84,44 @@ MerchantStoresDashboardView* frameOf(const QString& storeId)
     return frame && frame->storeId() == storeId ? frame : nullptr;
 }
 
-// Goes to a store page in a new frame (by way of the stores home).
+// Goes to a store page in a new frame (by way of the stores home), once the
+// old frame has gone: while it slides out it still answers the stores' state,
+// and a frame of the same store would open a second wizard.
 MerchantStoresDashboardView* openStore(const QString& location, const QString& storeId,
                                        const QString& via = QStringLiteral("/stores"))
 {
     auto& router = *AppFixture::application->router();
-    if (router.currentFrame()) {
+    if (QPointer<QWidget> old = router.currentFrame()) {
         router.go(via);
         waitUntil([&] { return router.location() == via; });
-        pause(400);  // the old frame goes once the page transition ends
+        if (!waitUntil([&] { return old.isNull(); })) {
+            ADD_FAILURE() << "the frame before did not go";
+            return nullptr;
+        }
     }
     router.go(location);
     MerchantStoresDashboardView* frame = nullptr;
     waitUntil([&] { return (frame = frameOf(storeId)) != nullptr; }, 5000);
     return frame;
+}
+
+// The frame has its store found, so it has decided whether to open the wizard.
+bool storeFoundIn(const MerchantStoresDashboardView* frame)
+{
+    return frame && waitUntil([&] {
+        const auto& state = storesBloc().state();
+        return state.status == ReraviriStoresStatus::found && state.store
+            && QString::fromStdString(state.store->id) == frame->storeId();
+    });
+}
+
+// A shown button of this wizard: a wizard closing meanwhile still shows its own.
+QPushButton* buttonOf(const QWidget* wizard, const char* name)
+{
+    for (auto* button : wizard->findChildren<QPushButton*>(QString::fromLatin1(name)))
+        if (button->isVisible())
+            return button;
+    return nullptr;
 }
 
 template <typename T>
@@ -202,7 +227,7 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
     EXPECT_EQ(view->currentStep(), OnboardingStep::branding);
     EXPECT_EQ(view->counterText(), "1/7");
-    EXPECT_EQ(visible<QPushButton>("onboardingBack"), nullptr);
+    EXPECT_EQ(buttonOf(view, "onboardingBack"), nullptr);
     EXPECT_EQ(frame->onboardingRoute()->options().barrierDismissible, false);
 
     // Branding: removing sends the null logo; the panel's original URL again sends nothing.
@@ -220,7 +245,7 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
 
     // Through the steps; the delivery step lists the eight cards in order.
     for (int step = 2; step <= 6; ++step) {
-        click(visible<QPushButton>("onboardingNext"));
+        click(buttonOf(view, "onboardingNext"));
         ASSERT_TRUE(waitUntil([&] { return view->counterText() == QString("%1/7").arg(step); }));
     }
     EXPECT_EQ(view->currentStep(), OnboardingStep::deliveryService);
@@ -239,7 +264,7 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
     s1["metadata"]["templateData"] = {{"pages", ordered_json::array({"home"})}};
     server->put("stores", s1);
     server->clearLog();
-    click(visible<QPushButton>("onboardingDone"));
+    click(buttonOf(view, "onboardingDone"));
     ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 1; }));
     // Read again before writing (a realtime refresh may add later reads).
     const auto log = server->requests();
@@ -261,8 +286,7 @@ TEST_F(AppFixture, DashboardOnboardingOfTheOwner)
         const Store* s1 = storesBloc().state().storeById("s1");
         return s1 && hasOnboardingMark(s1->metadata, kOnboardingPassed);
     }, 5000));
-    ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
-    pause(600);
+    ASSERT_TRUE(storeFoundIn(openStore("/stores/s1", "s1")));
     EXPECT_EQ(wizard(), nullptr);
 }
 
@@ -278,7 +302,7 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     // Skip closes the panel even when the write fails, and shows nothing.
     server->clearLog();
     server->script("PUT", "/stores/s1", selvo::testing::Answer::json(500, {{"message", "down"}}), 1);
-    click(visible<QPushButton>("onboardingSkip"));
+    click(buttonOf(view, "onboardingSkip"));
     ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
     ASSERT_TRUE(waitUntil([] { return putsOf("s1").size() == 1; }));  // the write reads the store first
     EXPECT_EQ(putsOf("s1")[0].json()["metadata"],
@@ -287,7 +311,7 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     // A working skip writes the mark.
     ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
     ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
-    click(visible<QPushButton>("onboardingSkip"));
+    click(buttonOf(view, "onboardingSkip"));
     ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
     EXPECT_TRUE(waitUntil([] { return storeRecord("s1")["metadata"].value("onboardingSkipped", false); }));
 
@@ -301,8 +325,7 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     EXPECT_TRUE(waitUntil([] { return storeRecord("s1")["metadata"].value("onboardingSkipped", false); }));
 
     // A member never gets it (s2: u1 is an editor there, no marks).
-    ASSERT_NE(openStore("/stores/s2", "s2"), nullptr);
-    pause(800);
+    ASSERT_TRUE(storeFoundIn(openStore("/stores/s2", "s2")));
     EXPECT_EQ(wizard(), nullptr);
 
     // Switches from the feature seam: branding and country off open on the language step at 1/5.
@@ -314,7 +337,7 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }));
     EXPECT_EQ(view->currentStep(), OnboardingStep::language);
     EXPECT_EQ(view->counterText(), "1/5");
-    click(visible<QPushButton>("onboardingNext"));
+    click(buttonOf(view, "onboardingNext"));
     EXPECT_EQ(view->currentStep(), OnboardingStep::currency);
     route->dismiss();
     pause(300);
@@ -595,7 +618,7 @@ TEST_F(AppFixture, DashboardRedirectsAndErrors)
     resizeTo(1280);
     application->router()->go("/stores/s5/settings");
     ASSERT_TRUE(landsOn("/stores/s5/orders", 8000));
-    pause(500);
+    ASSERT_TRUE(storeFoundIn(frameOf("s5")));
     EXPECT_EQ(wizard(), nullptr);
     // Someone who is neither owner nor member leaves the store.
     application->router()->go("/stores/s3");
