@@ -142,18 +142,20 @@ QString unreadProductName(const Json& item, std::size_t index)
 {
     constexpr qsizetype kNameLimit = 80;
     if (item.isObject()) {
-        for (const char* key : {"name", "title"}) {
+        // The first of these that is not blank names it; an id may be a number.
+        const struct {
+            const char* key;
+            bool number;
+        } names[] = {{"name", false}, {"title", false}, {"id", true}, {"_id", true}};
+        for (const auto& [key, number] : names) {
             const Json value = item[key];
-            if (value.isString()) {
-                const std::string text = QString::fromStdString(value->get<std::string>()).trimmed().toStdString();
-                if (!text.empty())
-                    return QString::fromStdString(cutUtf16(text, kNameLimit));
-            }
-        }
-        for (const char* key : {"id", "_id"}) {
-            const Json id = item[key];
-            if (id.isString() || id->is_number())
-                return QString::fromStdString(cutUtf16(id.isString() ? id->get<std::string>() : id.dump(), kNameLimit));
+            std::string text;
+            if (value.isString())
+                text = QString::fromStdString(value->get<std::string>()).trimmed().toStdString();
+            else if (number && value->is_number())
+                text = value.dump();
+            if (!text.empty())
+                return QString::fromStdString(cutUtf16(text, kNameLimit));
         }
     }
     return QStringLiteral("#") + QString::number(index + 1);

@@ -464,6 +464,7 @@ TEST(ImportCore, ACatalogueKeepsWhatReadsAndNamesWhatDoesNot)
         {"_id": "c", "name": 5, "title": "By title", "price": []},
         {"_id": 42, "name": " ", "quantity": "x"},
         "not a product",
+        {"_id": " ", "id": "", "name": "", "price": []},
         {"_id": "d", "name": "Second"}
     ])");
     std::vector<Json> items;
@@ -473,7 +474,7 @@ TEST(ImportCore, ACatalogueKeepsWhatReadsAndNamesWhatDoesNot)
     ASSERT_EQ(read.products.size(), 2u);
     EXPECT_EQ(read.products[0].name, "First");
     EXPECT_EQ(read.products[1].name, "Second");
-    EXPECT_EQ(read.skipped, (QStringList{"Named", "By title", "42", "#5"}));
+    EXPECT_EQ(read.skipped, (QStringList{"Named", "By title", "42", "#5", "#6"}));
     // A name too long for a message is cut.
     EXPECT_EQ(unreadProductName(Json::parse(R"({"name": ")" + std::string(300, 'n') + R"("})"), 0).size(), 80);
 }
