@@ -128,17 +128,42 @@ HttpClient::HttpClient(QString baseUrl, QObject* parent) : QObject(parent), m_ba
 
 namespace {
 
+// Set on a reply while its request waits for it.
+constexpr const char* kAwaited = "selvoAwaited";
+
+// Replies kept past their network manager for the requests that still wait
+// for them; delivered at the application's end if no event loop runs again.
+std::vector<QPointer<QNetworkReply>>& keptReplies()
+{
+    static std::vector<QPointer<QNetworkReply>> replies;
+    return replies;
+}
+
 // Requests still in flight fail rather than wait for ever on a reply that
 // would go with the network manager: each is aborted and kept for its
-// request, which reads it and deletes it later.
+// request, which reads it and deletes it later. A reply that finished but
+// whose request has not resumed yet is kept too: the resumption is a call
+// queued on the reply, lost if the reply goes with the manager.
 void abortInFlight(QNetworkAccessManager* network)
 {
+    std::erase_if(keptReplies(), [](const QPointer<QNetworkReply>& reply) { return !reply; });
     for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
-        if (reply->isFinished())
+        if (!reply->property(kAwaited).toBool())
             continue;
         reply->setParent(nullptr);
-        reply->abort();
+        keptReplies().push_back(reply);
+        if (!reply->isFinished())
+            reply->abort();
     }
+}
+
+// Delivers the resumption queued on a reply, then the deletion it asked for.
+void deliverTo(const QPointer<QNetworkReply>& reply)
+{
+    if (reply)
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    if (reply)
+        QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
 }
 
 // The network managers of clients that can outlive the application (the
@@ -155,6 +180,9 @@ bool networksDropRegistered = false;
 void dropNetworksBeforeTheApplication()
 {
     networksDropRegistered = false;
+    // Kept from clients gone before; what resumes may send on the networks below.
+    for (const QPointer<QNetworkReply>& reply : std::exchange(keptReplies(), {}))
+        deliverTo(reply);
     for (const QPointer<QNetworkAccessManager>& network : std::exchange(liveNetworks(), {}))
         if (network) {
             // A request resumes from a call queued on its reply (aborted now,
@@ -170,12 +198,8 @@ void dropNetworksBeforeTheApplication()
             for (int round = 0; !before.isEmpty() && round < 50; ++round) {
                 const std::vector<QPointer<QNetworkReply>> replies(before.begin(), before.end());
                 abortInFlight(network);
-                for (const QPointer<QNetworkReply>& reply : replies) {
-                    if (reply)
-                        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
-                    if (reply)
-                        QCoreApplication::sendPostedEvents(reply, QEvent::DeferredDelete);
-                }
+                for (const QPointer<QNetworkReply>& reply : replies)
+                    deliverTo(reply);
                 if (!network)
                     break;
                 QList<QNetworkReply*> after = repliesOf(network);
@@ -308,8 +332,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         });
     }
 
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        reply->setProperty(kAwaited, true);
         co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+        reply->setProperty(kAwaited, QVariant());
+    }
     disconnect(cancelConnection);
     timer.reset();
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QEventLoop>
+#include <QNetworkAccessManager>
 #include <QTest>
 #include <QTimer>
 
@@ -125,6 +127,30 @@ TEST_F(HttpClientTest, DestroyingTheClientFailsTheRequestsInFlight)
     doomed.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return failure.has_value(); }, 2000));
     EXPECT_EQ(failure, HttpException::Kind::Transport);
+}
+
+TEST_F(HttpClientTest, AnAnswerThatCameBeforeTheClientWentStillReachesItsRequest)
+{
+    auto doomed = std::make_unique<HttpClient>(QString::fromStdString(sharedServer().apiBase()));
+    std::optional<int> status;
+    auto request = [](HttpClient& http, std::optional<int>& out) -> QCoro::Task<> {
+        try {
+            out = (co_await http.get("/things")).statusCode;
+        } catch (const HttpException&) {
+            out = -1;
+        }
+    };
+    // The request resumes from a call queued on its reply: the client goes
+    // once the reply has finished, before that call has run.
+    QEventLoop untilFinished;
+    QObject::connect(doomed->network(), &QNetworkAccessManager::finished, &untilFinished, &QEventLoop::quit);
+    QTimer::singleShot(5000, &untilFinished, &QEventLoop::quit);
+    auto running = request(*doomed, status);
+    untilFinished.exec();
+    ASSERT_FALSE(status.has_value());
+    doomed.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status.has_value(); }, 2000));
+    EXPECT_EQ(status, 200);
 }
 
 TEST_F(HttpClientTest, MultipartBodyReportsSendProgress)
