@@ -185,27 +185,18 @@ void dropNetworksBeforeTheApplication()
         deliverTo(reply);
     for (const QPointer<QNetworkAccessManager>& network : std::exchange(liveNetworks(), {}))
         if (network) {
-            // A request resumes from a call queued on its reply (aborted now,
-            // or finished before its resumption ran), and no event loop runs
-            // any more: deliver it here, so the request and what awaits it
-            // end, then the reply's deletion it asked for. What resumes may
-            // send again (the hub registers its next channel): those go the
-            // same way, a bounded number of rounds.
-            const auto repliesOf = [](QNetworkAccessManager* manager) {
-                return manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
-            };
-            QList<QNetworkReply*> before = repliesOf(network);
-            for (int round = 0; !before.isEmpty() && round < 50; ++round) {
-                const std::vector<QPointer<QNetworkReply>> replies(before.begin(), before.end());
+            // A request resumes from a call queued on its reply, and no event
+            // loop runs any more: the replies kept for their requests are
+            // delivered here, so the requests and what awaits them end. What
+            // resumes may send again (the hub registers its next channel):
+            // those go the same way, a bounded number of rounds.
+            for (int round = 0; network && round < 50; ++round) {
                 abortInFlight(network);
-                for (const QPointer<QNetworkReply>& reply : replies)
-                    deliverTo(reply);
-                if (!network)
+                const auto kept = std::exchange(keptReplies(), {});
+                if (kept.empty())
                     break;
-                QList<QNetworkReply*> after = repliesOf(network);
-                if (after == before)
-                    break;  // nothing ended and nothing new: what is left is nobody's to read
-                before = std::move(after);
+                for (const QPointer<QNetworkReply>& reply : kept)
+                    deliverTo(reply);
             }
             delete network.data();
         }
