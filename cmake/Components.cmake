@@ -178,15 +178,18 @@ function(selvo_dependency_checks)
   endforeach()
 endfunction()
 
-# add_component_test(NAME <exe> [GUI] SOURCES ... DEPENDS ...)
+# add_component_test(NAME <exe> [GUI] [EACH_TEST] SOURCES ... DEPENDS ...)
 # One GoogleTest executable per component, with the shared Qt-aware test main;
 # GUI tests get a QApplication on the offscreen platform instead. The test
 # sources compile in unity batches over the `test` header, at SELVO_TEST_OPTIMIZE.
+# EACH_TEST registers every test of the program as its own CTest entry
+# (`<exe>.<suite>.<test>`, listed when ctest runs), each in its own process, and
+# leaves the platform to the caller's QT_QPA_PLATFORM (offscreen when unset).
 function(add_component_test)
   if(NOT SELVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "GUI;EACH_TEST" "NAME" "SOURCES;DEPENDS" ${ARGN})
   set(test_main selvo_test_main)
   if(T_GUI)
     set(test_main selvo_gui_test_main)
@@ -199,6 +202,19 @@ function(add_component_test)
   target_compile_definitions(${T_NAME} PRIVATE SELVO_SEED_DIR="${PROJECT_SOURCE_DIR}/testing/seed")
   selvo_unity(${T_NAME})
   selvo_use_pch(${T_NAME} test)
+  if(T_EACH_TEST)
+    set(properties ENVIRONMENT "QT_LOGGING_RULES=*.debug=false" TIMEOUT 600)
+    foreach(dependency ${T_DEPENDS})
+      if(dependency IN_LIST SELVO_WEB_ENGINE_TARGETS)
+        list(APPEND properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::new_delete_type_mismatch=0")
+        break()
+      endif()
+    endforeach()
+    include(GoogleTest)
+    gtest_discover_tests(${T_NAME} TEST_PREFIX "${T_NAME}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ${properties})
+    return()
+  endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"

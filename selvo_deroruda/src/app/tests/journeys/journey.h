@@ -1,0 +1,325 @@
+#pragma once
+
+// Journeys: the whole application driven as a merchant drives it, across
+// screens, against the stand-in server. Each journey starts the application
+// afresh, runs in one language at one window size, and names the step it was
+// at in every failure (and in a crash report, as its own ctest entry).
+
+#include "selvo_deroruda/src/app/root_view.h"
+#include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/settings/settings_bloc.h"
+#include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "testing/run_task.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <unistd.h>
+
+namespace selvo::ui::testing {
+
+// One run of a journey: its language and window size.
+struct JourneyVariant {
+    const char* language;
+    int width = 1280;
+    int height = 720;
+    const char* option = "";  // what a journey of several kinds takes (a source, a courier)
+};
+
+inline void PrintTo(const JourneyVariant& v, std::ostream* out)
+{
+    *out << v.option << (*v.option ? " " : "") << v.language << ' ' << v.width << 'x' << v.height;
+}
+
+inline std::string variantName(const ::testing::TestParamInfo<JourneyVariant>& info)
+{
+    const std::string option = *info.param.option ? std::string(info.param.option) + "_" : std::string();
+    return option + info.param.language + "_" + std::to_string(info.param.width) + "x"
+        + std::to_string(info.param.height);
+}
+
+// The usual table: English and Arabic at the default window size.
+inline const JourneyVariant kEnglishAndArabic[] = {{"en"}, {"ar"}};
+
+// The first amount written in a text ("Total: 1,500.00", "١٥٠٠٫٠٠ د.ج"), in any
+// digits; none when the text holds no digit.
+inline std::optional<double> amountIn(const QString& text)
+{
+    QString number;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            number += QChar(u'0' + c.digitValue());
+        else if ((c == u'.' || c == QChar(0x066B)) && !number.isEmpty())
+            number += u'.';
+        else if (!number.isEmpty() && c != u',' && c != QChar(0x066C) && c != QChar(0x00A0) && c != u' ')
+            break;
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// The step a journey is at. Each call names the next step; a failing check
+// reports the step's name (a gtest trace), and a crash prints it before the
+// process ends.
+class JourneySteps final {
+public:
+    JourneySteps()
+    {
+        for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+            std::signal(signal, &JourneySteps::onCrash);
+    }
+    ~JourneySteps() { currentName()[0] = '\0'; }
+    JourneySteps(const JourneySteps&) = delete;
+    JourneySteps& operator=(const JourneySteps&) = delete;
+
+    void operator()(const std::string& name, std::source_location where = std::source_location::current())
+    {
+        m_trace.reset();
+        m_trace.emplace(where.file_name(), static_cast<int>(where.line()), "step: " + name);
+        std::strncpy(currentName(), name.c_str(), kLength - 1);
+    }
+
+    [[nodiscard]] static const char* current() { return currentName(); }
+
+private:
+    static constexpr std::size_t kLength = 256;
+    static char* currentName()
+    {
+        static char name[kLength] = {};
+        return name;
+    }
+    static void onCrash(int signal)
+    {
+        static const char prefix[] = "\n*** journey crashed in step: ";
+        [[maybe_unused]] auto written = ::write(STDERR_FILENO, prefix, sizeof prefix - 1);
+        written = ::write(STDERR_FILENO, currentName(), std::strlen(currentName()));
+        written = ::write(STDERR_FILENO, "\n", 1);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+
+    std::optional<::testing::ScopedTrace> m_trace;
+};
+
+// The application started afresh for each journey, at the variant's size and
+// in its language, signed out.
+class Journey : public AppFixture, public ::testing::WithParamInterface<JourneyVariant> {
+public:
+    static void SetUpTestSuite() {}
+    static void TearDownTestSuite() {}
+
+    void SetUp() override
+    {
+        AppFixture::SetUpTestSuite();
+        if (HasFatalFailure())
+            return;
+        window->resize(GetParam().width, GetParam().height);
+        useLanguage(GetParam().language);
+        if (auth().state()->signedIn()) {
+            auth().add(AuthSignout{});
+            ASSERT_TRUE(selvo::testing::waitUntil([] { return !auth().state()->signedIn(); }));
+        }
+        server->clearLog();
+    }
+    void TearDown() override { AppFixture::TearDownTestSuite(); }
+
+    [[nodiscard]] static bool arabic() { return std::strcmp(GetParam().language, "ar") == 0; }
+
+    static AuthBloc& auth() { return *application->scope()->holder<AuthBloc>(); }
+    static Router& router() { return *application->router(); }
+
+    static void useLanguage(const char* code)
+    {
+        auto* settings = application->scope()->holder<SettingsBloc>();
+        settings->add(settings_event::SetLocale{QString::fromLatin1(code)});
+        ASSERT_TRUE(selvo::testing::waitUntil(
+            [&] { return application->scope()->language() == *i18n::localeFromCode(QString::fromLatin1(code)); }))
+            << "language " << code;
+    }
+
+    // Signs in through the sign-in form, as the merchant types it.
+    static void signInAs(const QString& email, const QString& password);
+    static void signInDemo() { signInAs(QStringLiteral("demo@selvo.dz"), QStringLiteral("demo1234")); }
+
+    // The onboarding wizard opens over the dashboard of a store its owner has
+    // not set up: the merchant skips it.
+    static void skipOnboarding(int timeoutMs = 3000)
+    {
+        if (QWidget* skip = waitShown(QStringLiteral("onboardingSkip"), timeoutMs)) {
+            click(skip);
+            selvo::testing::waitUntil([] { return shown(QStringLiteral("storeOnboardingView")) == nullptr; }, 5000);
+        }
+    }
+    // Opens a store page from signed in, past the onboarding wizard.
+    static void openStorePage(const QString& location)
+    {
+        open(location);
+        skipOnboarding();
+        ASSERT_EQ(router().location(), location);
+    }
+
+    // A shown widget of this type and name, in any window of the program.
+    template <typename T = QWidget>
+    static T* shown(const QString& name = {})
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (T* widget : top->findChildren<T*>(name))
+                if (widget->isVisible())
+                    return widget;
+        return nullptr;
+    }
+    template <typename T = QWidget>
+    static T* waitShown(const QString& name, int timeoutMs = 8000)
+    {
+        T* found = nullptr;
+        selvo::testing::waitUntil([&] { return (found = shown<T>(name)) != nullptr; }, timeoutMs);
+        return found;
+    }
+
+    // A shown label or button whose text holds `text`.
+    static bool showsText(const QString& text)
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (auto* label : top->findChildren<QLabel*>())
+                if (label->isVisible() && label->text().contains(text))
+                    return true;
+            for (auto* button : top->findChildren<QAbstractButton*>())
+                if (button->isVisible() && button->text().contains(text))
+                    return true;
+        }
+        return false;
+    }
+    static bool waitText(const QString& text, int timeoutMs = 8000)
+    {
+        return selvo::testing::waitUntil([&] { return showsText(text); }, timeoutMs);
+    }
+
+    // Whether an error snack bar shows.
+    static bool showsErrorSnack()
+    {
+        const QColor error = RootScope::themeOf(window.get()).colors.error;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            for (auto* bar : top->findChildren<AnimatedSnackBar*>())
+                if (bar->isVisible() && !bar->isExiting() && bar->item().backgroundColor == error)
+                    return true;
+        return false;
+    }
+
+    static void click(QWidget* widget, std::source_location where = std::source_location::current())
+    {
+        ASSERT_NE(widget, nullptr) << "nothing to click (line " << where.line() << ")";
+        ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+    static void clickNamed(const QString& name, std::source_location where = std::source_location::current())
+    {
+        QWidget* widget = waitShown(name);
+        ASSERT_NE(widget, nullptr) << name.toStdString() << " is not shown (line " << where.line() << ")";
+        click(widget, where);
+    }
+    static void typeInto(const QString& name, const QString& text)
+    {
+        auto* field = waitShown<QLineEdit>(name);
+        ASSERT_NE(field, nullptr) << name.toStdString() << " is not shown";
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    // Picks the entry whose data is `data` in a shown combo box, as a click on it does.
+    static void pick(const QString& name, const QVariant& data)
+    {
+        auto* box = waitShown<QComboBox>(name);
+        ASSERT_NE(box, nullptr) << name.toStdString() << " is not shown";
+        const int index = box->findData(data);
+        ASSERT_GE(index, 0) << name.toStdString() << " has no entry " << data.toString().toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    // Clicks the entry named `action` of the shown pop-up menu `menu`.
+    static void chooseFromMenu(const QString& menu, const QString& action)
+    {
+        QMenu* shownMenu = waitShown<QMenu>(menu);
+        ASSERT_NE(shownMenu, nullptr) << "menu " << menu.toStdString() << " is not shown";
+        QAction* entry = nullptr;
+        for (QAction* a : shownMenu->actions())
+            if (a->objectName() == action)
+                entry = a;
+        ASSERT_NE(entry, nullptr) << "menu " << menu.toStdString() << " has no " << action.toStdString();
+        ASSERT_TRUE(entry->isEnabled()) << action.toStdString() << " is disabled";
+        QTest::mouseClick(shownMenu, Qt::LeftButton, {}, shownMenu->actionGeometry(entry).center());
+    }
+
+    static bool landsOn(const QString& location, int timeoutMs = 8000)
+    {
+        return selvo::testing::waitUntil(
+            [&] { return router().location() == location && !router().isResolving(); }, timeoutMs);
+    }
+    // Opens a location as a link would, and waits until it shows.
+    static void open(const QString& location)
+    {
+        router().go(location);
+        ASSERT_TRUE(landsOn(location)) << "shown: " << router().location().toStdString();
+    }
+
+    // Waits until the stand-in has logged no new request for `quietMs`.
+    static void settle(int quietMs = 300)
+    {
+        std::size_t seen = server->requests().size();
+        QElapsedTimer still;
+        still.start();
+        selvo::testing::waitUntil([&] {
+            if (const std::size_t now = server->requests().size(); now != seen) {
+                seen = now;
+                still.restart();
+            }
+            return still.elapsed() >= quietMs;
+        }, 15000);
+    }
+
+    static std::vector<selvo::testing::LoggedRequest> sent(const std::string& method, const std::string& path)
+    {
+        return server->requests(method, path);
+    }
+    static bool waitSent(const std::string& method, const std::string& path, std::size_t count = 1,
+                         int timeoutMs = 8000)
+    {
+        return selvo::testing::waitUntil([&] { return server->requests(method, path).size() >= count; }, timeoutMs);
+    }
+
+    JourneySteps step;
+};
+
+inline void Journey::signInAs(const QString& email, const QString& password)
+{
+    if (!router().location().startsWith(QLatin1String("/auth"))) {
+        router().go(QStringLiteral("/auth"));
+        ASSERT_TRUE(selvo::testing::waitUntil([] { return router().location().startsWith(QLatin1String("/auth")); }));
+    }
+    typeInto(QStringLiteral("signinEmail"), email);
+    typeInto(QStringLiteral("signinPassword"), password);
+    clickNamed(QStringLiteral("signinButton"));
+    ASSERT_TRUE(selvo::testing::waitUntil([] { return auth().state()->signedIn(); }, 10000)) << "not signed in";
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores"), 10000)) << "shown: " << router().location().toStdString();
+}
+
+}  // namespace selvo::ui::testing
