@@ -477,30 +477,9 @@ void OrderFormState::addProduct(const Product& product)
     line.quantity = 1;
     line.price = product.price;
     line.discount = 0;
-    m_values.items.push_back(std::move(line));
-    emit changed();
-    // The totals follow at the next change of a line; no countdown here.
-    QPointer<OrderFormState> guard(this);
-    auto follow = [](QPointer<OrderFormState> self) -> QCoro::Task<> {
-        std::vector<QString> ids;
-        try {
-            ids = co_await self->shippingPriceIdsOfLines();
-        } catch (const std::exception&) {
-            co_return;
-        }
-        if (!self)
-            co_return;
-        self->m_shippingPriceIds = ids;
-        self->refreshPriceList();
-        emit self->changed();
-        const auto storeDefault = self->m_store && self->m_store->shippingPriceId
-                                      ? std::optional<QString>(QString::fromStdString(*self->m_store->shippingPriceId))
-                                      : std::nullopt;
-        const auto choice = chooseShippingPriceId(ids, self->m_selectedShippingPriceId, storeDefault);
-        if (choice != self->m_selectedShippingPriceId)
-            self->loadShippingPriceData(choice);
-    };
-    follow(guard);
+    std::vector<OrderItem> next = m_values.items;
+    next.push_back(std::move(line));
+    updateOrderItems(std::move(next));
 }
 
 void OrderFormState::updateOrderItem(const OrderItem& item, int index)
@@ -508,14 +487,20 @@ void OrderFormState::updateOrderItem(const OrderItem& item, int index)
     qCDebug(lcOrderForm) << "updatedItem: line" << index << "quantity" << item.quantity.toDouble();
     if (index >= 0 && index < static_cast<int>(m_values.items.size()))
         m_values.items[static_cast<std::size_t>(index)] = item;
-    emit changed();
-    followUpLines();
+    linesChanged();
 }
 
 void OrderFormState::updateOrderItems(std::vector<OrderItem> items)
 {
     m_values.items = std::move(items);
+    linesChanged();
+}
+
+void OrderFormState::linesChanged()
+{
     emit changed();
+    // The price asks for the lines alone: it need not wait for their shipping tables.
+    triggerRecalculate();
     followUpLines();
 }
 
@@ -542,9 +527,6 @@ QCoro::Task<> OrderFormState::followUpLines()
     const auto choice = chooseShippingPriceId(ids, m_selectedShippingPriceId, storeDefault);
     if (choice != m_selectedShippingPriceId)
         co_await loadShippingPriceData(choice);
-    if (!guard)
-        co_return;
-    triggerRecalculate();
 }
 
 void OrderFormState::setCustomField(const std::string& id, std::optional<Json> value)
@@ -577,10 +559,14 @@ void OrderFormState::triggerRecalculate()
 
 QCoro::Task<> OrderFormState::performRecalculation()
 {
-    if (m_isRecalculating)
+    if (m_isRecalculating) {
+        // Priced again once the answer in flight is in: it knows only the older lines.
+        m_recalculateAgain = true;
         co_return;
+    }
     QPointer<OrderFormState> guard(this);
     m_isRecalculating = true;
+    m_recalculateAgain = false;
     const OrderFormValues v = m_values;
     std::optional<QString> country;
     if (!v.shippingCountry.isEmpty())
@@ -600,6 +586,8 @@ QCoro::Task<> OrderFormState::performRecalculation()
         co_return;
     m_isRecalculating = false;
     emit changed();
+    if (m_recalculateAgain)
+        triggerRecalculate();
 }
 
 QCoro::Task<OrderPricing> OrderFormState::calculateNow()

@@ -151,6 +151,8 @@ private:
     // their ids; none when that failed or the state went away meanwhile.
     QCoro::Task<std::optional<std::vector<QString>>> refreshLineTables();
     QCoro::Task<> performRecalculation();
+    // Every change of the lines: redraw, restart the price countdown, follow their shipping tables.
+    void linesChanged();
     QCoro::Task<> followUpLines();
     void refreshPriceList();
     QCoro::Task<> loadPriceList(std::vector<QString> ids, std::uint64_t generation);
@@ -184,6 +186,7 @@ private:
 
     std::unique_ptr<ClockTimer> m_recalculateTimer;
     bool m_isRecalculating = false;
+    bool m_recalculateAgain = false;  // a countdown ended while a request was in flight
 
     SaveStatus m_saveStatus = SaveStatus::initial;
     std::optional<OrderSaveError> m_saveError;

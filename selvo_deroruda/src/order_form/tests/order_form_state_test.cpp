@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/stores/tests/stores_test_env.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <functional>
 
 namespace selvo::ui::testing {
 namespace {
@@ -173,6 +175,89 @@ TEST_F(OrderFormStateTest, RecalculationCountdown)
     ASSERT_TRUE(waitUntil([&] { return !state->isRecalculating() && count("POST", "/orders/calculate") == 2; }));
     settle();
     EXPECT_EQ(*state->order(), before);
+}
+
+Product productOf(const char* id, int price)
+{
+    Product product;
+    product.id = id;
+    product.name = id;
+    product.price = price;
+    return product;
+}
+
+// A new order in wilaya 16: every change of its lines is priced 500 ms later,
+// without waiting for the lines' shipping tables (p404 has none to find).
+TEST_F(OrderFormStateTest, EveryLineChangeIsPricedAfterTheCountdown)
+{
+    auto state = open(std::nullopt, store("s1"));
+    state->chooseWilaya(16);
+    const struct Step {
+        const char* change;
+        std::function<void(OrderFormState&)> apply;
+        std::size_t lines;
+        double subtotal;
+    } steps[] = {
+        {"add", [](OrderFormState& s) { s.addProduct(productOf("p61", 3200)); }, 1, 3200},
+        {"add a product that cannot be found", [](OrderFormState& s) { s.addProduct(productOf("p404", 500)); }, 2, 3700},
+        {"quantity", [](OrderFormState& s) {
+             OrderItem line = s.values().items[0];
+             line.quantity = 3;
+             s.updateOrderItem(line, 0);
+         }, 2, 10100},
+        {"price", [](OrderFormState& s) {
+             OrderItem line = s.values().items[1];
+             line.price = 800;
+             s.updateOrderItem(line, 1);
+         }, 2, 10400},
+        {"remove", [](OrderFormState& s) { s.removeOrderItemAt(0); }, 1, 800},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        server().clearLog();
+        step.apply(*state);
+        clock.advance(milliseconds(499));
+        settle(5);
+        EXPECT_EQ(count("POST", "/orders/calculate"), 0u);
+        clock.advance(milliseconds(1));
+        ASSERT_TRUE(waitUntil([&] {
+            return state->lastPricing() && state->lastPricing()->subtotal.toDouble() == step.subtotal;
+        })) << (state->lastPricing() ? state->lastPricing()->subtotal.toDouble() : -1);
+        EXPECT_EQ(state->lastPricing()->calculatedTotal.toDouble(), step.subtotal + 600);
+        const auto sent = server().requests("POST", "/orders/calculate");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].json()["items"].size(), step.lines);
+        ASSERT_TRUE(waitUntil([&] { return !state->isRecalculating(); }));
+    }
+}
+
+// A line added while the price of the earlier lines is on its way is priced
+// once that answer is in.
+TEST_F(OrderFormStateTest, ALineAddedDuringARequestIsPricedAfterIt)
+{
+    auto state = open(std::nullopt, store("s1"));
+    state->chooseWilaya(16);
+    selvo::testing::AnswerGate gate;
+    std::atomic<int> held{0};
+    server().route("POST", "/orders/calculate", [&held, wait = gate.held()](const selvo::testing::LoggedRequest&)
+                                                     -> std::optional<selvo::testing::Answer> {
+        if (held++ == 0)
+            wait.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    state->addProduct(productOf("p61", 3200));
+    clock.advance(milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return state->isRecalculating() && held == 1; }));
+    state->addProduct(productOf("p62", 1200));
+    clock.advance(milliseconds(500));  // ends while the first request is held
+    settle(5);
+    EXPECT_EQ(count("POST", "/orders/calculate"), 1u);
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return state->lastPricing() && !state->isRecalculating(); }));
+    EXPECT_EQ(state->lastPricing()->subtotal.toDouble(), 3200);
+    clock.advance(milliseconds(500));
+    ASSERT_TRUE(waitUntil([&] { return state->lastPricing()->subtotal.toDouble() == 4400; }));
+    EXPECT_EQ(count("POST", "/orders/calculate"), 2u);
 }
 
 TEST_F(OrderFormStateTest, CreateThenUpdateAndRetryKeepsTheId)
