@@ -72,6 +72,18 @@ ordered_json demoComponents(const std::string& origin)
         {"custom", component("custom", "Custom component", "custom",
                              {{"code", {{"name", "Code"}, {"type", "string"}, {"tool", "customComponentCode"}}},
                               {"propsSchema", {{"name", "Props schema"}, {"type", "object"}}}})},
+        // What the landing page documents are made of.
+        {"navbar", component("navbar", "Navigation bar", "landing",
+                             {{"showLinks", templateProp("Links", "bool", true)}, {"showCart", templateProp("Cart", "bool", true)},
+                              {"sticky", templateProp("Sticky", "bool", true)}})},
+        {"scrollable_product_navbar", component("scrollable_product_navbar", "Product navigation bar", "landing",
+                                                {{"showLogo", templateProp("Logo", "bool", true)},
+                                                 {"showTotalPrice", templateProp("Total price", "bool", true)}})},
+        {"product_order_form", component("product_order_form", "Product order form", "landing",
+                                         {{"title", templateProp("Title", "string", "")}, {"sticky", templateProp("Sticky", "bool", true)}})},
+        {"order_floating_button", component("order_floating_button", "Floating order button", "landing",
+                                            {{"action", templateProp("Action", "string", "popup")}})},
+        {"space", component("space", "Space", "layout", {{"size", templateProp("Size", "number", 100)}})},
     };
 }
 
@@ -112,7 +124,8 @@ ordered_json demoSchema(const std::string& origin)
              {{"home", home},
               {"all_products", page("All products", {{"main", section("Main", "Product list")}}, ordered_json::array({row({"main"})}))},
               {"product", page("Product", {{"main", section("Main", "Product details")}}, ordered_json::array({row({"main"})}))},
-              {"landing_page", page("Landing page", ordered_json::object(), ordered_json::array())}}},
+              {"landing_page", page("Landing page", {{"main", section("Main", "The landing page's content")}},
+                                    ordered_json::array({row({"main"}, "column")}))}}},
             {"propsSchema",
              {{"primaryColor", {{"name", "Primary colour"}, {"type", "color"}, {"tool", "color"}}},
               {"fontFamily", fontFamily},

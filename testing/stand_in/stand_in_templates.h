@@ -2,7 +2,8 @@
 
 // The storefront's template host on the stand-in: GET /api/template/schema
 // (pages home, all_products, product and landing_page with sm/md/lg layouts,
-// built-in components in the "content", "layout" and "media" categories with
+// landing_page with the one section "main" that landing page documents fill;
+// built-in components in the "content", "layout", "media" and "landing" categories with
 // pictures under /__template/components/, theme props and the shared
 // "responsive" prop) and /api/template/defaults (home and product filled;
 // home also holds a row of two sections, an empty one, layout nodes, a

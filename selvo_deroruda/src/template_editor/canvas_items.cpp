@@ -350,12 +350,11 @@ bool CanvasModel::sync()
     if (page) {
         const std::string layoutKey = layoutKeyOf(*controller, *page);
         rowsKey = page->id + "|" + controller->currentPageId() + "|" + layoutKey + "|" + controller->breakpoint();
-        if (const auto* rows = page->layout.find(layoutKey))
-            for (const auto& row : rows->vector()) {
-                rowsKey += "|" + row.type;
-                for (const std::string& section : row.children.vector())
-                    rowsKey += "," + section;
-            }
+        for (const ShownRow& row : shownRows(*page, layoutKey, controller->data().pages.find(controller->currentPageId()))) {
+            rowsKey += "|" + row.type;
+            for (const std::string& section : row.sections)
+                rowsKey += "," + section;
+        }
         for (const auto& [key, section] : page->sections)
             rowsKey += "#" + key + ":" + section.name + ":" + section.description.value_or("-");
     }
@@ -406,11 +405,12 @@ void CanvasModel::rebuildRows()
         return;
     // Section titles come from the current page's schema; an unknown current page shows the first one's rows.
     const template_doc::TemplatePageSchema* current = controller.schema().pages.find(controller.currentPageId());
-    const auto* rows = page->layout.find(layoutKeyOf(controller, *page));
+    const std::vector<ShownRow> rows
+        = shownRows(*page, layoutKeyOf(controller, *page), controller.data().pages.find(controller.currentPageId()));
     int layoutIndex = 0;
-    for (const auto& row : rows ? rows->vector() : std::vector<template_doc::TemplatePageRowSchema>{}) {
+    for (const ShownRow& row : rows) {
         Row shown{.sideBySide = row.type == "row"};
-        for (const std::string& sectionId : row.children.vector()) {
+        for (const std::string& sectionId : row.sections) {
             const template_doc::TemplateSectionSchema* schema = current ? current->sections.find(sectionId) : nullptr;
             auto section = std::make_unique<Item>(ItemKind::section);
             section->place = {.layout = layoutIndex, .section = sectionId};

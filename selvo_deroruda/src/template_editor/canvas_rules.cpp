@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
 
+#include "selvo_deroruda/src/template_doc/template_data.h"
 #include "selvo_deroruda/src/template_doc/template_schema.h"
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
 
@@ -59,6 +60,30 @@ bool isLoadablePictureUrl(std::string_view url)
     const QString host = parsed.host();
     return parsed.scheme() == QLatin1String("http")
            && (host == QLatin1String("localhost") || QHostAddress(host).isLoopback());
+}
+
+std::vector<ShownRow> shownRows(const template_doc::TemplatePageSchema& page, const std::string& layoutKey,
+                                const template_doc::TemplatePage* document)
+{
+    std::vector<ShownRow> rows;
+    if (const auto* laidOut = page.layout.find(layoutKey))
+        for (const template_doc::TemplatePageRowSchema& row : laidOut->vector())
+            rows.push_back({row.type, row.children.vector()});
+    if (!rows.empty())
+        return rows;
+    ShownRow stacked{.type = "column"};
+    const auto add = [&](const std::string& key) {
+        if (std::find(stacked.sections.begin(), stacked.sections.end(), key) == stacked.sections.end())
+            stacked.sections.push_back(key);
+    };
+    for (const auto& [key, section] : page.sections)
+        add(key);
+    if (document)
+        for (const auto& [key, section] : document->sections)
+            add(key);
+    if (stacked.sections.empty())
+        stacked.sections.push_back("main");
+    return {std::move(stacked)};
 }
 
 ColumnWidth canvasColumnWidth(int windowWidth, std::string_view breakpoint)

@@ -12,6 +12,8 @@
 #include <vector>
 
 namespace selvo::template_doc {
+struct TemplatePage;
+struct TemplatePageSchema;
 struct TemplateSchema;
 }
 
@@ -78,6 +80,18 @@ struct SlotArrangement final {
 // breakpoint: every slot of the schema, stacked, in its order.
 [[nodiscard]] std::optional<SlotArrangement> slotArrangement(const template_doc::TemplateComponent& node,
                                                              const std::string& breakpoint);
+
+// The rows a page shows at a layout key: the layout's own. A page whose layout
+// has none there still shows its sections, stacked in one row: the schema's,
+// then those only the document page holds, else the one section "main" that
+// landing pages fill; so a page is never shown without a place to drop.
+struct ShownRow final {
+    std::string type;
+    std::vector<std::string> sections;
+    bool operator==(const ShownRow&) const = default;
+};
+[[nodiscard]] std::vector<ShownRow> shownRows(const template_doc::TemplatePageSchema& page, const std::string& layoutKey,
+                                              const template_doc::TemplatePage* document);
 
 // The components catalogue: the schema's definitions sorted by category and
 // name, those matching the search (lower case, in name, id or category),

@@ -2,6 +2,7 @@
 // host: what it asks and in which order, the editor it prepares, saving, and
 // its failures; the screen's pure choices as tables.
 #include "selvo/core/endpoints.h"
+#include "selvo/product_landing_pages/landing_page_defaults.h"
 #include "selvo/product_landing_pages/product_landing_page_repository.h"
 #include "selvo/selvo.h"
 #include "selvo/stores/store.h"
@@ -11,7 +12,9 @@
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
+#include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
 #include "testing/stand_in/stand_in_templates.h"
 
 #include <nlohmann/json.hpp>
@@ -164,6 +167,62 @@ TEST_F(LandingEditorTest, ChoosesThePagesOwnSchemaOnlyWhenItHasContent)
         ASSERT_NE(editor->controller(), nullptr);
         EXPECT_EQ(editor->controller()->currentPageId(), c.pageId);
         EXPECT_EQ(editor->controller()->breakpoint(), c.breakpoint);
+    }
+}
+
+TEST_F(LandingEditorTest, TheCanvasShowsThePagesSectionsAndTheirDropPlaces)
+{
+    using canvas::ItemKind;
+    using canvas_testing::childrenOf;
+    using canvas_testing::firstOf;
+    const ProductLandingPage lp6200 = fetched("lp6200");
+    const ProductLandingPage empty = lp6200.copyWith([](ProductLandingPage& p) {
+        p.schema.reset();
+        p.defaults = emptyLandingPageDefaults();  // what the wizard's Empty start creates
+    });
+    struct Shown final {
+        int layout;
+        std::string section;
+        QString title;
+        std::size_t roots;  // 0: the empty section's one drop place
+    };
+    struct Case final {
+        const char* name;
+        QString pageId;
+        std::any extra;  // none: opened by address
+        std::vector<Shown> sections;
+    };
+    const Case cases[] = {
+        {"the Empty start on the template host's schema", QStringLiteral("lp6200"), empty, {{0, "main", "Main", 3}}},
+        {"lp1 on its own schema", QStringLiteral("lp1"), {}, {{0, "main", "Main", 5}, {1, "reviews", "Reviews", 0}}},
+        // A schema page without sections or layout: the document's sections, never a blank canvas.
+        {"a schema page without sections", QStringLiteral("lp6200"),
+         empty.copyWith([](ProductLandingPage& p) { p.schema = JsonMap(parse(R"({"pages":{"landing_page":{"name":"LP"}}})")); }),
+         {{0, "main", "main", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* editor = openEditor(c.pageId, c.extra);
+        ASSERT_NE(editor->controller(), nullptr) << editor->errorText().value_or(QString()).toStdString();
+        EXPECT_EQ(editor->controller()->currentPageId(), "landing_page");
+        const EditorViewport* canvas = find<TemplateEditorView>(QStringLiteral("templateEditorView"))->viewport();
+        EXPECT_EQ(canvas->model().sections().size(), c.sections.size());
+        for (const Shown& shown : c.sections) {
+            SCOPED_TRACE(shown.section);
+            const canvas::Item* section = canvas->section(shown.layout, shown.section);
+            ASSERT_NE(section, nullptr);
+            EXPECT_EQ(section->title, shown.title);
+            EXPECT_FALSE(section->rect.isEmpty());
+            EXPECT_EQ(childrenOf(*section, ItemKind::root).size(), shown.roots);
+            if (shown.roots) {
+                EXPECT_EQ(childrenOf(*section, ItemKind::sectionGap).size(), 1u);
+                ASSERT_NE(firstOf(*section, ItemKind::sectionEnd), nullptr);
+                EXPECT_EQ(firstOf(*section, ItemKind::sectionEnd)->drop.sectionInsertIndex, int(shown.roots));
+            } else {
+                EXPECT_NE(firstOf(*section, ItemKind::sectionEmpty), nullptr);
+            }
+        }
+        EXPECT_EQ(find<QWidget>(QStringLiteral("templateEditorNoPageSchema")), nullptr);
     }
 }
 

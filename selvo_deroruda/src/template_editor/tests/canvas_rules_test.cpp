@@ -1,4 +1,5 @@
 // The canvas's pure choices, as tables.
+#include "selvo_deroruda/src/template_doc/template_data.h"
 #include "selvo_deroruda/src/template_doc/template_schema.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
 
@@ -138,6 +139,36 @@ TEST(CanvasRules, SlotArrangements)
         "slotsLayout":{"md":{"type":"column","children":["a",{"type":"row","children":["b"]}]}}})");
     EXPECT_EQ(slotArrangement(nested, "md"),
               (SlotArrangement{.parts = {leaf("a"), SlotArrangement{.row = true, .parts = {leaf("b")}}}}));
+}
+
+TEST(CanvasRules, ShownRowsFallBackToThePagesSectionsNeverToNothing)
+{
+    const struct {
+        const char* page;
+        const char* layoutKey;
+        const char* document;  // the document page; null: none
+        std::vector<ShownRow> rows;
+    } cases[] = {
+        // The layout's rows as they are, also an empty one.
+        {R"({"sections":{"a":{}},"layout":{"md":[{"type":"row","children":["a","b"]},{"type":"column"}]}})", "md",
+         R"({"sections":{"z":{}}})", {{"row", {"a", "b"}}, {"column", {}}}},
+        // No rows at that key: the schema's sections, then those only the document holds, stacked.
+        {R"({"sections":{"b":{},"a":{}},"layout":{"lg":[{"children":["a"]}]}})", "md",
+         R"({"sections":{"a":{"components":[]},"c":{"components":[]}}})", {{"column", {"b", "a", "c"}}}},
+        {R"({"layout":{"md":[]}})", "md", R"({"sections":{"main":{},"extra":{}}})", {{"column", {"main", "extra"}}}},
+        // Nothing anywhere: the one section landing pages fill.
+        {R"({})", "sm", nullptr, {{"column", {"main"}}}},
+        {R"({})", "sm", R"({"sections":[]})", {{"column", {"main"}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const auto schema = template_doc::TemplateSchema::fromMap(
+            Json::parse(std::string(R"({"pages":{"p":)") + c.page + "}}"));
+        std::optional<template_doc::TemplateData> document;
+        if (c.document)
+            document = template_doc::TemplateData::fromJson(Json::parse(std::string(R"({"pages":{"p":)") + c.document + "}}"));
+        EXPECT_EQ(shownRows(schema.pages.at("p"), c.layoutKey, document ? document->pages.find("p") : nullptr), c.rows);
+    }
 }
 
 TEST(CanvasRules, CatalogueSearchAndGroups)
