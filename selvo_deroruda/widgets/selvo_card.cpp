@@ -19,6 +19,7 @@ SelvoCard::SelvoCard(Options options, QWidget* parent) : QWidget(parent), m_opti
     m_layout->setSpacing(0);
     if (m_options.onTap)
         setCursor(Qt::PointingHandCursor);
+    setProperty("focusRadius", m_options.radius);  // the focus ring follows the card's corners
 }
 
 void SelvoCard::setChild(QWidget* child)

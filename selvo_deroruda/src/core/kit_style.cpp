@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScrollArea>
 #include <QStyleFactory>
 
 namespace selvo::ui {
@@ -64,11 +65,22 @@ void KitStyle::polish(QWidget* widget)
             button->maximumHeight() >= kMinimumButtonHeight)
             button->setMinimumHeight(kMinimumButtonHeight);
     }
+    // A page's scroll area is no Tab stop that shows nothing: Tab goes to its fields.
+    if (widget->metaObject() == &QScrollArea::staticMetaObject && widget->focusPolicy() == Qt::StrongFocus)
+        widget->setFocusPolicy(Qt::NoFocus);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         alignToLayoutStart(label);
         label->removeEventFilter(this);
         label->installEventFilter(this);
     }
+}
+
+void KitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    if (element == PE_FrameFocusRect)
+        return;  // the focus ring marks the control in its own shape
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void KitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,

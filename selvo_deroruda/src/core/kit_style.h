@@ -22,6 +22,9 @@ namespace selvo::ui {
 //    later changes of direction; left to right, labels keep the stock rule.
 //  - Push buttons of the kit's windows are at least 40 high, unless their
 //    maker fixed a smaller height.
+//  - No square focus rectangle: the keyboard focus mark is drawn around the
+//    control in its own shape (`focus_ring.h`). Plain scroll areas take no
+//    Tab stop of their own (Tab walks their fields and scrolls to them).
 class KitStyle final : public QProxyStyle {
     Q_OBJECT
 public:
@@ -29,6 +32,8 @@ public:
 
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/kit_style.h"
 
 #include "selvo_deroruda/i18n/translation_provider.h"
@@ -67,6 +68,7 @@ void RootScope::install(QWidget* window)
     window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    installFocusRing(qobject_cast<QApplication*>(QCoreApplication::instance()));
     watchRouteOpeners();
     delete m_navigator;
     m_navigator = new Navigator(OverlayHost::of(window), this);

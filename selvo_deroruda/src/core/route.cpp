@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
@@ -11,10 +12,10 @@
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextEdit>
 
 namespace selvo::ui {
 
@@ -22,6 +23,27 @@ void markMainAction(QAbstractButton* button)
 {
     if (button)
         button->setProperty("mainAction", true);
+}
+
+QAbstractButton* mainActionIn(const QWidget* scope)
+{
+    QAbstractButton* main = nullptr;
+    if (!scope)
+        return nullptr;
+    for (QAbstractButton* button : scope->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled() && isMainAction(button))
+            main = button;  // the innermost, latest made one wins
+    return main;
+}
+
+bool isMainAction(const QAbstractButton* button)
+{
+    if (!button)
+        return false;
+    if (button->property("mainAction").toBool())
+        return true;
+    const auto* push = qobject_cast<const QPushButton*>(button);
+    return push && push->isDefault();
 }
 
 void RouteCompletion::complete(std::optional<std::any> result)
@@ -41,6 +63,10 @@ void RouteCompletion::complete(std::optional<std::any> result)
 
 namespace {
 
+bool plainEnter(const QKeyEvent* key);
+bool pressPageEnter(QWidget* window);
+bool closePanelOnEscape(QWidget* window, const QWidget* lastPressed);
+
 // Remembers the control the user last pressed or typed in: the opener of a
 // route, which often does not take the focus when clicked.
 // It also notes, for each Enter, whether the control that took it first (the
@@ -49,6 +75,7 @@ class OpenerTracker final : public QObject {
 public:
     using QObject::QObject;
     QPointer<QWidget> last;
+    QPointer<QWidget> lastPressed;  // by the mouse only
     bool enterAnswered = false;
     bool enterSeen = false;  // the Enter being delivered has met its first receiver
 
@@ -56,17 +83,34 @@ public:
     {
         if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && watched->isWidgetType())
             last = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            lastPressed = static_cast<QWidget*>(watched);
         // A key press passes here once for each widget it propagates to; the
-        // first of them is the control that took it.
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        // first of them is the control that took it. (A real window's key
+        // press reaches its QWindow first, which is no widget: not counted.)
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
                 enterSeen = false;
             else if (!enterSeen) {
                 enterSeen = true;
                 enterAnswered = answersReturn(watched);
             }
-        } else if (event->type() == QEvent::KeyRelease) {
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+                static_cast<QWidget*>(watched)->isWindow() && closePanelOnEscape(static_cast<QWidget*>(watched), lastPressed)) {
+                key->accept();
+                return true;
+            }
+            // Reached the window untaken: the page's own Enter rule.
+            if (enterSeen && static_cast<QWidget*>(watched)->isWindow()) {
+                const bool answered = enterAnswered;
+                enterSeen = false;
+                if (!answered && plainEnter(key) && pressPageEnter(static_cast<QWidget*>(watched))) {
+                    key->accept();
+                    return true;
+                }
+            }
+        } else if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
             enterSeen = false;
         }
         return QObject::eventFilter(watched, event);
@@ -75,6 +119,78 @@ public:
 private:
     static bool answersReturn(QObject* watched);
 };
+
+struct EscapePanel {
+    QPointer<QWidget> panel;
+    std::function<void()> close;
+};
+
+std::vector<EscapePanel>& escapePanels()
+{
+    static std::vector<EscapePanel> panels;
+    return panels;
+}
+
+// Escape that reached the window untaken, with no route open over the page.
+bool closePanelOnEscape(QWidget* window, const QWidget* lastPressed)
+{
+    if (const OverlayHost* host = OverlayHost::of(window); host && host->topRoute())
+        return false;
+    auto& panels = escapePanels();
+    std::erase_if(panels, [](const EscapePanel& p) { return !p.panel; });
+    std::vector<const EscapePanel*> shown;
+    for (const EscapePanel& p : panels)
+        if (p.panel->isVisible() && p.panel->window() == window)
+            shown.push_back(&p);
+    const auto holding = [&](const QWidget* w) -> const EscapePanel* {
+        for (const EscapePanel* p : shown)
+            if (w && (w == p->panel || p->panel->isAncestorOf(w)))
+                return p;
+        return nullptr;
+    };
+    const EscapePanel* target = holding(window->focusWidget());
+    if (!target)
+        target = holding(lastPressed);
+    if (!target && shown.size() == 1)
+        target = shown.front();
+    if (!target || !target->close)
+        return false;
+    const std::function<void()> close = target->close;  // it may drop its own entry
+    close();
+    return true;
+}
+
+bool plainEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
+}
+
+// The button a plain Enter presses: the focused one (not a toggle), if any.
+QAbstractButton* focusedButton(QWidget* focus)
+{
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    return button && button->isVisible() && button->isEnabled() && !button->isCheckable() ? button : nullptr;
+}
+
+// Enter that nothing on a page took (no route open): presses the focused
+// button, else the main action nearest around the focus.
+bool pressPageEnter(QWidget* window)
+{
+    if (const OverlayHost* host = OverlayHost::of(window); host && host->topRoute())
+        return false;  // the route has its own rule, and it passed
+    QWidget* focus = window->focusWidget();
+    for (const QWidget* w = focus; w && w != window; w = w->parentWidget())
+        if (qobject_cast<const OverlayEntry*>(w))
+            return false;  // a menu or a bar floating over the page
+    QAbstractButton* target = focusedButton(focus);
+    for (QWidget* w = focus ? focus : window; !target && w; w = w->isWindow() ? nullptr : w->parentWidget())
+        target = mainActionIn(w);
+    if (!target)
+        return false;
+    target->click();
+    return true;
+}
 
 OpenerTracker* openerTracker()
 {
@@ -92,6 +208,21 @@ OpenerTracker* openerTracker()
 void watchRouteOpeners()
 {
     (void)openerTracker();
+}
+
+void closeOnEscape(QWidget* panel, std::function<void()> close)
+{
+    (void)openerTracker();
+    if (panel)
+        escapePanels().push_back({panel, std::move(close)});
+}
+
+// The widget that holds the focus for `pressed`: an item view for its viewport.
+static QWidget* focusHolderOf(QWidget* pressed)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(pressed->parentWidget()); area && area->viewport() == pressed)
+        return area;
+    return pressed;
 }
 
 // A control that can take the focus back: shown, enabled, not in a closing route.
@@ -131,10 +262,15 @@ void Route::open(OverlayHost* host)
         if (OverlayHost* h = OverlayEntry::host())
             h->remove(this);
     });
+    // The opener may be disabled or hidden while it works (a Test button
+    // showing its progress): whether it takes the focus back is asked on close.
     OpenerTracker* tracker = openerTracker();
-    m_opener = tracker && takesFocusBack(tracker->last) && tracker->last->window() == host->window()
-                   ? tracker->last.data()
-                   : QApplication::focusWidget();
+    QWidget* pressed = tracker ? tracker->last.data() : nullptr;
+    const Route* pressedIn = pressed ? Route::of(pressed) : nullptr;
+    if (pressed && !pressed->isWindow() && pressed->window() == host->window() &&
+        !(pressedIn && pressedIn->isCompleted()))
+        m_opener = focusHolderOf(pressed);
+    m_focusBefore = QApplication::focusWidget();
     host->insert(this);
     m_content->show();
     setFocus(Qt::OtherFocusReason);
@@ -207,22 +343,32 @@ bool Route::focusFirstField()
 
 QAbstractButton* Route::enterButton() const
 {
-    QAbstractButton* main = nullptr;
+    if (QAbstractButton* main = mainActionIn(m_content))
+        return main;
+    if (!m_enterPressesOnlyButton)
+        return nullptr;
+    // A dialog's answer: its only push button, else its only emphasised one
+    // (Save beside a text-styled Cancel).
     QAbstractButton* only = nullptr;
+    QAbstractButton* emphasised = nullptr;
     int pushButtons = 0;
+    int emphasisedButtons = 0;
     for (QAbstractButton* button : m_content->findChildren<QAbstractButton*>()) {
-        if (!button->isVisible() || !button->isEnabled())
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (!push || !push->isVisible() || !push->isEnabled())
             continue;
-        if (button->property("mainAction").toBool())
-            main = button;  // the innermost, latest made one wins
-        if (qobject_cast<QPushButton*>(button)) {
-            ++pushButtons;
-            only = button;
+        ++pushButtons;
+        only = push;
+        const QString variant = push->property("variant").toString();
+        if (!push->isFlat() && !push->isCheckable() && variant != QLatin1String("text") &&
+            variant != QLatin1String("outlined")) {
+            ++emphasisedButtons;
+            emphasised = push;
         }
     }
-    if (main)
-        return main;
-    return m_enterPressesOnlyButton && pushButtons == 1 ? only : nullptr;
+    if (pushButtons == 1)
+        return only;
+    return emphasisedButtons == 1 ? emphasised : nullptr;
 }
 
 void Route::keepFocusInside(QWidget* now)
@@ -277,8 +423,13 @@ void Route::finish(std::optional<std::any> result)
         return;
     m_completion->complete(std::move(result));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (QWidget* focus = QApplication::focusWidget(); takesFocusBack(m_opener) && (!focus || focus == this || isAncestorOf(focus)))
-        m_opener->setFocus(Qt::OtherFocusReason);
+    if (QWidget* focus = QApplication::focusWidget(); !focus || focus == this || isAncestorOf(focus)) {
+        for (QWidget* back : {m_opener.data(), m_focusBefore.data()})
+            if (takesFocusBack(back) && !isAncestorOf(back)) {
+                back->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+    }
     if (!m_transition) {
         deleteLater();
         return;
@@ -336,8 +487,7 @@ void Route::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isCompleted() &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))) {
+    if (plainEnter(event) && !isCompleted()) {
         // Reached here: no control inside took the key (line edits pass it on,
         // after their returnPressed, which a form may answer itself).
         QWidget* focus = QApplication::focusWidget();
@@ -345,10 +495,8 @@ void Route::keyPressEvent(QKeyEvent* event)
         const bool answered = tracker && tracker->enterSeen && tracker->enterAnswered;
         if (tracker)
             tracker->enterSeen = false;
-        auto* focused = qobject_cast<QAbstractButton*>(focus);
-        QAbstractButton* target = focused && isAncestorOf(focused) && focused->isEnabled() && !focused->isCheckable()
-                                      ? focused
-                                      : enterButton();
+        QAbstractButton* focused = focusedButton(focus);
+        QAbstractButton* target = focused && isAncestorOf(focused) ? focused : enterButton();
         if (!answered && target) {
             target->click();
             event->accept();

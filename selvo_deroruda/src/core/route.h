@@ -17,9 +17,20 @@ class QAbstractButton;
 
 namespace selvo::ui {
 
-// Marks `button` as its route's main action: Enter pressed anywhere in the
-// route (but on another button, or in a text box that takes Enter) presses it.
+// Marks `button` as its route's or its page's main action: Enter pressed
+// anywhere in the route, or around it on a page (but on another button, or in
+// a text box that takes Enter), presses it. A default push button counts too.
 void markMainAction(QAbstractButton* button);
+[[nodiscard]] bool isMainAction(const QAbstractButton* button);
+// The visible, enabled main action inside `scope` (the innermost, latest made), if any.
+[[nodiscard]] QAbstractButton* mainActionIn(const QWidget* scope);
+
+// Makes Escape close `panel`, a side panel of a page that is no route: an
+// Escape that nothing else took, while the panel is shown and no route is open
+// over the page, runs `close`, wherever the focus is on the page (a click on a
+// tool button leaves it outside). With several panels shown, the one holding
+// the focus or the last press wins.
+void closeOnEscape(QWidget* panel, std::function<void()> close);
 
 // How a route ended: with a value, or with nothing (barrier, Escape, close).
 struct RouteCompletion {
@@ -57,7 +68,8 @@ private:
 // widget, with an enter and an exit transition. It completes exactly once.
 // On opening it puts the cursor in its first text field. Enter presses the
 // focused button, else the visible main action (`markMainAction`), else the
-// only visible push button of a dialog or sheet.
+// only visible push button of a dialog or sheet, else its only emphasised one
+// (not flat, not a text or outlined variant).
 class Route : public OverlayEntry {
     Q_OBJECT
 public:
@@ -125,7 +137,8 @@ private:
 
     Options m_options;
     QWidget* m_content;
-    QPointer<QWidget> m_opener;  // takes the focus back on close
+    QPointer<QWidget> m_opener;       // takes the focus back on close, when it still can
+    QPointer<QWidget> m_focusBefore;  // else the focus from before the route opened
     std::function<void()> m_escapeHandler;
     Animation* m_transition = nullptr;
     QMetaObject::Connection m_focusConnection;

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/widgets/language/typing_greeting.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -121,6 +122,7 @@ FirstTimeLanguageDialog::FirstTimeLanguageDialog(PreferencesStore* store, std::f
         column->addWidget(slot, 0, Qt::AlignHCenter);
         column->addSpacing(12);
         m_slots.push_back(slot);
+        m_cards.push_back(card);
     }
     column->addStretch(1);
     scroll->setWidget(page);
@@ -145,6 +147,22 @@ void FirstTimeLanguageDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     update();
+}
+
+void FirstTimeLanguageDialog::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || m_cards.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const auto focused = std::find(m_cards.begin(), m_cards.end(), focusWidget());
+    const int count = int(m_cards.size());
+    int next = key == Qt::Key_Down ? 0 : count - 1;
+    if (focused != m_cards.end())
+        next = std::clamp(int(focused - m_cards.begin()) + (key == Qt::Key_Down ? 1 : -1), 0, count - 1);
+    m_cards[std::size_t(next)]->setFocus(Qt::TabFocusReason);
+    event->accept();
 }
 
 void FirstTimeLanguageDialog::paintEvent(QPaintEvent* event)

@@ -44,6 +44,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Up and Down move between the languages; Enter on one chooses it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyEntrance();
@@ -52,6 +54,7 @@ private:
     std::function<void()> m_onComplete;
     TypingGreetingWidget* m_greeting = nullptr;
     std::vector<SlideUpCard*> m_slots;
+    std::vector<QWidget*> m_cards;
     Animation* m_enter = nullptr;
     bool m_entranceScheduled = false;
 };

@@ -4,8 +4,10 @@
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsEffect>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -185,7 +187,14 @@ public:
     {
         setObjectName(QStringLiteral("menuOverlay"));
         m_panel = new MenuPanel(this);
+        // Escape pressed anywhere in the window closes the menu, before the
+        // page or a route under it sees the key.
+        qApp->installEventFilter(this);
     }
+    ~MenuOverlay() override { qApp->removeEventFilter(this); }
+
+    // While closing, presses go through to what lies under the menu.
+    void setClosing(bool closing) { setAttribute(Qt::WA_TransparentForMouseEvents, closing); }
 
     [[nodiscard]] Menu* menu() const { return m_menu; }
     [[nodiscard]] MenuPanel* panel() const { return m_panel; }
@@ -201,6 +210,29 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
+        closeMenu();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+            !testAttribute(Qt::WA_TransparentForMouseEvents) &&
+            static_cast<QWidget*>(watched)->window() == window()) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                key->accept();  // an override taken: the key comes back as a press
+                if (type == QEvent::KeyPress)
+                    closeMenu();
+                return true;
+            }
+        }
+        return OverlayEntry::eventFilter(watched, event);
+    }
+
+private:
+    void closeMenu()
+    {
         if (!m_menu)
             return;
         if (MenuController* controller = m_menu->controller())
@@ -209,7 +241,6 @@ protected:
             m_menu->hideOverlay();  // nobody left to close it: do not block the window
     }
 
-private:
     QPointer<Menu> m_menu;
     MenuPanel* m_panel;
 };
@@ -290,8 +321,10 @@ void Menu::handleControllerChange()
     if (m_controller && m_controller->isOpen()) {
         if (!m_overlay)
             showOverlay();
-        else if (state() == State::closing)
+        else if (state() == State::closing) {
+            m_overlay->setClosing(false);
             m_animation->forward();  // reopened while closing: the close is cancelled
+        }
     } else if (m_overlay) {
         hideOverlay();
     }
@@ -320,8 +353,10 @@ void Menu::showOverlay()
 
 void Menu::hideOverlay()
 {
-    if (m_overlay && state() != State::closing)
+    if (m_overlay && state() != State::closing) {
+        m_overlay->setClosing(true);
         m_animation->reverse();
+    }
 }
 
 void Menu::removeOverlay()

@@ -1,0 +1,277 @@
+#include "selvo_deroruda/src/core/focus_ring.h"
+
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/theme.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace selvo::ui {
+
+namespace {
+
+constexpr int kGap = 3;      // between the control's edge and the mark's middle
+constexpr double kWidth = 2;
+
+// Fields show their focus with the sheet's border; the mark would double it.
+bool marksItself(const QWidget* w)
+{
+    if (w->property("ownFocusMark").toBool())
+        return true;
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !qobject_cast<const QAbstractSpinBox*>(line->parentWidget()) &&
+               !qobject_cast<const QComboBox*>(line->parentWidget());
+    return qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
+
+// The outline, a child of the control's window drawn above everything there,
+// clipped to what the control's parent shows (a scrolled-out control has none).
+class RingView final : public QWidget {
+public:
+    explicit RingView(QWidget* window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void follow(QWidget* target)
+    {
+        m_target = target;
+        QWidget* parent = target->parentWidget();
+        const QPoint at = target->mapTo(window(), QPoint(0, 0));
+        setGeometry(QRect(at, target->size()).adjusted(-kGap - 1, -kGap - 1, kGap + 1, kGap + 1));
+        m_clip = parent ? parent->visibleRegion().translated(parent->mapTo(window(), QPoint(0, 0)) - pos())
+                        : QRegion(rect());
+        m_radius = focusRingRadius(target);
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!m_target)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRegion(m_clip);
+        const Theme& theme = RootScope::themeOf(m_target);
+        const QRectF outline = QRectF(rect()).adjusted(1 + kWidth / 2, 1 + kWidth / 2, -1 - kWidth / 2, -1 - kWidth / 2);
+        const double radius = std::min(m_radius + kGap, std::min(outline.width(), outline.height()) / 2);
+        p.setPen(QPen(theme.colors.primary, kWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(outline, radius, radius);
+    }
+
+private:
+    QPointer<QWidget> m_target;
+    QRegion m_clip;
+    double m_radius = 0;
+};
+
+class FocusRing final : public QObject {
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] QWidget* target() const { return m_ring && m_ring->isVisible() ? m_target.data() : nullptr; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            m_keyboardLast = true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_keyboardLast = false;
+            break;
+        case QEvent::FocusIn:
+            if (watched->isWidgetType())
+                focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            break;
+        case QEvent::FocusOut:
+            if (watched == m_target && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                clear();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ParentChange:
+            if (m_target && (watched == m_target || m_watched.contains(watched)))
+                queueFollow();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void focusIn(QWidget* widget, Qt::FocusReason reason)
+    {
+        bool keyboard = m_keyboardLast;
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            keyboard = true;
+            break;
+        case Qt::MouseFocusReason:
+            keyboard = false;
+            break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            if (widget == m_target)
+                return;  // coming back: the mark stays as it was
+            break;
+        default:
+            break;
+        }
+        if (!keyboard || widget->isWindow() || marksItself(widget) || qobject_cast<OverlayEntry*>(widget)) {
+            clear();
+            return;
+        }
+        watch(widget);
+        follow();
+    }
+
+    void watch(QWidget* widget)
+    {
+        unwatch();
+        m_target = widget;
+        for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+            m_watched.append(w);
+    }
+
+    void unwatch()
+    {
+        m_watched.clear();
+        m_target = nullptr;
+    }
+
+    void clear()
+    {
+        unwatch();
+        if (m_ring)
+            m_ring->hide();
+    }
+
+    // Moves and resizes come in bursts (a layout, a scroll): follow once after them.
+    void queueFollow()
+    {
+        if (m_followQueued)
+            return;
+        m_followQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_followQueued = false;
+                follow();
+            },
+            Qt::QueuedConnection);
+    }
+
+    void follow()
+    {
+        if (!m_target || !m_target->isVisible() || !m_target->hasFocus()) {
+            if (m_ring)
+                m_ring->hide();
+            return;
+        }
+        QWidget* window = m_target->window();
+        if (!m_ring || m_ring->parentWidget() != window) {
+            delete m_ring;
+            m_ring = new RingView(window);
+            // The overlay layer raises its entries once a child joins the window: rise after it.
+            QTimer::singleShot(0, m_ring, [ring = m_ring] {
+                if (ring)
+                    ring->raise();
+            });
+        }
+        m_ring->follow(m_target);
+    }
+
+    QPointer<QWidget> m_target;
+    QList<QObject*> m_watched;  // the target and its parents up to the window
+    QPointer<RingView> m_ring;
+    bool m_keyboardLast = false;
+    bool m_followQueued = false;
+};
+
+QPointer<FocusRing>& ringInstance()
+{
+    static QPointer<FocusRing> ring;
+    return ring;
+}
+
+std::optional<double> styleSheetRadius(const QWidget* w)
+{
+    const QString sheet = w->styleSheet();
+    if (sheet.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression radius(QStringLiteral("border-radius\\s*:\\s*(\\d+(?:\\.\\d+)?)px"));
+    const QRegularExpressionMatch match = radius.match(sheet);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
+}
+
+}  // namespace
+
+double focusRingRadius(const QWidget* widget)
+{
+    const QVariant own = widget->property("focusRadius");
+    if (own.isValid())
+        return own.toDouble();
+    if (const std::optional<double> sheet = styleSheetRadius(widget))
+        return *sheet;
+    const double half = std::min(widget->width(), widget->height()) / 2.0;
+    if (qobject_cast<const QPushButton*>(widget))
+        return std::min(half, 20.0);
+    if (qobject_cast<const QToolButton*>(widget))
+        return half;
+    if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
+        qobject_cast<const QLineEdit*>(widget))
+        return std::min(half, 14.0);
+    if (qobject_cast<const QCheckBox*>(widget) || qobject_cast<const QRadioButton*>(widget))
+        return std::min(half, 8.0);
+    return std::min(half, 12.0);
+}
+
+void installFocusRing(QApplication* app)
+{
+    if (!app || ringInstance())
+        return;
+    auto* ring = new FocusRing(app);
+    ring->setObjectName(QStringLiteral("selvoFocusRing"));
+    app->installEventFilter(ring);
+    ringInstance() = ring;
+}
+
+QWidget* focusRingTarget()
+{
+    return ringInstance() ? ringInstance()->target() : nullptr;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,382 @@
+// The kit's keyboard rules as a desktop user meets them: what Enter presses in
+// dialogs, overlays and pages, what Escape closes, the first click after a
+// menu closes, the focus given back to the opener, and the focus mark.
+#include "selvo_deroruda/src/core/focus_ring.h"
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/menu/menu.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace selvo::ui::testing {
+namespace {
+
+class KitKeysTest : public KitFixture {
+public:
+    // A push button counting its presses.
+    QPushButton* counted(const QString& name, QWidget* parent, int& presses)
+    {
+        auto* button = new QPushButton(name, parent);
+        button->setObjectName(name);
+        QObject::connect(button, &QPushButton::clicked, button, [&presses] { ++presses; });
+        return button;
+    }
+
+    // Clicks the topmost widget at `p` of the window, as the window system would.
+    void clickAt(QPoint p) const
+    {
+        QWidget* target = window->childAt(p);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), p));
+        settle();
+    }
+
+    // The control the window gives the key to.
+    [[nodiscard]] QWidget* keyTarget() const
+    {
+        QWidget* focus = window->focusWidget();
+        return focus ? focus : window.get();
+    }
+};
+
+// Enter presses the button the place shows as its answer, and nothing when it
+// shows none or more than one.
+TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
+{
+    struct Built {
+        QPointer<QWidget> pressAt;  // where Enter is pressed (the window's focus when null)
+        QPointer<Route> route;
+    };
+    struct Case {
+        const char* name;
+        std::function<Built(int& main, int& other)> build;
+        int main;   // presses of the button Enter should press
+        int other;  // presses of any other button
+    };
+    const auto dialog = [this](QWidget* content) {
+        auto* route = new DialogRoute({}, content);
+        route->open(overlay());
+        return route;
+    };
+    const Case cases[] = {
+        {"overlay: the default button beside a flat Decline and a flat link",
+         [&](int& main, int& other) {
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             auto* link = counted(QStringLiteral("Privacy"), content, other);
+             link->setFlat(true);
+             auto* decline = counted(QStringLiteral("Decline"), content, other);
+             decline->setFlat(true);
+             auto* agree = counted(QStringLiteral("Agree"), content, main);
+             agree->setDefault(true);
+             for (QWidget* w : {static_cast<QWidget*>(link), static_cast<QWidget*>(decline), static_cast<QWidget*>(agree)})
+                 column->addWidget(w);
+             return Built{nullptr, dialog(content)};
+         },
+         1, 0},
+        {"dialog: the only emphasised button beside a text-styled Cancel, Enter in a field",
+         [&](int& main, int& other) {
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             auto* name = new QLineEdit(QStringLiteral("Amina"), content);
+             auto* cancel = counted(QStringLiteral("Cancel"), content, other);
+             cancel->setProperty("variant", QStringLiteral("text"));
+             auto* save = counted(QStringLiteral("Save"), content, main);
+             save->setProperty("variant", QStringLiteral("tonal"));
+             column->addWidget(name);
+             column->addWidget(cancel);
+             column->addWidget(save);
+             return Built{name, dialog(content)};
+         },
+         1, 0},
+        {"dialog: two emphasised buttons and no main action: Enter presses neither",
+         [&](int&, int& other) {
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             column->addWidget(counted(QStringLiteral("Keep"), content, other));
+             column->addWidget(counted(QStringLiteral("Delete"), content, other));
+             return Built{nullptr, dialog(content)};
+         },
+         0, 0},
+        {"page: a panel's marked save, Enter in one of its fields",
+         [&](int& main, int& other) {
+             auto* panel = new QWidget(window.get());
+             auto* column = new QVBoxLayout(panel);
+             auto* field = new QLineEdit(panel);
+             column->addWidget(field);
+             column->addWidget(counted(QStringLiteral("Add product"), panel, other));
+             auto* save = counted(QStringLiteral("Save order"), panel, main);
+             markMainAction(save);
+             column->addWidget(save);
+             panel->setGeometry(0, 0, 400, 300);
+             panel->show();
+             auto* elsewhere = counted(QStringLiteral("Save settings"), window.get(), other);  // another part's
+             markMainAction(elsewhere);
+             elsewhere->move(500, 500);
+             elsewhere->show();
+             return Built{field, nullptr};
+         },
+         1, 0},
+        {"page: a screen without fields, nothing focused, presses its marked Confirm",
+         [&](int& main, int& other) {
+             auto* card = new QWidget(window.get());
+             auto* column = new QVBoxLayout(card);
+             column->addWidget(counted(QStringLiteral("Cancel"), card, other));
+             auto* confirm = counted(QStringLiteral("Confirm"), card, main);
+             markMainAction(confirm);
+             column->addWidget(confirm);
+             card->show();
+             window->setFocus();
+             return Built{window.get(), nullptr};
+         },
+         1, 0},
+        {"page: the focused tool button takes Enter",
+         [&](int& main, int& other) {
+             auto* icon = new QToolButton(window.get());
+             QObject::connect(icon, &QToolButton::clicked, icon, [&main] { ++main; });
+             icon->show();
+             auto* save = counted(QStringLiteral("Save"), window.get(), other);
+             markMainAction(save);
+             save->move(100, 100);
+             save->show();
+             return Built{icon, nullptr};
+         },
+         1, 0},
+        {"page: a field that answers Enter itself keeps it",
+         [&](int& main, int& other) {
+             auto* search = new QLineEdit(window.get());
+             QObject::connect(search, &QLineEdit::returnPressed, search, [&main] { ++main; });
+             search->show();
+             auto* save = counted(QStringLiteral("Save"), window.get(), other);
+             markMainAction(save);
+             save->move(100, 100);
+             save->show();
+             return Built{search, nullptr};
+         },
+         1, 0},
+        {"page under a dialog: Enter the dialog passes on never reaches the page",
+         [&](int& main, int& other) {
+             auto* save = counted(QStringLiteral("Save page"), window.get(), other);
+             markMainAction(save);
+             save->show();
+             auto* content = new QWidget;
+             auto* column = new QVBoxLayout(content);
+             auto* code = new QLineEdit(content);
+             QObject::connect(code, &QLineEdit::returnPressed, code, [&main] { ++main; });
+             column->addWidget(code);
+             column->addWidget(counted(QStringLiteral("Verify"), content, other));
+             column->addWidget(counted(QStringLiteral("Resend"), content, other));
+             return Built{code, dialog(content)};
+         },
+         1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(800, 600);
+        int main = 0;
+        int other = 0;
+        const Built built = c.build(main, other);
+        advance(200);
+        if (built.pressAt && built.pressAt != window.get())
+            built.pressAt->setFocus();
+        settle();
+        QTest::keyClick(built.pressAt ? built.pressAt.data() : keyTarget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(main, c.main);
+        EXPECT_EQ(other, c.other);
+        if (built.route && !built.route->isCompleted())
+            built.route->dismiss();
+        advance(200);
+    }
+}
+
+// A menu: Escape closes it (and only it), and the first click after it closes
+// reaches the control under it, even while the menu is still fading out.
+TEST_F(KitKeysTest, EscapeClosesAMenuAndTheNextClickActs)
+{
+    struct Case {
+        const char* name;
+        bool inDialog;        // the menu opens inside a dialog
+        int waitAfterEscape;  // ms of the close run before the click
+    };
+    const Case cases[] = {
+        {"on a page, clicked at once", false, 0},
+        {"on a page, clicked once closed", false, 300},
+        {"inside a dialog, which stays open", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(800, 600);
+        int pressed = 0;
+        auto* below = counted(QStringLiteral("Sidebar item"), window.get(), pressed);
+        below->setGeometry(20, 300, 200, 40);
+        below->show();
+        MenuController controller;
+        auto* anchor = new QPushButton(QStringLiteral("Profile"));
+        auto* content = new QWidget;
+        content->setFixedSize(260, 320);  // covers the sidebar item once open
+        QWidget* host = window.get();
+        QPointer<Route> route;
+        if (c.inDialog) {
+            auto* dialogContent = new QWidget;
+            dialogContent->setFixedSize(300, 80);
+            route = new DialogRoute({}, dialogContent);
+            route->open(overlay());
+            host = dialogContent;
+        }
+        QPointer<Menu> menu = new Menu(anchor, content, &controller, host);
+        menu->setGeometry(20, 10, 120, 40);
+        menu->show();
+        controller.open();
+        advance(300);
+        ASSERT_TRUE(controller.isOpen());
+
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
+        EXPECT_FALSE(controller.isOpen());
+        if (c.inDialog) {
+            ASSERT_TRUE(route);
+            EXPECT_FALSE(route->isCompleted());
+            route->dismiss();
+            advance(300);
+        }
+        if (c.waitAfterEscape)
+            advance(c.waitAfterEscape);
+        clickAt(below->geometry().center());
+        EXPECT_EQ(pressed, 1);
+        advance(300);
+        delete menu.data();  // gone with the dialog, if it was in one
+    }
+}
+
+// Closing a dialog gives the focus back to the control that opened it, when
+// that control is still there; otherwise it stays off the page's first control.
+TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget* page)> opener;  // made on the page, opens the dialog when clicked
+        bool byKeyboard;                                // opened with Space after Tab, not a click
+        bool busyWhileOpening = false;                  // disabled while its work runs, as a Test button
+    };
+    const auto button = [](QWidget* page) -> QWidget* { return new QPushButton(QStringLiteral("Test webhook"), page); };
+    const auto list = [](QWidget* page) -> QWidget* {
+        auto* states = new QListWidget(page);
+        states->addItems({QStringLiteral("Adrar"), QStringLiteral("Chlef"), QStringLiteral("Laghouat")});
+        return states;
+    };
+    const Case cases[] = {
+        {"a button, clicked", button, false},
+        {"a button, reached with Tab and pressed with Space", button, true},
+        {"a painted list's row, clicked", list, false},
+        {"a Test button disabled while it works, the focus moved on meanwhile", button, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(800, 600);
+        auto* column = new QVBoxLayout(window.get());
+        auto* home = new QPushButton(QStringLiteral("Open My Store"), window.get());
+        column->addWidget(home);
+        QWidget* opener = c.opener(window.get());
+        column->addWidget(opener);
+        column->addStretch(1);
+        QPointer<Route> route;
+        const auto openDialog = [&] {
+            auto* content = new QWidget;
+            auto* inner = new QVBoxLayout(content);
+            inner->addWidget(new QLineEdit(content));
+            route = new DialogRoute({}, content);
+            route->open(overlay());
+        };
+        if (auto* push = qobject_cast<QPushButton*>(opener))
+            QObject::connect(push, &QPushButton::clicked, push, [&, push, busy = c.busyWhileOpening] {
+                if (busy)
+                    push->setEnabled(false);  // Qt hands the focus on to the next control
+                openDialog();
+                if (busy)
+                    QMetaObject::invokeMethod(push, [push] { push->setEnabled(true); }, Qt::QueuedConnection);
+            });
+        else
+            QObject::connect(static_cast<QListWidget*>(opener), &QListWidget::itemClicked, opener, openDialog);
+        settle();
+        home->setFocus(Qt::TabFocusReason);
+        if (c.byKeyboard) {
+            QTest::keyClick(home, Qt::Key_Tab);
+            ASSERT_TRUE(opener->hasFocus());
+            QTest::keyClick(opener, Qt::Key_Space);
+        } else if (auto* states = qobject_cast<QListWidget*>(opener)) {
+            const QRect row = states->visualItemRect(states->item(1));
+            QTest::mouseClick(states->viewport(), Qt::LeftButton, {}, row.center());
+        } else {
+            QTest::mouseClick(opener, Qt::LeftButton);
+        }
+        advance(200);
+        ASSERT_TRUE(route);
+        QTest::keyClick(keyTarget(), Qt::Key_Escape);
+        advance(200);
+        EXPECT_FALSE(route);
+        EXPECT_TRUE(opener->hasFocus()) << (window->focusWidget() ? qPrintable(window->focusWidget()->objectName()) : "none");
+    }
+}
+
+// The focus mark stands around what the keyboard focused, in its shape, and
+// goes with a click; fields mark themselves; a scroll area is no Tab stop.
+TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* scroll = new QScrollArea(window.get());
+    auto* body = new QWidget;
+    auto* fields = new QVBoxLayout(body);
+    auto* name = new QLineEdit(body);
+    auto* country = new QComboBox(body);
+    country->addItems({QStringLiteral("Algeria"), QStringLiteral("Tunisia")});
+    auto* save = new QPushButton(QStringLiteral("Save"), body);
+    save->setFixedHeight(40);
+    auto* close = new QToolButton(body);
+    close->setFixedSize(38, 38);
+    for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(country), static_cast<QWidget*>(save),
+                       static_cast<QWidget*>(close)})
+        fields->addWidget(w);
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    column->addWidget(scroll);
+    settle();
+    EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus);
+
+    name->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(focusRingTarget(), nullptr);  // a field shows its own border
+
+    QTest::keyClick(name, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(country->hasFocus());
+    EXPECT_EQ(focusRingTarget(), country);
+    EXPECT_DOUBLE_EQ(focusRingRadius(country), 14);
+    QTest::keyClick(country, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(focusRingTarget(), save);
+    EXPECT_DOUBLE_EQ(focusRingRadius(save), 20);  // a pill
+    QTest::keyClick(save, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(focusRingTarget(), close);
+    EXPECT_DOUBLE_EQ(focusRingRadius(close), 19);  // a circle
+    QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(ring->geometry().contains(QRect(close->mapTo(window.get(), QPoint()), close->size())));
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(save->hasFocus());
+    EXPECT_EQ(focusRingTarget(), nullptr);
+    EXPECT_FALSE(ring->isVisible());
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing
