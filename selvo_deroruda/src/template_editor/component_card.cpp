@@ -50,7 +50,11 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 
 }  // namespace
 
-CardPicture::CardPicture(QString url, QSize size, QWidget* parent) : QWidget(parent), m_url(std::move(url))
+CardPicture::CardPicture(QString url, QSize size, QWidget* parent)
+    : QWidget(parent), m_url(std::move(url)), m_images(this, [this](const QString& loaded) {
+          if (loaded == m_url)
+              update();
+      })
 {
     setObjectName(QStringLiteral("componentCardPicture"));
     // A width of 0 stretches across the card.
@@ -58,12 +62,6 @@ CardPicture::CardPicture(QString url, QSize size, QWidget* parent) : QWidget(par
         setFixedSize(size);
     else
         setFixedHeight(size.height());
-    ImageCache* cache = ImageCache::of(this);
-    connect(cache, &ImageCache::loaded, this, [this](const QString& loaded) {
-        if (loaded == m_url)
-            update();
-    });
-    cache->load(m_url);
 }
 
 void CardPicture::paintEvent(QPaintEvent*)
@@ -72,9 +70,12 @@ void CardPicture::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = roundedRect(QRectF(rect()), 6);
     p.fillPath(shape, RootScope::themeOf(this).colors.surfaceContainerHighest);
-    if (const std::optional<QImage> image = ImageCache::of(this)->image(m_url, size())) {
+    ImageCache* cache = m_images.cache();
+    if (const std::optional<QImage> image = cache->image(m_url, size())) {
         p.setClipPath(shape);
         p.drawImage(rect(), *image);
+    } else {
+        cache->load(m_url);
     }
 }
 
@@ -524,6 +525,8 @@ void paintCard(QPainter& p, const Theme& theme, const QRect& box, const CardPart
             p.setClipPath(frame, Qt::IntersectClip);
             p.drawImage(frameBox, *image);
             p.restore();
+        } else {
+            look.images->load(*look.imageUrl);  // once: a running or failed fetch is not asked again
         }
     };
     if (look.imageUrl)
@@ -574,7 +577,11 @@ long long ComponentCard::madeCount()
     return cardsMade;
 }
 
-ComponentCard::ComponentCard(ComponentCardFields fields, QWidget* parent) : QWidget(parent), m_fields(std::move(fields))
+ComponentCard::ComponentCard(ComponentCardFields fields, QWidget* parent)
+    : QWidget(parent), m_fields(std::move(fields)), m_images(this, [this](const QString& loaded) {
+          if (m_fields.imageUrl == loaded)
+              update();
+      })
 {
     ++cardsMade;
     static const bool accessible = [] {
@@ -625,17 +632,8 @@ void ComponentCard::setFields(ComponentCardFields fields)
 
 void ComponentCard::followImage()
 {
-    if (!m_fields.imageUrl)
-        return;
-    ImageCache* cache = ImageCache::of(this);
-    if (!m_followsImages) {
-        m_followsImages = true;
-        connect(cache, &ImageCache::loaded, this, [this](const QString& loaded) {
-            if (m_fields.imageUrl == loaded)
-                update();
-        });
-    }
-    cache->load(*m_fields.imageUrl);
+    if (m_fields.imageUrl)
+        m_images.cache()->load(*m_fields.imageUrl);
 }
 
 bool ComponentCard::hasAction(Action action) const
@@ -853,7 +851,7 @@ void ComponentCard::paintEvent(QPaintEvent*)
               {.selected = m_fields.isSelected,
                .compact = m_fields.compact,
                .imageUrl = m_fields.imageUrl,
-               .images = ImageCache::of(this),
+               .images = m_images.cache(),
                .paintLeading = m_fields.leading == nullptr,
                .shownName = at.shownName,
                .nameFont = *m_nameFont,

@@ -4,6 +4,8 @@
 // leading element, the name and the actions (AI edit, duplicate menu,
 // delete), and optionally the children area of a layout node under it.
 
+#include "selvo_deroruda/src/core/platform/image_cache.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
@@ -56,8 +58,8 @@ struct ComponentCardFields final {
 [[nodiscard]] std::optional<QString> cardImageUrl(const template_doc::TemplateEditorController& controller,
                                                   const template_doc::TemplateComponent& node);
 
-// A picture by address through the scope's image cache; a quiet box while it
-// loads or after it failed. A width of 0 stretches.
+// A picture by address through the scope's image cache, asked for once it is
+// painted; a quiet box while it loads or after it failed. A width of 0 stretches.
 class CardPicture final : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +70,7 @@ protected:
 
 private:
     QString m_url;
+    ImageCacheLink m_images;
 };
 
 // The rounded card of a library component in the catalogue and the add
@@ -240,7 +243,7 @@ private:
     std::optional<Action> m_hovered;
     std::optional<Action> m_pressed;
     std::optional<Action> m_focused;  // the action the keyboard is on; none: the card itself
-    bool m_followsImages = false;
+    ImageCacheLink m_images;
     DuplicateMenuAnchor* m_duplicate = nullptr;
 };
 

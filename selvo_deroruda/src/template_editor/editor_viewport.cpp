@@ -37,7 +37,10 @@ using template_doc::TemplateEditorController;
 void installCanvasAccessibility();
 
 EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_model(this)
+    : QWidget(parent), m_controller(controller), m_model(this), m_images(this, [this](const QString&) {
+          m_paintCache.clear();
+          update();
+      })
 {
     setObjectName(QStringLiteral("templateEditorViewport"));
     installCanvasAccessibility();
@@ -74,10 +77,6 @@ EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* pa
         if (m_refresh)
             m_refresh->request();
     };
-    connect(ImageCache::of(this), &ImageCache::loaded, this, [this] {
-        m_paintCache.clear();
-        update();
-    });
     m_refresh = new template_doc::DragSafeRefresh([this] { refresh(); }, this);
     if (m_controller)
         m_refresh->follow(m_controller);
@@ -323,7 +322,7 @@ canvas::PaintState EditorViewport::paintState() const
 {
     const auto& t = RootScope::translationsOf(this).templateEditor();
     return {.theme = &RootScope::themeOf(this),
-            .images = ImageCache::of(this),
+            .images = m_images.cache(),
             .text = palette().color(QPalette::WindowText),
             .placeholderText = palette().color(QPalette::PlaceholderText),
             .dropHere = t.dropHere(),

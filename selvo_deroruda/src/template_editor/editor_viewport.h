@@ -147,6 +147,7 @@ private:
     Actions m_actions;
     canvas::CanvasModel m_model;
     canvas::PaintCache m_paintCache;
+    mutable ImageCacheLink m_images;  // card pictures; a picture's arrival repaints every strip
     template_doc::DragSafeRefresh* m_refresh = nullptr;
     QLabel* m_empty = nullptr;
     QPointer<QWidget> m_watchedWindow;

@@ -55,6 +55,24 @@ ImageCache* ImageCache::of(const QObject* object)
     return fallback;
 }
 
+ImageCacheLink::ImageCacheLink(QObject* owner, std::function<void(const QString& url)> onLoaded)
+    : m_owner(owner), m_onLoaded(std::move(onLoaded))
+{
+}
+
+ImageCache* ImageCacheLink::cache()
+{
+    ImageCache* now = ImageCache::of(m_owner);
+    if (now != m_cache) {
+        QObject::disconnect(m_connection);
+        m_cache = now;
+        m_connection = QObject::connect(now, &ImageCache::loaded, m_owner, [onLoaded = m_onLoaded](const QString& url) {
+            onLoaded(url);
+        });
+    }
+    return now;
+}
+
 std::optional<QImage> ImageCache::image(const QString& url, QSize size)
 {
     const QString key = url + QLatin1Char('#') + QString::number(size.width()) + QLatin1Char('x')

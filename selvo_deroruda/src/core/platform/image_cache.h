@@ -5,10 +5,12 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -56,6 +58,25 @@ private:
     QSet<QString> m_failed;
     QSet<QString> m_running;
     QCache<QString, QImage> m_decoded{64 * 1024};  // cost in KiB of pixels
+};
+
+// The cache of the scope above a widget, looked up when it is needed rather
+// than once at construction: a widget made before it sits in its window would
+// find no scope, load into the process's fallback cache and paint from its
+// scope's, which never gets the picture. Follows the `loaded` of whichever
+// cache it last handed out, for as long as `owner` lives.
+class ImageCacheLink final {
+public:
+    ImageCacheLink(QObject* owner, std::function<void(const QString& url)> onLoaded);
+    ImageCacheLink(const ImageCacheLink&) = delete;
+    ImageCacheLink& operator=(const ImageCacheLink&) = delete;
+    [[nodiscard]] ImageCache* cache();
+
+private:
+    QObject* m_owner;
+    std::function<void(const QString&)> m_onLoaded;
+    QPointer<ImageCache> m_cache;
+    QMetaObject::Connection m_connection;
 };
 
 // Whether a picture address may be read: https, or http to this machine.

@@ -2,9 +2,11 @@
 // stand-in server: which insert each position makes, the remote tabs'
 // requests, paging and query changes, forks, the built-in filter, the save
 // checks, the create payload and the conversion to a reference.
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_doc/template_editor_scope.h"
+#include "selvo_deroruda/src/template_editor/component_card.h"
 #include "selvo_deroruda/src/template_editor/component_library_panel.h"
 #include "selvo_deroruda/src/template_editor/component_library_rules.h"
 #include "selvo_deroruda/src/template_editor/remote_components_tab.h"
@@ -418,6 +420,32 @@ TEST_F(ComponentLibraryTest, BuiltInFiltersOnEveryKeystrokeInCatalogueOrder)
     ASSERT_TRUE(waitClosed());
     EXPECT_TRUE(*result);
     EXPECT_EQ(root(3).type, "hero");
+}
+
+TEST_F(ComponentLibraryTest, BuiltInCardsAskTheScopesCacheForTheirPicturesAndShowThem)
+{
+    // The cards are made before the panel sits in the window: they must still use the scope's cache.
+    auto* images = new FakeImageCache;
+    scope->addHolder<ImageCache>(images);
+    const QString url = QStringLiteral("https://cdn.example/hero.png");
+    const char* schema = R"({"components":{"hero":{"name":"Hero","category":"content","imageUrl":"https://cdn.example/hero.png"},
+        "text":{"name":"Text","category":"content"}},"pages":{"home":{"layout":{"md":[{"type":"column","children":["main"]}]}}}})";
+    const TemplateData data = TemplateData::fromJson(Json::parse(kLibraryDocument));
+    controller = std::make_unique<TemplateEditorController>("md", "home", data, data, Json::parse(schema),
+                                                            template_doc::TemplateSchema::fromMap(Json::parse(schema)));
+    openPanel();
+    ASSERT_TRUE(waitFor([&] { return images->fetched.contains(url); })) << images->fetched.join(' ').toStdString();
+    EXPECT_EQ(images->fetched.count(url), 1);
+    auto* picture = find<QWidget>(QStringLiteral("builtInCard-hero"))->findChild<CardPicture*>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("builtInCard-text"))->findChild<CardPicture*>(), nullptr);
+
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    images->insertImage(url, red);
+    ASSERT_TRUE(waitFor([&] {
+        return picture->grab().toImage().pixelColor(picture->width() / 2, picture->height() / 2) == QColor(Qt::red);
+    }));
 }
 
 TEST_F(ComponentLibraryTest, AnInsertIntoAFullSlotStillClosesWithTrue)

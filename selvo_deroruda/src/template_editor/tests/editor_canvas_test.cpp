@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/template_editor/editor_viewport.h"
 #include "selvo_deroruda/src/template_editor/template_editor_frame.h"
 #include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
+#include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/template_editor/template_editor_view.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 #include "testing/stand_in/stand_in_templates.h"
@@ -72,6 +73,10 @@ public:
                                    std::optional<ordered_json> schema = std::nullopt)
     {
         openScreen(width, 900, language);
+        if (fakeImages) {
+            images = new FakeImageCache;
+            scope->addHolder<ImageCache>(images);
+        }
         const Json raw(schema.value_or(demo("schema")));
         const TemplateData document = TemplateData::fromJson(Json(demo("defaults")));
         controller = std::make_unique<TemplateEditorController>(breakpoint, "home", document, document, raw,
@@ -131,6 +136,8 @@ public:
 
     std::unique_ptr<TemplateEditorController> controller;
     std::vector<AddComponentTarget> opened;
+    bool fakeImages = false;  // the next openEditor's scope answers pictures from `images`
+    FakeImageCache* images = nullptr;
 };
 
 TEST_F(EditorCanvasTest, RowsSectionsAndTheirDropZones)
@@ -192,6 +199,27 @@ TEST_F(EditorCanvasTest, RowsSectionsAndTheirDropZones)
     EXPECT_EQ(canvas->maximumWidth(), 1180);
     resizeWindow(500, 900);
     EXPECT_EQ(canvas->maximumWidth(), 475);
+}
+
+TEST_F(EditorCanvasTest, CardsAskForTheirDefinitionsPicturesAndPaintThem)
+{
+    fakeImages = true;
+    openEditor(1280);
+    EditorViewport* canvas = viewport();
+    // The hero's definition has a picture; an image node shows its own "src".
+    const QString hero = QString::fromStdString(server().origin()) + QStringLiteral("/__template/components/hero.png");
+    ASSERT_TRUE(waitFor([&] { return images->fetched.contains(hero); })) << images->fetched.join(' ').toStdString();
+    EXPECT_EQ(images->fetched.count(hero), 1);  // two hero cards, one fetch; a failed one is not asked again
+    canvas->grab();
+    EXPECT_EQ(images->fetched.count(hero), 1);
+
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    images->insertImage(hero, red);
+    const canvas::Item* card = cardOf("hero_1");
+    ASSERT_NE(card, nullptr);
+    const QPoint thumbnail = canvas::leadingRect(*card).center();
+    ASSERT_TRUE(waitFor([&] { return canvas->grab().toImage().pixelColor(thumbnail) == QColor(Qt::red); }));
 }
 
 TEST_F(EditorCanvasTest, EditsAndSelectionsUpdateTheCardsInPlace)
@@ -264,6 +292,8 @@ TEST_F(EditorCanvasTest, EditsAndSelectionsUpdateTheCardsInPlace)
 // opened fresh on the same document shows.
 TEST_F(EditorCanvasTest, KeptPaintingShowsWhatAFreshCanvasShowsAndIsRedoneOnlyWhereSomethingChanged)
 {
+    // Pictures answer at once (none is found): one arriving later would repaint every strip mid-count.
+    fakeImages = true;
     const long long beforeOpen = canvas::PaintCache::paintedCount();
     openEditor(1280);
     EditorViewport* canvas = viewport();
