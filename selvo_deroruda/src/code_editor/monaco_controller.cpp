@@ -69,6 +69,27 @@ Json MonacoController::buildCreateOptions() const
     return Json(std::move(out));
 }
 
+void MonacoController::setModel(MonacoModelOptions model)
+{
+    static int made = 0;
+    if (!m_modelNumber)
+        m_modelNumber = ++made;
+    m_model = std::move(model);
+}
+
+std::optional<Json> MonacoController::buildModelArgs() const
+{
+    if (!m_model)
+        return std::nullopt;
+    const QString uri = QStringLiteral("file:///selvo/%1/%2").arg(m_modelNumber).arg(m_model->fileName);
+    OrderedJson out = OrderedJson::object();
+    out["uri"] = uri.toStdString();
+    out["language"] = m_language.toStdString();
+    if (m_model->typescriptCompilerOptions)
+        out["compilerOptions"] = m_model->typescriptCompilerOptions->value();
+    return Json(std::move(out));
+}
+
 QCoro::Task<> MonacoController::attached()
 {
     if (m_disposed)

@@ -34,6 +34,13 @@ public:
     void detach();
     // The "options" of "editor.create".
     [[nodiscard]] Json buildCreateOptions() const;
+    // The model the editor opens, set before it is made; without one the page
+    // makes an unnamed model in the language.
+    void setModel(MonacoModelOptions model);
+    // The "model" of "editor.create": an address of its own below
+    // file:///selvo/ ending in the file name, the language and the compiler
+    // options; none without a model.
+    [[nodiscard]] std::optional<Json> buildModelArgs() const;
     // Waits until an editor is attached, then sends the declarations.
     QCoro::Task<> setCustomPropsTypeScript(QString content);
     // The text of the plain box that serves where the web editor could not
@@ -49,6 +56,7 @@ public:
     [[nodiscard]] const QString& theme() const { return m_theme; }
     [[nodiscard]] bool readOnly() const { return m_readOnly; }
     [[nodiscard]] const MonacoEditorOptions& options() const { return m_options; }
+    [[nodiscard]] const std::optional<MonacoModelOptions>& model() const { return m_model; }
     [[nodiscard]] bool isAttached() const;
     [[nodiscard]] bool hasBeenAttached() const;
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
@@ -74,6 +82,8 @@ private:
     QString m_value;
     QString m_language;
     MonacoEditorOptions m_options;
+    std::optional<MonacoModelOptions> m_model;
+    int m_modelNumber = 0;  // tells this controller's model address from the others'
     QString m_theme;
     bool m_readOnly;
     QPointer<NativeMonacoBridge> m_bridge;

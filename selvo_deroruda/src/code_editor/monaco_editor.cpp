@@ -108,10 +108,10 @@ QCoro::Task<> MonacoEditor::initialize()
             m_stack->addWidget(page);
             m_stack->setCurrentWidget(page);
         }
-        auto call = bridge->invoke(QStringLiteral("editor.create"),
-                                   Json::object({{"containerId", Json("monaco-root")},
-                                                 {"options", m_controller->buildCreateOptions()}}),
-                                   kCreateTimeout);
+        Json args = Json::object({{"containerId", Json("monaco-root")}, {"options", m_controller->buildCreateOptions()}});
+        if (const std::optional<Json> model = m_controller->buildModelArgs())
+            args = args.with("model", *model);
+        auto call = bridge->invoke(QStringLiteral("editor.create"), args, kCreateTimeout);
         const Json id = co_await std::move(call);
         if (!guard)
             co_return;

@@ -68,6 +68,11 @@ QString wireName(MonacoLineNumbersStyle value)
 QString toString(MonacoWordWrap value) { return QStringLiteral("MonacoWordWrap.") + wireName(value); }
 QString toString(MonacoLineNumbersStyle value) { return QStringLiteral("MonacoLineNumbersStyle.") + wireName(value); }
 
+MonacoModelOptions typescriptJsxModel()
+{
+    return {.fileName = QStringLiteral("component.tsx"), .typescriptCompilerOptions = Json::object({{"jsx", "preserve"}})};
+}
+
 Json MonacoEditorOptions::toJson() const
 {
     OrderedJson out = OrderedJson::object();

@@ -46,6 +46,18 @@ struct MonacoEditorOptions final {
     [[nodiscard]] Json toJson() const;
 };
 
+// The text model an editor opens. The file name of its address decides how
+// the language service reads the text (".tsx": TypeScript with JSX); the
+// TypeScript compiler options given are laid over the page's own before the
+// model is made.
+struct MonacoModelOptions final {
+    QString fileName;
+    std::optional<Json> typescriptCompilerOptions;  // an object; "jsx" by its tsconfig name
+    bool operator==(const MonacoModelOptions&) const = default;
+};
+// TypeScript with JSX kept as written: a custom component's code.
+[[nodiscard]] MonacoModelOptions typescriptJsxModel();
+
 // Reading a payload: a missing required number, or a value of the wrong
 // kind, throws std::runtime_error.
 struct MonacoPosition final {

@@ -102,6 +102,8 @@ void CodeBox::makeCodeEditor(const QString& text)
     const bool dark = RootScope::themeOf(parentWidget() ? static_cast<QObject*>(parentWidget()) : this).isDark();
     auto controller = std::make_unique<code_editor::MonacoController>(
         text, m_options.language, std::move(options), dark ? QStringLiteral("vs-dark") : QStringLiteral("vs"));
+    if (m_options.model)
+        controller->setModel(*m_options.model);
     m_codeEditor = new code_editor::MonacoEditor(controller.get(), this);
     m_codeEditor->setObjectName(QStringLiteral("propertyCode"));
     m_codeEditor->setLayoutDirection(Qt::LeftToRight);

@@ -8,12 +8,14 @@
 // editor in the field's language; without one (tests) the plain text box.
 
 #include "selvo/actions/action_results.h"
+#include "selvo_deroruda/src/code_editor/monaco_types.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -36,6 +38,7 @@ public:
         bool compact = false;
         bool tinted = true;
         QString language = QStringLiteral("javascript");  // the embedded editor's
+        std::optional<code_editor::MonacoModelOptions> model;  // none: an unnamed model in the language
         // TypeScript declarations of the component's `props`, registered with
         // the embedded editor once it is ready (and with each new one) so that
         // it completes the prop names; empty: none.

@@ -333,6 +333,7 @@ QWidget* PropertyField::buildCode(bool componentCode, GenerateSimpleCodeLanguage
         // The component's own code: its AI action rewrites the whole component.
         options.tinted = false;
         options.language = QStringLiteral("typescript");
+        options.model = code_editor::typescriptJsxModel();  // the code returns JSX
         const Json all = m_extras.allProps->isObject() ? *m_extras.allProps : Json::object();
         options.propsDeclarations = QString::fromStdString(template_doc::buildSelvoCustomComponentPropsExtraLib(
             all["propsSchema"].isObject() ? all["propsSchema"] : Json::object(),

@@ -9,12 +9,20 @@ namespace selvo::ui {
 
 namespace {
 
+// The component's code returns JSX: checked as TypeScript with JSX.
+std::unique_ptr<code_editor::MonacoController> componentCodeController(QString code, bool dark)
+{
+    auto controller = std::make_unique<code_editor::MonacoController>(
+        std::move(code), QStringLiteral("typescript"), componentCodeEditorOptions(),
+        dark ? QStringLiteral("vs-dark") : QStringLiteral("vs"));
+    controller->setModel(code_editor::typescriptJsxModel());
+    return controller;
+}
+
 class MonacoComponentCodeEditor final : public ComponentCodeEditor {
 public:
     MonacoComponentCodeEditor(QString code, bool dark)
-        : m_controller(std::make_unique<code_editor::MonacoController>(
-              std::move(code), QStringLiteral("typescript"), componentCodeEditorOptions(),
-              dark ? QStringLiteral("vs-dark") : QStringLiteral("vs"))),
+        : m_controller(componentCodeController(std::move(code), dark)),
           m_view(new code_editor::MonacoEditor(m_controller.get()))
     {
         m_view->setObjectName(QStringLiteral("componentCodeEditor"));

@@ -66,6 +66,38 @@ TEST_F(EditorViewTest, MakesAnEditorWithTheControllersOptionsAndAttachesIt)
     EXPECT_EQ(FakeMonacoPage::methodsOf(*pages.journals.back()).last(), "editor.dispose");
 }
 
+TEST_F(EditorViewTest, AControllerWithAModelAsksForItAtAnAddressOfItsOwn)
+{
+    pages.prepare = &FakePages::answering;
+    // Without a model the page makes an unnamed one.
+    addEditor(&controller);
+    ASSERT_TRUE(waitUntil([&] { return controller.isAttached(); }));
+    EXPECT_FALSE(pages.last()->calls().at(0)["args"].contains("model"));
+
+    // Component code returns JSX: a .tsx model, with the compiler keeping JSX as written.
+    std::vector<std::unique_ptr<MonacoController>> tsx;
+    std::vector<Json> models;
+    for (int i = 0; i < 2; ++i) {
+        tsx.push_back(std::make_unique<MonacoController>(QStringLiteral("export default () => <section/>;"),
+                                                         QStringLiteral("typescript"), MonacoEditorOptions{},
+                                                         QStringLiteral("vs")));
+        tsx.back()->setModel(typescriptJsxModel());
+        addEditor(tsx.back().get());
+        ASSERT_TRUE(waitUntil([&] { return tsx.back()->isAttached(); }));
+        const Json create = pages.last()->calls().at(0);
+        EXPECT_EQ(create["args"]["options"]["value"], Json("export default () => <section/>;"));
+        models.push_back(create["args"]["model"]);
+    }
+    for (const Json& model : models) {
+        ASSERT_TRUE(model.isObject()) << model.dump();
+        const std::string uri = model["uri"]->get<std::string>();
+        EXPECT_TRUE(uri.starts_with("file:///selvo/") && uri.ends_with("/component.tsx")) << uri;
+        EXPECT_EQ(model["language"], Json("typescript"));
+        EXPECT_EQ(model["compilerOptions"], Json::parse(R"({"jsx":"preserve"})"));
+    }
+    EXPECT_NE(models[0]["uri"], models[1]["uri"]);  // two editors on one page never share a model
+}
+
 TEST_F(EditorViewTest, APageThatStaysSilentShowsAnErrorLineAfterFifteenSeconds)
 {
     MonacoEditor* editor = addEditor(&controller);

@@ -207,6 +207,12 @@ TEST_F(PropertyFieldKindsTest, AComponentsCodeFieldRegistersItsPropsDeclarations
     // After the editor's own create call.
     EXPECT_EQ(pages.last()->calls().at(0)["method"], Json("editor.create"));
     EXPECT_EQ(pages.last()->calls().at(0)["args"]["options"]["language"], Json("typescript"));
+    // Its code returns JSX: checked as a .tsx model that keeps JSX as written.
+    const Json model = pages.last()->calls().at(0)["args"]["model"];
+    EXPECT_TRUE(QString::fromStdString(model["uri"].isString() ? model["uri"]->get<std::string>() : std::string())
+                    .endsWith(QLatin1String(".tsx")))
+        << model.dump();
+    EXPECT_EQ(model["compilerOptions"]["jsx"], Json("preserve"));
 
     // A text from elsewhere makes a new editor, which gets them too.
     box->replaceText(QStringLiteral("<i/>"));

@@ -1,10 +1,12 @@
 // The property panel, the reference inspector and the custom component tools:
 // the pure rules as tables, then the panel on a controller, the inspector
 // against the stand-in's library components, and the two dialogs.
+#include "selvo_deroruda/src/code_editor/tests/fake_monaco_page.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/custom_component_tools.h"
 #include "selvo_deroruda/src/template_editor/inspector_seams.h"
+#include "selvo_deroruda/src/template_editor/monaco_component_code_editor.h"
 #include "selvo_deroruda/src/template_editor/property_panel.h"
 #include "selvo_deroruda/src/template_editor/property_panel_rules.h"
 #include "selvo_deroruda/src/template_editor/reference_inspector.h"
@@ -364,6 +366,29 @@ TEST_F(PropertyPanelTest, PropsSchemaDialogAndCodeEditor)
     advance(400);
     EXPECT_EQ(disposals, 2);
     EXPECT_FALSE(controller->selectedComponent()->code.has_value());
+}
+
+TEST_F(PropertyPanelTest, TheCodePanelsEditorChecksTheCodeAsTypeScriptWithJsx)
+{
+    code_editor::testing::FakePages pages;
+    pages.prepare = &code_editor::testing::FakePages::answering;
+    std::unique_ptr<ComponentCodeEditor> editor
+        = makeMonacoComponentCodeEditor(QStringLiteral("export default () => <section/>;"), false);
+    QWidget* view = editor->view();
+    view->setParent(window.get());
+    view->setGeometry(0, 0, 400, 300);
+    view->show();
+    ASSERT_TRUE(waitFor([&] { return pages.last() && !pages.last()->calls().empty(); }));
+    const Json create = pages.last()->calls().at(0);
+    EXPECT_EQ(create["method"], Json("editor.create"));
+    EXPECT_EQ(create["args"]["options"]["language"], Json("typescript"));
+    const Json model = create["args"]["model"];
+    ASSERT_TRUE(model.isObject()) << create.dump();
+    EXPECT_TRUE(model["uri"]->get<std::string>().ends_with(".tsx")) << model.dump();
+    EXPECT_EQ(model["compilerOptions"], Json::parse(R"({"jsx":"preserve"})"));
+    auto dispose = editor->dispose();
+    Q_UNUSED(dispose);
+    delete view;  // the view goes before the controller it shows
 }
 
 TEST_F(PropertyPanelTest, SaveAndAiEditGoThroughTheirDialogs)
