@@ -136,12 +136,17 @@ std::optional<QSize> decodeImageDimensions(const QByteArray& bytes)
         }
         return std::nullopt;
     }
-    if (length > 30 && bytes.startsWith("RIFF") && bytes.mid(12, 3) == "VP8") {
+    if (length >= 30 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP" && bytes.mid(12, 3) == "VP8") {
+        const auto little24 = [&](qsizetype i) { return qint64(at(i) | at(i + 1) << 8 | at(i + 2) << 16); };
         if (at(15) == ' ')
             return sized((at(26) | at(27) << 8) & 0x3FFF, (at(28) | at(29) << 8) & 0x3FFF);
         if (at(15) == 'L')
             return sized(1 + (at(21) | (at(22) & 0x3F) << 8),
                          1 + (at(22) >> 6 | at(23) << 2 | (at(24) & 0x0F) << 10));
+        // The extended layout (transparency, metadata) names the canvas first:
+        // width − 1 and height − 1, 24 bits each, after the chunk's flags.
+        if (at(15) == 'X')
+            return sized(1 + little24(24), 1 + little24(27));
     }
     return std::nullopt;
 }

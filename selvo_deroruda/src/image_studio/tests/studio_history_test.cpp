@@ -222,6 +222,15 @@ TEST(StudioPromptTest, ImageSizeFromHeaderBytes)
     QByteArray lossless("RIFF\0\0\0\0WEBPVP8L\0\0\0\0\x2f", 21);
     for (int shift : {0, 8, 16, 24})
         lossless.append(char(packed >> shift & 0xFF));
+    // "VP8X" (transparency or metadata) gives the canvas: 24-bit width − 1 and
+    // height − 1 from byte 24, after the flags; its image chunk comes later.
+    const auto extended = [](quint32 width, quint32 height) {
+        QByteArray bytes("RIFF\0\0\0\0WEBPVP8X\x0a\0\0\0\x10\0\0\0", 24);
+        for (quint32 side : {width - 1, height - 1})
+            for (int shift : {0, 8, 16})
+                bytes.append(char(side >> shift & 0xFF));
+        return bytes + QByteArray("ALPH\0\0\0\0", 8);
+    };
     const QByteArray jpeg = encoded("JPEG");
     struct Case {
         const char* name;
@@ -236,7 +245,11 @@ TEST(StudioPromptTest, ImageSizeFromHeaderBytes)
         {"webp lossless", padded(lossless), QSize(800, 600)},
         {"png header too short", encoded("PNG").left(24), std::nullopt},
         {"jpeg without a frame", QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\0\0\0\0\0\0\0\0", 18), std::nullopt},
-        {"webp extended", padded(QByteArray("RIFF\0\0\0\0WEBPVP8X", 16)), std::nullopt},
+        {"webp extended", extended(1080, 1920), QSize(1080, 1920)},
+        {"webp extended, wide canvas", extended(20000, 300), QSize(20000, 300)},
+        {"webp extended cut after its canvas", extended(1080, 1920).left(30), QSize(1080, 1920)},
+        {"webp extended cut inside its canvas", extended(1080, 1920).left(29), std::nullopt},
+        {"riff that is no webp", QByteArray("RIFF\0\0\0\0WAVE", 12) + extended(64, 64).mid(12), std::nullopt},
         {"png of height 0", padded(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x04\xb0\0\0\0\0", 24)),
          std::nullopt},
         {"empty", QByteArray(), std::nullopt},
@@ -245,6 +258,9 @@ TEST(StudioPromptTest, ImageSizeFromHeaderBytes)
         EXPECT_EQ(decodeImageDimensions(c.bytes), c.size) << c.name;
     EXPECT_EQ(aspectRatioToSend(ImageAspectRatio::auto_, decodeImageDimensions(encoded("PNG").left(40))),
               QStringLiteral("4:5"));
+    // A transparent portrait sends its own ratio, not the square.
+    EXPECT_EQ(aspectRatioToSend(ImageAspectRatio::auto_, decodeImageDimensions(extended(1080, 1920))),
+              QStringLiteral("9:16"));
 }
 
 }  // namespace
