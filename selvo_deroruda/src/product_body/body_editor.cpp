@@ -509,19 +509,11 @@ QCoro::Task<> SelvoProductBodyEditor::showInsertImageDialog()
 
 void SelvoProductBodyEditor::insertImages(const QStringList& urls)
 {
-    for (const QString& url : urls)
-        insertImageWithErrorHandling(url);
-}
-
-void SelvoProductBodyEditor::insertImageWithErrorHandling(const QString& url)
-{
-    ImageInsertion r = insertImage(document(), m_savedSelection, selection(), url);
-    if (r.error) {
-        showRedMessage(this, *r.error);
-        return;
-    }
-    replaceDocument(r.document, r.selection ? r.selection->extent.blockId : QString(),
-                    r.selection ? r.selection->extent.offset : 0);
+    ImagesInsertion r = body::insertImages(document(), m_savedSelection, selection(), urls);
+    for (const QString& error : r.errors)
+        showRedMessage(this, error);
+    if (r.selection)
+        replaceDocument(r.document, r.selection->extent.blockId, r.selection->extent.offset);
 }
 
 void SelvoProductBodyEditor::deleteImage(const QString& blockId)

@@ -70,7 +70,6 @@ protected:
 private:
     void documentChanged();
     void setSelectionActive(bool active);
-    void insertImageWithErrorHandling(const QString& url);
     void replaceDocument(const body::BodyDocument& document, const QString& caretBlock, int caretOffset);
     void placeToolbar();
     [[nodiscard]] QColor headingColor() const;

@@ -49,14 +49,18 @@ StyledText slice(const StyledText& t, int from, int to)
     return out;
 }
 
+bool isImageUrl(const QString& url)
+{
+    return !url.trimmed().isEmpty() && QUrl(url, QUrl::StrictMode).isValid();
+}
+
 }  // namespace
 
 ImageInsertion insertImage(BodyDocument d, const std::optional<DocumentSelection>& saved,
                            const std::optional<DocumentSelection>& currentIn, const QString& url)
 {
     ImageInsertion result;
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (url.trimmed().isEmpty() || !parsed.isValid()) {
+    if (!isImageUrl(url)) {
         result.error = QStringLiteral("Invalid image URL");
         result.document = std::move(d);
         return result;
@@ -104,6 +108,33 @@ ImageInsertion insertImage(BodyDocument d, const std::optional<DocumentSelection
     }
     result.document = std::move(d);
     result.selection = caretAt(imageId, 1);
+    return result;
+}
+
+ImagesInsertion insertImages(BodyDocument document, const std::optional<DocumentSelection>& saved,
+                             const std::optional<DocumentSelection>& current, const QStringList& urls)
+{
+    ImagesInsertion result;
+    result.document = std::move(document);
+    for (const QString& url : urls) {
+        const int previous = result.selection ? result.document.indexOf(result.selection->extent.blockId) : -1;
+        if (previous < 0) {
+            ImageInsertion one = insertImage(std::move(result.document), saved, current, url);
+            result.document = std::move(one.document);
+            if (one.error)
+                result.errors.push_back(*one.error);
+            else
+                result.selection = one.selection;
+            continue;
+        }
+        if (!isImageUrl(url)) {
+            result.errors.push_back(QStringLiteral("Invalid image URL"));
+            continue;
+        }
+        Block image = makeBlock(ImageBlock{url, QString(), std::nullopt});
+        result.selection = caretAt(image.id, 1);
+        result.document.blocks.insert(result.document.blocks.begin() + previous + 1, std::move(image));
+    }
     return result;
 }
 

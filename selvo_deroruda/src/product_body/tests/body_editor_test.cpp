@@ -229,6 +229,37 @@ TEST_F(BodyEditorTest, InsertingImages)
     EXPECT_TRUE(d.blocks[1].image());
     EXPECT_EQ(d.blocks[2].paragraph()->text.text, QStringLiteral("cd"));
 
+    // Several chosen at once go in the order chosen, each after the one
+    // before; a bad address among them is reported and skipped.
+    struct Case {
+        const char* markdown;
+        int caretOffset;
+        QStringList urls;
+        QStringList order;  // image urls as the document holds them
+    };
+    const Case cases[] = {
+        {"abcd", 2, {"https://x.test/1.png", "https://x.test/2.png", "https://x.test/3.png"},
+         {"https://x.test/1.png", "https://x.test/2.png", "https://x.test/3.png"}},
+        {"abcd", 4, {"https://x.test/1.png", "", "https://x.test/3.png"}, {"https://x.test/1.png", "https://x.test/3.png"}},
+        {"- item", 2, {"https://x.test/1.png", "https://x.test/2.png"}, {"https://x.test/1.png", "https://x.test/2.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markdown);
+        e = makeEditor(QString::fromUtf8(c.markdown));
+        e->placeCaret(e->document().blocks[0].id, c.caretOffset);
+        const QStringList urls = c.urls;
+        e->setImagePicker([urls](QWidget*) -> QCoro::Task<std::optional<QStringList>> { co_return urls; });
+        selvo::testing::runTask(e->showInsertImageDialog());
+        settle();
+        QStringList order;
+        for (const Block& block : e->document().blocks)
+            if (block.image())
+                order << block.image()->url;
+        EXPECT_EQ(order, c.order);
+        if (c.caretOffset == 2 && c.markdown[0] == 'a')
+            EXPECT_EQ(e->document().blocks.back().paragraph()->text.text, QStringLiteral("cd"));
+    }
+
     // An empty address: the red message and no change.
     const std::size_t before = changes.size();
     e->insertImages({QString()});
