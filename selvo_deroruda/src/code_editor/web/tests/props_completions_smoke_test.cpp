@@ -1,7 +1,8 @@
-// The component code editor's completions in the real page, offscreen: the
-// declarations built from a props schema, registered once the editor is
-// ready, make `props.` offer the schema's prop names. Runs in the page's
-// smoke test program (its main sets the web engine's start-up).
+// The component code editor in the real page, offscreen: the declarations
+// built from a props schema, registered once the editor is ready, make
+// `props.` offer the schema's prop names; component code is checked as
+// TypeScript with JSX. Runs in the page's smoke test program (its main sets
+// the web engine's start-up).
 #include "selvo_deroruda/src/code_editor/monaco_asset_server.h"
 #include "selvo_deroruda/src/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/code_editor/monaco_controller.h"
@@ -49,6 +50,40 @@ void endFailedCalls()
     QCoreApplication::sendPostedEvents();
 }
 
+// An editor of `controller` in a window of its own; at its end the window
+// hides, the controller is disposed and the editor dropped.
+struct ShownEditor final {
+    ShownEditor(MonacoController& shown, QSize size) : controller(shown)
+    {
+        window.resize(size);
+        editor = new MonacoEditor(&controller, &window);
+        editor->setGeometry(QRect(QPoint(), size));
+        window.show();
+    }
+    ~ShownEditor()
+    {
+        window.hide();
+        auto release = controller.dispose();
+        Q_UNUSED(release);
+        delete editor;
+        endFailedCalls();
+    }
+    ShownEditor(const ShownEditor&) = delete;
+    ShownEditor& operator=(const ShownEditor&) = delete;
+    // Waits for the page; the error line's text when the editor did not start.
+    [[nodiscard]] std::optional<QString> start()
+    {
+        if (!waitUntil([&] { return controller.isAttached() || editor->errorText(); }, kPageTimeoutMs))
+            return QStringLiteral("no editor within the time");
+        return editor->errorText();
+    }
+    [[nodiscard]] QWebEngineView* view() const { return static_cast<QWebEngineView*>(editor->bridge()->page()->widget()); }
+
+    MonacoController& controller;
+    QWidget window;
+    MonacoEditor* editor = nullptr;
+};
+
 TEST(WebPageCompletions, TypingPropsOffersTheSchemasPropNames)
 {
     installWebMonacoPages();
@@ -58,14 +93,10 @@ TEST(WebPageCompletions, TypingPropsOffersTheSchemasPropNames)
                                 MonacoEditorOptions{.fontSize = 13, .quickSuggestions = true,
                                                     .suggestOnTriggerCharacters = true, .wordBasedSuggestions = false},
                                 QStringLiteral("vs")};
-    QWidget window;
-    window.resize(800, 500);
-    auto* editor = new MonacoEditor(&controller, &window);
-    editor->setGeometry(0, 0, 800, 500);
-    window.show();
-    ASSERT_TRUE(waitUntil([&] { return controller.isAttached() || editor->errorText(); }, kPageTimeoutMs));
-    ASSERT_FALSE(editor->errorText()) << editor->errorText()->toStdString();
-    auto* view = static_cast<QWebEngineView*>(editor->bridge()->page()->widget());
+    ShownEditor shown(controller, QSize(800, 500));
+    const std::optional<QString> failed = shown.start();
+    ASSERT_FALSE(failed) << failed->toStdString();
+    QWebEngineView* view = shown.view();
 
     const Json schema = Json::parse(R"({"headline":{"type":"string"},"accentColour":{"type":"color"},"code":{}})");
     selvo::testing::runTask(controller.setCustomPropsTypeScript(
@@ -83,17 +114,57 @@ TEST(WebPageCompletions, TypingPropsOffersTheSchemasPropNames)
         "Array.from(document.querySelectorAll('.suggest-widget .monaco-list-row'))"
         ".map(function (r) { return r.getAttribute('aria-label') || r.textContent; }).join('|')");
     QString offered;
-    const bool shown = waitUntil([&] {
+    const bool listed = waitUntil([&] {
         offered = evaluate(view, rows).toString();
         return offered.contains(QLatin1String("headline")) && offered.contains(QLatin1String("accentColour"));
     }, 30000);
-    EXPECT_TRUE(shown) << offered.toStdString() << " / " << controller.value().toStdString();
+    EXPECT_TRUE(listed) << offered.toStdString() << " / " << controller.value().toStdString();
     EXPECT_FALSE(offered.contains(QLatin1String("propsSchema"))) << offered.toStdString();
-    window.hide();
-    auto release = controller.dispose();
-    Q_UNUSED(release);
-    delete editor;
-    endFailedCalls();
+    NativeMonacoBridge::setPageFactory({});
+}
+
+// Component code returning JSX, in the real page: as a .tsx model that keeps
+// JSX the language service marks the type error but not the markup; the same
+// text in an unnamed TypeScript model reads the markup as type assertions.
+TEST(WebPageJsx, ComponentCodeIsCheckedAsTypeScriptWithJsx)
+{
+    installWebMonacoPages();
+    if (!MonacoAssetServer::packagedAsset(QStringLiteral("packages/code_editor/monaco/vs/loader.js")))
+        GTEST_SKIP() << "editor files were not fetched";
+    const QString code = QStringLiteral("export default function Offer() {\n"
+                                        "  const count: number = 'three';\n"
+                                        "  return <section className=\"offer\">Order {count}</section>;\n"
+                                        "}\n");
+    struct Case final {
+        bool tsx;
+        bool markupMarked;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.tsx ? "tsx" : "plain");
+        MonacoController controller{code, QStringLiteral("typescript"), MonacoEditorOptions{}, QStringLiteral("vs")};
+        if (c.tsx)
+            controller.setModel(typescriptJsxModel());
+        ShownEditor shown(controller, QSize(700, 400));
+        const std::optional<QString> failed = shown.start();
+        ASSERT_FALSE(failed) << failed->toStdString();
+        QWebEngineView* view = shown.view();
+        const QString id = *controller.editorId();
+        EXPECT_EQ(evaluate(view, QStringLiteral("window.__vadEditorModelUri('%1')").arg(id)).toString().endsWith(
+                      QLatin1String(".tsx")),
+                  c.tsx);
+        // The type error is marked once the language service has read the text.
+        QStringList marks;
+        const bool read = waitUntil([&] {
+            marks = evaluate(view, QStringLiteral("window.__vadEditorMarkers('%1')").arg(id)).toStringList();
+            return marks.join('|').contains(QLatin1String("not assignable to type 'number'"))
+                   || marks.join('|').contains(QLatin1String("Cannot find name 'section'"));
+        }, 30000);
+        ASSERT_TRUE(read) << marks.join('|').toStdString();
+        if (c.tsx)
+            EXPECT_TRUE(marks.join('|').contains(QLatin1String("not assignable to type 'number'"))) << marks.join('|').toStdString();
+        EXPECT_EQ(marks.join('|').contains(QLatin1String("Cannot find name 'section'")), c.markupMarked)
+            << marks.join('|').toStdString();
+    }
     NativeMonacoBridge::setPageFactory({});
 }
 
