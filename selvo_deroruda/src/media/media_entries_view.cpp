@@ -463,10 +463,15 @@ void MediaEntriesView::relayout()
     const QWidget* top = window();
     m_columns = media::gridColumns(top ? top->width() : width());
     if (m_grid) {
-        const int available = viewport()->width() - kGap;
-        const int side = std::max(40, available / m_columns);
-        setGridSize(QSize(side, side));
         setViewportMargins(kGap, kGap, 0, 0);
+        // The grid wraps within the viewport less a scroll bar's room whether
+        // the bar shows or not; tiles sized from that width keep the columns
+        // when the bar comes or goes. A row fits when it ends before the last pixel.
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        const int bounds = maximumViewportSize().width() - scrollBar;
+        const int side = std::max(40, (bounds - 1) / m_columns);
+        if (gridSize() != QSize(side, side))
+            setGridSize(QSize(side, side));
     } else {
         setGridSize(QSize());
         setViewportMargins(0, 0, 0, 0);

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 
@@ -352,6 +353,69 @@ TEST_F(MediaPicker, BrowseTabSharesTheSelectionAcrossTabSwitches)
     ASSERT_EQ((*outcome)->size(), 2u);
     EXPECT_EQ((**outcome)[0].path, "docs/z.jpg");
     EXPECT_EQ((**outcome)[1].path, "docs/y.jpg");
+}
+
+// The browse grid at a fixed window width keeps its columns and tile size
+// when the listing grows past the view and the scroll bar appears; a click
+// at a tile's centre picks that tile and its mark is painted at once.
+TEST_F(MediaPicker, BrowseGridKeepsItsColumnsAndAClickPicksTheTileUnderIt)
+{
+    auto pictures = [](int count) {
+        auto files = nlohmann::ordered_json::array();
+        for (int i = 0; i < count; ++i)
+            files.push_back(storedFile(QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0')).toStdString()));
+        return files;
+    };
+    resetMediaServer(pictures(6));
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    options.allowedFileTypes = QStringList{QStringLiteral("png"), QStringLiteral("jpg")};
+    options.initialPath = QString();  // the root, as the body editor opens it
+    MediaPickerDialog* picker = openPicker(QStringLiteral("/"), options);
+    ASSERT_NE(picker, nullptr);
+    picker->showTab(0);
+    MediaBrowserView* browser = picker->browser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading(); }));
+    settle();
+    MediaEntriesView* entries = browser->entries();
+    auto tilesInFirstRow = [&] {
+        const int top = entries->visualRect(entries->model()->index(0, 0)).top();
+        int n = 0;
+        for (int row = 0; row < entries->model()->rowCount(); ++row)
+            n += entries->visualRect(entries->model()->index(row, 0)).top() == top ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(entries->columns(), 6);
+    EXPECT_FALSE(entries->verticalScrollBar()->isVisible());
+    EXPECT_EQ(tilesInFirstRow(), 6);
+    const QSize tile = entries->gridSize();
+
+    resetMediaServer(pictures(48));
+    browser->controller()->loadFiles();
+    ASSERT_TRUE(waitUntil([&] { return !browser->controller()->isLoading() && browser->controller()->files().size() == 48; }));
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return entries->verticalScrollBar()->isVisible(); }));
+    selvo::testing::spinEventLoop(150);  // the view's own relayout after a resize runs 100 ms later
+    EXPECT_EQ(tilesInFirstRow(), 6);
+    EXPECT_EQ(entries->gridSize(), tile);
+
+    const std::vector<FileObject> listed = browser->controller()->files();
+    for (const int row : {7, 3}) {
+        const QRect cell = entries->visualRect(entries->model()->index(row, 0));
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, cell.center());
+        // No event-loop turn in between: the tile's mark is already painted.
+        const QImage shown = entries->viewport()->grab().toImage();
+        const QRect badge = mediaTileBadgeRect(cell.adjusted(0, 0, -2, -2), false);
+        const QPoint beside(badge.left() + 4, badge.center().y());  // beside the number
+        EXPECT_EQ(QColor(shown.pixel(beside)), RootScope::themeOf(entries).colors.primary) << "row " << row;
+    }
+    const auto& chosen = *picker->session()->selection();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].path, listed[7].path);
+    EXPECT_EQ(chosen[1].path, listed[3].path);
+    click(find<QPushButton>("mediaPickerCancel"));
+    finish();
 }
 
 // Editing an uploaded picture: a copy sits beside the original; a replacement
