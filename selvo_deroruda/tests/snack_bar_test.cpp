@@ -1,5 +1,6 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
+#include "selvo_deroruda/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QLabel>
@@ -80,6 +81,37 @@ TEST_F(SnackBars, anEndedLoadingBarLeavesWhetherShownOrWaiting)
     EXPECT_EQ(currentText(), QStringLiteral("failed"));
     advance(10200);
     EXPECT_EQ(currentText(), QStringLiteral("done"));
+}
+
+// A held loading bar ends when its work ends, by end() or by going out of
+// scope on any path, and what follows shows at once.
+TEST_F(SnackBars, aHeldLoadingBarEndsWithItsWork)
+{
+    {
+        LoadingSnackBar sending(window.get(), QStringLiteral("sending"));
+        EXPECT_EQ(currentText(), QStringLiteral("sending"));
+        sending.end();
+        showSuccessSnackBar(window.get(), QStringLiteral("sent"));
+        sending.end();  // a second end, and the one on leaving, touch nothing else
+    }
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("sent"));
+    advance(3200);
+
+    try {
+        LoadingSnackBar sending(window.get(), QStringLiteral("sending"));
+        showErrorSnackBar(window.get(), QStringLiteral("failed"));
+        throw std::runtime_error("refused");
+    } catch (const std::runtime_error&) {
+    }
+    advance(200);
+    EXPECT_EQ(currentText(), QStringLiteral("failed"));
+
+    // The queue gone first: ending does nothing.
+    auto held = std::make_unique<LoadingSnackBar>(window.get(), QStringLiteral("sending"));
+    TearDown();
+    held.reset();
+    SetUp();
 }
 
 TEST_F(SnackBars, anActionReplacesTheCloseIconAndRunsOnceThenDismisses)

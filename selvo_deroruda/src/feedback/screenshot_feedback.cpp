@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/feedback/feedback_rules.h"
 #include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
+#include "selvo_deroruda/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QBuffer>
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcFeedback, "selvo.feedback")
@@ -137,8 +139,9 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
                                                                    std::optional<QByteArray> screenshot)
 {
     QPointer<ScreenshotFeedbackWrapper> guard(this);
-    showLoadingSnackBar(this, QStringLiteral("جارٍ إرسال الملاحظات..."));
+    LoadingSnackBar sending(this, QStringLiteral("جارٍ إرسال الملاحظات..."));
     std::optional<QString> failure;
+    std::exception_ptr refused;  // a 422 goes on to the form as it is
     try {
         std::optional<QString> screenshotUrl;
         if (screenshot && !screenshot->isEmpty()) {
@@ -166,17 +169,19 @@ QCoro::Task<> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString feedba
     } catch (const SelvoValidationException& e) {
         const auto messages = e.messages();
         failure = messages.empty() ? QString::fromUtf8(e.what()) : QString::fromStdString(messages.front());
-        if (guard)
-            showErrorSnackBar(this, QStringLiteral("فشل في إرسال الملاحظات: ") + *failure);
-        throw;
+        refused = std::current_exception();
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
+    // The answer is in: what it says shows now, not after the loading bar's time.
+    sending.end();
     if (!guard)
         co_return;
     if (failure) {
         showErrorSnackBar(this, QStringLiteral("فشل في إرسال الملاحظات: ") + *failure);
         // the form stays open with what was typed, for another try
+        if (refused)
+            std::rethrow_exception(refused);
         throw std::runtime_error(failure->toStdString());
     }
     showSuccessSnackBar(this, QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));

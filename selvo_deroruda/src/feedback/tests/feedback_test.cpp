@@ -92,6 +92,19 @@ public:
         const auto sent = server->requests("POST", "/feedbacks");
         return sent.empty() ? nlohmann::ordered_json() : sent.back().json();
     }
+    // The sending notice ends once the server has answered, the clock standing
+    // still (its own time is 30 s); then the outcome shows.
+    void expectSendingEndsWith(const QString& outcome)
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            AnimatedSnackBar* bar = scope->snackBars()->current();
+            return bar && (snackText().contains(outcome) ||
+                           (bar->isExiting() && snackText().contains(QStringLiteral("جارٍ إرسال الملاحظات..."))));
+        })) << snackText().toStdString();
+        for (int i = 0; i < 20 && !snackText().contains(outcome); ++i)
+            advance(50);
+        EXPECT_TRUE(snackText().contains(outcome)) << snackText().toStdString();
+    }
     static std::string url(const char* path)
     {
         FileObject file;
@@ -149,6 +162,7 @@ TEST_F(FeedbackForm, SendsTheScreenshotFirstThenTheAddedFiles)
     EXPECT_EQ(body["metadata"]["app_version"], "1.15.7");
     EXPECT_EQ(body["metadata"]["source"], "mobile_app");
     EXPECT_EQ(body["metadata"]["device_info"]["screen_size"], "1280.0x720.0");
+    expectSendingEndsWith(QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
     ASSERT_TRUE(waitUntil([&] {
         advance(50);
         return window->findChild<FeedbackFormContent*>() == nullptr;
@@ -190,17 +204,28 @@ TEST_F(FeedbackForm, AnEmptyOrRefusedFeedbackKeepsTheFormOpen)
     click(form->findChild<QPushButton*>(QStringLiteral("feedbackAddFiles")));
     form->description()->setPlainText(QStringLiteral("Please add a dark mode"));
     submit();
-    ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/feedbacks").empty(); }));
-    // the loading notice holds the queue for its 30 s, then the failure shows
-    ASSERT_TRUE(waitUntil([&] {
-        advance(1000);
-        return snackText().contains(QStringLiteral("فشل في إرسال الملاحظات: Too many tickets"));
-    })) << snackText().toStdString();
+    expectSendingEndsWith(QStringLiteral("فشل في إرسال الملاحظات: Too many tickets"));
     form = window->findChild<FeedbackFormContent*>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->text(), QStringLiteral("Please add a dark mode"));
     EXPECT_EQ(form->attachments().size(), 1);
     EXPECT_FALSE(task->isReady());
+
+    // a server failure: the same, and a later try goes through
+    server->script("POST", "/feedbacks", Answer::json(500, {{"message", "down"}}), 1);
+    advance(10500);  // the error bar leaves
+    submit();
+    expectSendingEndsWith(QStringLiteral("فشل في إرسال الملاحظات: "));
+    ASSERT_NE(window->findChild<FeedbackFormContent*>(), nullptr);
+    EXPECT_FALSE(task->isReady());
+    advance(10500);
+    submit();
+    expectSendingEndsWith(QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+    EXPECT_EQ(server->requests("POST", "/feedbacks").size(), 3u);
+    ASSERT_TRUE(waitUntil([&] {
+        advance(50);
+        return task->isReady();
+    }));
 }
 
 TEST_F(FeedbackForm, EditsReplaceTheScreenshotAndAttachmentsInPlace)
