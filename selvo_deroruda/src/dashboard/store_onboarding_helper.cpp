@@ -7,8 +7,6 @@
 #include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/panel.h"
 
-#include <QPointer>
-
 namespace selvo::ui {
 
 Route* openStoreOnboardingPanel(QWidget* context, Store store, OnboardingFeatureSource feature)
@@ -22,13 +20,9 @@ Route* openStoreOnboardingPanel(QWidget* context, Store store, OnboardingFeature
                                                    });
     content->setObjectName(QStringLiteral("onboardingPanel"));
     Route* route = openPanel(context, content, PanelOptions{.mode = PanelMode::automatic, .barrierDismissible = false});
-    // Escape is the panel's Skip: the dismissal is written, so the wizard does
-    // not open again at the next start.
-    QPointer<StoreOnboardingView> guard(view);
-    route->setEscapeHandler([guard] {
-        if (guard)
-            guard->skip();
-    });
+    // Escape closes the wizard for this visit and writes nothing: only Skip
+    // and finishing keep it closed at the next visit.
+    route->setEscapeHandler([route] { route->dismiss(); });
     return route;
 }
 

@@ -315,14 +315,20 @@ TEST_F(AppFixture, DashboardOnboardingSkipAndWhoGetsIt)
     ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
     EXPECT_TRUE(waitUntil([] { return storeRecord("s1")["metadata"].value("onboardingSkipped", false); }));
 
-    // Escape is a Skip that is kept too.
+    // Escape closes it for this visit only: nothing is written, the next visit shows it again.
     setS1([](ordered_json& s) { s["metadata"] = {{"tags", {"vip"}}}; });
     ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
     ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
     server->clearLog();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
-    EXPECT_TRUE(waitUntil([] { return storeRecord("s1")["metadata"].value("onboardingSkipped", false); }));
+    pause(300);
+    EXPECT_TRUE(putsOf("s1").empty());
+    EXPECT_FALSE(storeRecord("s1")["metadata"].value("onboardingSkipped", false));
+    ASSERT_NE(openStore("/stores/s1", "s1"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return (view = wizard()) != nullptr; }, 5000));
+    click(buttonOf(view, "onboardingSkip"));
+    ASSERT_TRUE(waitUntil([] { return wizard() == nullptr; }));
 
     // A member never gets it (s2: u1 is an editor there, no marks).
     ASSERT_TRUE(storeFoundIn(openStore("/stores/s2", "s2")));
