@@ -51,6 +51,32 @@ std::optional<QString> sheetRateError(const i18n::Translations& t, const QString
     return std::nullopt;
 }
 
+QStringList sheetRateTexts(const ShippingRatesTable& stored)
+{
+    QStringList texts;
+    for (const auto& [desk, home] : rateTextsOf(stored))
+        texts << (!desk.isEmpty() ? desk : !home.isEmpty() ? home : QStringLiteral("0"));
+    return texts;
+}
+
+ShippingRatesTable sheetRatesOf(const QStringList& typed, const ShippingRatesTable& stored)
+{
+    const QStringList opened = sheetRateTexts(stored);
+    std::vector<ShippingRateRow> rows;
+    rows.reserve(kWilayaCount);
+    for (int i = 0; i < kWilayaCount; ++i) {
+        const QString text = i < typed.size() ? typed[i].trimmed() : opened[i];
+        if (text == opened[i]) {
+            rows.push_back(static_cast<std::size_t>(i) < stored.size() ? stored[static_cast<std::size_t>(i)]
+                                                                       : ShippingRateRow());
+            continue;
+        }
+        const std::optional<Number> price = readRate(text);
+        rows.emplace_back(List<std::optional<Number>>({price, price}));
+    }
+    return ShippingRatesTable(std::move(rows));
+}
+
 namespace {
 
 // The sheet's own keys on a create or an update body.
@@ -64,6 +90,7 @@ Body withSheetValues(Body body, const SheetValues& values)
         body.logoUrl = values.logoUrl->toStdString();
     if (values.ondarkLogoUrl)
         body.ondarkLogoUrl = values.ondarkLogoUrl->toStdString();
+    body.rates = values.rates;
     return body;
 }
 
@@ -135,6 +162,7 @@ struct SheetForm {
     QComboBox* status = nullptr;
     QComboBox* policy = nullptr;
     std::vector<std::pair<QLineEdit*, QLabel*>> rates;
+    ShippingRatesTable storedRates;
     std::optional<QString> logoUrl;
     std::optional<QString> ondarkLogoUrl;
 
@@ -154,8 +182,12 @@ struct SheetForm {
 
     [[nodiscard]] SheetValues values() const
     {
+        QStringList typed;
+        for (const auto& [field, message] : rates)
+            typed << field->text();
         return {name->text(), ShippingMethodStatus(status->currentData().toInt()),
-                ShippingMethodPolicy(policy->currentData().toInt()), logoUrl, ondarkLogoUrl};
+                ShippingMethodPolicy(policy->currentData().toInt()), logoUrl, ondarkLogoUrl,
+                sheetRatesOf(typed, storedRates)};
     }
 };
 
@@ -169,6 +201,7 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     const QString methodId = method ? QString::fromStdString(method->id) : QString::fromStdString(createCuid2());
     auto form = std::make_shared<SheetForm>();
     if (method) {
+        form->storedRates = method->rates;
         form->logoUrl = method->logoUrl ? std::optional(QString::fromStdString(*method->logoUrl)) : std::nullopt;
         form->ondarkLogoUrl =
             method->ondarkLogoUrl ? std::optional(QString::fromStdString(*method->ondarkLogoUrl)) : std::nullopt;
@@ -223,9 +256,9 @@ QCoro::Task<std::optional<ShippingMethod>> showShippingMethodSheet(QWidget* cont
     column->addSpacing(16);
     column->addWidget(sectionTile(fields, "wallet", m.deliveryPricesByState()));
     const QList<StateRecord> states = getAllStates();
+    const QStringList prices = sheetRateTexts(form->storedRates);
     for (int i = 0; i < states.size(); ++i) {
-        // Checked only, never sent: each starts at 0.
-        auto* field = new QLineEdit(QStringLiteral("0"), fields);
+        auto* field = new QLineEdit(i < prices.size() ? prices[i] : QStringLiteral("0"), fields);
         field->setObjectName(QStringLiteral("sheetRate-") + states[i].code);
         auto* message = messageLabel(fields, QStringLiteral("sheetRateMessage-") + states[i].code);
         column->addWidget(new QLabel(states[i].name + u' ' + states[i].code, fields));

@@ -5,6 +5,7 @@
 #include "selvo/shipping_methods/shipping_method_update.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,22 +15,31 @@ class Translations;
 
 namespace selvo::ui {
 
-// What the shipping method sheet sends: its name, status, policy and images.
-// Its per-wilaya fields are checked only.
+// What the shipping method sheet sends: its name, status, policy, images and
+// the 58 rows of rates its per-wilaya fields give.
 struct SheetValues final {
     QString name;
     ShippingMethodStatus status = ShippingMethodStatus::published;
     ShippingMethodPolicy policy = ShippingMethodPolicy::private_;
     std::optional<QString> logoUrl;
     std::optional<QString> ondarkLogoUrl;
+    ShippingRatesTable rates;
 };
+
+// The sheet has one price per wilaya: the stored row's desk price, else its
+// home price, else "0"; 58 texts.
+[[nodiscard]] QStringList sheetRateTexts(const ShippingRatesTable& stored);
+// The 58 rows a save writes: a field left as it opened keeps its stored row
+// (a [desk, home] pair the rates form wrote survives); a changed one is its
+// price for both desk and home.
+[[nodiscard]] ShippingRatesTable sheetRatesOf(const QStringList& typed, const ShippingRatesTable& stored);
 
 // Required, at most 32 characters.
 [[nodiscard]] std::optional<QString> sheetNameError(const i18n::Translations& t, const QString& name);
 // A number from 0 to 100000.
 [[nodiscard]] std::optional<QString> sheetRateError(const i18n::Translations& t, const QString& text);
 [[nodiscard]] ShippingMethodCreate sheetCreateOf(const QString& storeId, const SheetValues& values);
-// name, status, policy, and the images only when set.
+// name, status, policy, rates, and the images only when set.
 [[nodiscard]] ShippingMethodUpdate sheetUpdateOf(const SheetValues& values);
 
 }  // namespace selvo::ui

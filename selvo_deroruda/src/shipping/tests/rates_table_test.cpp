@@ -32,6 +32,11 @@ ShippingRatesTable table(std::vector<std::optional<std::vector<std::optional<Num
     return ShippingRatesTable(std::move(out));
 }
 
+ShippingRateRow prices(std::optional<Number> desk, std::optional<Number> home)
+{
+    return List<std::optional<Number>>({desk, home});
+}
+
 TEST(RatesTable, ReadsWholeNumbersAsIntegersPlainDecimalsAsRealsAndNothingElse)
 {
     struct Case {
@@ -279,14 +284,63 @@ TEST(ShippingMethodsList, TheSheetChecksAndTheSupportLink)
     EXPECT_EQ(sheetNameError(en, QString(33, u'a')), QStringLiteral("Value must have a length less than or equal to 32."));
     EXPECT_FALSE(sheetNameError(en, QString(32, u'a')));
 
-    SheetValues values{QStringLiteral("N"), ShippingMethodStatus::draft, ShippingMethodPolicy::public_, {}, {}};
+    SheetValues values{QStringLiteral("N"), ShippingMethodStatus::draft, ShippingMethodPolicy::public_, {}, {},
+                       sheetRatesOf({}, ShippingRatesTable({prices(300, 350)}))};
     const Json update = toUpdateJson(sheetUpdateOf(values));
-    EXPECT_EQ(update->dump(), R"({"name":"N","status":"draft","policy":"public"})");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : update->items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"name", "rates", "status", "policy"}));
+    EXPECT_EQ(update["rates"]->size(), 58u);
+    EXPECT_EQ(update["rates"]->at(0).dump(), "[300,350]");
+    EXPECT_EQ(sheetCreateOf(QStringLiteral("s1"), values).toJson()["rates"]->size(), 58u);
 
     const QUrl mail = deleteStoreMailto(QStringLiteral("help@x.dz"), QStringLiteral("Delete my store"),
                                         QStringLiteral("Please delete my store"));
     EXPECT_EQ(mail.toString(QUrl::FullyEncoded),
               "mailto:help@x.dz?subject=Delete%20my%20store&body=Please%20delete%20my%20store");
+}
+
+// One price per wilaya over the [desk, home] rows: what a field shows, and
+// what a save writes for fields left as they opened and for changed ones.
+TEST(ShippingMethodsList, TheSheetsPricesReadAndWriteTheRates)
+{
+    const ShippingRatesTable stored(
+        {prices(400, 650), prices(std::nullopt, 700), std::nullopt, prices(Number(450.5), Number(450.5))});
+    QStringList opened = sheetRateTexts(stored);
+    ASSERT_EQ(opened.size(), 58);
+    EXPECT_EQ(opened.mid(0, 5), (QStringList{"400", "700", "0", "450.5", "0"}));
+    EXPECT_EQ(opened[57], "0");
+    EXPECT_EQ(sheetRateTexts({}), QStringList(58, QStringLiteral("0")));
+
+    QStringList typed = opened;
+    typed[2] = QStringLiteral("500");
+    typed[4] = QStringLiteral(" 800 ");
+    typed[57] = QStringLiteral("1200");
+    const ShippingRatesTable rows = sheetRatesOf(typed, stored);
+    ASSERT_EQ(rows.size(), 58u);
+    const struct {
+        std::size_t row;
+        ShippingRateRow written;
+    } cases[] = {
+        {0, stored[0]},  // untouched: both prices kept
+        {1, stored[1]},
+        {2, prices(500, 500)},
+        {3, stored[3]},  // a real stays a real
+        {4, prices(800, 800)},
+        {5, std::nullopt},  // no stored row and left at 0
+        {57, prices(1200, 1200)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rows[c.row], c.written) << c.row;
+
+    // A new method: the typed prices of 01 and 02, the others none.
+    QStringList fresh = sheetRateTexts({});
+    fresh[0] = QStringLiteral("500");
+    fresh[1] = QStringLiteral("700");
+    const ShippingRatesTable added = sheetRatesOf(fresh, {});
+    EXPECT_EQ(sheetRateTexts(added).mid(0, 3), (QStringList{"500", "700", "0"}));
+    EXPECT_EQ(added[2], ShippingRateRow());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // server: the default rates page (save, checks, fill, export, import, server
 // messages), the shipping method form and its carrier copies, the methods page
 // with its sheet and deletion; screenshots with SCREENSHOT_DIR.
+#include "selvo/selvo.h"
+#include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo_deroruda/src/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/product_editor/tests/editor_app_helpers.h"
@@ -19,6 +21,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QTemporaryDir>
 
@@ -376,8 +380,12 @@ TEST_F(AppFixture, MethodsPageShowsCardsRowsSheetAndDeletes)
     type(QStringLiteral("sheetRate-05"), QStringLiteral("100000"));
     form->submit();
     ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("PUT", "/shipping_methods/sm1").empty(); }));
-    EXPECT_EQ(server->requests("PUT", "/shipping_methods/sm1")[0].json(),
-              (ordered_json{{"name", "Livraison standard"}, {"status", "published"}, {"policy", "private"}}));
+    const ordered_json put = server->requests("PUT", "/shipping_methods/sm1")[0].json();
+    EXPECT_EQ(keysOf(put), (std::vector<std::string>{"name", "rates", "status", "policy"}));
+    EXPECT_EQ(put["name"], "Livraison standard");
+    ASSERT_EQ(put["rates"].size(), 58u);
+    EXPECT_EQ(put["rates"][4], ordered_json::array({100000, 100000}));
+    EXPECT_EQ(put["rates"][3], nullptr);
     EXPECT_TRUE(server->requests("POST", "/shipping_methods").empty());
     pause(500);
 
@@ -584,6 +592,143 @@ TEST_F(AppFixture, MethodSheetFitsTheWindowAndEnterSaves)
     }
     useLanguage("en");
     window->resize(1280, 800);
+}
+
+// The edit button of the card of the method named `name` (cards and rows are
+// in the same order).
+QWidget* editButtonOf(const std::string& name)
+{
+    QList<QWidget*> cards, rows;
+    for (QWidget* card : AppFixture::window->findChildren<QWidget*>(QStringLiteral("methodCard")))
+        if (card->isVisible())
+            cards << card;
+    for (QWidget* row : AppFixture::window->findChildren<QWidget*>(QStringLiteral("methodRow")))
+        if (row->isVisible())
+            rows << row;
+    for (int i = 0; i < rows.size() && i < cards.size(); ++i)
+        for (QLabel* label : rows[i]->findChildren<QLabel*>())
+            if (label->text() == QString::fromStdString(name))
+                return cards[i]->findChild<QWidget*>(QStringLiteral("methodCardEdit"));
+    return nullptr;
+}
+
+QStringList sheetPrices(std::initializer_list<const char*> codes)
+{
+    QStringList texts;
+    for (const char* code : codes) {
+        auto* field = visible<QLineEdit>(QStringLiteral("sheetRate-") + QLatin1String(code));
+        texts << (field ? field->text() : QStringLiteral("<none>"));
+    }
+    return texts;
+}
+
+// Prices typed per wilaya reach the stand-in, added or edited, and the sheet
+// opened again shows them.
+TEST_F(AppFixture, MethodSheetSavesThePricesTypedPerWilayaAndShowsThemAgain)
+{
+    useLanguage("en");
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+    closeRoutes();
+    server->clearLog();
+    click(QStringLiteral("addShippingMethod"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetRate-02")) != nullptr; }));
+    EXPECT_EQ(sheetPrices({"01", "02", "58"}), (QStringList{"0", "0", "0"}));
+    type(QStringLiteral("sheetName"), QStringLiteral("Rapide"));
+    type(QStringLiteral("sheetRate-01"), QStringLiteral("500"));
+    type(QStringLiteral("sheetRate-02"), QStringLiteral("700"));
+    click(QStringLiteral("formDialogSubmit"));
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("POST", "/shipping_methods").empty(); }));
+    const ordered_json sent = server->requests("POST", "/shipping_methods")[0].json();
+    ASSERT_EQ(sent["rates"].size(), 58u);
+    EXPECT_EQ(sent["rates"][0], ordered_json::array({500, 500}));
+    EXPECT_EQ(sent["rates"][1], ordered_json::array({700, 700}));
+    EXPECT_EQ(sent["rates"][2], nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+
+    // The list reads the method again; its sheet shows the prices.
+    ASSERT_TRUE(waitUntil([] { return editButtonOf("Rapide") != nullptr; }, 8000));
+    QTest::mouseClick(editButtonOf("Rapide"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("sheetRate-02")) != nullptr; }));
+    EXPECT_EQ(sheetPrices({"01", "02", "03"}), (QStringList{"500", "700", "0"}));
+    type(QStringLiteral("sheetRate-02"), QStringLiteral("750"));
+    server->clearLog();
+    click(QStringLiteral("formDialogSubmit"));
+    std::string id;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& request : AppFixture::server->requests())
+            if (request.method == "PUT" && request.path.rfind("/api/v1/shipping_methods/", 0) == 0)
+                id = request.path.substr(std::string("/api/v1/shipping_methods/").size());
+        return !id.empty();
+    }));
+    const auto stored = server->find("shipping_methods", id);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ((*stored)["name"], "Rapide");
+    EXPECT_EQ((*stored)["rates"][0], ordered_json::array({500, 500}));
+    EXPECT_EQ((*stored)["rates"][1], ordered_json::array({750, 750}));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("shippingMethodSheet")) == nullptr; }));
+    pause(300);
+    ASSERT_TRUE(waitUntil([] { return editButtonOf("Rapide") != nullptr; }, 8000));
+    QTest::mouseClick(editButtonOf("Rapide"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return sheetPrices({"02"}) == QStringList{"750"}; }))
+        << sheetPrices({"01", "02"}).join(' ').toStdString();
+    EXPECT_EQ(sheetPrices({"01"}), QStringList{"500"});
+    closeRoutes();
+    selvo::testing::runTask(sv.shippingMethods.remove(QString::fromStdString(id)));
+}
+
+// One notch at `at` of the window as the platform delivers it: to the widget
+// under the pointer, then up its parents until one takes it (a wheel sent by
+// code goes to its receiver only).
+void platformWheel(QWidget* top, QPoint at, int notch = -120)
+{
+    for (QWidget* w = top->childAt(at); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        const QPointF local = w->mapFrom(top, QPointF(at));
+        QWheelEvent wheel(local, QPointF(top->mapToGlobal(at)), QPoint(), QPoint(0, notch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setAccepted(false);
+        QCoreApplication::sendEvent(w, &wheel);
+        if (wheel.isAccepted())
+            return;
+    }
+}
+
+// The wheel over any field of the sheet, none of them focused, scrolls its body
+// down to wilaya 58.
+TEST_F(AppFixture, MethodSheetBodyScrollsUnderTheWheelOverItsFields)
+{
+    useLanguage("en");
+    window->resize(1280, 720);
+    go(QStringLiteral("/stores/s1/shipping_methods"));
+    ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("methodCard")) != nullptr; }, 8000));
+    closeRoutes();
+    click(QStringLiteral("methodCardEdit"));
+    QWidget* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = visible(QStringLiteral("shippingMethodSheet"));
+        return sheet && sheet->mapTo(window.get(), QPoint(0, sheet->height())).y() == window->height();
+    }));
+    auto* body = sheet->findChild<QScrollArea*>(QStringLiteral("formBody"));
+    auto* last = sheet->findChild<QLineEdit*>(QStringLiteral("sheetRate-58"));
+    ASSERT_TRUE(body && last);
+    window->setFocus();
+    QWidget* top = window->window();
+    const auto lastShown = [&] {
+        return body->viewport()->rect().contains(QRect(last->mapTo(body->viewport(), QPoint()), last->size()));
+    };
+    // Notch after notch at the middle of the sheet, over whatever field lies there.
+    const QPoint middle = body->viewport()->mapTo(top, body->viewport()->rect().center());
+    QStringList under;
+    for (int notch = 0; notch < 400 && !lastShown(); ++notch) {
+        QWidget* at = top->childAt(middle);
+        if (at && under.size() < 8 && !under.contains(QString::fromLatin1(at->metaObject()->className())))
+            under << QString::fromLatin1(at->metaObject()->className());
+        platformWheel(top, middle);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(lastShown()) << body->verticalScrollBar()->value() << " of " << body->verticalScrollBar()->maximum()
+                             << " under " << under.join(' ').toStdString();
+    closeRoutes();
 }
 
 }  // namespace
