@@ -187,12 +187,12 @@ void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions
     scope->snackBars()->enqueue(context, std::move(item));
 }
 
-void showErrorSnackBar(QWidget* context, const SnackContent& content)
+void showErrorSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action)
 {
     const Theme& theme = RootScope::themeOf(context);
     const QColor bg = theme.colors.error;
     showSnackBar(context, wrapped(context, content, glyphMark(icons::errorOutline(), bg), getContrastColor(bg), false),
-                 {std::nullopt, bg, milliseconds(10000)});
+                 {std::move(action), bg, milliseconds(10000)});
 }
 
 void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action)

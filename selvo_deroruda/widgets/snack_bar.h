@@ -94,7 +94,7 @@ struct SnackBarOptions {
 
 // The operations every screen reports through; none waits for the bar.
 void showSnackBar(QWidget* context, const SnackContent& content, SnackBarOptions options = {});
-void showErrorSnackBar(QWidget* context, const SnackContent& content);
+void showErrorSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
 void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = {});
 void showInfoSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
 void showWarningSnackBar(QWidget* context, const QString& text, milliseconds duration = milliseconds(5000));

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -90,7 +91,7 @@ public:
         connect(m_link, &QPushButton::clicked, this, [this, address = std::move(privacyPolicyUrl)] {
             const QUrl url(address);
             if (url.isValid() && !url.scheme().isEmpty())
-                UrlLauncher::of(this)->launchExternal(url);  // nothing shown when it cannot open
+                openLinkOrTell(this, url, {.external = true});
         });
         m_paragraphs->addSpacing(4);
         m_paragraphs->addWidget(m_link, 0, Qt::AlignLeading);

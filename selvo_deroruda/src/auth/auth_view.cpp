@@ -5,6 +5,7 @@
 
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/platform/push_messaging.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
@@ -230,7 +231,7 @@ private:
                                                       : QStringLiteral("/auth?form=signup"));
     }
 
-    void open(const QString& path) { UrlLauncher::of(this)->launch(QUrl(kWebsite + path)); }
+    void open(const QString& path) { openLinkOrTell(this, QUrl(kWebsite + path)); }
 
     AuthForm m_form;
     bool m_built = false;

@@ -3,6 +3,7 @@
 
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -198,7 +199,7 @@ void LandingPageCard::mouseReleaseEvent(QMouseEvent* event)
         return;
     case LandingPageCardPart::open:
         if (const auto address = openAddress())
-            (void)UrlLauncher::of(this)->launch(*address);
+            openLinkOrTell(this, *address);
         return;
     case LandingPageCardPart::card:
         if (m_options.onTap)

@@ -8,6 +8,7 @@
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/landing_pages/landing_page_actions.h"
@@ -229,7 +230,7 @@ private:
             return;
         const auto url = landingPagePreviewUrl(QString::fromStdString(store->getPublicUrl()), QString::fromStdString(page.id));
         if (url)
-            UrlLauncher::of(this)->launch(*url);
+            openLinkOrTell(this, *url);
     }
 
     void openChart(const ProductLandingPage& page)

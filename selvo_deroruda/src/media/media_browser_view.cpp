@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_media.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
@@ -401,7 +402,7 @@ void MediaBrowserView::runEntryAction(const FileObject& entry, const QString& ac
 {
     const QString url = QString::fromStdString(entry.url());
     if (action == QLatin1String("open")) {
-        UrlLauncher::of(this)->launch(QUrl(url));
+        openLinkOrTell(this, QUrl(url));
     } else if (action == QLatin1String("copy")) {
         UrlLauncher::of(this)->copyText(url);
         showFloatingSnackBar(this, fromGrid ? QStringLiteral("URL copied to clipboard") : QStringLiteral("Link copied"),

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/file_chooser.h"
 #include "selvo_deroruda/src/core/platform/image_editor.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/media/media_dialogs.h"
@@ -324,7 +325,7 @@ QCoro::Task<> MediaPickerSession::deleteFile(FileObject file)
 void MediaPickerSession::preview(const FileObject& file)
 {
     if (m_context)
-        UrlLauncher::of(m_context)->launch(QUrl(QString::fromStdString(file.url())));
+        openLinkOrTell(m_context, QUrl(QString::fromStdString(file.url())));
 }
 
 QCoro::Task<> MediaPickerSession::editImage(FileObject file)

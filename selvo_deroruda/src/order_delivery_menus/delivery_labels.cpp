@@ -11,7 +11,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
-#include "selvo_deroruda/src/core/platform/url_launcher.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
@@ -36,11 +36,22 @@ QString errorTokenText(const QString& pattern, const QString& error)
     return i18n::fillTokens(pattern, {{u"error", error}});
 }
 
-// Opens a label document in the browser; `refused` when it could not be opened.
-void openLabel(const QPointer<QWidget>& context, const QUrl& url, const QString& refused)
+// Opens a label document in the browser. When nothing can open it the bar
+// says why (after `refused`, when given) and offers to save the PDF instead.
+void openLabel(const QPointer<QWidget>& context, const QUrl& url, const QString& refused, bool external = true)
 {
-    if (!openWebAddress(context, url, true) && context)
-        showErrorSnackBar(context, refused);
+    if (!context)
+        return;
+    if (!isWebUrl(url)) {
+        showErrorSnackBar(context, refused.isEmpty() ? unopenedLinkText(context, url) : refused);
+        return;
+    }
+    const QString why = unopenedLinkText(context, url);
+    const QString name = url.fileName().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? url.fileName()
+                                                                                             : QStringLiteral("label.pdf");
+    openLinkOrTell(context, url, {.external = external,
+                                  .failure = refused.isEmpty() ? why : refused + QLatin1Char('\n') + why,
+                                  .action = savePdfAction(context, url, name)});
 }
 
 void reportLabelFailure(const QPointer<QWidget>& context, const std::exception_ptr& failure, const QString& pattern)
@@ -116,12 +127,11 @@ QString failureText(const std::exception_ptr& failure, const QString& separator)
     }
 }
 
-bool openWebAddress(const QWidget* context, const QUrl& url, bool external)
+bool openWebAddress(QWidget* context, const QUrl& url, bool external)
 {
     if (!context || !isWebUrl(url))
         return false;
-    UrlLauncher* launcher = UrlLauncher::of(context);
-    return external ? launcher->launchExternal(url) : launcher->launch(url);
+    return openLinkOrTell(context, url, {.external = external});
 }
 
 QCoro::Task<> printEcotrackLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store)
@@ -274,9 +284,9 @@ QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order ord
 {
     switch (entry) {
     case RowEntry::printYalidine: {
-        // A ready address, opened the default way without a report.
+        // A ready address, opened the default way.
         if (const auto ticket = yalidineTicket(order))
-            openWebAddress(context, QUrl(qs(*ticket)), false);
+            openLabel(context, QUrl(qs(*ticket)), QString(), false);
         co_return;
     }
     case RowEntry::printNoest: {
@@ -290,7 +300,7 @@ QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order ord
         } catch (const std::exception&) {
             co_return;
         }
-        openWebAddress(context, url, false);
+        openLabel(context, url, QString(), false);
         co_return;
     }
     case RowEntry::printEcotrack: co_await printEcotrackRowLabel(context, std::move(order), std::move(store)); co_return;

@@ -41,8 +41,9 @@ enum class CourierLogo { yalidine, ecotrack, procolis, noest, orderdz, zimou, ec
 [[nodiscard]] QString failureText(const std::exception_ptr& failure, const QString& separator);
 
 // Opens an address through the scope's launcher when it is a web address and the
-// screen is still shown; false otherwise or when the launcher could not.
-bool openWebAddress(const QWidget* context, const QUrl& url, bool external);
+// screen is still shown; false otherwise, or when nothing opened it (then the
+// error snack bar says why).
+bool openWebAddress(QWidget* context, const QUrl& url, bool external);
 
 QCoro::Task<> printEcotrackLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store);
 QCoro::Task<> printZrexpressLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store);

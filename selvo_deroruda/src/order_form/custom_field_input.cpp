@@ -1,6 +1,7 @@
 // The custom-field inputs of the order form, one per definition in force.
 #include "selvo_deroruda/src/order_form/order_form_parts.h"
 
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -281,7 +282,7 @@ private:
                     // Only web addresses leave the application.
                     const QUrl url(text);
                     if (url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-                        UrlLauncher::of(open)->launch(url);
+                        openLinkOrTell(open, url);
                 });
                 auto* clear = new QPushButton;
                 clear->setObjectName(objectName() + QStringLiteral("_clear"));

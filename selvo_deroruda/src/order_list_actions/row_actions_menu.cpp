@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -75,15 +76,12 @@ void callCustomer(QWidget* context, const Order& order)
     const std::optional<QString> phone = dialablePhone(order.customerPhone);
     if (!phone)
         return;
-    UrlLauncher* launcher = UrlLauncher::of(context);
-    if (!launcher || !launcher->launch(QUrl(QStringLiteral("tel:") + *phone)))
-        showErrorSnackBar(context, SnackContent{QStringLiteral("tel:") + *phone});
+    openLinkOrTell(context, QUrl(QStringLiteral("tel:") + *phone));
 }
 
 void sendSms(QWidget* context, const QString& message, const std::vector<QString>& phones)
 {
-    if (UrlLauncher* launcher = UrlLauncher::of(context))
-        launcher->launch(smsLink(message, phones));
+    openLinkOrTell(context, smsLink(message, phones));
 }
 
 QCoro::Task<> sendSmsDialog(OrderListActionsHost host, Order order)
@@ -227,8 +225,7 @@ void showPaymentLinkReady(QWidget* context, const QString& url)
             dialog->dismiss();
         // The server's address opens only as a web page.
         if (screen && isOpenableWebUrl(url))
-            if (UrlLauncher* launcher = UrlLauncher::of(screen))
-                launcher->launch(QUrl(url));
+            openLinkOrTell(screen, QUrl(url));
     });
 }
 

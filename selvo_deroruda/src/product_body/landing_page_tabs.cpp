@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -270,8 +271,7 @@ public:
         if (!store)
             return;
         if (auto url = landingPagePreviewUrl(QString::fromStdString(store->getPublicUrl()), id))
-            if (UrlLauncher* launcher = UrlLauncher::of(this))
-                launcher->launch(*url);
+            openLinkOrTell(this, *url);
     }
 
     QCoro::Task<> confirmDelete(QString id)

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -61,7 +62,7 @@ PermalinkBar::PermalinkBar(ProductEditorModel& model, QWidget* parent) : QWidget
             return;
         const QUrl url = products_list::productPageUrl(*store, m_model.slug().toStdString());
         if (products_list::isOpenableStorefrontUrl(url))
-            UrlLauncher::of(this)->launch(url);
+            openLinkOrTell(this, url);
     });
     readRow->addWidget(m_link, 1);
     m_edit = new QPushButton(readOnly);

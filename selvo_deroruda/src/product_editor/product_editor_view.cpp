@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -455,7 +456,7 @@ private:
             return;
         const QUrl url = products_list::productPageUrl(*stores->state().store, m_model->slug().toStdString());
         if (products_list::isOpenableStorefrontUrl(url))
-            UrlLauncher::of(this)->launch(url);
+            openLinkOrTell(this, url);
     }
 
     ProductEditorModel* m_model;

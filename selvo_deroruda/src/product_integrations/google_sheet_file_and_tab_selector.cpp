@@ -332,7 +332,7 @@ void GoogleSheetFileAndTabSelector::render()
             open->setIcon(glyphIcon(icons::rounded("open_in_new"), theme.colors.primary, 18));
             const QString id = currentId();
             connect(open, &QToolButton::clicked, row, [this, id] {
-                openOutside(UrlLauncher::of(this), spreadsheetWebAddress(id));
+                openOutside(this, spreadsheetWebAddress(id));
             });
             line->addWidget(open);
         }

@@ -90,7 +90,7 @@ void openStorefrontPage(QWidget* context, const QUrl& url)
         qCWarning(lcProductsList) << "storefront address refused:" << url.scheme();
         return;
     }
-    openOutside(UrlLauncher::of(context), url);
+    openOutside(context, url);
 }
 
 QAction* addMenuEntry(QMenu* menu, const char* name, const Glyph& icon, const QString& text, const QColor& color)

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/auth/passkey_service.h"
 #include "selvo_deroruda/src/auth/social_buttons.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -320,9 +321,7 @@ QCoro::Task<> ProfileView::updatePassword(QString oldPassword, QString newPasswo
 void ProfileView::linkSocialAccount(const QString& provider)
 {
     const QUrl url(sv.client.baseUrl() + QStringLiteral("/social/") + provider + QStringLiteral("/link"));
-    UrlLauncher* launcher = UrlLauncher::of(this);
-    if (!launcher || !launcher->launch(url))
-        showErrorSnackBar(this, QStringLiteral("لا يمكن فتح رابط الربط"));
+    openLinkOrTell(this, url, {.failure = QStringLiteral("لا يمكن فتح رابط الربط")});
 }
 
 QCoro::Task<> ProfileView::unlinkSocialAccount(QString provider)

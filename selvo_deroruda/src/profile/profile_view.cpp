@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/auth/passkey_service.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -258,8 +259,7 @@ QWidget* ProfileView::buildContent()
         query.addQueryItem(QStringLiteral("subject"), QStringLiteral("حذف حسابي"));
         query.addQueryItem(QStringLiteral("body"), QStringLiteral("الرجاء حذف حسابي"));
         mail.setQuery(query);
-        if (auto* launcher = UrlLauncher::of(this))
-            launcher->launch(mail);
+        openLinkOrTell(this, mail);
     });
     column->addWidget(deleteAccount);
     auto* contact = new QLabel(u.forAnyInquiryOrProblemYou(), columnWidget);

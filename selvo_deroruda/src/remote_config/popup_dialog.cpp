@@ -93,7 +93,7 @@ void PopupDialog::runAction()
     m_acted = true;
     const QString value = injectPopupParams(QString::fromStdString(m_popup.action.value), m_pathParameters);
     if (m_popup.action.type == PopupActionType::externalUrl) {
-        openOutside(UrlLauncher::of(this), QUrl(value));
+        openOutside(this, QUrl(value));
     } else if (auto* navigation = Navigation::of(this)) {
         navigation->go(value);
     }

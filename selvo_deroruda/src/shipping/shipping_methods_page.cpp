@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -208,7 +209,7 @@ void ShippingMethodsListView::render()
                                    .arg(c.error.blue()));
     connect(deleteStore, &QPushButton::clicked, this, [this] {
         const auto& texts = i18n::translationsOf(this).settingsView().shippingMethods();
-        UrlLauncher::of(this)->launch(deleteStoreMailto(m_supportEmail, texts.deleteMyStore(), texts.deleteMyStore2()));
+        openLinkOrTell(this, deleteStoreMailto(m_supportEmail, texts.deleteMyStore(), texts.deleteMyStore2()));
     });
     column->addWidget(deleteStore);
     auto* note = new QLabel(m.forAnyInquiryOrIssueYou(), m_content);

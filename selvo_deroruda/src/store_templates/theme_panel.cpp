@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -170,8 +171,8 @@ public:
         const std::optional<QString> demoUrl = openableDemoUrl(m_item.demoUrl);
         demo->setEnabled(bool(demoUrl));
         connect(demo, &QPushButton::clicked, this, [this, demoUrl] {
-            if (UrlLauncher* launcher = UrlLauncher::of(this); launcher && demoUrl)
-                launcher->launch(QUrl(*demoUrl));
+            if (demoUrl)
+                openLinkOrTell(this, QUrl(*demoUrl));
         });
         actionsRow->addWidget(demo, 1);
         column->addLayout(actionsRow);

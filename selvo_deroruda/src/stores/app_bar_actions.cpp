@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/feedback_entry.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
@@ -340,7 +341,7 @@ StoreHeader::StoreHeader(Store store, QWidget* parent)
     row->addWidget(m_open);
     row->addStretch();
     connect(open, &QPushButton::clicked, this, [this] {
-        UrlLauncher::of(this)->launch(QUrl(QString::fromStdString(m_store.getPublicUrl())));
+        openLinkOrTell(this, QUrl(QString::fromStdString(m_store.getPublicUrl())));
     });
     new WindowResizeWatch(this, [this] { layoutForWidth(); });
     setStore(m_store);

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -247,7 +248,7 @@ EditorFloatingBar::EditorFloatingBar(TemplateEditorController* controller, std::
         m_preview->setProperty("variant", QStringLiteral("filled"));
         connect(m_preview, &QPushButton::clicked, this, [this] {
             if (m_previewUrl)
-                UrlLauncher::of(this)->launch(*m_previewUrl);
+                openLinkOrTell(this, *m_previewUrl);
         });
         row->addWidget(m_preview);
     }

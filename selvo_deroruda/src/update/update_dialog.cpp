@@ -99,7 +99,7 @@ MerchantDesktopUpdateDialog::MerchantDesktopUpdateDialog(UpdateDialogOptions opt
     m_notes->viewport()->setAutoFillBackground(false);
     m_notes->setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
     connect(m_notes, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { openOutside(UrlLauncher::of(this), url); });
+            [this](const QUrl& url) { openOutside(this, url); });
     column->addWidget(m_notes);
 
     m_statusRow = new QWidget(card);
@@ -248,7 +248,7 @@ QCoro::Task<> MerchantDesktopUpdateDialog::onRestartPressed()
 
 void MerchantDesktopUpdateDialog::openWebFallback()
 {
-    if (!openOutside(UrlLauncher::of(this), m_options.webFallback))
+    if (!openOutside(this, m_options.webFallback))
         qCWarning(lcUpdateDialog).noquote() << "launchUrl: could not open" << addressForLog(m_options.webFallback);
 }
 

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/platform/desktop_file_name.h"
 #include "selvo_deroruda/src/core/platform/file_saver.h"
 #include "selvo_deroruda/src/core/platform/share_plugin.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/image_studio/studio_loader.h"
 #include "selvo_deroruda/src/voice_studio/voice_view_common.h"
@@ -135,9 +136,10 @@ void launchVoiceAudioUrl(QWidget* context, const QString& audioUrl)
     const QString scheme = url.scheme().toLower();
     const bool web = url.isValid() && !url.host().isEmpty()
                      && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-    UrlLauncher* launcher = UrlLauncher::of(context);
-    if (!web || !launcher || !launcher->launchExternal(url))
+    if (!web)
         showErrorSnackBar(context, vg(context).errors().couldNotLaunchUrl());
+    else
+        openLinkOrTell(context, url, {.external = true, .failure = vg(context).errors().couldNotLaunchUrl()});
 }
 
 }  // namespace selvo::ui::voice

@@ -133,7 +133,7 @@ void AiIntegrationDialogContent::openKeyPage()
 {
     const QUrl page = keyPage();
     if (isOpenableOutside(page))
-        openOutside(UrlLauncher::of(this), page);
+        openOutside(this, page);
 }
 
 QString& AiIntegrationDialogContent::valueOf(Value value)

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/platform/share_plugin.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -124,8 +125,11 @@ QCoro::Task<> shareLandingImage(QWidget* context, QString url, QString nameHint)
 
 void launchLandingImageUrl(QWidget* context, const QString& url)
 {
-    if (!isOpenableImageUrl(url) || !UrlLauncher::of(context)->launchExternal(QUrl(url)))
-        showErrorSnackBar(context, generatorTexts(context).errors().failedToOpenUrl());
+    const QString failed = generatorTexts(context).errors().failedToOpenUrl();
+    if (!isOpenableImageUrl(url))
+        showErrorSnackBar(context, failed);
+    else
+        openLinkOrTell(context, QUrl(url), {.external = true, .failure = failed});
 }
 
 // --- the picture

@@ -176,7 +176,7 @@ TEST_F(DeliveryMenusTest, EcotrackLabelsPostTheTrackingsOnce)
     trigger(menu, "printEcotrackLabels");
     ASSERT_TRUE(waitFor([&] { return urls()->launchedExternally.size() == 2; }));
     settle();
-    EXPECT_TRUE(shownSnacks().contains("Failed to open labels. Please try again."));
+    EXPECT_TRUE(shownSnacks().contains("Failed to open labels. Please try again.\nNo web browser was found to open this link."));
 }
 
 TEST_F(DeliveryMenusTest, LabelRefusalsAndZrFallback)

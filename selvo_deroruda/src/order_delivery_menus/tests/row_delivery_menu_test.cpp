@@ -1,6 +1,11 @@
 #include "selvo_deroruda/src/order_delivery_menus/tests/delivery_menus_fixture.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
+#include "testing/file_dialog.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 namespace selvo::ui::testing {
 
@@ -176,6 +181,42 @@ TEST_F(DeliveryMenusTest, RowLabels)
         "No tracking number for this order. Please wait a moment for ZR Express to generate the tracking number."));
     EXPECT_TRUE(shown.contains("Failed to create label. Please try again later."));
     EXPECT_TRUE(shown.contains("MDM tracking id copied"));
+}
+
+// With nothing to open a label (no browser), the bar says so and its
+// "Save PDF" saves the label where the user chooses, through a save dialog.
+TEST_F(DeliveryMenusTest, ALabelNothingCanOpenIsToldAndSavedAsPdf)
+{
+    // The stand-in serves every label address of its couriers as a small PDF.
+    auto& server = StoresTestEnv::server();
+    const QString label = QStringLiteral("http://127.0.0.1:%1/labels/Y-5.pdf").arg(server.port());
+    setStore({{"yalidine", courier("yalidine")}});
+    urls()->answer = false;
+    QMenu menu;
+    fillRow(menu, serverOrder("o3630", linked("yalidine", {{"tracking", "Y-5"}, {"label", label.toStdString()}})));
+    trigger(menu, "rowPrintYalidine");
+    ASSERT_EQ(urls()->launched.size(), 1u);
+    EXPECT_EQ(urls()->launched[0], QUrl(label));
+    advance(400);
+    AnimatedSnackBar* bar = scope->snackBars()->current();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(snacks.join('|').contains("No web browser was found to open this link.")) << snacks.join('|').toStdString();
+    auto* save = bar->findChild<QPushButton*>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text(), "Save PDF");
+
+    selvo::testing::useWidgetFileDialogs();
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("Y-5.pdf"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    QFileDialog* dialog = selvo::testing::shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    selvo::testing::acceptFileDialog(dialog, target);
+    ASSERT_TRUE(snackEventually("Saved: " + target));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
 }
 
 TEST_F(DeliveryMenusTest, ReturnRiskPanel)

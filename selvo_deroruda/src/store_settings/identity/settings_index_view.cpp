@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -196,8 +197,7 @@ private:
         const std::optional<QUrl> url = customDomainUrl(RootScope::translationsOf(this), *s);
         if (!url)
             return;
-        if (!UrlLauncher::of(this)->launch(*url))
-            showErrorSnackBar(this, RootScope::translationsOf(this).settingsView().domain().errorOpeningLink());
+        openLinkOrTell(this, *url, {.failure = RootScope::translationsOf(this).settingsView().domain().errorOpeningLink()});
     }
 
     // Both steps take the store shown when the tile was pressed; a refused

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -134,8 +135,10 @@ private:
             return;
         const auto& texts = RootScope::translationsOf(this);
         const auto url = domainAddress(texts, QString::fromStdString(store->domain->name));
-        if (!url || !UrlLauncher::of(this)->launchExternal(*url))
+        if (!url)
             showErrorSnackBar(this, texts.settingsView().domain().errorOpeningLink());
+        else
+            openLinkOrTell(this, *url, {.external = true, .failure = texts.settingsView().domain().errorOpeningLink()});
     }
 
     // A store in the answer becomes current; otherwise the current one is fetched again.

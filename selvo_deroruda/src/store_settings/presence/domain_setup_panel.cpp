@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/core/kit_texts.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -371,7 +372,7 @@ public:
         open->setProperty("variant", QStringLiteral("filled"));
         connect(open, &QPushButton::clicked, this, [this] {
             if (const auto url = domainAddress(*m_texts, liveDomain()))
-                UrlLauncher::of(this)->launchExternal(*url);
+                openLinkOrTell(this, *url, {.external = true});
         });
         liveButtons->addWidget(open, 1);
         auto* liveClose = new QPushButton(kit.close, live);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -167,8 +168,8 @@ private:
                                              "QPushButton:pressed { background: %2; }")
                                   .arg(theme.colors.error.name(), withOpacity(theme.colors.error, 0.1).name(QColor::HexArgb)));
         connect(button, &QPushButton::clicked, this, [this] {
-            UrlLauncher::of(this)->launch(supportMailto(QStringLiteral(SELVO_SUPPORT_EMAIL), QStringLiteral("حذف متجري"),
-                                                        QStringLiteral("الرجاء حذف متجري")));
+            openLinkOrTell(this, supportMailto(QStringLiteral(SELVO_SUPPORT_EMAIL), QStringLiteral("حذف متجري"),
+                                               QStringLiteral("الرجاء حذف متجري")));
         });
         column->addWidget(button);
         card->contentLayout()->addLayout(column);

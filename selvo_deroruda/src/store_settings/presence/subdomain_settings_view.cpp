@@ -1,5 +1,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -123,8 +124,10 @@ private:
         if (!store)
             return;
         const auto url = subdomainAddress(RootScope::translationsOf(this), QString::fromStdString(store->slug));
-        if (!url || !UrlLauncher::of(this)->launchExternal(*url))
+        if (!url)
             showErrorSnackBar(this, kSubdomainOpenFailed);
+        else
+            openLinkOrTell(this, *url, {.external = true, .failure = kSubdomainOpenFailed});
     }
 
     StoreSettingsWriter* m_writer = nullptr;
