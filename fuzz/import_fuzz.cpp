@@ -1,7 +1,8 @@
 // The five import sources' answers: a list of products (one product for
 // Lightfunnels) read one at a time, where a product that does not read is
-// skipped and named and the others are kept; every product read writes back
-// to JSON that reads to the same text, and maps onto a store product.
+// skipped, named and given its reason, and the others are kept; every product
+// read writes back to JSON that reads to the same text, and maps onto a store
+// product.
 #include "fuzz/fuzz_quiet.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
@@ -72,9 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (catalogue.products.size() + std::size_t(catalogue.skipped.size()) != items.size())
         fail("a product was neither kept nor named", std::to_string(catalogue.products.size()),
              std::to_string(catalogue.skipped.size()));
-    for (const QString& name : catalogue.skipped)
-        if (name.trimmed().isEmpty())
+    for (const SkippedProduct& skipped : catalogue.skipped) {
+        if (skipped.name.trimmed().isEmpty())
             fail("a skipped product has no name", "", "");
+        if (skipped.reason.trimmed().isEmpty())
+            fail("a skipped product has no reason", skipped.name.toStdString(), "");
+    }
     for (const Product& product : catalogue.products) {
         (void)product.toString();
         (void)product.hash();

@@ -6,6 +6,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
 #include "selvo/core/model/parse.h"
+#include "selvo_deroruda/src/tools/import/import_core.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@ namespace selvo::ui::import {
 template <class P>
 struct Catalogue {
     std::vector<P> products;
-    QStringList skipped;  // the products that could not be read, by name
+    std::vector<SkippedProduct> skipped;  // the products that could not be read
 };
 
 // The name an unreadable product goes by: its "name" or "title" text, else its
@@ -38,7 +39,7 @@ template <class P>
         } catch (const JsonReadError& error) {
             const QString name = unreadProductName(items[i], i);
             logSkippedProduct(name, error.what());
-            out.skipped.append(name);
+            out.skipped.push_back({name, readFailureReason(QString::fromUtf8(error.what()))});
         }
     }
     return out;

@@ -104,8 +104,7 @@ ProductCreate foorwebProductCreate(const FoorwebProduct& product, const QString&
     out.sku = product.sku + "-" + newId(8);
     const Number current = writtenNumber(QString::fromStdString(product.price)).value_or(Number(0));
     const Number former = writtenNumber(QString::fromStdString(product.oldPrice.value_or("0"))).value_or(Number(0));
-    out.discount = positiveDifference(former, current);
-    out.price = former.toDouble() > current.toDouble() ? former : current;
+    setListedPrice(out, listedPrice(current, former));
     out.variant = foorwebVariant(product);
     out.offers = foorwebOffers(product);
     out.status = ProductStatus::draft;

@@ -108,6 +108,24 @@ std::optional<Number> positiveDifference(const std::optional<Number>& compare, c
     return difference;
 }
 
+ListedPrice listedPrice(const Number& selling, const std::optional<Number>& compare)
+{
+    std::optional<Number> discount = positiveDifference(compare, selling);
+    return {discount ? *compare : selling, std::move(discount)};
+}
+
+void setListedPrice(ProductCreate& product, ListedPrice listed)
+{
+    product.price = std::move(listed.price);
+    product.discount = std::move(listed.discount);
+}
+
+void setListedPrice(ProductVariantOption& option, ListedPrice listed)
+{
+    option.price = std::move(listed.price);
+    option.discount = std::move(listed.discount);
+}
+
 Number atLeastZero(const Number& value)
 {
     if (!(value.toDouble() < 0))
@@ -161,9 +179,49 @@ QString unreadProductName(const Json& item, std::size_t index)
     return QStringLiteral("#") + QString::number(index + 1);
 }
 
+QStringList skippedLines(const std::vector<SkippedProduct>& skipped)
+{
+    QStringList out;
+    for (const SkippedProduct& product : skipped)
+        out.append(product.reason.isEmpty() ? product.name : product.name + QStringLiteral(" (") + product.reason + u')');
+    return out;
+}
+
+QString readFailureReason(const QString& message)
+{
+    // The reader writes "Type.key: Type.key[2]: what was wrong", with the bare
+    // type name where a nested value was not an object.
+    static const QRegularExpression step(QStringLiteral(R"(^[A-Z][A-Za-z0-9]*\.(\S+)$)"));
+    static const QRegularExpression typeName(QStringLiteral(R"(^[A-Z][A-Za-z0-9]*$)"));
+    const QStringList parts = message.split(QStringLiteral(": "));
+    QStringList keys;
+    qsizetype i = 0;
+    for (; i < parts.size() - 1; ++i) {
+        const QRegularExpressionMatch match = step.match(parts.at(i));
+        if (match.hasMatch())
+            keys.append(match.captured(1));
+        else if (!typeName.match(parts.at(i)).hasMatch())
+            break;
+    }
+    if (i == 0)
+        return message;
+    QString what = parts.mid(i).join(QStringLiteral(": "));
+    if (what == QLatin1String("required value is missing or null"))
+        what = QStringLiteral("missing");
+    return keys.isEmpty() ? what : keys.join(u'.') + QStringLiteral(": ") + what;
+}
+
 void logSkippedProduct(const QString& name, const char* why)
 {
     qCWarning(lcImport).noquote() << "Skipped product" << name + QStringLiteral(":") << QString::fromUtf8(why);
+}
+
+QStringList ImportProvider::skippedNames() const
+{
+    QStringList names;
+    for (const SkippedProduct& product : m_skipped)
+        names.append(product.name);
+    return names;
 }
 
 void ImportProvider::toggleProductSelection(const QString& id)

@@ -58,6 +58,20 @@ inline constexpr int kMaxLinks = 50;
 // The number, or 0 of its kind when it is below zero.
 [[nodiscard]] Number atLeastZero(const Number& value);
 
+// A store product's price and discount: the list shows price − discount, so the
+// price is the one before the reduction and the discount the reduction.
+struct ListedPrice {
+    Number price;
+    std::optional<Number> discount;  // none when nothing is taken off
+};
+// From what a source sells at and the compare (former, regular) price beside
+// it: the greater one is the price, the difference the discount; a compare
+// price that is absent, equal or lower leaves the selling price alone.
+[[nodiscard]] ListedPrice listedPrice(const Number& selling, const std::optional<Number>& compare);
+// Sets the price and discount of a new product or of one of its options.
+void setListedPrice(ProductCreate& product, ListedPrice listed);
+void setListedPrice(ProductVariantOption& option, ListedPrice listed);
+
 // Addresses inside a text without their query and fragment (for logs and messages).
 [[nodiscard]] QString withoutQueries(const QString& text);
 // The text form of a failure: a validation rejection prints its violations,
@@ -65,6 +79,18 @@ inline constexpr int kMaxLinks = 50;
 [[nodiscard]] QString failureText(const std::exception_ptr& error);
 // The stored form of a general failure: "Exception: " + its message.
 [[nodiscard]] QString exceptionText(const QString& message);
+
+// A product of an answer left out, by the name it goes by, and why.
+struct SkippedProduct {
+    QString name;
+    QString reason;  // the key that did not read and what was wrong with it
+    bool operator==(const SkippedProduct&) const = default;
+};
+// "Name (reason)" of each, for the note above the products.
+[[nodiscard]] QStringList skippedLines(const std::vector<SkippedProduct>& skipped);
+// A read failure as the merchant sees it: the keys from the product down and
+// what was wrong ("meta.description: missing"); other texts stay as they are.
+[[nodiscard]] QString readFailureReason(const QString& message);
 
 // What every import state shares: the selection, the run flags and counters,
 // and the one run of the shared import rules. Ids are texts (integer ids of a
@@ -83,8 +109,9 @@ public:
     [[nodiscard]] const QStringList& importedProductIds() const { return m_imported; }
     [[nodiscard]] bool isSelected(const QString& id) const { return m_selected.contains(id); }
     [[nodiscard]] bool isImported(const QString& id) const { return m_imported.contains(id); }
-    // The products of the last fetch that could not be read and were left out, by name.
-    [[nodiscard]] const QStringList& skippedProducts() const { return m_skipped; }
+    // The products of the last fetch that could not be read and were left out.
+    [[nodiscard]] const std::vector<SkippedProduct>& skippedProducts() const { return m_skipped; }
+    [[nodiscard]] QStringList skippedNames() const;
     void toggleProductSelection(const QString& id);
     void deselectAllProducts();
 
@@ -169,7 +196,7 @@ protected:
         return items;
     }
     void setLoading(bool loading) { m_loading = loading; }
-    void setSkipped(QStringList names) { m_skipped = std::move(names); }
+    void setSkipped(std::vector<SkippedProduct> skipped) { m_skipped = std::move(skipped); }
     void selectIds(const QStringList& ids);
     void clearSets();
     // Creates the items one after another in the given store (rules 3 to 6). The
@@ -187,7 +214,7 @@ private:
     int m_runTotal = 0;
     QStringList m_selected;
     QStringList m_imported;
-    QStringList m_skipped;
+    std::vector<SkippedProduct> m_skipped;
 };
 
 }  // namespace selvo::ui::import

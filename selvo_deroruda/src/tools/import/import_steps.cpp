@@ -35,11 +35,11 @@ SkippedProductsNote::SkippedProductsNote(const ImportProvider* provider, QWidget
 
 void SkippedProductsNote::refresh()
 {
-    const QStringList skipped = m_provider ? m_provider->skippedProducts() : QStringList();
+    const QStringList skipped = m_provider ? skippedLines(m_provider->skippedProducts()) : QStringList();
     setVisible(!skipped.isEmpty());
     if (!skipped.isEmpty())
         setText(RootScope::translationsOf(this).app().general().import().skippedProducts(
-            qint64(skipped.size()), skipped.join(QStringLiteral(", "))));
+            qint64(skipped.size()), skipped.join(QStringLiteral("; "))));
 }
 
 ProductSelectionStep::ProductSelectionStep(ImportProvider* provider, std::function<std::vector<ProductTile>()> tiles,

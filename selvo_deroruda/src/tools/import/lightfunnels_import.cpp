@@ -110,6 +110,12 @@ QString LightfunnelsService::extractProductUrl(const QString& url)
     return out;
 }
 
+namespace {
+
+const QString kFetchFailed = QStringLiteral("Failed to fetch product: ");
+
+}  // namespace
+
 QCoro::Task<LightfunnelsProduct> LightfunnelsService::fetchProductByUrl(QString url)
 {
     std::optional<LightfunnelsProduct> out;
@@ -118,7 +124,7 @@ QCoro::Task<LightfunnelsProduct> LightfunnelsService::fetchProductByUrl(QString 
         const Json answer = co_await std::move(fetch);
         out = modelFromJson<LightfunnelsProduct>(answer);
     } catch (...) {
-        throw SelvoError("Failed to fetch product: " + failureText(std::current_exception()).toStdString());
+        throw SelvoError((kFetchFailed + failureText(std::current_exception())).toStdString());
     }
     co_return std::move(*out);
 }
@@ -192,11 +198,11 @@ ProductCreate lightfunnelsProductCreate(const LightfunnelsProduct& product, cons
         out.description = cutUtf16(*product.seo_description, kDescriptionLimit);
     out.body = markdownBody(product.description);
     out.sku = product.sku.empty() ? newUpperId(10) : product.sku;
-    out.price = product.price;
-    out.discount = positiveDifference(product.compare_at_price.value_or(product.price), product.price);
+    setListedPrice(out, listedPrice(product.price, product.compare_at_price));
     out.variant = lightfunnelsVariant(product);
     if (!product.price_bundles.empty()) {
         std::vector<ProductOffer> offers;
+        // Bundles take off from what the product sells at, not from its listed price.
         for (const auto& bundle : product.price_bundles)
             offers.push_back(bundleOffer(bundle, product.price));
         out.offers = List<ProductOffer>(std::move(offers));
@@ -228,8 +234,7 @@ QCoro::Task<> LightfunnelsImportProvider::fetchProduct(QString urls)
     setSkipped({});
     notify();
     QPointer<LightfunnelsImportProvider> guard(this);
-    QStringList skipped;
-    const QStringList lines = urls.split(QLatin1Char('\n'));
+    std::vector<SkippedProduct> skipped;
     const QStringList links = lightfunnelsLinks(urls);
     for (const QString& link : links) {
         try {
@@ -241,9 +246,10 @@ QCoro::Task<> LightfunnelsImportProvider::fetchProduct(QString urls)
         } catch (...) {
             if (!guard)
                 co_return;
+            const QString failure = failureText(std::current_exception());
             qCWarning(lcImport).noquote() << "Error fetching product from URL" << withoutQueries(link) + QStringLiteral(":")
-                                          << failureText(std::current_exception());
-            skipped.append(withoutQueries(link));
+                                          << failure;
+            skipped.push_back({withoutQueries(link), readFailureReason(failure.mid(kFetchFailed.size()))});
         }
     }
     setSkipped(std::move(skipped));

@@ -29,6 +29,13 @@ namespace {
 
 bool filled(const std::optional<std::string>& text) { return text && !text->empty(); }
 
+// Sale and compare prices are cut to whole numbers before they are compared.
+ListedPrice storeinoListedPrice(const StoreinoPrice& price)
+{
+    return listedPrice(Number(static_cast<long long>(wholePart(price.salePrice))),
+                       Number(static_cast<long long>(wholePart(price.comparePrice))));
+}
+
 }  // namespace
 
 std::optional<ProductVariant> storeinoVariant(const StoreinoProduct& product)
@@ -57,7 +64,7 @@ std::optional<ProductVariant> storeinoVariant(const StoreinoProduct& product)
                 option.value = Json(found->second);
         }
         if (source.price && wholePart(source.price->salePrice) >= 1)
-            option.price = Number(static_cast<long long>(wholePart(source.price->salePrice)));
+            setListedPrice(option, storeinoListedPrice(*source.price));
         if (source.quantity && source.quantity->instock >= 1)
             option.stock = Number(static_cast<long long>(source.quantity->instock));
         options.push_back(std::move(option));
@@ -89,11 +96,7 @@ ProductCreate storeinoProductCreate(const StoreinoProduct& product, const QStrin
         out.body = cutUtf16(sanitizeHtml(*product.description), kBodyLimit);
     if (filled(product.sku))
         out.sku = *product.sku;
-    const std::int64_t sale = product.price ? wholePart(product.price->salePrice) : 0;
-    const std::int64_t compare = product.price ? wholePart(product.price->comparePrice) : 0;
-    out.price = Number(static_cast<long long>(compare > sale ? compare : sale));
-    if (compare > sale)
-        out.discount = Number(static_cast<long long>(compare - sale));
+    setListedPrice(out, storeinoListedPrice(product.price.value_or(StoreinoPrice{})));
     if (product.quantity && product.quantity->instock >= 1)
         out.stock = Number(static_cast<long long>(product.quantity->instock));
     out.variant = storeinoVariant(product);

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <cmath>
+
 namespace selvo::ui::import {
 
 QString WooCommerceService::formatUrl(const QString& url, bool useExactPath)
@@ -48,6 +50,48 @@ QCoro::Task<Catalogue<WooCommerceProduct>> WooCommerceService::fetchProducts(QSt
         throw SelvoError("Failed to fetch products: " + failureText(std::current_exception()).toStdString());
     }
     co_return out;
+}
+
+namespace {
+
+Number inMajorUnits(const Number& minor, std::int64_t digits)
+{
+    if (digits <= 0)
+        return minor;
+    constexpr std::int64_t kExactDigits = 18;  // 10^18 still fits in 64 bits
+    if (minor.kind() == Number::Kind::Signed && digits <= kExactDigits) {
+        std::int64_t unit = 1;
+        for (std::int64_t i = 0; i < digits; ++i)
+            unit *= 10;
+        const std::int64_t whole = minor.signedValue();
+        if (whole % unit == 0)
+            return Number(static_cast<long long>(whole / unit));
+        return Number(double(whole) / double(unit));
+    }
+    return Number(minor.toDouble() / std::pow(10.0, double(digits)));
+}
+
+std::optional<Number> minorUnits(const std::string& text) { return writtenNumber(QString::fromStdString(text)); }
+
+}  // namespace
+
+std::optional<Number> woocommercePrice(const std::string& text, std::int64_t minorUnit)
+{
+    const std::optional<Number> minor = minorUnits(text);
+    if (!minor)
+        return std::nullopt;
+    return inMajorUnits(*minor, minorUnit);
+}
+
+ListedPrice woocommerceListedPrice(const WooCommerceProduct& product)
+{
+    // Compared and subtracted in minor units, so 15.00 − 11.05 stays 3.95.
+    const Number selling = minorUnits(product.prices.price).value_or(Number(0));
+    const std::optional<Number> regular = product.on_sale ? minorUnits(product.prices.regular_price) : std::nullopt;
+    const ListedPrice minor = listedPrice(selling, regular);
+    const std::int64_t digits = product.prices.currency_minor_unit;
+    return {inMajorUnits(minor.price, digits),
+            minor.discount ? std::optional<Number>(inMajorUnits(*minor.discount, digits)) : std::nullopt};
 }
 
 namespace {
@@ -92,11 +136,7 @@ ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const 
     out.description = cutUtf16(sanitizeHtml(product.short_description), kDescriptionLimit);
     out.body = markdownBody(product.description);
     out.sku = product.sku;
-    const Number price = writtenNumber(QString::fromStdString(product.prices.price)).value_or(Number(0));
-    out.price = price;
-    // On sale: the regular price less the sale price; an unreadable regular price gives none.
-    if (product.on_sale)
-        out.discount = positiveDifference(writtenNumber(QString::fromStdString(product.prices.regular_price)), price);
+    setListedPrice(out, woocommerceListedPrice(product));
     out.variant = woocommerceVariant(product);
     out.status = ProductStatus::draft;
     out.type = ProductType::physical;

@@ -20,6 +20,14 @@ public:
     [[nodiscard]] static QCoro::Task<Catalogue<WooCommerceProduct>> fetchProducts(QString url, bool useExactPath);
 };
 
+// A Store API price in the currency's major unit: the text holds whole minor
+// units ("1105" with a minor unit of 2 is 11.05, whole when nothing is left
+// after the point); none when it is no number.
+[[nodiscard]] std::optional<Number> woocommercePrice(const std::string& text, std::int64_t minorUnit);
+// What a product sells at, with the regular price as the price and the
+// reduction as the discount while it is on sale; 0 when the price is no number.
+[[nodiscard]] ListedPrice woocommerceListedPrice(const WooCommerceProduct& product);
+
 // The store product made of a WooCommerce product.
 [[nodiscard]] ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const QString& storeId);
 

@@ -33,9 +33,11 @@ std::vector<ProductTile> woocommerceTiles(const WooCommerceImportProvider& provi
         if (!product.images.empty())
             tile.pictureUrl = QString::fromStdString(product.images.front().src);
         const QString symbol = QString::fromStdString(product.prices.currency_symbol);
-        tile.price = QString::fromStdString(product.prices.price) + QLatin1Char(' ') + symbol;
-        if (product.on_sale)
-            tile.comparePrice = QString::fromStdString(product.prices.regular_price) + QLatin1Char(' ') + symbol;
+        const std::int64_t digits = product.prices.currency_minor_unit;
+        tile.price = priceText(woocommercePrice(product.prices.price, digits).value_or(Number(0)), symbol);
+        const auto regular = product.on_sale ? woocommercePrice(product.prices.regular_price, digits) : std::nullopt;
+        if (regular)
+            tile.comparePrice = priceText(*regular, symbol);
         tile.selected = provider.isSelected(tile.id);
         if (provider.isImporting() && tile.selected)
             tile.layer = provider.isImported(tile.id) ? ProductTile::Layer::imported : ProductTile::Layer::importing;

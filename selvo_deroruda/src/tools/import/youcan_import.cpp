@@ -105,8 +105,7 @@ ProductCreate youcanProductCreate(const YouCanProduct& product, const QString& s
     out.description = cutUtf16(product.meta.description, kDescriptionLimit);
     out.body = markdownBody(product.description);
     out.sku = newUpperId(10);
-    out.price = product.price;
-    out.discount = positiveDifference(product.compareAtPrice, product.price);
+    setListedPrice(out, listedPrice(product.price, product.compareAtPrice));
     out.variant = youcanVariant(product);
     out.status = ProductStatus::draft;
     out.type = ProductType::physical;

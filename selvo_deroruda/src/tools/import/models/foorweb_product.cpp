@@ -45,6 +45,15 @@ DateTime foorwebTimestampFromJson(simdjson::dom::element element)
     return DateTime::fromMicrosecondsSinceEpoch(std::int64_t(millis) * 1000, false);
 }
 
+std::optional<DateTime> foorwebUnusedTimestamp(simdjson::dom::element element)
+{
+    try {
+        return foorwebTimestampFromJson(element);
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    }
+}
+
 SELVO_IMPORT_MODEL(FoorwebProductColorOption)
 SELVO_IMPORT_MODEL(FoorwebProductOption)
 SELVO_IMPORT_MODEL(FoorwebProductOffer)

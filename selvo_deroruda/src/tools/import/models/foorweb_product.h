@@ -3,6 +3,7 @@
 #include "selvo/core/model/date_time.h"
 #include "selvo/core/model/model.h"
 #include "selvo_deroruda/src/tools/import/models/storeino_product.h"
+#include "selvo_deroruda/src/tools/import/models/unused_keys.h"
 
 namespace selvo::ui::import {
 
@@ -10,6 +11,9 @@ namespace selvo::ui::import {
 [[nodiscard]] std::int64_t foorwebReviewFromJson(simdjson::dom::element element);
 // {_seconds, _nanoseconds} as a local date-time (milliseconds rounded half away from zero).
 [[nodiscard]] DateTime foorwebTimestampFromJson(simdjson::dom::element element);
+// The same for the product's own time stamp, which the import never uses: none
+// when it does not read.
+[[nodiscard]] std::optional<DateTime> foorwebUnusedTimestamp(simdjson::dom::element element);
 
 // A Foorweb shop's catalogue entry, with Foorweb's own field names.
 struct FoorwebProductColorOption final {
@@ -43,16 +47,16 @@ struct FoorwebProductOption final {
     static constexpr void fields(V& v)
     {
         v("title", &FoorwebProductOption::title, model::required);
-        v("color", &FoorwebProductOption::color);
+        v("color", &FoorwebProductOption::color, model::readWith<&unusedTextOrZero>);
         v("colorOption", &FoorwebProductOption::colorOption);
-        v("color1", &FoorwebProductOption::color1);
-        v("color2", &FoorwebProductOption::color2);
-        v("color3", &FoorwebProductOption::color3);
-        v("color4", &FoorwebProductOption::color4);
-        v("option1", &FoorwebProductOption::option1);
-        v("option2", &FoorwebProductOption::option2);
-        v("option3", &FoorwebProductOption::option3);
-        v("option4", &FoorwebProductOption::option4);
+        v("color1", &FoorwebProductOption::color1, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("color2", &FoorwebProductOption::color2, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("color3", &FoorwebProductOption::color3, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("color4", &FoorwebProductOption::color4, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("option1", &FoorwebProductOption::option1, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("option2", &FoorwebProductOption::option2, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("option3", &FoorwebProductOption::option3, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("option4", &FoorwebProductOption::option4, model::readWith<&unusedKey<std::optional<std::string>>>);
     }
 
     [[nodiscard]] static FoorwebProductOption fromJson(simdjson::dom::element element);
@@ -75,7 +79,7 @@ struct FoorwebProductOffer final {
         v("title", &FoorwebProductOffer::title, model::required);
         v("price", &FoorwebProductOffer::price);
         v("qty", &FoorwebProductOffer::qty);
-        v("deleveryoffre", &FoorwebProductOffer::deleveryoffre);
+        v("deleveryoffre", &FoorwebProductOffer::deleveryoffre, model::readWith<&unusedKey<bool>>);
     }
 
     [[nodiscard]] static FoorwebProductOffer fromJson(simdjson::dom::element element);
@@ -123,20 +127,20 @@ struct FoorwebProduct final {
         v("gallery", &FoorwebProduct::gallery, model::required);
         v("short", &FoorwebProduct::short_);
         v("textEditor", &FoorwebProduct::textEditor);
-        v("comment", &FoorwebProduct::comment);
-        v("url", &FoorwebProduct::url);
-        v("category_id", &FoorwebProduct::category_id);
+        v("comment", &FoorwebProduct::comment, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("url", &FoorwebProduct::url, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("category_id", &FoorwebProduct::category_id, model::readWith<&unusedKey<std::optional<std::string>>>);
         v("options", &FoorwebProduct::options);
         v("offers", &FoorwebProduct::offers);
         v("numbreOrders", &FoorwebProduct::numbreOrders, model::readWith<&sourceNumberFromJson>);
         v("visits", &FoorwebProduct::visits, model::readWith<&sourceNumberFromJson>);
         v("review", &FoorwebProduct::review, model::readWith<&foorwebReviewFromJson>);
-        v("show", &FoorwebProduct::show);
+        v("show", &FoorwebProduct::show, model::readWith<&unusedTextOrZero>);
         v("delevery", &FoorwebProduct::delevery, model::readWith<&sourceBoolFromJson>);
-        v("user", &FoorwebProduct::user);
-        v("galleryDz", &FoorwebProduct::galleryDz);
-        v("galleryServerDz", &FoorwebProduct::galleryServerDz);
-        v("timeStamp", &FoorwebProduct::timeStamp, model::readWith<&foorwebTimestampFromJson>);
+        v("user", &FoorwebProduct::user, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("galleryDz", &FoorwebProduct::galleryDz, model::readWith<&unusedKey<std::optional<List<std::string>>>>);
+        v("galleryServerDz", &FoorwebProduct::galleryServerDz, model::readWith<&unusedKey<std::optional<List<std::string>>>>);
+        v("timeStamp", &FoorwebProduct::timeStamp, model::readWith<&foorwebUnusedTimestamp>);
     }
 
     [[nodiscard]] static FoorwebProduct fromJson(simdjson::dom::element element);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "selvo/core/model/model.h"
+#include "selvo_deroruda/src/tools/import/models/unused_keys.h"
 
 namespace selvo::ui::import {
 
 // A Lightfunnels product as the importer action hands it over, under the
 // platform's own keys (the field names are the keys). Everything is kept so
-// the product travels whole; the import reads only a few fields.
+// the product travels whole; the import reads only a few fields, and only
+// those are strict (unused_keys.h).
 
 struct LightfunnelsProductOption final {
     static constexpr std::string_view typeName = "LightfunnelsProductOption";
@@ -19,7 +21,7 @@ struct LightfunnelsProductOption final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &LightfunnelsProductOption::id, model::required);
+        v("id", &LightfunnelsProductOption::id, model::readWith<&unusedKey<std::string>>);
         v("type", &LightfunnelsProductOption::type);
         v("label", &LightfunnelsProductOption::label, model::required);
         v("options", &LightfunnelsProductOption::options);
@@ -75,21 +77,21 @@ struct LightfunnelsVariant final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("product_title", &LightfunnelsVariant::product_title, model::required);
-        v("id", &LightfunnelsVariant::id, model::required);
-        v("uid", &LightfunnelsVariant::uid, model::required);
-        v("price", &LightfunnelsVariant::price, model::required);
-        v("compare_at_price", &LightfunnelsVariant::compare_at_price);
-        v("image", &LightfunnelsVariant::image, model::required);
-        v("options", &LightfunnelsVariant::options);
-        v("sku", &LightfunnelsVariant::sku);
-        v("product_id", &LightfunnelsVariant::product_id, model::required);
-        v("product_uid", &LightfunnelsVariant::product_uid, model::required);
-        v("file_id", &LightfunnelsVariant::file_id);
-        v("file_uid", &LightfunnelsVariant::file_uid);
-        v("image_uid", &LightfunnelsVariant::image_uid);
-        v("title", &LightfunnelsVariant::title, model::required);
-        v("product_type", &LightfunnelsVariant::product_type, model::required);
+        v("product_title", &LightfunnelsVariant::product_title, model::readWith<&unusedKey<std::string>>);
+        v("id", &LightfunnelsVariant::id, model::readWith<&unusedKey<std::int64_t>>);
+        v("uid", &LightfunnelsVariant::uid, model::readWith<&unusedKey<std::string>>);
+        v("price", &LightfunnelsVariant::price, model::readWith<&unusedKey<Number>>);
+        v("compare_at_price", &LightfunnelsVariant::compare_at_price, model::readWith<&unusedKey<std::optional<Number>>>);
+        v("image", &LightfunnelsVariant::image, model::readWith<&unusedKey<std::string>>);
+        v("options", &LightfunnelsVariant::options, model::readWith<&unusedKey<List<LightfunnelsVariantOption>>>);
+        v("sku", &LightfunnelsVariant::sku, model::readWith<&unusedKey<std::string>>);
+        v("product_id", &LightfunnelsVariant::product_id, model::readWith<&unusedKey<std::int64_t>>);
+        v("product_uid", &LightfunnelsVariant::product_uid, model::readWith<&unusedKey<std::string>>);
+        v("file_id", &LightfunnelsVariant::file_id, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("file_uid", &LightfunnelsVariant::file_uid, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("image_uid", &LightfunnelsVariant::image_uid, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("title", &LightfunnelsVariant::title, model::readWith<&unusedKey<std::string>>);
+        v("product_type", &LightfunnelsVariant::product_type, model::readWith<&unusedKey<std::string>>);
     }
 
     [[nodiscard]] static LightfunnelsVariant fromJson(simdjson::dom::element element);
@@ -113,13 +115,13 @@ struct LightfunnelsPriceBundle final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("product_id", &LightfunnelsPriceBundle::product_id, model::required);
-        v("id", &LightfunnelsPriceBundle::id, model::required);
+        v("product_id", &LightfunnelsPriceBundle::product_id, model::readWith<&unusedKey<std::int64_t>>);
+        v("id", &LightfunnelsPriceBundle::id, model::readWith<&unusedKey<std::string>>);
         v("quantity", &LightfunnelsPriceBundle::quantity, model::required);
         v("value", &LightfunnelsPriceBundle::value, model::required);
         v("type", &LightfunnelsPriceBundle::type, model::required);
-        v("sticker_text", &LightfunnelsPriceBundle::sticker_text);
-        v("offer_text", &LightfunnelsPriceBundle::offer_text);
+        v("sticker_text", &LightfunnelsPriceBundle::sticker_text, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("offer_text", &LightfunnelsPriceBundle::offer_text, model::readWith<&unusedKey<std::optional<std::string>>>);
         v("label", &LightfunnelsPriceBundle::label, model::required);
     }
 
@@ -397,40 +399,40 @@ struct LightfunnelsProduct final {
     static constexpr void fields(V& v)
     {
         v("id", &LightfunnelsProduct::id, model::required);
-        v("uid", &LightfunnelsProduct::uid, model::required);
+        v("uid", &LightfunnelsProduct::uid, model::readWith<&unusedKey<std::string>>);
         v("title", &LightfunnelsProduct::title, model::required);
-        v("slug", &LightfunnelsProduct::slug, model::required);
-        v("notice_text", &LightfunnelsProduct::notice_text);
+        v("slug", &LightfunnelsProduct::slug, model::readWith<&unusedKey<std::string>>);
+        v("notice_text", &LightfunnelsProduct::notice_text, model::readWith<&unusedKey<std::optional<std::string>>>);
         v("description", &LightfunnelsProduct::description, model::required);
         v("seo_description", &LightfunnelsProduct::seo_description);
         v("options", &LightfunnelsProduct::options);
-        v("default_variant_id", &LightfunnelsProduct::default_variant_id);
+        v("default_variant_id", &LightfunnelsProduct::default_variant_id, model::readWith<&unusedKey<std::optional<std::int64_t>>>);
         v("sku", &LightfunnelsProduct::sku);
         v("price", &LightfunnelsProduct::price, model::required);
         v("compare_at_price", &LightfunnelsProduct::compare_at_price);
-        v("order_bump", &LightfunnelsProduct::order_bump);
-        v("faq", &LightfunnelsProduct::faq);
-        v("tags", &LightfunnelsProduct::tags);
-        v("countdown", &LightfunnelsProduct::countdown);
-        v("shipping_group_id", &LightfunnelsProduct::shipping_group_id);
-        v("custom_funnel_uid", &LightfunnelsProduct::custom_funnel_uid);
-        v("custom_options", &LightfunnelsProduct::custom_options);
-        v("enable_custom_options", &LightfunnelsProduct::enable_custom_options);
-        v("testimonials", &LightfunnelsProduct::testimonials);
-        v("features", &LightfunnelsProduct::features);
-        v("product_type", &LightfunnelsProduct::product_type, model::required);
-        v("variants_ids", &LightfunnelsProduct::variants_ids);
+        v("order_bump", &LightfunnelsProduct::order_bump, model::readWith<&unusedKey<std::optional<LightfunnelsOrderBump>>>);
+        v("faq", &LightfunnelsProduct::faq, model::readWith<&unusedKey<List<LightfunnelsFaq>>>);
+        v("tags", &LightfunnelsProduct::tags, model::readWith<&unusedKey<List<std::string>>>);
+        v("countdown", &LightfunnelsProduct::countdown, model::readWith<&unusedKey<std::optional<LightfunnelsCountdown>>>);
+        v("shipping_group_id", &LightfunnelsProduct::shipping_group_id, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("custom_funnel_uid", &LightfunnelsProduct::custom_funnel_uid, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("custom_options", &LightfunnelsProduct::custom_options, model::readWith<&unusedKey<List<LightfunnelsCustomOption>>>);
+        v("enable_custom_options", &LightfunnelsProduct::enable_custom_options, model::readWith<&unusedKey<bool>>);
+        v("testimonials", &LightfunnelsProduct::testimonials, model::readWith<&unusedKey<List<LightfunnelsTestimonial>>>);
+        v("features", &LightfunnelsProduct::features, model::readWith<&unusedKey<List<LightfunnelsFeature>>>);
+        v("product_type", &LightfunnelsProduct::product_type, model::readWith<&unusedKey<std::string>>);
+        v("variants_ids", &LightfunnelsProduct::variants_ids, model::readWith<&unusedKey<List<std::int64_t>>>);
         v("variants", &LightfunnelsProduct::variants);
         v("images", &LightfunnelsProduct::images);
-        v("imagesList", &LightfunnelsProduct::imagesList);
+        v("imagesList", &LightfunnelsProduct::imagesList, model::readWith<&unusedKey<List<LightfunnelsImage>>>);
         v("thumbnail", &LightfunnelsProduct::thumbnail);
         v("price_bundles", &LightfunnelsProduct::price_bundles);
-        v("price_bundle_id", &LightfunnelsProduct::price_bundle_id);
-        v("review_score", &LightfunnelsProduct::review_score);
-        v("review_count", &LightfunnelsProduct::review_count);
-        v("reviews", &LightfunnelsProduct::reviews);
-        v("shipping", &LightfunnelsProduct::shipping);
-        v("crossSell", &LightfunnelsProduct::crossSell);
+        v("price_bundle_id", &LightfunnelsProduct::price_bundle_id, model::readWith<&unusedKey<std::optional<std::string>>>);
+        v("review_score", &LightfunnelsProduct::review_score, model::readWith<&unusedTextOrZero>);
+        v("review_count", &LightfunnelsProduct::review_count, model::readWith<&unusedTextOrZero>);
+        v("reviews", &LightfunnelsProduct::reviews, model::readWith<&unusedKey<List<LightfunnelsReview>>>);
+        v("shipping", &LightfunnelsProduct::shipping, model::readWith<&unusedKey<List<Json>>>);
+        v("crossSell", &LightfunnelsProduct::crossSell, model::readWith<&unusedKey<List<Json>>>);
     }
 
     [[nodiscard]] static LightfunnelsProduct fromJson(simdjson::dom::element element);

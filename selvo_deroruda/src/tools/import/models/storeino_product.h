@@ -2,6 +2,7 @@
 
 #include "selvo/core/model/json_map.h"
 #include "selvo/core/model/model.h"
+#include "selvo_deroruda/src/tools/import/models/unused_keys.h"
 
 namespace selvo::ui::import {
 
@@ -53,7 +54,7 @@ struct StoreinoQuantity final {
     {
         v("instock", &StoreinoQuantity::instock, model::readWith<&sourceNumberFromJson>);
         v("transporting", &StoreinoQuantity::transporting, model::readWith<&sourceNumberFromJson>);
-        v("unit", &StoreinoQuantity::unit);
+        v("unit", &StoreinoQuantity::unit, model::readWith<&unusedKey<std::optional<std::string>>>);
         v("increment", &StoreinoQuantity::increment, model::readWith<&sourceNumberFromJson>);
         v("default", &StoreinoQuantity::default_, model::readWith<&sourceNumberFromJson>, model::textName("default_"));
         v("min", &StoreinoQuantity::min, model::readWith<&sourceNumberFromJson>);
@@ -82,7 +83,7 @@ struct StoreinoImage final {
     static constexpr void fields(V& v)
     {
         v("src", &StoreinoImage::src, model::required);
-        v("title", &StoreinoImage::title);
+        v("title", &StoreinoImage::title, model::readWith<&unusedKey<std::optional<std::string>>>);
         v("width", &StoreinoImage::width, model::readWith<&sourceNumberFromJson>);
         v("height", &StoreinoImage::height, model::readWith<&sourceNumberFromJson>);
         v("_id", &StoreinoImage::id, model::readWith<&sourceIdFromJson>, model::textName("id"));
@@ -127,9 +128,9 @@ struct StoreinoOption final {
     {
         v("name", &StoreinoOption::name, model::required);
         v("style", &StoreinoOption::style);
-        v("values", &StoreinoOption::values);
+        v("values", &StoreinoOption::values, model::readWith<&unusedKey<List<StoreinoOptionValue>>>);
         v("_id", &StoreinoOption::id, model::readWith<&sourceIdFromJson>, model::textName("id"));
-        v("key", &StoreinoOption::key);
+        v("key", &StoreinoOption::key, model::readWith<&unusedKey<std::optional<std::string>>>);
     }
 
     [[nodiscard]] static StoreinoOption fromJson(simdjson::dom::element element);
@@ -195,9 +196,9 @@ struct StoreinoVariant final {
     static constexpr void fields(V& v)
     {
         v("name", &StoreinoVariant::name, model::required);
-        v("option1", &StoreinoVariant::option1);
-        v("option2", &StoreinoVariant::option2);
-        v("option3", &StoreinoVariant::option3);
+        v("option1", &StoreinoVariant::option1, model::readWith<&unusedKey<std::optional<StoreinoVariantOption>>>);
+        v("option2", &StoreinoVariant::option2, model::readWith<&unusedKey<std::optional<StoreinoVariantOption>>>);
+        v("option3", &StoreinoVariant::option3, model::readWith<&unusedKey<std::optional<StoreinoVariantOption>>>);
         v("price", &StoreinoVariant::price);
         v("quantity", &StoreinoVariant::quantity);
         v("imageId", &StoreinoVariant::imageId, model::readWith<&sourceIdFromJson>);
@@ -224,7 +225,7 @@ struct StoreinoSeo final {
     {
         v("title", &StoreinoSeo::title);
         v("description", &StoreinoSeo::description);
-        v("keywords", &StoreinoSeo::keywords);
+        v("keywords", &StoreinoSeo::keywords, model::readWith<&unusedKey<List<std::string>>>);
         v("hide", &StoreinoSeo::hide, model::readWith<&sourceBoolFromJson>);
     }
 
@@ -293,9 +294,9 @@ struct StoreinoProduct final {
         v("status", &StoreinoProduct::status);
         v("type", &StoreinoProduct::type);
         v("productType", &StoreinoProduct::productType);
-        v("collections", &StoreinoProduct::collections);
-        v("tags", &StoreinoProduct::tags);
-        v("metadata", &StoreinoProduct::metadata);
+        v("collections", &StoreinoProduct::collections, model::readWith<&unusedKey<List<StoreinoCollection>>>);
+        v("tags", &StoreinoProduct::tags, model::readWith<&unusedKey<List<std::string>>>);
+        v("metadata", &StoreinoProduct::metadata, model::readWith<&unusedKey<std::optional<JsonMap>>>);
     }
 
     [[nodiscard]] static StoreinoProduct fromJson(simdjson::dom::element element);

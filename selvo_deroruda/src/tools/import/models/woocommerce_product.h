@@ -1,22 +1,24 @@
 #pragma once
 
 #include "selvo/core/model/model.h"
+#include "selvo_deroruda/src/tools/import/models/unused_keys.h"
 
 namespace selvo::ui::import {
 
 // A WooCommerce shop product as the importer action hands it over, under
 // WooCommerce's own keys (the field names are the keys). Integers truncate any
-// number; a number written as text does not read.
+// number; a number written as text does not read. Only the keys the import
+// uses are strict; the others read when present (unused_keys.h).
 
 struct WooCommerceProductPrices final {
     static constexpr std::string_view typeName = "WooCommerceProductPrices";
-    std::string price;
+    std::string price;  // whole minor units as text: "1105" with a minor unit of 2 is 11.05
     std::string regular_price;
     std::string sale_price;
     Json price_range;
     std::string currency_code;
     std::string currency_symbol;
-    std::int64_t currency_minor_unit = 0;
+    std::int64_t currency_minor_unit = 0;  // digits after the point
     std::string currency_decimal_separator;
     std::string currency_thousand_separator;
     std::string currency_prefix;
@@ -27,15 +29,15 @@ struct WooCommerceProductPrices final {
     {
         v("price", &WooCommerceProductPrices::price, model::required);
         v("regular_price", &WooCommerceProductPrices::regular_price, model::required);
-        v("sale_price", &WooCommerceProductPrices::sale_price, model::required);
+        v("sale_price", &WooCommerceProductPrices::sale_price, model::readWith<&unusedKey<std::string>>);
         v("price_range", &WooCommerceProductPrices::price_range);
-        v("currency_code", &WooCommerceProductPrices::currency_code, model::required);
-        v("currency_symbol", &WooCommerceProductPrices::currency_symbol, model::required);
-        v("currency_minor_unit", &WooCommerceProductPrices::currency_minor_unit, model::required);
-        v("currency_decimal_separator", &WooCommerceProductPrices::currency_decimal_separator, model::required);
-        v("currency_thousand_separator", &WooCommerceProductPrices::currency_thousand_separator, model::required);
-        v("currency_prefix", &WooCommerceProductPrices::currency_prefix, model::required);
-        v("currency_suffix", &WooCommerceProductPrices::currency_suffix, model::required);
+        v("currency_code", &WooCommerceProductPrices::currency_code, model::readWith<&unusedKey<std::string>>);
+        v("currency_symbol", &WooCommerceProductPrices::currency_symbol, model::readWith<&unusedKey<std::string>>);
+        v("currency_minor_unit", &WooCommerceProductPrices::currency_minor_unit);
+        v("currency_decimal_separator", &WooCommerceProductPrices::currency_decimal_separator, model::readWith<&unusedKey<std::string>>);
+        v("currency_thousand_separator", &WooCommerceProductPrices::currency_thousand_separator, model::readWith<&unusedKey<std::string>>);
+        v("currency_prefix", &WooCommerceProductPrices::currency_prefix, model::readWith<&unusedKey<std::string>>);
+        v("currency_suffix", &WooCommerceProductPrices::currency_suffix, model::readWith<&unusedKey<std::string>>);
     }
 
     [[nodiscard]] static WooCommerceProductPrices fromJson(simdjson::dom::element element);
@@ -58,13 +60,13 @@ struct WooCommerceProductImage final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &WooCommerceProductImage::id, model::required);
+        v("id", &WooCommerceProductImage::id, model::readWith<&unusedKey<std::int64_t>>);
         v("src", &WooCommerceProductImage::src, model::required);
-        v("thumbnail", &WooCommerceProductImage::thumbnail, model::required);
-        v("srcset", &WooCommerceProductImage::srcset, model::required);
-        v("sizes", &WooCommerceProductImage::sizes, model::required);
-        v("name", &WooCommerceProductImage::name, model::required);
-        v("alt", &WooCommerceProductImage::alt, model::required);
+        v("thumbnail", &WooCommerceProductImage::thumbnail, model::readWith<&unusedKey<std::string>>);
+        v("srcset", &WooCommerceProductImage::srcset, model::readWith<&unusedKey<std::string>>);
+        v("sizes", &WooCommerceProductImage::sizes, model::readWith<&unusedKey<std::string>>);
+        v("name", &WooCommerceProductImage::name, model::readWith<&unusedKey<std::string>>);
+        v("alt", &WooCommerceProductImage::alt, model::readWith<&unusedKey<std::string>>);
     }
 
     [[nodiscard]] static WooCommerceProductImage fromJson(simdjson::dom::element element);
@@ -84,10 +86,10 @@ struct WooCommerceProductCategory final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &WooCommerceProductCategory::id, model::required);
-        v("name", &WooCommerceProductCategory::name, model::required);
-        v("slug", &WooCommerceProductCategory::slug, model::required);
-        v("link", &WooCommerceProductCategory::link, model::required);
+        v("id", &WooCommerceProductCategory::id, model::readWith<&unusedKey<std::int64_t>>);
+        v("name", &WooCommerceProductCategory::name, model::readWith<&unusedKey<std::string>>);
+        v("slug", &WooCommerceProductCategory::slug, model::readWith<&unusedKey<std::string>>);
+        v("link", &WooCommerceProductCategory::link, model::readWith<&unusedKey<std::string>>);
     }
 
     [[nodiscard]] static WooCommerceProductCategory fromJson(simdjson::dom::element element);
@@ -106,9 +108,9 @@ struct WooCommerceProductTag final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &WooCommerceProductTag::id, model::required);
-        v("name", &WooCommerceProductTag::name, model::required);
-        v("slug", &WooCommerceProductTag::slug, model::required);
+        v("id", &WooCommerceProductTag::id, model::readWith<&unusedKey<std::int64_t>>);
+        v("name", &WooCommerceProductTag::name, model::readWith<&unusedKey<std::string>>);
+        v("slug", &WooCommerceProductTag::slug, model::readWith<&unusedKey<std::string>>);
     }
 
     [[nodiscard]] static WooCommerceProductTag fromJson(simdjson::dom::element element);
@@ -127,9 +129,9 @@ struct WooCommerceProductAttributeTerm final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &WooCommerceProductAttributeTerm::id, model::required);
+        v("id", &WooCommerceProductAttributeTerm::id, model::readWith<&unusedKey<std::int64_t>>);
         v("name", &WooCommerceProductAttributeTerm::name, model::required);
-        v("slug", &WooCommerceProductAttributeTerm::slug, model::required);
+        v("slug", &WooCommerceProductAttributeTerm::slug, model::readWith<&unusedKey<std::string>>);
     }
 
     [[nodiscard]] static WooCommerceProductAttributeTerm fromJson(simdjson::dom::element element);
@@ -150,9 +152,9 @@ struct WooCommerceProductAttribute final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &WooCommerceProductAttribute::id, model::required);
+        v("id", &WooCommerceProductAttribute::id, model::readWith<&unusedKey<std::int64_t>>);
         v("name", &WooCommerceProductAttribute::name, model::required);
-        v("taxonomy", &WooCommerceProductAttribute::taxonomy);
+        v("taxonomy", &WooCommerceProductAttribute::taxonomy, model::readWith<&unusedKey<std::optional<std::string>>>);
         v("has_variations", &WooCommerceProductAttribute::has_variations, model::required);
         v("terms", &WooCommerceProductAttribute::terms, model::required);
     }
@@ -172,8 +174,8 @@ struct WooCommerceProductVariationAttribute final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("name", &WooCommerceProductVariationAttribute::name, model::required);
-        v("value", &WooCommerceProductVariationAttribute::value);
+        v("name", &WooCommerceProductVariationAttribute::name, model::readWith<&unusedKey<std::string>>);
+        v("value", &WooCommerceProductVariationAttribute::value, model::readWith<&unusedKey<std::optional<std::string>>>);
     }
 
     [[nodiscard]] static WooCommerceProductVariationAttribute fromJson(simdjson::dom::element element);
@@ -191,8 +193,8 @@ struct WooCommerceProductVariation final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &WooCommerceProductVariation::id, model::required);
-        v("attributes", &WooCommerceProductVariation::attributes, model::required);
+        v("id", &WooCommerceProductVariation::id, model::readWith<&unusedKey<std::int64_t>>);
+        v("attributes", &WooCommerceProductVariation::attributes, model::readWith<&unusedKey<List<WooCommerceProductVariationAttribute>>>);
     }
 
     [[nodiscard]] static WooCommerceProductVariation fromJson(simdjson::dom::element element);
@@ -214,12 +216,12 @@ struct WooCommerceAddToCart final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("text", &WooCommerceAddToCart::text, model::required);
-        v("description", &WooCommerceAddToCart::description, model::required);
-        v("url", &WooCommerceAddToCart::url, model::required);
-        v("minimum", &WooCommerceAddToCart::minimum, model::required);
-        v("maximum", &WooCommerceAddToCart::maximum, model::required);
-        v("multiple_of", &WooCommerceAddToCart::multiple_of, model::required);
+        v("text", &WooCommerceAddToCart::text, model::readWith<&unusedKey<std::string>>);
+        v("description", &WooCommerceAddToCart::description, model::readWith<&unusedKey<std::string>>);
+        v("url", &WooCommerceAddToCart::url, model::readWith<&unusedKey<std::string>>);
+        v("minimum", &WooCommerceAddToCart::minimum, model::readWith<&unusedKey<std::int64_t>>);
+        v("maximum", &WooCommerceAddToCart::maximum, model::readWith<&unusedKey<std::int64_t>>);
+        v("multiple_of", &WooCommerceAddToCart::multiple_of, model::readWith<&unusedKey<std::int64_t>>);
     }
 
     [[nodiscard]] static WooCommerceAddToCart fromJson(simdjson::dom::element element);
@@ -264,31 +266,31 @@ struct WooCommerceProduct final {
     {
         v("id", &WooCommerceProduct::id, model::required);
         v("name", &WooCommerceProduct::name, model::required);
-        v("slug", &WooCommerceProduct::slug, model::required);
-        v("parent", &WooCommerceProduct::parent);
-        v("type", &WooCommerceProduct::type, model::required);
-        v("variation", &WooCommerceProduct::variation);
-        v("permalink", &WooCommerceProduct::permalink, model::required);
+        v("slug", &WooCommerceProduct::slug, model::readWith<&unusedKey<std::string>>);
+        v("parent", &WooCommerceProduct::parent, model::readWith<&unusedKey<std::int64_t>>);
+        v("type", &WooCommerceProduct::type, model::readWith<&unusedKey<std::string>>);
+        v("variation", &WooCommerceProduct::variation, model::readWith<&unusedKey<std::string>>);
+        v("permalink", &WooCommerceProduct::permalink, model::readWith<&unusedKey<std::string>>);
         v("sku", &WooCommerceProduct::sku, model::required);
         v("short_description", &WooCommerceProduct::short_description);
         v("description", &WooCommerceProduct::description);
         v("on_sale", &WooCommerceProduct::on_sale, model::required);
         v("prices", &WooCommerceProduct::prices, model::required);
-        v("price_html", &WooCommerceProduct::price_html, model::required);
-        v("average_rating", &WooCommerceProduct::average_rating);
-        v("review_count", &WooCommerceProduct::review_count);
+        v("price_html", &WooCommerceProduct::price_html, model::readWith<&unusedKey<std::string>>);
+        v("average_rating", &WooCommerceProduct::average_rating, model::readWith<&unusedTextOrZero>);
+        v("review_count", &WooCommerceProduct::review_count, model::readWith<&unusedKey<std::int64_t>>);
         v("images", &WooCommerceProduct::images, model::required);
-        v("categories", &WooCommerceProduct::categories, model::required);
-        v("tags", &WooCommerceProduct::tags);
+        v("categories", &WooCommerceProduct::categories, model::readWith<&unusedKey<List<WooCommerceProductCategory>>>);
+        v("tags", &WooCommerceProduct::tags, model::readWith<&unusedKey<List<WooCommerceProductTag>>>);
         v("attributes", &WooCommerceProduct::attributes);
-        v("variations", &WooCommerceProduct::variations);
-        v("has_options", &WooCommerceProduct::has_options, model::required);
-        v("is_purchasable", &WooCommerceProduct::is_purchasable, model::required);
-        v("is_in_stock", &WooCommerceProduct::is_in_stock, model::required);
-        v("is_on_backorder", &WooCommerceProduct::is_on_backorder, model::required);
+        v("variations", &WooCommerceProduct::variations, model::readWith<&unusedKey<List<WooCommerceProductVariation>>>);
+        v("has_options", &WooCommerceProduct::has_options, model::readWith<&unusedKey<bool>>);
+        v("is_purchasable", &WooCommerceProduct::is_purchasable, model::readWith<&unusedKey<bool>>);
+        v("is_in_stock", &WooCommerceProduct::is_in_stock, model::readWith<&unusedKey<bool>>);
+        v("is_on_backorder", &WooCommerceProduct::is_on_backorder, model::readWith<&unusedKey<bool>>);
         v("low_stock_remaining", &WooCommerceProduct::low_stock_remaining);
-        v("sold_individually", &WooCommerceProduct::sold_individually, model::required);
-        v("add_to_cart", &WooCommerceProduct::add_to_cart, model::required);
+        v("sold_individually", &WooCommerceProduct::sold_individually, model::readWith<&unusedKey<bool>>);
+        v("add_to_cart", &WooCommerceProduct::add_to_cart, model::readWith<&unusedKey<WooCommerceAddToCart>>);
     }
 
     [[nodiscard]] static WooCommerceProduct fromJson(simdjson::dom::element element);

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "selvo/core/model/model.h"
+#include "selvo_deroruda/src/tools/import/models/unused_keys.h"
 
 namespace selvo::ui::import {
 
 // A YouCan shop's catalogue entry as the importer action hands it over: YouCan's
-// snake-case keys on the wire, camel case here. Every field is required unless
-// it is optional; one unreadable entry makes the whole answer unreadable.
+// snake-case keys on the wire, camel case here. The keys the import uses are
+// required unless optional; the others read when present (unused_keys.h).
 struct YouCanProductVariantOptionValue final {
     static constexpr std::string_view typeName = "YouCanProductVariantOptionValue";
     std::string value;
@@ -60,10 +61,10 @@ struct YouCanProductImageVariations final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("original", &YouCanProductImageVariations::original, model::required);
-        v("sm", &YouCanProductImageVariations::sm, model::required);
-        v("md", &YouCanProductImageVariations::md, model::required);
-        v("lg", &YouCanProductImageVariations::lg, model::required);
+        v("original", &YouCanProductImageVariations::original, model::readWith<&unusedKey<std::string>>);
+        v("sm", &YouCanProductImageVariations::sm, model::readWith<&unusedKey<std::string>>);
+        v("md", &YouCanProductImageVariations::md, model::readWith<&unusedKey<std::string>>);
+        v("lg", &YouCanProductImageVariations::lg, model::readWith<&unusedKey<std::string>>);
     }
 
     [[nodiscard]] static YouCanProductImageVariations fromJson(simdjson::dom::element element);
@@ -85,12 +86,12 @@ struct YouCanProductImage final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("id", &YouCanProductImage::id, model::required);
-        v("name", &YouCanProductImage::name, model::required);
-        v("type", &YouCanProductImage::type, model::required);
+        v("id", &YouCanProductImage::id, model::readWith<&unusedKey<std::string>>);
+        v("name", &YouCanProductImage::name, model::readWith<&unusedKey<std::string>>);
+        v("type", &YouCanProductImage::type, model::readWith<&unusedKey<std::int64_t>>);
         v("url", &YouCanProductImage::url, model::required);
-        v("order", &YouCanProductImage::order, model::required);
-        v("variations", &YouCanProductImage::variations, model::required);
+        v("order", &YouCanProductImage::order, model::readWith<&unusedKey<std::int64_t>>);
+        v("variations", &YouCanProductImage::variations, model::readWith<&unusedKey<YouCanProductImageVariations>>);
     }
 
     [[nodiscard]] static YouCanProductImage fromJson(simdjson::dom::element element);
@@ -109,9 +110,9 @@ struct YouCanProductMeta final {
     template <class V>
     static constexpr void fields(V& v)
     {
-        v("title", &YouCanProductMeta::title, model::required);
+        v("title", &YouCanProductMeta::title, model::readWith<&unusedKey<std::string>>);
         v("description", &YouCanProductMeta::description, model::required);
-        v("images", &YouCanProductMeta::images, model::required);
+        v("images", &YouCanProductMeta::images, model::readWith<&unusedKey<List<Json>>>);
     }
 
     [[nodiscard]] static YouCanProductMeta fromJson(simdjson::dom::element element);
@@ -145,20 +146,19 @@ struct YouCanProduct final {
     {
         v("id", &YouCanProduct::id, model::required);
         v("name", &YouCanProduct::name, model::required);
-        v("slug", &YouCanProduct::slug, model::required);
-        v("public_url", &YouCanProduct::publicUrl, model::required, model::textName("publicUrl"));
+        v("slug", &YouCanProduct::slug, model::readWith<&unusedKey<std::string>>);
+        v("public_url", &YouCanProduct::publicUrl, model::readWith<&unusedKey<std::string>>, model::textName("publicUrl"));
         v("thumbnail", &YouCanProduct::thumbnail, model::required);
         v("description", &YouCanProduct::description);
         v("price", &YouCanProduct::price, model::required);
         v("compare_at_price", &YouCanProduct::compareAtPrice, model::textName("compareAtPrice"));
-        v("has_variants", &YouCanProduct::hasVariants, model::required, model::textName("hasVariants"));
-        v("variants_count", &YouCanProduct::variantsCount, model::required, model::textName("variantsCount"));
+        v("has_variants", &YouCanProduct::hasVariants, model::readWith<&unusedKey<bool>>, model::textName("hasVariants"));
+        v("variants_count", &YouCanProduct::variantsCount, model::readWith<&unusedKey<std::int64_t>>, model::textName("variantsCount"));
         v("variant_options", &YouCanProduct::variantOptions, model::required, model::textName("variantOptions"));
-        v("track_inventory", &YouCanProduct::trackInventory, model::required, model::textName("trackInventory"));
+        v("track_inventory", &YouCanProduct::trackInventory, model::readWith<&unusedKey<bool>>, model::textName("trackInventory"));
         v("meta", &YouCanProduct::meta, model::required);
-        v("has_related_products", &YouCanProduct::hasRelatedProducts, model::required,
-          model::textName("hasRelatedProducts"));
-        v("related_products", &YouCanProduct::relatedProducts, model::required, model::textName("relatedProducts"));
+        v("has_related_products", &YouCanProduct::hasRelatedProducts, model::readWith<&unusedKey<bool>>, model::textName("hasRelatedProducts"));
+        v("related_products", &YouCanProduct::relatedProducts, model::readWith<&unusedKey<List<Json>>>, model::textName("relatedProducts"));
         v("images", &YouCanProduct::images, model::required);
     }
 

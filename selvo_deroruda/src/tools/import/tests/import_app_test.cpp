@@ -346,7 +346,7 @@ TEST_F(ImportApp, LightfunnelsFetchesEachLinkOnceInOrderAndSkipsFailures)
     runTask(provider.importProduct(QStringLiteral("s1")));
     ASSERT_EQ(productPosts(), 1u);
     const ordered_json body = server->requests("POST", "/products")[0].json();
-    EXPECT_EQ(body["price"].dump(), "2000");
+    EXPECT_EQ(body["price"].dump(), "2600");  // sold at 2000: listed at 2600 − 600
     EXPECT_EQ(body["discount"].dump(), "600");
     EXPECT_EQ(provider.importedCount(), 1);
 }
@@ -413,15 +413,21 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
     };
     ordered_json youcanBad = youcanProduct("b1", "Bad");
     youcanBad["variant_options"] = {{{"name", "n"}, {"type", 1}, {"values", {7}}}};
-    // WooCommerce's own documented product lacks keys the mapping does not use.
+    ordered_json youcanLean = youcanProduct("ok1", "First");
+    for (const char* key : {"has_related_products", "related_products", "has_variants", "track_inventory"})
+        youcanLean.erase(key);
+    // The bad one lacks a key the mapping uses; the first lacks keys it does not
+    // use, as the platform's documented answer does, and imports.
     ordered_json woocommerceBad = woocommerceProduct(2, "Bad");
+    woocommerceBad.erase("prices");
+    ordered_json woocommerceLean = woocommerceProduct(1, "First");
     for (const char* key : {"price_html", "type", "categories", "is_on_backorder", "sold_individually"})
-        woocommerceBad.erase(key);
+        woocommerceLean.erase(key);
     const ordered_json foorwebGood = {{"id", "fw-1"}, {"sku", "F"}, {"price", "100"}, {"image", ""}, {"gallery", ordered_json::array()}};
     // Fetches, notes what was kept and skipped, then imports the whole selection.
     const auto fetchAndImport = [](auto& provider, const auto& fetch) {
         runTask(fetch(provider));
-        Fetched out{{}, provider.skippedProducts(), provider.error()};
+        Fetched out{{}, provider.skippedNames(), provider.error()};
         for (const auto& product : provider.products())
             out.names.push_back(product.name);
         provider.selectAllProducts();
@@ -435,7 +441,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
         QStringList skipped;
     } cases[] = {
         {"YouCan",
-         [&] { catalogue("youcan:mixed.youcan.shop", {youcanProduct("ok1", "First"), youcanBad, youcanProduct("ok2", "Second")}); },
+         [&] { catalogue("youcan:mixed.youcan.shop", {youcanLean, youcanBad, youcanProduct("ok2", "Second")}); },
          [&] {
              YouCanImportProvider p;
              return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("mixed.youcan.shop")); });
@@ -451,7 +457,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
              LightfunnelsImportProvider p;
              runTask(p.fetchProduct(
                  QStringLiteral("https://lf.example/p/first\nhttps://lf.example/p/bad\nhttps://lf.example/p/second")));
-             Fetched out{{}, p.skippedProducts(), std::nullopt};
+             Fetched out{{}, p.skippedNames(), std::nullopt};
              for (const auto& product : p.products())
                  out.names.push_back(product.title);
              p.toggleProductSelection(QStringLiteral("1"));
@@ -461,7 +467,7 @@ TEST_F(ImportApp, AnUnreadableProductIsSkippedAndNamedAndTheOthersImport)
          },
          {QStringLiteral("https://lf.example/p/bad")}},
         {"WooCommerce",
-         [&] { catalogue("woocommerce:mixed.example", {woocommerceProduct(1, "First"), woocommerceBad, woocommerceProduct(3, "Second")}); },
+         [&] { catalogue("woocommerce:mixed.example", {woocommerceLean, woocommerceBad, woocommerceProduct(3, "Second")}); },
          [&] {
              WooCommerceImportProvider p;
              return fetchAndImport(p, [](auto& q) { return q.fetchProducts(QStringLiteral("mixed.example")); });
@@ -527,7 +533,7 @@ TEST_F(ImportApp, TheCardsStepNamesTheSkippedProducts)
         }));
         EXPECT_TRUE(note->text().contains(QStringLiteral("Cape"))) << note->text().toStdString();
         if (QLatin1String(language) == QLatin1String("en"))
-            EXPECT_EQ(note->text(), QStringLiteral("Could not be read and left out (1): Cape"));
+            EXPECT_EQ(note->text(), QStringLiteral("Could not be read and left out (1): Cape (images: expected a list, got text)"));
         shot(QStringLiteral("storeino-skipped-%1").arg(QLatin1String(language)));
     }
     useLanguage("en");

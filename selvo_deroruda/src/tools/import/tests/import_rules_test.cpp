@@ -154,7 +154,8 @@ TEST(YouCanFormat, RefusesWhatItCannotRead)
          "Invalid JSON format for variant option value: 7"},
         {"no meta", [](ordered_json& j) { j.erase("meta"); }, "meta"},
         {"price as text", [](ordered_json& j) { j["price"] = "100"; }, "price"},
-        {"has_variants as 0", [](ordered_json& j) { j["has_variants"] = 0; }, "has_variants"},
+        {"thumbnail as a number", [](ordered_json& j) { j["thumbnail"] = 0; }, "thumbnail"},
+        {"an image without its address", [](ordered_json& j) { j["images"][0].erase("url"); }, "images[0]"},
         {"no images", [](ordered_json& j) { j.erase("images"); }, "images"},
     };
     for (const auto& c : cases) {
@@ -185,7 +186,8 @@ TEST(YouCanMapping, BuildsTheDraftProduct)
     EXPECT_EQ(body["title"], "Lamp");
     EXPECT_EQ(body["description"], std::string(255, 'a'));
     EXPECT_EQ(body["body"], "Warm **light**");
-    EXPECT_EQ(body["price"].dump(), "2400");
+    // Sold at 2400 instead of 3000: the list shows 3000 − 600.
+    EXPECT_EQ(body["price"].dump(), "3000");
     EXPECT_EQ(body["discount"].dump(), "600");
     EXPECT_EQ(body["status"], "draft");
     EXPECT_EQ(body["type"], "physical");
@@ -213,16 +215,20 @@ TEST(YouCanMapping, BuildsTheDraftProduct)
 
 TEST(YouCanMapping, DiscountsColoursAndNames)
 {
+    // The list shows price − discount, which must be what the shop sells at.
     struct Price {
         ordered_json price, compare;
+        const char* listed;
         const char* discount;  // "null" when none
-    } prices[] = {{100, 150, "50"}, {100, 100, "null"}, {100, 80, "null"}, {100, nullptr, "null"}, {99.5, 100, "0.5"}};
+    } prices[] = {{6900, 8500, "8500", "1600"}, {100, 100, "100", "null"}, {100, 80, "100", "null"},
+                  {100, nullptr, "100", "null"}, {99.5, 100, "100", "0.5"}};
     for (const auto& p : prices) {
         ordered_json json = youcanJson();
         json["price"] = p.price;
         json["compare_at_price"] = p.compare;
-        EXPECT_EQ(youcanProductCreate(read<YouCanProduct>(json), "s1").toJson().value()["discount"].dump(), p.discount)
-            << p.price << " " << p.compare;
+        const ordered_json body = youcanProductCreate(read<YouCanProduct>(json), "s1").toJson().value();
+        EXPECT_EQ(body["price"].dump(), p.listed) << p.price << " " << p.compare;
+        EXPECT_EQ(body["discount"].dump(), p.discount) << p.price << " " << p.compare;
     }
     EXPECT_EQ(youcanHexColor("#ff0000"), std::optional<std::int64_t>(0xFFFF0000));
     EXPECT_EQ(youcanHexColor("1A2B3C"), std::optional<std::int64_t>(0xFF1A2B3C));
@@ -303,12 +309,12 @@ TEST(LightfunnelsFormat, ReadsDefaultsAndRefusesBrokenParts)
          [](ordered_json& j) {
              j["price_bundles"] = {{{"product_id", 1}, {"id", "b"}, {"quantity", 2}, {"value", 5}, {"type", "fixed"}}};
          }},
-        {"variant without image",
+        {"bundle quantity as text",
          [](ordered_json& j) {
-             j["variants"] = {{{"product_title", "B"}, {"id", 1}, {"uid", "v"}, {"price", 1}, {"product_id", 1},
-                               {"product_uid", "u"}, {"title", "t"}, {"product_type", "p"}}};
+             j["price_bundles"] = {{{"quantity", "2"}, {"value", 5}, {"type", "fixed"}, {"label", "Duo"}}};
          }},
-        {"review_score as a number", [](ordered_json& j) { j["review_score"] = 4.5; }},
+        {"option without label", [](ordered_json& j) { j["options"] = {{{"id", "o"}, {"options", {"S"}}}}; }},
+        {"price as text", [](ordered_json& j) { j["price"] = "2000"; }},
         {"title null", [](ordered_json& j) { j["title"] = nullptr; }},
     };
     for (const auto& c : cases) {
@@ -331,11 +337,12 @@ TEST(LightfunnelsMapping, PricesBundlesAndNames)
         {{"product_id", 12}, {"id", "b4"}, {"quantity", 5}, {"value", 2500}, {"type", "fixed"}, {"label", "Too much"}},
     };
     const ordered_json body = lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value();
-    EXPECT_EQ(body["price"].dump(), "2000");
+    EXPECT_EQ(body["price"].dump(), "2600");
     EXPECT_EQ(body["discount"].dump(), "600");
     EXPECT_EQ(body["description"], std::string(255, 's'));
     EXPECT_EQ(body["body"], "Soft");
     EXPECT_EQ(body["sku"].get<std::string>().size(), 10u);
+    // Bundles take off from the 2000 the product sells at, not from the listed 2600.
     const auto& offers = body["offers"];
     ASSERT_EQ(offers.size(), 4u);
     EXPECT_EQ(offers[0]["price"].dump(), "1500.0");
@@ -359,6 +366,18 @@ TEST(LightfunnelsMapping, PricesBundlesAndNames)
     EXPECT_TRUE(plain["discount"].is_null());
     EXPECT_TRUE(plain["body"].is_null());
     EXPECT_EQ(plain["sku"], "LF-1");
+
+    struct Price {
+        ordered_json compare;
+        const char* listed;
+        const char* discount;
+    } prices[] = {{nullptr, "2000", "null"}, {2000, "2000", "null"}, {1500, "2000", "null"}, {2600.5, "2600.5", "600.5"}};
+    for (const auto& p : prices) {
+        json["compare_at_price"] = p.compare;
+        const ordered_json out = lightfunnelsProductCreate(read<LightfunnelsProduct>(json), "s1").toJson().value();
+        EXPECT_EQ(out["price"].dump(), p.listed) << p.compare;
+        EXPECT_EQ(out["discount"].dump(), p.discount) << p.compare;
+    }
 }
 
 TEST(LightfunnelsMapping, ColoursOfTheFirstOption)
@@ -474,7 +493,18 @@ TEST(ImportCore, ACatalogueKeepsWhatReadsAndNamesWhatDoesNot)
     ASSERT_EQ(read.products.size(), 2u);
     EXPECT_EQ(read.products[0].name, "First");
     EXPECT_EQ(read.products[1].name, "Second");
-    EXPECT_EQ(read.skipped, (QStringList{"Named", "By title", "42", "#5", "#6"}));
+    const std::vector<SkippedProduct> skipped{{"Named", "images: expected a list, got text"},
+                                              {"By title", "name: expected text, got a number"},
+                                              {"42", "quantity: expected an object, got text"},
+                                              {"#5", "expected an object, got text"},
+                                              {"#6", "price: expected an object, got a list"}};
+    EXPECT_EQ(skippedLines(read.skipped).join(u'|').toStdString(), skippedLines(skipped).join(u'|').toStdString());
+    // The reason names the keys from the product down.
+    EXPECT_EQ(readFailureReason(QStringLiteral("YouCanProduct.meta: YouCanProductMeta.description: required value is missing or null")),
+              QStringLiteral("meta.description: missing"));
+    EXPECT_EQ(readFailureReason(QStringLiteral("YouCanProduct.images[2]: YouCanProductImage: expected an object, got text")),
+              QStringLiteral("images[2]: expected an object, got text"));
+    EXPECT_EQ(readFailureReason(QStringLiteral("HTTP 404: not found")), QStringLiteral("HTTP 404: not found"));
     // A name too long for a message is cut.
     EXPECT_EQ(unreadProductName(Json::parse(R"({"name": ")" + std::string(300, 'n') + R"("})"), 0).size(), 80);
 }
@@ -510,7 +540,8 @@ TEST(WooCommerceFormat, ReadsStrictlyAndRoundTrips)
     EXPECT_EQ((WooCommerceProductTag{3, "Sale", "sale"}.toString()), "WooCommerceProductTag(id: 3, name: Sale, slug: sale)");
     for (const auto& change : std::vector<std::function<void(ordered_json&)>>{
              [](ordered_json& j) { j["id"] = "7"; }, [](ordered_json& j) { j.erase("images"); },
-             [](ordered_json& j) { j.erase("categories"); }, [](ordered_json& j) { j["images"] = {1}; }}) {
+             [](ordered_json& j) { j["prices"]["price"] = 900; }, [](ordered_json& j) { j["images"] = {1}; },
+             [](ordered_json& j) { j["prices"]["currency_minor_unit"] = "2"; }}) {
         ordered_json json = woocommerceJson();
         change(json);
         EXPECT_THROW((void)read<WooCommerceProduct>(json), JsonReadError) << json.dump().substr(0, 40);
@@ -523,7 +554,7 @@ TEST(WooCommerceMapping, PricesAttributesAndTexts)
     json["short_description"] = "<p onclick=\"x()\">Nice <a href=\"javascript:x()\">link</a></p><script>x()</script>" +
                                 std::string(270, 's');
     const ordered_json body = woocommerceProductCreate(read<WooCommerceProduct>(json), "s1").toJson().value();
-    EXPECT_EQ(body["price"].dump(), "900");
+    EXPECT_EQ(body["price"].dump(), "1200");
     EXPECT_EQ(body["discount"].dump(), "300");
     EXPECT_EQ(body["sku"], "SH-1");
     EXPECT_EQ(body["photoUrl"], "https://shop.example/a.png");
@@ -537,23 +568,33 @@ TEST(WooCommerceMapping, PricesAttributesAndTexts)
     EXPECT_EQ(body["variant"]["options"][1]["name"], body["variant"]["options"][1]["sku"]);
     EXPECT_EQ(body["variant"]["options"][1]["type"], "text");
 
+    // Prices come in minor units; the list shows price − discount, the selling price.
     struct Price {
         bool onSale;
         const char* price;
         const char* regular;
+        ordered_json minorUnit;  // null: the key is absent
         const char* sentPrice;
         const char* discount;
-    } prices[] = {{true, "900", "1200", "900", "300"},  {false, "900", "1200", "900", "null"},
-                  {true, "900", "n/a", "900", "null"},  {true, "12.5", "20", "12.5", "7.5"},
-                  {true, "abc", "10", "0", "10"},       {true, "900", "800", "900", "null"}};
+    } prices[] = {{true, "900", "1200", 0, "1200", "300"},     {false, "900", "1200", 0, "900", "null"},
+                  {true, "900", "n/a", 0, "900", "null"},      {true, "12.5", "20", 0, "20", "7.5"},
+                  {true, "abc", "10", 0, "10", "10"},          {true, "900", "800", 0, "900", "null"},
+                  {true, "900", "900", 0, "900", "null"},      {false, "1105", "1105", 2, "11.05", "null"},
+                  {true, "1105", "1500", 2, "15", "3.95"},     {true, "1100", "1500", 2, "15", "4"},
+                  {false, "1999", "1999", 3, "1.999", "null"}, {false, "1105", "1105", nullptr, "1105", "null"},
+                  {false, "1105", "1105", -2, "1105", "null"}};
     for (const auto& p : prices) {
         ordered_json priced = woocommerceJson();
         priced["on_sale"] = p.onSale;
         priced["prices"]["price"] = p.price;
         priced["prices"]["regular_price"] = p.regular;
+        if (p.minorUnit.is_null())
+            priced["prices"].erase("currency_minor_unit");
+        else
+            priced["prices"]["currency_minor_unit"] = p.minorUnit;
         const ordered_json out = woocommerceProductCreate(read<WooCommerceProduct>(priced), "s1").toJson().value();
-        EXPECT_EQ(out["price"].dump(), p.sentPrice) << p.price;
-        EXPECT_EQ(out["discount"].dump(), p.discount) << p.price << " " << p.regular;
+        EXPECT_EQ(out["price"].dump(), p.sentPrice) << p.price << " / " << p.minorUnit;
+        EXPECT_EQ(out["discount"].dump(), p.discount) << p.price << " " << p.regular << " / " << p.minorUnit;
     }
     ordered_json bare = woocommerceJson();
     bare["name"] = "";
@@ -643,9 +684,15 @@ TEST(StoreinoFormat, ReadsLeniently)
     EXPECT_TRUE(read<StoreinoProduct>({{"name", "A"}, {"tags", nullptr}}).tags.empty());
     for (const ordered_json& broken :
          {ordered_json{{"slug", "a"}}, ordered_json{{"name", "A"}, {"images", {{{"title", "t"}}}}},
-          ordered_json{{"name", "A"}, {"tags", {1}}}, ordered_json{{"name", "A"}, {"slug", 5}},
-          ordered_json{{"name", "A"}, {"price", 5}}, ordered_json{{"name", "A"}, {"metadata", {1, 2}}}})
+          ordered_json{{"name", "A"}, {"slug", 5}}, ordered_json{{"name", "A"}, {"price", 5}},
+          ordered_json{{"name", "A"}, {"seo", {{"title", 3}}}}})
         EXPECT_THROW((void)read<StoreinoProduct>(broken), JsonReadError) << broken.dump();
+    // Keys the import never uses keep their default when they hold something else.
+    const StoreinoProduct odd = read<StoreinoProduct>(
+        {{"name", "A"}, {"tags", {1}}, {"metadata", {1, 2}}, {"collections", "all"}, {"seo", {{"keywords", "a,b"}}},
+         {"options", {{{"name", "Size"}, {"values", "S,M"}, {"key", 4}}}}, {"quantity", {{"unit", 1}}}});
+    EXPECT_TRUE(odd.tags.empty() && odd.collections.empty() && odd.seo->keywords.empty() && odd.options[0].values.empty());
+    EXPECT_FALSE(odd.metadata || odd.options[0].key || odd.quantity->unit);
 }
 
 TEST(StoreinoFormat, WritesItsOwnKeysAndPrintsFieldNames)
@@ -670,6 +717,7 @@ TEST(StoreinoMapping, PricesTextsAndStatus)
         std::string discount;  // empty: none
     } cases[] = {{{{"salePrice", 1500}, {"comparePrice", 2000}}, "2000", "500"},
                  {{{"salePrice", 1500}, {"comparePrice", 0}}, "1500", ""},
+                 {{{"salePrice", 1500}, {"comparePrice", 1500}}, "1500", ""},
                  {{{"salePrice", 1500.9}}, "1500", ""},
                  {{{"salePrice", 1500.2}, {"comparePrice", 1500.7}}, "1500", ""},
                  {nullptr, "0", ""}};
@@ -715,7 +763,8 @@ TEST(StoreinoMapping, TheFirstOptionMakesTheVariant)
 {
     const ordered_json variants = {
         {{"name", " Red "}, {"imageId", "i2"}, {"price", {{"salePrice", 1200.8}}}, {"quantity", {{"instock", 3}}}},
-        {{"name", "  "}, {"imageId", "nowhere"}, {"price", {{"salePrice", 0.5}}}}};
+        {{"name", "  "}, {"imageId", "nowhere"}, {"price", {{"salePrice", 0.5}}}},
+        {{"name", "Blue"}, {"price", {{"salePrice", 900}, {"comparePrice", 1200.9}}}}};
     const ordered_json images = {{{"_id", "i1"}, {"src", "https://cdn.example/1.png"}},
                                  {{"_id", "i2"}, {"src", "https://cdn.example/2.png"}}};
     EXPECT_FALSE(storeinoVariant(read<StoreinoProduct>({{"name", "A"}, {"variants", variants}})));
@@ -726,7 +775,7 @@ TEST(StoreinoMapping, TheFirstOptionMakesTheVariant)
     ASSERT_TRUE(colour);
     EXPECT_EQ(colour->name, "Colour");
     EXPECT_EQ(colour->view, ProductVariantView::list);
-    ASSERT_EQ(colour->options.size(), 2u);
+    ASSERT_EQ(colour->options.size(), 3u);
     EXPECT_EQ(colour->options[0].name, "Red");
     EXPECT_EQ(colour->options[0].type, VariantOptionType::color);
     EXPECT_TRUE(colour->options[0].value.isNull());
@@ -734,6 +783,10 @@ TEST(StoreinoMapping, TheFirstOptionMakesTheVariant)
     EXPECT_EQ(colour->options[0].stock->toString(), "3");
     EXPECT_EQ(colour->options[1].name, *colour->options[1].sku);  // a blank name takes the code
     EXPECT_FALSE(colour->options[1].price || colour->options[1].stock);
+    EXPECT_FALSE(colour->options[0].discount);
+    // An option on sale is listed at its compare price less the reduction, like the product.
+    EXPECT_EQ(colour->options[2].price->toString(), "1200");
+    EXPECT_EQ(colour->options[2].discount->toString(), "300");
 
     const auto pictures = storeinoVariant(read<StoreinoProduct>(
         {{"name", "A"}, {"options", {{{"name", ""}, {"style", "IMAGE"}}}}, {"variants", variants}, {"images", images}}));
@@ -791,14 +844,32 @@ TEST(FoorwebFormat, ReadsDefaultsAndLenientNumbers)
 
     for (const auto& change : std::vector<std::function<void(ordered_json&)>>{
              [](ordered_json& j) { j["price"] = 1500; }, [](ordered_json& j) { j.erase("gallery"); },
-             [](ordered_json& j) { j["gallery"] = {1}; }, [](ordered_json& j) { j["timeStamp"] = "2024"; },
-             [](ordered_json& j) { j["timeStamp"] = {{"_seconds", "1"}}; },
-             [](ordered_json& j) { j["timeStamp"] = {{"_seconds", 9000000000000000}}; },
-             [](ordered_json& j) { j["offers"] = {{{"title", "x"}, {"deleveryoffre", "yes"}}}; }}) {
+             [](ordered_json& j) { j["gallery"] = {1}; }, [](ordered_json& j) { j["oldPrice"] = 1200; },
+             [](ordered_json& j) { j["offers"] = {{{"title", 2}}}; },
+             [](ordered_json& j) { j["options"] = {{{"title", "T"}, {"colorOption", {{{"color", "#fff"}}}}}}; }}) {
         ordered_json json = foorwebJson();
         change(json);
         EXPECT_THROW((void)read<FoorwebProduct>(json), JsonReadError) << json.dump();
     }
+    // Keys the import never uses keep their default when they hold something else.
+    for (const auto& change : std::vector<std::function<void(ordered_json&)>>{
+             [](ordered_json& j) { j["timeStamp"] = "2024"; }, [](ordered_json& j) { j["timeStamp"] = {{"_seconds", "1"}}; },
+             [](ordered_json& j) { j["timeStamp"] = {{"_seconds", 9000000000000000}}; },
+             [](ordered_json& j) { j["show"] = 1; }, [](ordered_json& j) { j["comment"] = 5; },
+             [](ordered_json& j) { j["galleryDz"] = "x"; }, [](ordered_json& j) { j["category_id"] = 12; }}) {
+        ordered_json plain = foorwebJson();
+        plain["id"] = "f1";
+        ordered_json json = plain;
+        change(json);
+        EXPECT_EQ(read<FoorwebProduct>(json), read<FoorwebProduct>(plain)) << json.dump();
+    }
+    ordered_json odd = foorwebJson();
+    odd["offers"] = {{{"title", "x"}, {"deleveryoffre", "yes"}}};
+    odd["options"] = {{{"title", "T"}, {"color", 3}, {"option2", false}}};
+    const FoorwebProduct oddRead = read<FoorwebProduct>(odd);
+    EXPECT_FALSE(oddRead.offers[0].deleveryoffre);
+    EXPECT_EQ(oddRead.options[0].color, "0");
+    EXPECT_FALSE(oddRead.options[0].option2);
 
     // Written back with its own keys; without a time stamp it reads back equal.
     ordered_json json = foorwebJson();
@@ -829,6 +900,7 @@ TEST(FoorwebMapping, PricesVariantsAndOffers)
         std::string sent;
         std::string discount;
     } cases[] = {{"1000", "1500", "1500", "500"}, {"1000", "800", "1000", ""}, {"1000", nullptr, "1000", ""},
+                 {"1000", "1000", "1000", ""},
                  {"abc", "1200", "1200", "1200"}, {" 1500.50 ", nullptr, "1500.5", ""}};
     for (const auto& c : cases) {
         ordered_json json = foorwebJson();
@@ -886,6 +958,131 @@ TEST(FoorwebMapping, PricesVariantsAndOffers)
     EXPECT_FALSE((*out.offers)[1].minQuantity);
     EXPECT_EQ((*out.offers)[1].title, (*out.offers)[1].code);
     EXPECT_FALSE(foorwebProductCreate(read<FoorwebProduct>(foorwebJson()), "s1").offers);
+}
+
+ProductCreate mappedOnto(const YouCanProduct& p) { return youcanProductCreate(p, "s1"); }
+ProductCreate mappedOnto(const LightfunnelsProduct& p) { return lightfunnelsProductCreate(p, "s1"); }
+ProductCreate mappedOnto(const WooCommerceProduct& p) { return woocommerceProductCreate(p, "s1"); }
+ProductCreate mappedOnto(const StoreinoProduct& p) { return storeinoProductCreate(p, "s1"); }
+ProductCreate mappedOnto(const FoorwebProduct& p) { return foorwebProductCreate(p, "s1"); }
+
+// One product read as the fetch reads an answer, then mapped; none when it was skipped.
+template <class P>
+std::optional<ordered_json> mapped(P, const ordered_json& item)
+{
+    const Catalogue<P> read = readCatalogue<P>({Json::parse(item.dump())});
+    if (read.products.empty()) {
+        ADD_FAILURE() << "skipped: " << read.skipped.at(0).reason.toStdString();
+        return std::nullopt;
+    }
+    return mappedOnto(read.products[0]).toJson().value();
+}
+
+// Each platform's answer in the shape of its public documentation (only the
+// documented keys, many the import never reads left out) and a full answer
+// whose unused keys hold something unexpected: every product reads, none is
+// skipped, and the list will show the price the shop sells at.
+TEST(ImportFormats, LeanAndOddAnswersImportEveryProduct)
+{
+    ordered_json youcanOdd = youcanJson();
+    youcanOdd.erase("has_related_products");
+    youcanOdd["related_products"] = "none";
+    youcanOdd["variants_count"] = "3";
+    youcanOdd["images"][0]["variations"] = ordered_json::array();
+    ordered_json woocommerceOdd = woocommerceJson();
+    for (const char* key : {"type", "price_html", "categories", "is_on_backorder", "sold_individually"})
+        woocommerceOdd.erase(key);
+    woocommerceOdd["add_to_cart"] = {{"text", "Add"}, {"description", "d"}};
+    woocommerceOdd["tags"] = "sale";
+    woocommerceOdd["average_rating"] = 4.5;
+    ordered_json lightfunnelsOdd = lightfunnelsJson();
+    lightfunnelsOdd["compare_at_price"] = 2600;
+    lightfunnelsOdd["review_score"] = 4.5;
+    lightfunnelsOdd["reviews"] = {{{"name", "Amina"}}};
+    lightfunnelsOdd["variants"] = {{{"id", 1}, {"price", 2000}}};
+    lightfunnelsOdd["shipping"] = "free";
+    struct Case {
+        const char* source;
+        std::function<std::optional<ordered_json>()> body;
+        const char* price;
+        const char* discount;
+    } cases[] = {
+        {"YouCan lean",
+         [&] {
+             return mapped(YouCanProduct{},
+                           {{"id", "p1"}, {"name", "Lamp"}, {"slug", "lamp"}, {"public_url", "https://s.youcan.shop/lamp"},
+                            {"thumbnail", "https://cdn.example/l.png"}, {"description", "<p>Warm</p>"}, {"price", 6900},
+                            {"compare_at_price", 8500}, {"variant_options", ordered_json::array()},
+                            {"meta", {{"title", "Lamp"}, {"description", "Short"}}},
+                            {"images", {{{"id", "i1"}, {"url", "https://cdn.example/l.png"}}}}});
+         },
+         "8500", "1600"},
+        {"YouCan odd", [&] { return mapped(YouCanProduct{}, youcanOdd); }, "3000", "600"},
+        {"Lightfunnels lean",
+         [&] {
+             return mapped(LightfunnelsProduct{},
+                           {{"id", 101}, {"title", "Bag"}, {"description", "<p>Bag</p>"}, {"price", 2000},
+                            {"compare_at_price", 2600}, {"thumbnail", "https://cdn.example/b.png"},
+                            {"images", {"https://cdn.example/b.png"}}});
+         },
+         "2600", "600"},
+        {"Lightfunnels odd", [&] { return mapped(LightfunnelsProduct{}, lightfunnelsOdd); }, "2600", "600"},
+        {"WooCommerce lean",
+         [&] {
+             return mapped(
+                 WooCommerceProduct{},
+                 {{"id", 34}, {"name", "Pennant"}, {"parent", 0}, {"variation", ""},
+                  {"permalink", "https://shop.example/product/pennant/"}, {"sku", "pennant"},
+                  {"short_description", "<p>A pennant.</p>"}, {"description", "<p>A pennant to hang.</p>"}, {"on_sale", true},
+                  {"prices", {{"price", "1105"}, {"regular_price", "1500"}, {"sale_price", "1105"}, {"price_range", nullptr},
+                              {"currency_code", "GBP"}, {"currency_symbol", "£"}, {"currency_minor_unit", 2},
+                              {"currency_decimal_separator", "."}, {"currency_thousand_separator", ","},
+                              {"currency_prefix", "£"}, {"currency_suffix", ""}}},
+                  {"average_rating", "0"}, {"review_count", 0},
+                  {"images", {{{"id", 57}, {"src", "https://shop.example/pennant.jpg"}, {"thumbnail", "https://shop.example/pennant-s.jpg"},
+                               {"srcset", ""}, {"sizes", ""}, {"name", "pennant.jpg"}, {"alt", ""}}}},
+                  {"has_options", false}, {"is_purchasable", true}, {"is_in_stock", true}, {"low_stock_remaining", nullptr},
+                  {"add_to_cart", {{"text", "Buy product"}, {"description", "Buy product"}}}});
+         },
+         "15", "3.95"},
+        {"WooCommerce odd", [&] { return mapped(WooCommerceProduct{}, woocommerceOdd); }, "1200", "300"},
+        {"Storeino lean",
+         [&] {
+             return mapped(StoreinoProduct{}, {{"_id", "st1"}, {"name", "Robe"}, {"slug", "robe"},
+                                               {"price", {{"salePrice", 1500}, {"comparePrice", 2000}}},
+                                               {"images", {{{"src", "https://cdn.example/r.png"}}}}});
+         },
+         "2000", "500"},
+        {"Storeino odd",
+         [&] {
+             return mapped(StoreinoProduct{}, {{"_id", "st2"}, {"name", "Robe"}, {"price", {{"salePrice", "1500"}}},
+                                               {"tags", "robe,blue"}, {"collections", {{{"slug", "x"}}}},
+                                               {"metadata", "none"}, {"seo", {{"keywords", 3}, {"hide", "no"}}}});
+         },
+         "1500", "null"},
+        {"Foorweb lean",
+         [&] {
+             return mapped(FoorwebProduct{}, {{"id", "fw1"}, {"name", "Lampe"}, {"sku", "L"}, {"price", "1000"},
+                                              {"oldPrice", "1500"}, {"image", "https://cdn.example/f.png"},
+                                              {"gallery", {"https://cdn.example/f.png"}}});
+         },
+         "1500", "500"},
+        {"Foorweb odd",
+         [&] {
+             ordered_json odd = foorwebJson();
+             odd["timeStamp"] = "2024-01-01";
+             odd["show"] = true;
+             odd["user"] = {{"id", 1}};
+             return mapped(FoorwebProduct{}, odd);
+         },
+         "1500", "null"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ordered_json> body = c.body();
+        ASSERT_TRUE(body) << c.source;
+        EXPECT_EQ((*body)["price"].dump(), c.price) << c.source;
+        EXPECT_EQ((*body)["discount"].dump(), c.discount) << c.source;
+    }
 }
 
 }  // namespace
