@@ -177,6 +177,10 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
     } catch (const std::exception& error) {
         rejection = SelvoValidationException({SelvoViolation{.message = error.what()}});
     }
+    QStringList messages;
+    for (const std::string& message : rejection->messages())
+        messages << QString::fromStdString(message);
+    qCWarning(lcOrdersBloc).noquote() << "Order update failed:" << messages.join(QStringLiteral("; "));
     if (!self)
         co_return;
     OrdersState next = m_state;

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/core/frame_coalescer.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -198,7 +199,18 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     m_addButton->setIconSize(QSize(24, 24));
     connect(m_addButton, &QToolButton::clicked, this, [this] { addOrder(); });
 
-    connect(m_bloc, &OrdersBloc::stateChanged, this, [this] { m_stateRender->request(); });
+    // A refused status change keeps the list as the server has it and says why, once per failure.
+    auto shownStatus = std::make_shared<FetchStatus>(m_bloc->state().status);
+    connect(m_bloc, &OrdersBloc::stateChanged, this, [this, shownStatus](const OrdersState& state) {
+        if (state.status == FetchStatus::error && state.exception && *shownStatus != FetchStatus::error) {
+            QStringList lines;
+            for (const std::string& message : state.exception->messages())
+                lines << QString::fromStdString(message);
+            showErrorSnackBar(this, lines.join(QLatin1Char('\n')));
+        }
+        *shownStatus = state.status;
+        m_stateRender->request();
+    });
     if (auto* stores = ReraviriStoresBloc::of(this))
         connect(stores, &ReraviriStoresBloc::stateChanged, this, [this] {
             renderStore();
@@ -708,9 +720,7 @@ void OrdersView::openPhone(const OrderRef& order, const QString& scheme)
     const std::optional<QUrl> link = phoneLink(scheme, order->customerPhone);
     if (!link)
         return;
-    UrlLauncher* launcher = UrlLauncher::of(this);
-    if (!launcher || !launcher->launch(*link))
-        showErrorSnackBar(this, SnackContent{link->toString()});
+    openLinkOrTell(this, *link);
 }
 
 void OrdersView::resizeEvent(QResizeEvent* event)

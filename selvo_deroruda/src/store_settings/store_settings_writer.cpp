@@ -160,13 +160,18 @@ void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
 {
     [](QPointer<StoreSettingsWriter> writer, Build build, WriteFeedback feedback) -> QCoro::Task<> {
         const QString storeId = writer->storeId();
+        QPointer<QWidget> screen = writer->m_screen;
+        std::exception_ptr failure;
         try {
             auto task = writer->write(std::move(build), std::move(feedback));
             co_await std::move(task);
         } catch (const std::exception& error) {
-            qCritical().noquote() << QStringLiteral("Store settings update of %1 failed: %2")
-                                         .arg(storeId, QString::fromUtf8(error.what()));
+            failure = std::current_exception();
+            qWarning().noquote() << QStringLiteral("Store settings update of %1 failed: %2")
+                                        .arg(storeId, QString::fromUtf8(error.what()));
         }
+        if (failure && screen)
+            showWriteFailure(screen, failure);
     }(this, std::move(build), std::move(feedback));
 }
 

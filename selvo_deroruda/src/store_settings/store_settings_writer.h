@@ -78,7 +78,9 @@ public:
     // (another store is current, the build answered none, or the screen went
     // away). A refused update is thrown (SelvoValidationException for a 422).
     QCoro::Task<bool> write(Build build, WriteFeedback feedback = {});
-    // The same for a change nobody awaits: a failure reaches the error sink.
+    // The same for a change nobody awaits: a refusal shows the error snack bar
+    // (as writeReporting) while the screen is there; `settled` lets the
+    // screen show the store again.
     void writeDetached(Build build, WriteFeedback feedback = {});
     // The same for a save outside any form: a refusal shows the error snack
     // bar (the server's messages, else "Something went wrong, please try

@@ -22,6 +22,7 @@
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
 #include "testing/stand_in/stand_in_server.h"
 #include "selvo_deroruda/src/orders_list/tests/orders_view_fixture.h"
+#include "testing/stand_in/write_refusals.h"
 
 #include <nlohmann/json.hpp>
 
@@ -192,6 +193,53 @@ TEST_F(OrdersViewTest, SwipeActionsSetTheStatusAndCallTheCleanedPhone)
     EXPECT_EQ(launcher->launched[0].toString(), QStringLiteral("tel:0550123456"));
     advance(500);
     EXPECT_FALSE(rows->swipedId());
+}
+
+// A status change from the card's menu that the server refuses, or that never
+// reaches it, says why and leaves the row as the server has it; once the
+// server answers again the next change goes through.
+TEST_F(OrdersViewTest, ARefusedStatusChangeFromTheCardMenuIsToldAndTheNextOneGoesThrough)
+{
+    seedOrders({orderJson("o3", "processing", 5)});
+    OrdersView* view = openOrders(1280, 800);
+    auto chooseDone = [&] {
+        const auto button = view->rows()->partRect("o3", OrderCardTarget::statusButton);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, button->center());
+        settle();
+        QMenu* menu = nullptr;
+        for (auto* m : window->findChildren<QMenu*>(QStringLiteral("orderStatusMenu")))
+            if (m->isVisible())
+                menu = m;
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Done"))
+                a->trigger();
+        menu->close();
+    };
+    auto statusOfRow = [&] {
+        for (const OrderRef& o : *view->bloc().state().orders)
+            if (o->id == "o3")
+                return std::optional<OrderStatus>(o->status);
+        return std::optional<OrderStatus>();
+    };
+    for (const auto& c : selvo::testing::writeRefusals()) {
+        SCOPED_TRACE(c.what);
+        server().clearLog();
+        server().script("PUT", "/orders/o3", c.answer, 1);
+        chooseDone();
+        ASSERT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::error; }, 8000));
+        ASSERT_TRUE(waitFor([&] { advance(100); return !snackText().isEmpty(); }));
+        if (!c.shown.isEmpty()) {
+            EXPECT_TRUE(snackText().contains(c.shown)) << snackText().toStdString();
+        }
+        EXPECT_EQ(statusOfRow(), OrderStatus::processing);
+        advance(11000);  // the error bar goes
+        ASSERT_TRUE(waitFor([&] { return snackText().isEmpty(); }));
+    }
+    chooseDone();
+    ASSERT_TRUE(waitFor([&] { return statusOfRow() == OrderStatus::completed; }, 8000));
+    EXPECT_TRUE(waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; }));
 }
 
 TEST_F(OrdersViewTest, TheColumnSetIsChosenFromTheFirstWidthAndKept)

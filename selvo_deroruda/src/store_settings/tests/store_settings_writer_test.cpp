@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/store_settings/tests/store_settings_fixture.h"
 #include "selvo_deroruda/src/stores/store_write_queue.h"
+#include "testing/stand_in/write_refusals.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,36 @@ TEST_F(StoreSettingsWriterTest, FeedbackAroundAnAcceptedWriteAndARefusalThatFree
     EXPECT_THROW(selvo::testing::runTask(writer->write(flipSwitch())), SelvoValidationException);
     EXPECT_TRUE(selvo::testing::runTask(writer->write(appendStatus("B"))));
     EXPECT_EQ(writer->pending(), 0);
+}
+
+// A switch's write nobody awaits: a refusal (server error or a lost
+// connection) shows the error bar, the holder keeps the store as the server
+// has it, and the next write once the server answers goes through.
+TEST_F(StoreSettingsWriterTest, ADetachedWriteThatFailsIsToldAndTheStoreStaysAsStored)
+{
+    const bool before = stores->state().store->configs->customStatusEnabled;
+    auto* writer = new StoreSettingsWriter(page, stores, QStringLiteral("s1"));
+    const auto shown = recordSnacks();
+    for (const auto& refusal : selvo::testing::writeRefusals()) {
+        SCOPED_TRACE(refusal.what);
+        shown->clear();
+        StoresTestEnv::server().script("PUT", "/stores/s1", refusal.answer, 1);
+        int settled = 0;
+        const auto counting = QObject::connect(writer, &StoreSettingsWriter::settled, page, [&] { ++settled; });
+        writer->writeDetached(flipSwitch(), standardFeedback(page));
+        ASSERT_TRUE(waitFor([&] { return settled == 1; }, 8000));
+        QObject::disconnect(counting);
+        ASSERT_TRUE(waitFor([&] {
+            advance(100);
+            return std::any_of(shown->begin(), shown->end(),
+                               [](const QString& t) { return t.contains(QStringLiteral("Something went wrong")); });
+        })) << (shown->empty() ? std::string() : shown->back().toStdString());
+        EXPECT_EQ(stores->state().store->configs->customStatusEnabled, before);
+        advance(11000);
+    }
+    writer->writeDetached(flipSwitch());
+    ASSERT_TRUE(waitFor([&] { return stores->state().store->configs->customStatusEnabled == !before; }, 5000));
+    EXPECT_EQ(seedStore("s1")["configs"]["customStatusEnabled"], !before);
 }
 
 TEST_F(StoreSettingsWriterTest, ASettingsSaveAndAnIntegrationSaveStartedTogetherBothReachTheServer)
