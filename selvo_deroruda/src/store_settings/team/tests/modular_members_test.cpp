@@ -74,7 +74,11 @@ TEST_F(ModularMembersTest, ShowsChipsAndLoadsTheInvitationsOfEachCurrentStoreOnc
 {
     openStore(QStringLiteral("s1"));
     show(createModularMembersWidget(nullptr));
-    ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("modularInviteRow-inv2")) != nullptr; }));
+    // A rebuilt card shows on a later turn of the event loop, its rows and chips with it.
+    ASSERT_TRUE(waitFor([&] {
+        auto* row = find<QWidget>(QStringLiteral("modularInviteRow-inv2"));
+        return row && row->isVisible();
+    }));
     EXPECT_EQ(chips(), (std::vector<QString>{"Orders (read)", "Team & invites"}));
     EXPECT_EQ(find<QPushButton>(QStringLiteral("modularInviteRevoke"))->text(), QStringLiteral("Revoke invite"));
     EXPECT_EQ(server().requests("GET", "/stores/s1/invites").size(), 1u);
