@@ -38,11 +38,13 @@ TEST_P(CounterJourney, SaleAtTheCounterLandsInOrders)
     ASSERT_TRUE(waitUntil([&] { return (pos = shown<pos::POSView>()) && !pos->isLoading() && !pos->products().empty(); }, 10000));
 
     step("add two products by their code");
-    for (const char* code : {"p1", "p2"}) {
+    ASSERT_GE(pos->products().size(), 2u);
+    const std::vector<Product> catalogue(pos->products().begin(), pos->products().begin() + 2);
+    for (const Product& product : catalogue) {
         QLineEdit* entry = pos->entryField();
         entry->setFocus();
         entry->clear();
-        QTest::keyClicks(entry, QString::fromLatin1(code));
+        QTest::keyClicks(entry, QString::fromStdString(product.sku.value_or(product.id)));
         QTest::keyClick(entry, Qt::Key_Return);
     }
     ASSERT_TRUE(waitUntil([&] { return pos->cart().size() == 2; })) << "cart lines: " << pos->cart().size();

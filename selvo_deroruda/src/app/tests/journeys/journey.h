@@ -227,7 +227,14 @@ public:
     {
         ASSERT_NE(widget, nullptr) << "nothing to click (line " << where.line() << ")";
         ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        // As a pointer does: the press reaches the innermost child under it.
+        QPoint at = widget->rect().center();
+        QWidget* target = widget;
+        if (QWidget* child = widget->childAt(at)) {
+            at = child->mapFrom(widget, at);
+            target = child;
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
     }
     static void clickNamed(const QString& name, std::source_location where = std::source_location::current())
     {

@@ -157,6 +157,7 @@ TEST_P(StorefrontJourney, LandingPageFromTheWizardThenEdited)
     EXPECT_GT(view->viewport()->height(), 0);
 
     step("add a component to its first section and save");
+    const int before = componentCount(view);
     clickCanvas(view, sections.front()->addButton.center());
     ASSERT_NE(waitShown(QStringLiteral("componentLibraryPanel")), nullptr);
     QWidget* card = nullptr;
@@ -167,7 +168,7 @@ TEST_P(StorefrontJourney, LandingPageFromTheWizardThenEdited)
         return false;
     })) << "the library shows no built-in component";
     click(card);
-    ASSERT_TRUE(waitUntil([&] { return componentCount(view) == 1; })) << "nothing was inserted";
+    ASSERT_TRUE(waitUntil([&] { return componentCount(view) == before + 1; })) << "nothing was inserted";
     clickNamed(QStringLiteral("templateEditorSave"));
     ASSERT_TRUE(waitSent("PUT", "/product_landing_pages/" + id, 1, 10000));
 
@@ -178,7 +179,7 @@ TEST_P(StorefrontJourney, LandingPageFromTheWizardThenEdited)
     ASSERT_NE(screen, nullptr);
     view = loadedEditor(screen);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(componentCount(view), 1);
+    EXPECT_EQ(componentCount(view), before + 1);
     EXPECT_FALSE(view->viewport()->model().sections().empty()) << "the canvas is blank";
 }
 

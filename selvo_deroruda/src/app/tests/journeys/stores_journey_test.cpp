@@ -21,6 +21,25 @@ QString frameStore()
     return frame ? frame->storeId() : QString();
 }
 
+// Counts the resizes and layout passes of the widgets it watches.
+class LayoutPasses final : public QObject {
+public:
+    explicit LayoutPasses(const QList<QWidget*>& widgets)
+    {
+        for (QWidget* widget : widgets)
+            if (widget)
+                widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
 class StoresJourney : public Journey {
 public:
     // The stores home once it has drawn its list.
@@ -53,7 +72,9 @@ public:
     {
         ASSERT_NE(home(), nullptr);
         const std::size_t before = sent("POST", "/stores").size();
-        clickNamed(QStringLiteral("createStoreCard"));
+        // A newcomer's home opens the form by itself; later the card opens it.
+        if (!waitShown(QStringLiteral("createStoreForm"), 2000))
+            clickNamed(QStringLiteral("createStoreCard"));
         ASSERT_NE(waitShown(QStringLiteral("createStoreForm")), nullptr);
         typeInto(QStringLiteral("storeNameField"), name);
         typeInto(QStringLiteral("storeSlugField"), slug);
@@ -101,8 +122,15 @@ TEST_P(StoresJourney, SignUpCreateStoresAndSwitch)
     EXPECT_EQ(stores->storeList()->rowCount(), 0);
     EXPECT_NE(waitShown(QStringLiteral("storesEmptyState")), nullptr);
     EXPECT_NE(waitShown(QStringLiteral("emailVerificationBanner")), nullptr);
-    // The home is drawn once: a layout that keeps asking for another pass never settles.
+    // Laid out, the home stays still: a layout that keeps asking for another
+    // pass (a scroll bar coming and going) never settles.
     settle(500);
+    {
+        LayoutPasses passes({stores, shown(QStringLiteral("storesScroll")), shown(QStringLiteral("storesColumnContent")),
+                             shown(QStringLiteral("storesEmptyState"))});
+        selvo::testing::spinEventLoop(1000);
+        EXPECT_LE(passes.count, 6) << "the stores home keeps laying itself out";
+    }
     EXPECT_EQ(router().location(), QStringLiteral("/stores"));
 
     step("create the first store");
