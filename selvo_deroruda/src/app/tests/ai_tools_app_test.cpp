@@ -66,13 +66,16 @@ protected:
                 ++open;
         return open;
     }
-    // The gate of the page shown, once it has looked for the agreement.
+    // The gate of the page shown, once it has looked for the agreement. A page
+    // being left may still slide out, its gate waiting for the same agreement
+    // until it goes.
     static AiConsentGate* checkedGate()
     {
-        for (AiConsentGate* gate : window->findChildren<AiConsentGate*>())
-            if (gate->isVisible() && !gate->isChecking())
-                return gate;
-        return nullptr;
+        QWidget* page = application->router()->currentScreen();
+        auto* gate = qobject_cast<AiConsentGate*>(page);
+        if (!gate && page)
+            gate = page->findChild<AiConsentGate*>();
+        return gate && gate->isVisible() && !gate->isChecking() ? gate : nullptr;
     }
 };
 
@@ -117,18 +120,13 @@ TEST_F(AiToolsAppTest, OneAgreementAtATimeAndEscapeDeclinesIt)
         asked->dismiss();
         ASSERT_TRUE(waitUntil([] { return openAgreements() == 0; }));
     }
-    // The gate that asks now: a page of an earlier language may still slide
-    // out, its gate visible with an agreement already dismissed.
+    // The gate of the page shown and the agreement it waits for.
     QPointer<AiConsentGate> gate;
     QPointer<Route> asked;
     ASSERT_TRUE(waitUntil([&] {
-        for (AiConsentGate* candidate : window->findChildren<AiConsentGate*>())
-            if (candidate->isVisible() && candidate->dialog() && !candidate->dialog()->isCompleted()) {
-                gate = candidate;
-                asked = candidate->dialog();
-                return true;
-            }
-        return false;
+        gate = checkedGate();
+        asked = gate ? gate->dialog() : nullptr;
+        return asked && !asked->isCompleted();
     }));
     auto* agree = asked->findChild<QPushButton*>(QStringLiteral("aiConsentAgree"));
     ASSERT_NE(agree, nullptr);
