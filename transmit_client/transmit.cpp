@@ -337,7 +337,7 @@ void Transmit::onHeartbeat()
         return;
     }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_options.heartbeatTimeout).count();
-    qInfo().noquote() << QStringLiteral("Heartbeat timeout: No data received for %1s, reconnecting...").arg(seconds);
+    qCInfo(realtimeLog).noquote() << QStringLiteral("Heartbeat timeout: No data received for %1s, reconnecting...").arg(seconds);
     stopHeartbeat();
     onError();
 }

@@ -6,11 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <iostream>
+#include <QLoggingCategory>
 
 namespace selvo {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcAnalytics, "selvo.sdk.analytics")
 
 template <typename V, typename Convert>
 OrderedMap<V> nullAsZeroMap(simdjson::dom::element value, const char* what, Convert&& convert)
@@ -58,7 +60,7 @@ QCoro::Task<Record> post(HttpClient& client, QString path, OrderedJson payload, 
         const HttpResponse response = co_await client.post(std::move(path), Json(std::move(payload)));
         co_return withParsedJson(response.body, [](simdjson::dom::element root) { return Record::fromJson(root); });
     } catch (const std::exception& error) {
-        std::cout << failure << error.what() << std::endl;
+        qCWarning(lcAnalytics).noquote() << QString::fromUtf8(failure) + QString::fromUtf8(error.what());
         throw;
     }
 }

@@ -3,12 +3,14 @@
 
 #include "transmit_client/transmit.h"
 
-#include <QtDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <utility>
 
 namespace selvo {
+
+Q_LOGGING_CATEGORY(lcRealtime, "selvo.sdk.realtime")
 
 Realtime::Realtime(transmit::Transmit& hub) : m_hub(&hub) {}
 
@@ -20,9 +22,9 @@ Realtime::~Realtime()
 
 void Realtime::init()
 {
-    m_hub->on(QStringLiteral("connected"), [] { qInfo().noquote() << "Connected to realtime"; });
-    m_hub->on(QStringLiteral("disconnected"), [] { qInfo().noquote() << "Disconnected from realtime"; });
-    m_hub->on(QStringLiteral("reconnecting"), [] { qInfo().noquote() << "Reconnecting to realtime"; });
+    m_hub->on(QStringLiteral("connected"), [] { qCInfo(lcRealtime).noquote() << "Connected to realtime"; });
+    m_hub->on(QStringLiteral("disconnected"), [] { qCInfo(lcRealtime).noquote() << "Disconnected from realtime"; });
+    m_hub->on(QStringLiteral("reconnecting"), [] { qCInfo(lcRealtime).noquote() << "Reconnecting to realtime"; });
 }
 
 std::shared_ptr<Subscription> Realtime::find(const QString& channel) const
@@ -100,9 +102,9 @@ QCoro::Task<std::shared_ptr<Subscription>> Realtime::subscribe(QString channel)
     m_registry.push_back(Entry{channel, subscription});
     co_await subscription->create();
     if (subscription->status() == SubscriptionStatus::created)
-        qInfo().noquote() << "Subscription created: " + channel;
+        qCInfo(lcRealtime).noquote() << "Subscription created: " + channel;
     else
-        qInfo().noquote() << "Subscription failed: " + channel;
+        qCInfo(lcRealtime).noquote() << "Subscription failed: " + channel;
     co_return subscription;
 }
 
@@ -128,7 +130,7 @@ QCoro::Task<> Realtime::unsubscribe(QString channel)
     forget(channel, subscription);
     m_leaving.erase(std::find(m_leaving.begin(), m_leaving.end(), channel));
     m_left.wake();
-    qInfo().noquote() << "Subscription deleted: " + channel;
+    qCInfo(lcRealtime).noquote() << "Subscription deleted: " + channel;
 }
 
 QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel, std::function<bool()> stillWanted)
@@ -140,7 +142,7 @@ QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel,
         auto subscribing = sv.realtime->subscribe(channel);
         subscription = co_await std::move(subscribing);
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Subscribing to " + channel + " failed:" << error.what();
+        qCWarning(lcRealtime).noquote() << "Subscribing to " + channel + " failed:" << error.what();
         co_return std::shared_ptr<Subscription>();
     }
     if (!stillWanted()) {
@@ -159,7 +161,7 @@ QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscr
         auto leaving = sv.realtime->unsubscribe(channel);
         co_await std::move(leaving);
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Leaving " + channel + " failed:" << error.what();
+        qCWarning(lcRealtime).noquote() << "Leaving " + channel + " failed:" << error.what();
     }
 }
 

@@ -91,7 +91,6 @@ std::vector<std::pair<DateTime, std::int64_t>> StoreRepository::readChart(const 
         simdjson::dom::element orders;
         if (!root.is_object() || root["orders"].get(orders) != simdjson::SUCCESS || !orders.is_object())
             throw JsonReadError("Store chart: expected an \"orders\" object");
-        qDebug().noquote() << QString::fromStdString(simdjson::to_string(orders));
         std::vector<std::pair<DateTime, std::int64_t>> points;
         simdjson::dom::object entries = orders.get_object().value_unsafe();
         for (auto entry : entries)

@@ -75,7 +75,6 @@ public:
     QCoro::Task<ListResponse<Model>> list(std::optional<int> page = {}, std::optional<int> limit = {},
                                           Json params = {})
     {
-        qDebug().noquote() << this->resource();
         HttpRequest request;
         request.path = this->collectionPath();
         if (page)

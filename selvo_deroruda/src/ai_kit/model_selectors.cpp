@@ -191,9 +191,10 @@ QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip)
     button->setText(QStringLiteral("▾"));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
-    // Its own width (icon and arrow), not the sheet's square icon-button size, which cut it.
+    // Its own width (icon and arrow), not the sheet's square icon-button size, which cut it. The
+    // bound leaves room for the padding: the largest widget size plus it draws Qt's warning.
     button->setStyleSheet(QStringLiteral("QToolButton { border-radius: 20px; padding: 0px 4px; min-width: 0px;"
-                                         " max-width: 16777215px; }"));
+                                         " max-width: 320px; }"));
     button->setFixedHeight(40);
     if (!tooltip.trimmed().isEmpty())
         button->setToolTip(tooltip);

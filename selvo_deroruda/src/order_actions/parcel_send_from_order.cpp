@@ -6,7 +6,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <cctype>
@@ -14,6 +14,8 @@
 namespace selvo::ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcParcelFromOrder, "selvo.ui.parcelFromOrder")
 
 std::string parcelUpper(std::string text)
 {
@@ -85,7 +87,7 @@ QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string cou
         ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(query));
         co_return std::move(answer.data);
     } catch (const std::exception&) {
-        qDebug().noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
+        qCDebug(lcParcelFromOrder).noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
     }
     co_return std::nullopt;
 }
@@ -169,7 +171,7 @@ QCoro::Task<ParcelSendRequest> buildParcelSendRequestFromOrder(Order order, Stor
                     ids = territoryIdsFromCity(*picked);
             }
         } catch (const std::exception& e) {
-            qDebug().noquote() << "Parcel request: commune lookup failed:" << e.what();
+            qCDebug(lcParcelFromOrder).noquote() << "Parcel request: commune lookup failed:" << e.what();
             failed = true;
         }
         if (failed) {

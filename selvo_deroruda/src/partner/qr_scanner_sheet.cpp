@@ -10,7 +10,7 @@
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -26,6 +26,8 @@
 namespace selvo::ui::partner {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcQrScanner, "selvo.ui.partner.scanner")
 
 QToolButton* headerButton(const QString& name, const Glyph& glyph, const QString& tooltip, QWidget* parent)
 {
@@ -73,7 +75,7 @@ QRScannerWidget::QRScannerWidget(QWidget* parent) : QWidget(parent)
                                QStringLiteral("تشغيل الضوء"), this);
     connect(torch, &QToolButton::clicked, this, [] {
         // No camera runs here, so the scanner refuses the torch; nothing changes on screen.
-        qWarning().noquote() << "[ERROR] The torch cannot be switched: no camera is running";
+        qCWarning(lcQrScanner).noquote() << "[ERROR] The torch cannot be switched: no camera is running";
     });
     header->addWidget(close);
     header->addWidget(title, 1);

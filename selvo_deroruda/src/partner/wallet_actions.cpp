@@ -8,7 +8,7 @@
 #include "selvo_deroruda/src/partner/wallet_sheet.h"
 #include "selvo_deroruda/widgets/qr_code_dialog.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace selvo::ui::partner {
@@ -48,12 +48,14 @@ QCoro::Task<> showWalletReceiveQRCode(QWidget* context, QString userId)
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcWalletActions, "selvo.ui.partner.wallet")
+
 QCoro::Task<> logFailure(QCoro::Task<> action)
 {
     try {
         co_await std::move(action);
     } catch (...) {
-        qWarning().noquote() << "[ERROR]" << errorTextForm(std::current_exception());
+        qCWarning(lcWalletActions).noquote() << "[ERROR]" << errorTextForm(std::current_exception());
     }
 }
 

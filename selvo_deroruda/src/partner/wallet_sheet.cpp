@@ -19,7 +19,7 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QDateTime>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +157,8 @@ QVariant WalletRowsModel::data(const QModelIndex& index, int role) const
 }
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWalletSheet, "selvo.ui.partner.wallet")
 
 constexpr int kRowHeight = 76;
 
@@ -424,13 +426,13 @@ QCoro::Task<> WalletSheet::loadTransfers(bool loadMore)
         co_return;
     m_transfers.loading = false;
     if (!answer) {
-        qDebug().noquote() << "Error loading transfers: " + failure;
+        qCDebug(lcWalletSheet).noquote() << "Error loading transfers: " + failure;
         showSnackBar(this, RootScope::translationsOf(this).app().wallet().errorLoadingTransfers() + QStringLiteral(": ") + failure);
         render();
         co_return;
     }
     const bool more = hasMoreAfter(*answer);
-    qDebug().noquote() << QStringLiteral("Transfers loaded: page=%1, count=%2, total=%3, hasMore=%4")
+    qCDebug(lcWalletSheet).noquote() << QStringLiteral("Transfers loaded: page=%1, count=%2, total=%3, hasMore=%4")
                               .arg(page)
                               .arg(answer->data.size())
                               .arg(answer->total.value_or(0))
@@ -465,7 +467,7 @@ QCoro::Task<> WalletSheet::loadDeposits(bool loadMore)
         co_return;
     m_deposits.loading = false;
     if (!answer) {
-        qDebug().noquote() << "Error loading deposits: " + failure;
+        qCDebug(lcWalletSheet).noquote() << "Error loading deposits: " + failure;
         showSnackBar(this, RootScope::translationsOf(this).app().wallet().errorLoadingDeposits() + QStringLiteral(": ") + failure);
         render();
         co_return;

@@ -4,7 +4,7 @@
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QLocale>
 
 #include <cmath>
@@ -12,6 +12,8 @@
 namespace selvo::ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSettingsBloc, "selvo.ui.settings")
 
 constexpr double kZoomEpsilon = 0.0001;
 
@@ -79,7 +81,7 @@ QCoro::Task<> SettingsBloc::run(SettingsEvent event)
         co_await handle(std::move(event));
     } catch (const std::exception& error) {
         // The handler ends; states it already emitted stay.
-        qWarning().noquote() << name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what());
+        qCWarning(lcSettingsBloc).noquote() << name + QStringLiteral(" failed: ") + QString::fromUtf8(error.what());
     }
     if (guard)
         --m_running;

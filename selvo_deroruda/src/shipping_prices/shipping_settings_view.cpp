@@ -30,7 +30,7 @@
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QPainterPath>
@@ -44,6 +44,8 @@
 namespace selvo::ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcShippingSettings, "selvo.ui.shippingSettings")
 
 QLabel* plainLabel(const QString& text, QWidget* parent, bool dim = false)
 {
@@ -165,7 +167,7 @@ void showDeleteShippingPriceDialog(QWidget* context, const ShippingPrice& shippi
                       },
                   // The dialog stays open; the reason goes to the log only.
                   .onFailure = [](QWidget*, const QString& text) {
-                      qWarning().noquote() << "Shipping price delete failed:" << text;
+                      qCWarning(lcShippingSettings).noquote() << "Shipping price delete failed:" << text;
                   }});
 }
 
@@ -191,7 +193,7 @@ ShippingSettingsView::ShippingSettingsView(ReraviriStoresBloc* stores, QString s
     column->addWidget(scroll);
     connect(m_cubit, &ShippingPricesListCubit::stateChanged, this, [this] {
         if (const auto* error = std::get_if<ShippingPricesListErrorState>(&m_cubit->state()))
-            qWarning().noquote() << "Shipping prices error:" << QString::fromStdString(error->error);
+            qCWarning(lcShippingSettings).noquote() << "Shipping prices error:" << QString::fromStdString(error->error);
         render();
     });
     if (stores)

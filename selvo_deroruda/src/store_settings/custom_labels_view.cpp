@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 namespace selvo::ui::store_settings {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCustomLabels, "selvo.ui.customLabels")
 
 const QString kNoLabelsYet = QStringLiteral("لم يتم اضافة تسميات بعد");
 const QString kInvalidValue = QStringLiteral("القيمة غير صحيحة");
@@ -275,7 +278,7 @@ void showDeleteCustomTagDialog(QWidget* context, const CustomOrderTag& tag)
                 if (route && !route->isCompleted())
                     route->dismiss();
             } catch (const std::exception& error) {
-                qCritical().noquote() << QStringLiteral("Deleting the label failed: %1").arg(QString::fromUtf8(error.what()));
+                qCCritical(lcCustomLabels).noquote() << QStringLiteral("Deleting the label failed: %1").arg(QString::fromUtf8(error.what()));
                 if (confirm)
                     confirm->setEnabled(true);
             }

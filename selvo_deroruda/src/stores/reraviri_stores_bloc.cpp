@@ -377,8 +377,6 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
 
 void ReraviriStoresBloc::onSet(const Store& store)
 {
-    if (!store.configs)
-        qCDebug(lcStores).noquote() << QStringLiteral("store %1 has no configs").arg(QString::fromStdString(store.id));
     emitState(m_state.copyWith({.stores = replaced(m_state.stores, store, true), .store = store}));
 }
 
