@@ -121,8 +121,15 @@ void EventSourceIO::release()
     if (m_reply) {
         m_reply->disconnect(this);
         // Aborting from inside the reply's own signals upsets it; do it next.
-        if (!m_reply->isFinished())
-            QMetaObject::invokeMethod(m_reply.data(), &QNetworkReply::abort, Qt::QueuedConnection);
+        // One whose error is in by then ends by itself (a second error draws Qt's warning).
+        QNetworkReply* reply = m_reply.data();
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
         m_reply->deleteLater();
         m_reply = nullptr;
     }

@@ -139,6 +139,23 @@ std::vector<QPointer<QNetworkReply>>& keptReplies()
     return replies;
 }
 
+// Ends a reply still in flight: aborted, unless its error is in already, when
+// its end is on its way (aborting it then sets a second error, which Qt
+// refuses with a warning). Without an event loop that end is delivered here.
+void endInFlight(QNetworkReply* reply, bool deliverNow)
+{
+    if (reply->isFinished())
+        return;
+    if (reply->error() != QNetworkReply::NoError) {
+        if (!deliverNow)
+            return;
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (reply->isFinished())
+            return;
+    }
+    reply->abort();
+}
+
 // Requests still in flight fail rather than wait for ever on a reply that
 // would go with the network manager: each is aborted and kept for its
 // request, which reads it and deletes it later. A reply that finished but
@@ -152,8 +169,7 @@ void abortInFlight(QNetworkAccessManager* network)
             continue;
         reply->setParent(nullptr);
         keptReplies().push_back(reply);
-        if (!reply->isFinished())
-            reply->abort();
+        endInFlight(reply, true);
     }
 }
 
@@ -302,7 +318,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     if (request.cancelToken) {
         cancelConnection = connect(request.cancelToken->state(), &CancelTokenState::cancelRequested, reply, [&] {
             cancelled = true;
-            reply->abort();
+            endInFlight(reply, false);
         });
     }
     std::unique_ptr<QTimer> timer;
@@ -311,7 +327,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         timer->setSingleShot(true);
         connect(timer.get(), &QTimer::timeout, reply, [&] {
             timedOut = true;
-            reply->abort();
+            endInFlight(reply, false);
         });
         timer->start(*request.timeout);
     }
@@ -334,7 +350,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     HttpResponse response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : 0;
-    response.body = reply->readAll();
+    response.body = reply->isOpen() ? reply->readAll() : QByteArray();  // an aborted reply is closed
     for (const auto& pair : reply->rawHeaderPairs())
         response.headers.append(pair);
     const auto error = reply->error();
