@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -197,16 +198,21 @@ void StoreOnboardingView::next()
     const OnboardingStep target = nextEnabledStep(m_current, feature());
     if (target == OnboardingStep::complete) {
         const QString id = QString::fromStdString(m_store.id);
-        [](QPointer<StoreWriteQueue> queue, QString storeId) -> QCoro::Task<> {
+        // The panel may be gone when the answer comes: a failure is told over the window.
+        [](QPointer<StoreWriteQueue> queue, QString storeId, QPointer<QWidget> window) -> QCoro::Task<> {
+            QString failure;
             try {
                 std::vector<const char*> keys{kOnboardingPassed};
                 auto writing = writeOnboardingMarks(*queue, storeId, std::move(keys), true);
                 co_await std::move(writing);
                 qCInfo(lcOnboarding) << "onboarding passed";
             } catch (const std::exception& e) {
-                qCWarning(lcOnboarding).noquote() << "Failed to save onboarding passed status: " + QString::fromUtf8(e.what());
+                failure = QString::fromUtf8(e.what());
+                qCWarning(lcOnboarding).noquote() << "Failed to save onboarding passed status: " + failure;
             }
-        }(&StoreWriteQueue::of(this), id);
+            if (!failure.isEmpty() && window)
+                showErrorSnackBar(window, failure);
+        }(&StoreWriteQueue::of(this), id, window());
     }
     goToStep(target, true);
 }
@@ -222,16 +228,22 @@ QCoro::Task<> StoreOnboardingView::skip()
     QPointer<StoreOnboardingView> guard(this);
     const QString id = QString::fromStdString(m_store.id);
     m_skip->setEnabled(false);
+    QString failure;
     try {
         std::vector<const char*> keys{kOnboardingSkipped};
         auto writing = writeOnboardingMarks(StoreWriteQueue::of(this), id, std::move(keys), true);
         co_await std::move(writing);
         qCInfo(lcOnboarding) << "onboarding skipped";
     } catch (const std::exception& e) {
-        qCWarning(lcOnboarding).noquote() << "Failed to save onboarding skip status: " + QString::fromUtf8(e.what());
+        failure = QString::fromUtf8(e.what());
+        qCWarning(lcOnboarding).noquote() << "Failed to save onboarding skip status: " + failure;
     }
-    if (guard)
-        guard->closePanel();
+    if (!guard)
+        co_return;
+    // Closed either way; unsaved, the guide opens again on the next visit.
+    if (!failure.isEmpty())
+        showErrorSnackBar(guard->window(), failure);
+    guard->closePanel();
 }
 
 void StoreOnboardingView::closePanel()
