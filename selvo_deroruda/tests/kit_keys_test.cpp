@@ -108,6 +108,7 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
         {"page: a panel's marked save, Enter in one of its fields",
          [&](int& main, int& other) {
              auto* panel = new QWidget(window.get());
+             closeOnEscape(panel, [] {});  // a side panel: its own key scope
              auto* column = new QVBoxLayout(panel);
              auto* field = new QLineEdit(panel);
              column->addWidget(field);
@@ -124,6 +125,22 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
              return Built{field, nullptr};
          },
          1, 0},
+        {"page: a field beside a side panel does not press the panel's save",
+         [&](int&, int& other) {
+             auto* panel = new QWidget(window.get());
+             closeOnEscape(panel, [] {});
+             auto* column = new QVBoxLayout(panel);
+             auto* save = counted(QStringLiteral("Save order"), panel, other);
+             markMainAction(save);
+             column->addWidget(save);
+             panel->setGeometry(400, 0, 400, 300);
+             panel->show();
+             auto* filter = new QLineEdit(window.get());
+             filter->setGeometry(0, 0, 200, 40);
+             filter->show();
+             return Built{filter, nullptr};
+         },
+         0, 0},
         {"page: a screen without fields, nothing focused, presses its marked Confirm",
          [&](int& main, int& other) {
              auto* card = new QWidget(window.get());

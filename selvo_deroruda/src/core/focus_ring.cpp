@@ -130,13 +130,10 @@ public:
 private:
     void focusIn(QWidget* widget, Qt::FocusReason reason)
     {
+        // Tab, Backtab and shortcut reasons count only after a key: Qt gives
+        // the Tab reason too when it moves the focus off a control that hides.
         bool keyboard = m_keyboardLast;
         switch (reason) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::ShortcutFocusReason:
-            keyboard = true;
-            break;
         case Qt::MouseFocusReason:
             keyboard = false;
             break;

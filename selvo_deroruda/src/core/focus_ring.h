@@ -5,11 +5,12 @@ class QWidget;
 
 namespace selvo::ui {
 
-// The keyboard focus mark: a rounded outline around the control that the
-// keyboard gave the focus (Tab, Backtab, a shortcut, or code moving it while
-// the keyboard was the last input), drawn in the control's own shape. A click
-// takes it away. Text fields show their focus with their own border and get
-// none; a widget that paints its own mark sets the property "ownFocusMark".
+// The keyboard focus mark: a rounded outline around the control that got the
+// focus while a key was the last input (Tab, Backtab, a shortcut, arrows, code
+// answering a key), drawn in the control's own shape. A click takes it away; a
+// focus Qt moves on after a click (off a control that hides) gets none. Text
+// fields show their focus with their own border and get none; a widget that
+// paints its own mark sets the property "ownFocusMark".
 // The root scope installs it once for the application.
 void installFocusRing(QApplication* app);
 

@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/core/kit_style.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
+
 #include "selvo_deroruda/src/core/painting.h"
 
 #include <QApplication>
@@ -65,8 +67,9 @@ void KitStyle::polish(QWidget* widget)
             button->maximumHeight() >= kMinimumButtonHeight)
             button->setMinimumHeight(kMinimumButtonHeight);
     }
-    // A page's scroll area is no Tab stop that shows nothing: Tab goes to its fields.
-    if (widget->metaObject() == &QScrollArea::staticMetaObject && widget->focusPolicy() == Qt::StrongFocus)
+    // A scroll area of fields (a page, a form's body) is no Tab stop that
+    // shows nothing: Tab goes to its fields and scrolls to them.
+    if (qobject_cast<QScrollArea*>(widget) && widget->focusPolicy() == Qt::StrongFocus)
         widget->setFocusPolicy(Qt::NoFocus);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         alignToLayoutStart(label);
@@ -92,16 +95,18 @@ void KitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
     const Qt::LayoutDirection before = painter->layoutDirection();
     if (widget)
         painter->setLayoutDirection(widget->layoutDirection());
+    // Phones, e-mails, amounts and Latin names keep their own order right to left.
+    const QString shown = painter->layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
     bool drawn = false;
-    if (enabled && !text.isEmpty()) {
+    if (enabled && !shown.isEmpty()) {
         const QPen pen = painter->pen();
         if (textRole != QPalette::NoRole)
             painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
-        drawn = drawMixedRightToLeftWrapped(*painter, rect, flags, text);
+        drawn = drawMixedRightToLeftWrapped(*painter, rect, flags, shown);
         painter->setPen(pen);
     }
     if (!drawn)
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
     painter->setLayoutDirection(before);
 }
 

@@ -184,8 +184,26 @@ bool pressPageEnter(QWidget* window)
         if (qobject_cast<const OverlayEntry*>(w))
             return false;  // a menu or a bar floating over the page
     QAbstractButton* target = focusedButton(focus);
-    for (QWidget* w = focus ? focus : window; !target && w; w = w->isWindow() ? nullptr : w->parentWidget())
-        target = mainActionIn(w);
+    // A page's main action answers the Enter given inside its key scope (the
+    // panel around it that is marked so, else the whole window): a panel's
+    // Save does not answer a search field of the list beside it.
+    int deepest = -1;
+    for (QAbstractButton* button : target ? QList<QAbstractButton*>{} : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || !button->isEnabled() || !isMainAction(button))
+            continue;
+        QWidget* scope = button->parentWidget();
+        while (scope && scope != window && !scope->property("keyScope").toBool())
+            scope = scope->parentWidget();
+        if (!scope || (scope != window && !(focus && scope->isAncestorOf(focus))))
+            continue;
+        int depth = 0;
+        for (const QWidget* w = scope; w != window; w = w->parentWidget())
+            ++depth;
+        if (depth >= deepest) {  // the innermost scope, the latest made button
+            deepest = depth;
+            target = button;
+        }
+    }
     if (!target)
         return false;
     target->click();
@@ -213,8 +231,10 @@ void watchRouteOpeners()
 void closeOnEscape(QWidget* panel, std::function<void()> close)
 {
     (void)openerTracker();
-    if (panel)
-        escapePanels().push_back({panel, std::move(close)});
+    if (!panel)
+        return;
+    panel->setProperty("keyScope", true);  // its main action answers Enter inside it only
+    escapePanels().push_back({panel, std::move(close)});
 }
 
 // The widget that holds the focus for `pressed`: an item view for its viewport.

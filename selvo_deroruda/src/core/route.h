@@ -18,8 +18,10 @@ class QAbstractButton;
 namespace selvo::ui {
 
 // Marks `button` as its route's or its page's main action: Enter pressed
-// anywhere in the route, or around it on a page (but on another button, or in
-// a text box that takes Enter), presses it. A default push button counts too.
+// anywhere in the route, or on the page inside its key scope (the nearest
+// parent with the property "keyScope", else the window), but on another
+// button or in a text box that takes Enter, presses it. A default push button
+// counts too.
 void markMainAction(QAbstractButton* button);
 [[nodiscard]] bool isMainAction(const QAbstractButton* button);
 // The visible, enabled main action inside `scope` (the innermost, latest made), if any.
@@ -29,7 +31,8 @@ void markMainAction(QAbstractButton* button);
 // Escape that nothing else took, while the panel is shown and no route is open
 // over the page, runs `close`, wherever the focus is on the page (a click on a
 // tool button leaves it outside). With several panels shown, the one holding
-// the focus or the last press wins.
+// the focus or the last press wins. The panel becomes a key scope: its main
+// action answers an Enter given inside it, not one given beside it.
 void closeOnEscape(QWidget* panel, std::function<void()> close);
 
 // How a route ended: with a value, or with nothing (barrier, Escape, close).

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/widgets/language/locale_controller.h"
 #include "selvo_deroruda/widgets/language/typing_greeting.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -123,6 +124,7 @@ FirstTimeLanguageDialog::FirstTimeLanguageDialog(PreferencesStore* store, std::f
         column->addSpacing(12);
         m_slots.push_back(slot);
         m_cards.push_back(card);
+        card->installEventFilter(this);
     }
     column->addStretch(1);
     scroll->setWidget(page);
@@ -146,23 +148,26 @@ void FirstTimeLanguageDialog::applyEntrance()
 void FirstTimeLanguageDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The keys have a home from the start: the first language, marked once a key moves.
+    if (!m_cards.empty() && !isAncestorOf(QApplication::focusWidget()))
+        m_cards.front()->setFocus(Qt::OtherFocusReason);
     update();
 }
 
-void FirstTimeLanguageDialog::keyPressEvent(QKeyEvent* event)
+bool FirstTimeLanguageDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    const int key = event->key();
-    if ((key != Qt::Key_Up && key != Qt::Key_Down) || m_cards.empty()) {
-        QWidget::keyPressEvent(event);
-        return;
+    // The cards' own scroll area would take the arrows to scroll.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto at = std::find(m_cards.begin(), m_cards.end(), watched);
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && at != m_cards.end()) {
+            const int next = std::clamp(int(at - m_cards.begin()) + (key == Qt::Key_Down ? 1 : -1), 0,
+                                        int(m_cards.size()) - 1);
+            m_cards[std::size_t(next)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     }
-    const auto focused = std::find(m_cards.begin(), m_cards.end(), focusWidget());
-    const int count = int(m_cards.size());
-    int next = key == Qt::Key_Down ? 0 : count - 1;
-    if (focused != m_cards.end())
-        next = std::clamp(int(focused - m_cards.begin()) + (key == Qt::Key_Down ? 1 : -1), 0, count - 1);
-    m_cards[std::size_t(next)]->setFocus(Qt::TabFocusReason);
-    event->accept();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FirstTimeLanguageDialog::paintEvent(QPaintEvent* event)

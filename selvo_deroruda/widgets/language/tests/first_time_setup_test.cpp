@@ -1,6 +1,7 @@
 #include "selvo_deroruda/widgets/language/first_time_setup.h"
 
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/language/language_chooser_parts.h"
@@ -84,6 +85,32 @@ TEST_F(FirstTimeSetupTest, FirstStartChoosesFrenchThenLaterStartsGoStraightOn)
     EXPECT_EQ(page(), QStringLiteral("appContent"));
     EXPECT_EQ(wrapper->transition(), nullptr);
     EXPECT_FALSE(find<QWidget>(QStringLiteral("firstTimeLanguageDialog")));
+}
+
+// The keyboard alone: the first language holds the focus once shown, Down
+// moves on with the focus mark, Enter chooses the one marked.
+TEST_F(FirstTimeSetupTest, ArrowsChooseAndEnterConfirms)
+{
+    PreferencesStore prefs(path);
+    wrap(&prefs);
+    settle();
+    ASSERT_EQ(page(), QStringLiteral("firstTimeLanguageDialog"));
+    advance(740);
+    auto* arabic = find<QWidget>(QStringLiteral("languageOption_ar"));
+    auto* english = find<QWidget>(QStringLiteral("languageOption_en"));
+    ASSERT_TRUE(arabic && english);
+    EXPECT_TRUE(arabic->hasFocus());
+    EXPECT_EQ(focusRingTarget(), nullptr);  // nothing typed yet
+    QTest::keyClick(arabic, Qt::Key_Down);
+    EXPECT_TRUE(english->hasFocus());
+    EXPECT_EQ(focusRingTarget(), english);
+    QTest::keyClick(english, Qt::Key_Down);
+    QTest::keyClick(find<QWidget>(QStringLiteral("languageOption_fr")), Qt::Key_Up);
+    ASSERT_TRUE(english->hasFocus());
+    QTest::keyClick(english, Qt::Key_Return);
+    EXPECT_EQ(locale->requests, QStringList{QStringLiteral("en")});
+    settle();
+    EXPECT_EQ(page(), QStringLiteral("appContent"));
 }
 
 TEST_F(FirstTimeSetupTest, FailedWriteKeepsTheChooserAfterTheEventWasSent)
