@@ -1,0 +1,24 @@
+// The floor for the host program's first frame: a bare Widgets window of the
+// same size with one line of text, timed and reported like the host does.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(1280, 800);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("A bare window with one line of text")));
+    window.show();
+    std::printf("[runner] first frame after %lld ms\n", sinceStart.elapsed());
+    std::fflush(stdout);
+    return application.exec();
+}
