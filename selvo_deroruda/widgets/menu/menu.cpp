@@ -368,15 +368,30 @@ void Menu::removeOverlay()
     m_overlay = nullptr;
     m_animation->setRaw(0);
     // The content stays ours; a wrapper of the builder goes with the entry.
+    // Content moved out of the panel meanwhile belongs where it went.
     if (m_content) {
-        m_content->hide();
         overlay->panel()->release(m_content);
-        m_content->setParent(this);
+        if (overlay->isAncestorOf(m_content)) {
+            m_content->hide();
+            m_content->setParent(this);
+        }
     }
     if (OverlayHost* host = overlay->host())
         host->remove(overlay);
     else
         overlay->deleteLater();
+}
+
+QWidget* Menu::takeContent()
+{
+    removeOverlay();
+    QWidget* content = m_content;
+    m_content = nullptr;
+    if (content) {
+        content->hide();
+        content->setParent(nullptr);
+    }
+    return content;
 }
 
 void Menu::unwatchAnchor()

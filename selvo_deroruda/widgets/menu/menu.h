@@ -39,6 +39,10 @@ public:
     [[nodiscard]] OverlayEntry* overlayEntry() const;
 
     void setContentBuilder(ContentBuilder builder) { m_contentBuilder = std::move(builder); }
+    // Gives the content back to the caller, hidden and without a parent; a
+    // panel still shown (open or closing) goes at once. The menu shows nothing
+    // from now on. The way to hand one content on to another menu.
+    [[nodiscard]] QWidget* takeContent();
     // Follows `controller` from now on and takes its state; the old one no longer counts.
     void setController(MenuController* controller);
     void setAlignment(MenuAlignment alignment);

@@ -201,12 +201,17 @@ void waitForQuietServer(int quietMs = 300)
     });
 }
 
+void setStore(const std::string& id, const std::function<void(ordered_json&)>& change)
+{
+    ordered_json store = storeRecord(id);
+    change(store);
+    AppFixture::server->put("stores", store);
+    selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Refresh{QString::fromStdString(id)}));
+}
+
 void setS1(const std::function<void(ordered_json&)>& change)
 {
-    ordered_json s1 = storeRecord("s1");
-    change(s1);
-    AppFixture::server->put("stores", s1);
-    selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Refresh{"s1"}));
+    setStore("s1", change);
 }
 
 std::vector<selvo::testing::LoggedRequest> putsOf(const std::string& id)
@@ -554,6 +559,103 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
     tap(visible<NavigationSidebarItem>("moreEntry-settings"));
     ASSERT_TRUE(landsOn("/stores/s8/settings"));
     resizeTo(1280);
+}
+
+// Choosing a store in the switcher, store after store, in the sidebar and in
+// the compact app bar: the chosen store's dashboard shows on the same section.
+// The switcher of the frame going out follows the new store while its menu
+// still closes, and keeps its menu panel for as long as it lives.
+TEST_F(AppFixture, DashboardSwitcherOpensEachChosenStore)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    for (const char* id : {"s1", "s2", "s6"})
+        setStore(id, [](ordered_json& s) { s["metadata"] = {{"onboardingPassed", true}}; });
+    const std::map<std::string, QString> names = {
+        {"s1", "Boutique Nour"}, {"s2", "Atelier Djurdjura"}, {"s6", "Atelier Nour"}};
+    for (const int width : {1280, 499}) {
+        SCOPED_TRACE(width);
+        resizeTo(width);
+        ASSERT_TRUE(storeFoundIn(openStore("/stores/s1/orders", "s1")));
+        std::string from = "s1";
+        for (const std::string to : {"s2", "s1", "s6"}) {
+            SCOPED_TRACE(from + " -> " + to);
+            auto* switcher = visible<StoreSwitcher>("storeSwitcher");
+            ASSERT_NE(switcher, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return switcher->findChild<QWidget*>("storeSwitcherAnchor") != nullptr; }));
+            tap(switcher->findChild<QWidget*>("storeSwitcherAnchor"));
+            const QString row = QString::fromStdString("switcherStore-" + to);
+            ASSERT_TRUE(waitUntil([&] { return visible<QWidget>(row) != nullptr; }));
+            QPointer<StoreSwitcher> old(switcher);
+            QPointer<QWidget> panel(visible<QWidget>("storeSwitcherMenu"));
+            ASSERT_NE(panel, nullptr);
+            tap(visible<QWidget>(row));
+
+            const QString section = QString::fromStdString("/stores/" + to + "/orders");
+            ASSERT_TRUE(landsOn(section));
+            MerchantStoresDashboardView* frame = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (frame = frameOf(QString::fromStdString(to))) != nullptr; }, 5000));
+            bool panelLost = false;
+            EXPECT_TRUE(waitUntil([&] {
+                if (old && !panel)
+                    panelLost = true;
+                return old.isNull();
+            }, 5000)) << "the frame before did not go";
+            EXPECT_FALSE(panelLost) << "the switcher going out lost its menu panel";
+            ASSERT_TRUE(storeFoundIn(frame));
+            EXPECT_TRUE(waitUntil([] { return visible<QWidget>("dashboardContent") != nullptr; }));
+            if (width >= 500) {
+                EXPECT_TRUE(waitUntil([&] {
+                    auto* anchor = visible<NavigationSidebarItem>("storeSwitcherAnchor");
+                    return anchor && anchor->title() == names.at(to);
+                })) << "the switcher does not show the chosen store";
+            }
+            from = to;
+        }
+    }
+    resizeTo(1280);
+}
+
+// The current store changing while the switcher's menu shows (open, or closing
+// after a choice): the switcher shows the store as it is now, keeps its menu
+// panel and opens it again.
+TEST_F(AppFixture, DashboardSwitcherFollowsItsStoreWhileItsMenuShows)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) { s["metadata"] = {{"onboardingPassed", true}}; s["name"] = "Boutique Nour"; });
+    resizeTo(1280);
+    ASSERT_TRUE(storeFoundIn(openStore("/stores/s1/orders", "s1")));
+    auto* switcher = visible<StoreSwitcher>("storeSwitcher");
+    ASSERT_NE(switcher, nullptr);
+    MenuController* controller = switcher->menuController();
+    const auto anchor = [] { return visible<NavigationSidebarItem>("storeSwitcherAnchor"); };
+    enum class Shown { open, closing };
+    for (const Shown menu : {Shown::open, Shown::closing}) {
+        SCOPED_TRACE(int(menu));
+        ASSERT_NE(anchor(), nullptr);
+        tap(anchor());
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>("switcherStore-s2") != nullptr; }));
+        QPointer<QWidget> panel(visible<QWidget>("storeSwitcherMenu"));
+        ASSERT_NE(panel, nullptr);
+        if (menu == Shown::closing)
+            controller->close();
+        Store renamed = *storesBloc().state().store;
+        renamed.name = menu == Shown::open ? "Nour Ouverte" : "Nour Fermee";
+        selvo::testing::runTask(storesBloc().run(reraviri_stores_event::Set{renamed}));
+        const QString name = QString::fromStdString(renamed.name);
+        ASSERT_TRUE(waitUntil([&] { return anchor() && anchor()->title() == name; }));
+        ASSERT_TRUE(panel) << "the menu panel went with the menu it was shown in";
+        if (menu == Shown::closing) {
+            EXPECT_FALSE(controller->isOpen());
+            ASSERT_TRUE(waitUntil([] { return visible<QWidget>("storeSwitcherMenu") == nullptr; }));
+            tap(anchor());
+        }
+        EXPECT_TRUE(controller->isOpen());
+        ASSERT_TRUE(waitUntil([&] { return panel && panel->isVisible(); }));
+        EXPECT_NE(visible<QWidget>("switcherCurrentStore"), nullptr);
+        EXPECT_NE(visible<QWidget>("switcherStore-s2"), nullptr);
+        controller->close();
+        ASSERT_TRUE(waitUntil([] { return visible<QWidget>("storeSwitcherMenu") == nullptr; }));
+    }
 }
 
 // Columns of the name's dark ink and of the badge's blue in the band of the

@@ -233,6 +233,65 @@ TEST_F(MenuTest, GoingAwayLeavesNoPanel)
     }
 }
 
+// One content handed from a menu that goes to the next one, as a view that
+// rebuilds its anchor does: whatever state the first menu's panel was in.
+TEST_F(MenuTest, ContentTakenOnOutlivesItsMenuAndShowsInTheNext)
+{
+    enum class When { closed, open, closing };
+    for (When when : {When::closed, When::open, When::closing}) {
+        SCOPED_TRACE(int(when));
+        MenuController controller;
+        Menu* first = makeMenu(&controller);
+        QPointer<QWidget> content = first->content();
+        if (when != When::closed) {
+            controller.open();
+            advance(200);
+        }
+        if (when == When::closing) {
+            controller.close();
+            advance(50);
+            ASSERT_EQ(first->state(), Menu::State::closing);
+        }
+
+        QWidget* taken = first->takeContent();
+        ASSERT_EQ(taken, content.data());
+        EXPECT_EQ(taken->parentWidget(), nullptr);
+        EXPECT_TRUE(taken->isHidden());
+        EXPECT_EQ(first->content(), nullptr);
+        EXPECT_EQ(first->state(), Menu::State::closed);
+        EXPECT_TRUE(overlay()->entries().isEmpty());
+        delete first;
+        ASSERT_TRUE(content) << "the content went with the menu that gave it up";
+
+        Menu* next = makeMenu(&controller, taken);
+        controller.close();
+        controller.open();
+        advance(200);
+        ASSERT_NE(panel(), nullptr);
+        EXPECT_TRUE(panel()->isAncestorOf(content));
+        EXPECT_TRUE(content->isVisible());
+        delete next;
+        advance(300);
+        EXPECT_FALSE(content);
+        EXPECT_EQ(panel(), nullptr);
+    }
+
+    // Moved out of a closing panel by hand: the menu going leaves it where it went.
+    MenuController controller;
+    Menu* menu = makeMenu(&controller);
+    QPointer<QWidget> content = menu->content();
+    controller.open();
+    advance(200);
+    controller.close();
+    advance(50);
+    QWidget holder;
+    content->setParent(&holder);
+    delete menu;
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->parentWidget(), &holder);
+    EXPECT_TRUE(overlay()->entries().isEmpty());
+}
+
 TEST_F(MenuTest, ReplacedControllerTakesOverAndTheOldOneNoLongerCounts)
 {
     MenuController first;
