@@ -12,6 +12,21 @@ namespace selvo::ui {
 
 Q_LOGGING_CATEGORY(lcConfigProvider, "selvo.config")
 
+QString configSummary(const AppConfig& config)
+{
+    const auto count = [](std::size_t n, const char* what) { return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(what)); };
+    QStringList parts{QStringLiteral("update min %1").arg(config.update.min)};
+    if (config.update.force)
+        parts << QStringLiteral("force %1").arg(*config.update.force);
+    parts << count(config.features.size(), "features") << count(config.popups.size(), "popups")
+          << count(config.currencies.size(), "currencies") << count(config.languages.size(), "languages");
+    if (config.payments)
+        parts << count(config.payments->automatic.size() + config.payments->manual.size(), "payment methods");
+    if (config.storePaymentMethods)
+        parts << count(config.storePaymentMethods->methods.size(), "store payment methods");
+    return parts.join(QStringLiteral(", "));
+}
+
 bool ConfigProvider::isFeatureActive(std::string_view name) const
 {
     const FeatureConfig* found = feature(name);
@@ -78,8 +93,8 @@ QCoro::Task<> ConfigProviderWidget::load()
         qCWarning(lcConfigProvider).noquote() << "ConfigProvider: Error loading config: " + failure;
         co_return;
     }
-    qCDebug(lcConfigProvider).noquote() << "ConfigProvider: Config loaded successfully: "
-                                             + QString::fromStdString(loaded->toJson().dump());
+    // Its shape only: the document holds payment accounts and credentials.
+    qCDebug(lcConfigProvider).noquote() << "ConfigProvider: Config loaded successfully:" << configSummary(*loaded);
     publish(std::move(loaded));
     qCDebug(lcConfigProvider) << "ConfigProvider: State updated with config";
 }

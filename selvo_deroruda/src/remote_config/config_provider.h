@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,11 @@ struct FeatureConfig;
 namespace selvo::ui {
 
 class RootScope;
+
+// What the log says of a loaded configuration: its update policy and how many
+// features, pop-ups, currencies, languages and payment methods it holds, never
+// their contents (accounts and credentials are among them).
+[[nodiscard]] QString configSummary(const AppConfig& config);
 
 // The remote configuration as the views see it: absent while it loads and
 // after a failed load. An app-wide holder of the root scope; views read it

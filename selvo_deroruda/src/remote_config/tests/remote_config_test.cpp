@@ -108,5 +108,19 @@ TEST(ConfigProviderTest, PublishesOnceLoadedAndStaysAbsentAfterAFailure)
     EXPECT_FALSE(failing.loading());
 }
 
+TEST(ConfigProviderTest, TheLoggedSummaryCountsAndLeavesTheAccountsOut)
+{
+    const AppConfig config = AppConfig::parse(R"({"update": {"min": 7, "force": 5, "whatsnew": "New"}, "popups": [],
+        "features": {"pos": {"active": true, "rules": ""}, "wallet": {"active": false, "rules": ""}},
+        "payments": {"automatic": {}, "manual": {"baridimob": {"name": "BaridiMob", "active": true,
+            "credentials": {"RIP": "00799999001234567890", "Name": "Selvo SARL"}}}},
+        "currencies": [], "languages": [{"code": "ar", "name": "Arabic", "nativeName": "العربية"}]})");
+    const QString summary = configSummary(config);
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("update min 7, force 5, 2 features"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("1 payment methods"))) << summary.toStdString();
+    for (const char* secret : {"00799999001234567890", "Selvo SARL", "BaridiMob"})
+        EXPECT_FALSE(summary.contains(QLatin1String(secret))) << secret;
+}
+
 }  // namespace
 }  // namespace selvo::ui
