@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -77,10 +78,8 @@ void FormDialog::build()
     body->addWidget(m_form.makeAlert(theme));
     body->addWidget(m_options.fields);
     body->addStretch(1);
-    auto* scroll = new QScrollArea;
+    auto* scroll = new VerticalScrollArea;
     scroll->setObjectName(QStringLiteral("formBody"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(bodyWidget);
 
     // Buttons.

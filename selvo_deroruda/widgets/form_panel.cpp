@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/panel.h"
+#include "selvo_deroruda/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -90,9 +91,7 @@ void FormPanel::build()
     body->addWidget(m_form.makeAlert(theme));
     body->addWidget(m_options.fields);
     body->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new VerticalScrollArea;
     scroll->setWidget(bodyWidget);
     column->addWidget(scroll, 1);
 

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/widgets/decorative.h"
+#include "selvo_deroruda/widgets/vertical_scroll_area.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -26,11 +27,8 @@ void StepTransitionCover::paintEvent(QPaintEvent*)
 
 QScrollArea* makeWizardStepScroll(QWidget* holder, QWidget* frame)
 {
-    auto* scroll = new QScrollArea(frame);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    auto* scroll = new VerticalScrollArea(frame);
     scroll->viewport()->setAutoFillBackground(false);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     holder->setAutoFillBackground(false);
     scroll->setWidget(holder);
     new ScrollGradientOverlay(scroll, 0.8);

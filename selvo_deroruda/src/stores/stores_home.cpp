@@ -34,6 +34,7 @@
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/qr_code_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -122,11 +123,8 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     m_column->setObjectName(QStringLiteral("storesColumn"));
     auto* columnBox = new QVBoxLayout(m_column);
     columnBox->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(m_column);
+    m_scroll = new VerticalScrollArea(m_column);
     m_scroll->setObjectName(QStringLiteral("storesScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->installEventFilter(this);
     columnBox->addWidget(m_scroll);
     new ScrollGradientOverlay(m_scroll, 0.8);

@@ -330,25 +330,26 @@ AiToolsGrid::AiToolsGrid(std::function<void(const QString&)> go, QWidget* parent
     headerRow->addWidget(m_title);
     headerRow->addStretch();
     column->addWidget(new NiceMask(header, this));
-    m_tiles = new QWidget(this);
-    auto* tiles = new QHBoxLayout(m_tiles);
+    // Square tiles: the row's height comes from its width (heightForWidth).
+    auto* row = new QWidget(this);
+    auto* tiles = new QHBoxLayout(row);
     tiles->setContentsMargins(0, 0, 0, 0);
     tiles->setSpacing(8);
     using Tile = stores_settings::AiTile;
     auto* images = new PictureTile(Tile::generateImages, QColor(0x9C, 0x27, 0xB0), QColor(0xE9, 0x1E, 0x63),
-                                           [go] { go(QStringLiteral("/tools/imageGen")); }, m_tiles);
+                                           [go] { go(QStringLiteral("/tools/imageGen")); }, row);
     images->setObjectName(QStringLiteral("aiToolGenerateImages"));
     auto* voice = new PictureTile(Tile::voiceOver, QColor(0xFF, 0xC1, 0x07), QColor(0xFF, 0xEB, 0x3B),
-                                          [go] { go(QStringLiteral("/tools/voiceGen")); }, m_tiles);
+                                          [go] { go(QStringLiteral("/tools/voiceGen")); }, row);
     voice->setObjectName(QStringLiteral("aiToolVoiceOver"));
     auto* landing = new PictureTile(Tile::landingPage, QColor(0x21, 0x96, 0xF3), QColor(0x00, 0xBC, 0xD4),
-                                            [go] { go(QStringLiteral("/tools/imageLandingPageGen")); }, m_tiles);
+                                            [go] { go(QStringLiteral("/tools/imageLandingPageGen")); }, row);
     landing->setObjectName(QStringLiteral("aiToolLandingPage"));
     for (auto* tile : {images, voice, landing}) {
         tiles->addWidget(tile, 1);
         m_tileList.push_back(tile);
     }
-    column->addWidget(m_tiles);
+    column->addWidget(row);
     refreshTexts();
 }
 
@@ -374,13 +375,6 @@ void AiToolsGrid::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         refreshTexts();
-}
-
-void AiToolsGrid::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int side = (width() - 16) / 3;
-    m_tiles->setFixedHeight(std::max(0, side));
 }
 
 // --- StoresEmptyState ---

@@ -82,11 +82,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* m_title;
-    QWidget* m_tiles;
     std::vector<QWidget*> m_tileList;
 };
 

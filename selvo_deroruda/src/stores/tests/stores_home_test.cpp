@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace selvo::ui::testing {
 namespace {
@@ -356,6 +357,41 @@ TEST_F(StoresHomeTest, TheColumnAsksAnUnverifiedUserToVerifyTheEmail)
         ASSERT_NE(banner, nullptr);
         EXPECT_TRUE(banner->isCardShown());
         shot(QStringLiteral("stores_home_email_banner_") + StoresFixture::codeOf(language));
+    }
+}
+
+// A new user (no store, e-mail not verified) gets the home in every language
+// and at the usual window sizes: the column settles at the viewport's width
+// with the banner, the AI tools and the empty state (in Arabic at 1280 x 720
+// the column once resized itself for ever, each resize inside the last).
+TEST_F(StoresHomeTest, ANewUserGetsTheHomeInEveryLanguageAndWindowSize)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        for (const QSize size : {QSize(1280, 720), QSize(1400, 900)}) {
+            SCOPED_TRACE((codeOf(language) + QStringLiteral(" %1x%2").arg(size.width()).arg(size.height())).toStdString());
+            StoresTestEnv::signOut();
+            runTask(sv.users->signin(QStringLiteral("new@selvo.dz"), QStringLiteral("demo1234")));  // u20: not verified
+            emptyAccount();
+            openScreen(size.width(), size.height(), language);
+            auto* home = openHome();
+            waitLoaded();
+            advance(400);
+            ASSERT_NE(topRoute(), nullptr) << "no stores: the create dialog opens by itself";
+            topRoute()->dismiss();
+            advance(400);
+            auto* banner = home->findChild<EmailVerificationGlobalBanner*>(QStringLiteral("emailVerificationBanner"));
+            ASSERT_NE(banner, nullptr);
+            EXPECT_TRUE(banner->isCardShown());
+            EXPECT_TRUE(find<QWidget>(QStringLiteral("storesEmptyState"))->isVisible());
+            EXPECT_TRUE(find<QWidget>(QStringLiteral("aiToolsGrid"))->isVisible());
+            auto* scroll = home->findChild<QScrollArea*>(QStringLiteral("storesScroll"));
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_EQ(scroll->widget()->width(), scroll->viewport()->width());
+            EXPECT_EQ(scroll->viewport()->width(), scroll->width());
+            // Square tools, from the column's width.
+            auto* tile = find<QWidget>(QStringLiteral("aiToolGenerateImages"));
+            EXPECT_EQ(tile->height(), tile->width());
+        }
     }
 }
 
