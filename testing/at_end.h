@@ -54,4 +54,43 @@ inline void runAtEnd()
         run();
 }
 
+// Work done before each test of the program (the test mains run it as each
+// test starts, before its fixture is set up): the stand-in servers drop the
+// scripted answers an earlier test left, whichever fixture it used.
+namespace at_end_detail {
+inline Registry& beforeEachRegistry()
+{
+    static auto* registry = new Registry;
+    return *registry;
+}
+}  // namespace at_end_detail
+
+// Registers `work`; the id takes it back with cancelBeforeEachTest.
+inline int beforeEachTest(std::function<void()> work)
+{
+    auto& r = at_end_detail::beforeEachRegistry();
+    std::lock_guard lock(r.mutex);
+    r.work.emplace(++r.next, std::move(work));
+    return r.next;
+}
+
+inline void cancelBeforeEachTest(int id)
+{
+    auto& r = at_end_detail::beforeEachRegistry();
+    std::lock_guard lock(r.mutex);
+    r.work.erase(id);
+}
+
+inline void runBeforeEachTest()
+{
+    auto& r = at_end_detail::beforeEachRegistry();
+    std::map<int, std::function<void()>> work;
+    {
+        std::lock_guard lock(r.mutex);
+        work = r.work;
+    }
+    for (auto& [id, run] : work)
+        run();
+}
+
 }  // namespace selvo::testing

@@ -5,6 +5,15 @@
 
 #include <QApplication>
 
+namespace {
+
+// Runs what the program registered to run before each test.
+class BeforeEachTest final : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { selvo::testing::runBeforeEachTest(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -13,6 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new BeforeEachTest);
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();
     return failed;

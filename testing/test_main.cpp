@@ -5,12 +5,22 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+// Runs what the program registered to run before each test.
+class BeforeEachTest final : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { selvo::testing::runBeforeEachTest(); }
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     const auto places = selvo::testing::ownPlaces();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new BeforeEachTest);
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();
     return failed;

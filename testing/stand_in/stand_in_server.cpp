@@ -213,6 +213,7 @@ struct StandInServer::Impl {
     httplib::Server server;
     std::thread thread;
     int atEnd = 0;  // the program's stop of this server at its end
+    int beforeEach = 0;  // the scripts dropped as each test starts
     int port = 0;
     std::string host = "127.0.0.1";
 
@@ -683,6 +684,7 @@ void StandInServer::start(int port, const std::string& host)
     while (!m_impl->server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_impl->atEnd = atEnd([this] { stop(); });
+    m_impl->beforeEach = beforeEachTest([this] { clearScripts(); });
 }
 
 void StandInServer::stop()
@@ -690,6 +692,7 @@ void StandInServer::stop()
     if (!m_impl->thread.joinable())
         return;
     cancelAtEnd(m_impl->atEnd);
+    cancelBeforeEachTest(m_impl->beforeEach);
     {
         std::lock_guard lock(m_impl->mutex);
         m_impl->stopping = true;
