@@ -84,6 +84,27 @@ TEST_F(RouteFocusTest, AnEscapeHandlerRunsInPlaceOfTheDismiss)
     EXPECT_TRUE(opener->hasFocus());
 }
 
+// A panel opened before anything had the focus (at start, over a page still
+// being built): the field the page focuses meanwhile has the focus once it closes.
+TEST_F(RouteFocusTest, AFieldFocusedBelowWhileNothingCameBeforeHasTheFocusOnClose)
+{
+    header->clearFocus();
+    settle();
+    ASSERT_EQ(window->focusWidget(), nullptr);
+    QPointer<Route> panel = new DrawerRoute({}, new QLabel(QStringLiteral("Get started")));
+    panel->open(overlay());
+    advance(200);
+    auto* entry = new QLineEdit(window.get());
+    entry->show();
+    entry->setFocus();
+    settle();
+    EXPECT_FALSE(entry->hasFocus());  // kept inside the panel while it is up
+    panel->dismiss();
+    advance(400);
+    EXPECT_FALSE(panel);
+    EXPECT_TRUE(entry->hasFocus());
+}
+
 // Enter answers a dialog from wherever the focus is, and every dialog opens
 // with the cursor in its first field.
 TEST_F(RouteFocusTest, EnterRunsTheMainActionAndTheFirstFieldHasTheCursor)

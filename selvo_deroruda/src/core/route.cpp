@@ -290,7 +290,8 @@ void Route::open(OverlayHost* host)
     if (pressed && !pressed->isWindow() && pressed->window() == host->window() &&
         !(pressedIn && pressedIn->isCompleted()))
         m_opener = focusHolderOf(pressed);
-    m_focusBefore = QApplication::focusWidget();
+    // The window's own focus when the application's is none (an inactive window keeps it).
+    m_focusBefore = QApplication::focusWidget() ? QApplication::focusWidget() : host->window()->focusWidget();
     host->insert(this);
     m_content->show();
     setFocus(Qt::OtherFocusReason);
@@ -410,6 +411,11 @@ void Route::keepFocusInside(QWidget* now)
     OverlayHost* h = host();
     if (!h || h->topRoute() != this)
         return;
+    // A control below that takes the focus meanwhile (a page opened under the
+    // route focusing its field) has it on close: the focus from before may be
+    // on a page that has gone since.
+    if (takesFocusBack(now))
+        m_focusBefore = now;
     // Tab walked out, or the focused control went away: back to the first control inside.
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
         if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
