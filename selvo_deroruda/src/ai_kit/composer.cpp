@@ -163,7 +163,9 @@ ComposerField::ComposerField(Options options, QWidget* parent) : QWidget(parent)
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setCursorWidth(2);
     m_editor->setTabChangesFocus(false);
-    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; }"));
+    // The room around the text is the viewport margins alone: the theme's field padding
+    // would take two lines' worth of the box that the height below leaves the text.
+    m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0px; }"));
     m_editor->viewport()->setAutoFillBackground(false);
     m_editor->setFont(RootScope::themeOf(parent ? static_cast<QObject*>(parent) : this).text.bodyLarge.font());
     m_editor->installEventFilter(this);
@@ -176,7 +178,7 @@ ComposerField::ComposerField(Options options, QWidget* parent) : QWidget(parent)
         updateHintAnimation();
         if (m_options.maxHeight) {
             // The bar only once the text is taller than the field may grow.
-            m_editor->setVerticalScrollBarPolicy(contentHeight() > *m_options.maxHeight ? Qt::ScrollBarAsNeeded
+            m_editor->setVerticalScrollBarPolicy(textBoxHeight() > *m_options.maxHeight ? Qt::ScrollBarAsNeeded
                                                                                          : Qt::ScrollBarAlwaysOff);
             updateGeometry();
         }
@@ -246,26 +248,34 @@ void ComposerField::resizeEvent(QResizeEvent* event)
     placeHint();
 }
 
-int ComposerField::contentHeight() const
+int ComposerField::textBoxHeight() const
 {
     const int oneLine = int(std::ceil(QFontMetricsF(m_editor->font()).lineSpacing() + 2 * m_editor->document()->documentMargin()));
     const int text = std::max(oneLine, static_cast<const PromptEditor*>(m_editor)->textHeight());
-    return text + m_options.contentPadding.top() + m_options.contentPadding.bottom() + m_options.padding.top()
-           + m_options.padding.bottom();
+    return text + m_options.contentPadding.top() + m_options.contentPadding.bottom();
+}
+
+// The text box grows up to the largest height, then scrolls; the field's own
+// padding (the band the action bar is drawn over) comes on top of it, so the
+// bar never leaves the text a single line that scrolls its first one away.
+int ComposerField::fieldHeight() const
+{
+    const int box = m_options.maxHeight ? std::min(textBoxHeight(), *m_options.maxHeight) : textBoxHeight();
+    return box + m_options.padding.top() + m_options.padding.bottom();
 }
 
 QSize ComposerField::sizeHint() const
 {
     if (!m_options.maxHeight)
         return QWidget::sizeHint();
-    return {QWidget::sizeHint().width(), std::min(contentHeight(), *m_options.maxHeight)};
+    return {QWidget::sizeHint().width(), fieldHeight()};
 }
 
 QSize ComposerField::minimumSizeHint() const
 {
     if (!m_options.maxHeight)
         return QWidget::minimumSizeHint();
-    return {0, std::min(contentHeight(), *m_options.maxHeight)};
+    return {0, fieldHeight()};
 }
 
 bool ComposerField::eventFilter(QObject* watched, QEvent* event)

@@ -147,7 +147,7 @@ public:
         std::function<void()> onTapOutside;
         bool pasteShortcuts = false;
         std::function<void()> onPaste;
-        std::optional<int> maxHeight;
+        std::optional<int> maxHeight;  // of the text box, the padding coming on top
     };
     explicit ComposerField(Options options, QWidget* parent = nullptr);
     ~ComposerField() override;
@@ -171,7 +171,10 @@ private:
     class Hint;
     void updateHintAnimation();
     void placeHint();
-    [[nodiscard]] int contentHeight() const;
+    // The text with its content padding, unbounded.
+    [[nodiscard]] int textBoxHeight() const;
+    // The text box up to the largest height, with the field's padding.
+    [[nodiscard]] int fieldHeight() const;
 
     Options m_options;
     QPlainTextEdit* m_editor = nullptr;
@@ -199,7 +202,7 @@ public:
         QString hintText;
         QWidget* attachmentStrip = nullptr;  // taken over
         std::optional<int> minHeight;
-        std::optional<int> maxHeight;
+        std::optional<int> maxHeight;  // of the text box, above the action bar's band
         int borderRadius = 16;
         std::function<void()> onTapOutside;
         bool pasteShortcuts = false;

@@ -104,6 +104,16 @@ QWidget* valueCard(AttributePanel* panel, int index, const VariantValue& value, 
     text->setFrame(false);
     text->setPlaceholderText(valueHint(t, type));
     QObject::connect(text, &QLineEdit::textEdited, card, std::move(onText));
+    // Enter adds the next value; on a later turn, since adding builds the cards again.
+    QObject::connect(text, &QLineEdit::returnPressed, panel, [panel = QPointer<AttributePanel>(panel)] {
+        QMetaObject::invokeMethod(
+            panel,
+            [panel] {
+                if (panel)
+                    panel->addValue();
+            },
+            Qt::QueuedConnection);
+    });
     row->addWidget(text, 1);
     if (removable) {
         auto* remove = new QToolButton(card);
@@ -288,6 +298,12 @@ void AttributePanel::addValue()
 {
     m_values.push_back(VariantValue{wizardTexts(this).item(static_cast<qint64>(m_values.size()) + 1)});
     rebuildCards();
+    // The cursor in the new value, its default text selected to type over.
+    const QList<QLineEdit*> texts = m_cards->findChildren<QLineEdit*>(QStringLiteral("valueText"));
+    if (!texts.isEmpty()) {
+        texts.last()->setFocus(Qt::OtherFocusReason);
+        texts.last()->selectAll();
+    }
 }
 
 void AttributePanel::removeValue(int index)

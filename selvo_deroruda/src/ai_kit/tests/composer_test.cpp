@@ -186,13 +186,21 @@ TEST_F(ComposerTest, CardPlacesTheActionBarAndKeepsTheFieldWithinItsHeight)
     EXPECT_EQ(card.actionBar()->geometry(), QRect(8, 260 - 8 - 40, 384, 40));
     EXPECT_TRUE(card.actionBar()->isAncestorOf(leading));
     EXPECT_TRUE(card.actionBar()->isAncestorOf(trailing));
-    // The field grows with its text up to its largest height, then scrolls.
+    // The text box grows with its text up to its largest height, then scrolls;
+    // the action bar's band comes below it. Two lines show whole: none scrolled away.
     const int empty = card.field()->height();
+    card.editor()->setPlainText(QStringLiteral("a red leather bag"));
+    QTest::keyClick(card.editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(card.editor(), Qt::Key_Return);
+    QTest::keyClicks(card.editor(), QStringLiteral("on sand"));
+    settle();
+    EXPECT_GT(card.field()->height(), empty);
+    EXPECT_EQ(card.editor()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(card.editor()->verticalScrollBar()->maximum(), 0);
     for (int i = 0; i < 30; ++i)
         card.editor()->appendPlainText(QStringLiteral("line"));
     settle();
-    EXPECT_GT(card.field()->height(), empty);
-    EXPECT_LE(card.field()->height(), 140);
+    EXPECT_LE(card.field()->height(), 140 + 40 + 8);
     EXPECT_GT(card.editor()->verticalScrollBar()->maximum(), 0);
 
     // Pressing outside the field tells the tool; pressing inside does not.

@@ -142,6 +142,30 @@ TEST_F(VariantsWizardTest, PanelValuesNumberOnAndBlankNameSavesNothing)
     EXPECT_NE(panel(), nullptr) << "stays open";
 }
 
+// Typing values from the keyboard: Enter in a value adds the next one and puts
+// the cursor in it, its default text selected; the panel stays open.
+TEST_F(VariantsWizardTest, EnterInAValueAddsTheNext)
+{
+    openWizard(std::nullopt);
+    wizard->showAttributeDialog();
+    advance(400);
+    auto* first = valueCard(0)->findChild<QLineEdit*>(QStringLiteral("valueText"));
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    first->selectAll();
+    QTest::keyClicks(first, QStringLiteral("Red"));
+    QTest::keyClick(first, Qt::Key_Return);
+    advance(100);
+    ASSERT_EQ(panel()->values().size(), 2u);
+    auto* second = valueCard(1)->findChild<QLineEdit*>(QStringLiteral("valueText"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->hasFocus());
+    QTest::keyClicks(second, QStringLiteral("Blue"));  // types over the selected default
+    EXPECT_EQ(valueTexts(), (QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}));
+    EXPECT_NE(panel(), nullptr);
+    EXPECT_TRUE(host.reports.empty());
+}
+
 TEST_F(VariantsWizardTest, ColourPickerClosedWithoutConfirmingStoresTheStandardBlue)
 {
     openWizard(std::nullopt);
