@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -342,6 +343,19 @@ TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
     }
 }
 
+// A round icon button that paints itself (a sign-in provider's).
+class RoundButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawEllipse(rect());
+    }
+};
+
 // The focus mark stands around what the keyboard focused, in its shape, and
 // goes with a click; fields mark themselves; a scroll area is no Tab stop.
 TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
@@ -357,8 +371,11 @@ TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
     save->setFixedHeight(40);
     auto* close = new QToolButton(body);
     close->setFixedSize(38, 38);
+    auto* round = new RoundButton(body);
+    round->setFixedSize(50, 50);
+    round->setFocusPolicy(Qt::StrongFocus);
     for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(country), static_cast<QWidget*>(save),
-                       static_cast<QWidget*>(close)})
+                       static_cast<QWidget*>(close), static_cast<QWidget*>(round)})
         fields->addWidget(w);
     scroll->setWidget(body);
     scroll->setWidgetResizable(true);
@@ -383,6 +400,7 @@ TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
     settle();
     EXPECT_EQ(focusRingTarget(), close);
     EXPECT_DOUBLE_EQ(focusRingRadius(close), 19);  // a circle
+    EXPECT_DOUBLE_EQ(focusRingRadius(round), 25);
     QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisible());

@@ -246,7 +246,9 @@ double focusRingRadius(const QWidget* widget)
     const double half = std::min(widget->width(), widget->height()) / 2.0;
     if (qobject_cast<const QPushButton*>(widget))
         return std::min(half, 20.0);
-    if (qobject_cast<const QToolButton*>(widget))
+    // An icon button (a tool button, a square one painted by hand) is round.
+    if (qobject_cast<const QToolButton*>(widget) ||
+        (qobject_cast<const QAbstractButton*>(widget) && widget->width() == widget->height()))
         return half;
     if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
         qobject_cast<const QLineEdit*>(widget))
