@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/router/guards.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
@@ -241,6 +242,7 @@ private:
         confirmButton->setObjectName(QStringLiteral("authCodeConfirm"));
         confirmButton->setProperty("variant", QStringLiteral("filled"));
         confirmButton->setEnabled(!m_submitting);
+        markMainAction(confirmButton);  // Enter on the screen confirms
         m_confirm = confirmButton;
         connect(cancel, &QPushButton::clicked, this, [this] { navigate(signInLocation(m_redirectTarget)); });
         connect(confirmButton, &QPushButton::clicked, this, [this] { confirm(); });

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_form/order_form_dates.h"
 #include "selvo_deroruda/src/order_form/order_form_parts.h"
@@ -407,6 +408,7 @@ void CreateOrUpdateOrderForm::build()
     save->setMinimumHeight(44);
     save->setIcon(glyphIcon(icons::save(), RootScope::themeOf(this).colors.onPrimary, 20));
     connect(save, &QPushButton::clicked, this, &CreateOrUpdateOrderForm::saveAction);
+    markMainAction(save);  // Enter in the form's fields saves
     m_saveButton = save;
     column->addWidget(save);
     column->addStretch(1);

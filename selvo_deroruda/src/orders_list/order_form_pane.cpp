@@ -5,11 +5,11 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
@@ -23,6 +23,8 @@ OrderFormPane::OrderFormPane(Hooks hooks, QWidget* parent) : QWidget(parent), m_
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // Escape closes the pane wherever the focus is on the page (its icon buttons take none when clicked).
+    closeOnEscape(this, [this] { escape(); });
 }
 
 void OrderFormPane::present(const std::optional<Order>& order, bool wide)
@@ -93,19 +95,12 @@ void OrderFormPane::setSheetSize(double size)
                                     RootScope::themeOf(this).colors.onSurface, 22));
 }
 
-void OrderFormPane::keyPressEvent(QKeyEvent* event)
+void OrderFormPane::escape()
 {
-    if (event->key() != Qt::Key_Escape) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
     if (!m_wide && m_hooks.onClose)
         m_hooks.onClose();
     else if (m_wide && m_order && m_hooks.onCancel)
         m_hooks.onCancel();
-    else
-        return QWidget::keyPressEvent(event);
-    event->accept();
 }
 
 void OrderFormPane::paintEvent(QPaintEvent*)

@@ -40,11 +40,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Escape closes as the pane's close or Cancel button does.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void rebuild(const std::optional<Order>& order);
+    // Escape closes as the pane's close or Cancel button does.
+    void escape();
 
     Hooks m_hooks;
     CreateOrUpdateOrderForm* m_form = nullptr;

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/app/application.h"
 #include "selvo_deroruda/src/app/main_log.h"
+#include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "testing/run_task.h"
 #include "testing/stand_in/stand_in_server.h"
@@ -72,6 +74,15 @@ public:
     {
         static int count = 0;
         return count;
+    }
+    // Signs the demo merchant in, unless signed in already.
+    static void signInAsDemo()
+    {
+        auto& auth = *application->scope()->holder<AuthBloc>();
+        if (auth.state()->signedIn())
+            return;
+        auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return auth.state()->signedIn(); }));
     }
     static bool landsOn(const QString& location, int timeoutMs = 5000)
     {

@@ -33,11 +33,7 @@ class WheelAppTest : public AppFixture {
 protected:
     void SetUp() override
     {
-        auto& auth = *application->scope()->holder<AuthBloc>();
-        if (!auth.state()->signedIn()) {
-            auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
-            ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
-        }
+        signInAsDemo();
     }
     void TearDown() override
     {
