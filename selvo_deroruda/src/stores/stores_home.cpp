@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
@@ -105,7 +106,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
     page->addWidget(m_appBar);
 
     m_errorState = new StoresErrorState([this] { if (m_stores) m_stores->add(ev::Reload{}); },
-                                        [this] { UrlLauncher::of(this)->launch(QUrl(stores_settings::supportChatUrl())); },
+                                        [this] { openLinkOrTell(this, QUrl(stores_settings::supportChatUrl())); },
                                         this);
     page->addWidget(m_errorState, 1);
 
@@ -183,7 +184,7 @@ ReraviriStores::ReraviriStores(bool showCreateStore, QWidget* parent)
                                m_columnContent);
     column->addWidget(m_list);
     m_empty = new StoresEmptyState([this] { showCreateStoreDialog(this); },
-                                   [this] { UrlLauncher::of(this)->launch(QUrl(stores_settings::tutorialVideoUrl())); },
+                                   [this] { openLinkOrTell(this, QUrl(stores_settings::tutorialVideoUrl())); },
                                    m_columnContent);
     column->addWidget(m_empty);
     column->addStretch(1);
