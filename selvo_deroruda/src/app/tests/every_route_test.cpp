@@ -2,8 +2,9 @@
 // after sign-in, in English and in Arabic, with the demo data's ids. Each
 // opening runs in a child process of this program (a crash fails only its own
 // case), a few at a time; the child checks that the route asked is the route
-// shown (or the guard's redirect), that no placeholder or error shows and
-// that no error line is logged.
+// shown (or the guard's redirect), that no placeholder or error shows, that no
+// error line is logged and that every log line has a category, none of ours a
+// warning.
 
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/app/root_view.h"
@@ -224,17 +225,48 @@ INSTANTIATE_TEST_SUITE_P(Routes, EveryRoute, ::testing::ValuesIn(routeCases()), 
 
 // --- child: the application, signed in, on one route.
 
+// The log lines that have no place in the application's log: those without a
+// category (a stray qDebug, or Qt's own warning about a call of ours) and
+// warnings of our own categories. The offscreen platform's own notes aside.
+QStringList& strayLogLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+QtMessageHandler& previousLogHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void recordStrayLogLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    static const QStringList offscreenOnly = {QStringLiteral("This plugin does not support propagateSizeHints()")};
+    const QLatin1String category(context.category ? context.category : "default");
+    const bool uncategorised = category == QLatin1String("default") && !offscreenOnly.contains(message);
+    const bool ourWarning = category.startsWith(QLatin1String("selvo")) && type != QtDebugMsg && type != QtInfoMsg;
+    if (uncategorised || ourWarning)
+        strayLogLines() << category + QStringLiteral(": ") + message;
+    if (previousLogHandler())
+        previousLogHandler()(type, context, message);
+}
+
 class RouteChild : public AppFixture {
 public:
     static void SetUpTestSuite()
     {
-        if (qEnvironmentVariableIsSet(kChildLocation))
-            AppFixture::SetUpTestSuite();
+        if (!qEnvironmentVariableIsSet(kChildLocation))
+            return;
+        previousLogHandler() = qInstallMessageHandler(&recordStrayLogLine);
+        AppFixture::SetUpTestSuite();
     }
     static void TearDownTestSuite()
     {
-        if (qEnvironmentVariableIsSet(kChildLocation))
-            AppFixture::TearDownTestSuite();
+        if (!qEnvironmentVariableIsSet(kChildLocation))
+            return;
+        AppFixture::TearDownTestSuite();
+        qInstallMessageHandler(previousLogHandler());
     }
 
     // The visible widgets of the page shown (and of the dialogs over it) whose
@@ -311,6 +343,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         if (line.startsWith(QLatin1String("[ERROR]")))
             errors << line;
     EXPECT_EQ(errors.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_EQ(strayLogLines().join(QLatin1Char('\n')).toStdString(), "") << "lines without a category or warnings of ours";
 }
 
 }  // namespace

@@ -240,29 +240,32 @@ bool prepareWebEngineSandbox()
     if (::geteuid() != 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         return false;
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qCWarning(lcWebPage) << "running as root: web views run without the web engine's sandbox";
+    qCInfo(lcWebPage) << "running as root: web views run without the web engine's sandbox";
     return true;
 #else
     return false;
 #endif
 }
 
+std::unique_ptr<MonacoPage> makeWebMonacoPage()
+{
+    std::unique_ptr<MonacoPage> page = takeWarmPage();
+    warmAgainLater();
+    if (page)
+        return page;
+    // The bridge shows a failure as the editor's error line; nothing here may end the program.
+    try {
+        return std::make_unique<WebMonacoPage>();
+    } catch (const std::exception& e) {
+        qCWarning(lcWebPage).noquote() << "web view not made:" << e.what();
+        return nullptr;
+    }
+}
+
 void installWebMonacoPages()
 {
     prepareWebEngineSandbox();
-    NativeMonacoBridge::setPageFactory([]() -> std::unique_ptr<MonacoPage> {
-        std::unique_ptr<MonacoPage> page = takeWarmPage();
-        warmAgainLater();
-        if (page)
-            return page;
-        // The bridge shows a failure as the editor's error line; nothing here may end the program.
-        try {
-            return std::make_unique<WebMonacoPage>();
-        } catch (const std::exception& e) {
-            qCWarning(lcWebPage).noquote() << "web view not made:" << e.what();
-            return nullptr;
-        }
-    });
+    NativeMonacoBridge::setPageFactory(&makeWebMonacoPage);
 }
 
 WebMonacoPage::WebMonacoPage() : m_parts(std::make_unique<Parts>())
