@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFontMetricsF;
+
 namespace selvo::ui {
 
 // `text` in quotes inside a right-to-left sentence: a right-to-left mark on
@@ -13,5 +15,25 @@ namespace selvo::ui {
     const QChar mark(0x200F);
     return mark + QLatin1Char('"') + text + QLatin1Char('"') + mark;
 }
+
+// `text` for a right-to-left paragraph with each left-to-right run (Latin
+// words, numbers, phones, e-mails, references, amounts) embedded left to
+// right, so it keeps its own order: "0550 12 34 54" is not drawn
+// "54 34 12 0550", nor "1 200 DA" "DA 200 1". A run spans the words that hold
+// a Latin letter or a digit and no right-to-left letter, with the spaces
+// between them; punctuation that closes a run (a sentence's full stop) stays
+// outside it, a sign that opens one ("+213", "#A12") inside. Runs without a
+// digit are left as they are (letters keep their order by themselves). A text that
+// already holds embeddings, overrides or isolates is returned as it is.
+// (Embeddings, not isolates: Qt lays out an isolate split over two lines out
+// of order.)
+[[nodiscard]] QString leftToRightRunsKept(const QString& text);
+
+// `text` cut at its own end to fit `width`, with the ellipsis at that end
+// whatever the paragraph's direction: a Latin name in an Arabic row reads
+// "Boutique N…", not "…Boutique N"; an Arabic name in a French row keeps its
+// ellipsis on its left. The result is embedded in the text's own direction
+// when cut, and has its left-to-right runs kept when it reads right to left.
+[[nodiscard]] QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, double width);
 
 }  // namespace selvo::ui

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/painting.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/theme.h"
 
 #include <QGlyphRun>
@@ -103,8 +104,9 @@ bool drawMixedRightToLeftWrapped(QPainter& painter, const QRectF& rect, int flag
 
 void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
-    if (!drawMixedRightToLeftWrapped(painter, rect, flags, text))
-        painter.drawText(rect, flags, text);
+    const QString shown = painter.layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
+    if (!drawMixedRightToLeftWrapped(painter, rect, flags, shown))
+        painter.drawText(rect, flags, shown);
 }
 
 QRectF mirrored(const QRectF& rect, const QRectF& outer, Qt::LayoutDirection direction)

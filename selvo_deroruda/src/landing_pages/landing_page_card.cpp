@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/landing_pages/landing_page_card.h"
+#include "selvo_deroruda/src/core/bidi.h"
 
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -110,18 +111,18 @@ void paintLandingPageCard(QPainter& p, const QRectF& card, const LandingPageCard
     p.setFont(theme.text.titleSmall.font());
     p.setPen(c.onSurface);
     p.drawText(QRectF(textBox.left(), textBox.top(), textBox.width(), 22), align,
-               p.fontMetrics().elidedText(data.name, Qt::ElideRight, int(textBox.width())));
+               elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), data.name, textBox.width()));
     p.setFont(theme.text.bodySmall.font());
     p.setPen(c.onSurfaceVariant);
     double y = textBox.top() + 24;
     if (data.description && !data.description->isEmpty()) {
         p.drawText(QRectF(textBox.left(), y, textBox.width(), 18), align,
-                   p.fontMetrics().elidedText(*data.description, Qt::ElideRight, int(textBox.width())));
+                   elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), *data.description, textBox.width()));
         y += 20;
     }
     p.setPen(withOpacity(c.onSurfaceVariant, 0.8));
     p.drawText(QRectF(textBox.left(), std::max(y, textBox.bottom() - 18), textBox.width(), 18), align,
-               p.fontMetrics().elidedText(data.updated, Qt::ElideRight, int(textBox.width())));
+               elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), data.updated, textBox.width()));
 
     // The open button is drawn disabled without a store to open.
     if (data.hasPublicUrl && hovered == LandingPageCardPart::open) {

@@ -1,4 +1,5 @@
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_card/order_standard_card.h"
@@ -30,10 +31,10 @@ void paintTwoLines(QPainter& p, const QRectF& r, const QString& first, const QSt
     const QRectF bottom(r.left(), r.center().y() + 1, r.width(), r.height() / 2 - 3);
     p.setFont(strong);
     p.setPen(cs.onSurface);
-    p.drawText(top, int(along | Qt::AlignVCenter), QFontMetricsF(strong).elidedText(first, Qt::ElideRight, r.width()));
+    p.drawText(top, int(along | Qt::AlignVCenter), elidedInOwnDirection(QFontMetricsF(strong), first, r.width()));
     p.setFont(muted);
     p.setPen(cs.onSurfaceVariant);
-    p.drawText(bottom, int(along | Qt::AlignVCenter), QFontMetricsF(muted).elidedText(second, Qt::ElideRight, r.width()));
+    p.drawText(bottom, int(along | Qt::AlignVCenter), elidedInOwnDirection(QFontMetricsF(muted), second, r.width()));
 }
 
 QString placeOf(const Order& o, const OrderCardContext& c)

@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/order_card/order_standard_card.h"
+#include "selvo_deroruda/src/core/bidi.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -118,7 +119,7 @@ void drawCardLabel(QPainter& p, const QRectF& r, const QString& text, const QCol
 {
     p.setFont(font);
     p.setPen(color);
-    p.drawText(r, int(align) | Qt::TextSingleLine, QFontMetricsF(font).elidedText(text, Qt::ElideRight, r.width()));
+    p.drawText(r, int(align) | Qt::TextSingleLine, elidedInOwnDirection(QFontMetricsF(font), text, r.width()));
 }
 
 void paintCardContent(QPainter& p, const QRectF& local, const Order& order, const OrderCardState& state,
