@@ -1,4 +1,5 @@
 #include "selvo_deroruda/src/dashboard/store_switcher.h"
+#include "selvo_deroruda/src/core/bidi.h"
 
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
@@ -40,7 +41,7 @@ double paintNameFromStart(QPainter& p, const QRectF& box, const QRectF& outer, Q
                           const QString& name, Qt::Alignment vertical)
 {
     const QFontMetricsF metrics(p.font(), p.device());
-    const QString shown = metrics.elidedText(name, Qt::ElideRight, box.width());
+    const QString shown = elidedInOwnDirection(metrics, name, box.width());
     const QRectF drawn(box.x(), box.y(), std::min(box.width(), std::ceil(metrics.horizontalAdvance(shown))), box.height());
     p.drawText(mirrored(drawn, outer, direction), int(Qt::AlignHCenter | vertical), shown);
     return drawn.right();
@@ -110,11 +111,11 @@ protected:
         p.setPen(theme.colors.onSurface);
         p.setFont(theme.text.bodyMedium.font());
         p.drawText(text.adjusted(0, 0, 0, -text.height() / 2), align | Qt::AlignBottom,
-                   p.fontMetrics().elidedText(QString::fromStdString(m_store.name), Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), QString::fromStdString(m_store.name), text.width()));
         p.setPen(theme.colors.onSurfaceVariant);
         p.setFont(theme.text.bodySmall.font());
         p.drawText(text.adjusted(0, text.height() / 2, 0, 0), align | Qt::AlignTop,
-                   p.fontMetrics().elidedText(storeLinkText(m_store), Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), storeLinkText(m_store), text.width()));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -160,7 +161,7 @@ protected:
         p.setPen(theme.colors.onSurfaceVariant);
         p.setFont(theme.text.bodySmall.font());
         p.drawText(text.adjusted(0, 20, 0, 0), align | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(storeLinkText(m_store), Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), storeLinkText(m_store), text.width()));
     }
 
 private:
@@ -319,7 +320,7 @@ void StoreSwitcher::render()
                 p.setPen(theme.colors.onSurfaceVariant);
                 p.setFont(theme.text.bodySmall.font());
                 p.drawText(QRectF(box.x(), box.y() + box.height() / 2 + 2, box.width(), box.height() / 2 - 8),
-                           align | Qt::AlignTop, p.fontMetrics().elidedText(link, Qt::ElideRight, int(box.width())));
+                           align | Qt::AlignTop, elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), link, box.width()));
             };
             auto* chevron = new QLabel;
             chevron->setPixmap(glyphIcon(icons::rounded("unfold_more"), RootScope::themeOf(this).colors.onSurfaceVariant, 16)
