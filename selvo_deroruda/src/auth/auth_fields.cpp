@@ -33,8 +33,9 @@ AuthTextField::AuthTextField(Options options, QWidget* parent)
     m_edit->setMinimumHeight(44);
     if (m_options.masked)
         m_edit->setEchoMode(QLineEdit::Password);
+    // The whole field, not only its input: its icon then stays on the left.
     if (m_options.leftToRight)
-        m_edit->setLayoutDirection(Qt::LeftToRight);
+        setLayoutDirection(Qt::LeftToRight);
     if (!m_options.icon.isNull())
         addLeadingIcon(m_edit, glyphIcon(m_options.icon, theme.colors.onSurfaceVariant, 18));
     row->addWidget(m_edit, 1);

@@ -23,7 +23,7 @@ public:
         QString name;        // object name of the input
         Glyph icon;
         bool masked = false;
-        bool leftToRight = false;  // the input reads left to right in every language
+        bool leftToRight = false;  // the field (label, icon, input) reads left to right in every language
         Validator validate;
         QWidget* trailing = nullptr;  // beside the input (a paste button)
     };

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 
 namespace selvo::ui::testing {
 namespace {
@@ -53,6 +54,13 @@ TEST_P(AuthGallery, SigninFormAndItsDialogs)
     EXPECT_EQ(view->isRightToLeft(), rtl);
     // The address and the password read left to right in every language.
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("signinEmail"))->layoutDirection(), Qt::LeftToRight);
+    // Their icons stand on the left too, as in a left-to-right form.
+    for (const QString& field : {QStringLiteral("signinEmail"), QStringLiteral("signinPassword")}) {
+        auto* edit = find<QLineEdit>(field);
+        const QList<QToolButton*> icons = edit->findChildren<QToolButton*>();
+        ASSERT_FALSE(icons.isEmpty()) << field.toStdString();
+        EXPECT_LT(icons.front()->geometry().center().x(), edit->width() / 2) << field.toStdString();
+    }
     expectNothingClipped(view);
     shot(name("signin"));
 
