@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/app/build_config.h"
 #include "selvo_deroruda/src/app/main_log.h"
+#include "selvo_deroruda/src/app/web_views.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/screens.h"
 #include "selvo_deroruda/src/app/zoom_canvas.h"
@@ -35,10 +36,8 @@
 #include "selvo_deroruda/src/product_body/body_page.h"
 #include "selvo_deroruda/src/product_body/landing_page_tabs.h"
 #include "selvo_deroruda/src/product_body/template_actions.h"
-#include "selvo_deroruda/src/code_editor/web/web_monaco_page.h"
 #include "selvo_deroruda/src/push/push_routing.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
-#include "selvo_deroruda/src/web_auth/web_view_auth_session.h"
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/src/partner/wallet_actions.h"
@@ -284,8 +283,8 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
-    code_editor::installWebMonacoPages();  // the code editors' pages run in web views
-    m_scope->addHolder<WebAuthSession>(new WebViewAuthSession);
+    installLazyWebMonacoPages();  // the code editors' pages run in web views
+    m_scope->addHolder<WebAuthSession>(new LazyWebAuthSession);
     // The product editor's later parts, with the per-product tools they open.
     auto* productEditor = m_scope->addHolder(new ProductEditorExtensions);
     installProductModifiers(*productEditor, productToolsSeams());
@@ -346,7 +345,7 @@ void Application::mount()
             host->firstFrame(host->hostContext);
         // The first code editor then opens at once: its page loads meanwhile.
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QTimer::singleShot(800, [] { code_editor::warmWebMonacoPages(); });
+            QTimer::singleShot(800, [] { warmWebViews(); });
     });
 }
 

@@ -16,6 +16,9 @@ namespace selvo::code_editor {
 // Makes every bridge of the process use web views; first settles the web
 // engine's sandbox for the process (prepareWebEngineSandbox).
 void installWebMonacoPages();
+// The page that factory gives: the one loaded ahead when ready, else a new one;
+// null when no web view can be made. After prepareWebEngineSandbox.
+[[nodiscard]] std::unique_ptr<MonacoPage> makeWebMonacoPage();
 // From now on keeps one editor page loaded ahead (the web engine started,
 // the editor's scripts read) for the next editor that opens, and loads
 // another a little after one is taken. For idle time after the first frame.
