@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -15,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace selvo::ui {
 
@@ -227,18 +230,20 @@ void StoreListView::paintRow(QPainter& p, int row, const QRect& card)
     const double textEnd = (rtl ? card.left() + card.right() - chart.right() : chart.left()) - 8;
     const QRectF textBox = mirrored(QRectF(textStart, card.top(), std::max(0.0, textEnd - textStart), card.height()),
                                     QRectF(card), direction);
-    const int align = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the painter reads right to left and would turn a plain side round.
+    const int align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     QFont nameFont = theme.text.titleSmall.withWeight(600).font();
     p.setFont(nameFont);
-    const QFontMetrics nameMetrics(nameFont);
+    // Measured as drawn (the painter's device), so the mark lands beside the name.
+    const QFontMetricsF nameMetrics(nameFont, p.device());
     const bool verified = store.verifiedAt.has_value();
     const int verifiedSpace = verified ? 20 : 0;
-    const QString name = nameMetrics.elidedText(qtext(store.name), Qt::ElideRight, int(textBox.width()) - verifiedSpace);
+    const QString name = elidedInOwnDirection(nameMetrics, qtext(store.name), textBox.width() - verifiedSpace);
     const QRectF nameBox(textBox.left(), card.top() + 14, textBox.width(), 22);
     p.setPen(c.onSurface);
     p.drawText(nameBox, align | Qt::AlignVCenter, name);
     if (verified) {
-        const int advance = nameMetrics.horizontalAdvance(name);
+        const double advance = std::ceil(nameMetrics.horizontalAdvance(name));
         const QRectF mark = rtl ? QRectF(nameBox.right() - advance - 20, nameBox.top() + 2, 18, 18)
                                 : QRectF(nameBox.left() + advance + 2, nameBox.top() + 2, 18, 18);
         paintGlyph(p, mark, icons::verified(), QColor(0x21, 0x96, 0xF3), 16);
@@ -247,7 +252,7 @@ void StoreListView::paintRow(QPainter& p, int row, const QRect& card)
     p.setPen(withOpacity(c.onSurface, 0.55));
     const QRectF slugBox(textBox.left(), card.top() + 38, textBox.width(), 18);
     p.drawText(slugBox, align | Qt::AlignVCenter,
-               p.fontMetrics().elidedText(qtext(store.slug), Qt::ElideRight, int(slugBox.width())));
+               elidedInOwnDirection(QFontMetricsF(p.font(), p.device()), qtext(store.slug), slugBox.width()));
 
     // The 8-day chart, then the buttons.
     if (hovered && m_hover->second == Part::chart)
