@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +47,16 @@ void ensureFontsLoaded()
     static const bool loaded = [] {
         registerFontResource();
         QDirIterator it(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            QFontDatabase::addApplicationFont(it.next());
+        while (it.hasNext()) {
+            // An uncompressed resource is read in place: by name the font
+            // database copies the whole file first (the icon font is 15 MB).
+            const QResource resource(it.next());
+            if (resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+                QFontDatabase::addApplicationFontFromData(
+                    QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+            else
+                QFontDatabase::addApplicationFont(resource.fileName());
+        }
         return true;
     }();
     (void)loaded;
