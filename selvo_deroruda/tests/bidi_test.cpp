@@ -136,6 +136,9 @@ TEST(Bidi, aCutTextLosesItsOwnEndWithTheEllipsisThereInEitherParagraph)
             EXPECT_EQ(seen.back(), QChar(0x2026)) << seen.toStdString();
     }
     EXPECT_EQ(strip(elidedInOwnDirection(metrics, latin, 100000)), latin);
+    // Uncut, a Latin text ending in dots keeps them at its end in an Arabic row.
+    const QString seen = readLeftToRight(elidedInOwnDirection(metrics, QStringLiteral("Sac en ..."), 100000), Qt::RightToLeft);
+    EXPECT_EQ(seen, QStringLiteral("Sacen...")) << seen.toStdString();
 }
 
 TEST(Bidi, aRightToLeftLabelDrawsAPhoneInItsWrittenOrder)

@@ -100,7 +100,7 @@ QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, 
     const bool rtl = text.isRightToLeft();
     const QString cut = metrics.elidedText(text, Qt::ElideRight, width);
     const QString kept = leftToRightRunsKept(cut);
-    if (cut == text)
+    if (kept.isEmpty())
         return kept;
     return (rtl ? kRightToLeftEmbedding : kLeftToRightEmbedding) + kept + kPopDirectional;
 }

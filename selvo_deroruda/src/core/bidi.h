@@ -32,8 +32,9 @@ namespace selvo::ui {
 // `text` cut at its own end to fit `width`, with the ellipsis at that end
 // whatever the paragraph's direction: a Latin name in an Arabic row reads
 // "Boutique N…", not "…Boutique N"; an Arabic name in a French row keeps its
-// ellipsis on its left. The result is embedded in the text's own direction
-// when cut, and has its left-to-right runs kept when it reads right to left.
+// ellipsis on its left. The result, cut or not, is embedded in the text's own
+// direction (so "Sac en ..." keeps its dots at its end) with its left-to-right
+// runs kept.
 [[nodiscard]] QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, double width);
 
 }  // namespace selvo::ui

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_state.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -56,8 +57,8 @@ void paintHighlighted(QPainter& p, const QRectF& box, const QString& text, const
 {
     const QFontMetricsF m(font);
     p.setFont(font);
-    const QString shown = m.elidedText(text, Qt::ElideRight, box.width());
-    if (query.isEmpty() || shown != text) {
+    const QString shown = elidedInOwnDirection(m, text, box.width());
+    if (query.isEmpty() || m.horizontalAdvance(text) > box.width()) {
         p.setPen(color);
         p.drawText(box, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
         return;
@@ -80,7 +81,7 @@ void paintLine(QPainter& p, const QRectF& r, const QString& text, const QFont& f
     p.setFont(font);
     p.setPen(color);
     p.drawText(r, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine,
-               QFontMetricsF(font).elidedText(text, Qt::ElideRight, r.width()));
+               elidedInOwnDirection(QFontMetricsF(font), text, r.width()));
 }
 
 // The item chips of an order from the reading edge; returns the width used.
