@@ -35,6 +35,14 @@
 
 namespace selvo::ui::testing {
 
+// As the host program does, before the application object exists: the web
+// views the library loads in idle time need contexts shared (on xcb the engine
+// crashes without).
+inline const bool kSharedGlContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
 // One run of a journey: its language and window size.
 struct JourneyVariant {
     const char* language;
