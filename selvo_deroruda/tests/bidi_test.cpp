@@ -126,8 +126,9 @@ TEST(Bidi, aCutTextLosesItsOwnEndWithTheEllipsisThereInEitherParagraph)
         const QString visible = strip(shown);
         ASSERT_TRUE(visible.endsWith(QChar(0x2026)));
         EXPECT_TRUE(c.text.startsWith(visible.chopped(1))) << "the start is kept";
-        // It fits (Arabic shaping at the cut may add a pixel to Qt's own measure).
-        EXPECT_LE(metrics.horizontalAdvance(shown), width + 2);
+        // The marks take no room: it fits as Qt's own cut does.
+        EXPECT_LE(metrics.horizontalAdvance(shown),
+                  metrics.horizontalAdvance(metrics.elidedText(c.text, Qt::ElideRight, width)) + 1);
         const QString seen = readLeftToRight(shown, c.paragraph);
         // The ellipsis stands where the text's own reading ends.
         if (c.text.isRightToLeft())
