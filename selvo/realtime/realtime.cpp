@@ -165,4 +165,21 @@ QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscr
     }
 }
 
+QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::function<void()> callback)
+{
+    // Lost already when the hub is down as the owner starts listening.
+    bool lost = hub.status() == transmit::TransmitStatus::disconnected ||
+                hub.status() == transmit::TransmitStatus::reconnecting;
+    return QObject::connect(&hub, &transmit::Transmit::statusChanged, owner,
+                            [lost, callback = std::move(callback)](transmit::TransmitStatus status) mutable {
+                                if (status == transmit::TransmitStatus::disconnected ||
+                                    status == transmit::TransmitStatus::reconnecting) {
+                                    lost = true;
+                                } else if (status == transmit::TransmitStatus::connected && lost) {
+                                    lost = false;
+                                    callback();
+                                }
+                            });
+}
+
 }  // namespace selvo

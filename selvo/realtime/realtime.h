@@ -3,11 +3,14 @@
 #include "selvo/realtime/subscription.h"
 
 #include <QCoroTask>
+#include <QMetaObject>
 
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+class QObject;
 
 namespace transmit {
 class Transmit;
@@ -73,5 +76,11 @@ QCoro::Task<> leaveChannelUnlessReplaced(QString channel, std::shared_ptr<Subscr
 // or when `stillWanted()` no longer holds once it is made: the channel is then
 // left again. The caller resumes at once, so a subscription it gets is wanted.
 QCoro::Task<std::shared_ptr<Subscription>> subscribeWhileWanted(QString channel, std::function<bool()> stillWanted);
+
+// Calls `callback` each time `hub` is connected again after it was lost
+// (disconnected or reconnecting), not on a first connection: what was sent
+// meanwhile never arrived, so the owner reloads. Runs on `owner`'s thread and
+// ends when `owner` is destroyed.
+QMetaObject::Connection onHubBack(transmit::Transmit& hub, QObject* owner, std::function<void()> callback);
 
 }  // namespace selvo

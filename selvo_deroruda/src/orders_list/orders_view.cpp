@@ -223,6 +223,10 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
         connect(images, &ImageCache::loaded, m_rows->viewport(), [this] { m_rows->viewport()->update(); });
     }
 
+    // Events sent while the hub was away never arrive: page 1 is loaded again once it is back.
+    if (sv.realtime.isSet())
+        onHubBack(sv.realtime->hub(), this, [this] { loadWithCurrentFilters(1); });
+
     // After the first frame: subscribe, load page 1 with the route's filters, sync Ecotrack.
     QMetaObject::invokeMethod(
         this,

@@ -35,7 +35,8 @@ struct OrderColumnsEnv;
 struct OrdersState;
 
 // The orders list of the store named by the route: loads pages through its
-// own orders holder, follows the route store's realtime orders channel, shows
+// own orders holder, follows the route store's realtime orders channel (page 1
+// again when the hub is back after a loss), shows
 // the visible orders as painted rows under date separators, and hosts the
 // order form beside the list from 1400 px and in a sheet below that.
 class OrdersView final : public QWidget {

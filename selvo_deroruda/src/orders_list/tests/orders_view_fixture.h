@@ -21,6 +21,8 @@
 #include "selvo_deroruda/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
 #include "testing/stand_in/stand_in_server.h"
+#include "selvo/realtime/realtime.h"
+#include "transmit_client/transmit.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,6 +88,10 @@ public:
         const auto json = server().find("stores", storeId);
         stores->add(reraviri_stores_event::Set{parseModel<Store>(json->dump())});
         waitFor([&] { return stores->state().store.has_value(); });
+        // The set-up's reset drops the hub's stream: a view opened before it is back would reload
+        // page 1 on its return, over what a test has sent it.
+        waitFor([] { return !sv.realtime.isSet() || sv.realtime->hub().status() == transmit::TransmitStatus::connected; },
+                15000);
         auto* view = new OrdersView(QString::fromStdString(storeId), std::move(presets), window.get());
         show(view);
         waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });

@@ -107,6 +107,44 @@ TEST_F(OrdersViewTest, LiveEventsOfTheRouteStoreEnterThroughTheFilters)
     EXPECT_TRUE(subscribed(channel, "unsubscribe"));
 }
 
+TEST_F(OrdersViewTest, AnOrderTakenWhileTheHubWasAwayIsListedOnceItIsBack)
+{
+    seedOrders({orderJson("o3060", "pending", 30)});
+    orders_list::RoutePresets p;
+    p.status = QStringLiteral("pending");
+    OrdersView* view = openOrders(1280, 800, Language::en, p);
+    ASSERT_TRUE(subscribed("stores/s1/orders"));
+    server().clearLog();
+
+    // The hub is lost; the order taken meanwhile has no event that reaches the list.
+    const int streamsBefore = server().streamRequests();
+    server().setRefuseStreams(true);
+    server().dropStreams();
+    seedOrders({orderJson("o3061", "pending", 1)});
+    ASSERT_TRUE(waitFor([&] { return server().streamRequests() > streamsBefore; }));  // a refused attempt
+    EXPECT_TRUE(server().requests("GET", "/orders").empty()) << "reloaded while the hub was still away";
+
+    // Back: page 1 again under the same filters, and the new order is listed.
+    server().setRefuseStreams(false);
+    ASSERT_TRUE(waitFor([&] { return !server().requests("GET", "/orders").empty(); }, 15000));
+    const auto reload = server().requests("GET", "/orders").front();
+    EXPECT_EQ(reload.queryValues("page"), std::vector<std::string>{"1"});
+    EXPECT_EQ(reload.queryValues("status"), std::vector<std::string>{"pending"});
+    EXPECT_TRUE(waitFor([&] {
+        const auto keys = keysOf(view->rows());
+        return std::find(keys.begin(), keys.end(), "o3061") != keys.end();
+    }));
+
+    // A view that is gone no longer reloads when the hub comes back again.
+    delete view;
+    server().clearLog();
+    server().dropStreams();
+    ASSERT_TRUE(waitFor([] { return sv.realtime->hub().status() == transmit::TransmitStatus::reconnecting; }));
+    ASSERT_TRUE(waitFor([] { return sv.realtime->hub().status() == transmit::TransmitStatus::connected; }, 15000));
+    QTest::qWait(100);
+    EXPECT_TRUE(server().requests("GET", "/orders").empty());
+}
+
 TEST_F(OrdersViewTest, TheSelectionIsKeptByIdAcrossLiveUpdates)
 {
     seedOrders({orderJson("o3050", "pending", 30), orderJson("o3051", "pending", 40)});

@@ -113,7 +113,6 @@ TEST_P(PlatformAwayJourney, WriteWhileAwayThenCatchUp)
 
 TEST_P(PlatformAwayJourney, WhatChangedWhileAwayShowsOnceBack)
 {
-    GTEST_SKIP() << "known fault: the orders list does not reload when the realtime hub reconnects";
     step("sign in and open the orders");
     signInDemo();
     openStorePage(QStringLiteral("/stores/s1/orders"));
