@@ -97,7 +97,6 @@ POSView::POSView(ReraviriStoresBloc* stores, PosOptions options, QWidget* parent
         loadProducts();
         loadRecentProducts();
     }
-    QTimer::singleShot(0, this, [this] { m_entry->setFocus(Qt::OtherFocusReason); });
     // Ctrl+F and Escape anywhere in the screen.
     auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
@@ -372,6 +371,18 @@ bool POSView::eventFilter(QObject* watched, QEvent* event)
         });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The entry takes the focus once the screen shows, on a later turn: a screen
+// built before it is shown (a route's page) cannot take it in its constructor.
+void POSView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        const QWidget* focus = window()->focusWidget();
+        if (isVisible() && !(focus && isAncestorOf(focus)))
+            m_entry->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void POSView::resizeEvent(QResizeEvent* event)
