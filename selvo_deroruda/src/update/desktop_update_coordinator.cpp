@@ -50,7 +50,9 @@ QCoro::Task<> DesktopUpdateCoordinator::checkForRemoteUpdate()
         if (failure->contains(QLatin1String("hashes.json")))
             qCDebug(lcUpdateCoordinator) << "the folder address of a manifest entry must not end with \"/\": the hash list "
                                             "is fetched from the folder address + \"/hashes.json\"";
-        qCWarning(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.checkForRemoteUpdate: " + withoutAddressQueries(*failure);
+        // An update host out of reach is the machine's condition (offline,
+        // a test without one), not a fault of the program.
+        qCInfo(lcUpdateCoordinator).noquote() << "DesktopUpdateCoordinator.checkForRemoteUpdate: " + withoutAddressQueries(*failure);
     } else if (!m_updater->updateNeeded()) {
         m_lastError = QString::fromLatin1(kNoRemoteUpdate);
     }
