@@ -130,6 +130,7 @@ OrdersBloc::ListRequest OrdersBloc::listRequestFor(const orders_event::Load& loa
 QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
 {
     const std::uint64_t generation = ++m_loadGeneration;
+    m_storedDuringLoad.clear();
     QPointer<OrdersBloc> self(this);
     OrdersState busy = m_state;
     busy.status = FetchStatus::loading;
@@ -144,8 +145,13 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         if (!self || generation != m_loadGeneration)
             co_return;  // overtaken: a newer load owns the list
         const PageInfo info = pageInfoOf(answer.currentPage, answer.perPage, answer.total);
-        OrderRefs merged = mergeOrdersPage(m_state.orders, sharedOrders(std::move(answer.data)), load.page);
-        emitState(OrdersState::loaded(std::move(merged), info.page, info.total, lowerBound, info.hasMore));
+        std::optional<OrderRefs> merged =
+            mergeOrdersPage(m_state.orders, sharedOrders(std::move(answer.data)), load.page);
+        // A write stored while the page was on its way is newer than the page's copy.
+        for (const OrderRef& stored : m_storedDuringLoad)
+            merged = replaceOrder(merged, stored);
+        m_storedDuringLoad.clear();
+        emitState(OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore));
     } catch (const std::exception& error) {
         failed = true;
         qCWarning(lcOrdersBloc).noquote() << "Orders load failed:" << error.what();
@@ -167,8 +173,10 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
         Order stored = co_await std::move(call);
         if (!self)
             co_return;
+        auto storedRef = std::make_shared<const Order>(std::move(stored));
+        m_storedDuringLoad.push_back(storedRef);
         OrdersState next = m_state;
-        next.orders = replaceOrder(m_state.orders, std::make_shared<const Order>(std::move(stored)));
+        next.orders = replaceOrder(m_state.orders, storedRef);
         next.status = FetchStatus::loaded;
         emitState(std::move(next));
         co_return;

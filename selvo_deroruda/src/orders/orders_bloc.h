@@ -58,6 +58,8 @@ private:
     UpdateOrder m_update;
     OrdersState m_state;
     std::uint64_t m_loadGeneration = 0;
+    // Orders stored by updates since the last page was merged.
+    std::vector<OrderRef> m_storedDuringLoad;
 };
 
 }  // namespace selvo::ui
