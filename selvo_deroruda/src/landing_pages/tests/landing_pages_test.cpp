@@ -1,3 +1,5 @@
+#include "selvo/realtime/realtime.h"
+#include "selvo/selvo.h"
 #include "selvo_deroruda/src/landing_pages/landing_page_actions.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_grid.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_page.h"
@@ -60,6 +62,19 @@ public:
         return server().requests("GET", "/product_landing_pages");
     }
     static void pause(int ms) { (void)waitFor([] { return false; }, ms); }
+    // The page follows its channel once the hub has answered the subscribe
+    // (the server's log has it earlier): events sent before then are lost.
+    static void followed()
+    {
+        ASSERT_TRUE(waitFor([] {
+            for (const auto& call : server().hubCalls())
+                if (call.action == "subscribe" && call.channel == "stores/s1/product_landing_pages")
+                    return true;
+            return false;
+        }));
+        ASSERT_TRUE(waitFor([] { return sv.realtime->holds(QStringLiteral("stores/s1/product_landing_pages")) > 0; }));
+        settle();
+    }
     void addPages(int count)
     {
         for (int i = 0; i < count; ++i)
@@ -114,13 +129,7 @@ TEST_F(LandingPagesTest, EmbeddedForAProductListsAndFollowsOnlyItsPages)
     openPage(QStringLiteral("p1"));
     EXPECT_EQ(queryValue(lists().front(), "product_id"), "p1");
     EXPECT_EQ(grid()->cardCount(), 5);
-    ASSERT_TRUE(waitFor([] {
-        for (const auto& call : server().hubCalls())
-            if (call.action == "subscribe" && call.channel == "stores/s1/product_landing_pages")
-                return true;
-        return false;
-    }));
-    pause(100);
+    followed();
     const ordered_json other = {{"id", "lpX"}, {"createdAt", "2026-12-15T10:00:00.000Z"},
                                 {"updatedAt", "2026-12-15T10:00:00.000Z"}, {"name", "Other product"},
                                 {"defaults", ordered_json::object()}, {"productId", "p2"}, {"storeId", "s1"}};
@@ -136,13 +145,7 @@ TEST_F(LandingPagesTest, EmbeddedForAProductListsAndFollowsOnlyItsPages)
 TEST_F(LandingPagesTest, RealtimeUpsertsByIdAndLeavingUnsubscribes)
 {
     openPage();
-    ASSERT_TRUE(waitFor([] {
-        for (const auto& call : server().hubCalls())
-            if (call.action == "subscribe" && call.channel == "stores/s1/product_landing_pages")
-                return true;
-        return false;
-    }));
-    pause(100);
+    followed();
     const std::size_t before = lists().size();
     const ordered_json created = {{"id", "lpNew"}, {"createdAt", "2026-12-15T10:00:00.000Z"},
                                   {"updatedAt", "2026-12-15T10:00:00.000Z"}, {"name", "Fresh"},
