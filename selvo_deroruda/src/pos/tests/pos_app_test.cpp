@@ -215,8 +215,13 @@ TEST_F(PosApp, TheRouteOpensTheScreenOnTheCurrentStoreAndAsksForTheCatalogueAndT
         lists.push_back(r.query);
     EXPECT_NE(std::find(lists.begin(), lists.end(), Pairs{{"store_id", "s1"}}), lists.end());
     EXPECT_NE(std::find(lists.begin(), lists.end(), Pairs{{"limit", "5"}, {"sort", "-updatedAt"}, {"store_id", "s1"}}), lists.end());
-    // The entry takes the focus on a later turn of the event loop.
-    EXPECT_TRUE(waitUntil([&] { return routed->entryField()->hasFocus(); }));
+    // The entry takes the focus on a later turn of the event loop: it is its
+    // window's focus (whether the window is active is the platform's).
+    EXPECT_TRUE(waitUntil([&] { return routed->window()->focusWidget() == routed->entryField(); }))
+        << "focus on " << [&] {
+               const QWidget* focus = routed->window()->focusWidget();
+               return focus ? focus->objectName().toStdString() + " (" + focus->metaObject()->className() + ")" : std::string("nothing");
+           }() << ", window active " << routed->window()->isActiveWindow();
 }
 
 TEST_F(PosApp, TheEntryFieldFiltersLocallyAddsByCodeAndRefreshesWithItsText)
