@@ -35,7 +35,7 @@ public:
     {
         const QString text = std::exchange(m_text, QString());
         if (m_queue && !text.isEmpty())
-            m_queue->withdraw(QStringLiteral("loading:") + text);  // the tag showLoadingSnackBar gives
+            m_queue->withdraw(loadingSnackBarTag(text));
     }
 
 private:

@@ -228,13 +228,18 @@ void showLoadingSnackBar(QWidget* context, const QString& text)
         return static_cast<QWidget*>(l);
     };
     showSnackBar(context, wrapped(context, text, logo, theme.colors.onSurface, true),
-                 {std::nullopt, QColor(), milliseconds(30000), QStringLiteral("loading:") + text});
+                 {std::nullopt, QColor(), milliseconds(30000), loadingSnackBarTag(text)});
+}
+
+QString loadingSnackBarTag(const QString& text)
+{
+    return QStringLiteral("loading:") + text;
 }
 
 void endLoadingSnackBar(QWidget* context, const QString& text)
 {
     if (RootScope* scope = RootScope::of(context))
-        scope->snackBars()->withdraw(QStringLiteral("loading:") + text);
+        scope->snackBars()->withdraw(loadingSnackBarTag(text));
 }
 
 namespace {

@@ -99,6 +99,8 @@ void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<Sn
 void showInfoSnackBar(QWidget* context, const SnackContent& content, std::optional<SnackBarAction> action = {});
 void showWarningSnackBar(QWidget* context, const QString& text, milliseconds duration = milliseconds(5000));
 void showLoadingSnackBar(QWidget* context, const QString& text);
+// The queue tag of the loading bar of that text.
+[[nodiscard]] QString loadingSnackBarTag(const QString& text);
 // Ends the loading bar of that text once its work has answered, shown or still waiting.
 void endLoadingSnackBar(QWidget* context, const QString& text);
 
