@@ -33,7 +33,7 @@ QColor tertiaryOr(const Theme& theme)
     return theme.colors.tertiary.isValid() ? theme.colors.tertiary : theme.colors.secondary;
 }
 
-// A step whose editor comes with its own issue: its name in a dashed box.
+// A step without an editor of its own: its name in a dashed box.
 QWidget* placeholderCard(const QString& name, QWidget* parent)
 {
     auto* card = new QLabel(name, parent);

@@ -59,8 +59,7 @@ const std::map<QString, QString> kGuardRedirects = {
     {QStringLiteral("/auth/code"), QStringLiteral("/stores")},
 };
 
-// Faults found by this test in screens other engineers are mending: the case
-// is skipped with its reason until the mend lands (then take it out).
+// Routes with a known fault: the case is skipped with its reason.
 const std::map<QString, const char*> kKnownFaults = {};
 
 std::optional<std::string> demoId(const QString& parameter)

@@ -20,7 +20,7 @@ Attachment attachment(AttachmentKind kind, std::string value)
     return Attachment{.kind = kind, .value = std::move(value)};
 }
 
-// The acceptance briefing: Nour, argan oil soaps, Organic, red off, blue and
+// A full briefing: Nour, argan oil soaps, Organic, red off, blue and
 // green on, 16:9, model m1, four kinds of reference.
 LogoBriefAnswers nour()
 {

@@ -46,7 +46,7 @@ AiContentRequest& contentRequest()
     return request;
 }
 
-// The tools of another issue, faked: the Meta dialog saves two pixels.
+// The product tools, faked: the Meta dialog saves two pixels.
 std::shared_ptr<ProductToolsSeams> fakeSeams()
 {
     auto seams = std::make_shared<ProductToolsSeams>();
