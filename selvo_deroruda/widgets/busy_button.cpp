@@ -43,6 +43,9 @@ void BusyButton::refreshIcon()
         QPixmap empty(16, 16);
         empty.fill(Qt::transparent);
         setIcon(QIcon(empty));
+    } else if (m_glyph.isNull()) {
+        // No room kept for an icon: the label stands centred.
+        setIcon(QIcon());
     } else {
         setIcon(glyphIcon(m_glyph, palette().color(QPalette::ButtonText), 16));
     }

@@ -105,4 +105,19 @@ QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, 
     return (rtl ? kRightToLeftEmbedding : kLeftToRightEmbedding) + kept + kPopDirectional;
 }
 
+QString joinedInOwnDirections(const QStringList& parts, const QString& separator, Qt::LayoutDirection direction)
+{
+    QString out(direction == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E));
+    bool first = true;
+    for (const QString& part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (!first)
+            out += separator;
+        first = false;
+        out += (part.isRightToLeft() ? kRightToLeftEmbedding : kLeftToRightEmbedding) + part + kPopDirectional;
+    }
+    return out;
+}
+
 }  // namespace selvo::ui

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <Qt>
 
 class QFontMetricsF;
 
@@ -36,5 +38,15 @@ namespace selvo::ui {
 // direction (so "Sac en ..." keeps its dots at its end) with its left-to-right
 // runs kept.
 [[nodiscard]] QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, double width);
+
+// `parts` joined by `separator` for a paragraph running in `direction`: each
+// part embedded in its own direction, the whole opened by the paragraph's own
+// mark, so a text view that takes its direction from the first letter still
+// runs in `direction`. An Arabic wilaya and a Latin commune read
+// "الجزائر, Ain Benian" in a French row and keep the comma after the wilaya
+// in an Arabic one; left alone, the French row ran right to left from the
+// wilaya and put the commune first. Empty parts are left out.
+[[nodiscard]] QString joinedInOwnDirections(const QStringList& parts, const QString& separator,
+                                            Qt::LayoutDirection direction);
 
 }  // namespace selvo::ui

@@ -123,6 +123,16 @@ bool isRtl(const QWidget* widget)
     return widget && widget->layoutDirection() == Qt::RightToLeft;
 }
 
+Qt::Alignment startSide(Qt::LayoutDirection direction)
+{
+    return (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+}
+
+Qt::Alignment endSide(Qt::LayoutDirection direction)
+{
+    return (direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
+}
+
 void paintSwitch(QPainter& painter, const QRectF& track, bool on, bool enabled, Qt::LayoutDirection direction,
                  const ColorScheme& colors)
 {

@@ -16,6 +16,13 @@ namespace selvo::ui {
 [[nodiscard]] QRectF mirrored(const QRectF& rect, const QRectF& outer, Qt::LayoutDirection direction);
 [[nodiscard]] bool isRtl(const QWidget* widget);
 
+// The start or the end side of a box for `direction`, as an absolute
+// alignment. A painter on a right-to-left widget, and a text option laid right
+// to left, swap a plain AlignLeft or AlignRight, so a side already chosen for
+// the direction must not be swapped a second time.
+[[nodiscard]] Qt::Alignment startSide(Qt::LayoutDirection direction);
+[[nodiscard]] Qt::Alignment endSide(Qt::LayoutDirection direction);
+
 struct ColorScheme;
 
 // The kit's on/off switch filling `track` (a pill): the knob at the end side

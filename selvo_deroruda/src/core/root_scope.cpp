@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/qt_translations.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/route_openers.h"
 #include "selvo_deroruda/src/core/wheel_guard.h"
@@ -170,9 +171,11 @@ void RootScope::applyTo(QWidget* window) const
     // Widgets polished by the style sheet take the application's palette, not
     // their parent's: the root view's theme is the application's.
     // Pop-up menus and other windows take the application's direction, not
-    // their parent's: it follows the root view's language too.
+    // their parent's: it follows the root view's language too, and so do
+    // Qt's own texts (file dialogs, standard buttons).
     const Qt::LayoutDirection direction = isRightToLeftLanguage(language()) ? Qt::RightToLeft : Qt::LeftToRight;
     if (window == m_rootView && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        useQtTranslations(language());
         QApplication::setPalette(m_theme.palette());
         QApplication::setFont(m_theme.text.bodyMedium.font());
         QApplication::setLayoutDirection(direction);
