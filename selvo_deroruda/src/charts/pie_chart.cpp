@@ -43,7 +43,7 @@ std::vector<PieSlice> pieSlices(const std::vector<PieSection>& sections, QPointF
 }
 
 std::vector<QRectF> pieBadgeRects(const std::vector<PieSlice>& slices, const std::vector<QSizeF>& sizes,
-                                  const QRectF& bounds)
+                                  const QRectF& bounds, QPointF centre, double hole)
 {
     std::vector<QRectF> rects(slices.size());
     std::vector<std::size_t> order;
@@ -56,28 +56,36 @@ std::vector<QRectF> pieBadgeRects(const std::vector<PieSlice>& slices, const std
         return slices[a].spanDegrees > slices[b].spanDegrees;
     });
     std::vector<QRectF> placed;
+    const auto inHole = [&](const QRectF& box) {
+        if (hole <= 0)
+            return false;
+        const double dx = centre.x() - std::clamp(centre.x(), box.left(), box.right());
+        const double dy = centre.y() - std::clamp(centre.y(), box.top(), box.bottom());
+        return dx * dx + dy * dy < hole * hole;
+    };
     const auto isFree = [&](const QRectF& box) {
-        return std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) { return other.intersects(box); });
+        return !inHole(box) &&
+               std::none_of(placed.begin(), placed.end(), [&](const QRectF& other) { return other.intersects(box); });
     };
     constexpr double step = 2;
+    // Offsets at distance k steps, nearest to the slice's own line first.
+    constexpr std::pair<int, int> kMoves[] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    const int inside = int(std::max(bounds.width(), bounds.height()) / step) + 1;
     for (const std::size_t i : order) {
         const QSizeF size = sizes[i];
         const QRectF home(slices[i].badgeCentre - QPointF(size.width() / 2, size.height() / 2), size);
-        // The nearest free place straight below or above, inside the bounds
-        // while there is one there.
-        const int inside = int(bounds.height() / step) + 1;
         QRectF box = home;
-        for (int k = 0;; ++k) {
-            const QRectF below = home.translated(0, k * step);
-            const QRectF above = home.translated(0, -k * step);
+        bool found = false;
+        // Inside the bounds while there is a place there, anywhere after.
+        for (int k = 0; !found && k <= 3 * inside; ++k) {
             const bool anywhere = k > inside;
-            if (isFree(below) && (anywhere || bounds.contains(below))) {
-                box = below;
-                break;
-            }
-            if (isFree(above) && (anywhere || bounds.contains(above))) {
-                box = above;
-                break;
+            for (const auto& [x, y] : kMoves) {
+                const QRectF moved = home.translated(x * k * step, y * k * step);
+                if (isFree(moved) && (anywhere || bounds.contains(moved))) {
+                    box = moved;
+                    found = true;
+                    break;
+                }
             }
         }
         placed.push_back(box);
@@ -201,7 +209,7 @@ std::vector<QRectF> PieChart::badgeRects(const std::vector<PieSlice>& slices) co
     for (const PieSection& section : m_sections)
         sizes.push_back(section.badge ? QSizeF(metrics.horizontalAdvance(*section.badge) + 12, metrics.height() + 6)
                                       : QSizeF());
-    return pieBadgeRects(slices, sizes, QRectF(rect()));
+    return pieBadgeRects(slices, sizes, QRectF(rect()), QRectF(rect()).center(), m_centreSpace);
 }
 
 std::vector<QRectF> PieChart::badgeRects() const

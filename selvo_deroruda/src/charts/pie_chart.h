@@ -40,11 +40,13 @@ struct PieSlice final {
 [[nodiscard]] std::vector<PieSlice> pieSlices(const std::vector<PieSection>& sections, QPointF centre,
                                               double centreSpace, double gap);
 // The badge boxes of `slices` (an empty size: no badge, an empty box back).
-// Each is centred on its badge centre, or moved the least straight up or down
-// (inside `bounds` where it can) so that it meets no box placed before it;
-// the highlighted and then the wider slices keep their place first.
+// Each is centred on its badge centre, or moved the least (straight up or
+// down first, then sideways and aslant; inside `bounds` where it can) so that
+// it meets no box placed before it and stays out of the `hole` of that radius
+// around `centre`, where the chart's own label sits; the highlighted and then
+// the wider slices keep their place first.
 [[nodiscard]] std::vector<QRectF> pieBadgeRects(const std::vector<PieSlice>& slices, const std::vector<QSizeF>& sizes,
-                                                const QRectF& bounds);
+                                                const QRectF& bounds, QPointF centre = {}, double hole = 0);
 // The section under `point`, -1 over the chart but off every section.
 [[nodiscard]] int pieSectionAt(const std::vector<PieSlice>& slices, QPointF centre, QPointF point);
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace selvo::ui::charts {
 namespace {
 
@@ -63,6 +66,34 @@ TEST(PieChart, BadgesOfSmallNeighboursDoNotOverlap)
     EXPECT_TRUE(apart[1].isEmpty());
     for (const std::size_t i : {0u, 2u, 3u})
         EXPECT_EQ(apart[i].center(), slices[i].badgeCentre) << i;
+}
+
+// The store overview's seven statuses: the small slices at the top crowd one
+// another, and none may be pushed over the centre's label.
+TEST(PieChart, BadgesKeepOutOfTheCentre)
+{
+    PieChart chart;
+    chart.resize(460, 250);
+    chart.setCentreSpace(70);
+    const std::pair<double, const char*> shares[] = {
+        {4, "(4) 4% draft"},          {11, "(11) 13% pending"},       {7, "(7) 8% review"},
+        {23, "(23) 28% accepted"},    {19, "(19) 23% processing"},    {13, "(13) 15% completed"},
+        {5, "(5) 6% cancelled"}};
+    std::vector<PieSection> sections;
+    for (const auto& [share, text] : shares)
+        sections.push_back({.value = share, .color = Qt::blue, .radius = share == 4 ? 50.0 : 40.0,
+                            .badge = QString::fromLatin1(text)});
+    chart.setSections(sections);
+    const auto boxes = chart.badgeRects();
+    const QPointF centre = QRectF(chart.rect()).center();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QPointF nearest(std::clamp(centre.x(), boxes[i].left(), boxes[i].right()),
+                              std::clamp(centre.y(), boxes[i].top(), boxes[i].bottom()));
+        EXPECT_GE(std::hypot(nearest.x() - centre.x(), nearest.y() - centre.y()), 70.0) << shares[i].second;
+        EXPECT_TRUE(QRectF(chart.rect()).contains(boxes[i])) << shares[i].second;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << shares[i].second << " meets " << shares[j].second;
+    }
 }
 
 TEST(LineChart, ValueAxisAndTooltips)
