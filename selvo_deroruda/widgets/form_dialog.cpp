@@ -155,7 +155,7 @@ void FormDialog::build()
         column->addWidget(divider(theme));
         buttons->setContentsMargins(20, 12, 20, 12);
         column->addLayout(buttons);
-        setMaximumSize(500, 600);
+        setMaximumSize(m_options.maxWidth, 600);
     }
 }
 
@@ -172,7 +172,7 @@ QSize FormDialog::sizeHint() const
         s.setHeight(chrome + scroll->widget()->sizeHint().height() + 2);
     }
     s.setWidth(std::max(s.width(), 460));
-    return s.boundedTo(m_options.asDialog ? QSize(500, 600) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    return s.boundedTo(m_options.asDialog ? QSize(m_options.maxWidth, 600) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 void FormDialog::paintEvent(QPaintEvent*)

@@ -33,6 +33,7 @@ public:
         bool showCancelButton = false;
         bool popOnSuccess = true;
         bool fullscreenOnMobile = false;
+        int maxWidth = 500;            // a dialog's widest; fields that need more room ask for it
     };
 
     explicit FormDialog(Options options, QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo_deroruda/src/core/menu_keeper.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/qt_translations.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -70,6 +71,7 @@ void RootScope::install(QWidget* window)
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installFocusRing(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    installMenuKeeper(qobject_cast<QApplication*>(QCoreApplication::instance()));
     watchRouteOpeners();
     delete m_navigator;
     m_navigator = new Navigator(OverlayHost::of(window), this);

@@ -458,8 +458,8 @@ void Menu::place()
     if (panel->hasHeightForWidth())
         natural.setHeight(panel->heightForWidth(natural.width()));
     const QRect anchor(m_child->mapTo(window, QPoint(0, 0)), m_child->size());
-    panel->setGeometry(
-        menuGeometry(anchor, natural, screen, m_alignment, m_child->layoutDirection()).translated(m_offset));
+    panel->setGeometry(keptInside(
+        menuGeometry(anchor, natural, screen, m_alignment, m_child->layoutDirection()).translated(m_offset), screen));
     applyAnimation();
 }
 

@@ -59,4 +59,17 @@ QRect menuGeometry(const QRect& anchor, QSize natural, const QSize& screen, Menu
     return QRect(QPoint(left, top), natural);
 }
 
+QRect keptInside(QRect placed, const QSize& window)
+{
+    if (placed.right() >= window.width())
+        placed.moveRight(window.width() - 1);
+    if (placed.bottom() >= window.height())
+        placed.moveBottom(window.height() - 1);
+    if (placed.left() < 0)
+        placed.moveLeft(0);
+    if (placed.top() < 0)
+        placed.moveTop(0);
+    return placed;
+}
+
 }  // namespace selvo::ui

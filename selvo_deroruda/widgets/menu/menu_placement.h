@@ -48,4 +48,10 @@ struct MenuAnchoring final {
 [[nodiscard]] QRect menuGeometry(const QRect& anchor, QSize natural, const QSize& screen, MenuAlignment alignment,
                                  Qt::LayoutDirection direction);
 
+// `placed` moved, not resized, so that it lies inside a window of size
+// `window` (the window's own coordinates): the end and bottom edges first,
+// then the start and top, so a panel larger than the window keeps its top-left
+// corner in it.
+[[nodiscard]] QRect keptInside(QRect placed, const QSize& window);
+
 }  // namespace selvo::ui

@@ -35,6 +35,29 @@ TEST(MenuPlacement, PanelRectangles)
               (MenuAnchoring{{1, 1}, {1, 0}}));
 }
 
+// A panel that would cross the window's edge moves in by what crosses, keeping
+// its size; one larger than the window keeps its top-left corner inside.
+TEST(MenuPlacement, KeptInsideTheWindow)
+{
+    const QSize window(1280, 720);
+    struct Case {
+        const char* name;
+        QRect placed;
+        QRect expected;
+    } cases[] = {
+        {"inside stays", {100, 70, 200, 300}, {100, 70, 200, 300}},
+        {"past the bottom moves up", {280, 165, 240, 590}, {280, 130, 240, 590}},
+        {"past the end moves back", {1100, 200, 300, 100}, {980, 200, 300, 100}},
+        {"right to left past the start moves forward", {-60, 70, 200, 100}, {0, 70, 200, 100}},
+        {"above the top moves down", {100, -50, 200, 100}, {100, 0, 200, 100}},
+        {"larger than the window", {500, 300, 1400, 900}, {0, 0, 1400, 900}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keptInside(c.placed, window), c.expected);
+    }
+}
+
 TEST(MenuPlacement, ControllerNotifiesOnlyOnChange)
 {
     MenuController controller;

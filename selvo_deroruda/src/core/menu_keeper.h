@@ -1,0 +1,13 @@
+#pragma once
+
+class QApplication;
+
+namespace selvo::ui {
+
+// Every pop-up menu (QMenu) opens inside the window it belongs to: Qt keeps a
+// menu on the screen only, so one opened near a window's edge hung past it. A
+// submenu that would cross the window's side opens on the other side of its
+// parent menu. One application event filter; the root scope installs it.
+void installMenuKeeper(QApplication* app);
+
+}  // namespace selvo::ui

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace selvo::ui {
+
+// `text` broken at word boundaries into lines no wider than `width`, at most
+// `maxLines` of them. When it needs more, the last line holds the rest cut at
+// its own end; a single word wider than `width` is cut the same way. Each
+// line is embedded in the text's own direction with its left-to-right runs
+// kept (as `elidedInOwnDirection` gives it), so it can be drawn on its own.
+[[nodiscard]] QStringList wrappedInOwnDirection(const QFont& font, const QString& text, double width, int maxLines);
+
+// `font` made smaller, down to `minimumPixelSize`, until `text` fits `width` on
+// one line; the font itself when it already fits.
+[[nodiscard]] QFont shrunkToFit(const QFont& font, const QString& text, double width, int minimumPixelSize);
+
+}  // namespace selvo::ui

@@ -1,0 +1,116 @@
+// Texts fitted to a width: wrapped at words onto a few lines, cut at their own
+// end, or set smaller; and the label built on them.
+
+#include "selvo_deroruda/src/core/text_fit.h"
+#include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+#include <QVBoxLayout>
+
+namespace selvo::ui::testing {
+namespace {
+
+QString bare(QString text)
+{
+    return text.remove(QChar(0x202A)).remove(QChar(0x202B)).remove(QChar(0x202C));
+}
+
+QFont textFont()
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(14);
+    return font;
+}
+
+TEST(TextFit, WrapsAtWordsAndCutsOnlyTheLastLineAtItsOwnEnd)
+{
+    const QChar ellipsis(0x2026);
+    struct Case {
+        const char* name;
+        QString text;
+        int maxLines;
+        int lines;   // how many come back
+        bool cut;    // the last one ends in an ellipsis
+    } cases[] = {
+        {"fits on one line", QStringLiteral("Create Store"), 2, 1, false},
+        {"takes a second line", QStringLiteral("Intégration de sécurité"), 2, 2, false},
+        {"more than two lines", QStringLiteral("Subscribe to the Partner Program and get a commission from every marketing transaction"), 2, 2, true},
+        {"one line only", QStringLiteral("Aucune information disponible"), 1, 1, true},
+        {"Arabic over two lines", QStringLiteral("اشترك في برنامج الشركاء واحصل على عمولة من كل عملية تسويقية"), 2, 2, true},
+        {"a word wider than the line", QStringLiteral("Anticonstitutionnellement"), 2, 1, true},
+    };
+    const QFont font = textFont();
+    const QFontMetricsF metrics(font);
+    const double width = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = wrappedInOwnDirection(font, c.text, width, c.maxLines);
+        ASSERT_EQ(lines.size(), c.lines) << lines.join(QLatin1Char('|')).toStdString();
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width + 0.5) << line.toStdString();
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            EXPECT_FALSE(lines[i].contains(ellipsis)) << "only the last line is cut";
+        const QString last = bare(lines.last());
+        EXPECT_EQ(last.endsWith(ellipsis), c.cut) << last.toStdString();
+        if (!c.cut) {
+            QStringList words;
+            for (const QString& line : lines)
+                words += bare(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            EXPECT_EQ(words.join(QLatin1Char(' ')), c.text) << "every word kept, in order";
+        } else {
+            EXPECT_TRUE(c.text.startsWith(bare(lines.first()).remove(ellipsis).trimmed()));
+        }
+        // Each line keeps the text's own direction, so a cut Arabic line has its dots on its left.
+        EXPECT_EQ(lines.last().front(), c.text.isRightToLeft() ? QChar(0x202B) : QChar(0x202A));
+    }
+    EXPECT_TRUE(wrappedInOwnDirection(font, QString(), width, 2).isEmpty());
+    EXPECT_TRUE(wrappedInOwnDirection(font, QStringLiteral("Text"), 0, 2).isEmpty());
+}
+
+TEST(TextFit, ShrinksOnlyWhatDoesNotFitAndNotBelowTheFloor)
+{
+    const QFont font = textFont();
+    const QString label = QStringLiteral("Generate Images");
+    const double wide = QFontMetricsF(font).horizontalAdvance(label);
+    EXPECT_EQ(shrunkToFit(font, label, wide + 1, 11).pixelSize(), 14);
+    const QFont smaller = shrunkToFit(font, label, wide * 0.85, 8);
+    EXPECT_LT(smaller.pixelSize(), 14);
+    EXPECT_LE(QFontMetricsF(smaller).horizontalAdvance(label), wide * 0.85);
+    EXPECT_EQ(shrunkToFit(font, label, wide * 0.3, 11).pixelSize(), 11) << "the floor holds; the caller cuts the rest";
+}
+
+using FittedLabelTest = KitFixture;
+
+// In a column the label gets the lines its width needs (not one line cut at
+// the edge), never more than its maximum, and gives the width back.
+TEST_F(FittedLabelTest, TakesTheLinesItsWidthNeedsInALayout)
+{
+    auto* column = new QWidget(window.get());
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new FittedLabel(2, QStringLiteral("Aucune information disponible"), column);
+    label->setFont(textFont());
+    layout->addWidget(label);
+    layout->addStretch(1);
+    const double line = QFontMetricsF(label->font()).lineSpacing();
+    column->setGeometry(0, 0, 140, 200);
+    column->show();
+    settle();
+    EXPECT_EQ(label->linesAt(label->width()).size(), 2);
+    EXPECT_GE(label->height(), int(2 * line));
+    EXPECT_LT(label->minimumSizeHint().width(), 60) << "it never holds a row wider than one short word";
+    label->setMaxLines(1);
+    settle();
+    EXPECT_EQ(label->linesAt(label->width()).size(), 1);
+    EXPECT_LT(label->height(), int(2 * line));
+    column->setGeometry(0, 0, 400, 200);
+    label->setMaxLines(2);
+    settle();
+    EXPECT_EQ(label->linesAt(label->width()).size(), 1) << "wide enough for one line";
+}
+
+}  // namespace
+}  // namespace selvo::ui::testing

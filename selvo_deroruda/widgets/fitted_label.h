@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLabel>
+
+class QLineEdit;
+
+namespace selvo::ui {
+
+// The width at which `edit` shows its placeholder whole, with its icons,
+// margins and frame: a field capped narrower cut a translated placeholder.
+[[nodiscard]] int placeholderWidth(const QLineEdit* edit);
+
+// A label that wraps at words onto at most `maxLines` lines of whatever width
+// it gets and cuts the last one at the text's own end (the ellipsis where the
+// text ends, in its direction). Its height follows its width, so a layout
+// gives it the lines it needs; it never asks for more width than one word.
+class FittedLabel final : public QLabel {
+    Q_OBJECT
+public:
+    explicit FittedLabel(int maxLines, const QString& text = {}, QWidget* parent = nullptr);
+    [[nodiscard]] int maxLines() const { return m_maxLines; }
+    void setMaxLines(int maxLines);
+    // The lines as drawn at `width` (for tests and painters).
+    [[nodiscard]] QStringList linesAt(int width) const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_maxLines;
+};
+
+}  // namespace selvo::ui
