@@ -1,9 +1,12 @@
 #include "selvo_deroruda/src/dashboard/navigation_item.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -142,7 +145,7 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*)
             p.setFont(font);
             p.setPen(color);
             p.drawText(QRectF(2, top + 26, width() - 4, 14), Qt::AlignHCenter | Qt::AlignTop,
-                       p.fontMetrics().elidedText(m_options.title, Qt::ElideRight, width() - 4));
+                       elidedInOwnDirection(p.fontMetrics(), m_options.title, width() - 4));
         }
         return;
     }
@@ -171,10 +174,16 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*)
             m_options.paintTitle(p, text, color);
             break;
         }
+        // A title too long for one line takes two (a trailing badge keeps its room).
         p.setFont(theme.text.labelLarge.withWeight(600).font());
         p.setPen(color);
-        const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        p.drawText(text, align, p.fontMetrics().elidedText(m_options.title, Qt::ElideRight, int(text.width())));
+        const QStringList lines = wrappedInOwnDirection(p.font(), m_options.title, text.width(), 2);
+        const double line = lines.size() > 1 ? QFontMetricsF(p.font()).height() : QFontMetricsF(p.font()).lineSpacing();
+        double top = text.top() + (text.height() - lines.size() * line) / 2;
+        for (const QString& part : lines) {
+            p.drawText(QRectF(text.left(), top, text.width(), line), int(startSide(direction) | Qt::AlignVCenter), part);
+            top += line;
+        }
         break;
     }
     case NavigationSidebarItemMode::square:
@@ -186,7 +195,7 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*)
         p.setFont(theme.text.labelSmall.withSize(10).withWeight(600).font());
         p.setPen(color);
         p.drawText(QRectF(2, top + 32, width() - 4, 14), Qt::AlignHCenter | Qt::AlignTop,
-                   p.fontMetrics().elidedText(m_options.title, Qt::ElideRight, width() - 4));
+                   elidedInOwnDirection(p.fontMetrics(), m_options.title, width() - 4));
         break;
     }
     }

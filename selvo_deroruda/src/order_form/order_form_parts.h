@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace selvo::ui {
 
+class FittedLabel;
 class OrderFormState;
 
 // A card holding one collapsible section: header (icon, title, summary, an
@@ -36,7 +37,7 @@ signals:
 
 private:
     QLabel* m_title;
-    QLabel* m_summary;
+    FittedLabel* m_summary;
     QToolButton* m_arrow;
     QWidget* m_extraSlot;
     QWidget* m_body;

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_form/order_form_state.h"
 #include "selvo_deroruda/src/order_form/order_form_texts.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 
 #include <nlohmann/json.hpp>
@@ -41,22 +42,6 @@ protected:
 
 private:
     std::function<void()> m_onTap;
-};
-
-// One line of text cut with an ellipsis at whatever width it gets.
-class ElidedLine final : public QLabel {
-public:
-    ElidedLine() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setFont(font());
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
-        painter.drawText(rect(), Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), shown);
-    }
 };
 
 template <class M>
@@ -443,7 +428,7 @@ OrderSectionCard::OrderSectionCard(const QString& name, Glyph icon, bool open, Q
     font.setBold(true);
     m_title->setFont(font);
     texts->addWidget(m_title);
-    m_summary = new ElidedLine;
+    m_summary = new FittedLabel(1);
     m_summary->setObjectName(name + QStringLiteral("Summary"));
     texts->addWidget(m_summary);
     row->addLayout(texts, 1);
@@ -477,6 +462,8 @@ void OrderSectionCard::setSummary(const QString& summary, const QString& emptyTe
     font.setItalic(summary.isEmpty());
     m_summary->setFont(font);
     const QString text = summary.isEmpty() ? emptyText : summary;
+    // A summary keeps to one line; the empty text wraps rather than lose its words.
+    m_summary->setMaxLines(summary.isEmpty() ? 2 : 1);
     m_summary->setToolTip(text);
     m_summary->setText(text);
 }

@@ -163,6 +163,10 @@ QCoro::Task<std::optional<SavedFilter>> SavedFilterDialog::show(QWidget* context
         o.fields = builder;
         o.submitLabel = submitLabel;
         o.showCancelButton = true;
+        // As wide as the builder dialog, so a condition's field, operation and
+        // value stand on one line whole (in 500 the French drop-downs read "Ch…").
+        o.maxWidth = 720;
+        builder->setMinimumWidth(std::min(640, (window ? window->width() : 720) - 80));
         o.onSubmit = [builderGuard, filterToEdit]() -> QCoro::Task<std::any> {
             Saved saved = save(builderGuard.data(), filterToEdit);
             if (!saved.filter)

@@ -199,6 +199,7 @@ ShippingCard::ShippingCard(ProductEditorModel& model, QWidget* parent) : QWidget
     auto* card = new SelvoCard({.onTap = [this] { openPanel(); }}, this);
     card->setCursor(Qt::PointingHandCursor);
     card->contentLayout()->setContentsMargins(16, 12, 16, 12);
+    card->contentLayout()->setSpacing(2);
     m_title = new QLabel(card);
     m_title->setObjectName(QStringLiteral("shippingCardTitle"));
     QFont bold = m_title->font();
@@ -206,6 +207,8 @@ ShippingCard::ShippingCard(ProductEditorModel& model, QWidget* parent) : QWidget
     m_title->setFont(bold);
     m_subtitle = new QLabel(card);
     m_subtitle->setObjectName(QStringLiteral("shippingCardSubtitle"));
+    // Wraps like the other side cards' lines: a plain label was cut at the column's edge.
+    m_subtitle->setWordWrap(true);
     card->contentLayout()->addWidget(m_title);
     card->contentLayout()->addWidget(m_subtitle);
     outer->addWidget(card);

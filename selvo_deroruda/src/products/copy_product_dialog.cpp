@@ -139,10 +139,13 @@ private:
         source->addLayout(texts, 1);
         column->addLayout(source);
 
-        auto* heading = new QHBoxLayout;
+        // The instruction takes the dialog's width; the two choices follow it at the end.
         auto* prompt = new QLabel(t.selectStoresYouWantToCopy());
+        prompt->setObjectName(QStringLiteral("copyPrompt"));
         prompt->setWordWrap(true);
-        heading->addWidget(prompt, 1);
+        column->addWidget(prompt);
+        auto* heading = new QHBoxLayout;
+        heading->addStretch(1);
         m_selectAll = new QPushButton(t.selectAll());
         m_selectAll->setObjectName(QStringLiteral("copySelectAll"));
         m_selectAll->setProperty("variant", QStringLiteral("text"));

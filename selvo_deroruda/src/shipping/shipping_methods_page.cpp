@@ -296,7 +296,15 @@ QWidget* createShippingMethodsFindPage(const QString&, const std::optional<QStri
     dim.setAlphaF(0.6);
     palette.setColor(QPalette::WindowText, dim);
     line->setPalette(palette);
-    column->addWidget(line, 0, Qt::AlignHCenter);
+    // Centred by the spacers, not by an item alignment: an aligned wrapped label
+    // was measured at the column's width (one line) and drawn at its own
+    // narrower hint (two lines), so its last word fell below its height.
+    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(line, 1000);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch();
     return page;
 }

@@ -7,9 +7,11 @@
 #include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/src/stores/stores_settings.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
@@ -19,6 +21,7 @@
 #include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,11 +29,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace selvo::ui {
 
 namespace {
 
-
+constexpr double kTextGap = 2;
 
 // A badge glyph in a tinted rounded square.
 class GlyphBadge final : public QWidget {
@@ -115,11 +120,12 @@ protected:
             shade.setColorAt(0, QColor(0, 0, 0, 0));
             shade.setColorAt(1, QColor(0, 0, 0, picture ? 150 : 0));
             p.fillRect(rect(), shade);
-            p.setFont(theme.text.labelLarge.withWeight(600).font());
-            p.setPen(picture ? QColor(Qt::white) : theme.colors.onSurface);
+            // One line: smaller type before an ellipsis.
             const QRectF label(6, height() - 30, width() - 12, 24);
+            p.setFont(shrunkToFit(theme.text.labelLarge.withWeight(600).font(), m_label, label.width(), 11));
+            p.setPen(picture ? QColor(Qt::white) : theme.colors.onSurface);
             p.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter,
-                       p.fontMetrics().elidedText(m_label, Qt::ElideRight, int(label.width())));
+                       elidedInOwnDirection(QFontMetricsF(p.font()), m_label, label.width()));
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -168,6 +174,7 @@ void HomeActionCard::setTexts(QString title, QString subtitle)
 {
     m_title = std::move(title);
     m_subtitle = std::move(subtitle);
+    updateGeometry();
     update();
 }
 
@@ -197,14 +204,38 @@ void HomeActionCard::paintEvent(QPaintEvent*)
     paintGlyph(p, chevron, icons::rounded("chevron_right", true), filled ? c.onPrimary : withOpacity(c.onSurface, 0.3),
                20, rtl);
     const QRectF textBox = mirrored(QRectF(64, 12, std::max(0, width() - 64 - 40), height() - 24), area, direction);
-    const int align = rtl ? Qt::AlignRight : Qt::AlignLeft;
-    p.setFont(theme.text.titleSmall.withWeight(700).font());
+    const Qt::Alignment start = startSide(direction);
+    const QFont titleFont = theme.text.titleSmall.withWeight(700).font();
+    const QStringList title = titleLinesAt(width());
+    const double titleLine = QFontMetricsF(titleFont).lineSpacing();
+    const double subtitleLine = QFontMetricsF(theme.text.bodySmall.font()).lineSpacing();
+    // Title and subtitle as one block, centred in the card's height.
+    double top = textBox.top() + std::max(0.0, (textBox.height() - title.size() * titleLine - kTextGap - subtitleLine) / 2);
+    p.setFont(titleFont);
     p.setPen(filled ? c.onPrimary : c.primary);
-    p.drawText(textBox, align | Qt::AlignTop, p.fontMetrics().elidedText(m_title, Qt::ElideRight, int(textBox.width())));
+    for (const QString& line : title) {
+        p.drawText(QRectF(textBox.left(), top, textBox.width(), titleLine), int(start | Qt::AlignVCenter), line);
+        top += titleLine;
+    }
     p.setFont(theme.text.bodySmall.font());
     p.setPen(filled ? withOpacity(c.onPrimary, 0.85) : c.onSurfaceVariant);
-    p.drawText(textBox, align | Qt::AlignBottom,
-               p.fontMetrics().elidedText(m_subtitle, Qt::ElideRight, int(textBox.width())));
+    p.drawText(QRectF(textBox.left(), top + kTextGap, textBox.width(), subtitleLine), int(start | Qt::AlignVCenter),
+               elidedInOwnDirection(p.fontMetrics(), m_subtitle, textBox.width()));
+}
+
+QStringList HomeActionCard::titleLinesAt(int width) const
+{
+    const Theme& theme = RootScope::themeOf(this);
+    return wrappedInOwnDirection(theme.text.titleSmall.withWeight(700).font(), m_title, std::max(0, width - 64 - 40), 2);
+}
+
+int HomeActionCard::heightForWidth(int width) const
+{
+    const Theme& theme = RootScope::themeOf(this);
+    const double title = QFontMetricsF(theme.text.titleSmall.withWeight(700).font()).lineSpacing();
+    const double subtitle = QFontMetricsF(theme.text.bodySmall.font()).lineSpacing();
+    const auto lines = std::max<qsizetype>(1, titleLinesAt(width).size());
+    return std::max(72, int(std::ceil(24 + lines * title + kTextGap + subtitle)));
 }
 
 void HomeActionCard::mouseReleaseEvent(QMouseEvent* event)

@@ -29,8 +29,12 @@ public:
     enum class Kind { createStore, partnerProgram };
     HomeActionCard(Kind kind, std::function<void()> onTap, QWidget* parent = nullptr);
     void setTexts(QString title, QString subtitle);
-    [[nodiscard]] QSize sizeHint() const override { return {200, 72}; }
+    [[nodiscard]] QSize sizeHint() const override { return {200, heightForWidth(200)}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {120, 72}; }
+    // The title wraps onto a second line where one is too short.
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    [[nodiscard]] QStringList titleLinesAt(int width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/pickers/pickers.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -330,8 +331,10 @@ void OrdersToolbar::layoutRow()
     m_searchButton->setVisible(m_compact && !m_compactSearchOpen);
     m_search->setVisible(!m_compact || m_compactSearchOpen);
     m_searchClose->setVisible(searchOpen);
-    m_search->setMaximumWidth(searchOpen ? QWIDGETSIZE_MAX : kSearchWidth);
-    m_search->setMinimumWidth(searchOpen ? 0 : kSearchWidth);
+    // Wider than 200 only where the label needs it whole (French).
+    const int wide = std::max(kSearchWidth, placeholderWidth(m_search));
+    m_search->setMaximumWidth(searchOpen ? QWIDGETSIZE_MAX : wide);
+    m_search->setMinimumWidth(searchOpen ? 0 : wide);
     auto* line = static_cast<QHBoxLayout*>(m_filterRow->layout());
     line->setStretchFactor(m_search, searchOpen ? 1 : 0);
 }
@@ -352,6 +355,7 @@ void OrdersToolbar::retranslate()
     const auto& ui = t.ordersView().ui();
     const QString searchLabel = t.app().dashboard().sections().orders().searchOrders();
     m_search->setPlaceholderText(searchLabel);
+    layoutRow();  // the field's width follows its label
     m_search->setToolTip(ui.examplePhoneNumber());
     m_search->setAccessibleName(searchLabel);
     m_searchButton->setToolTip(searchLabel);

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/src/products/filters/products_filter_fields.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/tab_chip.h"
@@ -244,8 +245,10 @@ void ProductsFilterRow::resizeEvent(QResizeEvent* event)
 void ProductsFilterRow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         renderTexts();
+        relayout();
+    }
 }
 
 void ProductsFilterRow::relayout()
@@ -258,9 +261,12 @@ void ProductsFilterRow::relayout()
     if (m_bar)
         m_bar->setVisible(!expanded);
     m_searchCard->setVisible(!compact || expanded);
-    m_searchCard->setMaximumWidth(expanded ? QWIDGETSIZE_MAX : 200);
-    m_searchCard->setMinimumWidth(expanded ? 0 : 160);
     m_searchClose->setVisible(expanded);
+    // Wider than 200 only where the placeholder needs it whole (French).
+    const int around = m_searchCard->sizeHint().width() - m_search->sizeHint().width();
+    const int wide = std::max(200, around + placeholderWidth(m_search));
+    m_searchCard->setMaximumWidth(expanded ? QWIDGETSIZE_MAX : wide);
+    m_searchCard->setMinimumWidth(expanded ? 0 : std::max(160, wide - 40));
     m_searchButton->setVisible(compact && !expanded);
 }
 

@@ -395,5 +395,33 @@ TEST_F(StoresHomeTest, ANewUserGetsTheHomeInEveryLanguageAndWindowSize)
     }
 }
 
+// The create-store and partner cards share a 420 column: a title too long for
+// half of it ("Create Store", "Partner Program", "Créer un magasin") takes a
+// second line and the card grows to hold it, in every language, instead of
+// reading "Create Sto…".
+TEST_F(StoresHomeTest, TheHomeCardsHoldTheirTitlesInEveryLanguage)
+{
+    for (Language language : {Language::ar, Language::fr, Language::en}) {
+        SCOPED_TRACE(codeOf(language).toStdString());
+        openScreen(1280, 720, language);
+        openHome();
+        waitLoaded();
+        advance(400);
+        for (const QString name : {QStringLiteral("createStoreCard"), QStringLiteral("partnerProgramCard")}) {
+            SCOPED_TRACE(name.toStdString());
+            auto* card = find<HomeActionCard>(name);
+            ASSERT_NE(card, nullptr);
+            const QStringList lines = card->titleLinesAt(card->width());
+            ASSERT_FALSE(lines.isEmpty());
+            QString shown;
+            for (const QString& line : lines)
+                shown += (shown.isEmpty() ? QString() : QStringLiteral(" ")) + line;
+            shown.remove(QChar(0x202A)).remove(QChar(0x202B)).remove(QChar(0x202C));
+            EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_GE(card->height(), card->heightForWidth(card->width()));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
