@@ -7,12 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include <QColor>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace selvo::code_editor {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcBridge, "selvo.codeEditor.bridge")
 
 MonacoPageFactory& factorySlot()
 {
@@ -165,7 +167,7 @@ void NativeMonacoBridge::onChannelMessage(const QString& text)
     try {
         message = Json::parse(text.toStdString());
     } catch (const std::exception&) {
-        qWarning().noquote() << "[NativeMonacoBridge] non-JSON channel message: " + text;
+        qCWarning(lcBridge).noquote() << "non-JSON channel message: " + text;
         return;
     }
     if (!message.isObject() || !message.contains("type") || message["type"].isNull())

@@ -26,6 +26,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +34,10 @@
 #include <QWidgetAction>
 
 namespace selvo::ui {
+
+namespace {
+Q_LOGGING_CATEGORY(lcRowActions, "selvo.ui.ordersView.rowActions")
+}  // namespace
 
 using namespace list_actions;
 
@@ -251,7 +256,7 @@ QCoro::Task<> createPaymentLink(QWidget* context, Order order)
             throw std::runtime_error("the answer is not a JSON object");
         url = checkoutUrlOf(answer);
         if (url && !isOpenableWebUrl(*url)) {
-            qWarning("payment checkout answered an address that is not a web page");
+            qCWarning(lcRowActions) << "payment checkout answered an address that is not a web page";
             url.reset();
         }
     } catch (const std::exception& e) {

@@ -18,10 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QWidget>
 
 namespace selvo::ui::store_settings {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSettingsWriter, "selvo.ui.storeSettings")
+}  // namespace
 
 const Store* routeStore(const ReraviriStoresState& state, const QString& storeId)
 {
@@ -167,7 +171,7 @@ void StoreSettingsWriter::writeDetached(Build build, WriteFeedback feedback)
             co_await std::move(task);
         } catch (const std::exception& error) {
             failure = std::current_exception();
-            qWarning().noquote() << QStringLiteral("Store settings update of %1 failed: %2")
+            qCWarning(lcSettingsWriter).noquote() << QStringLiteral("Store settings update of %1 failed: %2")
                                         .arg(storeId, QString::fromUtf8(error.what()));
         }
         if (failure && screen)

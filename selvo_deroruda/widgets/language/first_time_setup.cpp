@@ -9,8 +9,8 @@
 #include "selvo_deroruda/widgets/language/typing_greeting.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -21,6 +21,8 @@
 namespace selvo::ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFirstStart, "selvo.ui.firstStart")
 
 struct LanguageOption {
     const char* code;
@@ -192,13 +194,13 @@ void FirstTimeLanguageDialog::selectLanguage(const QString& code)
     if (LocaleController* controller = LocaleController::of(this))
         controller->setLocale(code);
     else
-        qWarning().noquote() << QStringLiteral("No locale controller above the language chooser");
+        qCWarning(lcFirstStart).noquote() << QStringLiteral("No locale controller above the language chooser");
     try {
         if (!m_store)
             throw PreferencesError("the preferences store is not available");
         m_store->setBool(QString::fromLatin1(hasSeenLanguageSelectionKey), true);
     } catch (const std::exception& error) {
-        qWarning().noquote() << QStringLiteral("Failed to record the language choice: ") + QString::fromUtf8(error.what());
+        qCWarning(lcFirstStart).noquote() << QStringLiteral("Failed to record the language choice: ") + QString::fromUtf8(error.what());
         return;
     }
     if (m_onComplete && isVisible())
