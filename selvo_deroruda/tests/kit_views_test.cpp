@@ -134,6 +134,55 @@ TEST_F(KitViews, scrollableAreaShowsArrowsOnlyWhereThereIsMore)
     settle();
     EXPECT_FALSE(fits->arrowVisible(ArrowDirection::left));
     EXPECT_FALSE(fits->arrowVisible(ArrowDirection::right));
+    EXPECT_EQ(fits->viewport()->width(), 400);
+}
+
+// The arrows sit beside the scrolled content, never over it: either axis,
+// either direction, and after the content grows past the area.
+TEST_F(KitViews, scrollableAreaArrowsKeepOutOfTheContent)
+{
+    const auto clear = [](ScrollableArea* area) {
+        const QRect viewport = area->viewport()->geometry();
+        for (const ArrowDirection d : {ArrowDirection::left, ArrowDirection::right, ArrowDirection::top, ArrowDirection::bottom})
+            if (area->arrow(d)->isVisible() && area->arrow(d)->geometry().intersects(viewport))
+                return false;
+        return true;
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        auto* row = new QWidget;
+        row->setFixedSize(1200, 40);
+        auto* strip = new ScrollableArea(Qt::Horizontal, row, window.get());
+        strip->setLayoutDirection(direction);
+        strip->setGeometry(0, 0, 400, 60);
+        auto* column = new QWidget;
+        column->setFixedSize(200, 900);
+        auto* list = new ScrollableArea(Qt::Vertical, column, window.get());
+        list->setLayoutDirection(direction);
+        list->setGeometry(0, 80, 300, 300);
+        strip->show();
+        list->show();
+        settle();
+        for (ScrollableArea* area : {strip, list}) {
+            EXPECT_TRUE(clear(area));
+            area->press(area == strip ? ArrowDirection::right : ArrowDirection::bottom);
+            advance(250);
+            EXPECT_TRUE(area->arrowVisible(ArrowDirection::left) || area->arrowVisible(ArrowDirection::top));
+            EXPECT_TRUE(clear(area));
+        }
+        delete strip;
+        delete list;
+    }
+    auto* growing = new QWidget;
+    growing->setFixedSize(300, 40);
+    auto* area = new ScrollableArea(Qt::Horizontal, growing, window.get());
+    area->setGeometry(0, 0, 400, 60);
+    area->show();
+    settle();
+    EXPECT_EQ(area->viewport()->width(), 400);
+    growing->setFixedSize(900, 40);
+    settle();
+    EXPECT_TRUE(area->arrowVisible(ArrowDirection::right));
+    EXPECT_TRUE(clear(area));
 }
 
 TEST_F(KitViews, disabledBoxIgnoresClicksOnItsChild)

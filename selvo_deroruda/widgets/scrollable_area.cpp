@@ -8,6 +8,11 @@
 
 namespace selvo::ui {
 
+namespace {
+constexpr int kArrowSize = 38;
+constexpr int kArrowInset = 10;
+}  // namespace
+
 int arrowStep(ArrowDirection direction, Qt::LayoutDirection layout)
 {
     const bool rtl = layout == Qt::RightToLeft;
@@ -100,15 +105,40 @@ void ScrollableArea::refresh()
 void ScrollableArea::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
-    const QSize s(38, 38);
-    if (m_axis == Qt::Horizontal) {
-        m_backward->setGeometry(QRect(QPoint(10, (height() - s.height()) / 2), s));
-        m_forward->setGeometry(QRect(QPoint(width() - 10 - s.width(), (height() - s.height()) / 2), s));
+    placeArrows();
+}
+
+// The scroll area watches its content already; a resize of it also moves the arrows.
+bool ScrollableArea::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::Resize)
+        placeArrows();
+    return handled;
+}
+
+void ScrollableArea::placeArrows()
+{
+    const QSize s(kArrowSize, kArrowSize);
+    const bool horizontal = m_axis == Qt::Horizontal;
+    if (horizontal) {
+        m_backward->setGeometry(QRect(QPoint(kArrowInset, (height() - s.height()) / 2), s));
+        m_forward->setGeometry(QRect(QPoint(width() - kArrowInset - s.width(), (height() - s.height()) / 2), s));
     } else {
-        m_backward->setGeometry(QRect(QPoint((width() - s.width()) / 2, 10), s));
-        m_forward->setGeometry(QRect(QPoint((width() - s.width()) / 2, height() - 10 - s.height()), s));
+        m_backward->setGeometry(QRect(QPoint((width() - s.width()) / 2, kArrowInset), s));
+        m_forward->setGeometry(QRect(QPoint((width() - s.width()) / 2, height() - kArrowInset - s.height()), s));
     }
+    // Content that does not fit scrolls between the arrows, never under them.
+    const QWidget* content = widget();
+    const bool overflows = content && (horizontal ? content->width() > width() : content->height() > height());
+    const int reserve = overflows ? arrowReserve() : 0;
+    setViewportMargins(horizontal ? QMargins(reserve, 0, reserve, 0) : QMargins(0, reserve, 0, reserve));
     refresh();
+}
+
+int ScrollableArea::arrowReserve()
+{
+    return kArrowInset + kArrowSize + 4;
 }
 
 }  // namespace selvo::ui

@@ -14,7 +14,8 @@ enum class ArrowDirection { top, bottom, left, right };
 [[nodiscard]] int arrowStep(ArrowDirection direction, Qt::LayoutDirection layout);
 
 // A scroll area along one axis with two arrow buttons that appear when there
-// is more to see in their direction and scroll by half the viewport.
+// is more to see in their direction and scroll by half the viewport. Content
+// that overflows scrolls in the space between the arrows.
 class ScrollableArea final : public QScrollArea {
     Q_OBJECT
 public:
@@ -23,12 +24,16 @@ public:
     [[nodiscard]] QToolButton* arrow(ArrowDirection direction) const;
     [[nodiscard]] bool arrowVisible(ArrowDirection direction) const;
     void press(ArrowDirection direction);
+    // The space kept clear at each end for an arrow while the content overflows.
+    [[nodiscard]] static int arrowReserve();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
+    void placeArrows();
     [[nodiscard]] QScrollBar* bar() const;
 
     Qt::Orientation m_axis;
