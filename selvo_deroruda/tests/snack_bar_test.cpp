@@ -177,6 +177,32 @@ TEST_F(SnackBars, widthFollowsTheViewWidth)
     }
 }
 
+// The message after a save sits above the Save it would cover at the bottom
+// centre; a button off its way leaves it at the bottom.
+TEST_F(SnackBars, theBarKeepsOffTheButtonsAtTheBottomCentre)
+{
+    open(900, 500);
+    auto* off = new QPushButton(QStringLiteral("Elsewhere"), window.get());
+    off->setGeometry(10, 450, 100, 40);
+    off->show();
+    showSuccessSnackBar(window.get(), QStringLiteral("alone"));
+    advance(250);
+    const QRect resting = current()->barRect();
+    EXPECT_FALSE(resting.intersects(off->geometry()));
+    advance(3000 + 200);
+
+    auto* save = new QPushButton(QStringLiteral("Save"), window.get());
+    save->setGeometry(380, 440, 140, 44);
+    save->show();
+    showSuccessSnackBar(window.get(), QStringLiteral("saved"));
+    advance(250);
+    const QRect bar = current()->barRect();
+    EXPECT_FALSE(bar.intersects(save->geometry()));
+    EXPECT_LT(bar.bottom(), save->geometry().top());
+    EXPECT_EQ(bar.height(), resting.height());
+    EXPECT_FALSE(current()->geometry().isEmpty());
+}
+
 TEST_F(SnackBars, textOnTheBarTakesTheContrastColour)
 {
     EXPECT_EQ(getContrastColor(QColor(Qt::white)), QColor(0, 0, 0, 222));

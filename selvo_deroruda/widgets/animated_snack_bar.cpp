@@ -4,11 +4,14 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <limits>
 
 namespace selvo::ui {
 
@@ -139,12 +142,57 @@ QRect AnimatedSnackBar::barRect() const
     const QRect area = m_windowRect.marginsRemoved(margin);
     const int width = std::max(0, std::min(int(m_item.width.value_or(400)), area.width()));
     const int height = m_bar->hasHeightForWidth() ? m_bar->heightForWidth(width) : m_bar->sizeHint().height();
-    return QRect(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height);
+    return QRect(area.left() + (area.width() - width) / 2, area.bottom() + 1 - height, width, height)
+        .translated(0, -m_lift);
+}
+
+int AnimatedSnackBar::liftOverButtons() const
+{
+    QWidget* window = parentWidget();
+    if (!window)
+        return 0;
+    const Theme& theme = RootScope::themeOf(this);
+    const int top = m_windowRect.marginsRemoved(m_item.margin.value_or(theme.snackBar.inset)).top();
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    const auto onAnyBar = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const AnimatedSnackBar*>(w))
+                return true;
+        return false;
+    };
+    int lift = 0;
+    // Above the highest button the bar would meet, again while that meets
+    // another, as long as the bar still fits the window.
+    for (int pass = 0; pass < 4; ++pass) {
+        const QRect bar = barRect().translated(0, m_lift - lift);
+        int highest = std::numeric_limits<int>::max();
+        for (const QAbstractButton* button : buttons) {
+            if (!button->isVisible() || onAnyBar(button))
+                continue;
+            const QRect r(button->mapTo(window, QPoint(0, 0)), button->size());
+            if (r.intersects(bar))
+                highest = std::min(highest, r.top());
+        }
+        if (highest == std::numeric_limits<int>::max())
+            break;
+        const int next = lift + bar.bottom() + 1 + kButtonGap - highest;
+        if (bar.top() - (next - lift) < top)
+            break;
+        lift = next;
+    }
+    return lift;
 }
 
 void AnimatedSnackBar::layoutIn(const QRect& windowRect)
 {
-    m_windowRect = windowRect;
+    if (windowRect != m_windowRect || !m_liftPlaced) {
+        m_windowRect = windowRect;
+        m_lift = 0;
+        if (m_started) {
+            m_lift = liftOverButtons();
+            m_liftPlaced = true;
+        }
+    }
     const QRect bar = barRect();
     const double t = m_controller ? m_controller->value() : 0;
     const int slide = int((1 - t) * bar.height());

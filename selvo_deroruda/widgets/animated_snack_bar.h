@@ -11,7 +11,9 @@ namespace selvo::ui {
 
 // The view of one queued snack bar: slides and fades in over 250 ms at the
 // bottom centre, stays for the item's duration counted from insertion, slides
-// and fades out over 200 ms, then calls its dismissal handler once.
+// and fades out over 200 ms, then calls its dismissal handler once. Where the
+// bottom centre holds a button of the window (a form's Save), the bar sits
+// above it instead.
 class AnimatedSnackBar final : public OverlayEntry {
     Q_OBJECT
 public:
@@ -31,7 +33,10 @@ protected:
 
 private:
     static constexpr int kShadow = 10;
+    static constexpr int kButtonGap = 8;
     void build();
+    // How far above the bottom centre the bar sits to cover no button.
+    [[nodiscard]] int liftOverButtons() const;
     void applyOpacity(double opacity);
 
     SnackBarItem m_item;
@@ -42,6 +47,8 @@ private:
     bool m_dismissCalled = false;
     QWidget* m_bar = nullptr;
     QRect m_windowRect;
+    int m_lift = 0;
+    bool m_liftPlaced = false;
 };
 
 }  // namespace selvo::ui
