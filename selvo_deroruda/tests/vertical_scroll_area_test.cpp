@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/tests/kit_fixture.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -106,6 +107,48 @@ TEST_F(VerticalScrollAreaTest, TheBarFloatsAtTheEndEdgeAndScrollsWithTheContent)
         EXPECT_EQ(bar->value(), area->verticalScrollBar()->value());
         delete area;
     }
+}
+
+// A focused button that hides (a disconnect once pressed) hands the focus to
+// the next control, out of view: the area stays put. Tab to a control out of
+// view still brings it into view.
+TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
+{
+    open(400, 300);
+    auto* area = new VerticalScrollArea(window.get());
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    std::vector<QPushButton*> buttons;
+    for (int i = 0; i < 12; ++i) {
+        auto* button = new QPushButton(QString::number(i));
+        button->setFixedHeight(60);
+        button->setFocusPolicy(Qt::StrongFocus);
+        column->addWidget(button);
+        buttons.push_back(button);
+    }
+    area->setWidget(content);
+    area->setGeometry(0, 0, 400, 300);
+    area->show();
+    window->activateWindow();
+    settle();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    // Button 4 shows at the foot of the viewport; 5 lies below it.
+    bar->setValue(buttons[4]->geometry().bottom() - area->viewport()->height() + 2);
+    settle();
+    const int position = bar->value();
+    buttons[4]->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(buttons[4]->hasFocus());
+    buttons[4]->hide();
+    settle();
+    EXPECT_TRUE(buttons[5]->hasFocus());
+    EXPECT_EQ(bar->value(), position);
+
+    QTest::keyClick(buttons[5], Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(buttons[6]->hasFocus());
+    const QRect shown(buttons[6]->mapTo(area->viewport(), QPoint(0, 0)), buttons[6]->size());
+    EXPECT_TRUE(area->viewport()->rect().contains(shown));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/vertical_scroll_area.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScrollBar>
 
@@ -52,6 +53,16 @@ void VerticalScrollArea::changeEvent(QEvent* event)
     QScrollArea::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange)
         placeBar();
+}
+
+bool VerticalScrollArea::focusNextPrevChild(bool next)
+{
+    // Qt hands the focus on through here when the focused control is hidden;
+    // QScrollArea would then scroll to the control that took it.
+    const QWidget* from = QApplication::focusWidget();
+    if (from && isAncestorOf(from) && !from->isVisible())
+        return QWidget::focusNextPrevChild(next);
+    return QScrollArea::focusNextPrevChild(next);
 }
 
 }  // namespace selvo::ui

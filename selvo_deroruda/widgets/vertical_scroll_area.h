@@ -14,6 +14,9 @@ namespace selvo::ui {
 // taller at one width and shorter at the other — a wrapped text, a block whose
 // height follows its width — resized it for ever, each resize inside the last.)
 // Keep both scroll bar policies off; the floating bar is the only one.
+// The area scrolls to the focus when Tab walks to it, not when the focus
+// moves on because the focused control went away (a button that hides once
+// pressed): the content stays where the user had scrolled it.
 class VerticalScrollArea final : public QScrollArea {
     Q_OBJECT
 public:
@@ -21,10 +24,14 @@ public:
 
     // The floating bar, shown while the content is taller than the viewport.
     [[nodiscard]] QScrollBar* floatingBar() const { return m_bar; }
+    // Room kept clear at the edges, such as the band under a page's floating
+    // title: the content scrolls below it, never under it.
+    using QScrollArea::setViewportMargins;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void follow();
