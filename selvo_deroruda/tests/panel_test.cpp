@@ -120,6 +120,65 @@ TEST_F(Panels, completesWithTheValueOrWithNothing)
     EXPECT_EQ(*result, QStringLiteral("chosen"));
 }
 
+// Save closes the panel on the first click of a double click; the second
+// lands where the page's "+" lies under Save and must not press it. A double
+// click begun after the close still does.
+TEST_F(Panels, theSecondClickOfADoubleClickOnSaveDoesNotReachThePageBelow)
+{
+    open(900, 600);
+    int added = 0;
+    auto* plus = new QPushButton(QStringLiteral("+"), window.get());
+    plus->setGeometry(820, 540, 56, 40);
+    plus->show();
+    QObject::connect(plus, &QPushButton::clicked, [&] { ++added; });
+    const auto doubleClickSecondHalf = [](QWidget* target) {
+        const QPointF at = QRectF(target->rect()).center();
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &twice);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+    };
+    auto* save = new QPushButton(QStringLiteral("Save"));
+    QObject::connect(save, &QPushButton::clicked, save, [save] { Route::of(save)->close(true); });
+    openPanel(window.get(), new StandardPanelContent(save, {}));
+    advance(400);
+    QTest::mouseClick(save, Qt::LeftButton);
+    doubleClickSecondHalf(plus);
+    advance(400);
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(topRoute(), nullptr);
+
+    openPanel(window.get(), new StandardPanelContent(new QLabel(QStringLiteral("a")), {}));
+    advance(400);
+    topRoute()->dismiss();
+    advance(400);
+    ASSERT_EQ(topRoute(), nullptr);
+    QTest::mousePress(plus, Qt::LeftButton);
+    QTest::mouseRelease(plus, Qt::LeftButton);
+    doubleClickSecondHalf(plus);
+    EXPECT_EQ(added, 2);
+}
+
+// A panel over a panel (an offer form over the modifiers) shows one close
+// chip, its own; the one below comes back when it closes.
+TEST_F(Panels, aPanelAboveHidesTheCloseChipBelow)
+{
+    open(900, 600);
+    const auto chipOf = [](Route* route) { return route->findChild<QWidget*>(QStringLiteral("panelCloseChip")); };
+    Route* below = openStandard(PanelMode::automatic);
+    ASSERT_NE(chipOf(below), nullptr);
+    EXPECT_TRUE(chipOf(below)->isVisible());
+    Route* above = openPanel(window.get(), new StandardPanelContent(new QLabel(QStringLiteral("form")), {.width = 420}));
+    advance(400);
+    EXPECT_TRUE(chipOf(above)->isVisible());
+    EXPECT_FALSE(chipOf(below)->isVisible());
+    above->dismiss();
+    advance(400);
+    EXPECT_TRUE(chipOf(below)->isVisible());
+}
+
 TEST_F(Panels, actionsRowOnlyWhenThereAreActions)
 {
     open(900, 600);

@@ -163,6 +163,7 @@ void StandardPanelContent::build()
             chipColumn->addWidget(chip);
             chipColumn->addStretch(1);
             row->addLayout(chipColumn);
+            followPanelsAbove(chip);
         }
         auto* frameBox = new QVBoxLayout;
         frameBox->setContentsMargins(12, 12, 12, 12);
@@ -179,6 +180,29 @@ void StandardPanelContent::build()
         frameBox->addWidget(frame);
         column->addLayout(frameBox);
     }
+}
+
+// A side panel opened over this one shows its own close chip at nearly the
+// same place: this one's hides meanwhile, keeping its room.
+void StandardPanelContent::followPanelsAbove(QWidget* chip)
+{
+    QSizePolicy policy = chip->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    chip->setSizePolicy(policy);
+    OverlayHost* host = OverlayHost::of(this);
+    if (!host)
+        return;
+    const auto follow = [this, host, chip] {
+        const Route* own = Route::of(this);
+        const QList<Route*> routes = host->routes();
+        const qsizetype at = own ? routes.indexOf(const_cast<Route*>(own)) : -1;
+        bool covered = false;
+        for (qsizetype i = at + 1; at >= 0 && i < routes.size(); ++i)
+            covered = covered || qobject_cast<DrawerRoute*>(routes[i]) != nullptr;
+        chip->setVisible(!covered);
+    };
+    connect(host, &OverlayHost::entriesChanged, chip, follow);
+    follow();
 }
 
 QSize StandardPanelContent::sizeHint() const

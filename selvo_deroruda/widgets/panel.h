@@ -81,6 +81,7 @@ protected:
 
 private:
     void build();
+    void followPanelsAbove(QWidget* chip);
 
     QWidget* m_child;
     Options m_options;

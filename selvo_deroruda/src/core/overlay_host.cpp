@@ -3,8 +3,11 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
 #include <QTimer>
 
 namespace selvo::ui {
@@ -12,6 +15,72 @@ namespace selvo::ui {
 namespace {
 constexpr const char* kHostProperty = "selvo_overlay_host";
 }
+
+// A route that closes on the first click of a double click leaves the second
+// to whatever lay under the pressed button (a Save above the page's "+"): the
+// second press of that double click, and its release, reach nothing.
+class DoubleClickThroughGuard final : public QObject {
+public:
+    explicit DoubleClickThroughGuard(QWidget* window) : QObject(window), m_window(window)
+    {
+        m_clock.start();
+        qApp->installEventFilter(this);
+    }
+
+    void routeClosed()
+    {
+        // Only a close that a press just before led to: a double click started
+        // after a close by key reaches its target.
+        m_closedAfterPress = m_lastPress >= 0 && m_clock.elapsed() - m_lastPress <= QApplication::doubleClickInterval();
+        m_closedAt = m_clock.elapsed();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (inWindow(watched)) {
+                // A new click: a double click after it is its own.
+                m_lastPress = m_clock.elapsed();
+                m_closedAfterPress = false;
+                m_eatRelease = false;
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (inWindow(watched) && m_closedAfterPress &&
+                m_clock.elapsed() - m_closedAt <= QApplication::doubleClickInterval()) {
+                m_closedAfterPress = false;
+                m_eatRelease = true;
+                return true;
+            }
+            m_lastPress = m_clock.elapsed();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_eatRelease && inWindow(watched)) {
+                m_eatRelease = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    [[nodiscard]] bool inWindow(QObject* watched) const
+    {
+        return watched->isWidgetType() && m_window && static_cast<QWidget*>(watched)->window() == m_window;
+    }
+
+    QPointer<QWidget> m_window;
+    QElapsedTimer m_clock;
+    qint64 m_lastPress = -1;
+    qint64 m_closedAt = -1;
+    bool m_closedAfterPress = false;
+    bool m_eatRelease = false;
+};
 
 bool isPlacedInWindow(const QWidget* widget)
 {
@@ -56,6 +125,14 @@ void OverlayHost::insert(OverlayEntry* entry)
     entry->layoutIn(m_window->rect());
     entry->show();
     restack();
+    if (auto* route = qobject_cast<Route*>(entry)) {
+        if (!m_clickGuard)
+            m_clickGuard = new DoubleClickThroughGuard(m_window);
+        route->onCompleted([guard = QPointer<DoubleClickThroughGuard>(m_clickGuard)](bool) {
+            if (guard)
+                guard->routeClosed();
+        });
+    }
     emit entriesChanged();
 }
 

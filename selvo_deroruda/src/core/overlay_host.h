@@ -7,6 +7,7 @@
 
 namespace selvo::ui {
 
+class DoubleClickThroughGuard;
 class OverlayHost;
 class Route;
 
@@ -62,6 +63,7 @@ private:
     QWidget* m_window;
     QList<QPointer<OverlayEntry>> m_entries;
     bool m_restackQueued = false;
+    DoubleClickThroughGuard* m_clickGuard = nullptr;
 };
 
 // Whether `widget` already sits in its real window (not in a route or entry
