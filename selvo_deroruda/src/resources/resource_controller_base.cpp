@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/resources/resource_controller_base.h"
 
+#include "selvo/core/http_types.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -22,8 +24,16 @@ QCoro::Task<> runLogged(QPointer<ResourceControllerBase> controller, ResourceRun
             co_await controller->refresh();
         else
             co_await controller->load();
+    } catch (const RequestCancelled&) {
+        qCDebug(lcResources) << "list load cancelled";
     } catch (const std::exception& error) {
-        qCWarning(lcResources).noquote() << "Failed to load the list: " + QString::fromUtf8(error.what());
+        // A controller gone before its answer (its screen closed, the
+        // application ending) wants neither the list nor its failure.
+        const QString text = "Failed to load the list: " + QString::fromUtf8(error.what());
+        if (controller)
+            qCWarning(lcResources).noquote() << text;
+        else
+            qCDebug(lcResources).noquote() << text;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QPromise>
 
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -31,6 +32,7 @@ public:
         QPromise<void> gate;
         ListResponse<FakeItem> answer;
         bool fail = false;
+        std::exception_ptr failure;  // thrown instead of the plain failure when set
         bool answered = false;
     };
 
@@ -44,6 +46,8 @@ public:
         calls.push_back(call);
         QFuture<void> gate = call->gate.future();
         co_await gate;
+        if (call->failure)
+            std::rethrow_exception(call->failure);
         if (call->fail)
             throw std::runtime_error("list failed");
         co_return call->answer;
@@ -58,9 +62,10 @@ public:
         call.answer.total = total;
         open(call);
     }
-    void fail(std::size_t index)
+    void fail(std::size_t index, std::exception_ptr failure = {})
     {
         calls.at(index)->fail = true;
+        calls.at(index)->failure = std::move(failure);
         open(*calls.at(index));
     }
 

@@ -1,4 +1,6 @@
 #include "selvo_deroruda/src/resources/resource_controller.h"
+#include "selvo/core/http_types.h"
+#include "selvo_deroruda/services/tests/log_capture.h"
 #include "selvo_deroruda/src/resources/tests/fake_list_repository.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +181,34 @@ TEST_F(ResourceControllerTest, LocalEdits)
     EXPECT_EQ(loaded(), 1u);
     EXPECT_EQ(controller->total(), 0);  // never below 0
     EXPECT_EQ(notified, before + 1);
+}
+
+// A failure of a list still wanted is a warning; a cancelled load, or one
+// whose controller went before the answer (the application ending), is not.
+TEST(ResourceControllerLogTest, OnlyAFailureOfAListStillWantedWarns)
+{
+    struct Case {
+        const char* name;
+        std::exception_ptr failure;
+        bool controllerGoesFirst;
+        qsizetype warnings;
+    };
+    const Case cases[] = {
+        {"a failure while wanted", {}, false, 1},
+        {"a cancellation while wanted", std::make_exception_ptr(RequestCancelled()), false, 0},
+        {"the transport aborted after the controller went",
+         std::make_exception_ptr(HttpException(HttpException::Kind::Transport, "Operation canceled")), true, 0},
+    };
+    for (const Case& c : cases) {
+        FakeListRepository repository;
+        auto controller = std::make_unique<Controller>(repository, Json::object());
+        testing::LogCapture log;
+        controller->startLoad();
+        if (c.controllerGoesFirst)
+            controller.reset();
+        repository.fail(0, c.failure);
+        EXPECT_EQ(log.warnings("selvo.ui.resources").size(), c.warnings) << c.name << ": " << log.lines().join(u'\n').toStdString();
+    }
 }
 
 TEST(ResourceRequestTest, FixedParametersGoOnTop)
