@@ -123,7 +123,12 @@ protected:
         auto& router = *application->router();
         router.go(QStringLiteral("/stores/s1/pos"));
         ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/pos"), 8000));
-        ASSERT_TRUE(waitUntil([] { return scope()->holder<ReraviriStoresBloc>()->state().store.has_value(); }, 8000));
+        // The dashboard offers the store's onboarding guide once it has found
+        // its store; it is dismissed after that, not before it opens.
+        ASSERT_TRUE(waitUntil([] {
+            const ReraviriStoresState& state = scope()->holder<ReraviriStoresBloc>()->state();
+            return state.status == ReraviriStoresStatus::found && state.store && state.store->id == "s1";
+        }, 8000));
         dismissRoutes();
     }
     void TearDown() override
