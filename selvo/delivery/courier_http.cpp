@@ -27,13 +27,33 @@ QCoro::Task<Json> postCourierJson(HttpClient& client, QString path, Json body,
     co_return response.json();
 }
 
-QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJson parcels)
+QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJson parcels, std::string_view key)
 {
     const auto timeout = deliveryTimeouts().bulk(parcels.size());
-    const OrderedJson body = {{"parcels", std::move(parcels)}};
+    OrderedJson body = OrderedJson::object();
+    body[std::string(key)] = std::move(parcels);
     auto posting = postCourierJson(client, std::move(path), Json(body), timeout);
     Json answer = co_await std::move(posting);
     co_return answer;
+}
+
+QCoro::Task<CourierBatch> postCourierRead(HttpClient& client, QString path, Json body,
+                                          std::optional<std::chrono::milliseconds> timeout)
+{
+    CourierBatch post;
+    try {
+        auto posting = postCourierJson(client, std::move(path), std::move(body), timeout);
+        post.answer = co_await std::move(posting);
+    } catch (const HttpException& error) {
+        post.error = error;
+    }
+    co_return post;
+}
+
+void rethrowUnlessValidation(const CourierBatch& post)
+{
+    if (post.error && (post.error->statusCode() != 422 || post.error->body().isNull()))
+        throw *post.error;
 }
 
 QCoro::Task<CourierBatch> postCourierBatch(HttpClient& client, QString path, OrderedJson parcels)
@@ -115,6 +135,24 @@ std::function<QCoro::Task<Json>(const Order&)> postOnce(HttpClient& client, QStr
     };
 }
 
+std::function<QCoro::Task<Json>(const Order&)>
+postBuilt(HttpClient& client, std::function<CourierPost(const Order& fresh)> build, std::function<Json(Json)> read)
+{
+    return [&client, build = std::move(build), read = std::move(read)](const Order& fresh) {
+        CourierPost post = build(fresh);
+        return postAndRead(client, std::move(post.path), std::move(post.body), read);
+    };
+}
+
+std::function<Json(Json)> objectAnswer(std::string message)
+{
+    return [message = std::move(message)](Json answer) {
+        if (!answer.isObject())
+            throw DeliveryError(message);
+        return answer;
+    };
+}
+
 std::function<QCoro::Task<>(const Order&, const Json&)>
 attachPayload(DeliveryServiceBase& service, std::function<Json(const Order&, const Json&)> payloadOf)
 {
@@ -165,5 +203,20 @@ std::optional<std::string> idMember(const Json& object, std::string_view key)
 }
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+std::optional<std::string> filled(std::optional<std::string> text)
+{
+    return hasText(text) ? std::move(text) : std::nullopt;
+}
+
+std::function<std::optional<std::string>(const Json&)> filledMember(std::string key)
+{
+    return [key = std::move(key)](const Json& row) { return filled(textMember(row, key)); };
+}
+
+HeldBy heldWhenFilled(std::optional<std::string> (*idOf)(const Order&))
+{
+    return [idOf](const Order& order) { return filled(idOf(order)); };
+}
 
 }  // namespace selvo::delivery_detail

@@ -29,17 +29,23 @@ namespace selvo::delivery_detail {
 QCoro::Task<Json> postCourierJson(HttpClient& client, QString path, Json body,
                                   std::optional<std::chrono::milliseconds> timeout);
 
-// POSTs {"parcels": parcels} (a list of parcel bodies) to `path` with the bulk
+// POSTs {<key>: parcels} (a list of parcel bodies) to `path` with the bulk
 // time-out of that many parcels; answers the decoded answer.
-QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJson parcels);
+QCoro::Task<Json> postCourierParcels(HttpClient& client, QString path, OrderedJson parcels,
+                                     std::string_view key = "parcels");
 
-// What a bulk post gave: the decoded answer, or the courier's HTTP error for the
-// courier to read (some answer a refused batch with rows of their own).
+// What a post gave: the decoded answer, or the courier's HTTP error for the
+// courier to read (some answer a refusal with rows or messages of their own).
 struct CourierBatch final {
     Json answer;
     std::optional<HttpException> error;
 };
+QCoro::Task<CourierBatch> postCourierRead(HttpClient& client, QString path, Json body,
+                                          std::optional<std::chrono::milliseconds> timeout);
 QCoro::Task<CourierBatch> postCourierBatch(HttpClient& client, QString path, OrderedJson parcels);
+// Throws the error of a post unless it is a 422 answer with a body (a
+// validation refusal the courier words itself).
+void rethrowUnlessValidation(const CourierBatch& post);
 // Throws on the HTTP error of a whole batch: a refusal (400..499 but 408) as a
 // DeliveryRefusal with `message`, anything else as the error itself.
 [[noreturn]] void throwBatchError(const HttpException& error, const std::string& message);
@@ -66,6 +72,15 @@ using HeldBy = std::function<std::optional<std::string>(const Order&)>;
 // answer read by `read` (which may throw).
 [[nodiscard]] std::function<QCoro::Task<Json>(const Order&)> postOnce(HttpClient& client, QString path, Json body,
                                                                       std::function<Json(Json)> read);
+// The post step of a single send whose path and body are made from the fresh order.
+struct CourierPost final {
+    QString path;
+    Json body;
+};
+[[nodiscard]] std::function<QCoro::Task<Json>(const Order&)>
+postBuilt(HttpClient& client, std::function<CourierPost(const Order& fresh)> build, std::function<Json(Json)> read);
+// An answer reader that refuses an answer which is no object with DeliveryError(`message`).
+[[nodiscard]] std::function<Json(Json)> objectAnswer(std::string message);
 // The recording step that attaches `payloadOf` of a row (or answer) to its order.
 [[nodiscard]] std::function<QCoro::Task<>(const Order&, const Json&)>
 attachPayload(DeliveryServiceBase& service, std::function<Json(const Order&, const Json&)> payloadOf);
@@ -81,5 +96,11 @@ void checkBulkArguments(std::size_t orders, std::size_t requests, const char* em
 // A member as trimmed non-empty text (texts and numbers); nothing otherwise.
 [[nodiscard]] std::optional<std::string> idMember(const Json& object, std::string_view key);
 [[nodiscard]] bool hasText(const std::optional<std::string>& text);
+// The text when it is not empty; nothing otherwise.
+[[nodiscard]] std::optional<std::string> filled(std::optional<std::string> text);
+// A reader of the text member `key` of a row, nothing when it is empty.
+[[nodiscard]] std::function<std::optional<std::string>(const Json&)> filledMember(std::string key);
+// The "already sent" test of a courier whose id of the order (`idOf`) holds it when not empty.
+[[nodiscard]] HeldBy heldWhenFilled(std::optional<std::string> (*idOf)(const Order&));
 
 }  // namespace selvo::delivery_detail

@@ -19,18 +19,6 @@ std::string ecotrackAlreadySent(const Order& order, const std::string& tracking)
     return "Order " + order.id + " is already sent to Ecotrack (tracking: " + tracking + ")";
 }
 
-std::optional<std::string> ecotrackHeldBy(const Order& order)
-{
-    auto tracking = ecotrackTrackingId(order);
-    return hasText(tracking) ? tracking : std::nullopt;
-}
-
-std::optional<std::string> ecotrackRowTracking(const Json& row)
-{
-    auto tracking = textMember(row, "tracking");
-    return hasText(tracking) ? tracking : std::nullopt;
-}
-
 }  // namespace
 
 Json ecotrackRequestBody(const EcotrackOrderCreateRequest& request)
@@ -51,20 +39,11 @@ EcotrackDeliveryService::EcotrackDeliveryService(EcotrackDeliveryIntegration int
 QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, EcotrackOrderCreateRequest request,
                                                               bool confirmUnknown)
 {
-    SingleHandover steps;
-    steps.courier = "ecotrack";
-    steps.order = std::move(order);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = ecotrackHeldBy;
+    SingleHandover steps = courierHandover(*this, "ecotrack", std::move(order), confirmUnknown, heldWhenFilled(ecotrackTrackingId));
     steps.alreadySentMessage = ecotrackAlreadySent;
-    steps.post = [this, body = ecotrackRequestBody(request)](const Order&) -> QCoro::Task<Json> {
-        const QString path = courierPath(m_storeId, "ecotrack", "send");
-        Json answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
-        if (!answer.isObject())
-            throw DeliveryError("Unexpected response format from Ecotrack");
-        co_return answer;
-    };
-    steps.parcelIdOf = ecotrackRowTracking;
+    steps.post = postOnce(client(), courierPath(m_storeId, "ecotrack", "send"), ecotrackRequestBody(request),
+                          objectAnswer("Unexpected response format from Ecotrack"));
+    steps.parcelIdOf = filledMember("tracking");
     steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> {
         Order scored = fresh;
         if (fresh.customerPhone && !fresh.customerPhone->empty()) {
@@ -96,12 +75,8 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
 QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(
     std::vector<Order> orders, std::vector<EcotrackOrderCreateRequest> requests, bool confirmUnknown)
 {
-    checkBulkArguments(orders.size(), requests.size());
-    BulkHandover steps;
-    steps.courier = "ecotrack";
-    steps.orders = std::move(orders);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = ecotrackHeldBy;
+    BulkHandover steps =
+        courierBulkHandover(*this, "ecotrack", std::move(orders), requests.size(), confirmUnknown, heldWhenFilled(ecotrackTrackingId));
     steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
         return Json::object({{"reference", fresh.id},
                              {"reason", "already_sent"},
@@ -116,19 +91,17 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(
             body["reference"] = fresh[i].id;
             list.push_back(std::move(body));
         }
-        const OrderedJson body = {{"orders", std::move(list)}};
-        const QString path = courierPath(m_storeId, "ecotrack", "sendMany");
-        const auto timeout = deliveryTimeouts().bulk(positions.size());
-        const Json bodyJson(body);
-        const Json answer = co_await postCourierJson(client(), path, bodyJson, timeout);
+        auto posting = postCourierParcels(client(), courierPath(m_storeId, "ecotrack", "sendMany"), std::move(list),
+                                          "orders");
+        const Json answer = co_await std::move(posting);
         if (!answer.isObject())
             throw DeliveryError("Failed to send orders to Ecotrack: the answer is not an object");
         const DeliveryBulkSendApiResult rows = DeliveryBulkSendApiResult::fromHttpBody(answer);
         co_return BulkAnswer{rows.created, rows.failed, rows.skipped};
     };
+    // Ecotrack names an order by its "reference" only.
     steps.referenceOf = [](const Json& row) { return textMember(row, "reference"); };
-    steps.parcelIdOf = ecotrackRowTracking;
-    steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> { co_await attach(fresh, row); };
+    steps.parcelIdOf = filledMember("tracking");
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
     co_return done;
 }

@@ -12,21 +12,9 @@ using namespace delivery_detail;
 
 namespace {
 
-std::optional<std::string> mdmHeldBy(const Order& order)
-{
-    auto tracking = mdmExpressTrackingId(order);
-    return hasText(tracking) ? tracking : std::nullopt;
-}
-
 std::string mdmAlreadySent(const Order& order, const std::string& tracking)
 {
     return "Order " + order.id + " is already sent to MDM Express (" + tracking + ")";
-}
-
-std::optional<std::string> mdmTrackingOf(const Json& row)
-{
-    auto tracking = textMember(row, "trackingId");
-    return hasText(tracking) ? tracking : std::nullopt;
 }
 
 }  // namespace
@@ -82,22 +70,16 @@ MdmExpressDeliveryService::MdmExpressDeliveryService(MdmExpressDeliveryIntegrati
 QCoro::Task<MdmExpressParcelCreateResponse> MdmExpressDeliveryService::send(Order order, ParcelSendRequest request,
                                                                             bool confirmUnknown)
 {
-    SingleHandover steps;
-    steps.courier = "mdmExpress";
-    steps.order = std::move(order);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = mdmHeldBy;
+    SingleHandover steps = courierHandover(*this, "mdmExpress", std::move(order), confirmUnknown, heldWhenFilled(mdmExpressTrackingId));
     steps.alreadySentMessage = mdmAlreadySent;
-    steps.post = [this, request](const Order& fresh) -> QCoro::Task<Json> {
-        const Json body = mdmExpressParcelPayload(fresh, request);
-        const QString path = courierPath(m_storeId, "mdmExpress", "send");
-        const Json answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
-        if (!answer.isObject())
-            throw DeliveryError("MDM Express: unexpected response format");
-        co_return answer;
-    };
-    steps.parcelIdOf = mdmTrackingOf;
-    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> { co_await attach(fresh, answer); };
+    // The body carries the fresh order's shipping price.
+    steps.post = postBuilt(
+        client(),
+        [path = courierPath(m_storeId, "mdmExpress", "send"), request](const Order& fresh) {
+            return CourierPost{path, mdmExpressParcelPayload(fresh, request)};
+        },
+        objectAnswer("MDM Express: unexpected response format"));
+    steps.parcelIdOf = filledMember("trackingId");
     const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
     co_return MdmExpressParcelCreateResponse{textMember(done.answer, "trackingId").value_or(""),
                                              textMember(done.answer, "orderId")};
@@ -109,11 +91,8 @@ QCoro::Task<DeliveryBulkSendApiResult> MdmExpressDeliveryService::sendMany(std::
 {
     checkBulkArguments(orders.size(), requests.size(), "Orders and requests must not be empty",
                        "Orders and requests length mismatch");
-    BulkHandover steps;
-    steps.courier = "mdmExpress";
-    steps.orders = std::move(orders);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = mdmHeldBy;
+    BulkHandover steps =
+        courierBulkHandover(*this, "mdmExpress", std::move(orders), requests.size(), confirmUnknown, heldWhenFilled(mdmExpressTrackingId));
     steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
         return Json::object({{"reference", fresh.id},
                              {"reason", "already_sent"},
@@ -125,23 +104,14 @@ QCoro::Task<DeliveryBulkSendApiResult> MdmExpressDeliveryService::sendMany(std::
         OrderedJson parcels = OrderedJson::array();
         for (const auto i : positions)
             parcels.push_back(*mdmExpressParcelPayload(fresh[i], requests[i]));
-        const OrderedJson body = {{"parcels", std::move(parcels)}};
-        const QString path = courierPath(m_storeId, "mdmExpress", "sendMany");
-        const auto timeout = deliveryTimeouts().bulk(positions.size());
-        const Json bodyJson(body);
-        const Json answer = co_await postCourierJson(client(), path, bodyJson, timeout);
+        auto posting = postCourierParcels(client(), courierPath(m_storeId, "mdmExpress", "sendMany"), std::move(parcels));
+        const Json answer = co_await std::move(posting);
         if (!answer.isObject())
             throw DeliveryError("MDM Express: unexpected bulk response format");
         const DeliveryBulkSendApiResult rows = DeliveryBulkSendApiResult::fromHttpBody(answer);
         co_return BulkAnswer{rows.created, rows.failed, rows.skipped};
     };
-    steps.referenceOf = [](const Json& row) {
-        if (auto reference = textMember(row, "reference"))
-            return reference;
-        return textMember(row, "externalId");
-    };
-    steps.parcelIdOf = mdmTrackingOf;
-    steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> { co_await attach(fresh, row); };
+    steps.parcelIdOf = filledMember("trackingId");
     BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
     co_return done;
 }

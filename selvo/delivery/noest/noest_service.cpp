@@ -15,12 +15,6 @@ using namespace delivery_detail;
 
 namespace {
 
-std::optional<std::string> noestHeldBy(const Order& order)
-{
-    auto tracking = noestTrackingId(order);
-    return hasText(tracking) ? tracking : std::nullopt;
-}
-
 std::string noestAlreadySent(const Order& order, const std::string& tracking)
 {
     return "Order " + order.id + " is already sent to Noest (tracking: " + tracking + ")";
@@ -33,17 +27,6 @@ void throwUnlessNoestSuccess(const Json& answer)
         return;
     const Json message = answer["message"];
     throw DeliveryRefusal("Error!: " + (message.isString() ? message->get<std::string>() : message.dump()));
-}
-
-QCoro::Task<Json> postNoest(HttpClient& client, const char* path, Json body)
-{
-    HttpRequest request;
-    request.method = "POST";
-    request.path = QString::fromLatin1(path);
-    request.json = std::move(body);
-    request.timeout = deliveryTimeouts().single;
-    const HttpResponse response = co_await client.send(std::move(request));
-    co_return response.json();
 }
 
 }  // namespace
@@ -82,24 +65,15 @@ QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrd
     OrderedJson body = *request.toJson();
     body["api_token"] = integration().token;
     body["user_guid"] = integration().guid;
-    SingleHandover steps;
-    steps.courier = "noest";
-    steps.order = std::move(order);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = noestHeldBy;
+    SingleHandover steps = courierHandover(*this, "noest", std::move(order), confirmUnknown, heldWhenFilled(noestTrackingId));
     steps.alreadySentMessage = noestAlreadySent;
-    steps.post = [this, body = Json(std::move(body))](const Order&) -> QCoro::Task<Json> {
-        const Json answer = co_await postNoest(client(), "/api/public/create/order", body);
+    steps.post = postOnce(client(), QStringLiteral("/api/public/create/order"), Json(std::move(body)), [](Json answer) {
         if (!answer.isObject())
             throw DeliveryError("Noest: unexpected response format");
         throwUnlessNoestSuccess(answer);
-        co_return answer;
-    };
-    steps.parcelIdOf = [](const Json& answer) {
-        auto tracking = textMember(answer, "tracking");
-        return hasText(tracking) ? tracking : std::nullopt;
-    };
-    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> { co_await attach(fresh, answer); };
+        return answer;
+    });
+    steps.parcelIdOf = filledMember("tracking");
     const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
     co_return NoestOrderResponse{textMember(done.answer, "tracking").value_or("")};
 }
@@ -112,7 +86,8 @@ QCoro::Task<> NoestDeliveryService::remove(Order order)
     requireSecureBase();
     const Json body = Json::object(
         {{"api_token", integration().token}, {"user_guid", integration().guid}, {"tracking", *tracking}});
-    const Json answer = co_await postNoest(client(), "/api/public/delete/order", body);
+    auto posting = postCourierJson(client(), QStringLiteral("/api/public/delete/order"), body, deliveryTimeouts().single);
+    const Json answer = co_await std::move(posting);
     throwUnlessNoestSuccess(answer);
 }
 

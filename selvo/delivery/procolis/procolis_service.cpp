@@ -32,26 +32,22 @@ std::optional<std::string> procolisTracking(const Json& answer)
 
 QCoro::Task<std::optional<std::string>> ProcolisDeliveryService::send(Order order, bool confirmUnknown)
 {
-    SingleHandover steps;
-    steps.courier = "procolis";
-    steps.order = std::move(order);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = procolisHeldBy;
+    SingleHandover steps = courierHandover(*this, "procolis", std::move(order), confirmUnknown, procolisHeldBy);
     steps.alreadySentMessage = [](const Order& o, const std::string& tracking) {
         return "Order " + o.id + " is already sent to Procolis (tracking: " + tracking + ")";
     };
-    steps.post = [this](const Order& fresh) -> QCoro::Task<Json> {
-        const Json body = Json::object(
-            {{"key", integration().key}, {"token", integration().token}, {"orderId", fresh.id}});
-        const QString path = courierPath(fresh.storeId, "procolis", "send");
-        const Json answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
-        co_return answer.isObject() ? answer : Json();
-    };
+    steps.post = postBuilt(
+        client(),
+        [this](const Order& fresh) {
+            return CourierPost{courierPath(fresh.storeId, "procolis", "send"),
+                               Json::object({{"key", integration().key},
+                                             {"token", integration().token},
+                                             {"orderId", fresh.id}})};
+        },
+        [](Json answer) { return answer.isObject() ? answer : Json(); });
     steps.parcelIdOf = procolisTracking;
-    steps.record = [this](const Order& fresh, const Json& answer) -> QCoro::Task<> { co_await attach(fresh, answer); };
     const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
-    auto tracking = procolisTracking(done.answer);
-    co_return hasText(tracking) ? tracking : std::nullopt;
+    co_return filled(procolisTracking(done.answer));
 }
 
 }  // namespace selvo

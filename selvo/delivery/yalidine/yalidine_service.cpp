@@ -54,12 +54,6 @@ std::string yalidineAlreadySent(const Order& order, const std::string& tracking)
     return "Order " + order.id + " is already sent to Yalidine (tracking: " + tracking + ")";
 }
 
-std::optional<std::string> yalidineHeldBy(const Order& order)
-{
-    auto tracking = yalidineTrackingId(order);
-    return hasText(tracking) ? tracking : std::nullopt;
-}
-
 // The result object of a single send's answer; a refusal throws, an answer that
 // names no result is not a refusal (the parcel may exist).
 Json yalidineResultOf(const Json& body, const std::string& orderId)
@@ -118,26 +112,16 @@ Json yalidineParcelBody(const YalidineOrderCreateRequest& r)
 QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, YalidineOrderCreateRequest request,
                                                               bool confirmUnknown)
 {
-    SingleHandover steps;
-    steps.courier = "yalidine";
-    steps.order = std::move(order);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = yalidineHeldBy;
+    SingleHandover steps = courierHandover(*this, "yalidine", std::move(order), confirmUnknown, heldWhenFilled(yalidineTrackingId));
     steps.alreadySentMessage = yalidineAlreadySent;
     steps.post = [this, request](const Order& fresh) -> QCoro::Task<Json> {
-        const QString path = courierPath(fresh.storeId, "yalidine", "send");
         const Json body = Json::array({yalidineParcelBody(request)});
-        Json answer;
-        std::optional<HttpException> refused;
-        try {
-            answer = co_await postCourierJson(client(), path, body, deliveryTimeouts().single);
-        } catch (const HttpException& error) {
-            if (error.statusCode() != 422 || error.body().isNull())
-                throw;
-            refused = error;
-        }
-        if (refused) {
-            const Json errorBody = refused->body();
+        auto posting = postCourierRead(client(), courierPath(fresh.storeId, "yalidine", "send"), body,
+                                       deliveryTimeouts().single);
+        const CourierBatch post = co_await std::move(posting);
+        rethrowUnlessValidation(post);
+        if (post.error) {
+            const Json errorBody = post.error->body();
             if (!errorBody.contains("errors"))
                 throw YalidineApiException(
                     errorBody.isObject() ? textMember(errorBody, "message").value_or("Validation error")
@@ -145,15 +129,9 @@ QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, Yalid
                     request.orderId);
             throw YalidineApiException(yalidineValidationMessage(errorBody["errors"]), request.orderId);
         }
-        co_return yalidineResultOf(answer, request.orderId);
+        co_return yalidineResultOf(post.answer, request.orderId);
     };
-    steps.parcelIdOf = [](const Json& result) {
-        auto tracking = textMember(result, "tracking");
-        return hasText(tracking) ? tracking : std::nullopt;
-    };
-    steps.record = [this](const Order& fresh, const Json& result) -> QCoro::Task<> {
-        co_await attach(fresh, result);
-    };
+    steps.parcelIdOf = filledMember("tracking");
     const SingleHandoverResult done = co_await handoverGuard().handOver(std::move(steps));
     co_return YalidineSendResult{textMember(done.answer, "label"), textMember(done.answer, "tracking")};
 }
@@ -162,15 +140,11 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
                                                                   std::vector<YalidineOrderCreateRequest> requests,
                                                                   bool confirmUnknown)
 {
-    checkBulkArguments(orders.size(), requests.size());
     const std::size_t total = orders.size();
-    const std::string storeId = orders.front().storeId;
+    BulkHandover steps =
+        courierBulkHandover(*this, "yalidine", std::move(orders), requests.size(), confirmUnknown, heldWhenFilled(yalidineTrackingId));
+    const std::string storeId = steps.orders.front().storeId;
     auto summaryRows = std::make_shared<Json>();  // the answer's own summary, when it sent one
-    BulkHandover steps;
-    steps.courier = "yalidine";
-    steps.orders = std::move(orders);
-    steps.confirmUnknown = confirmUnknown;
-    steps.heldBy = yalidineHeldBy;
     steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
         return Json::object({{"order_id", fresh.id},
                              {"reason", "already_sent"},
@@ -182,36 +156,24 @@ QCoro::Task<YalidineBulkResult> YalidineDeliveryService::sendMany(std::vector<Or
         OrderedJson parcels = OrderedJson::array();
         for (const auto i : positions)
             parcels.push_back(*yalidineParcelBody(requests[i]));
-        const OrderedJson body = {{"parcels", std::move(parcels)}};
-        const QString path = courierPath(storeId, "yalidine", "sendMany");
-        const auto timeout = deliveryTimeouts().bulk(positions.size());
-        Json answer;
-        std::optional<HttpException> refused;
-        try {
-            const Json bodyJson(body);
-            answer = co_await postCourierJson(client(), path, bodyJson, timeout);
-        } catch (const HttpException& error) {
-            if (error.statusCode() != 422 || error.body().isNull())
-                throw;
-            refused = error;
-        }
-        if (refused) {
-            const Json errorBody = refused->body();
+        auto posting = postCourierBatch(client(), courierPath(storeId, "yalidine", "sendMany"), std::move(parcels));
+        const CourierBatch batch = co_await std::move(posting);
+        rethrowUnlessValidation(batch);
+        if (batch.error) {
+            const Json errorBody = batch.error->body();
             throw YalidineApiException(errorBody.isObject() ? textMember(errorBody, "message").value_or("Bulk validation error")
                                                             : std::string("Bulk validation error"));
         }
+        const Json& answer = batch.answer;
         if (!answer.isObject())
             throw DeliveryError("Invalid response format from Yalidine API");
         const Json data = answer["data"].isObject() ? answer["data"] : Json::object();
         *summaryRows = answer["summary"];
         co_return BulkAnswer{deliveryObjectRows(data, "created"), deliveryObjectRows(data, "failed"), {}};
     };
+    // Yalidine names an order by its "order_id".
     steps.referenceOf = [](const Json& row) { return textMember(row, "order_id"); };
-    steps.parcelIdOf = [](const Json& row) {
-        auto tracking = textMember(row, "tracking");
-        return hasText(tracking) ? tracking : std::nullopt;
-    };
-    steps.record = [this](const Order& fresh, const Json& row) -> QCoro::Task<> { co_await attach(fresh, row); };
+    steps.parcelIdOf = filledMember("tracking");
     const BulkHandoverResult done = co_await handoverGuard().handOverMany(std::move(steps));
 
     YalidineBulkResult result;

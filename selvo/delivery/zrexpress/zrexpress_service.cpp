@@ -91,12 +91,6 @@ std::string zrAlreadySent(const Order& order, const std::string& parcelId)
     return "Order " + order.id + " is already sent to ZR Express (parcelId: " + parcelId + ")";
 }
 
-std::optional<std::string> zrHeldBy(const Order& order)
-{
-    auto id = zrexpressParcelId(order);
-    return hasText(id) ? id : std::nullopt;
-}
-
 }  // namespace
 
 ZrexpressDeliveryService::ZrexpressDeliveryService(ZrexpressDeliveryIntegration integration, HttpClient& client,
@@ -146,7 +140,7 @@ Json ZrexpressDeliveryService::bulkBody(const ParcelSendRequest& request)
 QCoro::Task<ZrexpressParcelCreateResponse> ZrexpressDeliveryService::send(Order order, ParcelSendRequest request,
                                                                           bool confirmUnknown)
 {
-    SingleHandover steps = courierHandover(*this, "zrexpress", std::move(order), confirmUnknown, zrHeldBy);
+    SingleHandover steps = courierHandover(*this, "zrexpress", std::move(order), confirmUnknown, heldWhenFilled(zrexpressParcelId));
     steps.alreadySentMessage = zrAlreadySent;
     steps.post = postOnce(client(), courierPath(m_storeId, "zrexpress", "send"), singleBody(request), [](Json answer) {
         if (!answer.isObject())
@@ -171,7 +165,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(std::v
                                                                           bool confirmUnknown)
 {
     BulkHandover steps =
-        courierBulkHandover(*this, "zrexpress", std::move(orders), requests.size(), confirmUnknown, zrHeldBy);
+        courierBulkHandover(*this, "zrexpress", std::move(orders), requests.size(), confirmUnknown, heldWhenFilled(zrexpressParcelId));
     steps.skippedRow = [](const Order& fresh, const std::string& parcelId) {
         OrderedJson row = {{"externalId", fresh.id},
                            {"reason", "already_sent"},
