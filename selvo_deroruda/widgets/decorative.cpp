@@ -85,6 +85,7 @@ NiceMask::NiceMask(QWidget* child, QWidget* parent) : QWidget(parent), m_child(c
 {
     child->setParent(this);
     child->hide();  // painted through the mask
+    child->installEventFilter(this);
     m_current = glowPalettes()[0];
     Clock* clock = RootScope::clockOf(this);
     m_rotation = new Animation(clock, milliseconds(4000), Curve::linear, this);
@@ -116,6 +117,53 @@ void NiceMask::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_child->setGeometry(rect());
     captureShape();
+}
+
+QSize NiceMask::sizeHint() const
+{
+    return m_child->sizeHint();
+}
+
+QSize NiceMask::minimumSizeHint() const
+{
+    return m_child->minimumSizeHint();
+}
+
+void NiceMask::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::FontChange:
+        captureLater();
+        break;
+    default: break;
+    }
+}
+
+bool NiceMask::eventFilter(QObject* watched, QEvent* event)
+{
+    // The hidden child's content changed (a new text): take its new size and picture.
+    if (watched == m_child && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        captureLater();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NiceMask::captureLater()
+{
+    if (m_capturePending)
+        return;
+    m_capturePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_capturePending = false;
+            captureShape();
+        },
+        Qt::QueuedConnection);
 }
 
 void NiceMask::captureShape()

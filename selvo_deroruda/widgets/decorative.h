@@ -42,17 +42,25 @@ public:
     [[nodiscard]] const QList<QColor>& currentColors() const { return m_current; }
     // Picks the next palette and starts the 800 ms transition.
     void changePalette();
+    // The child's: in a layout the mask takes the room the child asks for.
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void captureShape();
+    // Captures again on a later turn, once the child has re-read its texts.
+    void captureLater();
     QWidget* m_child;
     QImage m_shape;
     bool m_capturing = false;
+    bool m_capturePending = false;
     QList<QColor> m_current;
     QList<QColor> m_next;
     Animation* m_rotation;

@@ -85,8 +85,8 @@ double OrderTicket::lay(QPainter* painter) const
     const QStringList t = texts();
     const bool hasStreet = m_store.address && m_store.address->street && !m_store.address->street->empty();
     const Qt::LayoutDirection direction = layoutDirection();
-    const int startAlign = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    const int endAlign = direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+    const int startAlign = startSide(direction);
+    const int endAlign = endSide(direction);
     const double width = kTicketWidthPx;
     double y = 0;
     auto text = [&](const QString& raw, const QFont& font, int align, const QColor& color) {

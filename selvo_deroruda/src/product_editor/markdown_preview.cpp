@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/product_editor/markdown_preview.h"
 
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 
@@ -49,7 +50,7 @@ void ProductMarkdownPreview::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextWordWrap;
+    const int align = startSide(layoutDirection()) | Qt::TextWordWrap;
     const int width = this->width();
     double y = 0;
     for (const PreviewLine& line : m_lines) {
@@ -84,7 +85,7 @@ void ProductMarkdownPreview::paintEvent(QPaintEvent*)
             const double dotWidth = QFontMetricsF(font).horizontalAdvance(dot);
             area = rtl ? QRectF(0, y, width - 16 - dotWidth, 10000) : QRectF(16 + dotWidth, y, width - 16 - dotWidth, 10000);
             const QRectF dotRect = rtl ? QRectF(width - 16 - dotWidth, y, dotWidth, 100) : QRectF(16, y, dotWidth, 100);
-            p.drawText(dotRect, Qt::AlignLeft, dot);
+            p.drawText(dotRect, Qt::AlignLeft | Qt::AlignAbsolute, dot);
         }
         const QRectF used = p.boundingRect(area, align, text);
         p.drawText(area, align, text);

@@ -99,7 +99,7 @@ void drawWrapped(QPainter& p, const QRectF& rect, const QString& text, const QFo
     layout.endLayout();
     p.setFont(font);
     const double lineHeight = metrics.height();
-    const int align = (d == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = startSide(d) | Qt::AlignVCenter;
     double y = rect.top();
     for (const QString& line : shown) {
         p.drawText(QRectF(rect.left(), y, rect.width(), lineHeight), align, line);
@@ -154,7 +154,7 @@ void paintNameCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in, 
         const QString sku = QStringLiteral("SKU: ") + QString::fromStdString(*in.product->sku);
         p.setFont(skuFont);
         p.setPen(theme.colors.secondary);
-        const int align = (in.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const int align = startSide(in.direction) | Qt::AlignVCenter;
         p.drawText(QRectF(text.left(), top + nameLines * nameMetrics.height(), text.width(), skuHeight), align,
                    QFontMetricsF(skuFont).elidedText(sku, Qt::ElideRight, text.width()));
     }
@@ -169,7 +169,7 @@ void paintPriceCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in,
     const double h1 = QFontMetricsF(main).height();
     const double h2 = price.discount ? QFontMetricsF(small).height() : 0;
     const double top = cell.center().y() - (h1 + h2) / 2;
-    const int align = (in.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = startSide(in.direction) | Qt::AlignVCenter;
     p.setFont(main);
     p.setPen(theme.colors.secondary);
     p.drawText(QRectF(cell.left(), top, cell.width(), h1), align, QFontMetricsF(main).elidedText(price.price, Qt::ElideRight, cell.width()));
@@ -193,7 +193,7 @@ void paintStockCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in,
     const double top = cell.center().y() - total / 2;
     p.setFont(font);
     p.setPen(stock.color.value_or(theme.colors.onSurface));
-    const int align = (in.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = startSide(in.direction) | Qt::AlignVCenter;
     p.drawText(QRectF(inner.left(), top, inner.width(), h), align, stock.text);
     if (!stock.hasBar)
         return;
@@ -235,7 +235,7 @@ void paintStatusCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in
     const QRectF text = endPart(chip.adjusted(8, 0, -10, 0), chip.width() - 8 - 16 - 6 - 10, in.direction);
     p.setFont(font);
     p.setPen(theme.colors.onSurface);
-    p.drawText(text, (in.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+    p.drawText(text, startSide(in.direction) | Qt::AlignVCenter,
                QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));
     p.restore();
 }
@@ -376,7 +376,7 @@ void paintProductColumnHeader(QPainter& p, const QRectF& rect, const std::vector
     p.setOpacity(0.5);
     p.setFont(theme.text.labelMedium.font());
     p.setPen(theme.colors.onSurface);
-    const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = startSide(direction) | Qt::AlignVCenter;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         QString text;
         QRectF cell = cells[i];

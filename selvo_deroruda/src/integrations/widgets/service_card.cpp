@@ -275,9 +275,13 @@ void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const
                          });
         disconnect = new QPushButton(texts.overviewDisconnect);
         disconnect->setObjectName(service.name + QStringLiteral("OverviewDisconnect"));
-        disconnect->setProperty("variant", QStringLiteral("text"));
-        disconnect->setIcon(glyphIcon(icons::rounded("link_off"), theme.colors.error, 18));
-        disconnect->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(theme.colors.error.name()));
+        // Filled on the error colour.
+        disconnect->setProperty("variant", QStringLiteral("filled"));
+        disconnect->setIcon(glyphIcon(icons::rounded("link_off"), theme.colors.onError, 18));
+        disconnect->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }"
+                                                 " QPushButton:hover { background: %3; }")
+                                      .arg(theme.colors.error.name(), theme.colors.onError.name(),
+                                           lerp(theme.colors.error, theme.colors.onError, 0.08).name()));
         actions = {settings, disconnect};
     }
     content = new StandardPanelContent(body, {.mode = PanelMode::automatic, .actions = actions});

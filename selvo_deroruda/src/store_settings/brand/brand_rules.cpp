@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/store_settings/brand/brand_rules.h"
 
 #include "selvo/core/model/enum_table.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 
 #include <QRegularExpression>
@@ -67,7 +68,7 @@ StoreDecoration decorationWith(const Store& store, DecorationColor which, ArgbCo
     return decoration;
 }
 
-QString branchSubtitle(const EmbaddedAddress& address, const QString& unspecified)
+QString branchSubtitle(const EmbaddedAddress& address, const QString& unspecified, Qt::LayoutDirection direction)
 {
     if (!address.city || !address.state)
         return unspecified;
@@ -80,7 +81,7 @@ QString branchSubtitle(const EmbaddedAddress& address, const QString& unspecifie
     const std::optional<CityRecord> commune = wilaya && number ? getCityByCode(city, state) : std::nullopt;
     if (!commune)
         return unspecified;
-    return wilaya->name + QStringLiteral(", ") + commune->name;
+    return joinedInOwnDirections({wilaya->name, commune->name}, QStringLiteral(", "), direction);
 }
 
 std::optional<QString> communeAfterWilayaChange(const QString& wilaya, const QString& commune)

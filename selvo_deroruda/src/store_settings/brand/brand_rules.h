@@ -10,6 +10,7 @@
 #include "selvo/stores/store_decoration.h"
 
 #include <QString>
+#include <Qt>
 
 #include <optional>
 
@@ -66,9 +67,11 @@ template <class T>
 }
 
 // A branch row's line: the wilaya's Arabic name, ", ", the commune's Latin
-// name; `unspecified` without a wilaya or commune, or for codes the lists do
-// not know.
-[[nodiscard]] QString branchSubtitle(const EmbaddedAddress& address, const QString& unspecified);
+// name, each kept in its own direction inside a row running in `direction`;
+// `unspecified` without a wilaya or commune, or for codes the lists do not
+// know.
+[[nodiscard]] QString branchSubtitle(const EmbaddedAddress& address, const QString& unspecified,
+                                     Qt::LayoutDirection direction);
 // The commune number a wilaya change keeps: the same number while the new
 // wilaya has a commune with it, else none (the field then asks for one).
 [[nodiscard]] std::optional<QString> communeAfterWilayaChange(const QString& wilaya, const QString& commune);

@@ -408,7 +408,7 @@ protected:
             const std::optional<QString> street =
                 address.street ? std::optional(QString::fromStdString(*address.street)) : std::nullopt;
             card->addWidget(row(QStringLiteral("branchRow-%1").arg(i), "store", street,
-                                branchSubtitle(address, t.cityAndStateNotSpecified()), {remove, edit}));
+                                branchSubtitle(address, t.cityAndStateNotSpecified(), layoutDirection()), {remove, edit}));
             card->addWidget(settingsDivider(56, card->parentWidget()));
         }
     }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
@@ -36,8 +37,11 @@ TEST(BusinessRules, BranchLinesCommunesAndListPositions)
         {"99", "01", none},    {"16", "999", none},        {"x", "01", none}, {"16", "ab", none},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(branchSubtitle(EmbaddedAddress{.city = c.city, .state = c.state}, none), c.line)
-            << c.state.value_or("-") << "/" << c.city.value_or("-");
+        for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QString line = branchSubtitle(EmbaddedAddress{.city = c.city, .state = c.state}, none, direction);
+            line.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202C}]")));
+            EXPECT_EQ(line, c.line) << c.state.value_or("-") << "/" << c.city.value_or("-");
+        }
 
     EXPECT_EQ(communeAfterWilayaChange(QStringLiteral("16"), QStringLiteral("05")), QStringLiteral("05"));
     const QString beyond = QStringLiteral("%1").arg(getCitiesByStateCode(QStringLiteral("33")).size() + 1);
