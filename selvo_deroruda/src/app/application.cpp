@@ -48,6 +48,7 @@
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/dashboard/onboarding_steps.h"
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
+#include "selvo_deroruda/src/order_delivery_menus/known_couriers.h"
 #include "selvo_deroruda/widgets/app_overlays.h"
 
 #include <QApplication>
@@ -283,6 +284,7 @@ void Application::mount()
     m_scope->addHolder<FileChooser>(new DesktopFileChooser);
     m_scope->addHolder<ImageCache>(new NetworkImageDiskCache);
     m_scope->addHolder(new FileSaver);
+    installCourierRegistry(*m_scope);  // the couriers the delivery menus open
     installLazyWebMonacoPages();  // the code editors' pages run in web views
     m_scope->addHolder<WebAuthSession>(new LazyWebAuthSession);
     // The product editor's later parts, with the per-product tools they open.

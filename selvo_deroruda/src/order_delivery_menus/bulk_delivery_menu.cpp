@@ -1,7 +1,9 @@
 // "Send to Delivery" and "Print Labels" of the selection toolbar.
+#include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/src/orders_list/orders_view.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
@@ -55,7 +57,7 @@ QCoro::Task<> sendYalidine(QPointer<QWidget> context, SharedMenus shared, Store 
 {
     const OrderRefs orders = visibleOnly(selectedNow(shared), visibleNow(shared));
     if (!orders.empty())
-        co_await shared->env.platform.dialogs->bulkSendToYalidine(context, plainOrders(orders), store);
+        co_await shared->env.platform.dialogs->sendMany(context, courier::yalidine, plainOrders(orders), store);
     clearIfShown(context, shared);
 }
 
@@ -67,9 +69,9 @@ QCoro::Task<> sendZimou(QPointer<QWidget> context, SharedMenus shared, Store sto
         co_return;
     CourierDialogs& dialogs = *shared->env.platform.dialogs;
     if (orders.size() == 1)
-        co_await dialogs.sendToZimou(context, *orders.front(), store);
+        co_await dialogs.sendOne(context, courier::zimou, *orders.front(), store);
     else
-        co_await dialogs.bulkSendToZimou(context, plainOrders(orders), store);
+        co_await dialogs.sendMany(context, courier::zimou, plainOrders(orders), store);
     clearIfShown(context, shared);
 }
 
@@ -80,7 +82,7 @@ QCoro::Task<> sendMdmExpress(QPointer<QWidget> context, SharedMenus shared, Stor
         co_return;
     CourierDialogs& dialogs = *shared->env.platform.dialogs;
     if (orders.size() == 1) {
-        dialogs.sendToMdmExpress(context, *orders.front(), store);
+        dialogs.sendOne(context, courier::mdmExpress, *orders.front(), store);
         clearIfShown(context, shared);
         co_return;
     }
@@ -88,7 +90,7 @@ QCoro::Task<> sendMdmExpress(QPointer<QWidget> context, SharedMenus shared, Stor
         if (context && shared->env.reload)
             shared->env.reload();
     };
-    co_await dialogs.bulkSendToMdmExpress(context, std::move(afterSend), plainOrders(orders), store);
+    co_await dialogs.sendMany(context, courier::mdmExpress, plainOrders(orders), store, std::move(afterSend));
     clearIfShown(context, shared);
 }
 
@@ -97,7 +99,7 @@ QCoro::Task<> runProcolisSends(SharedMenus shared, QPointer<QWidget> context, st
     std::vector<QCoro::Task<>> running;
     running.reserve(orders.size());
     for (Order& order : orders)
-        running.push_back(shared->env.platform.dialogs->sendToProcolis(context, std::move(order), store));
+        running.push_back(shared->env.platform.dialogs->sendOne(context, courier::procolis, std::move(order), store));
     for (QCoro::Task<>& task : running)
         co_await task;
     shared->procolisBusy = false;
@@ -162,31 +164,31 @@ void runBulkEntry(QWidget* widget, const SharedMenus& shared, BulkEntry entry, c
     case BulkEntry::sendYalidine: sendYalidine(context, shared, store); break;
     case BulkEntry::sendEcotrack:
         handOver(LinkedCourier::ecotrack, ds.allSelectedOrdersAreAlreadySent4(),
-                 [&](std::vector<Order> orders) { dialogs.bulkSendToEcotrack(widget, std::move(orders), store); });
+                 [&](std::vector<Order> orders) { dialogs.sendMany(widget, courier::ecotrack, std::move(orders), store); });
         break;
     case BulkEntry::sendProcolis: sendProcolis(context, shared, store); break;
-    case BulkEntry::sendNoest: eachVisible([&](Order o) { dialogs.sendToNoest(widget, std::move(o), store); }); break;
-    case BulkEntry::sendOrderdz: eachVisible([&](Order o) { dialogs.sendToOrderdz(widget, std::move(o), store); }); break;
+    case BulkEntry::sendNoest: eachVisible([&](Order o) { dialogs.sendOne(widget, courier::noest, std::move(o), store); }); break;
+    case BulkEntry::sendOrderdz: eachVisible([&](Order o) { dialogs.sendOne(widget, orderdzKey, std::move(o), store); }); break;
     case BulkEntry::sendZimou: sendZimou(context, shared, store); break;
     case BulkEntry::sendEcomanager: {
         const OrderRefs orders = visibleOnly(selectedNow(shared), visibleNow(shared));
         if (orders.empty())
             break;
         if (orders.size() == 1)
-            dialogs.sendToEcomanager(widget, *orders.front(), store);
+            dialogs.sendOne(widget, ecomanagerKey, *orders.front(), store);
         else
-            dialogs.bulkSendToEcomanager(widget, plainOrders(orders), store);
+            dialogs.sendMany(widget, ecomanagerKey, plainOrders(orders), store);
         clearIfShown(context, shared);
         break;
     }
     case BulkEntry::sendZrexpress:
         handOver(LinkedCourier::zrexpress, ds.allSelectedOrdersAreAlreadySent3(),
-                 [&](std::vector<Order> orders) { dialogs.bulkSendToZrexpress(widget, std::move(orders), store); });
+                 [&](std::vector<Order> orders) { dialogs.sendMany(widget, courier::zrexpress, std::move(orders), store); });
         break;
     case BulkEntry::sendMdmExpress: sendMdmExpress(context, shared, store, ds.allSelectedOrdersAreAlreadySent2()); break;
     case BulkEntry::sendMaystro:
         handOver(LinkedCourier::maystro, ds.allSelectedOrdersAreAlreadySent(),
-                 [&](std::vector<Order> orders) { dialogs.bulkSendToMaystro(widget, std::move(orders), store); });
+                 [&](std::vector<Order> orders) { dialogs.sendMany(widget, courier::maystroDelivery, std::move(orders), store); });
         break;
     case BulkEntry::cancelEcotrack: startBulkUnlink(widget, shared, LinkedCourier::ecotrack, store); break;
     case BulkEntry::cancelZrexpress: startBulkUnlink(widget, shared, LinkedCourier::zrexpress, store); break;
@@ -198,7 +200,7 @@ void runBulkEntry(QWidget* widget, const SharedMenus& shared, BulkEntry entry, c
 struct BulkEntryLook {
     QString text;
     QString objectName;
-    CourierLogo logo;
+    std::string_view logo;  // the courier key
     std::optional<char32_t> glyph;
 };
 
@@ -207,21 +209,21 @@ BulkEntryLook bulkEntryLook(const QWidget* context, BulkEntry entry)
     const auto& t = menuTexts(context).ordersView();
     const auto& ds = t.deliveryServices();
     switch (entry) {
-    case BulkEntry::sendYalidine: return {t.sendToYalidine(), "sendToYalidine", CourierLogo::yalidine, {}};
-    case BulkEntry::sendEcotrack: return {t.sendToEcotrack(), "sendToEcotrack", CourierLogo::ecotrack, {}};
-    case BulkEntry::cancelEcotrack: return {t.cancelLinkWithEcotrack(), "cancelLinkEcotrack", CourierLogo::ecotrack, {}};
-    case BulkEntry::sendProcolis: return {t.sendToProcolis(), "sendToProcolis", CourierLogo::procolis, {}};
-    case BulkEntry::sendNoest: return {t.sendToNoest(), "sendToNoest", CourierLogo::noest, {}};
-    case BulkEntry::sendOrderdz: return {t.sendToOrderDZ(), "sendToOrderdz", CourierLogo::orderdz, {}};
-    case BulkEntry::sendZimou: return {ds.sendToZimouExpress(), "sendToZimou", CourierLogo::zimou, {}};
-    case BulkEntry::sendEcomanager: return {ds.sendToEcomanager(), "sendToEcomanager", CourierLogo::ecomanager, {}};
-    case BulkEntry::cancelZrexpress: return {t.cancelLinkWithZrExpress(), "cancelLinkZrexpress", CourierLogo::zrexpress, {}};
-    case BulkEntry::sendZrexpress: return {ds.sendToZrExpress(), "sendToZrexpress", CourierLogo::zrexpress, {}};
-    case BulkEntry::sendMdmExpress: return {ds.sendToMdmExpress(), "sendToMdmExpress", CourierLogo::mdmExpress, {}};
+    case BulkEntry::sendYalidine: return {t.sendToYalidine(), "sendToYalidine", courier::yalidine, {}};
+    case BulkEntry::sendEcotrack: return {t.sendToEcotrack(), "sendToEcotrack", courier::ecotrack, {}};
+    case BulkEntry::cancelEcotrack: return {t.cancelLinkWithEcotrack(), "cancelLinkEcotrack", courier::ecotrack, {}};
+    case BulkEntry::sendProcolis: return {t.sendToProcolis(), "sendToProcolis", courier::procolis, {}};
+    case BulkEntry::sendNoest: return {t.sendToNoest(), "sendToNoest", courier::noest, {}};
+    case BulkEntry::sendOrderdz: return {t.sendToOrderDZ(), "sendToOrderdz", orderdzKey, {}};
+    case BulkEntry::sendZimou: return {ds.sendToZimouExpress(), "sendToZimou", courier::zimou, {}};
+    case BulkEntry::sendEcomanager: return {ds.sendToEcomanager(), "sendToEcomanager", ecomanagerKey, {}};
+    case BulkEntry::cancelZrexpress: return {t.cancelLinkWithZrExpress(), "cancelLinkZrexpress", courier::zrexpress, {}};
+    case BulkEntry::sendZrexpress: return {ds.sendToZrExpress(), "sendToZrexpress", courier::zrexpress, {}};
+    case BulkEntry::sendMdmExpress: return {ds.sendToMdmExpress(), "sendToMdmExpress", courier::mdmExpress, {}};
     case BulkEntry::cancelMdmExpress:
-        return {ds.cancelLinkWithMdmExpress(), "cancelLinkMdmExpress", CourierLogo::mdmExpress, char32_t(58616)};
-    case BulkEntry::cancelMaystro: return {ds.cancelLinkWithMaystro(), "cancelLinkMaystro", CourierLogo::maystro, {}};
-    case BulkEntry::sendMaystro: return {ds.sendToMaystro(), "sendToMaystro", CourierLogo::maystro, {}};
+        return {ds.cancelLinkWithMdmExpress(), "cancelLinkMdmExpress", courier::mdmExpress, char32_t(58616)};
+    case BulkEntry::cancelMaystro: return {ds.cancelLinkWithMaystro(), "cancelLinkMaystro", courier::maystroDelivery, {}};
+    case BulkEntry::sendMaystro: return {ds.sendToMaystro(), "sendToMaystro", courier::maystroDelivery, {}};
     }
     return {};
 }
@@ -251,12 +253,12 @@ void fillPrintLabels(QMenu& menu, QWidget* context, const SharedMenus& shared)
     }
     const std::optional<Store> store = currentStore(context);
     const QPointer<QWidget> guard(context);
-    QAction* ecotrack = menu.addAction(courierLogo(context, CourierLogo::ecotrack), t.ui().printLabels());
+    QAction* ecotrack = menu.addAction(courierLogo(context, courier::ecotrack), t.ui().printLabels());
     ecotrack->setObjectName(QStringLiteral("printEcotrackLabels"));
     QObject::connect(ecotrack, &QAction::triggered, context,
                      [guard, shared, store] { printEcotrackLabels(guard, shared, store); });
     if (store && store->integrations.zrexpress && store->integrations.zrexpress->active) {
-        QAction* zr = menu.addAction(courierLogo(context, CourierLogo::zrexpress), t.printZrExpressLabels());
+        QAction* zr = menu.addAction(courierLogo(context, courier::zrexpress), t.printZrExpressLabels());
         zr->setObjectName(QStringLiteral("printZrexpressLabels"));
         QObject::connect(zr, &QAction::triggered, context,
                          [guard, shared, store] { printZrexpressLabels(guard, shared, store); });

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/order_card/order_card_marks.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
 
 namespace selvo::ui::delivery_menus {
 
@@ -70,37 +73,20 @@ std::optional<Store> currentStore(const QWidget* context)
 
 const i18n::Translations& menuTexts(const QWidget* context) { return ordersTexts(context); }
 
-QIcon courierLogo(const QWidget* context, CourierLogo logo)
+QIcon courierLogo(const QWidget* context, std::string_view key)
 {
     const ColorScheme& cs = RootScope::themeOf(context).colors;
-    struct Look {
-        const char* mark;
-        QColor color;
-    };
-    // Brand colours; the logos drawn through the dark-mode filter take the text colour.
-    const auto look = [&]() -> Look {
-        switch (logo) {
-        case CourierLogo::yalidine: return {"yalidine", QColor(0xF4, 0x43, 0x36)};
-        case CourierLogo::ecotrack: return {"ecotrack", QColor(0x2E, 0x7D, 0x32)};
-        case CourierLogo::procolis: return {"procolis", QColor(0x15, 0x65, 0xC0)};
-        case CourierLogo::noest: return {"noest", QColor(0x6A, 0x1B, 0x9A)};
-        case CourierLogo::orderdz: return {"orderdz", QColor(0x00, 0x83, 0x8F)};
-        case CourierLogo::ecomanager: return {"ecotrack", QColor(0xFF, 0x98, 0x00)};
-        case CourierLogo::zrexpress: return {"zrexpress", cs.onSurface};
-        case CourierLogo::maystro: return {"maystro", cs.onSurface};
-        case CourierLogo::zimou:
-        case CourierLogo::mdmExpress: return {nullptr, cs.onSurfaceVariant};
-        }
-        return {nullptr, cs.onSurfaceVariant};
-    }();
-    if (logo == CourierLogo::zimou)
-        return glyphIcon(icons::thin(58078), look.color, 20);
-    if (!look.mark)
-        return glyphIcon(icons::rounded("local_shipping"), look.color, 20);
+    const CourierRegistry* registry = CourierRegistry::of(context);
+    const CourierDescriptor* courier = registry ? registry->find(key) : nullptr;
+    const CourierLogoLook look = courier ? courier->logo : CourierLogoLook{};
+    if (look.mark.isEmpty())
+        return glyphIcon(look.glyph ? icons::thin(look.glyph) : icons::rounded("local_shipping"), cs.onSurfaceVariant, 20);
     QPixmap picture(40, 40);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    paintSilhouette(painter, QRectF(2, 2, 36, 36), QStringLiteral(":/selvo/order_card/%1.svg").arg(look.mark), look.color);
+    // A logo without a brand colour takes the text colour (it reads in dark mode too).
+    paintSilhouette(painter, QRectF(2, 2, 36, 36), QStringLiteral(":/selvo/order_card/%1.svg").arg(look.mark),
+                    look.brand.value_or(cs.onSurface));
     painter.end();
     picture.setDevicePixelRatio(2);
     return QIcon(picture);

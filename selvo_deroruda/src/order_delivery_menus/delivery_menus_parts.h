@@ -31,8 +31,8 @@ using SharedMenus = std::shared_ptr<MenusShared>;
 [[nodiscard]] std::optional<Store> currentStore(const QWidget* context);
 [[nodiscard]] const i18n::Translations& menuTexts(const QWidget* context);
 
-enum class CourierLogo { yalidine, ecotrack, procolis, noest, orderdz, zimou, ecomanager, zrexpress, mdmExpress, maystro };
-[[nodiscard]] QIcon courierLogo(const QWidget* context, CourierLogo logo);
+// The logo of the courier registered as `key`; the shipping glyph when none is.
+[[nodiscard]] QIcon courierLogo(const QWidget* context, std::string_view key);
 // The shared glyphs of the row menu's send / print / open entries and cancel entries.
 [[nodiscard]] QIcon entryGlyph(const QWidget* context, char32_t codePoint);
 

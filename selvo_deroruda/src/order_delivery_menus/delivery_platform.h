@@ -1,7 +1,8 @@
 #pragma once
 
-// The courier dialogs the delivery menus open. The app uses the live ones; tests
-// record the calls. Addresses and the clipboard go through the scope's UrlLauncher.
+// The courier dialogs the delivery menus open. The live ones are those of the
+// courier registry above the menus; tests record the calls. Addresses and the
+// clipboard go through the scope's UrlLauncher.
 
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -21,24 +23,12 @@ class CourierDialogs {
 public:
     virtual ~CourierDialogs() = default;
 
-    virtual QCoro::Task<> sendToYalidine(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> bulkSendToYalidine(QWidget* context, std::vector<Order> orders, Store store);
-    virtual QCoro::Task<> sendToEcotrack(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> bulkSendToEcotrack(QWidget* context, std::vector<Order> orders, Store store);
-    virtual QCoro::Task<> sendToProcolis(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> sendToNoest(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> sendToOrderdz(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> sendToZimou(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> bulkSendToZimou(QWidget* context, std::vector<Order> orders, Store store);
-    virtual QCoro::Task<> sendToEcomanager(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> bulkSendToEcomanager(QWidget* context, std::vector<Order> orders, Store store);
-    virtual QCoro::Task<> sendToZrexpress(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> bulkSendToZrexpress(QWidget* context, std::vector<Order> orders, Store store);
-    virtual QCoro::Task<> sendToMdmExpress(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> bulkSendToMdmExpress(QWidget* context, std::function<void()> afterSend,
-                                               std::vector<Order> orders, Store store);
-    virtual QCoro::Task<> sendToMaystro(QWidget* context, Order order, Store store);
-    virtual QCoro::Task<> bulkSendToMaystro(QWidget* context, std::vector<Order> orders, Store store);
+    // The send dialog of one order for the courier of `key` (its delivery service key).
+    virtual QCoro::Task<> sendOne(QWidget* context, std::string_view key, Order order, Store store);
+    // The courier's bulk send; `afterSend` runs after a send went through when
+    // the courier's dialog reports it.
+    virtual QCoro::Task<> sendMany(QWidget* context, std::string_view key, std::vector<Order> orders, Store store,
+                                   std::function<void()> afterSend = {});
     // The direct Zimou Express send of a store in silent mode.
     virtual QCoro::Task<> zimouDirectSend(Order order, Json body);
 };

@@ -5,10 +5,12 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -29,7 +31,7 @@ QCoro::Task<> zimouSend(QPointer<QWidget> context, SharedMenus shared, Order ord
     const bool silent = store.integrations.zimou && store.integrations.zimou->silentMode;
     const std::optional<int> wilaya = zimouDirectWilaya(order);
     if (!silent || !wilaya) {
-        co_await dialogs.sendToZimou(context, std::move(order), std::move(store));
+        co_await dialogs.sendOne(context, courier::zimou, std::move(order), std::move(store));
         co_return;
     }
     if (!shared->zimouSending.insert(order.id).second)
@@ -80,16 +82,16 @@ void runRowEntry(QWidget* widget, const SharedMenus& shared, RowEntry entry, con
     const QPointer<QWidget> context(widget);
     CourierDialogs& dialogs = *shared->env.platform.dialogs;
     switch (entry) {
-    case RowEntry::sendYalidine: dialogs.sendToYalidine(widget, order, store); break;
-    case RowEntry::sendEcotrack: dialogs.sendToEcotrack(widget, order, store); break;
-    case RowEntry::sendProcolis: dialogs.sendToProcolis(widget, order, store); break;
-    case RowEntry::sendNoest: dialogs.sendToNoest(widget, order, store); break;
-    case RowEntry::sendOrderdz: dialogs.sendToOrderdz(widget, order, store); break;
+    case RowEntry::sendYalidine: dialogs.sendOne(widget, courier::yalidine, order, store); break;
+    case RowEntry::sendEcotrack: dialogs.sendOne(widget, courier::ecotrack, order, store); break;
+    case RowEntry::sendProcolis: dialogs.sendOne(widget, courier::procolis, order, store); break;
+    case RowEntry::sendNoest: dialogs.sendOne(widget, courier::noest, order, store); break;
+    case RowEntry::sendOrderdz: dialogs.sendOne(widget, orderdzKey, order, store); break;
     case RowEntry::sendZimou: zimouSend(context, shared, order, store); break;
-    case RowEntry::sendZrexpress: dialogs.sendToZrexpress(widget, order, store); break;
-    case RowEntry::sendMdmExpress: dialogs.sendToMdmExpress(widget, order, store); break;
-    case RowEntry::sendMaystro: dialogs.sendToMaystro(widget, order, store); break;
-    case RowEntry::sendEcomanager: dialogs.sendToEcomanager(widget, order, store); break;
+    case RowEntry::sendZrexpress: dialogs.sendOne(widget, courier::zrexpress, order, store); break;
+    case RowEntry::sendMdmExpress: dialogs.sendOne(widget, courier::mdmExpress, order, store); break;
+    case RowEntry::sendMaystro: dialogs.sendOne(widget, courier::maystroDelivery, order, store); break;
+    case RowEntry::sendEcomanager: dialogs.sendOne(widget, ecomanagerKey, order, store); break;
     case RowEntry::printYalidine:
     case RowEntry::printEcotrack:
     case RowEntry::printZrexpress:
@@ -138,10 +140,10 @@ RowEntryLook rowEntryLook(const QWidget* context, RowEntry entry)
     case RowEntry::sendOrderdz: return {t.sendToOrderDZ(), "rowSendOrderdz", go};
     case RowEntry::sendZimou: return {ds.sendToZimouExpress(), "rowSendZimou", go};
     case RowEntry::sendZrexpress:
-        return {ds.sendToZrExpress(), "rowSendZrexpress", courierLogo(context, CourierLogo::zrexpress)};
+        return {ds.sendToZrExpress(), "rowSendZrexpress", courierLogo(context, courier::zrexpress)};
     case RowEntry::sendMdmExpress:
-        return {ds.sendToMdmExpress(), "rowSendMdmExpress", courierLogo(context, CourierLogo::mdmExpress)};
-    case RowEntry::sendMaystro: return {ds.sendToMaystro(), "rowSendMaystro", courierLogo(context, CourierLogo::maystro)};
+        return {ds.sendToMdmExpress(), "rowSendMdmExpress", courierLogo(context, courier::mdmExpress)};
+    case RowEntry::sendMaystro: return {ds.sendToMaystro(), "rowSendMaystro", courierLogo(context, courier::maystroDelivery)};
     case RowEntry::sendEcomanager: return {ds.sendToEcomanager(), "rowSendEcomanager", go};
     case RowEntry::printYalidine: return {t.printLabelYalidine(), "rowPrintYalidine", print};
     case RowEntry::cancelYalidine: return {t.cancelLinkWithYalidine(), "rowCancelYalidine", cancel};
@@ -151,13 +153,13 @@ RowEntryLook rowEntryLook(const QWidget* context, RowEntry entry)
         return {t.returnRisk().returnRisk(), "rowReturnRisk", glyphIcon(icons::rounded("warning"), QColor(0xF5, 0x7C, 0x00), 20)};
     case RowEntry::cancelEcotrack: return {t.cancelLinkWithEcotrack(), "rowCancelEcotrack", cancel};
     case RowEntry::printZrexpress:
-        return {t.printLabelZrExpress(), "rowPrintZrexpress", courierLogo(context, CourierLogo::zrexpress)};
+        return {t.printLabelZrExpress(), "rowPrintZrexpress", courierLogo(context, courier::zrexpress)};
     case RowEntry::cancelZrexpress: return {t.cancelLinkWithZrExpress(), "rowCancelZrexpress", cancel};
     case RowEntry::copyMdmTracking:
-        return {ds.copyMdmTrackingId(), "rowCopyMdmTracking", courierLogo(context, CourierLogo::mdmExpress)};
+        return {ds.copyMdmTrackingId(), "rowCopyMdmTracking", courierLogo(context, courier::mdmExpress)};
     case RowEntry::cancelMdmExpress: return {ds.cancelLinkWithMdmExpress(), "rowCancelMdmExpress", cancel};
     case RowEntry::printMaystro:
-        return {t.printLabelMaystro(), "rowPrintMaystro", courierLogo(context, CourierLogo::maystro)};
+        return {t.printLabelMaystro(), "rowPrintMaystro", courierLogo(context, courier::maystroDelivery)};
     case RowEntry::cancelMaystro: return {ds.cancelLinkWithMaystro(), "rowCancelMaystro", cancel};
     case RowEntry::cancelProcolis: return {t.cancelLinkWithProcolis(), "rowCancelProcolis", cancel};
     case RowEntry::printNoest: return {t.printLabelNoest(), "rowPrintNoest", print};

@@ -9,6 +9,7 @@
 #include "selvo/delivery/handover_guard.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus.h"
+#include "selvo_deroruda/src/order_delivery_menus/known_couriers.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -33,31 +34,19 @@ public:
     std::vector<Call> calls;
     bool realZimouSend = true;  // the direct Zimou send reaches the stand-in
 
-    QCoro::Task<> sendToYalidine(QWidget*, Order o, Store) override { co_return note("sendToYalidine", {o}); }
-    QCoro::Task<> bulkSendToYalidine(QWidget*, std::vector<Order> o, Store) override { co_return note("bulkSendToYalidine", o); }
-    QCoro::Task<> sendToEcotrack(QWidget*, Order o, Store) override { co_return note("sendToEcotrack", {o}); }
-    QCoro::Task<> bulkSendToEcotrack(QWidget*, std::vector<Order> o, Store) override { co_return note("bulkSendToEcotrack", o); }
-    QCoro::Task<> sendToProcolis(QWidget*, Order o, Store) override { co_return note("sendToProcolis", {o}); }
-    QCoro::Task<> sendToNoest(QWidget*, Order o, Store) override { co_return note("sendToNoest", {o}); }
-    QCoro::Task<> sendToOrderdz(QWidget*, Order o, Store) override { co_return note("sendToOrderdz", {o}); }
-    QCoro::Task<> sendToZimou(QWidget*, Order o, Store) override { co_return note("sendToZimou", {o}); }
-    QCoro::Task<> bulkSendToZimou(QWidget*, std::vector<Order> o, Store) override { co_return note("bulkSendToZimou", o); }
-    QCoro::Task<> sendToEcomanager(QWidget*, Order o, Store) override { co_return note("sendToEcomanager", {o}); }
-    QCoro::Task<> bulkSendToEcomanager(QWidget*, std::vector<Order> o, Store) override
+    // Named as the courier's dialogs are: "sendToNoest", "bulkSendToZrexpress".
+    QCoro::Task<> sendOne(QWidget*, std::string_view key, Order o, Store) override
     {
-        co_return note("bulkSendToEcomanager", o);
+        co_return note("sendTo" + dialogName(key), {o});
     }
-    QCoro::Task<> sendToZrexpress(QWidget*, Order o, Store) override { co_return note("sendToZrexpress", {o}); }
-    QCoro::Task<> bulkSendToZrexpress(QWidget*, std::vector<Order> o, Store) override { co_return note("bulkSendToZrexpress", o); }
-    QCoro::Task<> sendToMdmExpress(QWidget*, Order o, Store) override { co_return note("sendToMdmExpress", {o}); }
-    QCoro::Task<> bulkSendToMdmExpress(QWidget*, std::function<void()> afterSend, std::vector<Order> o, Store) override
+    QCoro::Task<> sendMany(QWidget*, std::string_view key, std::vector<Order> o, Store,
+                           std::function<void()> afterSend) override
     {
-        note("bulkSendToMdmExpress", o);
-        afterSend();
+        note("bulkSendTo" + dialogName(key), o);
+        if (afterSend)
+            afterSend();
         co_return;
     }
-    QCoro::Task<> sendToMaystro(QWidget*, Order o, Store) override { co_return note("sendToMaystro", {o}); }
-    QCoro::Task<> bulkSendToMaystro(QWidget*, std::vector<Order> o, Store) override { co_return note("bulkSendToMaystro", o); }
     QCoro::Task<> zimouDirectSend(Order order, Json body) override
     {
         note("zimouDirectSend", {order});
@@ -74,6 +63,16 @@ public:
     }
 
 private:
+    static std::string dialogName(std::string_view key)
+    {
+        static const std::map<std::string_view, std::string> names = {
+            {"yalidine", "Yalidine"},     {"ecotrack", "Ecotrack"},     {"procolis", "Procolis"},
+            {"noest", "Noest"},           {"orderdz", "Orderdz"},       {"zimou", "Zimou"},
+            {"ecomanager", "Ecomanager"}, {"zrexpress", "Zrexpress"},   {"mdmExpress", "MdmExpress"},
+            {"maystroDelivery", "Maystro"}};
+        return names.at(key);
+    }
+
     void note(const std::string& dialog, const std::vector<Order>& orders)
     {
         Call call{dialog, {}};
@@ -168,6 +167,7 @@ public:
     void openMenus(Language language, int width = 1280, int height = 800)
     {
         openScreen(width, height, language);
+        installCourierRegistry(*scope);
         snacks.clear();
         QObject::connect(scope->snackBars(), &SnackBarQueue::currentChanged, window.get(), [this] {
             if (auto* bar = scope->snackBars()->current()) {

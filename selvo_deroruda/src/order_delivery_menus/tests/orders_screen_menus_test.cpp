@@ -1,5 +1,7 @@
 // The delivery menus on the orders screen's selection toolbar.
+#include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus.h"
+#include "selvo_deroruda/src/order_delivery_menus/known_couriers.h"
 #include "selvo_deroruda/src/orders_list/tests/orders_view_fixture.h"
 #include "selvo_deroruda/src/orders_list/toolbar/orders_toolbar.h"
 
@@ -8,6 +10,7 @@ namespace selvo::ui::testing {
 TEST_F(OrdersViewTest, SelectionToolbarOpensTheDeliveryMenus)
 {
     OrdersView* view = openOrders(1280, 800);
+    installCourierRegistry(*RootScope::of(view));
     view->setBulkDeliveryMenus(makeBulkDeliveryMenus(deliveryMenusEnvFor(view)));
     const OrderRefs held = view->bloc().state().orders.value_or(OrderRefs{});
     ASSERT_FALSE(held.empty());

@@ -1,0 +1,11 @@
+#pragma once
+
+// Ecotrack's descriptor for the courier registry.
+
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+
+namespace selvo::ui {
+
+[[nodiscard]] CourierDescriptor ecotrackCourier();
+
+}  // namespace selvo::ui

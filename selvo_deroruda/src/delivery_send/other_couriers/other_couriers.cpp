@@ -1,0 +1,58 @@
+#include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
+
+#include "selvo/delivery/order_delivery.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_send.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/orderdz_send.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/procolis_send.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk_dialog.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_send.h"
+
+namespace selvo::ui {
+
+// Procolis, Noest and OrderDZ send one order at a time.
+CourierDescriptor procolisCourier()
+{
+    return {.key = std::string(courier::procolis),
+            .name = QStringLiteral("Procolis"),
+            .logo = {.mark = QStringLiteral("procolis"), .brand = QColor(0x15, 0x65, 0xC0)},
+            .sendOne = showSendToProcolisDialog};
+}
+
+CourierDescriptor noestCourier()
+{
+    return {.key = std::string(courier::noest),
+            .name = QStringLiteral("Noest"),
+            .logo = {.mark = QStringLiteral("noest"), .brand = QColor(0x6A, 0x1B, 0x9A)},
+            .sendOne = showSendToNoestDialog};
+}
+
+CourierDescriptor orderdzCourier()
+{
+    return {.key = std::string(orderdzKey),
+            .name = QStringLiteral("OrderDZ"),
+            .logo = {.mark = QStringLiteral("orderdz"), .brand = QColor(0x00, 0x83, 0x8F)},
+            .sendOne = showSendToOrderdzDialog};
+}
+
+CourierDescriptor zimouCourier()
+{
+    return {.key = std::string(courier::zimou),
+            .name = QStringLiteral("Zimou Express"),
+            .logo = {.glyph = 58078},
+            .sendOne = showSendToZimouExpressDialog,
+            .sendMany = bulkDialog(showBulkSendToZimouExpressDialog)};
+}
+
+CourierDescriptor ecomanagerCourier()
+{
+    // Ecomanager has no picture of its own: Ecotrack's, in its orange.
+    return {.key = std::string(ecomanagerKey),
+            .name = QStringLiteral("Ecomanager"),
+            .logo = {.mark = QStringLiteral("ecotrack"), .brand = QColor(0xFF, 0x98, 0x00)},
+            .sendOne = showSendToEcomanagerDialog,
+            .sendMany = bulkDialog(showBulkSendToEcomanagerDialog)};
+}
+
+}  // namespace selvo::ui

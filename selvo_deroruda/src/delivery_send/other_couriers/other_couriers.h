@@ -1,0 +1,19 @@
+#pragma once
+
+// The descriptors of Noest, Procolis, OrderDZ, Zimou Express and Ecomanager for the courier registry.
+
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+
+namespace selvo::ui {
+
+// The delivery service keys of the couriers the SDK has no service for.
+inline constexpr std::string_view orderdzKey = "orderdz";
+inline constexpr std::string_view ecomanagerKey = "ecomanager";
+
+[[nodiscard]] CourierDescriptor procolisCourier();
+[[nodiscard]] CourierDescriptor noestCourier();
+[[nodiscard]] CourierDescriptor orderdzCourier();
+[[nodiscard]] CourierDescriptor zimouCourier();
+[[nodiscard]] CourierDescriptor ecomanagerCourier();
+
+}  // namespace selvo::ui

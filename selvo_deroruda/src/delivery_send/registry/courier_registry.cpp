@@ -1,0 +1,39 @@
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+
+#include "selvo_deroruda/src/core/root_scope.h"
+
+#include <algorithm>
+
+namespace selvo::ui {
+
+CourierDescriptor::SendMany bulkDialog(QCoro::Task<> (*show)(QWidget*, std::vector<Order>, Store))
+{
+    return [show](QWidget* context, std::vector<Order> orders, Store store, std::function<void()>) {
+        return show(context, std::move(orders), std::move(store));
+    };
+}
+
+CourierRegistry* CourierRegistry::of(const QObject* context)
+{
+    auto* scope = RootScope::of(context);
+    return scope ? scope->holder<CourierRegistry>() : nullptr;
+}
+
+void CourierRegistry::add(CourierDescriptor descriptor)
+{
+    const auto held = std::find_if(m_couriers.begin(), m_couriers.end(),
+                                   [&](const CourierDescriptor& c) { return c.key == descriptor.key; });
+    if (held != m_couriers.end())
+        *held = std::move(descriptor);
+    else
+        m_couriers.push_back(std::move(descriptor));
+}
+
+const CourierDescriptor* CourierRegistry::find(std::string_view key) const
+{
+    const auto held =
+        std::find_if(m_couriers.begin(), m_couriers.end(), [&](const CourierDescriptor& c) { return c.key == key; });
+    return held != m_couriers.end() ? &*held : nullptr;
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,13 @@
+#pragma once
+
+// The descriptors of ZR Express, Maystro Delivery and MDM Express for the courier registry.
+
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+
+namespace selvo::ui {
+
+[[nodiscard]] CourierDescriptor zrexpressCourier();
+[[nodiscard]] CourierDescriptor maystroCourier();
+[[nodiscard]] CourierDescriptor mdmExpressCourier();
+
+}  // namespace selvo::ui
