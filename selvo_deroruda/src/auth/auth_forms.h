@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
 class QLabel;
 class QPushButton;
 
@@ -27,6 +26,7 @@ class BrowserAuthSession;
 class BusyButton;
 class ClockTimer;
 class PasskeyIconButton;
+class SwitchTile;
 class SocialIconButton;
 struct SocialProvider;
 
@@ -105,6 +105,7 @@ private:
     void retranslate();
     void render(const AuthStatePtr& state);
     void setAccepted(std::optional<bool> accepted);
+    void showTermsWarning();
     void send(std::optional<QString> referral);
 
     QPointer<AuthBloc> m_bloc;
@@ -113,9 +114,7 @@ private:
     AuthTextField* m_email;
     AuthTextField* m_phone;
     AuthTextField* m_password;
-    QCheckBox* m_terms;
-    QLabel* m_termsTitle;
-    QLabel* m_termsWarning;
+    SwitchTile* m_terms;
     BusyButton* m_signup;
     std::optional<bool> m_accepted = true;
 };

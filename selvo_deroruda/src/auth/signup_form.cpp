@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/widgets/switch_tile.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -13,7 +14,6 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_users.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +27,6 @@ SignupForm::SignupForm(AuthBloc* bloc, QWidget* parent)
     , m_bloc(bloc)
 {
     setObjectName(QStringLiteral("signup_form"));
-    const Theme& theme = RootScope::themeOf(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -69,27 +68,14 @@ SignupForm::SignupForm(AuthBloc* bloc, QWidget* parent)
             submit();
     });
 
-    // The switch and its title, which wraps (a check box's own text does not).
-    auto* termsRow = new QHBoxLayout;
-    termsRow->setSpacing(10);
-    m_terms = new QCheckBox;
-    m_terms->setObjectName(QStringLiteral("termsSwitch"));
-    m_terms->setChecked(true);
-    termsRow->addWidget(m_terms, 0, Qt::AlignTop);
-    m_termsTitle = new QLabel;
-    m_termsTitle->setObjectName(QStringLiteral("termsTitle"));
-    m_termsTitle->setWordWrap(true);
-    m_termsTitle->setFont(theme.text.bodyMedium.font());
-    termsRow->addWidget(m_termsTitle, 1);
-    column->addLayout(termsRow);
-    m_termsWarning = new QLabel;
-    m_termsWarning->setObjectName(QStringLiteral("termsWarning"));
-    m_termsWarning->setWordWrap(true);
-    m_termsWarning->setFont(theme.text.bodySmall.font());
-    m_termsWarning->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.error.name()));
-    m_termsWarning->hide();
-    column->addWidget(m_termsWarning);
-    connect(m_terms, &QCheckBox::toggled, this, [this](bool on) { setAccepted(on); });
+    m_terms = new SwitchTile(this);
+    m_terms->setObjectName(QStringLiteral("termsTile"));
+    m_terms->toggle()->setObjectName(QStringLiteral("termsSwitch"));
+    m_terms->titleLabel()->setObjectName(QStringLiteral("termsTitle"));
+    m_terms->subtitleLabel()->setObjectName(QStringLiteral("termsWarning"));
+    m_terms->setOn(true);
+    column->addWidget(m_terms);
+    connect(m_terms, &SwitchTile::toggled, this, [this](bool on) { setAccepted(on); });
 
     m_signup = new BusyButton(QString(), icons::rounded("login", true));
     m_signup->setObjectName(QStringLiteral("signupButton"));
@@ -120,8 +106,8 @@ void SignupForm::retranslate()
     m_email->setLabel(t.app().users().fields().email().email());
     m_phone->setLabel(t.app().users().fields().phone().phone());
     m_password->setLabel(t.app().users().fields().password().password());
-    m_termsTitle->setText(t.app().auth().bySigningUpYouAgreeTo());
-    m_termsWarning->setText(t.app().auth().youMustAcceptTermsAndConditions());
+    m_terms->setTitle(t.app().auth().bySigningUpYouAgreeTo());
+    showTermsWarning();
     m_signup->setText(t.app().auth().signUp());
 }
 
@@ -149,9 +135,14 @@ void SignupForm::render(const AuthStatePtr& state)
 void SignupForm::setAccepted(std::optional<bool> accepted)
 {
     m_accepted = accepted;
-    const QSignalBlocker block(m_terms);
-    m_terms->setChecked(accepted.value_or(false));
-    m_termsWarning->setVisible(accepted == false);
+    m_terms->setOn(accepted.value_or(false));
+    showTermsWarning();
+}
+
+void SignupForm::showTermsWarning()
+{
+    const QString warning = i18n::translationsOf(this).app().auth().youMustAcceptTermsAndConditions();
+    m_terms->setSubtitle(m_accepted == false ? warning : QString(), true);
 }
 
 void SignupForm::submit()

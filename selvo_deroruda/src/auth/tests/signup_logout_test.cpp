@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -62,7 +62,7 @@ TEST_F(SignupView, AnEmptyPhoneIsSentAsNullAndTheReferralAsEmpty)
 TEST_F(SignupView, TermsMustBeAccepted)
 {
     fill(QStringLiteral("Nadia"), QStringLiteral("nadia@example.com"), QString(), QStringLiteral("password1"));
-    auto* terms = find<QCheckBox>(QStringLiteral("termsSwitch"));
+    auto* terms = find<QAbstractButton>(QStringLiteral("termsSwitch"));
     ASSERT_TRUE(terms->isChecked());
     click(terms);
     EXPECT_FALSE(terms->isChecked());
@@ -75,7 +75,8 @@ TEST_F(SignupView, TermsMustBeAccepted)
     waitFor([] { return false; }, 200);
     EXPECT_TRUE(signups().empty());
 
-    click(terms);
+    click(find<QLabel>(QStringLiteral("termsTitle")));  // the whole tile flips it
+    EXPECT_TRUE(terms->isChecked());
     EXPECT_FALSE(find<QLabel>(QStringLiteral("termsWarning"))->isVisible());
 }
 
