@@ -64,14 +64,15 @@ std::optional<Json> textOrNone(const QString& text)
     return text.isEmpty() ? std::nullopt : std::optional<Json>(Json(text.toStdString()));
 }
 
-// The picker opens on the button's colour; the pick shows on the button at
-// once, whether or not the caller rebuilds the field.
-QCoro::Task<> pickColour(QPointer<EditorColorButton> button, std::function<void(std::optional<Json>)> report)
+// The picker, titled with the field's label, opens on the button's colour; the
+// pick shows on the button at once, whether or not the caller rebuilds the field.
+QCoro::Task<> pickColour(QPointer<EditorColorButton> button, QString title,
+                         std::function<void(std::optional<Json>)> report)
 {
     if (!button)
         co_return;
     const QColor start = button->colour();
-    auto task = showColorPicker(button, start);
+    auto task = showColorPicker(button, start, std::move(title));
     const QColor chosen = co_await std::move(task);
     if (!button)
         co_return;
@@ -240,7 +241,8 @@ void PropertyField::build()
         const quint32 argb = m_value ? propColorValue(*m_value) : 0xFFFFFFFF;
         auto* button = new EditorColorButton(QColor::fromRgba(argb), propColorLabel(argb), {}, this);
         button->setObjectName(QStringLiteral("propertyColor"));
-        connect(button, &QPushButton::clicked, button, [button, report] { pickColour(button, report); });
+        connect(button, &QPushButton::clicked, button,
+                [button, report, title = label()] { pickColour(button, title, report); });
         layout->addWidget(shell(button));
         return;
     }

@@ -1,8 +1,14 @@
 #include "selvo_deroruda/widgets/reorder/color_picker.h"
 
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
+
 #include <QColorDialog>
-#include <QCoroSignal>
-#include <QPointer>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -30,22 +36,46 @@ void useMaterialSwatches()
 
 }  // namespace
 
-QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start)
+QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString title)
 {
     useMaterialSwatches();
-    QPointer<QColorDialog> dialog = new QColorDialog(start, context->window());
+    const Theme& theme = RootScope::themeOf(context);
+    // The picker sits in a card of the window's overlay, above its barrier:
+    // a window of its own has no frame (or title) where no window manager runs.
+    auto* frame = new SelvoCard(SelvoCard::Options{theme.colors.surfaceContainerHigh, 28, QColor(Qt::transparent)});
+    frame->setObjectName(QStringLiteral("colorPickerFrame"));
+    auto* column = frame->contentLayout();
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    if (!title.isEmpty()) {
+        auto* heading = new QLabel(title);
+        heading->setObjectName(QStringLiteral("colorPickerTitle"));
+        heading->setFont(theme.text.titleLarge.font());
+        heading->setWordWrap(true);
+        column->addWidget(heading);
+    }
+    auto* dialog = new QColorDialog(start);
+    dialog->setWindowFlags(Qt::Widget);
     dialog->setObjectName(QStringLiteral("colorPicker"));
     dialog->setOption(QColorDialog::DontUseNativeDialog, true);
     dialog->setOption(QColorDialog::ShowAlphaChannel, false);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->open();
-    // The answer arrives queued: the dialog must outlive the signal, so it goes afterwards.
-    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return start;
-    const QColor chosen = dialog->selectedColor();
-    dialog->deleteLater();
-    co_return result == QDialog::Accepted && chosen.isValid() ? chosen : start;
+    dialog->setSizeGripEnabled(false);
+    column->addWidget(dialog);
+    auto* route = new DialogRoute(Route::Options{}, frame);
+    route->setObjectName(QStringLiteral("colorPickerRoute"));
+    QObject::connect(dialog, &QDialog::finished, route, [route, dialog](int result) {
+        const QColor chosen = dialog->selectedColor();
+        if (result == QDialog::Accepted && chosen.isValid())
+            route->close(chosen);
+        else
+            route->dismiss();
+    });
+    route->open(OverlayHost::of(context));
+    dialog->show();
+    auto answer = route->result<QColor>();
+    const std::optional<QColor> chosen = co_await std::move(answer);
+    const QColor picked = chosen.value_or(start);
+    co_return picked;
 }
 
 QColorDialog* openColorPicker(const QWidget* context)

@@ -2,17 +2,19 @@
 
 #include <QColor>
 #include <QCoroTask>
+#include <QString>
 
 class QColorDialog;
 class QWidget;
 
 namespace selvo::ui {
 
-// The colour picker: a non-modal colour dialog over the window of `context`,
-// starting on `start`, its swatches the Material primary and accent colours
-// and its colour wheel. Answers the confirmed colour, or `start` when it is
-// closed without confirming.
-QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start);
+// The colour picker: a dialog on the overlay of the window of `context`,
+// titled `title` when one is given, starting on `start`, its swatches the
+// Material primary and accent colours and its colour wheel. Answers the
+// confirmed colour, or `start` when it is closed without confirming (Cancel,
+// Escape, a tap on the barrier).
+QCoro::Task<QColor> showColorPicker(QWidget* context, QColor start, QString title = {});
 
 // The open picker of the window of `context`, if any (tests answer it).
 [[nodiscard]] QColorDialog* openColorPicker(const QWidget* context);

@@ -97,6 +97,9 @@ TEST_F(PropertyFieldKindsTest, ColourSelectAndSlider)
     settle();
     QColorDialog* picker = openColorPicker(colour);
     ASSERT_NE(picker, nullptr);
+    const auto* title = colour->window()->findChild<QLabel*>(QStringLiteral("colorPickerTitle"));
+    ASSERT_NE(title, nullptr) << "titled with the field's label";
+    EXPECT_EQ(title->text(), colour->label());
     picker->setCurrentColor(QColor::fromRgba(0xFF112233));
     picker->accept();
     settle();
