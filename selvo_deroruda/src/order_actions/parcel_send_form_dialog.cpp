@@ -21,8 +21,8 @@
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
+#include "selvo_deroruda/widgets/switch_tile.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -30,6 +30,8 @@
 #include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -158,20 +160,10 @@ public:
         column->addWidget(m_notesHint);
         m_total = addRuledText(column, "amount", {.required = true, .numeric = true}, formNumberText(m_request.amount).toStdString());
 
-        auto* pickupRow = new QHBoxLayout;
-        auto* pickupTexts = new QVBoxLayout;
-        m_pickupTitle = new QLabel;
-        m_pickupSubtitle = new QLabel;
-        m_pickupSubtitle->setWordWrap(true);
-        m_pickupSubtitle->setFont(hintFont);
-        pickupTexts->addWidget(m_pickupTitle);
-        pickupTexts->addWidget(m_pickupSubtitle);
-        m_pickup = new QCheckBox;
+        m_pickup = new SwitchTile;
         m_pickup->setObjectName(QStringLiteral("pickupFromOffice"));
-        m_pickup->setChecked(m_request.deliveryType == ParcelSendDeliveryType::pickupPoint);
-        pickupRow->addLayout(pickupTexts, 1);
-        pickupRow->addWidget(m_pickup);
-        column->addLayout(pickupRow);
+        m_pickup->setOn(m_request.deliveryType == ParcelSendDeliveryType::pickupPoint);
+        column->addWidget(m_pickup);
 
         connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
         connect(m_phone, &RuledTextField::edited, this,
@@ -194,7 +186,7 @@ public:
             if (const auto amount = formNumberOf(t))
                 m_request.amount = *amount;
         });
-        connect(m_pickup, &QCheckBox::toggled, this, [this](bool on) { setPickup(on); });
+        connect(m_pickup, &SwitchTile::toggled, this, [this](bool on) { setPickup(on); });
         render();
     }
 
@@ -280,8 +272,8 @@ private:
         m_city->setPlaceholder(l.selectCity);
         m_notes->setLabel(l.notes);
         m_total->setLabel(l.total);
-        m_pickupTitle->setText(l.pickupFromOffice);
-        m_pickupSubtitle->setText(l.pickupFromOfficeDescription);
+        m_pickup->setTitle(l.pickupFromOffice);
+        m_pickup->setSubtitle(l.pickupFromOfficeDescription);
         renderNotesHint();
         render();
     }
@@ -378,7 +370,7 @@ private:
     // Drops answers for an earlier choice; a failed load is tried again on the next pick.
     void loadCitiesForState(int n)
     {
-        const int generation = ++m_loadGeneration;
+        const int ticket = m_communeLoads.begin();
         if (n == 0) {
             m_cities.clear();
             m_loadingCities = false;
@@ -389,20 +381,25 @@ private:
         }
         m_loadingCities = true;
         render();
-        fetchCities(n, generation);
+        fetchCities(n, ticket);
     }
 
-    QCoro::Task<> fetchCities(int n, int generation)
+    QCoro::Task<> fetchCities(int n, int ticket)
     {
         QPointer<ParcelSendForm> guard(this);
         const std::string code = twoDigits(n).toStdString();
         const std::string country = m_country;
-        std::optional<std::vector<City>> cities = co_await loadWilayaCommunes(country, code);
-        std::optional<std::string> stateHub;
-        if (cities && guard && generation == m_loadGeneration)
-            stateHub = co_await wilayaHub(country, code);
-        if (!guard || generation != m_loadGeneration)
+        auto loading = m_communeLoads.load(this, ticket, country, code);
+        LatestCommunes::Answer answer = co_await std::move(loading);
+        if (!answer.latest)
             co_return;
+        std::optional<std::vector<City>>& cities = answer.communes;
+        std::optional<std::string> stateHub;
+        if (cities) {
+            stateHub = co_await zrexpressWilayaHub(country, code);
+            if (!guard || !m_communeLoads.isLatest(ticket))
+                co_return;
+        }
         m_loadingCities = false;
         if (!cities) {
             m_cities.clear();
@@ -427,22 +424,9 @@ private:
         render();
     }
 
-    // The first zrexpress hub of the wilaya; none on any failure.
-    static QCoro::Task<std::optional<std::string>> wilayaHub(std::string country, std::string code)
-    {
-        try {
-            Json query = Json::object({{"countryCode", Json(country)}, {"code", Json(code)}});
-            ListResponse<State> answer = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
-            if (!answer.data.empty())
-                co_return zrexpressStateHubId(answer.data.front());
-        } catch (const std::exception&) {
-        }
-        co_return std::nullopt;
-    }
-
     QCoro::Task<std::optional<std::string>> selectedWilayaHub() const
     {
-        return wilayaHub(m_country, twoDigits(m_selectedState).toStdString());
+        return zrexpressWilayaHub(m_country, twoDigits(m_selectedState).toStdString());
     }
 
     void pickState(int n)
@@ -528,7 +512,7 @@ private:
     bool m_loadingCities = false;
     bool m_citiesLoaded = false;
     bool m_stateHasHub = false;
-    int m_loadGeneration = 0;
+    LatestCommunes m_communeLoads;
     bool m_started = false;
     bool m_blocked = false;
     std::optional<LaravelValidationError> m_validationError;
@@ -546,9 +530,7 @@ private:
     RuledTextField* m_notes;
     QLabel* m_notesHint;
     RuledTextField* m_total;
-    QLabel* m_pickupTitle;
-    QLabel* m_pickupSubtitle;
-    QCheckBox* m_pickup;
+    SwitchTile* m_pickup;
 };
 
 }  // namespace
@@ -579,6 +561,18 @@ std::optional<std::string> zrexpressStateHubId(const State& state)
     } catch (const std::exception&) {
     }
     return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(std::string country, std::string code)
+{
+    try {
+        Json query = Json::object({{"countryCode", Json(country)}, {"code", Json(code)}});
+        ListResponse<State> answer = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
+        if (!answer.data.empty())
+            co_return zrexpressStateHubId(answer.data.front());
+    } catch (const std::exception&) {
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<> showParcelSendFormDialog(QWidget* context, ParcelSendFormBindings bindings, Order order, Store store,

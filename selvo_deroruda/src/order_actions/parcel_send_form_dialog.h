@@ -39,6 +39,8 @@ struct ParcelSendFormBindings final {
 [[nodiscard]] bool zrexpressCityHasOffice(const City& city);
 // The first of a wilaya's metadata "zrexpress.hubIds" when it is text.
 [[nodiscard]] std::optional<std::string> zrexpressStateHubId(const State& state);
+// That hub of the wilaya `code` of `country` (GET /states); none on any failure.
+QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(std::string country, std::string code);
 
 // Builds the request (awaiting the commune lookup), then opens the panel when
 // `context` still lives; completes without waiting for the panel to close.

@@ -7,9 +7,12 @@
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QString>
 
 #include <cctype>
+
+#include <nlohmann/json.hpp>
 
 namespace selvo::ui {
 
@@ -90,6 +93,24 @@ QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string cou
         qCDebug(lcParcelFromOrder).noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
     }
     co_return std::nullopt;
+}
+
+namespace {
+
+QCoro::Task<LatestCommunes::Answer> loadLatest(std::shared_ptr<int> latest, QPointer<const QObject> owner, int ticket,
+                                               std::string country, std::string code)
+{
+    auto loading = loadWilayaCommunes(std::move(country), std::move(code));
+    std::optional<std::vector<City>> communes = co_await std::move(loading);
+    co_return LatestCommunes::Answer{std::move(communes), owner && ticket == *latest};
+}
+
+}  // namespace
+
+QCoro::Task<LatestCommunes::Answer> LatestCommunes::load(const QObject* owner, int ticket, std::string country,
+                                                         std::string code) const
+{
+    return loadLatest(m_latest, QPointer<const QObject>(owner), ticket, std::move(country), std::move(code));
 }
 
 List<ParcelSendOrderedProduct> parcelOrderedProducts(const Order& order)

@@ -7,8 +7,11 @@
 
 #include <QCoroTask>
 
+class QObject;
+
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +43,27 @@ using TerritoryIdsFromCity = std::function<TerritoryIds(const City&)>;
 
 // GET /cities with exactly countryCode and stateCode; none when it fails.
 QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode);
+
+// The commune lists a send form asks for as its wilaya changes: the latest ask
+// wins; an answer to an earlier ask, or one that lands after the form went, is
+// dropped.
+class LatestCommunes final {
+public:
+    struct Answer {
+        std::optional<std::vector<City>> communes;  // none when the list failed
+        bool latest = false;                        // false: drop it
+    };
+    // A new ask; every earlier ticket goes stale (call it too when the wilaya is
+    // cleared and nothing is asked).
+    int begin() { return ++*m_latest; }
+    [[nodiscard]] bool isLatest(int ticket) const { return ticket == *m_latest; }
+    // The list of `code` for `ticket`; `latest` is false once `owner` went or a
+    // later ask began.
+    [[nodiscard]] QCoro::Task<Answer> load(const QObject* owner, int ticket, std::string country, std::string code) const;
+
+private:
+    std::shared_ptr<int> m_latest = std::make_shared<int>(0);
+};
 
 // One parcel product per order item: "name - variant", whole quantity, SKU or product id.
 [[nodiscard]] List<ParcelSendOrderedProduct> parcelOrderedProducts(const Order& order);

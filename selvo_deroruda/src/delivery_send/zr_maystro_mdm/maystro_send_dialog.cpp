@@ -249,9 +249,9 @@ private:
 
     // Once per chosen wilaya: an answer for an earlier choice is dropped; a failed
     // list is asked again at most twice, 1 s then 2 s later.
-    void loadCommunes(int n, int attempt = 0)
+    void loadCommunes(int n, int attempt = 0, std::optional<int> retrying = std::nullopt)
     {
-        const int generation = attempt == 0 ? ++m_generation : m_generation;
+        const int ticket = retrying ? *retrying : m_communeLoads.begin();
         if (n == 0) {
             m_communes.clear();
             m_loadingCommunes = false;
@@ -260,22 +260,23 @@ private:
         }
         m_loadingCommunes = true;
         renderCommunes();
-        fetchCommunes(n, attempt, generation);
+        fetchCommunes(n, attempt, ticket);
     }
 
-    QCoro::Task<> fetchCommunes(int n, int attempt, int generation)
+    QCoro::Task<> fetchCommunes(int n, int attempt, int ticket)
     {
-        QPointer<MaystroSendForm> guard(this);
         const std::string country = m_country.empty() ? std::string("DZ") : m_country;
         const std::string code = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
-        std::optional<std::vector<City>> communes = co_await loadWilayaCommunes(country, code);
-        if (!guard || generation != m_generation)
+        auto loading = m_communeLoads.load(this, ticket, country, code);
+        LatestCommunes::Answer answer = co_await std::move(loading);
+        if (!answer.latest)
             co_return;
+        const std::optional<std::vector<City>>& communes = answer.communes;
         if (!communes && attempt < kMaystroCommuneRetries) {
             RootScope::clockOf(this)->singleShot(std::chrono::milliseconds(1000 * (attempt + 1)), this,
-                                                 [this, n, attempt, generation] {
-                                                     if (generation == m_generation)
-                                                         loadCommunes(n, attempt + 1);
+                                                 [this, n, attempt, ticket] {
+                                                     if (m_communeLoads.isLatest(ticket))
+                                                         loadCommunes(n, attempt + 1, ticket);
                                                  });
             co_return;
         }
@@ -299,7 +300,7 @@ private:
     bool m_loadingCommunes = false;
     bool m_started = false;
     bool m_blocked = false;
-    int m_generation = 0;
+    LatestCommunes m_communeLoads;
     RuledTextField* m_name;
     RuledTextField* m_phone;
     RuledTextField* m_address;

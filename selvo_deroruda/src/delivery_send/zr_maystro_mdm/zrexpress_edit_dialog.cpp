@@ -235,7 +235,7 @@ private:
 
     void loadCitiesForState(int w)
     {
-        const int generation = ++m_generation;
+        const int ticket = m_communeLoads.begin();
         if (w == 0) {
             m_cities.clear();
             m_loadingCities = false;
@@ -245,17 +245,19 @@ private:
         }
         m_loadingCities = true;
         renderCities();
-        fetchCities(w, generation);
+        fetchCities(w, ticket);
     }
 
-    QCoro::Task<> fetchCities(int w, int generation)
+    QCoro::Task<> fetchCities(int w, int ticket)
     {
         QPointer<ZrexpressEditForm> guard(this);
         const std::string code = zrTwoDigits(w).toStdString();
         const std::string country = m_country;
-        std::optional<std::vector<City>> cities = co_await loadWilayaCommunes(country, code);
-        if (!guard || generation != m_generation)
+        auto loading = m_communeLoads.load(this, ticket, country, code);
+        LatestCommunes::Answer answer = co_await std::move(loading);
+        if (!answer.latest)
             co_return;
+        const std::optional<std::vector<City>>& cities = answer.communes;
         const City* match = nullptr;
         if (cities) {
             // The request's commune number n is the commune of index n − 1.
@@ -265,14 +267,8 @@ private:
         }
         std::optional<std::string> hub;
         if (match && !zrexpressTerritoryIdsFromCity(*match).hubId) {
-            try {
-                Json query = Json::object({{"countryCode", Json(country)}, {"code", Json(code)}});
-                ListResponse<State> states = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
-                if (!states.data.empty())
-                    hub = zrexpressStateHubId(states.data.front());
-            } catch (const std::exception&) {
-            }
-            if (!guard || generation != m_generation)
+            hub = co_await zrexpressWilayaHub(country, code);
+            if (!guard || !m_communeLoads.isLatest(ticket))
                 co_return;
         }
         m_loadingCities = false;
@@ -295,7 +291,7 @@ private:
     bool m_loadingCities = false;
     bool m_citiesLoaded = false;
     bool m_started = false;
-    int m_generation = 0;
+    LatestCommunes m_communeLoads;
     RuledTextField* m_name;
     RuledTextField* m_phone;
     RuledTextField* m_phone2;

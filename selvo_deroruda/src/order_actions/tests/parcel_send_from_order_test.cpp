@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/order_actions/parcel_send_from_order.h"
 #include "selvo_deroruda/src/stores/tests/stores_test_env.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ namespace {
 
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
+using selvo::testing::AnswerGate;
+using selvo::testing::waitUntil;
 using selvo::testing::Pairs;
 
 class ParcelSendFromOrderTest : public ::testing::Test {
@@ -129,6 +132,50 @@ TEST_F(ParcelSendFromOrderTest, CountryFallbacksAndPhones)
                   {std::nullopt, ""}, {"  ", ""}};
     for (const Phone& p : phones)
         EXPECT_EQ(formatPhone(p.in), p.out) << p.in.value_or("(none)");
+}
+
+// A form asks for Oran's communes, then for Adrar's while Oran's answer is
+// still on its way: only Adrar's is used; an answer landing after the form went
+// is dropped too.
+TEST_F(ParcelSendFromOrderTest, OnlyTheLatestCommuneAskIsUsed)
+{
+    AnswerGate oranGate;
+    server().route("GET", "/cities", [held = oranGate.held()](const selvo::testing::LoggedRequest& r) -> std::optional<Answer> {
+        if (r.queryValues("stateCode") == std::vector<std::string>{"31"})
+            held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    LatestCommunes loads;
+    auto form = std::make_unique<QObject>();
+    std::optional<LatestCommunes::Answer> oran, adrar;
+    auto ask = [&](std::optional<LatestCommunes::Answer>& into, QObject* owner, std::string code) -> QCoro::Task<> {
+        const int ticket = loads.begin();
+        auto loading = loads.load(owner, ticket, "DZ", std::move(code));
+        into = co_await std::move(loading);
+    };
+    auto askingOran = ask(oran, form.get(), "31");
+    auto askingAdrar = ask(adrar, form.get(), "01");
+    ASSERT_TRUE(waitUntil([&] { return adrar.has_value(); }, 8000));
+    EXPECT_TRUE(adrar->latest);
+    EXPECT_TRUE(adrar->communes.has_value());
+    EXPECT_FALSE(oran.has_value());
+    oranGate.open();
+    ASSERT_TRUE(waitUntil([&] { return oran.has_value(); }, 8000));
+    EXPECT_FALSE(oran->latest);
+    ASSERT_TRUE(oran->communes.has_value());  // the list itself arrived
+    EXPECT_FALSE(oran->communes->empty());
+
+    std::optional<LatestCommunes::Answer> gone;
+    AnswerGate goneGate;
+    server().route("GET", "/cities", [held = goneGate.held()](const selvo::testing::LoggedRequest&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(60));
+        return std::nullopt;
+    });
+    auto askingGone = ask(gone, form.get(), "16");
+    form.reset();
+    goneGate.open();
+    ASSERT_TRUE(waitUntil([&] { return gone.has_value(); }, 8000));
+    EXPECT_FALSE(gone->latest);
 }
 
 }  // namespace
