@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -137,7 +139,8 @@ QSize DropdownButton::sizeHint() const
 
 QSize DropdownButton::minimumSizeHint() const
 {
-    return {72, kFieldHeight};
+    // Its text whole where a row's shares would cut it ("Choisir le ch…"), up to 200.
+    return {std::clamp(sizeHint().width(), 72, 200), kFieldHeight};
 }
 
 void DropdownButton::enterEvent(QEnterEvent* event)

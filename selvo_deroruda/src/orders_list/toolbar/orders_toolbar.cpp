@@ -342,11 +342,9 @@ void OrdersToolbar::layoutRow()
 void OrdersToolbar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool compact = width() < kCompactBelow;
-    if (compact != m_compact || !m_search->isVisibleTo(m_filterRow) == m_searchButton->isHidden()) {
-        m_compact = compact;
-        layoutRow();
-    }
+    // Also once the field is polished: its label's width follows the sheet's font.
+    m_compact = width() < kCompactBelow;
+    layoutRow();
 }
 
 void OrdersToolbar::retranslate()

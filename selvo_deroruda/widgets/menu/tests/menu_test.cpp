@@ -192,9 +192,9 @@ TEST_F(MenuTest, FollowsTheAnchorAndTheWindowAndHidesWithTheAnchor)
     settle();
     EXPECT_EQ(panel()->geometry(), QRect(50, 100, 200, 150));
 
-    window->resize(300, 150);  // 80 % of the height: 120
+    window->resize(300, 150);  // 80 % of the height: 120, moved up to end inside the window
     settle();
-    EXPECT_EQ(panel()->geometry(), QRect(50, 100, 200, 120));
+    EXPECT_EQ(panel()->geometry(), QRect(50, 30, 200, 120));
 
     menu->hide();
     settle();
