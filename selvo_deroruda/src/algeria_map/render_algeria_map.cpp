@@ -150,10 +150,13 @@ void RenderAlgeriaMap::relayout()
     const QSize logo = m_logo->sizeHint();
     const int logoTop = phase == Phase::degenerate ? height() / 2 - logo.height() - 4 : (height() - logo.height()) / 2;
     m_logo->setGeometry((width() - logo.width()) / 2, logoTop, logo.width(), logo.height());
+    // The column stands at the map's foot, just past its end: in an area
+    // wider than the map it would stand apart, mid-card.
+    const int x = std::min(width() - 16 - kButtonSize, int(std::ceil(m_mapSize.width())) + 8);
     int y = height() - 16 - kButtonSize;
     for (QAbstractButton* button : {m_reset, m_zoomOut, m_zoomIn}) {
         button->setVisible(phase == Phase::ready);
-        button->move(width() - 16 - kButtonSize, y);
+        button->move(x, y);
         y -= kButtonSize + 8;
     }
 }

@@ -55,6 +55,27 @@ TEST_F(RenderAlgeriaMapTest, LoadsAndFitsTheMapBox)
     EXPECT_EQ(*map->findStateByCode(QStringLiteral("East"))->properties.ref, "02");
 }
 
+// The zoom column stands at the foot of the drawn map: beside it where the
+// area is wider than the map, at the area's end edge where the map fills it.
+TEST_F(RenderAlgeriaMapTest, ZoomButtonsStandBesideTheMap)
+{
+    struct Case {
+        int width;
+        int buttonsLeft;
+    } cases[] = {{400, 400 - 16 - 36}, {900, 600 + 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        open(c.width, 300);
+        makeMap();
+        for (const char* name : {"zoomInButton", "zoomOutButton", "resetViewButton"}) {
+            auto* button = find<QAbstractButton>(QString::fromLatin1(name));
+            EXPECT_EQ(button->x(), c.buttonsLeft) << name;
+            EXPECT_LE(button->geometry().right(), c.width - 16) << name;
+        }
+        EXPECT_EQ(find<QAbstractButton>(QStringLiteral("resetViewButton"))->geometry().bottom(), 300 - 16 - 1);
+    }
+}
+
 TEST_F(RenderAlgeriaMapTest, AFailedLoadKeepsTheLogo)
 {
     service = std::make_unique<AlgeriaStatesService>([]() -> QByteArray { throw std::runtime_error("gone"); });
