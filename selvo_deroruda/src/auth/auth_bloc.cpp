@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/core/platform/push_messaging.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include "selvo/core/closed_events.h"
 #include "selvo/core/http_client.h"
 #include "selvo/core/stream.h"
 #include "selvo/selvo.h"
@@ -292,35 +293,31 @@ QCoro::Task<AuthStatePtr> AuthBloc::start(AuthEvent event)
 {
     QPointer<AuthBloc> self(this);
     using F = Handlers::Flavour;
-    Operation operation;
-    F flavour = F::plain;
-    if (auto* e = std::get_if<AuthSignin>(&event)) {
-        operation = [e = *e] { return signinOperation(e.email, e.password); };
-    } else if (auto* e = std::get_if<AuthSigninWithToken>(&event)) {
-        qCInfo(lcAuth) << "Token sign-in started";
-        operation = [t = e->token] { return tokenOperation(t); };
-        flavour = F::token;
-    } else if (auto* e = std::get_if<AuthSigninWithAuthCode>(&event)) {
-        operation = [c = e->authCode] { return authCodeOperation(c); };
-        flavour = F::authCode;
-    } else if (auto* e = std::get_if<AuthSigninWithFacebook>(&event)) {
-        qCInfo(lcAuth) << "Facebook sign-in started";
-        operation = [c = e->code] { return facebookOperation(c); };
-    } else if (auto* e = std::get_if<AuthSigninWithGitHub>(&event)) {
-        operation = [c = e->code] { return githubOperation(c); };
-    } else if (auto* e = std::get_if<AuthSignup>(&event)) {
-        operation = [e = *e] { return signupOperation(e); };
-        flavour = F::signup;
-    } else if (std::holds_alternative<AuthSignout>(event)) {
-        return Handlers::signout(self);
-    } else if (std::holds_alternative<AuthCheck>(event)) {
-        return Handlers::check(self);
-    } else if (std::holds_alternative<AuthRetry>(event)) {
-        return Handlers::retry(self);
-    } else {
-        return Handlers::clear(self);
-    }
-    return Handlers::signin(self, std::move(operation), flavour);
+    const auto signin = [self](Operation operation, F flavour = F::plain) {
+        return Handlers::signin(self, std::move(operation), flavour);
+    };
+    return std::visit(
+        selvo::Overloaded{
+            [&](AuthSignin& e) { return signin([e] { return signinOperation(e.email, e.password); }); },
+            [&](AuthSigninWithToken& e) {
+                qCInfo(lcAuth) << "Token sign-in started";
+                return signin([t = e.token] { return tokenOperation(t); }, F::token);
+            },
+            [&](AuthSigninWithAuthCode& e) {
+                return signin([c = e.authCode] { return authCodeOperation(c); }, F::authCode);
+            },
+            [&](AuthSigninWithFacebook& e) {
+                qCInfo(lcAuth) << "Facebook sign-in started";
+                return signin([c = e.code] { return facebookOperation(c); });
+            },
+            [&](AuthSigninWithGitHub& e) { return signin([c = e.code] { return githubOperation(c); }); },
+            [&](AuthSignup& e) { return signin([e] { return signupOperation(e); }, F::signup); },
+            [&](AuthSignout&) { return Handlers::signout(self); },
+            [&](AuthCheck&) { return Handlers::check(self); },
+            [&](AuthRetry&) { return Handlers::retry(self); },
+            [&](AuthClear&) { return Handlers::clear(self); },
+        },
+        event);
 }
 
 void AuthBloc::close()

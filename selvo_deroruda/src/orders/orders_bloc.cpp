@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 
+#include "selvo/core/closed_events.h"
 #include "selvo/core/http_types.h"
 #include "selvo/selvo.h"
 
@@ -69,27 +70,41 @@ void OrdersBloc::add(OrdersEvent event)
 
 QCoro::Task<> OrdersBloc::run(OrdersEvent event)
 {
-    if (std::holds_alternative<orders_event::Started>(event)) {
-        emitState(OrdersState{});
-    } else if (auto* load = std::get_if<orders_event::Load>(&event)) {
-        co_await onLoad(std::move(*load));
-    } else if (auto* update = std::get_if<orders_event::Update>(&event)) {
-        co_await onUpdate(std::move(*update));
-    } else if (auto* added = std::get_if<orders_event::Add>(&event)) {
-        if (auto list = upsertOrder(m_state.orders, std::make_shared<const Order>(std::move(added->order)))) {
-            OrdersState next = m_state;
-            next.orders = std::move(list);
-            emitState(std::move(next));
-        }
-    } else if (auto* edited = std::get_if<orders_event::Edit>(&event)) {
-        if (auto list = upsertOrder(m_state.orders, std::make_shared<const Order>(std::move(edited->order)))) {
-            OrdersState next = m_state;
-            next.orders = std::move(list);
-            emitState(std::move(next));
-        }
-    } else if (auto* removed = std::get_if<orders_event::Delete>(&event)) {
+    using namespace orders_event;
+    // Held apart from the co_await: temporaries inside a co_await expression
+    // are not safe with this compiler.
+    QCoro::Task<> task = std::visit(
+        selvo::Overloaded{
+            [this](Started&) {
+                emitState(OrdersState{});
+                return selvo::handledNow();
+            },
+            [this](Load& load) { return onLoad(std::move(load)); },
+            [this](Update& update) { return onUpdate(std::move(update)); },
+            [this](Add& added) {
+                upsert(std::move(added.order));
+                return selvo::handledNow();
+            },
+            [this](Edit& edited) {
+                upsert(std::move(edited.order));
+                return selvo::handledNow();
+            },
+            [this](Delete& removed) {
+                OrdersState next = m_state;
+                next.orders = removeOrder(m_state.orders, removed.orderId);
+                emitState(std::move(next));
+                return selvo::handledNow();
+            },
+        },
+        event);
+    co_await task;
+}
+
+void OrdersBloc::upsert(Order order)
+{
+    if (auto list = upsertOrder(m_state.orders, std::make_shared<const Order>(std::move(order)))) {
         OrdersState next = m_state;
-        next.orders = removeOrder(m_state.orders, removed->orderId);
+        next.orders = std::move(list);
         emitState(std::move(next));
     }
 }

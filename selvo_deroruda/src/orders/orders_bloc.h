@@ -52,6 +52,8 @@ signals:
 private:
     QCoro::Task<> onLoad(orders_event::Load load);
     QCoro::Task<> onUpdate(orders_event::Update update);
+    // An added or edited order takes its place in the list.
+    void upsert(Order order);
     void emitState(OrdersState state);
 
     ListOrders m_list;

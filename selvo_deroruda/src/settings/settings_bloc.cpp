@@ -4,6 +4,8 @@
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include "selvo/core/closed_events.h"
+
 #include <QLoggingCategory>
 #include <QLocale>
 
@@ -90,19 +92,28 @@ QCoro::Task<> SettingsBloc::run(SettingsEvent event)
 QCoro::Task<> SettingsBloc::handle(SettingsEvent event)
 {
     using namespace settings_event;
-    if (std::holds_alternative<Started>(event)) {
-        co_await onStarted();
-    } else if (const auto* theme = std::get_if<SetTheme>(&event)) {
-        onSetTheme(theme->themeMode);
-    } else if (std::holds_alternative<ToggleThemeMode>(event)) {
-        onSetTheme(nextThemeMode(m_state.themeMode));
-    } else if (std::holds_alternative<ToggleLocale>(event)) {
-        co_await onSetLocale(nextLanguageCode(m_state.locale));
-    } else if (const auto* locale = std::get_if<SetLocale>(&event)) {
-        co_await onSetLocale(locale->code);
-    } else if (const auto* zoom = std::get_if<ZoomChanged>(&event)) {
-        onZoomChanged(zoom->value);
-    }
+    // Held apart from the co_await: temporaries inside a co_await expression
+    // are not safe with this compiler.
+    QCoro::Task<> task = std::visit(
+        selvo::Overloaded{
+            [this](Started&) { return onStarted(); },
+            [this](SetTheme& theme) {
+                onSetTheme(theme.themeMode);
+                return selvo::handledNow();
+            },
+            [this](ToggleThemeMode&) {
+                onSetTheme(nextThemeMode(m_state.themeMode));
+                return selvo::handledNow();
+            },
+            [this](ToggleLocale&) { return onSetLocale(nextLanguageCode(m_state.locale)); },
+            [this](SetLocale& locale) { return onSetLocale(locale.code); },
+            [this](ZoomChanged& zoom) {
+                onZoomChanged(zoom.value);
+                return selvo::handledNow();
+            },
+        },
+        event);
+    co_await task;
 }
 
 QCoro::Task<> SettingsBloc::onStarted()

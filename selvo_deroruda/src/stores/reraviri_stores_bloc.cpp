@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/stores/store_write_queue.h"
 
+#include "selvo/core/closed_events.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
 #include "selvo/core/model/parse.h"
@@ -181,49 +182,64 @@ QCoro::Task<> ReraviriStoresBloc::run(ReraviriStoresEvent event)
 
 QCoro::Task<> ReraviriStoresBloc::handle(ReraviriStoresEvent event)
 {
-    if (std::holds_alternative<ev::Load>(event)) {
-        co_await onLoad();
-    } else if (std::holds_alternative<ev::Reload>(event)) {
-        co_await onReload();
-    } else if (std::holds_alternative<ev::Reset>(event)) {
-        emitState(ReraviriStoresState{});
-    } else if (const auto* find = std::get_if<ev::Find>(&event)) {
-        co_await onFind(find->storeId);
-    } else if (const auto* set = std::get_if<ev::Set>(&event)) {
-        onSet(set->store);
-    } else if (const auto* refresh = std::get_if<ev::Refresh>(&event)) {
-        co_await onRefresh(refresh->storeId);
-    } else if (std::holds_alternative<ev::RefreshCurrentStore>(event)) {
-        co_await onRefreshCurrentStore();
-    } else if (const auto* summary = std::get_if<ev::SetSummary>(&event)) {
-        emitState(m_state.copyWith({.summary = summary->summary}));
-    } else if (const auto* added = std::get_if<ev::AddShippingMethod>(&event)) {
-        std::vector<ShippingMethod> methods{added->shippingMethod};
-        if (m_state.shippingMethods)
-            methods.insert(methods.end(), m_state.shippingMethods->begin(), m_state.shippingMethods->end());
-        emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
-    } else if (const auto* edited = std::get_if<ev::EditShippingMethod>(&event)) {
-        if (!m_state.shippingMethods)
-            co_return;
-        auto methods = *m_state.shippingMethods;
-        for (auto& method : methods)
-            if (method.id == edited->shippingMethod.id)
-                method = edited->shippingMethod;
-        emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
-    } else if (const auto* removed = std::get_if<ev::RemoveShippingMethod>(&event)) {
-        if (!m_state.shippingMethods)
-            co_return;
-        auto methods = *m_state.shippingMethods;
-        const std::string id = removed->id.toStdString();
-        std::erase_if(methods, [&](const ShippingMethod& method) { return method.id == id; });
-        emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
-    } else if (const auto* realtime = std::get_if<ev::HandleRealtimeEvent>(&event)) {
-        onHandleRealtimeEvent(realtime->storeId, realtime->event);
-    } else if (auto* create = std::get_if<ev::Create>(&event)) {
-        co_await onCreate(std::move(create->store));
-    } else if (auto* update = std::get_if<ev::Update>(&event)) {
-        co_await onUpdate(update->storeId, std::move(update->update));
-    }
+    // Held apart from the co_await: temporaries inside a co_await expression
+    // are not safe with this compiler.
+    QCoro::Task<> task = std::visit(
+        selvo::Overloaded{
+            [this](ev::Load&) { return onLoad(); },
+            [this](ev::Reload&) { return onReload(); },
+            [this](ev::Reset&) {
+                emitState(ReraviriStoresState{});
+                return selvo::handledNow();
+            },
+            [this](ev::Find& find) { return onFind(find.storeId); },
+            [this](ev::Set& set) {
+                onSet(set.store);
+                return selvo::handledNow();
+            },
+            [this](ev::Refresh& refresh) { return onRefresh(refresh.storeId); },
+            [this](ev::RefreshCurrentStore&) { return onRefreshCurrentStore(); },
+            [this](ev::SetSummary& summary) {
+                emitState(m_state.copyWith({.summary = summary.summary}));
+                return selvo::handledNow();
+            },
+            [this](ev::AddShippingMethod& added) {
+                std::vector<ShippingMethod> methods{added.shippingMethod};
+                if (m_state.shippingMethods)
+                    methods.insert(methods.end(), m_state.shippingMethods->begin(), m_state.shippingMethods->end());
+                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                return selvo::handledNow();
+            },
+            [this](ev::EditShippingMethod& edited) {
+                if (!m_state.shippingMethods)
+                    return selvo::handledNow();
+                auto methods = *m_state.shippingMethods;
+                for (auto& method : methods)
+                    if (method.id == edited.shippingMethod.id)
+                        method = edited.shippingMethod;
+                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                return selvo::handledNow();
+            },
+            [this](ev::RemoveShippingMethod& removed) {
+                if (!m_state.shippingMethods)
+                    return selvo::handledNow();
+                auto methods = *m_state.shippingMethods;
+                const std::string id = removed.id.toStdString();
+                std::erase_if(methods, [&](const ShippingMethod& method) { return method.id == id; });
+                emitState(m_state.copyWith({.shippingMethods = std::move(methods)}));
+                return selvo::handledNow();
+            },
+            [this](ev::HandleRealtimeEvent& realtime) {
+                onHandleRealtimeEvent(realtime.storeId, realtime.event);
+                return selvo::handledNow();
+            },
+            [this](ev::Create& create) { return onCreate(std::move(create.store)); },
+            [this](ev::Update& update) { return onUpdate(update.storeId, std::move(update.update)); },
+            // Raised by no screen; changes nothing.
+            [](ev::AttachMember&) { return selvo::handledNow(); },
+        },
+        event);
+    co_await task;
 }
 
 QCoro::Task<> ReraviriStoresBloc::onLoad()
