@@ -118,16 +118,50 @@ function(selvo_existing_sources out)
   set(${out} "${kept}" PARENT_SCOPE)
 endfunction()
 
-# add_component(NAME <target> [STATIC|SHARED] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [PCH ...])
+# Layers, lowest first: a component may depend on its own layer and the ones
+# below it only (checked when the configure ends, selvo_layer_checks).
+#   sdk      the platform client and its models (selvo/, braxo/, transmit_client/)
+#   kit      widgets, theme, texts, the root scope (selvo_deroruda/, i18n/)
+#   state    app-wide state holders and services, no screens
+#   feature  screens and what only they use (selvo_deroruda/src/<feature>/)
+#   app      the application and its programs (src/app/, runner/)
+#   test     test support (testing/): only tests and other test support use it
+set(SELVO_LAYERS sdk kit state feature app test)
+
+# The layer of a component folder when add_component names none.
+function(selvo_default_layer out dir)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+  if(rel MATCHES "^(selvo|braxo|transmit_client)(/|$)")
+    set(layer sdk)
+  elseif(rel MATCHES "^testing(/|$)")
+    set(layer test)
+  elseif(rel MATCHES "^(runner|code_editor)(/|$)|^selvo_deroruda/src/app(/|$)")
+    set(layer app)
+  elseif(rel MATCHES "^selvo_deroruda/src/")
+    set(layer feature)
+  else()
+    set(layer kit)
+  endif()
+  set(${out} ${layer} PARENT_SCOPE)
+endfunction()
+
+# add_component(NAME <target> [STATIC|SHARED] [LAYER <layer>] SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...] [PCH ...])
 # One target per component folder; the folder's parent is the include root, so
-# headers are included as "selvo/core/json.h". PCH only chooses the shared
-# header: naming a widget or painting header gives `gui`, any other Qt header
-# `core`, none or only non-Qt headers no precompiled header.
+# headers are included as "selvo/core/json.h". LAYER (see SELVO_LAYERS) is
+# needed only where the folder's default is not the component's layer. PCH only
+# chooses the shared header: naming a widget or painting header gives `gui`,
+# any other Qt header `core`, none or only non-Qt headers no precompiled header.
 function(add_component)
-  cmake_parse_arguments(C "STATIC;SHARED" "NAME" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PCH" ${ARGN})
+  cmake_parse_arguments(C "STATIC;SHARED" "NAME;LAYER" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PCH" ${ARGN})
   set(kind STATIC)
   if(C_SHARED)
     set(kind SHARED)
+  endif()
+  if(NOT C_LAYER)
+    selvo_default_layer(C_LAYER ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(NOT C_LAYER IN_LIST SELVO_LAYERS)
+    message(FATAL_ERROR "${C_NAME}: unknown layer `${C_LAYER}` (one of ${SELVO_LAYERS})")
   endif()
   selvo_existing_sources(C_SOURCES ${C_SOURCES})
   add_library(${C_NAME} ${kind} ${C_SOURCES})
@@ -139,6 +173,34 @@ function(add_component)
   selvo_use_pch(${C_NAME} "${pch}")
   if(kind STREQUAL "STATIC")
     set_property(GLOBAL APPEND PROPERTY SELVO_STATIC_COMPONENTS ${C_NAME})
+  endif()
+  set_property(TARGET ${C_NAME} PROPERTY SELVO_LAYER ${C_LAYER})
+  set_property(GLOBAL APPEND PROPERTY SELVO_COMPONENTS ${C_NAME})
+endfunction()
+
+# Fails the configure when a component depends, publicly or privately, on a
+# component of a higher layer.
+function(selvo_layer_checks)
+  get_property(components GLOBAL PROPERTY SELVO_COMPONENTS)
+  set(faults)
+  foreach(component ${components})
+    get_target_property(layer ${component} SELVO_LAYER)
+    list(FIND SELVO_LAYERS ${layer} rank)
+    get_target_property(dependencies ${component} LINK_LIBRARIES)
+    foreach(dependency ${dependencies})
+      if(NOT dependency IN_LIST components)
+        continue()
+      endif()
+      get_target_property(above ${dependency} SELVO_LAYER)
+      list(FIND SELVO_LAYERS ${above} above_rank)
+      if(above_rank GREATER rank)
+        list(APPEND faults "${component} (${layer}) depends on ${dependency} (${above})")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "Components depend on a higher layer:\n  ${text}")
   endif()
 endfunction()
 

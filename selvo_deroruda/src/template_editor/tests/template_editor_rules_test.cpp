@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/template_editor/template_editor_rules.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
