@@ -86,7 +86,14 @@ public:
         outer->addStretch();
         m_body = new QWidget(this);
         m_body->setMaximumWidth(420);
-        outer->addWidget(m_body, 0, Qt::AlignHCenter);
+        // Centred by stretches, not by alignment: an aligned item gets the height
+        // its wrapped texts take at the whole width, too little at its own, and
+        // the avatar and the lines then overlap.
+        auto* row = new QHBoxLayout;
+        row->addStretch(1);
+        row->addWidget(m_body, 1000);
+        row->addStretch(1);
+        outer->addLayout(row);
         outer->addStretch();
         QMetaObject::invokeMethod(this, [this] { start(); }, Qt::QueuedConnection);
         if (m_authCode.isEmpty() || attemptedCodes().contains(m_authCode)) {

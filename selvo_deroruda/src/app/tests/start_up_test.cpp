@@ -95,6 +95,19 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
     QPushButton* confirm = nullptr;
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return (confirm = window->findChild<QPushButton*>("authCodeConfirm")) != nullptr; }));
     EXPECT_EQ(window->findChild<QLabel*>("authCodeName")->text(), "Amina");
+    {
+        // The panel's lines stack below the avatar, each with the height its text needs.
+        QCoreApplication::processEvents();
+        QWidget* previous = window->findChild<QWidget*>("authCodeAvatar");
+        ASSERT_NE(previous, nullptr);
+        for (const char* name : {"authCodeName", "authCodeEmail", "authCodeQuestion"}) {
+            auto* line = window->findChild<QLabel*>(name);
+            ASSERT_NE(line, nullptr) << name;
+            EXPECT_GT(line->geometry().top(), previous->geometry().bottom()) << name;
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << name;
+            previous = line;
+        }
+    }
     QPointer<QPushButton> button(confirm);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(button->isEnabled());
