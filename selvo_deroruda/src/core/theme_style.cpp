@@ -98,11 +98,16 @@ QString Theme::styleSheet() const
              " max-height: 16777215px; border-radius: 0px; background: transparent; }\n")
              .arg(css(withOpacity(c.onSurface, 0.08)));
     s += QStringLiteral(
-             "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QComboBox { background: %1; color: %2;"
+             "QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %1; color: %2;"
              " border: 1px solid %3; border-radius: 14px; padding: 8px 12px; }\n"
              "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 2px solid %4; }\n"
              "QLineEdit:disabled { border: 1px solid %5; }\n"
-             "QLineEdit[invalid=\"true\"] { border: 1px solid %6; }\n")
+             "QLineEdit[invalid=\"true\"] { border: 1px solid %6; }\n"
+             // The text field inside a number box or an editable drop-down is its box's text: the
+             // box's padding and frame around it already (a second padding pushed it to the top).
+             "QAbstractSpinBox QLineEdit, QComboBox QLineEdit, QAbstractSpinBox QLineEdit:focus,"
+             " QComboBox QLineEdit:focus, QAbstractSpinBox QLineEdit:disabled, QComboBox QLineEdit:disabled"
+             " { background: transparent; border: none; border-radius: 0px; padding: 0px; }\n")
              .arg(css(withOpacity(c.outlineVariant, 0.12)), css(c.onSurface), css(withOpacity(c.outlineVariant, 0.5)),
                   css(seed.isValid() ? seed : c.primary), css(withOpacity(c.outlineVariant, 0.3)), css(c.error));
     // The drop-down's arrow sits inside the rounded end (the stock button draws a
@@ -113,6 +118,15 @@ QString Theme::styleSheet() const
              "QComboBox::down-arrow { image: url(%1); width: 16px; height: 16px; }\n"
              "QComboBox::down-arrow:disabled { image: url(%2); }\n")
              .arg(dropDownArrowImage(c.onSurfaceVariant), dropDownArrowImage(withOpacity(c.onSurface, 0.38)));
+    // Tabs: flat labels in the muted colour, the selected one in the primary
+    // colour over a thick primary indicator along the bar's bottom.
+    s += QStringLiteral(
+             "QTabBar::tab { background: transparent; color: %1; border: none;"
+             " border-bottom: 3px solid transparent; padding: 10px 16px; min-height: 22px; font-weight: 500; }\n"
+             "QTabBar::tab:hover { background: %2; }\n"
+             "QTabBar::tab:selected { color: %3; border-bottom: 3px solid %3; font-weight: 600; }\n"
+             "QTabBar::tab:disabled { color: %4; }\n")
+             .arg(css(c.onSurfaceVariant), css(withOpacity(c.onSurface, 0.06)), css(c.primary), disabledText);
     s += QStringLiteral(
              "QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }\n"
              "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0px; }\n"
