@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/integrations/save/integration_save.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -152,14 +153,11 @@ private:
         page->setObjectName(QStringLiteral("googleSheetsLinkPage"));
         auto* centre = new QVBoxLayout(page);
         centre->addStretch(1);
-        auto* dialog = new QWidget(page);
+        // A dialog's card standing on the page: rounded, on the card colour, outlined.
+        auto* dialog = new SelvoCard(SelvoCard::Options{.color = theme.cardColor, .radius = 28}, page);
         dialog->setObjectName(QStringLiteral("googleSheetsLinkDialog"));
         dialog->setMaximumWidth(600);
-        dialog->setAutoFillBackground(true);
-        QPalette palette = dialog->palette();
-        palette.setColor(QPalette::Window, theme.colors.surfaceContainerHigh);
-        dialog->setPalette(palette);
-        auto* column = new QVBoxLayout(dialog);
+        QVBoxLayout* column = dialog->contentLayout();
         column->setContentsMargins(24, 24, 24, 16);
         column->setSpacing(12);
         column->addWidget(new LinkCarousel(dialog));
