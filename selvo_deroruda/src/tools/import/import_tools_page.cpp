@@ -19,6 +19,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace selvo::ui::import {
 
 namespace {
@@ -141,6 +144,7 @@ void ImportToolsPage::build()
     QLayout* flow = m_wide ? static_cast<QLayout*>(new FlowLayout(cards, 16, 16)) : new QVBoxLayout(cards);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->setSpacing(16);
+    std::vector<SelvoCard*> made;
     for (const Platform& platform : platforms) {
         const QString target = m_location + QString::fromLatin1(platform.segment);
         const auto open = [this, target] {
@@ -159,6 +163,7 @@ void ImportToolsPage::build()
         content->addWidget(new PlatformIcon(platform, card), 0, Qt::AlignLeading);
         content->addWidget(importLabel(platform.title, 20, 700, {}, card));
         content->addWidget(importLabel(platform.description, 14, 400, theme.colors.onSurfaceVariant, card));
+        content->addStretch(1);  // the button at the card's foot
         auto* start = new QPushButton(glyphIcon(icons::rounded("arrow_forward", true), Qt::white, 18, isRtl(this)),
                                       texts.startImport(), card);
         start->setObjectName(QStringLiteral("startImport"));
@@ -169,6 +174,15 @@ void ImportToolsPage::build()
         connect(start, &QPushButton::clicked, card, open);
         content->addWidget(start);
         flow->addWidget(card);
+        made.push_back(card);
+    }
+    // Side by side, every card is as tall as the tallest: icons, titles and buttons line up.
+    if (m_wide) {
+        int tallest = 0;
+        for (SelvoCard* card : made)
+            tallest = std::max(tallest, card->hasHeightForWidth() ? card->heightForWidth(360) : card->sizeHint().height());
+        for (SelvoCard* card : made)
+            card->setMinimumHeight(tallest);
     }
     auto* centre = new QHBoxLayout;
     if (m_wide)
