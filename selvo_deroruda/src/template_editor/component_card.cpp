@@ -1076,10 +1076,14 @@ QWidget* DuplicateMenuAnchor::buildContent()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(2);
-    const auto entry = [&](const QString& label, const QString& name, std::function<void()> run) {
+    // Every entry and heading starts at one inset (the sections of a page one step further in).
+    constexpr int kInset = 12;
+    constexpr int kIndent = 12;
+    const auto entry = [&](const QString& label, const QString& name, std::function<void()> run, int indent = 0) {
         auto* button = new QPushButton(label, content);
         button->setObjectName(name);
         button->setProperty("variant", QStringLiteral("text"));
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0px %1px; }").arg(kInset));
         if (run)
             connect(button, &QPushButton::clicked, this, [this, run = std::move(run)] {
                 m_menu->close();
@@ -1088,34 +1092,38 @@ QWidget* DuplicateMenuAnchor::buildContent()
             });
         else
             button->setEnabled(false);
-        column->addWidget(button);
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(indent, 0, 0, 0);  // mirrored right to left
+        row->addWidget(button);
+        column->addLayout(row);
         return button;
+    };
+    const auto heading = [&](const QString& label, const QString& name, const QFont& font, int top) {
+        auto* title = new StartLabel(label, content);
+        title->setObjectName(name);
+        title->setFont(font);
+        title->setContentsMargins(kInset, top, kInset, 2);
+        column->addWidget(title);
     };
     entry(t.inPlace(), QStringLiteral("duplicateInPlace"), [this] {
         if (const std::function<void()> inPlace = m_inPlace)
             inPlace();
     });
-    auto* heading = new StartLabel(t.toPage(), content);
-    heading->setObjectName(QStringLiteral("duplicateToPage"));
-    heading->setFont(theme.text.labelSmall.font());
-    heading->setContentsMargins(8, 6, 8, 2);
-    column->addWidget(heading);
+    heading(t.toPage(), QStringLiteral("duplicateToPage"), theme.text.labelSmall.font(), 6);
     const std::vector<std::string> pages = m_controller ? m_controller->otherPageIdsForDuplicate() : std::vector<std::string>{};
     if (pages.empty())
         entry(t.noOtherPages(), QStringLiteral("duplicateNoOtherPages"), nullptr);
     for (const std::string& pageId : pages) {
         const auto* pageSchema = m_controller->schema().pages.find(pageId);
-        auto* pageLabel = new StartLabel(pageSchema && !pageSchema->name.empty() ? text(pageSchema->name) : text(pageId), content);
-        pageLabel->setObjectName(QStringLiteral("duplicatePage-") + text(pageId));
-        pageLabel->setFont(theme.text.labelMedium.withWeight(600).font());
-        pageLabel->setContentsMargins(8, 4, 8, 0);
-        column->addWidget(pageLabel);
+        heading(pageSchema && !pageSchema->name.empty() ? text(pageSchema->name) : text(pageId),
+                QStringLiteral("duplicatePage-") + text(pageId), theme.text.labelMedium.withWeight(600).font(), 4);
         for (const template_doc::SectionTarget& target : m_controller->sectionTargetsForPage(pageId))
-            entry(QStringLiteral("    ") + text(target.label), QStringLiteral("duplicateTo-") + text(pageId + "." + target.sectionKey),
+            entry(text(target.label), QStringLiteral("duplicateTo-") + text(pageId + "." + target.sectionKey),
                   [this, pageId, key = target.sectionKey] {
                       if (const auto copy = m_copyToPage)
                           copy(pageId, key);
-                  });
+                  },
+                  kIndent);
     }
     return content;
 }
