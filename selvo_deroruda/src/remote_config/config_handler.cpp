@@ -207,8 +207,13 @@ void ConfigHandler::checkAndShowPopups()
         return;
     }
     // One selection at a time: a navigation while a pop-up is up waits for it.
+    // A pop-up belongs to the page it was chosen for and closes when the
+    // merchant goes elsewhere; what the new page offers is checked then.
     if (m_showing) {
         m_checkMissed = true;
+        if (!onSelectionPage())
+            if (Route* route = popupRoute())
+                route->dismiss();
         return;
     }
     if (!navigator())
@@ -218,8 +223,24 @@ void ConfigHandler::checkAndShowPopups()
         return retryCheck();
     m_retryCount = 0;
     std::vector<PopupConfig> selection = selectPopups(*current);
-    if (!selection.empty())
+    if (!selection.empty()) {
+        m_selectionPath = popupPathOf(current->location);
         showPopup(std::move(selection), 0, current->pathParameters, 0);
+    }
+}
+
+bool ConfigHandler::onSelectionPage() const
+{
+    const std::optional<PopupPlace> current = place();
+    return current && popupPathOf(current->location) == m_selectionPath;
+}
+
+void ConfigHandler::endSelection()
+{
+    m_showing = false;
+    // A navigation made while the pop-up was up may have its own pop-ups.
+    if (std::exchange(m_checkMissed, false))
+        scheduleCheck();
 }
 
 std::vector<PopupConfig> ConfigHandler::selectPopups(const PopupPlace& place) const
@@ -251,6 +272,8 @@ void ConfigHandler::showPopup(std::vector<PopupConfig> selection, std::size_t in
     if (index >= selection.size())
         return;
     m_showing = true;
+    if (!onSelectionPage())
+        return endSelection();
     OverlayHost* host = navigator();
     if (!host) {
         // Not on screen, so not recorded: the pop-up is offered again later.
@@ -274,13 +297,8 @@ void ConfigHandler::showPopup(std::vector<PopupConfig> selection, std::size_t in
     route->onCompleted([self, selection, index, pathParameters](bool acted) {
         if (!self)
             return;
-        if (acted || index + 1 >= selection.size()) {
-            self->m_showing = false;
-            // A navigation made while the pop-up was up may have its own pop-ups.
-            if (std::exchange(self->m_checkMissed, false))
-                self->scheduleCheck();
-            return;
-        }
+        if (acted || index + 1 >= selection.size() || !self->onSelectionPage())
+            return self->endSelection();
         RootScope::clockOf(self)->singleShot(kPopupChainDelay, self, [self, selection, index, pathParameters] {
             self->showPopup(selection, index + 1, pathParameters, 0);
         });

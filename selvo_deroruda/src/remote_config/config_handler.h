@@ -56,7 +56,8 @@ struct ConfigHandlerOptions final {
 // each as its display strategy allows. Checks run after a configuration
 // arrives and after each navigation; delays go through the scope's clock.
 // A pop-up counts as shown (preferences "popup_last_shown_" + image URL and
-// the set of this run) only once its dialog is on screen.
+// the set of this run) only once its dialog is on screen. Pop-ups close, and
+// the rest of their selection is dropped, when the merchant leaves the page.
 class ConfigHandler final : public QWidget {
     Q_OBJECT
 public:
@@ -98,6 +99,9 @@ private:
     [[nodiscard]] std::vector<PopupConfig> selectPopups(const PopupPlace& place) const;
     void showPopup(std::vector<PopupConfig> selection, std::size_t index, QHash<QString, QString> pathParameters,
                    int retryCount);
+    // Whether the merchant is still on the page the pop-ups were chosen for.
+    [[nodiscard]] bool onSelectionPage() const;
+    void endSelection();
     void recordShown(const QString& imageUrl);
     void recordInteracted(const QString& imageUrl);
     [[nodiscard]] std::optional<PopupPlace> place() const;
@@ -117,6 +121,7 @@ private:
     QHash<QString, QDateTime> m_lastShown;
     QHash<QString, bool> m_interacted;
     QPointer<QObject> m_route;
+    QString m_selectionPath;  // the page of the selection on its way or on screen
 };
 
 }  // namespace selvo::ui

@@ -83,10 +83,11 @@ protected:
         if (more)
             more(options);
         options.preferences = prefs.get();
-        options.currentPlace = [] {
-            return std::optional<PopupPlace>(
-                PopupPlace{QStringLiteral("/stores/s3/products"), {{QStringLiteral("storeId"), QStringLiteral("s3")}}});
-        };
+        if (!options.currentPlace)
+            options.currentPlace = [] {
+                return std::optional<PopupPlace>(
+                    PopupPlace{QStringLiteral("/stores/s3/products"), {{QStringLiteral("storeId"), QStringLiteral("s3")}}});
+            };
         options.navigator = [this, ready]() -> OverlayHost* { return ready() ? overlay() : nullptr; };
         options.now = [this] { return now; };
         handler = new ConfigHandler(new QWidget, std::move(options), window.get());
@@ -154,6 +155,44 @@ TEST_F(ConfigHandlerTest, CloseShowsTheNextAfter300msAndAUsedRouteActionEndsTheS
     EXPECT_EQ(dialog(), nullptr);  // the third is not chained after a used action
     EXPECT_FALSE(handler->shownThisRun().contains(id(third)));
     EXPECT_FALSE(prefs->contains(QStringLiteral("popup_interacted_") + id(first)));
+}
+
+// A pop-up of the products page does not stay over the next page, nor does
+// the rest of its selection follow there; the new page's own pop-ups show.
+TEST_F(ConfigHandlerTest, LeavingThePageClosesItsPopups)
+{
+    const std::string first = popupPictureUrl("first", Qt::darkBlue);
+    const std::string second = popupPictureUrl("second", Qt::darkGreen);
+    const std::string profile = popupPictureUrl("profile", Qt::gray);
+    publish({popupJson(first, "always", "route", "/x", "/stores/:storeId/products"),
+             popupJson(second, "always", "route", "/y", "/stores/:storeId/products"),
+             popupJson(profile, "always", "route", "/z", "/profile")});
+    QString location = QStringLiteral("/stores/s3/products");
+    mount([] { return true; }, [&](ConfigHandlerOptions& options) {
+        options.currentPlace = [&location] {
+            return std::optional<PopupPlace>(PopupPlace{location, {{QStringLiteral("storeId"), QStringLiteral("s3")}}});
+        };
+    });
+    ASSERT_NE(dialog(), nullptr);
+    // Another query on the same page keeps it.
+    location = QStringLiteral("/stores/s3/products?page=2");
+    emit navigation->locationChanged(location);
+    advance(50);
+    ASSERT_NE(dialog(), nullptr);
+
+    location = QStringLiteral("/stores/s3/orders");
+    emit navigation->locationChanged(location);
+    advance(400);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(handler->popupRoute(), nullptr);
+    EXPECT_FALSE(handler->shownThisRun().contains(id(second)));
+
+    location = QStringLiteral("/profile");
+    emit navigation->locationChanged(location);
+    advance(50);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(handler->shownThisRun().contains(id(profile)));
+    EXPECT_FALSE(handler->shownThisRun().contains(id(second)));
 }
 
 TEST_F(ConfigHandlerTest, ExternalAddressesOpenOnlyWithSafeSchemes)
