@@ -123,6 +123,7 @@ public:
         under->addWidget(field.counter, 0, Qt::AlignTop);
         column->addLayout(under);
         m_fields->addWidget(box);
+        m_edits.push_back(field.edit);
         connect(field.edit, &QLineEdit::textChanged, this, [this] { refreshFields(); });
         return field;
     }
@@ -147,6 +148,9 @@ protected:
     {
         m_status = status;
         m_save->setBusy(status == SaveStatus::inProgress);
+        // What is typed while a save runs would be neither sent nor kept.
+        for (QLineEdit* edit : m_edits)
+            edit->setReadOnly(status == SaveStatus::inProgress);
         delete m_card.data();
         if (status == SaveStatus::success || status == SaveStatus::error) {
             const bool ok = status == SaveStatus::success;
@@ -160,6 +164,10 @@ protected:
             m_statusSlot->addWidget(card);
         }
         refreshFields();
+        // The card comes and goes above the fields: the dialog grows and shrinks with it.
+        layout()->activate();
+        if (Route* route = Route::of(this))
+            route->relayout();
     }
 
     void save()
@@ -204,6 +212,7 @@ private:
     QVBoxLayout* m_statusSlot;
     QPushButton* m_cancel;
     QPointer<QWidget> m_card;
+    std::vector<QLineEdit*> m_edits;
 };
 
 struct SingleFieldSetup {

@@ -1,9 +1,14 @@
+#include "selvo/auth/auth_response.h"
 #include "selvo/core/endpoints.h"
+#include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/src/auth/social_buttons.h"
 #include "selvo_deroruda/src/profile/profile_edit_dialogs.h"
 #include "selvo_deroruda/src/profile/profile_parts.h"
 #include "selvo_deroruda/src/profile/profile_view.h"
 #include "selvo_deroruda/src/profile/tests/profile_fixture.h"
+#include "selvo_deroruda/widgets/busy_button.h"
+#include "testing/stand_in/answer_gate.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +154,60 @@ TEST_F(ProfileViewTest, PhotoAndNameSendOnlyTheChangedMember)
     EXPECT_EQ(puts[0].body, R"({"name":"Amina B"})");
     ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == QStringLiteral("Amina B"); }));
     snap(QStringLiteral("profile_edit_name_success_en"));
+}
+
+// Two saves from one dialog, then one from a new dialog: each is sent, kept
+// by the user the session holds, and shown.
+TEST_F(ProfileViewTest, EveryNameEditIsSavedAndShown)
+{
+    showProfile();
+    server().clearLog();
+    const auto saveName = [&](const QString& name, std::size_t puts) {
+        auto* field = find<QLineEdit>(QStringLiteral("profileDialogField"));
+        ASSERT_NE(field, nullptr);
+        field->setText(name);
+        click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+        ASSERT_TRUE(waitFor([&] { return server().requests("PUT", "/users/auth").size() == puts; }));
+        EXPECT_EQ(server().requests("PUT", "/users/auth").back().body, R"({"name":")" + name.toStdString() + R"("})");
+        ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == name; })) << name.toStdString();
+        ASSERT_TRUE(waitFor([&] { return find<QWidget>(QStringLiteral("profileDialogSuccess")) != nullptr; }));
+        settle();
+        // The green card above takes room of its own, not the field's.
+        EXPECT_GE(field->height(), 44);
+        QWidget* card = find<QWidget>(QStringLiteral("profileDialogSuccess"));
+        EXPECT_GE(field->mapToGlobal(QPoint(0, 0)).y(), card->mapToGlobal(QPoint(0, card->height())).y());
+        ASSERT_TRUE(sv.users->auth());
+        EXPECT_EQ(sv.users->auth()->user.name.value_or(""), name.toStdString());
+    };
+    click(find<QToolButton>(QStringLiteral("profileEditName")));
+    {
+        // While the first save is on its way the field takes no typing: nothing
+        // typed then is dropped unsent.
+        selvo::testing::AnswerGate gate;
+        server().route("PUT", "/users/auth", [held = gate.held()](const selvo::testing::LoggedRequest&) -> std::optional<selvo::testing::Answer> {
+            held.wait_for(std::chrono::seconds(60));
+            return std::nullopt;
+        });
+        auto* field = find<QLineEdit>(QStringLiteral("profileDialogField"));
+        field->setText(QStringLiteral("Amina B"));
+        click(find<QPushButton>(QStringLiteral("profileDialogSave")));
+        ASSERT_TRUE(waitFor([&] { return find<BusyButton>(QStringLiteral("profileDialogSave"))->isBusy(); }));
+        EXPECT_TRUE(field->isReadOnly());
+        QTest::keyClicks(field, QStringLiteral("xyz"));
+        EXPECT_EQ(field->text(), QStringLiteral("Amina B"));
+        gate.open();
+        ASSERT_TRUE(waitFor([&] { return labelText(QStringLiteral("profileName")) == QStringLiteral("Amina B"); }));
+        ASSERT_TRUE(waitFor([&] { return !field->isReadOnly(); }));
+    }
+    saveName(QStringLiteral("Amina C"), 2);
+    if (Route* route = topRoute())
+        route->dismiss();
+    advance(400);
+    click(find<QToolButton>(QStringLiteral("profileEditName")));
+    EXPECT_EQ(find<QLineEdit>(QStringLiteral("profileDialogField"))->text(), QStringLiteral("Amina C"));
+    saveName(QStringLiteral("Amina D"), 3);
+    settle();
+    EXPECT_EQ(labelText(QStringLiteral("profileName")), QStringLiteral("Amina D"));
 }
 
 TEST_F(ProfileViewTest, DialogsShowChecksAndServerRejections)
