@@ -15,6 +15,7 @@
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
+#include "selvo_deroruda/widgets/vertical_scroll_area.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -110,17 +111,16 @@ public:
         const Theme& theme = RootScope::themeOf(parent);
         m_artwork = new HubArtwork(this);
 
-        m_scroll = new QScrollArea(this);
+        m_scroll = new VerticalScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("integrationsScroll"));
-        m_scroll->setFrameShape(QFrame::NoFrame);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         m_scroll->viewport()->setAutoFillBackground(false);
+        // The content scrolls below the floating bar, never under its buttons.
+        m_scroll->setViewportMargins(0, kTopBarHeight, 0, 0);
         auto* page = new QWidget;
         page->setAutoFillBackground(false);
         auto* row = new QHBoxLayout(page);
-        row->setContentsMargins(20, 20 + kTopBarHeight, 20, 20);
+        row->setContentsMargins(20, 20, 20, 20);
         m_content = new QWidget(page);
         m_content->setObjectName(QStringLiteral("integrationsContent"));
         auto* column = new QVBoxLayout(m_content);
@@ -231,7 +231,7 @@ private:
     }
 
     HubArtwork* m_artwork;
-    QScrollArea* m_scroll;
+    VerticalScrollArea* m_scroll;
     QWidget* m_content;
     QLabel* m_heading;
     ScrollGradientOverlay* m_fade;

@@ -80,6 +80,38 @@ TEST_F(IntegrationsApp, HubLinksToAnotherStoreShowItsCardsAndAWriteGoesToTheShow
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("noestCardDisconnect")); }, 8000));
 }
 
+// The disconnect button goes with the connection while it holds the focus:
+// the focus moves on, and the hub stays where the merchant had scrolled it.
+// The floating bar stays clear of the scrolled content.
+TEST_F(IntegrationsApp, ADisconnectKeepsTheHubScrolledWhereItWas)
+{
+    openHub();
+    ASSERT_TRUE(hubShowsStore("s1"));
+    auto* scroll = qobject_cast<QScrollArea*>(shown(QStringLiteral("integrationsScroll")));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* button = waitShown(QStringLiteral("noestCardDisconnect"));
+    // The button at the foot of the viewport, so that what follows it is out of view.
+    const int bottom = button->mapTo(scroll->widget(), QPoint(0, button->height())).y();
+    scroll->verticalScrollBar()->setValue(bottom - scroll->viewport()->height() + 4);
+    spinEventLoop(50);
+    const int position = scroll->verticalScrollBar()->value();
+    ASSERT_GT(position, 0);
+    click(button);
+    click(waitShown(QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("noestCardDisconnect")); }, 8000));
+    spinEventLoop(150);  // nothing scrolls it afterwards either
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), position);
+
+    // Scrolled, the cards and section titles pass below the floating back
+    // button and title, never under them.
+    const QRect viewport(scroll->viewport()->mapTo(win(), QPoint(0, 0)), scroll->viewport()->size());
+    for (const char* name : {"integrationsBack", "integrationsTitle"}) {
+        QWidget* floating = shown(QString::fromLatin1(name));
+        ASSERT_NE(floating, nullptr) << name;
+        EXPECT_FALSE(QRect(floating->mapTo(win(), QPoint(0, 0)), floating->size()).intersects(viewport)) << name;
+    }
+}
+
 TEST_F(IntegrationsApp, HubTranslatedSectionTitlesFollowTheLanguageAndTheOthersStayArabic)
 {
     const struct {
