@@ -142,6 +142,33 @@ TEST(Bidi, aCutTextLosesItsOwnEndWithTheEllipsisThereInEitherParagraph)
     EXPECT_EQ(seen, QStringLiteral("Sacen...")) << seen.toStdString();
 }
 
+// A wilaya (Arabic) and a commune (Latin) joined for a French or an Arabic row,
+// laid out as a painter does (in the row's direction) and as a text document
+// does (in the direction of the first letter).
+TEST(Bidi, partsJoinedInTheirOwnDirectionsReadInTheRowsOrder)
+{
+    const QString wilaya = QStringLiteral("الجزائر");
+    const QString commune = QStringLiteral("Ain Benian");
+    const QString wilayaSeen = readLeftToRight(wilaya, Qt::RightToLeft);
+    struct Case {
+        Qt::LayoutDirection row;
+        QString seen;
+    } cases[] = {
+        {Qt::LeftToRight, wilayaSeen + QStringLiteral(",AinBenian")},
+        {Qt::RightToLeft, QStringLiteral("AinBenian,") + wilayaSeen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row == Qt::RightToLeft ? "Arabic row" : "French row");
+        const QString joined = joinedInOwnDirections({wilaya, commune}, QStringLiteral(", "), c.row);
+        EXPECT_EQ(strip(joined), wilaya + QStringLiteral(", ") + commune) << "only direction marks are added";
+        for (Qt::LayoutDirection laid : {c.row, Qt::LayoutDirectionAuto})
+            EXPECT_EQ(readLeftToRight(joined, laid), c.seen) << readLeftToRight(joined, laid).toStdString();
+    }
+    // The fault itself: a plain join in a text document runs right to left from the wilaya.
+    EXPECT_NE(readLeftToRight(wilaya + QStringLiteral(", ") + commune, Qt::LayoutDirectionAuto), cases[0].seen);
+    EXPECT_EQ(strip(joinedInOwnDirections({QString(), commune}, QStringLiteral(", "), Qt::LeftToRight)), commune);
+}
+
 TEST(Bidi, aRightToLeftLabelDrawsAPhoneInItsWrittenOrder)
 {
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));

@@ -8,16 +8,23 @@
 #include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
+#include "selvo_deroruda/widgets/decorative.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/widgets/integrations/integration_card.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QGlyphRun>
+#include <QStyle>
 #include <QTextLayout>
+#include <QTextOption>
+
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -223,6 +230,116 @@ TEST_P(KitDirection, aSliderFillsFromItsStartSideToTheThumb)
     // A quarter of the way from the start side: filled near the start, not near the end.
     EXPECT_EQ(filledAt(20), !rtl());
     EXPECT_EQ(filledAt(380), rtl());
+}
+
+// One text at the start or the end side of the widget, painted the ways rows
+// paint: the painter's flags, a text option laid in the widget's direction,
+// the kit's wrapped text.
+class SidePainter final : public QWidget {
+public:
+    enum class Way { flags, option, wrapped };
+    SidePainter(Way way, bool atEnd, QString text) : m_way(way), m_atEnd(atEnd), m_text(std::move(text)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(Qt::black);
+        const Qt::LayoutDirection direction = layoutDirection();
+        const Qt::Alignment side = (m_atEnd ? endSide(direction) : startSide(direction)) | Qt::AlignVCenter;
+        switch (m_way) {
+        case Way::flags: p.drawText(QRectF(rect()), int(side), m_text); break;
+        case Way::option: {
+            QTextOption option(side);
+            option.setTextDirection(direction);
+            p.drawText(QRectF(rect()), m_text, option);
+            break;
+        }
+        case Way::wrapped: drawWrappedText(p, QRectF(rect()), int(side) | Qt::TextWordWrap, m_text); break;
+        }
+    }
+
+private:
+    Way m_way;
+    bool m_atEnd;
+    QString m_text;
+};
+
+TEST_P(KitDirection, aTextPaintedAtItsStartOrEndSideLandsThereHoweverItIsPainted)
+{
+    using Way = SidePainter::Way;
+    for (const Way way : {Way::flags, Way::option, Way::wrapped})
+        for (const bool atEnd : {false, true})
+            for (const QString& text : {QStringLiteral("السعر"), QStringLiteral("3650DA")}) {
+                auto* painted = place(new SidePainter(way, atEnd, text), QSize(300, 30));
+                const QImage image = painted->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const auto ink = columnsWhere(image, 0, image.height(), [](QRgb p) { return qGray(p) < 128; });
+                ASSERT_TRUE(ink) << int(way);
+                const bool onRight = rtl() != atEnd;
+                if (onRight)
+                    EXPECT_GT(ink->first, 200) << "way " << int(way) << " end " << atEnd << " " << text.toStdString();
+                else
+                    EXPECT_LT(ink->second, 100) << "way " << int(way) << " end " << atEnd << " " << text.toStdString();
+                delete painted;
+            }
+}
+
+// A busy button made without an icon keeps no room for one: its label stands
+// centred (the shipping prices' Select and Selected), and busy it shows the
+// logo in its place.
+TEST_P(KitDirection, aBusyButtonWithoutAnIconCentresItsLabel)
+{
+    auto* button = place(new BusyButton(rtl() ? QStringLiteral("اختيار") : QStringLiteral("Select"), {}), QSize(200, 40));
+    button->setProperty("variant", QStringLiteral("filled"));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    settle();
+    EXPECT_TRUE(button->icon().isNull());
+    const QImage image = picture(button, QStringLiteral("busy_button_") + (rtl() ? "rtl" : "ltr"));
+    const QRgb fill = image.pixel(100, 4);
+    const auto ink = columnsWhere(image, 10, 30, [&](QRgb p) { return colourDistance(p, fill) > 150; }, 20, 180);
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR((ink->first + ink->second) / 2.0, 100, 3);
+    button->setBusy(true);
+    EXPECT_FALSE(button->icon().isNull()) << "busy, the logo takes the icon's place";
+    button->setBusy(false);
+    EXPECT_TRUE(button->icon().isNull());
+}
+
+// A row drawn through the glow mask (the stores home's "AI Tools" header) takes
+// its row's height in a column, stands at the reading side, and redraws when
+// its text changes.
+TEST_P(KitDirection, aMaskedRowTakesItsHeightInAColumnAndFollowsItsText)
+{
+    auto* column = new QWidget;
+    auto* box = new QVBoxLayout(column);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    auto* title = new QLabel(QStringLiteral("AI"));
+    row->addWidget(title);
+    row->addStretch();
+    auto* mask = new NiceMask(header);
+    box->addWidget(mask);
+    box->addStretch();
+    place(column, QSize(400, 120));
+    ASSERT_GE(mask->height(), title->sizeHint().height()) << "the row is not squeezed away";
+    const auto inkOf = [&] {
+        const QImage image = mask->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb ground = image.pixel(image.width() / 2, 0);
+        return columnsWhere(image, 0, image.height(), [&](QRgb p) { return colourDistance(p, ground) > 90; });
+    };
+    const auto shortInk = inkOf();
+    ASSERT_TRUE(shortInk) << "the row is drawn";
+    if (rtl())
+        EXPECT_GT(shortInk->first, 300);
+    else
+        EXPECT_LT(shortInk->second, 100);
+    title->setText(QStringLiteral("AI Tools and more tools"));
+    settle();
+    const auto longInk = inkOf();
+    ASSERT_TRUE(longInk);
+    EXPECT_GT(longInk->second - longInk->first, shortInk->second - shortInk->first + 40) << "the new text is drawn";
 }
 
 TEST_P(KitDirection, aLatinLabelStandsAtTheStartOfItsLayoutAndFollowsItsChanges)
