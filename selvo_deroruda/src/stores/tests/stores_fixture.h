@@ -64,6 +64,12 @@ public:
     void TearDown() override
     {
         screen = nullptr;
+        // A store request still on its way would publish its answer on the
+        // SDK's store streams to the next test's holder (a refresh after a
+        // write set that test's store to this test's copy): it ends here.
+        settle();
+        if (stores)
+            waitFor([this] { return stores->runningHandlers() == 0; }, 5000);
         KitFixture::TearDown();
         StoresTestEnv::signOut();
         settle();
