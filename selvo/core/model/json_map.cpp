@@ -1,12 +1,9 @@
 #include "selvo/core/model/json_map.h"
 
-#include "selvo/core/model/number.h"
-#include "selvo/core/model/parse.h"
-
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
-#include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace selvo {
@@ -22,135 +19,134 @@ JsonMap::JsonMap(Json object)
 JsonMap::JsonMap(std::initializer_list<std::pair<std::string, Json>> members) : JsonMap(Json::object(members)) {}
 
 namespace {
+struct TapeAccess;
+}  // namespace
 
-constexpr std::array<bool, 256> escapeTable()
-{
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x20; ++c)
-        table[static_cast<std::size_t>(c)] = true;
-    table['"'] = true;
-    table['\\'] = true;
-    return table;
-}
+}  // namespace selvo
 
-void appendEscaped(std::string& out, std::string_view text)
-{
-    static constexpr auto needsEscape = escapeTable();
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    const char* run = text.data();
-    const char* end = text.data() + text.size();
-    for (const char* p = run; p != end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (!needsEscape[c])
-            continue;
-        out.append(run, p);
-        run = p + 1;
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default: {
-            const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xf]};
-            out.append(escaped, sizeof escaped);
-        }
-        }
-    }
-    out.append(run, end);
-    out += '"';
-}
+// DOM elements open their tape position to every string builder; this one only reads it.
+template <>
+class simdjson::internal::string_builder<selvo::TapeAccess> {
+public:
+    static tape_ref of(const dom::element& element) { return element.tape; }
+};
 
-// Compact JSON text of an element; reals keep a fraction or exponent so that they
-// read back as reals.
-void appendCompact(std::string& out, simdjson::dom::element element)
+namespace selvo {
+
+namespace {
+
+using simdjson::internal::tape_type;
+
+constexpr std::uint64_t kPayload = simdjson::internal::JSON_VALUE_MASK;
+
+[[nodiscard]] constexpr tape_type typeOf(std::uint64_t word) { return static_cast<tape_type>(word >> 56); }
+
+[[nodiscard]] constexpr std::uint64_t word(tape_type type, std::uint64_t payload)
 {
-    using simdjson::dom::element_type;
-    switch (element.type()) {
-    case element_type::OBJECT: {
-        out.push_back('{');
-        bool first = true;
-        const simdjson::dom::object members = element.get_object().value_unsafe();
-        for (simdjson::dom::key_value_pair member : members) {
-            if (!first)
-                out.push_back(',');
-            first = false;
-            appendEscaped(out, member.key);
-            out.push_back(':');
-            appendCompact(out, member.value);
-        }
-        out.push_back('}');
-        break;
-    }
-    case element_type::ARRAY: {
-        out.push_back('[');
-        bool first = true;
-        const simdjson::dom::array items = element.get_array().value_unsafe();
-        for (simdjson::dom::element item : items) {
-            if (!first)
-                out.push_back(',');
-            first = false;
-            appendCompact(out, item);
-        }
-        out.push_back(']');
-        break;
-    }
-    case element_type::STRING:
-        appendEscaped(out, element.get_string().value_unsafe());
-        break;
-    case element_type::INT64:
-        out += std::to_string(element.get_int64().value_unsafe());
-        break;
-    case element_type::UINT64:
-        out += std::to_string(element.get_uint64().value_unsafe());
-        break;
-    case element_type::DOUBLE:
-        out += formatDouble(element.get_double().value_unsafe());
-        break;
-    case element_type::BOOL:
-        out += element.get_bool().value_unsafe() ? "true" : "false";
-        break;
-    case element_type::NULL_VALUE:
-        out += "null";
-        break;
-    }
+    return (static_cast<std::uint64_t>(type) << 56) | payload;
 }
 
 }  // namespace
 
+// The object's tape words are copied with their tape and string positions moved to
+// start at zero, so that the copy reads as a document of its own: one root word, the
+// object, the closing root word, then the object's strings (the parser writes them in
+// document order, so they are one run of its string buffer).
 JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
 {
+    const simdjson::internal::tape_ref ref = simdjson::internal::string_builder<TapeAccess>::of(object);
+    const std::uint64_t* tape = ref.doc->tape.get();
+    const std::size_t begin = ref.json_index;
+    const std::size_t end = ref.matching_brace_index();  // the word after the closing brace
     JsonMap map;
-    if (object.get_object().value_unsafe().size() == 0)
-        return map;
-    // Built in a reused buffer, then copied once at its final size.
-    thread_local std::string scratch;
-    scratch.clear();
-    appendCompact(scratch, object);
-    map.m_state = std::make_shared<const State>(std::string(scratch));
+    if (end - begin <= 2)
+        return map;  // {}
+    const std::size_t shift = begin - 1;
+    const std::uint64_t firstString = tape[begin + 1] & kPayload;  // the first key
+    // The last string, for the end of the run (number values take two words).
+    std::uint64_t lastString = firstString;
+    for (std::size_t i = begin + 1; i < end; ++i) {
+        switch (typeOf(tape[i])) {
+        case tape_type::STRING:
+            lastString = tape[i] & kPayload;
+            break;
+        case tape_type::INT64:
+        case tape_type::UINT64:
+        case tape_type::DOUBLE:
+            ++i;
+            break;
+        default:
+            break;
+        }
+    }
+    const std::uint8_t* strings = ref.doc->string_buf.get();
+    std::uint32_t lastLength = 0;
+    std::memcpy(&lastLength, strings + lastString, sizeof lastLength);
+    // each string: its length, its bytes, a terminating zero
+    const std::size_t stringBytes = lastString + sizeof lastLength + lastLength + 1 - firstString;
+    const std::size_t tapeWords = end - begin + 2;
+    auto words = std::make_unique_for_overwrite<std::uint64_t[]>(tapeWords + (stringBytes + 7) / 8);
+
+    std::uint64_t* out = words.get();
+    *out++ = word(tape_type::ROOT, tapeWords - 1);
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::uint64_t w = tape[i];
+        switch (typeOf(w)) {
+        case tape_type::START_OBJECT:
+        case tape_type::START_ARRAY:
+            // count above, the index after the scope in the low 32 bits
+            *out++ = (w & ~std::uint64_t{0xffffffff}) | (static_cast<std::uint32_t>(w) - shift);
+            break;
+        case tape_type::END_OBJECT:
+        case tape_type::END_ARRAY:
+            *out++ = word(typeOf(w), (w & kPayload) - shift);
+            break;
+        case tape_type::STRING:
+            *out++ = word(tape_type::STRING, (w & kPayload) - firstString);
+            break;
+        case tape_type::INT64:
+        case tape_type::UINT64:
+        case tape_type::DOUBLE:
+            *out++ = w;
+            *out++ = tape[++i];  // the value itself
+            break;
+        default:
+            *out++ = w;
+        }
+    }
+    *out = word(tape_type::ROOT, 0);
+    std::memcpy(words.get() + tapeWords, strings + firstString, stringBytes);
+    map.m_state = std::make_shared<const State>(std::move(words), tapeWords, stringBytes);
     return map;
 }
 
 JsonMap::State::~State() { delete m_value.load(std::memory_order_acquire); }
+
+bool JsonMap::State::sameRead(const State& other) const
+{
+    return m_tapeWords == other.m_tapeWords && m_stringBytes == other.m_stringBytes
+           && std::memcmp(m_words.get(), other.m_words.get(), m_tapeWords * sizeof(std::uint64_t) + m_stringBytes)
+                  == 0;
+}
 
 const Json& JsonMap::State::value() const
 {
     const Json* built = m_value.load(std::memory_order_acquire);
     if (built)
         return *built;
-    model::ParserLease lease;
-    auto* fresh = new Json(Json::fromElement(lease.parse(m_text)));
+    // A document lent the copied tape and strings while the value is built.
+    simdjson::dom::document document;
+    document.tape.reset(m_words.get());
+    document.string_buf.reset(reinterpret_cast<std::uint8_t*>(m_words.get() + m_tapeWords));
+    struct Lent {
+        simdjson::dom::document& document;
+        ~Lent()
+        {
+            (void)document.tape.release();
+            (void)document.string_buf.release();
+        }
+    } lent{document};
+    auto* fresh = new Json(Json::fromElement(document.root()));
     // Whoever builds it first wins; a value built at the same time is dropped.
     if (m_value.compare_exchange_strong(built, fresh, std::memory_order_acq_rel))
         return *fresh;
@@ -174,8 +170,8 @@ bool operator==(const JsonMap& a, const JsonMap& b)
         return true;
     if (!a.m_state || !b.m_state)
         return false;
-    // The same text is the same value; other texts may still be equal (member order).
-    if (!a.m_state->text().empty() && a.m_state->text() == b.m_state->text())
+    // The same tape is the same value; other tapes may still be equal (member order).
+    if (a.m_state->isRead() && b.m_state->isRead() && a.m_state->sameRead(*b.m_state))
         return true;
     return a.json() == b.json();
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -19,9 +20,9 @@ namespace selvo {
 // A JSON object held as decoded ("map of text to any"): never null, empty by default.
 // Immutable; equality ignores member order and compares deeply.
 //
-// A map read from an answer keeps the object's compact JSON text and builds its Json
-// value on first use (most metadata of a listed order is never looked at); copies
-// share that value once it is built.
+// A map read from an answer keeps a copy of the parser's tape for the object and
+// builds its Json value on first use (most metadata of a listed order is never looked
+// at); copies share that value once it is built.
 class JsonMap final {
 public:
     JsonMap() = default;
@@ -49,19 +50,28 @@ public:
     friend bool operator==(const JsonMap& a, const JsonMap& b);
 
 private:
-    // A non-empty object: built by code, or compact JSON text whose value is built once.
+    // A non-empty object: built by code, or a copy of the parser's tape and strings for
+    // it (position-free) whose value is built once.
     class State final {
     public:
-        explicit State(std::string text) : m_text(std::move(text)) {}
+        State(std::unique_ptr<std::uint64_t[]> words, std::size_t tapeWords, std::size_t stringBytes)
+            : m_words(std::move(words)), m_tapeWords(tapeWords), m_stringBytes(stringBytes)
+        {
+        }
         explicit State(Json value) : m_value(new Json(std::move(value))) {}
         ~State();
         State(const State&) = delete;
         State& operator=(const State&) = delete;
-        [[nodiscard]] const std::string& text() const { return m_text; }  // empty when built by code
+        [[nodiscard]] bool isRead() const { return m_words != nullptr; }
+        // Same copied tape and strings: the same value.
+        [[nodiscard]] bool sameRead(const State& other) const;
         [[nodiscard]] const Json& value() const;
 
     private:
-        std::string m_text;
+        // Tape words (the object between two root words), then the strings they point at.
+        std::unique_ptr<std::uint64_t[]> m_words;
+        std::size_t m_tapeWords = 0;
+        std::size_t m_stringBytes = 0;
         mutable std::atomic<const Json*> m_value{nullptr};
     };
 

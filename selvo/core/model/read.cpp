@@ -3,12 +3,37 @@
 #include "selvo/core/model/union_error.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace selvo::model {
 
 namespace {
 
 thread_local int t_nesting = 0;
+
+// Member keys are short: compared inline, without a library call.
+bool sameKey(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size();
+    if (n != b.size())
+        return false;
+    const auto word = [](const char* p) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    };
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (word(a.data() + i) != word(b.data() + i))
+                return false;
+        return word(a.data() + n - 8) == word(b.data() + n - 8);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 void appendPath(std::string& out, const Where& where)
 {
@@ -197,11 +222,11 @@ void collectMembers(simdjson::dom::element e, std::string_view model, const std:
     for (simdjson::dom::key_value_pair member : object) {
         // Answers usually list keys in field order: try the next field first.
         std::size_t slot = count;
-        if (hint < count && keys[hint] == member.key) {
+        if (hint < count && sameKey(keys[hint], member.key)) {
             slot = hint;
         } else {
             for (std::size_t i = 0; i < count; ++i) {
-                if (keys[i] == member.key) {
+                if (sameKey(keys[i], member.key)) {
                     slot = i;
                     break;
                 }

@@ -106,7 +106,12 @@ void readValue(simdjson::dom::element e, T& out, const Where& where)
         out = readJsonMap(e, where);
     } else if constexpr (WireEnum<T>) {
         out = static_cast<T>(readEnumIndex(e, EnumTable<T>::entries.data(), EnumTable<T>::entries.size(), where));
-    } else if constexpr (IsOptional<T>::value || IsBox<T>::value) {
+    } else if constexpr (IsOptional<T>::value) {
+        if (isNull(e))
+            out.reset();
+        else
+            readValue(e, out.emplace(), where);  // read in place
+    } else if constexpr (IsBox<T>::value) {
         if (isNull(e)) {
             out = T();
         } else {

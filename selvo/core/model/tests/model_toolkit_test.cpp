@@ -223,6 +223,25 @@ TEST(ModelToolkitTest, HeldMapsKeepNumbersAndTextExactly)
     EXPECT_EQ(s.meta, JsonMap(Json::parse(meta)));
 }
 
+// A held map is read wherever its object sits in the answer (after other strings,
+// numbers and nested values) and built after the parser has read other answers.
+TEST(ModelToolkitTest, HeldMapsReadAloneWhereverTheySit)
+{
+    const std::string meta = R"({"k":"v","n":[1,2.5,-3,{"deep":{"x":"\"y\""}}],"e":{},"l":[],"b":false,"z":null})";
+    const std::string other = R"({"k":"w","n":[1,2.5,-3,{"deep":{"x":"\"y\""}}],"e":{},"l":[],"b":false,"z":null})";
+    const std::string before = R"("note":"a longer text before the map","count":12,"any":{"x":[1,{"y":"z"}]},)";
+    const Sample first = readSample(R"({"name":"a","meta":)" + meta + "}");
+    const Sample later = readSample(R"({"name":"a",)" + before + R"("meta":)" + meta + R"(,"tags":["t"]})");
+    const Sample changed = readSample(R"({"name":"a",)" + before + R"("meta":)" + other + "}");
+    (void)readSample(R"({"name":"q","meta":{"only":"this"},"tags":["x","y","z"]})");  // the parser moves on
+    EXPECT_EQ(first.meta, later.meta);
+    EXPECT_NE(later.meta, changed.meta);
+    EXPECT_EQ(later.meta.dump(), Json::parse(meta).dump());
+    EXPECT_EQ(changed.meta.dump(), Json::parse(other).dump());
+    EXPECT_EQ(later.meta["n"].dump(), R"([1,2.5,-3,{"deep":{"x":"\"y\""}}])");
+    EXPECT_EQ(readSample(R"({"name":"a","meta":{"only":"one"}})").meta.dump(), R"({"only":"one"})");
+}
+
 TEST(UpdateBodyTest, KeepsValuesAndOnlyTheNullsThatAreListed)
 {
     const Json all = Json::parse(R"({"a":1,"b":null,"c":null,"e":{"x":null}})");
