@@ -424,8 +424,7 @@ AttachmentStrip::AttachmentStrip(Options options, QWidget* parent) : QWidget(par
         m_recordButton->setIconSize(QSize(20, 20));
         connect(m_recordButton, &QToolButton::clicked, this, &AttachmentStrip::record);
     }
-    m_player = newPlayer();
-    attachAudioListeners();
+    // No player until the first play: making one starts the media backend.
     setFixedHeight(m_options.chipSize + m_options.insets.top() + m_options.insets.bottom());
     render();
 }

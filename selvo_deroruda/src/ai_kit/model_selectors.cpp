@@ -181,7 +181,8 @@ void addSectionHeader(QMenu* menu, const char* icon, const QString& title, const
 }
 
 // The AI button with its caret; opens the menu below it, or closes it.
-QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip)
+// `fill` makes the menu's rows before it is measured and shown.
+QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip, const std::function<void()>& fill)
 {
     auto* button = new QToolButton(owner);
     button->setObjectName(QStringLiteral("modelSelectorButton"));
@@ -198,11 +199,12 @@ QToolButton* selectorButton(QWidget* owner, QMenu* menu, const QString& tooltip)
     button->setFixedHeight(40);
     if (!tooltip.trimmed().isEmpty())
         button->setToolTip(tooltip);
-    QObject::connect(button, &QToolButton::clicked, owner, [button, menu] {
+    QObject::connect(button, &QToolButton::clicked, owner, [button, menu, fill] {
         if (menu->isVisible()) {
             menu->close();
             return;
         }
+        fill();
         const bool rtl = button->layoutDirection() == Qt::RightToLeft;
         QPoint at = button->mapToGlobal(rtl ? button->rect().bottomRight() : button->rect().bottomLeft());
         if (rtl)
@@ -236,17 +238,30 @@ ModelSelector::ModelSelector(Options options, QWidget* parent) : QWidget(parent)
         return;
     }
     m_menu = selectorMenu(this);
-    const QString highlighted = highlightedId();
+    connect(m_menu, &QMenu::aboutToShow, this, &ModelSelector::fill);
+    m_button = selectorButton(this, m_menu, m_options.tooltip, [this] { fill(); });
+    placeAlone(this, m_button);
+}
+
+QMenu* ModelSelector::menu()
+{
+    fill();
+    return m_menu;
+}
+
+void ModelSelector::fill()
+{
+    if (m_filled || !m_menu)
+        return;
+    m_filled = true;
     QPointer<QMenu> menu(m_menu);
     auto onChanged = m_options.onChanged;
-    addModelRows(m_menu, m_options.models, highlighted, [menu, onChanged](const QString& id) {
+    addModelRows(m_menu, m_options.models, highlightedId(), [menu, onChanged](const QString& id) {
         if (menu)
             menu->close();
         if (onChanged)
             onChanged(id);
     });
-    m_button = selectorButton(this, m_menu, m_options.tooltip);
-    placeAlone(this, m_button);
 }
 
 QString ModelSelector::highlightedId() const { return highlightOf(m_options.models, m_options.selectedId); }
@@ -263,13 +278,22 @@ DualModelSelector::DualModelSelector(Options options, QWidget* parent) : QWidget
     m_text = highlightOf(m_options.textModels, m_options.selectedTextId);
     m_image = highlightOf(m_options.imageModels, m_options.selectedImageId);
     m_menu = selectorMenu(this);
-    fill();
-    m_button = selectorButton(this, m_menu, m_options.tooltip);
+    connect(m_menu, &QMenu::aboutToShow, this, &DualModelSelector::fill);
+    m_button = selectorButton(this, m_menu, m_options.tooltip, [this] { fill(); });
     placeAlone(this, m_button);
+}
+
+QMenu* DualModelSelector::menu()
+{
+    fill();
+    return m_menu;
 }
 
 void DualModelSelector::fill()
 {
+    if (m_filled || !m_menu)
+        return;
+    m_filled = true;
     const auto choose = [this](QString* highlighted, std::function<void(const QString&)> report) {
         return [this, highlighted, report = std::move(report)](const QString& id) {
             *highlighted = id;

@@ -32,14 +32,19 @@ public:
     explicit ModelSelector(Options options, QWidget* parent = nullptr);
 
     [[nodiscard]] QString highlightedId() const;
-    [[nodiscard]] QMenu* menu() const { return m_menu; }
+    // The menu with its rows (made when it first shows or is first asked for:
+    // a catalogue lists hundreds of models).
+    [[nodiscard]] QMenu* menu();
     [[nodiscard]] QToolButton* button() const { return m_button; }
     [[nodiscard]] QSize sizeHint() const override;
 
 private:
+    void fill();
+
     Options m_options;
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
+    bool m_filled = false;
 };
 
 // The same button with a text-model section and an image-model section in
@@ -62,7 +67,8 @@ public:
 
     [[nodiscard]] QString highlightedTextId() const;
     [[nodiscard]] QString highlightedImageId() const;
-    [[nodiscard]] QMenu* menu() const { return m_menu; }
+    // The menu with its rows, made when it first shows or is first asked for.
+    [[nodiscard]] QMenu* menu();
     [[nodiscard]] QToolButton* button() const { return m_button; }
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -74,6 +80,7 @@ private:
     QString m_image;
     QToolButton* m_button = nullptr;
     QMenu* m_menu = nullptr;
+    bool m_filled = false;
 };
 
 // The rows of the studio's output settings menu: output size, reference

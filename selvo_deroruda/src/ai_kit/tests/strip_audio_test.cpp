@@ -184,6 +184,9 @@ TEST_F(StripAudioTest, OneChipPlaysAtATime)
     const std::string b = "file:///tmp/b.ogg";
     AttachmentStrip* strip = openStrip({audio(a, "Intro"), audio(b)});
     EXPECT_EQ(strip->findChildren<QWidget*>(QStringLiteral("audioChip")).size(), 2);
+    EXPECT_TRUE(players.empty());  // no player before the first play
+    strip->setAttachments({audio(a, "Intro"), audio(b)});
+    EXPECT_TRUE(players.empty());
 
     selvo::testing::runTask(strip->toggleAudioPlayPause(QString::fromStdString(a)));
     ASSERT_EQ(players.size(), 1u);

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -169,6 +170,16 @@ TEST_F(AiCustomComponentDialogTest, ThePriceAndThePickerFollowTheConfiguredCodeg
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->showsPrice());
     EXPECT_NE(dialog()->findChild<QWidget*>(QStringLiteral("aiComponentModelPicker")), nullptr);
+    EXPECT_EQ(dialog()->textModel(), "coder");  // defaulted after the first frame
+    // The picker's rows are made when its menu opens, not with each render of the dialog.
+    const QRegularExpression modelRow(QStringLiteral("^modelMenuItem_"));
+    EXPECT_TRUE(dialog()->findChildren<QWidget*>(modelRow).isEmpty());
+    auto* pickerMenu = dialog()->findChild<QMenu*>(QStringLiteral("modelSelectorMenu"));
+    ASSERT_NE(pickerMenu, nullptr);
+    click(dialog()->findChild<QToolButton*>(QStringLiteral("modelSelectorButton")));
+    ASSERT_TRUE(pickerMenu->isVisible());
+    EXPECT_NE(pickerMenu->findChild<QWidget*>(QStringLiteral("modelMenuItem_coder")), nullptr);
+    pickerMenu->close();
     topRoute()->dismiss();
     advance(400);
 
