@@ -102,6 +102,7 @@ public:
         m_scroll->setFrameShape(QFrame::NoFrame);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        m_scroll->setMinimumHeight(60);
         column->addWidget(m_scroll, 1);
 
         auto* actions = new QHBoxLayout;
@@ -158,11 +159,27 @@ private:
         m_link->setText(t.privacyPolicy());
         m_decline->setText(t.decline());
         m_agree->setText(t.agree());
-        // Tall enough for the text at the dialog's width, scrolling past 380 px.
-        const int bodyHeight = m_paragraphs->hasHeightForWidth() ? m_paragraphs->heightForWidth(kBodyWidth)
-                                                                 : m_scroll->widget()->sizeHint().height();
-        m_scroll->setMinimumHeight(std::min(bodyHeight + 4, 380));
+        updateGeometry();
+        if (Route* route = Route::of(this))
+            route->relayout();  // the dialog takes the height of the texts of this language
     }
+
+public:
+    // The whole text at the dialog's width: its route gives it that height, or
+    // the window's when the window is lower, and the body scrolls then.
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QMargins margins = layout()->contentsMargins();
+        const int spacing = layout()->spacing();
+        const int body = m_paragraphs->heightForWidth(kBodyWidth) + 4;
+        const int height = margins.top() + m_title->heightForWidth(kBodyWidth) + spacing + body + spacing
+                           + m_agree->height() + margins.bottom();
+        return {kBodyWidth + 48, height};
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {kBodyWidth + 48, 200}; }
+    [[nodiscard]] int heightForWidth(int) const override { return sizeHint().height(); }
+
+private:
 
     QLabel* m_title = nullptr;
     std::array<QLabel*, 3> m_paragraphTexts{};

@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTextBlock>
@@ -33,6 +34,19 @@ namespace {
 
 constexpr milliseconds kHintCycle{4200};
 constexpr int kFadeHeight = 90;
+constexpr double kHintGap = 6;
+
+QStringList hintWords(const QString& hint)
+{
+    return hint.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// Lines of `metrics` a box of `height` holds (at least one).
+int linesFitting(const QFontMetricsF& metrics, double height)
+{
+    const double extra = metrics.height() - metrics.lineSpacing();
+    return std::max(1, int(std::floor((height - extra + 0.5) / metrics.lineSpacing())));
+}
 
 // The editor with room around its text that its scroll keeps.
 class PromptEditor final : public QPlainTextEdit {
@@ -79,6 +93,52 @@ double composerHintWordOpacity(int index, int count, double t)
     return std::clamp(opacity, 0.0, 1.0);
 }
 
+std::vector<ComposerHintLine> composerHintLines(const QStringList& words, const QFontMetricsF& metrics, double gap,
+                                                double width, int maxLines)
+{
+    std::vector<ComposerHintLine> lines;
+    std::vector<double> widths;
+    for (int i = 0; i < int(words.size()); ++i) {
+        const double w = std::min(width, metrics.horizontalAdvance(words[i]));
+        if (lines.empty() || widths.back() + gap + w > width) {
+            lines.emplace_back();
+            widths.push_back(-gap);
+        }
+        lines.back().words.push_back(i);
+        widths.back() += gap + w;
+    }
+    if (maxLines < 1 || int(lines.size()) <= maxLines)
+        return lines;
+    lines.resize(std::size_t(maxLines));
+    // The last line keeps the words that fit beside the ellipsis, at least its first one.
+    ComposerHintLine& last = lines.back();
+    last.cut = true;
+    const double ellipsis = metrics.horizontalAdvance(QStringLiteral("…"));
+    double used = widths.back();
+    while (last.words.size() > 1 && used + ellipsis > width) {
+        used -= gap + std::min(width, metrics.horizontalAdvance(words[last.words.back()]));
+        last.words.pop_back();
+    }
+    return lines;
+}
+
+QStringList composerHintLineShown(const ComposerHintLine& line, const QStringList& words, const QFontMetricsF& metrics,
+                                  double width)
+{
+    QStringList shown;
+    for (int i : line.words)
+        shown << words[i];
+    if (shown.isEmpty())
+        return shown;
+    if (line.cut)
+        shown.back() += QStringLiteral("…");
+    // A word wider than the line is cut at its own end.
+    for (QString& word : shown)
+        if (metrics.horizontalAdvance(word) > width)
+            word = metrics.elidedText(word, Qt::ElideRight, width);
+    return shown;
+}
+
 struct ComposerField::Running {
     milliseconds started;
     std::unique_ptr<ClockTimer> frames;
@@ -96,8 +156,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const QStringList words = m_field->m_options.hintText.trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                             Qt::SkipEmptyParts);
+        const QStringList words = hintWords(m_field->m_options.hintText);
         if (words.isEmpty())
             return;
         const Theme& theme = RootScope::themeOf(this);
@@ -106,38 +165,28 @@ protected:
         const QFont font = theme.text.bodyLarge.font();
         p.setFont(font);
         const QFontMetricsF metrics(font);
-        constexpr double gap = 6;
-        // Lines of words that fit the width, each centred.
-        std::vector<std::pair<int, int>> lines;  // first word, count
-        double lineWidth = 0;
-        for (int i = 0; i < words.size(); ++i) {
-            const double w = metrics.horizontalAdvance(words[i]);
-            if (lines.empty() || (lineWidth > 0 && lineWidth + gap + w > width())) {
-                lines.emplace_back(i, 0);
-                lineWidth = 0;
-            }
-            lineWidth += (lineWidth > 0 ? gap : 0) + w;
-            ++lines.back().second;
-        }
+        // Lines of words that fit the width, each centred; what does not fit the height ends in an ellipsis.
+        const auto lines = composerHintLines(words, metrics, kHintGap, width(), linesFitting(metrics, height()));
         const double t = m_field->hintValue();
         const QColor ink = theme.colors.onSurfaceVariant;
         double y = 0;
-        for (const auto& [first, count] : lines) {
+        for (const ComposerHintLine& line : lines) {
+            const QStringList shown = composerHintLineShown(line, words, metrics, width());
             double total = 0;
-            for (int i = first; i < first + count; ++i)
-                total += (i > first ? gap : 0) + metrics.horizontalAdvance(words[i]);
+            for (const QString& word : shown)
+                total += (total > 0 ? kHintGap : 0) + metrics.horizontalAdvance(word);
             double x = (width() - total) / 2;
-            for (int i = first; i < first + count; ++i) {
-                const double w = metrics.horizontalAdvance(words[i]);
+            for (int k = 0; k < int(shown.size()); ++k) {
+                const double w = metrics.horizontalAdvance(shown[k]);
                 const QRectF box = mirrored(QRectF(x, y, w, metrics.height()), rect(), layoutDirection());
                 QColor color = ink;
-                color.setAlphaF(float(ink.alphaF() * composerHintWordOpacity(i, int(words.size()), t)));
+                color.setAlphaF(float(ink.alphaF() * composerHintWordOpacity(line.words[std::size_t(k)], int(words.size()), t)));
                 p.setPen(color);
                 QTextOption option(Qt::AlignCenter);
                 option.setTextDirection(layoutDirection());
                 option.setWrapMode(QTextOption::NoWrap);
-                p.drawText(box, words[i], option);
-                x += w + gap;
+                p.drawText(box, shown[k], option);
+                x += w + kHintGap;
             }
             y += metrics.lineSpacing();
         }
@@ -233,12 +282,35 @@ void ComposerField::updateHintAnimation()
     m_editor->setPlaceholderText(shown ? QString() : m_options.hintText);
     m_hint->setVisible(shown);
     m_hint->update();
+    if (m_options.maxHeight)
+        updateGeometry();  // the box holds the hint's lines
+}
+
+QRect ComposerField::hintArea() const
+{
+    return m_editor->geometry().marginsRemoved(m_options.contentPadding).adjusted(4, -4, -4, 0);
+}
+
+int ComposerField::hintLineCount(int width) const
+{
+    const QFontMetricsF metrics(RootScope::themeOf(this).text.bodyLarge.font());
+    return int(composerHintLines(hintWords(m_options.hintText), metrics, kHintGap, width, 0).size());
+}
+
+QStringList ComposerField::hintLinesShown() const
+{
+    const QStringList words = hintWords(m_options.hintText);
+    const QFontMetricsF metrics(RootScope::themeOf(this).text.bodyLarge.font());
+    QStringList shown;
+    for (const ComposerHintLine& line :
+         composerHintLines(words, metrics, kHintGap, m_hint->width(), linesFitting(metrics, m_hint->height())))
+        shown << composerHintLineShown(line, words, metrics, m_hint->width()).join(QLatin1Char(' '));
+    return shown;
 }
 
 void ComposerField::placeHint()
 {
-    const QRect area = m_editor->geometry().marginsRemoved(m_options.contentPadding);
-    m_hint->setGeometry(area.adjusted(4, -4, -4, 0));
+    m_hint->setGeometry(hintArea());
     m_hint->raise();
 }
 
@@ -246,12 +318,18 @@ void ComposerField::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeHint();
+    if (m_options.maxHeight && hintShown() && event->oldSize().width() != width())
+        updateGeometry();  // the hint wraps into another number of lines
 }
 
 int ComposerField::textBoxHeight() const
 {
-    const int oneLine = int(std::ceil(QFontMetricsF(m_editor->font()).lineSpacing() + 2 * m_editor->document()->documentMargin()));
-    const int text = std::max(oneLine, static_cast<const PromptEditor*>(m_editor)->textHeight());
+    const QFontMetricsF metrics(m_editor->font());
+    const double margins = 2 * m_editor->document()->documentMargin();
+    int text = std::max(int(std::ceil(metrics.lineSpacing() + margins)),
+                        static_cast<const PromptEditor*>(m_editor)->textHeight());
+    if (hintShown() && m_hint->width() > 0)  // the whole hint, wrapped at the field's width
+        text = std::max(text, int(std::ceil(hintLineCount(m_hint->width()) * metrics.lineSpacing() + margins)));
     return text + m_options.contentPadding.top() + m_options.contentPadding.bottom();
 }
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QFontMetricsF;
 class QHBoxLayout;
 class QMenu;
 class QPlainTextEdit;
@@ -159,6 +160,8 @@ public:
     [[nodiscard]] bool hintRunning() const;
     // The hint cycle's position, 0..1.
     [[nodiscard]] double hintValue() const;
+    // The hint as shown now, line by line (words joined by spaces).
+    [[nodiscard]] QStringList hintLinesShown() const;
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
@@ -171,8 +174,10 @@ private:
     class Hint;
     void updateHintAnimation();
     void placeHint();
-    // The text with its content padding, unbounded.
+    // The text, or the hint while it shows, with the content padding, unbounded.
     [[nodiscard]] int textBoxHeight() const;
+    [[nodiscard]] QRect hintArea() const;
+    [[nodiscard]] int hintLineCount(int width) const;
     // The text box up to the largest height, with the field's padding.
     [[nodiscard]] int fieldHeight() const;
 
@@ -189,6 +194,23 @@ private:
 // fade in one after another over the first half, stay until 0.75 and fade out
 // together over the last quarter.
 [[nodiscard]] double composerHintWordOpacity(int index, int count, double t);
+
+// A line of the hint: its words' indexes; `cut` when the hint goes on past it
+// (the line ends in an ellipsis).
+struct ComposerHintLine final {
+    std::vector<int> words;
+    bool cut = false;
+    bool operator==(const ComposerHintLine&) const = default;
+};
+// The hint's words broken into lines of at most `width` (words `gap` apart),
+// at most `maxLines` of them: a longer hint keeps on its last line the words
+// that fit beside the ellipsis, at least one.
+[[nodiscard]] std::vector<ComposerHintLine> composerHintLines(const QStringList& words, const QFontMetricsF& metrics,
+                                                              double gap, double width, int maxLines);
+// The words of `line` as shown: the ellipsis after the last of a cut line, a
+// word wider than the line cut at its own end.
+[[nodiscard]] QStringList composerHintLineShown(const ComposerHintLine& line, const QStringList& words,
+                                                const QFontMetricsF& metrics, double width);
 
 // The AI prompt card: an optional attachment strip above a multi-line field
 // on `document`, an animated hint while empty, an action bar at the bottom.

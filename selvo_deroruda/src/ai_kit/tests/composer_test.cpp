@@ -124,6 +124,81 @@ TEST_F(ComposerTest, HintRunsOnTheClockWhileTheTextIsEmpty)
     EXPECT_TRUE(blank.editor()->placeholderText().trimmed().isEmpty());
 }
 
+TEST(ComposerHintTest, LinesWrapAtTheWidthAndACutHintEndsInAnEllipsis)
+{
+    const QFontMetricsF metrics(QFont(QStringLiteral("Noto Sans"), 14));
+    const QStringList words = QStringLiteral("Describe the component you want to create").split(QLatin1Char(' '));
+    const double whole = metrics.horizontalAdvance(words.join(QLatin1Char(' ')));
+    const double two = metrics.horizontalAdvance(QStringLiteral("Describe the …"));
+    struct Case {
+        const char* what;
+        double width;
+        int maxLines;
+        QStringList shown;  // the lines, words joined by single spaces
+    };
+    const auto lines = [&](double width, int maxLines) {
+        QStringList shown;
+        for (const ComposerHintLine& line : composerHintLines(words, metrics, metrics.horizontalAdvance(' '), width, maxLines))
+            shown << composerHintLineShown(line, words, metrics, width).join(QLatin1Char(' '));
+        return shown;
+    };
+    const Case cases[] = {
+        {"room for all", whole + 2, 1, {words.join(QLatin1Char(' '))}},
+        {"no bound: every word on some line", two + 2, 0, {}},
+        {"one line: the words that fit and the ellipsis", two + 2, 1, {QStringLiteral("Describe the…")}},
+    };
+    for (const Case& c : cases) {
+        const QStringList shown = lines(c.width, c.maxLines);
+        if (!c.shown.isEmpty())
+            EXPECT_EQ(shown, c.shown) << c.what;
+        else
+            EXPECT_EQ(shown.join(QLatin1Char(' ')), words.join(QLatin1Char(' '))) << c.what;
+        for (const QString& line : shown)
+            EXPECT_LE(metrics.horizontalAdvance(line), c.width + 1) << c.what;
+    }
+    // A cut hint keeps every word that fits before the ellipsis (never the first word alone
+    // where two fit), and a word wider than the line is cut.
+    for (double width : {two + 2, two * 1.5, whole / 2.5}) {
+        const QStringList shown = lines(width, 2);
+        ASSERT_EQ(shown.size(), 2) << width;
+        EXPECT_TRUE(shown.back().endsWith(QStringLiteral("…"))) << width;
+        EXPECT_TRUE(shown.join(QLatin1Char(' ')).startsWith(QStringLiteral("Describe the"))) << width;
+    }
+    const QStringList narrow = lines(metrics.horizontalAdvance(QStringLiteral("Desc")), 1);
+    ASSERT_EQ(narrow.size(), 1);
+    EXPECT_TRUE(narrow[0].endsWith(QStringLiteral("…")));
+    EXPECT_LE(metrics.horizontalAdvance(narrow[0]), metrics.horizontalAdvance(QStringLiteral("Desc")) + 1);
+}
+
+// The prompt box of a dialog grows to hold its whole hint; a box that cannot
+// grow ends its hint in an ellipsis, never on a lone first word.
+TEST_F(ComposerTest, TheBoxHoldsItsWholeHintOrEndsItInAnEllipsis)
+{
+    const QString hint = QStringLiteral("صف كيف تريد تعديل المكون الحالي وما الذي تريد تغييره فيه");
+    for (Language language : {Language::ar, Language::fr}) {
+        open(800, 600, language);
+        QTextDocument document;
+        ComposerFieldCard card({.document = &document, .hintText = hint, .maxHeight = 140}, window.get());
+        card.resize(260, 200);
+        card.show();
+        settle();
+        ComposerField* field = card.field();
+        const QStringList grown = field->hintLinesShown();
+        EXPECT_GT(grown.size(), 1);
+        EXPECT_EQ(grown.join(QLatin1Char(' ')), hint) << "every word shows";
+
+        QTextDocument other;
+        ComposerField fixed({.document = &other, .hintText = hint}, window.get());
+        fixed.setGeometry(0, 300, 260, 50);
+        fixed.show();
+        settle();
+        const QStringList cut = fixed.hintLinesShown();
+        ASSERT_EQ(cut.size(), 1);
+        EXPECT_TRUE(cut[0].endsWith(QStringLiteral("…")));
+        EXPECT_GT(cut[0].count(QLatin1Char(' ')), 0) << "more than the first word: " << cut[0].toStdString();
+    }
+}
+
 TEST_F(ComposerTest, PasteShortcutCallsTheToolInsteadOfPasting)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("clip"));

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -196,6 +198,11 @@ public:
     void SetUp() override
     {
         KitFixture::SetUp();
+        addHolders();
+    }
+    // The holders the gate reads, in the scope of the window opened last.
+    void addHolders()
+    {
         preferences = scope->addHolder(new PreferencesStore(dir.filePath(QStringLiteral("preferences.json"))));
         navigation = scope->addHolder<Navigation>(new testing::RecordingNavigation);
         launcher = scope->addHolder<UrlLauncher>(new RecordingUrlLauncher);
@@ -298,6 +305,39 @@ TEST_F(ConsentTest, TheOpenDialogsTextsFollowTheLanguage)
     EXPECT_EQ(text("aiConsentPrivacy"), QStringLiteral("سياسة الخصوصية"));
     EXPECT_EQ(text("aiConsentDecline"), QStringLiteral("رفض"));
     EXPECT_EQ(gate->dialog(), dialog.data());  // the same dialog, still asking
+}
+
+// The dialog is as tall as its texts in every language: the privacy link and
+// the buttons show without scrolling; a window too low for it scrolls its body.
+TEST_F(ConsentTest, TheDialogHoldsItsWholeTextInEveryLanguage)
+{
+    for (Language language : {Language::fr, Language::ar, Language::en}) {
+        open(1280, 720, language);
+        addHolders();
+        AiConsentGate* gate = openGate();
+        ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate->dialog() != nullptr; }));
+        advance(300);
+        auto* scroll = gate->dialog()->content()->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        auto* link = find<QPushButton>(QStringLiteral("aiConsentPrivacy"));
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << int(language);
+        const QRect shown = QRect(link->mapTo(scroll->viewport(), QPoint(0, 0)), link->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << int(language);
+        EXPECT_TRUE(find<QPushButton>(QStringLiteral("aiConsentAgree"))->isVisible());
+        delete gate;
+        settle();
+    }
+    open(1280, 380, Language::fr);
+    addHolders();
+    AiConsentGate* gate = openGate();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return gate->dialog() != nullptr; }));
+    advance(300);
+    QWidget* card = gate->dialog()->content();
+    EXPECT_LE(card->height(), 380);
+    EXPECT_GT(card->findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(card->rect().contains(find<QPushButton>(QStringLiteral("aiConsentAgree"))->geometry()));
+    delete gate;
+    settle();
 }
 
 // Screenshots of the selectors' menus, the output menu and the consent dialog.
