@@ -330,7 +330,7 @@ canvas::PaintState EditorViewport::paintState() const
             .hovered = m_hovered,
             .pressed = m_pressed,
             .focused = m_focused,
-            .hasFocus = hasFocus(),
+            .hasFocus = hasFocus() && m_keyboardMark,
             .dropHovered = m_dropHighlight ? m_dropHover : 0,
             .dragged = m_dragging};
 }
@@ -464,6 +464,10 @@ void EditorViewport::leaveEvent(QEvent* event)
 
 void EditorViewport::mousePressEvent(QMouseEvent* event)
 {
+    if (m_keyboardMark) {
+        m_keyboardMark = false;  // the pointer took over: the keyboard's mark goes
+        update();
+    }
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
@@ -647,10 +651,16 @@ void EditorViewport::focusNode(const Item* node)
     const Item* card = node ? node->cardItem() : nullptr;
     m_focused = card ? Mark{card->serial, Part::body} : Mark{};
     if (card) {
+        m_keyboardMark = true;
         setFocus(Qt::TabFocusReason);
         ensureVisible(card->rect);
     }
     update();
+}
+
+const Item* EditorViewport::keyboardMarkedNode() const
+{
+    return hasFocus() && m_keyboardMark ? focusedNode() : nullptr;
 }
 
 const Item* EditorViewport::focusedNode() const
@@ -678,15 +688,30 @@ void EditorViewport::ensureVisible(const QRect& box)
 
 void EditorViewport::focusInEvent(QFocusEvent* event)
 {
-    if (!itemOf(m_focused)) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardMark = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    // The keyboard goes on from its card, else from the selected one, else from the first (the
+    // last going back); a focus handed back (a panel closing) starts from the selected card.
+    const Item* selected = selectedCard();
+    if (selected && (!m_keyboardMark || !itemOf(m_focused)))
+        m_focused = {selected->serial, Part::body};
+    else if (!itemOf(m_focused)) {
         const std::vector<Item*> order = focusOrder();
         if (!order.empty()) {
-            Item* pick = event->reason() == Qt::BacktabFocusReason ? order.back() : order.front();
+            Item* pick = reason == Qt::BacktabFocusReason ? order.back() : order.front();
             m_focused = {pick->serial, Part::body};
         }
     }
     QWidget::focusInEvent(event);
     update();
+}
+
+const Item* EditorViewport::selectedCard() const
+{
+    for (Item* card : focusOrder())
+        if (card->card.selected)
+            return card;
+    return nullptr;
 }
 
 void EditorViewport::focusOutEvent(QFocusEvent* event)
@@ -719,6 +744,10 @@ void EditorViewport::keyPressEvent(QKeyEvent* event)
     Item* card = itemOf(m_focused);
     if (!card || card->kind != ItemKind::card || !card->parent)
         return QWidget::keyPressEvent(event);
+    if (!m_keyboardMark) {
+        m_keyboardMark = true;  // the keys take over: their mark shows
+        update(card->rect);
+    }
     std::vector<Part> stops{Part::body};
     for (const auto action : {ComponentCard::Action::aiEdit, ComponentCard::Action::duplicate, ComponentCard::Action::remove})
         if (card->card.actions[int(action)])

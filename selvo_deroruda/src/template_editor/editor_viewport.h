@@ -73,6 +73,10 @@ public:
     // The keyboard: the node it is on and the action of its card; none: the card itself.
     void focusNode(const canvas::Item* node);
     [[nodiscard]] const canvas::Item* focusedNode() const;
+    // The node whose card shows the keyboard's mark now, if any: only while
+    // the keyboard brought the focus here or moved it (a click or a focus
+    // handed back by a closing panel shows none).
+    [[nodiscard]] const canvas::Item* keyboardMarkedNode() const;
     [[nodiscard]] std::optional<ComponentCard::Action> focusedAction() const;
     // The node being dragged from this canvas (painted dimmed, no drop place for itself); none.
     [[nodiscard]] const canvas::Item* draggedNode() const;
@@ -138,6 +142,7 @@ private:
     void placeDuplicateMenu();
     void ensureVisible(const QRect& box);
     [[nodiscard]] std::vector<canvas::Item*> focusOrder() const;
+    [[nodiscard]] const canvas::Item* selectedCard() const;
     [[nodiscard]] canvas::Item* itemOf(const canvas::Mark& mark) const;
     [[nodiscard]] QWidget* makePlaceholder(canvas::Item& item);
 
@@ -162,6 +167,7 @@ private:
     std::uint64_t m_dropHover = 0;
     bool m_dropHighlight = false;
     canvas::Mark m_focused;
+    bool m_keyboardMark = false;
     DuplicateMenuAnchor* m_duplicate = nullptr;
     std::string m_duplicateKey;
     struct Placeholder final {

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,83 @@ TEST_F(CanvasChildren, SelectionAndFoldFlagsFollowTheRightNode)
     clickAt(canvas, canvas::toggleRect(*m2));
     ASSERT_NE(node("i1"), nullptr);
     EXPECT_EQ(node("i1")->place.slotPath, (std::vector<SlotPathSegment>{{"many", 2}, {"inner", 0}}));
+}
+
+
+// After an insert or a drop the canvas marks one card: the selected node's,
+// also when the focus comes back to it from the panel that inserted (the
+// keyboard's outline stood on the first card beside the selected one).
+TEST_F(CanvasChildren, OneCardIsMarkedAfterAnInsertOrADrop)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());  // the canvas can hold the focus
+    const auto marked = [this] {
+        QStringList names;
+        const canvas::Item* keyboard = canvas->keyboardMarkedNode();
+        for (ItemKind kind : {ItemKind::root, ItemKind::gridChild, ItemKind::slotChild})
+            for (const canvas::Item* item : allOf(*canvas, kind)) {
+                const canvas::Item* card = item->cardItem();
+                if (item->selected || (card && card->card.selected) || item == keyboard)
+                    names << QString::fromStdString(item->node.instanceId.value_or(item->node.type));
+            }
+        return names.join(QLatin1Char(','));
+    };
+    const auto selectedId = [this]() -> QString {
+        const TemplateSelection s = controller->selection();
+        const template_doc::TemplateComponent& r = root(s.component.value_or(0));
+        if (s.childPath && !s.childPath->empty())
+            return QString::fromStdString(r.children[std::size_t(s.childPath->back())].instanceId.value_or("?"));
+        return QString::fromStdString(r.instanceId.value_or(r.type));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"a root inserted before the selected one",
+         [this] {
+             controller->selectComponent(0, "main", 1);
+             settle();
+             controller->insertComponentIntoSection("text", 0, 0, "main");
+         }},
+        {"a layout child added before the selected child",
+         [this] {
+             controller->selectChildPath(0, "main", 1, {2});
+             settle();
+             controller->addChildToLayoutComponentAtPath("text", 0, 0, {}, 1, "main");
+         }},
+        {"a root dropped before the selected one",
+         [this] {
+             controller->selectComponent(0, "main", 2);
+             settle();
+             std::unique_ptr<QMimeData> data(DragDropSession::holdPayload(template_doc::SectionComponentPayload{
+                 .layoutIndex = 0, .sectionId = "main", .componentIndex = 3, .instanceId = "D"}));
+             DragDropSession::startDrag();
+             const canvas::Item* strip = node("C")->childOfKind(ItemKind::insertBefore);
+             ASSERT_NE(strip, nullptr);
+             EXPECT_TRUE(dragOnto(canvas, strip->rect.center(), data.get()));
+             DragDropSession::endDrag();
+         }},
+    };
+    for (const Step& step : steps) {
+        canvas->clearFocus();
+        step.run();
+        settle();
+        canvas->setFocus(Qt::OtherFocusReason);  // handed back by the closing panel
+        settle();
+        ASSERT_TRUE(canvas->hasFocus()) << step.what;
+        const QString names = marked();
+        EXPECT_EQ(names.count(QLatin1Char(',')), 0) << step.what << ": " << names.toStdString();
+        if (controller->selection().component) {
+            EXPECT_EQ(names, selectedId()) << step.what;
+        }
+    }
+    // Walking in with Tab: the keyboard's mark stands on the selected card, and it alone.
+    canvas->clearFocus();
+    canvas->setFocus(Qt::TabFocusReason);
+    settle();
+    ASSERT_NE(canvas->keyboardMarkedNode(), nullptr);
+    EXPECT_EQ(marked(), selectedId());
 }
 
 TEST_F(CanvasChildren, CardsNameAndOfferWhatTheNodeAllows)
