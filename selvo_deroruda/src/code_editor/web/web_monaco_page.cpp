@@ -284,6 +284,8 @@ WebMonacoPage::WebMonacoPage() : m_parts(std::make_unique<Parts>())
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // The page has no icon: the engine would ask for /favicon.ico, refused.
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     p.channel = new QWebChannel(this);
     p.channel->registerObject(QStringLiteral("VadChannel"), new ChannelObject(this, p.channel));
     p.page->setWebChannel(p.channel, QWebEngineScript::MainWorld);

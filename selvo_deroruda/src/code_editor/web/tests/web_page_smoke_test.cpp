@@ -93,6 +93,8 @@ TEST_F(WebPageSmokeTest, TheServedPageMakesAnEditorAndTypingReachesTheController
     // Declarations for TypeScript editing are accepted by the page.
     selvo::testing::runTask(editor->bridge()->invoke(QStringLiteral("selvo.setCustomPropsTypes"),
                                                      Json::object({{"content", "declare const props: {};"}})));
+    // The page asks for nothing it is refused, an icon neither.
+    EXPECT_EQ(page->blockedRequests().join(QLatin1Char(' ')).toStdString(), "");
 }
 
 // The page's warnings while alive.
