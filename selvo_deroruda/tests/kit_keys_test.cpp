@@ -2,10 +2,12 @@
 // dialogs, overlays and pages, what Escape closes, the first click after a
 // menu closes, the focus given back to the opener, and the focus mark.
 #include "selvo_deroruda/src/core/focus_ring.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -179,6 +181,21 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
              return Built{search, nullptr};
          },
          1, 0},
+        {"page: a Cancel Qt focused as the window became active does not take Enter from the marked Confirm",
+         [&](int& main, int& other) {
+             auto* card = new QWidget(window.get());
+             auto* column = new QVBoxLayout(card);
+             auto* cancel = counted(QStringLiteral("Cancel"), card, other);
+             column->addWidget(cancel);
+             auto* confirm = counted(QStringLiteral("Confirm"), card, main);
+             markMainAction(confirm);
+             column->addWidget(confirm);
+             card->show();
+             settle();
+             cancel->setFocus(Qt::ActiveWindowFocusReason);  // what Qt does with no focus on activation
+             return Built{cancel, nullptr};
+         },
+         1, 0},
         {"page under a dialog: Enter the dialog passes on never reaches the page",
          [&](int& main, int& other) {
              auto* save = counted(QStringLiteral("Save page"), window.get(), other);
@@ -202,7 +219,7 @@ TEST_F(KitKeysTest, EnterPressesTheMainActionOfDialogsOverlaysAndPages)
         int other = 0;
         const Built built = c.build(main, other);
         advance(200);
-        if (built.pressAt && built.pressAt != window.get())
+        if (built.pressAt && built.pressAt != window.get() && !built.pressAt->hasFocus())
             built.pressAt->setFocus();
         settle();
         QTest::keyClick(built.pressAt ? built.pressAt.data() : keyTarget(), Qt::Key_Return);
@@ -340,6 +357,202 @@ TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
         advance(200);
         EXPECT_FALSE(route);
         EXPECT_TRUE(opener->hasFocus()) << (window->focusWidget() ? qPrintable(window->focusWidget()->objectName()) : "none");
+    }
+}
+
+// A list whose rows a save or a test makes anew: the focus goes back to the
+// control of the opener's name at its place, once the route has closed or
+// after, until the user goes on; the mark shows around it.
+TEST_F(KitKeysTest, TheFocusGoesBackToTheOpenersPlaceWhenItsRowIsMadeAnew)
+{
+    enum class Rebuild { none, beforeOpen, whileOpen, afterClose };
+    struct Case {
+        const char* name;
+        Rebuild rebuild;
+        bool clickFirst = false;       // the user clicks elsewhere between the close and the rebuild
+        bool routeAfterClose = false;  // the page opens a route by itself after the close
+        bool backOnRow = true;         // the focus ends on row 1's Edit
+    };
+    const Case cases[] = {
+        {"nothing rebuilt", Rebuild::none},
+        {"rows made anew before the dialog opens (a Test showing its progress)", Rebuild::beforeOpen},
+        {"rows made anew while the dialog is up", Rebuild::whileOpen},
+        {"rows made anew just after the close", Rebuild::afterClose},
+        {"a click elsewhere first: the user's choice stands", Rebuild::afterClose, true, false, false},
+        {"a route the page opens after the close keeps its focus", Rebuild::afterClose, false, true, false},
+    };
+    for (const Language language : {Language::en, Language::ar})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " (ar)" : " (en)"));
+            open(800, 600, language);
+            auto* page = new QWidget(window.get());
+            page->setGeometry(window->rect());
+            page->show();
+            auto* pageColumn = new QVBoxLayout(page);
+            auto* search = new QLineEdit(page);
+            search->setObjectName(QStringLiteral("search"));
+            pageColumn->addWidget(search);
+            auto* list = new QWidget(page);
+            auto* rows = new QVBoxLayout(list);
+            pageColumn->addWidget(list);
+            pageColumn->addStretch(1);
+            QPointer<Route> route;
+            const auto openDialog = [&] {
+                auto* content = new QWidget;
+                content->setAutoFillBackground(true);
+                content->setMinimumSize(500, 400);  // covers the list
+                (new QVBoxLayout(content))->addWidget(new QLineEdit(content));
+                route = new DialogRoute({}, content);
+                route->open(overlay());
+            };
+            std::function<void()> fill;
+            fill = [&] {
+                for (QWidget* old : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                    delete old;
+                for (int i = 0; i < 3; ++i) {
+                    auto* row = new QWidget(list);
+                    row->setObjectName(QStringLiteral("statusRow-%1").arg(i));
+                    auto* line = new QHBoxLayout(row);
+                    line->addWidget(new QLabel(QStringLiteral("Status %1").arg(i), row), 1);
+                    auto* edit = new QToolButton(row);
+                    edit->setObjectName(QStringLiteral("statusEdit"));
+                    edit->setProperty("row", i);
+                    edit->setFixedSize(38, 38);
+                    line->addWidget(edit);
+                    rows->addWidget(row);
+                    QObject::connect(edit, &QToolButton::clicked, list, [&] {
+                        if (c.rebuild != Rebuild::beforeOpen)
+                            return openDialog();
+                        QMetaObject::invokeMethod(list, [&] {
+                            fill();  // the pressed button goes before the answer opens the dialog
+                            openDialog();
+                        }, Qt::QueuedConnection);
+                    });
+                }
+                settle();
+            };
+            fill();
+            const auto rowEdit = [&](int i) {
+                return list->findChild<QWidget*>(QStringLiteral("statusRow-%1").arg(i))->findChild<QToolButton*>();
+            };
+            QTest::mouseClick(rowEdit(1), Qt::LeftButton);
+            advance(200);
+            ASSERT_TRUE(route);
+            if (c.rebuild == Rebuild::whileOpen)
+                fill();
+            QTest::keyClick(keyTarget(), Qt::Key_Escape);
+            advance(200);
+            ASSERT_FALSE(route);
+            if (c.clickFirst)
+                QTest::mouseClick(search, Qt::LeftButton);
+            QPointer<Route> later;
+            if (c.routeAfterClose) {
+                auto* content = new QWidget;
+                (new QVBoxLayout(content))->addWidget(new QLineEdit(content));
+                later = new DialogRoute({}, content);
+                later->open(overlay());
+            }
+            if (c.rebuild == Rebuild::afterClose) {
+                fill();
+                advance(50);
+            }
+            QWidget* focus = window->focusWidget();
+            const std::string held = focus ? focus->objectName().toStdString() : "none";
+            if (c.backOnRow) {
+                ASSERT_EQ(focus, rowEdit(1)) << held;
+                EXPECT_EQ(focusRingTarget(), rowEdit(1));
+                // The mark is drawn where the dialog stood a moment ago.
+                QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
+                ASSERT_TRUE(ring && ring->isVisible());
+                const QImage shown = window->grab().toImage();
+                const QColor primary = RootScope::themeOf(window.get()).colors.primary;
+                int marked = 0;
+                const QRect band = ring->geometry();
+                for (int x = band.left(); x <= band.right(); ++x)
+                    for (int y : {band.top() + 1, band.top() + 2, band.bottom() - 1, band.bottom() - 2}) {
+                        const QColor at = shown.pixelColor(x, y);
+                        marked += std::abs(at.red() - primary.red()) + std::abs(at.green() - primary.green()) +
+                                      std::abs(at.blue() - primary.blue()) < 90;
+                    }
+                EXPECT_GT(marked, 20);
+            } else if (c.routeAfterClose) {
+                ASSERT_TRUE(later);
+                EXPECT_TRUE(focus && later->isAncestorOf(focus)) << held;
+                later->dismiss();
+            } else {
+                EXPECT_EQ(focus, search) << held;
+            }
+            advance(300);
+        }
+}
+
+// Tab walks a screen's parts in order and each part by where its controls
+// stand, from the start side: right to left in Arabic.
+TEST_F(KitKeysTest, TabWalksTheShellInReadingOrder)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(800, 600, language);
+        auto* shell = new QWidget(window.get());
+        shell->setGeometry(window->rect());
+        shell->show();
+        auto* row = new QHBoxLayout(shell);
+        auto* sidebar = new QWidget(shell);
+        auto* side = new QVBoxLayout(sidebar);
+        auto* column = new QVBoxLayout;
+        auto* bar = new QWidget(shell);
+        auto* barRow = new QHBoxLayout(bar);
+        auto* pageBox = new QWidget(shell);
+        auto* pageColumn = new QVBoxLayout(pageBox);
+        row->addWidget(sidebar);
+        column->addWidget(bar);
+        column->addWidget(pageBox, 1);
+        row->addLayout(column, 1);
+        const auto button = [](const QString& name, QWidget* parent) {
+            auto* b = new QPushButton(name, parent);
+            b->setObjectName(name);
+            return b;
+        };
+        // Made out of reading order, as the shell makes them: the page's fields
+        // first (its own order: name, then phone), the app bar's actions before
+        // the header the store brings, the sidebar rebuilt last.
+        auto* phone = new QLineEdit(pageBox);
+        phone->setObjectName(QStringLiteral("phone"));
+        auto* name = new QLineEdit(pageBox);
+        name->setObjectName(QStringLiteral("name"));
+        pageColumn->addWidget(phone);
+        pageColumn->addWidget(name);
+        QWidget::setTabOrder(name, phone);
+        barRow->addStretch(1);
+        barRow->addWidget(button(QStringLiteral("profile"), bar));
+        barRow->insertWidget(0, button(QStringLiteral("openMyStore"), bar));
+        auto* head = new QHBoxLayout;
+        head->addWidget(new QLabel(QStringLiteral("selvo"), sidebar), 1);
+        head->addWidget(button(QStringLiteral("collapse"), sidebar));
+        side->addLayout(head);
+        side->addWidget(button(QStringLiteral("orders"), sidebar));
+        setReadingTabOrder(shell, {{sidebar}, {bar}, {pageBox, false}});
+        side->addWidget(button(QStringLiteral("settings"), sidebar));  // a later rebuild's entry
+        settle();
+
+        // The shell's parts in reading order: the sidebar, then the app bar from its start.
+        const QStringList shellOrder = {QStringLiteral("collapse"), QStringLiteral("orders"), QStringLiteral("settings"),
+                                        QStringLiteral("openMyStore"), QStringLiteral("profile")};
+        QStringList walked;
+        phone->setFocus();
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        const qsizetype start = walked.indexOf(QStringLiteral("collapse"));
+        ASSERT_GE(start, 0) << walked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(walked.mid(start, shellOrder.size()), shellOrder) << walked.join(QLatin1Char(' ')).toStdString();
+        window->findChild<QWidget*>(QStringLiteral("profile"))->setFocus();
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab);
+        EXPECT_EQ(window->focusWidget()->objectName(), QStringLiteral("openMyStore"));
+        // The sidebar stands at the start side in both directions.
+        const bool rtl = language == Language::ar;
+        EXPECT_EQ(rtl, sidebar->geometry().left() > pageBox->geometry().left());
     }
 }
 

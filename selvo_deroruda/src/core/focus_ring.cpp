@@ -58,8 +58,13 @@ public:
         QWidget* parent = target->parentWidget();
         const QPoint at = target->mapTo(window(), QPoint(0, 0));
         setGeometry(QRect(at, target->size()).adjusted(-kGap - 1, -kGap - 1, kGap + 1, kGap + 1));
-        m_clip = parent ? parent->visibleRegion().translated(parent->mapTo(window(), QPoint(0, 0)) - pos())
-                        : QRegion(rect());
+        // What the parents show of it (a scroll area's viewport cuts a scrolled
+        // control), not what covers them now: a route still fading out over
+        // the page would leave the mark clipped away once it has gone.
+        QRect shown = rect().translated(pos());
+        for (QWidget* w = parent; w && !w->isWindow(); w = w->parentWidget())
+            shown &= QRect(w->mapTo(window(), QPoint(0, 0)), w->size());
+        m_clip = QRegion(shown.translated(-pos()));
         m_radius = focusRingRadius(target);
         raise();
         show();

@@ -1,6 +1,9 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/route_openers.h"
 
+#include "selvo_deroruda/src/core/focus_return.h"
+#include "selvo_deroruda/src/core/tab_order.h"
+
 #include "selvo_deroruda/src/core/root_scope.h"
 
 #include <QAbstractButton>
@@ -76,6 +79,9 @@ public:
     using QObject::QObject;
     QPointer<QWidget> last;
     QPointer<QWidget> lastPressed;  // by the mouse only
+    // The control the user or the code put the focus on; not one Qt picked
+    // when the window became active with nothing focused.
+    QPointer<QWidget> chosenFocus;
     bool enterAnswered = false;
     bool enterSeen = false;  // the Enter being delivered has met its first receiver
 
@@ -85,11 +91,28 @@ public:
             last = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
             lastPressed = static_cast<QWidget*>(watched);
+        // Where that control stands, for a route opened once a rebuild has replaced it.
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && watched->isWidgetType())
+            if (auto* w = static_cast<QWidget*>(watched);
+                !w->isWindow() && !w->objectName().isEmpty() && (w->focusPolicy() & Qt::TabFocus))
+                notePlaceOf(this, w);
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                chosenFocus = static_cast<QWidget*>(watched);
+        }
         // A key press passes here once for each widget it propagates to; the
         // first of them is the control that took it. (A real window's key
         // press reaches its QWindow first, which is no widget: not counted.)
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
             auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+                // Before the focused control moves the focus: the screens' reading order.
+                auto* receiver = static_cast<QWidget*>(watched);
+                QWidget* window = receiver->window();
+                if (receiver == (window->focusWidget() ? window->focusWidget() : window))
+                    applyReadingTabOrders(window);
+            }
             if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
                 enterSeen = false;
             else if (!enterSeen) {
@@ -166,11 +189,18 @@ bool plainEnter(const QKeyEvent* key)
            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier));
 }
 
-// The button a plain Enter presses: the focused one (not a toggle), if any.
+OpenerTracker* openerTracker();
+
+// The button a plain Enter presses: the focused one (not a toggle), if any. A
+// button Qt focused by itself as the window became active was chosen by no one:
+// the place's main action answers instead.
 QAbstractButton* focusedButton(QWidget* focus)
 {
     auto* button = qobject_cast<QAbstractButton*>(focus);
-    return button && button->isVisible() && button->isEnabled() && !button->isCheckable() ? button : nullptr;
+    if (!button || !button->isVisible() || !button->isEnabled() || button->isCheckable())
+        return nullptr;
+    const OpenerTracker* tracker = openerTracker();
+    return !tracker || tracker->chosenFocus == button ? button : nullptr;
 }
 
 // Enter that nothing on a page took (no route open): presses the focused
@@ -288,8 +318,12 @@ void Route::open(OverlayHost* host)
     QWidget* pressed = tracker ? tracker->last.data() : nullptr;
     const Route* pressedIn = pressed ? Route::of(pressed) : nullptr;
     if (pressed && !pressed->isWindow() && pressed->window() == host->window() &&
-        !(pressedIn && pressedIn->isCompleted()))
+        !(pressedIn && pressedIn->isCompleted())) {
         m_opener = focusHolderOf(pressed);
+        notePlaceOf(this, m_opener);  // a rebuild may replace it while the route is up
+    } else if (tracker && !pressed) {
+        copyNotedPlace(tracker, this);  // it went already (a Test button rebuilt while it works)
+    }
     // The window's own focus when the application's is none (an inactive window keeps it).
     m_focusBefore = QApplication::focusWidget() ? QApplication::focusWidget() : host->window()->focusWidget();
     host->insert(this);
@@ -450,11 +484,15 @@ void Route::finish(std::optional<std::any> result)
     m_completion->complete(std::move(result));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (QWidget* focus = QApplication::focusWidget(); !focus || focus == this || isAncestorOf(focus)) {
-        for (QWidget* back : {m_opener.data(), m_focusBefore.data()})
+        bool given = false;
+        for (QWidget* back : {m_opener.data(), standInNotedBy(this), m_focusBefore.data()})
             if (takesFocusBack(back) && !isAncestorOf(back)) {
-                back->setFocus(Qt::OtherFocusReason);
+                giveFocusBack(back);
+                given = true;
                 break;
             }
+        if (!given)
+            giveFocusBackToNotedPlace(this);  // its rows are being made anew
     }
     if (!m_transition) {
         deleteLater();

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/dashboard/app_content_mask.h"
 #include "selvo_deroruda/src/dashboard/dashboard_background.h"
@@ -102,6 +103,10 @@ MerchantStoresDashboardView::MerchantStoresDashboardView(QString storeId, Dashbo
     m_logo->setObjectName(QStringLiteral("dashboardLoading"));
     auto* logoLayout = new QVBoxLayout(m_logo);
     logoLayout->addWidget(new SelvoAnimatedLogo(m_logo), 0, Qt::AlignCenter);
+
+    // Tab reads the shell as it stands: the sidebar at the start side, the app
+    // bar from its start, then the page in its own order, the bottom bar last.
+    setReadingTabOrder(this, {{m_sidebarBox}, {m_appBar}, {m_mask, false}, {m_bottomBar}});
 
     new WindowResizeWatch(this, [this] { layoutForWidth(); });
     start();

@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -120,6 +121,9 @@ InspectorTab::InspectorTab(QString glyph, bool labelled, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setFixedHeight(40);
+    // A Tab stop: Space or Enter taps it, and a panel it opened gives the focus back to it.
+    setFocusPolicy(Qt::StrongFocus);
+    setProperty("focusRadius", 10);
 }
 
 void InspectorTab::setLabel(const QString& label)
@@ -172,6 +176,17 @@ void InspectorTab::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QWidget::mouseReleaseEvent(event);
+}
+
+void InspectorTab::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 EditorTabBar::EditorTabBar(EditorTabController* tabs, bool compact, bool labelled, QWidget* parent)

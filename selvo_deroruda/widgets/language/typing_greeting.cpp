@@ -201,7 +201,11 @@ void TypingGreetingWidget::paintEvent(QPaintEvent*)
     const QColor ink = color();
     p.setFont(style().font());
     p.setPen(ink);
-    p.drawText(textRect(), Qt::AlignCenter | Qt::TextSingleLine, shownText());
+    // Each greeting reads in its own direction: a French question in the
+    // Arabic chooser keeps its mark at its end.
+    const QString text = shownText();
+    p.setLayoutDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    p.drawText(textRect(), Qt::AlignCenter | Qt::TextSingleLine, text);
     if (cursorShown())
         p.fillPath(roundedRect(cursorRect(), 2), ink);
 }

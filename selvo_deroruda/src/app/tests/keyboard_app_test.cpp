@@ -196,6 +196,10 @@ TEST_P(KeyboardAppTest, EnterAtTheNamedPlaces)
              resetAttemptedAuthCodes();
              application->router()->go(QStringLiteral("/?auth_code=abc"));
              ASSERT_NE(waitShown<QPushButton>(QStringLiteral("authCodeConfirm")), nullptr);
+             // A real window that becomes active with nothing focused gives its first control the focus.
+             auto* cancel = waitShown<QPushButton>(QStringLiteral("authCodeCancel"));
+             ASSERT_NE(cancel, nullptr);
+             cancel->setFocus(Qt::ActiveWindowFocusReason);
              press(Qt::Key_Return);
              EXPECT_TRUE(waitUntil([] { return !server->requests("POST", "/users/auth/code/consume").empty(); }));
          }},
@@ -205,6 +209,108 @@ TEST_P(KeyboardAppTest, EnterAtTheNamedPlaces)
         c.run();
         TearDown();
     }
+}
+
+// Closing a dialog or sheet gives the focus back to the control that opened
+// it, or to the one a save or a test made in its place.
+TEST_P(KeyboardAppTest, FocusComesBackToTheOpener)
+{
+    const auto focusName = [] {
+        QWidget* focus = window->focusWidget();
+        return focus ? focus->objectName() : QStringLiteral("none");
+    };
+    const auto routeGone = [] {
+        for (Route* route : window->findChildren<Route*>())
+            if (!route->isCompleted())
+                return false;
+        return true;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"shipping states: Escape on the wilayas sheet, back on Add states",
+         [&] {
+             go(QStringLiteral("/stores/s1/shipping-prices/sp-home"));
+             skipOnboarding();
+             auto* toggle = waitShown<QWidget>(QStringLiteral("countryToggle"));
+             ASSERT_NE(toggle, nullptr);
+             QTest::mouseClick(toggle, Qt::LeftButton);
+             auto* add = waitShown<QPushButton>(QStringLiteral("addStates"));
+             ASSERT_NE(add, nullptr);
+             QTest::mouseClick(add, Qt::LeftButton);
+             ASSERT_NE(waitShown<QWidget>(QStringLiteral("addStatesSheet")), nullptr);
+             press(Qt::Key_Escape);
+             ASSERT_TRUE(waitUntil(routeGone));
+             EXPECT_TRUE(waitUntil([&] { return window->focusWidget() == add; })) << focusName().toStdString();
+         }},
+        {"custom status: Enter saves, the rows are made anew, back on the edited row's Edit",
+         [&] {
+             go(QStringLiteral("/stores/s1/settings/custom-statuses"));
+             skipOnboarding();
+             ASSERT_NE(waitShown<QWidget>(QStringLiteral("statusEdit")), nullptr);
+             QWidget* row = nullptr;
+             for (QWidget* candidate : window->findChildren<QWidget*>())
+                 if (candidate->objectName().startsWith(QStringLiteral("statusRow-")) &&
+                     candidate->objectName().endsWith(QStringLiteral("|1")))
+                     row = candidate;
+             ASSERT_NE(row, nullptr);
+             QPointer<QWidget> oldRow = row;
+             QTest::mouseClick(row->findChild<QWidget*>(QStringLiteral("statusEdit")), Qt::LeftButton);
+             ASSERT_TRUE(waitUntil([] { return qobject_cast<QLineEdit*>(window->focusWidget()) != nullptr; }));
+             auto* name = qobject_cast<QLineEdit*>(window->focusWidget());  // the editor's first field
+             QTest::keyClick(name, Qt::Key_End);
+             QTest::keyClicks(name, QStringLiteral(" 2"));
+             press(Qt::Key_Return);
+             ASSERT_TRUE(waitUntil([&] { return routeGone() && !oldRow; }));
+             EXPECT_TRUE(waitUntil([] {
+                 QWidget* focus = window->focusWidget();
+                 return focus && focus->objectName() == QStringLiteral("statusEdit") &&
+                        focus->parentWidget()->objectName().endsWith(QStringLiteral("|1"));
+             })) << focusName().toStdString();
+         }},
+        {"webhook test: OK on the result, back on the webhook's Test",
+         [&] {
+             const QString id = QStringLiteral("6f1c2a8e-3b4d-4e5f-9a10-2b3c4d5e6f70");
+             go(QStringLiteral("/stores/s1/integrations/webhooks"));
+             skipOnboarding();
+             auto* head = waitShown<QWidget>(QStringLiteral("webhookHead-") + id);
+             ASSERT_NE(head, nullptr);
+             QTest::mouseClick(head, Qt::LeftButton);
+             auto* test = waitShown<QPushButton>(QStringLiteral("webhookTest-") + id);
+             ASSERT_NE(test, nullptr);
+             QTest::mouseClick(test, Qt::LeftButton);
+             ASSERT_NE(waitShown<QWidget>(QStringLiteral("webhookResultDialog"), 10000), nullptr);
+             press(Qt::Key_Return);
+             ASSERT_TRUE(waitUntil(routeGone));
+             EXPECT_TRUE(waitUntil([&] { return focusName() == QStringLiteral("webhookTest-") + id; }))
+                 << focusName().toStdString();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+        TearDown();
+    }
+}
+
+// Tab walks the store's shell from its start side: the sidebar (its collapse
+// button) before the app bar's "Open My Store".
+TEST_P(KeyboardAppTest, TabWalksTheShellInReadingOrder)
+{
+    go(QStringLiteral("/stores/s1/settings/location"));
+    skipOnboarding();
+    ASSERT_NE(waitShown<QWidget>(QStringLiteral("openMyStoreButton")), nullptr);
+    window->setFocus();
+    QStringList walked;
+    for (int i = 0; i < 40 && !walked.contains(QStringLiteral("openMyStoreButton")); ++i) {
+        press(Qt::Key_Tab);
+        walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+    }
+    const std::string order = walked.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(walked.contains(QStringLiteral("openMyStoreButton"))) << order;
+    EXPECT_TRUE(walked.contains(QStringLiteral("sidebarCollapseButton"))) << order;  // reached before Open My Store
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardAppTest, ::testing::Values("en", "ar"),

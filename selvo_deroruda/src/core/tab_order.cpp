@@ -1,0 +1,135 @@
+#include "selvo_deroruda/src/core/tab_order.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace selvo::ui {
+
+namespace {
+
+struct Ordered {
+    QPointer<QWidget> container;
+    std::vector<TabPart> parts;
+};
+
+std::vector<Ordered>& orderedContainers()
+{
+    static std::vector<Ordered> containers;
+    return containers;
+}
+
+// A control Tab stops at. A compound control (a spin box and its field, which
+// it hands the focus on to) counts once, as the outer widget: the chain keeps
+// its inner parts right after it.
+bool isTabStop(const QWidget* w)
+{
+    if (w->isWindow() || !w->isVisible() || !w->isEnabled())
+        return false;
+    for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+        if (a->focusProxy())
+            return false;
+    if (const QWidget* proxy = w->focusProxy())
+        return !proxy->isAncestorOf(w) && (proxy->focusPolicy() & Qt::TabFocus);
+    return w->focusPolicy() & Qt::TabFocus;
+}
+
+QList<QWidget*> tabStopsIn(QWidget* part)
+{
+    QList<QWidget*> stops;
+    if (isTabStop(part))
+        stops.append(part);
+    for (QWidget* w : part->findChildren<QWidget*>())
+        if (w->window() == part->window() && isTabStop(w))
+            stops.append(w);
+    return stops;
+}
+
+// The controls of `part` as the focus chain of its window holds them now.
+QList<QWidget*> inChainOrder(QWidget* part)
+{
+    QList<QWidget*> stops;
+    QWidget* window = part->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if ((w == part || part->isAncestorOf(w)) && isTabStop(w))
+            stops.append(w);
+    return stops;
+}
+
+}  // namespace
+
+QList<QWidget*> controlsInReadingOrder(QWidget* part)
+{
+    struct Stop {
+        QWidget* widget;
+        QRect rect;  // in the part
+    };
+    std::vector<Stop> stops;
+    for (QWidget* w : tabStopsIn(part))
+        stops.push_back({w, QRect(w->mapTo(part, QPoint(0, 0)), w->size())});
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
+    // Rows: a control whose middle lies within the first one's height stands beside it.
+    std::vector<std::vector<Stop>> rows;
+    for (const Stop& stop : stops) {
+        if (rows.empty() || stop.rect.center().y() > rows.back().front().rect.bottom())
+            rows.emplace_back();
+        rows.back().push_back(stop);
+    }
+    const bool rtl = part->layoutDirection() == Qt::RightToLeft;
+    QList<QWidget*> ordered;
+    for (std::vector<Stop>& row : rows) {
+        std::stable_sort(row.begin(), row.end(), [rtl](const Stop& a, const Stop& b) {
+            return rtl ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
+        });
+        for (const Stop& stop : row)
+            ordered.append(stop.widget);
+    }
+    return ordered;
+}
+
+void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts)
+{
+    if (!container)
+        return;
+    auto& containers = orderedContainers();
+    std::erase_if(containers, [container](const Ordered& o) { return !o.container || o.container == container; });
+    containers.push_back({container, std::move(parts)});
+    applyReadingTabOrders(container->window());
+}
+
+void applyReadingTabOrders(QWidget* window)
+{
+    auto& containers = orderedContainers();
+    std::erase_if(containers, [](const Ordered& o) { return !o.container; });
+    for (const Ordered& ordered : containers) {
+        if (!window || ordered.container->window() != window || !ordered.container->isVisible())
+            continue;
+        QList<QWidget*> wanted;
+        for (const TabPart& part : ordered.parts)
+            if (part.widget && part.widget->isVisible())
+                wanted += part.byPlace ? controlsInReadingOrder(part.widget) : inChainOrder(part.widget);
+        if (wanted.size() < 2)
+            continue;
+        // Nothing to do when the chain already walks them so.
+        QHash<const QWidget*, int> at;
+        int index = 0;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            at.insert(w, index++);
+        bool inOrder = true;
+        for (qsizetype i = 1; i < wanted.size() && inOrder; ++i)
+            inOrder = at.value(wanted[i - 1], -1) < at.value(wanted[i], -1);
+        if (inOrder)
+            continue;
+        // The first goes where the earliest of them stands now, the rest after it.
+        QWidget* earliest = *std::min_element(wanted.begin(), wanted.end(), [&at](QWidget* a, QWidget* b) {
+            return at.value(a, -1) < at.value(b, -1);
+        });
+        if (earliest != wanted.front())
+            if (QWidget* before = earliest->previousInFocusChain(); before && before != wanted.front())
+                QWidget::setTabOrder(before, wanted.front());
+        for (qsizetype i = 1; i < wanted.size(); ++i)
+            QWidget::setTabOrder(wanted[i - 1], wanted[i]);
+    }
+}
+
+}  // namespace selvo::ui

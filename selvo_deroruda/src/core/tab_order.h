@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+namespace selvo::ui {
+
+// A part of a screen for the Tab order: its controls walk by where they stand
+// (`byPlace`: rows from the top, each from its start side, right to left in
+// Arabic), or keep the order the part gives them (a page with its own order).
+struct TabPart {
+    QPointer<QWidget> widget;
+    bool byPlace = true;
+};
+
+// Tab walks the parts of `container` in the order given, each as it says. The
+// order is laid again before every Tab and Backtab given in the container's
+// window, so controls a part makes later (a rebuilt sidebar, a header set when
+// the store arrives) take their places too. Calling it again replaces the parts.
+void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts);
+
+// Lays the Tab order of every container of `window` given to
+// setReadingTabOrder (the kit's key filter calls it before each Tab).
+void applyReadingTabOrders(QWidget* window);
+
+// The controls Tab reaches in `part`, in reading order by where they stand.
+[[nodiscard]] QList<QWidget*> controlsInReadingOrder(QWidget* part);
+
+}  // namespace selvo::ui
