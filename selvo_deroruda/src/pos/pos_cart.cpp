@@ -9,8 +9,10 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_app_pos.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -137,11 +139,11 @@ protected:
             const QFont bold = theme.text.titleSmall.withWeight(700).font();
             const double totalWidth = QFontMetricsF(bold).horizontalAdvance(total) + 4;
             const QRectF text = mirrored(QRectF(row.left() + 56, row.top() + 10, row.width() - 64 - totalWidth, 44), row, direction);
-            const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            const int align = startSide(direction);
             p.setPen(theme.colors.onSurface);
             p.setFont(theme.text.bodyLarge.font());
             p.drawText(QRectF(text.left(), text.top(), text.width(), 24), align | Qt::AlignVCenter,
-                       QFontMetricsF(p.font()).elidedText(QString::fromStdString(line.productName), Qt::ElideRight, text.width()));
+                       elidedInOwnDirection(QFontMetricsF(p.font()), QString::fromStdString(line.productName), text.width()));
             p.setPen(theme.colors.onSurfaceVariant);
             p.setFont(theme.text.bodyMedium.font());
             p.drawText(QRectF(text.left(), text.top() + 24, text.width(), 20), align | Qt::AlignVCenter,

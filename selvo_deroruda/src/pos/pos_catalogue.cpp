@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/pos/pos_catalogue.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -62,8 +63,8 @@ void drawElided(QPainter& p, const QRectF& rect, const QString& text, const QFon
 {
     p.setFont(font);
     p.setPen(color);
-    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
-    p.drawText(rect, int(Qt::AlignVCenter) | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), shown);
+    const QString shown = elidedInOwnDirection(QFontMetricsF(font), text, rect.width());
+    p.drawText(rect, int(Qt::AlignVCenter | startSide(direction)), shown);
 }
 
 }  // namespace

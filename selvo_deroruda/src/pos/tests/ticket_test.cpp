@@ -1,6 +1,7 @@
 // The printed ticket: its amount and date texts, the printer choice, and the
 // PDF itself read back with the poppler tools (page size, page count, text).
 #include "selvo/core/model/parse.h"
+#include "selvo_deroruda/src/pos/order_ticket.h"
 #include "selvo_deroruda/src/pos/pos_view.h"
 #include "selvo_deroruda/src/pos/ticket.h"
 #include "selvo_deroruda/src/pos/ticket_printers.h"
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -170,6 +172,96 @@ TEST(PosTicket, OnePageEightyMillimetresWideHoldingTheOrder)
         EXPECT_TRUE(words.contains(QStringLiteral("Item%1").arg(i))) << i;
     EXPECT_TRUE(flat(long_.text).contains(QStringLiteral("400DA")));
     EXPECT_TRUE(long_.text.contains(QStringLiteral("Thanks")));
+}
+
+// Bands of rows holding dark ink, top to bottom, each with the columns that
+// hold ink in it; rules across the whole width are left out.
+std::vector<std::vector<bool>> inkBands(const QImage& image)
+{
+    std::vector<std::vector<bool>> bands;
+    bool inBand = false;
+    for (int y = 0; y < image.height(); ++y) {
+        std::vector<bool> row(std::size_t(image.width()), false);
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 140) {
+                row[std::size_t(x)] = true;
+                ++count;
+            }
+        if (count == 0 || count > image.width() * 9 / 10) {
+            inBand = false;
+            continue;
+        }
+        if (!inBand)
+            bands.emplace_back(row.size(), false);
+        inBand = true;
+        for (std::size_t x = 0; x < row.size(); ++x)
+            bands.back()[x] = bands.back()[x] || row[x];
+    }
+    return bands;
+}
+
+// The middle of the widest run of blank columns between a band's first and last ink.
+double widestGapCentre(const std::vector<bool>& band)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < int(band.size()); ++x)
+        if (band[std::size_t(x)]) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    int best = 0, bestStart = 0;
+    for (int x = first, start = first; x <= last; ++x) {
+        if (band[std::size_t(x)])
+            start = x + 1;
+        else if (x - start + 1 > best) {
+            best = x - start + 1;
+            bestStart = start;
+        }
+    }
+    return bestStart + best / 2.0;
+}
+
+double inkCentre(const std::vector<bool>& band)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < int(band.size()); ++x)
+        if (band[std::size_t(x)]) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    return (first + last) / 2.0;
+}
+
+// The on-screen ticket runs in the reading direction: a row's label at the
+// start, its value at the far end, a product's name at the start.
+TEST(PosTicket, TheOnScreenTicketPutsLabelsAtTheStartAndValuesAtTheEnd)
+{
+    const Order order = parseModel<Order>(orderJson({item("Mug", 2, 350.5)}).dump());
+    Store store;
+    store.name = "Boutique Nour";
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+        OrderTicket ticket(order, store);
+        ticket.setLayoutDirection(direction);
+        ticket.setFixedHeight(ticket.sizeHint().height());
+        const QImage image = ticket.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double middle = image.width() / 2.0;
+        const auto bands = inkBands(image);
+        // The store's name, "ID" and the id, the date row, then the product's name.
+        ASSERT_GE(bands.size(), 4u);
+        const double idGap = widestGapCentre(bands[1]);  // the short "ID" lies on the gap's near side
+        const double name = inkCentre(bands[3]);
+        if (direction == Qt::RightToLeft) {
+            EXPECT_GT(idGap, middle) << "the label \"ID\" at the right, the id at the left";
+            EXPECT_GT(name, middle) << "the product's name at the right";
+        } else {
+            EXPECT_LT(idGap, middle);
+            EXPECT_LT(name, middle);
+        }
+    }
 }
 
 }  // namespace
