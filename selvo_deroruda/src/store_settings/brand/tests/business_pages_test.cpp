@@ -120,7 +120,8 @@ TEST_F(BusinessPagesTest, ANewBranchIsAppendedWithItsCodesAndAFreshId)
     shot(QStringLiteral("business_branches_en"));
     const auto list = rowsOf("branchRow-");
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]->findChild<QLabel*>(QStringLiteral("branchRow-0Subtitle"))->text(),
+    EXPECT_EQ(list[0]->findChild<QLabel*>(QStringLiteral("branchRow-0Subtitle"))->text().remove(
+                  QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202C}]"))),
               getStateByCode(QStringLiteral("16"))->name + QStringLiteral(", ") +
                   getCitiesByStateCode(QStringLiteral("16")).front().name);
     EXPECT_EQ(list[1]->findChild<QLabel*>(QStringLiteral("branchRow-1Subtitle"))->text(),
