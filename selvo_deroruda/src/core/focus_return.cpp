@@ -42,6 +42,20 @@ bool takesFocus(const QWidget* w)
     return !route || !route->isCompleted();
 }
 
+// Qt empties a parent's child slots one by one while it deletes its children,
+// so a search during that cascade (a route finished from a destructor) walks
+// the lists itself and steps over the emptied slots; findChildren would not.
+void collectNamed(const QObject* parent, const QString& name, QList<QWidget*>& found)
+{
+    for (QObject* child : parent->children()) {
+        if (!child)
+            continue;
+        if (child->isWidgetType() && child->objectName() == name)
+            found << static_cast<QWidget*>(child);
+        collectNamed(child, name, found);
+    }
+}
+
 QWidget* standIn(const ControlPlace& place)
 {
     if (place.name.isEmpty() || !place.window)
@@ -51,7 +65,9 @@ QWidget* standIn(const ControlPlace& place)
             continue;
         QWidget* nearest = nullptr;
         int best = std::numeric_limits<int>::max();
-        for (QWidget* w : parent->findChildren<QWidget*>(place.name)) {
+        QList<QWidget*> named;
+        collectNamed(parent, place.name, named);
+        for (QWidget* w : named) {
             if (w->metaObject() != place.kind || w->window() != place.window || !takesFocus(w))
                 continue;
             const int distance = (w->mapTo(place.window, w->rect().center()) - place.centre).manhattanLength();

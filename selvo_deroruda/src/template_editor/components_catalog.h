@@ -7,6 +7,7 @@
 
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -42,7 +43,8 @@ protected:
 private:
     void rebuild();
 
-    template_doc::TemplateEditorController* m_controller;
+    // The editor may end before a posted rebuild of this catalogue runs.
+    QPointer<template_doc::TemplateEditorController> m_controller;
     template_doc::DragSafeRefresh* m_refresh;
     QLineEdit* m_search;
     QWidget* m_groups = nullptr;

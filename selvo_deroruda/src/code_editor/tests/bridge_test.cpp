@@ -109,12 +109,12 @@ TEST_F(BridgeTest, RepliesAndMessagesThatAreDropped)
     QStringList logged;
     static QStringList* sink = nullptr;
     sink = &logged;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        *sink << m;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+        *sink << QString::fromUtf8(c.category) + QStringLiteral(": ") + m;
     });
     page->postText("not json");
     qInstallMessageHandler(previous);
-    EXPECT_EQ(logged, QStringList{"[NativeMonacoBridge] non-JSON channel message: not json"});
+    EXPECT_EQ(logged, QStringList{"selvo.codeEditor.bridge: non-JSON channel message: not json"});
 
     page->postText("[1,2]");
     page->post(Json::object({{"payload", Json::object()}}));        // no type

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+
 namespace selvo::ui {
 namespace {
 
@@ -209,8 +211,10 @@ TEST_F(TemplateEditorViewTest, APendingPlaceholderOrAHandedInCallbackSendsNothin
     TemplateEditorController controller("sm", "home", document, document, Json::object(),
                                         template_doc::TemplateSchema::fromMap(Json::object()));
     int handed = 0;
-    auto* view = show(new TemplateEditorView(
-        &controller, [&](TemplateData) -> QCoro::Task<> { ++handed; co_return; }, true, std::nullopt));
+    // The view reads the controller, so it ends first.
+    const std::unique_ptr<TemplateEditorView> owned(show(new TemplateEditorView(
+        &controller, [&](TemplateData) -> QCoro::Task<> { ++handed; co_return; }, true, std::nullopt)));
+    TemplateEditorView* view = owned.get();
     server().clearLog();
     selvo::testing::runTask(view->save());
     EXPECT_EQ(handed, 1);
@@ -303,7 +307,9 @@ TEST_F(TemplateEditorViewTest, AHandedInControllerResetsToItsOwnBaselineOnly)
     TemplateEditorController controller("sm", "home", baseline, baseline, Json::object(),
                                         template_doc::TemplateSchema::fromMap(Json::object()));
     controller.updateThemeProperty("primaryColor", Json("#123456"));
-    auto* view = show(new TemplateEditorView(&controller, {}, true, std::nullopt));
+    // The view reads the controller, so it ends first.
+    const std::unique_ptr<TemplateEditorView> owned(show(new TemplateEditorView(&controller, {}, true, std::nullopt)));
+    TemplateEditorView* view = owned.get();
     server().clearLog();
     selvo::testing::runTask(view->resetToDefaults());
     EXPECT_EQ(controller.data(), baseline);
