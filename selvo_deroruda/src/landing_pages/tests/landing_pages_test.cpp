@@ -1,4 +1,5 @@
 #include "selvo/realtime/realtime.h"
+#include "selvo/realtime/subscription.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/landing_pages/landing_page_actions.h"
 #include "selvo_deroruda/src/landing_pages/landing_pages_grid.h"
@@ -72,7 +73,12 @@ public:
                     return true;
             return false;
         }));
-        ASSERT_TRUE(waitFor([] { return sv.realtime->holds(QStringLiteral("stores/s1/product_landing_pages")) > 0; }));
+        // Registered is not enough: what arrives before the hub answers the
+        // subscribe is not delivered to the page.
+        ASSERT_TRUE(waitFor([] {
+            const auto subscription = sv.realtime->find(QStringLiteral("stores/s1/product_landing_pages"));
+            return subscription && subscription->status() == transmit::SubscriptionStatus::created;
+        }));
         settle();
     }
     void addPages(int count)
