@@ -121,7 +121,7 @@ void WizardChoiceCard::paintEvent(QPaintEvent*)
         p.setFont(f);
         p.setPen(col);
         const QRectF r = mirrored(QRectF(left, top, right - left, h), inner, dir);
-        p.drawText(r, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+        p.drawText(r, Qt::AlignVCenter | startSide(dir),
                    QFontMetricsF(f).elidedText(s, Qt::ElideRight, r.width()));
     };
     double titleRight = textRight;

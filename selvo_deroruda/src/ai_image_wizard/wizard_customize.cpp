@@ -267,7 +267,7 @@ void SourceImageCard::paintEvent(QPaintEvent*)
     font.setPixelSize(12);
     p.setFont(font);
     const QString elided = QFontMetrics(font).elidedText(m_options.label, Qt::ElideRight, int(labelRect.width()));
-    p.drawText(labelRect, Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft), elided);
+    p.drawText(labelRect, Qt::AlignVCenter | startSide(layoutDirection()), elided);
     if (m_options.selected) {
         const QRectF badge = mirrored(QRectF(card.right() - 30, card.top() + 10, 22, 22), card, layoutDirection());
         p.setPen(Qt::NoPen);

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_orders_distribution_map.h"
 #include "selvo_deroruda/src/algeria_map/render_algeria_map.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
@@ -59,11 +60,11 @@ protected:
         p.setFont(font);
         p.setPen(theme.colors.onSurface);
         p.drawText(place(QRectF(width() - trailingWidth, 0, trailingWidth, height())),
-                   Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight), m_trailing);
+                   Qt::AlignVCenter | endSide(layoutDirection()), m_trailing);
         font.setBold(true);
         p.setFont(font);
         const QRectF titleBox = place(QRectF(38, 6, width() - 38 - trailingWidth - 4, 16));
-        p.drawText(titleBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+        p.drawText(titleBox, Qt::AlignVCenter | startSide(layoutDirection()),
                    QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, titleBox.width()));
         const QRectF track = place(QRectF(38, 27, width() - 38 - trailingWidth - 4, 4));
         QColor grey = Qt::gray;

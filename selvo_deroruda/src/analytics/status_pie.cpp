@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/charts/pie_chart.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/scrollable_area.h"
@@ -75,7 +76,7 @@ protected:
         p.setFont(font);
         p.setPen(theme.colors.onSurface);
         p.drawText(place(QRectF(box.left() + 40, box.top(), box.width() - 40, 28)),
-                   Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), QString::number(m_count));
+                   Qt::AlignVCenter | startSide(layoutDirection()), QString::number(m_count));
         // Name and share chip.
         font.setPixelSize(10);
         font.setWeight(QFont::DemiBold);
@@ -91,7 +92,7 @@ protected:
         p.setFont(font);
         p.setPen(withAlpha(theme.colors.onSurface, 0.7));
         const QRectF nameBox = place(QRectF(box.left(), box.top() + 34, box.width() - chipWidth - 4, 17));
-        p.drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+        p.drawText(nameBox, Qt::AlignVCenter | startSide(layoutDirection()),
                    QFontMetricsF(font).elidedText(QLatin1String(kStatusNames[std::size_t(m_status)]), Qt::ElideRight,
                                                   nameBox.width()));
         // The bar fills from the start edge.

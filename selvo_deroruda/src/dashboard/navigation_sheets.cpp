@@ -94,7 +94,7 @@ protected:
         const QRectF text = mirrored(QRectF(72, 0, width() - 72 - 48, height()), outer, direction);
         p.setPen(theme.colors.onSurface);
         p.setFont(theme.text.titleMedium.withWeight(600).font());
-        p.drawText(text, Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), m_label);
+        p.drawText(text, Qt::AlignVCenter | startSide(direction), m_label);
         const QRectF arrow = mirrored(QRectF(width() - 40, (height() - 24) / 2.0, 24, 24), outer, direction);
         paintGlyph(p, arrow, icons::rounded("arrow_forward", true), theme.colors.onSurfaceVariant, 20,
                    direction == Qt::RightToLeft);

@@ -124,7 +124,7 @@ void paintReadingSide(QComboBox* box)
     }
     const QRectF textRect = mirrored(inner, outer, direction);
     painter.setPen(box->palette().color(QPalette::Text));
-    painter.drawText(textRect, Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+    painter.drawText(textRect, Qt::AlignVCenter | startSide(direction),
                      box->fontMetrics().elidedText(text, Qt::ElideRight, int(textRect.width())));
 }
 

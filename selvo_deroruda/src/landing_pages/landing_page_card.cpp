@@ -102,7 +102,7 @@ void paintLandingPageCard(QPainter& p, const QRectF& card, const LandingPageCard
 
     // Footer texts.
     const bool rtl = direction == Qt::RightToLeft;
-    const int align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = startSide(direction) | Qt::AlignVCenter;
     const double textStart = g.preview.bottom() + 8;
     const double reserve = 44;
     const QRectF textBand(card.left() + 14, textStart, card.width() - 28, card.bottom() - 12 - textStart);

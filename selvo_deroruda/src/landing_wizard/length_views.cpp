@@ -108,7 +108,7 @@ void WizardSectionLabel::paintEvent(QPaintEvent*)
     p.setPen(RootScope::themeOf(this).colors.onSurfaceVariant);
     const Qt::LayoutDirection direction = layoutDirection();
     const QRectF text = mirrored(QRectF(rect()).adjusted(4, 0, 0, 0), QRectF(rect()), direction);
-    p.drawText(text, Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), m_text);
+    p.drawText(text, Qt::AlignVCenter | startSide(direction), m_text);
 }
 
 }  // namespace selvo::ui

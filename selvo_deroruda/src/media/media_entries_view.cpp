@@ -223,7 +223,7 @@ void paintListRow(QPainter& p, const QRect& row, const FileObject& entry, const 
     }
     const QRectF text = mirrored(QRectF(row.left() + 72, row.top() + 10, row.width() - 72 - 56, row.height() - 20),
                                  row, direction);
-    const Qt::Alignment align = (look.rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment align = startSide(direction) | Qt::AlignVCenter;
     QFont titleFont = theme.text.bodyLarge.withWeight(entry.isDirectory() ? 700 : 600).font();
     p.setFont(titleFont);
     p.setPen(c.onSurface);

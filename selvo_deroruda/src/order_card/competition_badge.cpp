@@ -141,7 +141,7 @@ void paintCompetitionBadge(QPainter& painter, const QRectF& rect, double control
     double y = cy - columnHeight / 2;
     paintGlyph(painter, place(QRectF(left, y + (titleMetrics.height() - 14) / 2, 14, 14)), icons::rounded("groups"),
                kBadgeStrong, 14);
-    const Qt::Alignment along = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment along = startSide(direction) | Qt::AlignVCenter;
     painter.setFont(titleFont);
     painter.setPen(kBadgeStrong);
     painter.drawText(place(QRectF(left + 18, y, textWidth - 18, titleMetrics.height())), along, titleText);

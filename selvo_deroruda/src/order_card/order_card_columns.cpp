@@ -1,5 +1,6 @@
 #include "selvo/orders/order.h"
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_card/order_standard_card.h"
@@ -21,7 +22,7 @@ void paintTwoLines(QPainter& p, const QRectF& r, const QString& first, const QSt
                    const OrderCardContext& c, Qt::Alignment edge = {})
 {
     const ColorScheme& cs = c.theme->colors;
-    const Qt::Alignment along = edge ? edge : (c.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const Qt::Alignment along = edge ? edge : startSide(c.direction);
     QFont strong = c.theme->text.bodyMedium.font();
     strong.setPixelSize(13);
     strong.setWeight(QFont::DemiBold);
@@ -92,8 +93,7 @@ const std::vector<OrderCardColumn>& defaultOrderCardColumns()
          [](QPainter& p, const QRectF& r, const Order& o, const OrderCardContext& c) {
              const QDateTime at = o.createdAt.toLocal().toQDateTime();
              paintTwoLines(p, r, QString::fromStdString(o.total.toString()) + QStringLiteral(" DA"),
-                           at.toString(QStringLiteral("yyyy/MM/dd HH:mm")), c,
-                           c.direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+                           at.toString(QStringLiteral("yyyy/MM/dd HH:mm")), c, endSide(c.direction));
          }},
     };
     return columns;

@@ -127,9 +127,8 @@ void paintCardContent(QPainter& p, const QRectF& local, const Order& order, cons
 {
     const Theme& theme = *c.theme;
     const ColorScheme& cs = theme.colors;
-    const bool rtl = c.direction == Qt::RightToLeft;
     const auto at = [&](const QRectF& r) { return mirrored(r, local, c.direction); };
-    const Qt::Alignment leading = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment leading = startSide(c.direction) | Qt::AlignVCenter;
 
     // The tile: rounded, tinted when selected, a touch lighter when hovered.
     const QRectF tile = local.adjusted(0.5, 0.5, -0.5, -0.5);

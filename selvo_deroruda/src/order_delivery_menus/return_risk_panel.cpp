@@ -117,7 +117,7 @@ void RiskCards::paintCard(QPainter& p, const QRectF& card, const std::string& ph
     p.setPen(cs.onSurface);
     const QRectF number = place(QRectF(line.left() + 30, line.top(), line.width() - 36 - badgeWidth, 28));
     // Phone numbers read left to right in every language.
-    p.drawText(number, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    p.drawText(number, Qt::AlignVCenter | startSide(dir),
                QFontMetricsF(p.font()).elidedText(QString::fromStdString(phone), Qt::ElideRight, number.width()));
 
     // Second line: four equal columns, figure over caption.

@@ -143,7 +143,6 @@ void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& 
                         Qt::LayoutDirection direction, OrderItemCardPart hovered)
 {
     const auto& c = theme.colors;
-    const bool rtl = direction == Qt::RightToLeft;
     const OrderItemCardGeometry g = orderItemCardGeometry(item, rect, error.has_value(), direction);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -164,7 +163,7 @@ void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& 
     painter.setFont(itemCardFont(theme, true));
     painter.setPen(hovered == OrderItemCardPart::title ? c.primary : c.onSurface);
     const QString title = painter.fontMetrics().elidedText(orderItemTitle(item), Qt::ElideRight, int(g.title.width()));
-    painter.drawText(g.title, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), title);
+    painter.drawText(g.title, Qt::AlignVCenter | startSide(direction), title);
 
     // Chips: the edit chip first, then variant, offer and add-ons.
     QFont chipFont;
@@ -196,7 +195,7 @@ void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& 
     if (error) {
         painter.setPen(c.error);
         painter.setFont(theme.text.bodySmall.font());
-        painter.drawText(g.error, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), *error);
+        painter.drawText(g.error, Qt::AlignVCenter | startSide(direction), *error);
     }
 
     // Quantity buttons: increase above decrease (a delete mark at quantity 1).

@@ -60,7 +60,7 @@ void paintHighlighted(QPainter& p, const QRectF& box, const QString& text, const
     const QString shown = elidedInOwnDirection(m, text, box.width());
     if (query.isEmpty() || m.horizontalAdvance(text) > box.width()) {
         p.setPen(color);
-        p.drawText(box, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+        p.drawText(box, int(startSide(rtl ? Qt::RightToLeft : Qt::LeftToRight) | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
         return;
     }
     RunCursor cursor{box, rtl};
@@ -80,7 +80,7 @@ void paintLine(QPainter& p, const QRectF& r, const QString& text, const QFont& f
 {
     p.setFont(font);
     p.setPen(color);
-    p.drawText(r, int((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine,
+    p.drawText(r, int(startSide(rtl ? Qt::RightToLeft : Qt::LeftToRight) | Qt::AlignVCenter) | Qt::TextSingleLine,
                elidedInOwnDirection(QFontMetricsF(font), text, r.width()));
 }
 

@@ -193,8 +193,8 @@ public:
 
         const double amountWidth = 110;
         const QRectF amount = place(QRectF(card.width() - 12 - amountWidth, 12, amountWidth, card.height() - 24));
-        const int end = rtl ? Qt::AlignLeft : Qt::AlignRight;
-        const int start = rtl ? Qt::AlignRight : Qt::AlignLeft;
+        const int end = endSide(direction);
+        const int start = startSide(direction);
         p->setPen(row.amountColor);
         p->setFont(theme.text.titleLarge.withWeight(700).font());
         // Isolated left to right, so the sign stays before the digits in Arabic.

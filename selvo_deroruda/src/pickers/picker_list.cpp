@@ -83,7 +83,7 @@ public:
             QRectF(avatarLtr.right() + 12, row.top(), inner.right() - avatarLtr.right() - 12, row.height()), inner, direction);
         painter->setFont(theme.text.bodyLarge.font());
         painter->setPen(theme.colors.onSurface);
-        const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const int align = startSide(direction) | Qt::AlignVCenter;
         painter->drawText(text, align, painter->fontMetrics().elidedText(entry.name, Qt::ElideRight, int(text.width())));
         painter->restore();
     }

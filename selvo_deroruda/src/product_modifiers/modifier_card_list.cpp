@@ -147,7 +147,7 @@ void ModifierCardList::paintCard(QPainter& painter, const ModifierCard& card, co
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
     const QFontMetrics metrics(font());
-    const Qt::Alignment along = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment along = startSide(direction) | Qt::AlignVCenter;
     qreal y = rect.top() + 10;
     qreal titleWidth = textRight - x;
     const QFont mono = withScaledSize(QFontDatabase::systemFont(QFontDatabase::FixedFont), font(), 0.85);
@@ -176,7 +176,7 @@ void ModifierCardList::paintCard(QPainter& painter, const ModifierCard& card, co
         QString text = *card.subtitle;
         if (metrics.boundingRect(box.toRect(), Qt::TextWordWrap, text).height() > box.height())
             text = metrics.elidedText(text, Qt::ElideRight, int((textRight - x) * 1.8));
-        drawWrappedText(painter, box, Qt::TextWordWrap | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft), text);
+        drawWrappedText(painter, box, Qt::TextWordWrap | startSide(direction), text);
     }
     y = rect.bottom() - 28;
     painter.setPen(theme.colors.primary);

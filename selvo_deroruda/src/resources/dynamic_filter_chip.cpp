@@ -99,7 +99,7 @@ void DynamicFilterChip::paintEvent(QPaintEvent*)
                                     inner, direction);
     p.setFont(chipFont(this));
     p.setPen(withOpacity(theme.colors.onSurface, 0.8));
-    const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = startSide(direction) | Qt::AlignVCenter;
     p.drawText(textBox, align, p.fontMetrics().elidedText(m_filter.chipText(), Qt::ElideRight, int(textBox.width())));
 }
 

@@ -98,7 +98,7 @@ public:
         }
         const QRectF chevron = mirrored(QRectF(inner.right() - 24, inner.top(), 24, inner.height()), inner, direction);
         const QRectF text = mirrored(QRectF(inner.left(), inner.top(), inner.width() - 32, inner.height()), inner, direction);
-        const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const int align = startSide(direction) | Qt::AlignVCenter;
         painter->setFont(theme.text.bodyLarge.font());
         painter->setPen(theme.colors.onSurface);
         const QRectF title(text.left(), text.top(), text.width(), text.height() / 2);

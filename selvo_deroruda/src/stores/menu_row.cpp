@@ -102,7 +102,7 @@ void MenuRow::paintEvent(QPaintEvent*)
                                      area, direction);
     p.setFont(theme.text.bodyMedium.withWeight(500).font());
     p.setPen(isEnabled() ? c.onSurface : withOpacity(c.onSurface, 0.38));
-    const int align = (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const int align = startSide(direction) | Qt::AlignVCenter;
     p.drawText(titleBox, align, p.fontMetrics().elidedText(m_title, Qt::ElideRight, int(titleBox.width())));
 }
 

@@ -584,7 +584,7 @@ void Wordmark::paintEvent(QPaintEvent*)
     const QRectF name = mirrored(QRectF(20, 0, width() - 20, height()), QRectF(rect()), direction);
     p.setFont(theme.text.titleMedium.withWeight(800).font());
     p.setPen(theme.colors.onSurface);
-    p.drawText(name, (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+    p.drawText(name, startSide(direction) | Qt::AlignVCenter,
                storesTexts(this).app().title());
 }
 

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/voice_studio/voice_result_actions.h"
@@ -168,7 +169,7 @@ protected:
             if (!times.isEmpty()) {
                 painter.setFont(theme.text.labelSmall.font());
                 painter.setPen(c.onSurfaceVariant);
-                painter.drawText(text, (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, times);
+                painter.drawText(text, endSide(layoutDirection()) | Qt::AlignVCenter, times);
             }
             if (progress) {
                 const QRect slider = sliderRect(i);

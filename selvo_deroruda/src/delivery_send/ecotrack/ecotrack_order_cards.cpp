@@ -124,7 +124,7 @@ int wrappedText(QPainter* painter, const QString& text, const QFont& font, doubl
             const QString rest = metrics.elidedText(text.mid(last.textStart()), Qt::ElideRight, width);
             const QRectF box(origin.x(), origin.y() + last.position().y(), width, kLineHeight);
             painter->setFont(font);
-            painter->drawText(box, Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+            painter->drawText(box, Qt::AlignVCenter | startSide(direction),
                               rest);
         }
     }
@@ -264,8 +264,8 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     // Body: name and total, id, status, field errors.
     const QRectF body = parts.body;
     const bool rtl = dir == Qt::RightToLeft;
-    const int start = rtl ? Qt::AlignRight : Qt::AlignLeft;
-    const int end = rtl ? Qt::AlignLeft : Qt::AlignRight;
+    const int start = startSide(dir);
+    const int end = endSide(dir);
     const QString name = row.order.customerName ? QString::fromStdString(*row.order.customerName) : m_texts.noName;
     const QString total = QString::number(std::llround(row.order.total.toDouble())) + QLatin1Char(' ') + m_texts.currency;
     const QFont titleFont = cardFont(14, QFont::DemiBold);

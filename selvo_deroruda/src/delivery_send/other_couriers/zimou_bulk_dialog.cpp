@@ -96,7 +96,7 @@ public:
         const QRectF amountBox = mirrored(QRectF(card.right() - 150, card.top() + 12, 110, 40), card, dir);
         painter->setFont(bold);
         painter->setPen(theme.colors.onSurface);
-        painter->drawText(amountBox, Qt::AlignVCenter | (dir == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight), amount);
+        painter->drawText(amountBox, Qt::AlignVCenter | endSide(dir), amount);
         if (!row.isSent)
             paintGlyph(*painter, mirrored(QRectF(card.right() - 34, card.top() + 22, 20, 20), card, dir),
                        icons::rounded("edit"), theme.colors.primary, 20);

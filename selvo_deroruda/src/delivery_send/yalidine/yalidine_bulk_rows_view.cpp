@@ -134,7 +134,7 @@ public:
         auto line = [&](double top, double height) {
             return mirrored(QRectF(textLeft, top, textWidth, height), outer, dir);
         };
-        const int align = int(dir == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const int align = int(startSide(dir) | Qt::AlignVCenter);
         double top = outer.top() + kRowPadding;
         p->setPen(theme.colors.onSurface);
         p->setFont(theme.text.titleSmall.withWeight(600).font());

@@ -77,7 +77,7 @@ void drawLines(QPainter& p, const QRectF& box, const QString& text, int lines, Q
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const QTextLine& line = kept[i];
         if (i + 1 == kept.size() && line.textStart() + line.textLength() < text.size()) {
-            const Qt::Alignment align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+            const Qt::Alignment align = startSide(direction);
             p.drawText(QRectF(box.left(), box.top() + line.y(), box.width(), metrics.lineSpacing()), align | Qt::AlignTop,
                        metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, box.width()));
         } else {
@@ -192,7 +192,7 @@ void GalleryDelegate::paintGrid(QPainter& p, const QStyleOptionViewItem& option,
     p.setFont(font);
     p.setPen(Qt::white);
     const QRectF name = fromStart(row, rtl, 26, 0, row.width() - 26 - 28, 24);
-    p.drawText(name, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    p.drawText(name, Qt::AlignVCenter | startSide(option.direction),
                QFontMetrics(font).elidedText(galleryShownName(*item), Qt::ElideRight, int(name.width())));
     if (!item->prompt.isEmpty()) {
         font.setBold(true);
@@ -227,7 +227,7 @@ void GalleryDelegate::paintFeed(QPainter& p, const QStyleOptionViewItem& option,
     p.setFont(bold);
     p.setPen(c.onSurface);
     const QRectF name = fromStart(card, rtl, 58, 0, card.width() - 58 - 52, kFeedHeader);
-    p.drawText(name, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    p.drawText(name, Qt::AlignVCenter | startSide(option.direction),
                QFontMetrics(bold).elidedText(galleryShownName(*item), Qt::ElideRight, int(name.width())));
     if (!item->imageUrl.isEmpty())
         paintGlyph(p, fromStart(card, rtl, card.width() - 44, 12, 32, 32), icons::rounded("open_in_full"),

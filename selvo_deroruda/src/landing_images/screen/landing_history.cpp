@@ -262,7 +262,7 @@ void LandingHistoryCanvas::paintRun(QPainter& p, const QRect& card, const Landin
     p.setFont(theme.text.titleSmall.font());
     p.setPen(failed ? c.onErrorContainer : c.onSurface);
     const QRectF title = side(QRectF(card.left() + textStart, card.top() + kInset, textWidth, 40), card);
-    p.drawText(title, Qt::AlignTop | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+    p.drawText(title, Qt::AlignTop | startSide(layoutDirection()),
                elidedLines(p.fontMetrics(), landingRunShortLabel(run, texts.imageLandingPageGenerator()), textWidth, 2));
 
     p.setFont(theme.text.labelSmall.font());
@@ -276,12 +276,12 @@ void LandingHistoryCanvas::paintRun(QPainter& p, const QRect& card, const Landin
     if (run.status == LandingRunStatus::sending && m_data.elapsed >= std::chrono::seconds(1)) {
         p.setPen(c.onSurfaceVariant);
         p.drawText(side(QRectF(chipAt.x() + chipWidth + 8, chipAt.y(), 80, 22), card),
-                   Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), formatRunDuration(m_data.elapsed));
+                   Qt::AlignVCenter | startSide(layoutDirection()), formatRunDuration(m_data.elapsed));
     }
     if (run.status == LandingRunStatus::completed) {
         p.setPen(c.primary);
         p.drawText(side(QRectF(chipAt.x() + chipWidth + 8, chipAt.y(), 120, 22), card),
-                   Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), QStringLiteral("✓ ") + texts.status().ready());
+                   Qt::AlignVCenter | startSide(layoutDirection()), QStringLiteral("✓ ") + texts.status().ready());
     }
     if (run.status == LandingRunStatus::sending) {
         const QRectF track(card.left() + textStart, card.top() + kCardHeight - 12, textWidth, 4);
@@ -364,7 +364,7 @@ void LandingHistoryCanvas::paintGeneration(QPainter& p, const QRect& card, const
     p.setFont(theme.text.titleSmall.font());
     p.setPen(c.onSurface);
     p.drawText(side(QRectF(card.left() + textStart, card.top() + kInset, textWidth, 40), card),
-               Qt::AlignTop | (rtl ? Qt::AlignRight : Qt::AlignLeft), elidedLines(p.fontMetrics(), title, textWidth, 2));
+               Qt::AlignTop | startSide(layoutDirection()), elidedLines(p.fontMetrics(), title, textWidth, 2));
 
     p.setFont(theme.text.labelSmall.font());
     const QPointF chipAt(card.left() + textStart, card.top() + kInset + 42);
@@ -380,7 +380,7 @@ void LandingHistoryCanvas::paintGeneration(QPainter& p, const QRect& card, const
     const QDateTime now = m_data.now.isValid() ? m_data.now : QDateTime::currentDateTimeUtc();
     p.setPen(c.onSurfaceVariant);
     p.drawText(side(QRectF(chipAt.x() + chipWidth, chipAt.y(), 80, 22), card),
-               Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+               Qt::AlignVCenter | startSide(layoutDirection()),
                formatLandingTimeAgo(generation.createdAt.value_or(now), now, this));
     if (hasMenu)
         paintGlyph(p, side(QRectF(card.right() - 40, card.top() + 8, 32, 32), card), icons::rounded("more_vert"),

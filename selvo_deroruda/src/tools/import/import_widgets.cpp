@@ -95,7 +95,7 @@ void drawElided(QPainter& painter, const QRectF& box, const QString& text, const
     QTextOption option;
     option.setTextDirection(direction);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    option.setAlignment(startSide(direction));
     layout.setTextOption(option);
     const QFontMetricsF metrics(font);
     layout.beginLayout();
@@ -120,7 +120,7 @@ void drawElided(QPainter& painter, const QRectF& box, const QString& text, const
             const QString elided = metrics.elidedText(rest, Qt::ElideRight, box.width());
             painter.setFont(font);
             const QRectF lineBox(box.left(), placed[i].second.y(), box.width(), metrics.height());
-            painter.drawText(lineBox, int(Qt::AlignVCenter | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)),
+            painter.drawText(lineBox, int(Qt::AlignVCenter | startSide(direction)),
                              elided);
         } else {
             line.draw(&painter, placed[i].second);
@@ -207,7 +207,7 @@ public:
                                        row, direction);
         const QRectF prices = mirrored(QRectF(row.left(), row.top(), row.width() - buttonSize - 8, row.height()), row,
                                        direction);
-        const int align = int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        const int align = int(Qt::AlignVCenter | startSide(direction));
         painter->setFont(priceFont);
         painter->setPen(theme.colors.primary);
         const double priceHeight = QFontMetricsF(priceFont).height();
@@ -305,7 +305,7 @@ private:
         painter->setPen(theme.colors.onSurface);
         drawElided(*painter, QRectF(inner.left(), inner.top(), inner.width(), titleHeight), tile.name, titleFont, 2,
                    direction);
-        const int align = int(Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        const int align = int(Qt::AlignVCenter | startSide(direction));
         double y = inner.top() + titleHeight + 2;
         painter->setFont(bodyFont);
         painter->setPen(theme.colors.primary);
