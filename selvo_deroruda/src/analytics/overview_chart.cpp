@@ -97,9 +97,12 @@ QCoro::Task<> StoreOrdersCountLineChart::load()
             co_return;
         m_series = std::move(answer);
         render();
+        m_answered = true;
     } catch (...) {
-        if (guard)
+        if (guard) {
+            m_answered = true;
             showErrorSnackBar(this, storesTexts(this).app().general().error());
+        }
     }
 }
 

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] const CountSeries& series() const { return m_series; }
     [[nodiscard]] charts::LineChart* chart() const { return m_chart; }
     [[nodiscard]] bool showsNotEnoughData() const;
+    // The chart's answer (or its failure) has come.
+    [[nodiscard]] bool answered() const { return m_answered; }
 
 private:
     QCoro::Task<> load();
@@ -45,6 +47,7 @@ private:
     QStackedWidget* m_stack;
     QWidget* m_message;
     charts::LineChart* m_chart;
+    bool m_answered = false;
 };
 
 }  // namespace selvo::ui::analytics

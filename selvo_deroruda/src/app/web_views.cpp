@@ -24,16 +24,20 @@ QString libraryFolder()
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
+// Stays loaded for the process; held here so that it stays reachable.
+QLibrary* loadedLibrary = nullptr;
+
 const WebViewsModule* loadModule()
 {
     const QString path = QDir(libraryFolder()).filePath(QStringLiteral("web_views.so"));
-    auto* library = new QLibrary(path);  // stays loaded for the process
+    auto* library = new QLibrary(path);
     auto entry = reinterpret_cast<WebViewsEntry>(library->resolve("selvo_web_views"));
     if (!entry) {
         qCWarning(lcWebViews).noquote() << "web views not loaded:" << library->errorString();
         delete library;
         return nullptr;
     }
+    loadedLibrary = library;
     const WebViewsModule* module = entry();
     module->prepare();
     return module;

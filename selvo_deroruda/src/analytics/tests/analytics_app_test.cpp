@@ -260,7 +260,7 @@ TEST_F(AnalyticsApp, OrdersLineNeedsTwoDates)
     for (const auto& c : cases) {
         server->script("GET", "/stores/s1/chart", Answer{.status = 200, .body = c.body}, 1);
         auto* chart = place(new analytics::StoreOrdersCountLineChart(QStringLiteral("s1")), 600, 250);
-        pause(400);
+        ASSERT_TRUE(waitUntil([&] { return chart->answered(); })) << c.body;
         EXPECT_EQ(chart->showsNotEnoughData(), c.notEnough) << c.body;
         if (!c.notEnough) {
             ASSERT_EQ(chart->series().size(), 2u);
