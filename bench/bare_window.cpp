@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -20,5 +21,7 @@ int main(int argc, char** argv)
     window.show();
     std::printf("[runner] first frame after %lld ms\n", sinceStart.elapsed());
     std::fflush(stdout);
+    if (qEnvironmentVariableIsSet("SELVO_EXIT_AFTER_FIRST_FRAME"))
+        std::_Exit(0);
     return application.exec();
 }

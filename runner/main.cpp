@@ -12,6 +12,7 @@
 #include <QLibrary>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -19,6 +20,7 @@ struct HostState {
     selvo::runner::EngineWindow* window = nullptr;
     QElapsedTimer sinceStart;
     bool trace = false;
+    bool exitAfterFirstFrame = false;  // start-up measurements end at the first frame
 };
 
 }  // namespace
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("selvo"));
     QApplication::setOrganizationName(QStringLiteral("selvo"));
     state.trace = qEnvironmentVariableIsSet("SELVO_STARTUP_TRACE");
+    state.exitAfterFirstFrame = qEnvironmentVariableIsSet("SELVO_EXIT_AFTER_FIRST_FRAME");
 
     const QList<QByteArray> arguments = selvo::runner::entryArguments(QApplication::arguments());
     QStringList links;
@@ -69,6 +72,8 @@ int main(int argc, char** argv)
                              if (s->trace)
                                  std::printf("[runner] first frame after %lld ms\n", s->sinceStart.elapsed());
                              std::fflush(stdout);
+                             if (s->exitAfterFirstFrame)
+                                 std::_Exit(0);
                          },
                          [](void*, int code) { QCoreApplication::exit(code); },
                          nullptr, nullptr};
