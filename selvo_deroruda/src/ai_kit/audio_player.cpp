@@ -1,92 +1,88 @@
 #include "selvo_deroruda/src/ai_kit/audio_player.h"
 
+#include "selvo_deroruda/src/ai_kit/multimedia_module.h"
+#include "selvo_deroruda/src/core/platform/lazy_library.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QBuffer>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <stdexcept>
-
-#ifdef SELVO_HAVE_QT_MULTIMEDIA
-#include <QAudioOutput>
-#include <QBuffer>
-#include <QMediaPlayer>
-#endif
 
 namespace selvo::ui {
 
 namespace {
 
-#ifdef SELVO_HAVE_QT_MULTIMEDIA
-class MultimediaAudioPlayer final : public AudioPlayer {
-public:
-    MultimediaAudioPlayer()
-    {
-        m_player.setAudioOutput(&m_output);
-        connect(&m_player, &QMediaPlayer::positionChanged, this, &AudioPlayer::positionChanged);
-        connect(&m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
-            if (ms > 0)
-                emit durationChanged(ms);
-        });
-        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::EndOfMedia) {
-                m_completed = true;
-                emit stateChanged(State::completed);
-                emit completed();
-            }
-        });
-        connect(&m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState) {
-            if (!m_completed)
-                emit stateChanged(state());
-        });
-        connect(&m_player, &QMediaPlayer::errorOccurred, this,
-                [this](QMediaPlayer::Error, const QString& message) { emit errorOccurred(withoutAddressQueries(message)); });
-    }
+Q_LOGGING_CATEGORY(lcMultimedia, "selvo.multimedia")
 
+// The platform's player: multimedia.so's playback, made at the first source.
+class ModuleAudioPlayer final : public AudioPlayer, private multimedia::PlaybackEvents {
+public:
     void setSource(const QUrl& source, const QString&) override
     {
         if (!source.isValid())
             throw std::runtime_error("invalid audio address");
+        multimedia::Playback& playback = ensurePlayback();
         m_completed = false;
-        m_player.setSource(source);
+        playback.setSource(source);
     }
     void setSourceBytes(const QByteArray& bytes, const QString&) override
     {
         if (bytes.isEmpty())
             throw std::runtime_error("no audio bytes");
+        multimedia::Playback& playback = ensurePlayback();
         m_completed = false;
-        m_player.setSource(QUrl());
+        playback.setSource(QUrl());  // lets go of the buffer before it changes
         m_buffer.close();
         m_buffer.setData(bytes);
         m_buffer.open(QIODevice::ReadOnly);
-        m_player.setSourceDevice(&m_buffer, QUrl(QStringLiteral("memory.wav")));
+        playback.setSourceDevice(&m_buffer, QUrl(QStringLiteral("memory.wav")));
     }
     void play() override
     {
         m_completed = false;
-        m_player.play();
+        if (m_playback)
+            m_playback->play();
     }
-    void pause() override { m_player.pause(); }
+    void pause() override
+    {
+        if (m_playback)
+            m_playback->pause();
+    }
     void stop() override
     {
         m_completed = false;
-        m_player.stop();
+        if (m_playback)
+            m_playback->stop();
     }
-    void seek(qint64 positionMs) override { m_player.setPosition(positionMs); }
-    [[nodiscard]] bool isPlaying() const override { return m_player.playbackState() == QMediaPlayer::PlayingState; }
+    void seek(qint64 positionMs) override
+    {
+        if (m_playback)
+            m_playback->seek(positionMs);
+    }
+    [[nodiscard]] bool isPlaying() const override
+    {
+        return m_playback && m_playback->status() == multimedia::Playback::Status::playing;
+    }
     [[nodiscard]] bool isCompleted() const override { return m_completed; }
     [[nodiscard]] std::optional<qint64> durationMs() const override
     {
-        return m_player.duration() > 0 ? std::optional<qint64>(m_player.duration()) : std::nullopt;
+        return m_playback && m_playback->durationMs() > 0 ? std::optional<qint64>(m_playback->durationMs())
+                                                          : std::nullopt;
     }
-    [[nodiscard]] std::optional<qint64> positionMs() const override { return m_player.position(); }
+    [[nodiscard]] std::optional<qint64> positionMs() const override
+    {
+        return m_playback ? std::optional<qint64>(m_playback->positionMs()) : std::nullopt;
+    }
     [[nodiscard]] State state() const override
     {
         if (m_completed)
             return State::completed;
-        switch (m_player.playbackState()) {
-        case QMediaPlayer::PlayingState:
+        switch (m_playback ? m_playback->status() : multimedia::Playback::Status::stopped) {
+        case multimedia::Playback::Status::playing:
             return State::playing;
-        case QMediaPlayer::PausedState:
+        case multimedia::Playback::Status::paused:
             return State::paused;
         default:
             return State::stopped;
@@ -94,28 +90,36 @@ public:
     }
 
 private:
-    QBuffer m_buffer;  // before the player, which reads it
-    QAudioOutput m_output;
-    QMediaPlayer m_player;
+    multimedia::Playback& ensurePlayback()
+    {
+        if (!m_playback) {
+            const multimedia::Module* module = multimedia::module();
+            if (!module)
+                throw std::runtime_error("audio playback is not available: the media library is missing");
+            m_playback = module->makePlayback(this);
+        }
+        return *m_playback;
+    }
+
+    void positionChanged(qint64 ms) override { emit AudioPlayer::positionChanged(ms); }
+    void durationChanged(qint64 ms) override { emit AudioPlayer::durationChanged(ms); }
+    void statusChanged() override
+    {
+        if (!m_completed)
+            emit stateChanged(state());
+    }
+    void ended() override
+    {
+        m_completed = true;
+        emit stateChanged(State::completed);
+        emit completed();
+    }
+    void failed(const QString& message) override { emit errorOccurred(withoutAddressQueries(message)); }
+
+    QBuffer m_buffer;  // before the playback, which reads it
+    std::unique_ptr<multimedia::Playback> m_playback;
     bool m_completed = false;
 };
-#else
-class NoAudioPlayer final : public AudioPlayer {
-public:
-    void setSource(const QUrl&, const QString&) override
-    {
-        throw std::runtime_error("audio playback is not available in this build");
-    }
-    void play() override {}
-    void pause() override {}
-    void stop() override {}
-    void seek(qint64) override {}
-    [[nodiscard]] bool isPlaying() const override { return false; }
-    [[nodiscard]] bool isCompleted() const override { return false; }
-    [[nodiscard]] std::optional<qint64> durationMs() const override { return std::nullopt; }
-    [[nodiscard]] std::optional<qint64> positionMs() const override { return std::nullopt; }
-};
-#endif
 
 }  // namespace
 
@@ -141,11 +145,20 @@ std::unique_ptr<AudioPlayer> createAudioPlayer(const QObject* context)
 
 std::unique_ptr<AudioPlayer> createPlatformAudioPlayer()
 {
-#ifdef SELVO_HAVE_QT_MULTIMEDIA
-    return std::make_unique<MultimediaAudioPlayer>();
-#else
-    return std::make_unique<NoAudioPlayer>();
-#endif
+    return std::make_unique<ModuleAudioPlayer>();
 }
+
+namespace multimedia {
+
+const Module* module()
+{
+    static const Module* const loaded = [] {
+        auto entry = reinterpret_cast<Entry>(lazyLibraryEntry(QStringLiteral("multimedia.so"), "selvo_multimedia_module", lcMultimedia()));
+        return entry ? entry() : nullptr;
+    }();
+    return loaded;
+}
+
+}  // namespace multimedia
 
 }  // namespace selvo::ui

@@ -51,8 +51,8 @@ signals:
 
 using AudioPlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;
 
-// The platform's player (Qt Multimedia when the build has it; otherwise one
-// that refuses every source).
+// The platform's player: multimedia.so's, loaded at the first source (one
+// that refuses every source when that library is missing).
 [[nodiscard]] std::unique_ptr<AudioPlayer> createPlatformAudioPlayer();
 
 // Makes the players of the widgets under a root scope. The scope holds one as

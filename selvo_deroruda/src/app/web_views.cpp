@@ -1,13 +1,9 @@
 #include "selvo_deroruda/src/app/web_views.h"
 
 #include "selvo_deroruda/src/code_editor/monaco_bridge.h"
+#include "selvo_deroruda/src/core/platform/lazy_library.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QLoggingCategory>
-
-#include <dlfcn.h>
 
 namespace selvo::ui {
 
@@ -15,29 +11,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcWebViews, "selvo.webViews")
 
-// The folder of this library: web_views.so sits beside it.
-QString libraryFolder()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<const void*>(&libraryFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
-// Stays loaded for the process; held here so that it stays reachable.
-QLibrary* loadedLibrary = nullptr;
-
 const WebViewsModule* loadModule()
 {
-    const QString path = QDir(libraryFolder()).filePath(QStringLiteral("web_views.so"));
-    auto* library = new QLibrary(path);
-    auto entry = reinterpret_cast<WebViewsEntry>(library->resolve("selvo_web_views"));
-    if (!entry) {
-        qCWarning(lcWebViews).noquote() << "web views not loaded:" << library->errorString();
-        delete library;
+    auto entry = reinterpret_cast<WebViewsEntry>(
+        lazyLibraryEntry(QStringLiteral("web_views.so"), "selvo_web_views", lcWebViews()));
+    if (!entry)
         return nullptr;
-    }
-    loadedLibrary = library;
     const WebViewsModule* module = entry();
     module->prepare();
     return module;

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/ai_kit/recording/microphone_recorder.h"
 
+#include "selvo_deroruda/src/ai_kit/multimedia_module.h"
 #include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
@@ -8,12 +9,6 @@
 #include <QFile>
 #include <QPointer>
 
-#ifdef SELVO_HAVE_QT_MULTIMEDIA
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSource>
-#include <QMediaDevices>
-#endif
 
 #include <cmath>
 #include <cstring>
@@ -24,38 +19,39 @@ namespace selvo::ui {
 
 namespace {
 
-#ifdef SELVO_HAVE_QT_MULTIMEDIA
-// Pull-less capture: each buffer the source offers goes to the file as it came.
+// Pull-less capture: each buffer the input offers goes to the file as it came.
+// multimedia.so's input, loaded at the first recording.
 class AudioSourceRecorder final : public MicrophoneRecorder {
 public:
     bool requestPermission() override { return true; }  // Qt 6.4 has no permission service
-    [[nodiscard]] bool isInitialized() const override { return !m_device.isNull(); }
+    [[nodiscard]] bool isInitialized() const override { return m_capture != nullptr; }
     void initialize() override
     {
-        m_device = QMediaDevices::defaultAudioInput();
-        if (m_device.isNull())
+        const multimedia::Module* module = multimedia::module();
+        if (!module)
+            throw std::runtime_error("recording is not available: the media library is missing");
+        std::unique_ptr<multimedia::Capture> capture = module->makeCapture();
+        if (!capture->findInput())
             throw std::runtime_error("No microphone found");
-        m_format.setSampleRate(44100);
-        m_format.setChannelCount(1);
-        m_format.setSampleFormat(QAudioFormat::Float);
+        m_capture = std::move(capture);
     }
-    [[nodiscard]] bool isStarted() const override { return m_source != nullptr; }
+    [[nodiscard]] bool isStarted() const override { return m_capture && m_capture->isPrepared(); }
     void startDevice() override
     {
-        if (!m_source)
-            m_source = std::make_unique<QAudioSource>(m_device, m_format);
+        if (m_capture)
+            m_capture->prepare(44100, 1);
     }
     void startRecording(const QString& path) override
     {
-        if (!m_source)
+        if (!isStarted())
             throw std::runtime_error("Microphone is not started");
         m_file.close();
         m_file.setFileName(path);
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw std::runtime_error(m_file.errorString().toStdString());
         m_level = std::numeric_limits<double>::quiet_NaN();
-        QIODevice* input = m_source->start();
-        if (!input || m_source->error() != QAudio::NoError) {
+        QIODevice* input = m_capture->start();
+        if (!input) {
             m_file.close();
             QFile::remove(path);
             throw std::runtime_error("Microphone could not be opened");
@@ -64,14 +60,15 @@ public:
     }
     void stopRecording() override
     {
-        if (m_source)
-            m_source->stop();
+        if (m_capture)
+            m_capture->stop();
         m_file.close();
     }
     void stopDevice() override
     {
         stopRecording();
-        m_source.reset();
+        if (m_capture)
+            m_capture->release();
     }
     [[nodiscard]] double levelDb() const override { return m_level; }
 
@@ -90,39 +87,16 @@ private:
         m_level = 20.0 * std::log10(static_cast<double>(peak));
     }
 
-    QAudioDevice m_device;
-    QAudioFormat m_format;
-    std::unique_ptr<QAudioSource> m_source;
+    std::unique_ptr<multimedia::Capture> m_capture;
     QFile m_file;
     double m_level = std::numeric_limits<double>::quiet_NaN();
 };
-#else
-class NoRecorder final : public MicrophoneRecorder {
-public:
-    bool requestPermission() override { return true; }
-    [[nodiscard]] bool isInitialized() const override { return false; }
-    void initialize() override { throw std::runtime_error("recording is not available in this build"); }
-    [[nodiscard]] bool isStarted() const override { return false; }
-    void startDevice() override {}
-    void startRecording(const QString&) override
-    {
-        throw std::runtime_error("recording is not available in this build");
-    }
-    void stopRecording() override {}
-    void stopDevice() override {}
-    [[nodiscard]] double levelDb() const override { return std::numeric_limits<double>::quiet_NaN(); }
-};
-#endif
 
 }  // namespace
 
 std::unique_ptr<MicrophoneRecorder> createPlatformRecorder()
 {
-#ifdef SELVO_HAVE_QT_MULTIMEDIA
     return std::make_unique<AudioSourceRecorder>();
-#else
-    return std::make_unique<NoRecorder>();
-#endif
 }
 
 MicrophoneRecorder* MicrophoneRecorder::of(const QObject* object)

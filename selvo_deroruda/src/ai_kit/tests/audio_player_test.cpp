@@ -1,7 +1,10 @@
-// The scope's player seam and its fake: the fake's position runs on the scope clock.
+// The scope's player seam and its fake (the fake's position runs on the scope
+// clock), and the platform player loaded late.
 
 #include "selvo_deroruda/src/ai_kit/fake_audio_player.h"
+#include "selvo_deroruda/src/ai_kit/multimedia_module.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "testing/loaded_libraries.h"
 
 #include <QSignalSpy>
 
@@ -75,12 +78,31 @@ TEST_F(AudioPlayerSeamTest, UnknownDurationRunsOnAndRefusalThrows)
     EXPECT_EQ(maker->last(), refused.get());  // a destroyed player is not handed out
 }
 
-TEST(AudioPlayerSeam, WithoutAScopeThePlatformPlayerIsMade)
+// Without a scope the platform player is made; Qt Multimedia stays out of the
+// process until its first source, then multimedia.so plays it.
+TEST(AudioPlayerSeam, PlatformPlayerLoadsMultimediaAtItsFirstSource)
 {
     QObject lone;
     std::unique_ptr<AudioPlayer> player = createAudioPlayer(&lone);
     EXPECT_EQ(dynamic_cast<FakeAudioPlayer*>(player.get()), nullptr);
     ASSERT_NE(player, nullptr);
+
+    player->play();  // nothing to play yet
+    player->seek(100);
+    EXPECT_EQ(player->state(), AudioPlayer::State::stopped);
+    EXPECT_EQ(player->durationMs(), std::nullopt);
+    EXPECT_THROW(player->setSource(QUrl(), "audio/wav"), std::runtime_error);
+    EXPECT_THROW(player->setSourceBytes({}, "audio/wav"), std::runtime_error);
+    EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6Multimedia"));
+
+    QByteArray wav("RIFF\x24\x08\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x44\xac\0\0\x88\x58\x01\0\x02\0\x10\0data\0\x08\0\0", 44);
+    wav.append(2048, '\0');
+    player->setSourceBytes(wav, "audio/wav");
+    EXPECT_TRUE(selvo::testing::libraryLoaded("libQt6Multimedia"));
+    EXPECT_NE(multimedia::module(), nullptr);
+    EXPECT_EQ(multimedia::module(), multimedia::module());  // loaded once
+    EXPECT_FALSE(player->isCompleted());
+    player->stop();
 }
 
 TEST(AudioPlayerSeam, FailureTextsLoseTheQueriesOfTheirAddresses)

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "testing/loaded_libraries.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,9 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
     EXPECT_EQ(steps.mid(0, expected.size()), expected);
     EXPECT_EQ(application->router()->location(), "/auth?form=signin&redirect=%2F");
     ASSERT_TRUE(selvo::testing::waitUntil([] { return firstFrames() == 1; }));
+    // What the first screen does not use is loaded when first asked for.
+    EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6WebEngineCore"));
+    EXPECT_FALSE(selvo::testing::libraryLoaded("libQt6Multimedia"));
 
     // A guarded location comes back after signing in.
     application->router()->go("/stores/s1/orders");

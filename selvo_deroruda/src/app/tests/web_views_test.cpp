@@ -1,8 +1,8 @@
 #include "selvo_deroruda/src/app/web_views.h"
 #include "selvo_deroruda/src/code_editor/monaco_bridge.h"
+#include "testing/loaded_libraries.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,7 @@ namespace {
 
 bool webEngineInProcess()
 {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+    return selvo::testing::libraryLoaded("libQt6WebEngineCore");
 }
 
 // The web engine stays out of the process until a web view is asked for; then
