@@ -21,7 +21,18 @@ namespace selvo::ui {
 
 namespace {
 constexpr const char* kScopeProperty = "selvo_root_scope";
+
+// The app's theme of a brightness, worked out once: solving its tones takes
+// some milliseconds, and every scope and the scope-less lookups share it.
+const Theme& appTheme(Brightness brightness)
+{
+    static const Theme light = getTheme(Brightness::light, QColor::fromRgba(kAppSeed));
+    if (brightness == Brightness::light)
+        return light;
+    static const Theme dark = getTheme(Brightness::dark, QColor::fromRgba(kAppSeed));
+    return dark;
 }
+}  // namespace
 
 Navigator::Navigator(OverlayHost* host, QObject* parent) : QObject(parent), m_host(host) {}
 
@@ -47,7 +58,7 @@ bool Navigator::maybePop()
 RootScope::RootScope(QObject* parent, i18n::TranslationProvider* translations)
     : QObject(parent),
       m_translations(translations ? translations : new i18n::TranslationProvider(this)),
-      m_theme(getTheme(Brightness::light, QColor::fromRgba(kAppSeed)))
+      m_theme(appTheme(Brightness::light))
 {
     connect(m_translations, &i18n::TranslationProvider::changed, this, &RootScope::onLanguageChanged);
 }
@@ -91,8 +102,7 @@ const Theme& RootScope::themeOf(const QObject* object)
 {
     if (RootScope* scope = of(object))
         return scope->theme();
-    static const Theme fallback = getTheme(Brightness::light, QColor::fromRgba(kAppSeed));
-    return fallback;
+    return appTheme(Brightness::light);
 }
 
 KitTexts RootScope::textsOf(const QObject* object)
@@ -150,7 +160,7 @@ void RootScope::setBrightness(Brightness brightness)
     if (brightness == m_brightness)
         return;
     m_brightness = brightness;
-    m_theme = getTheme(brightness, QColor::fromRgba(kAppSeed));
+    m_theme = appTheme(brightness);
     if (m_rootView)
         applyTo(m_rootView);
     emit themeChanged();
