@@ -146,14 +146,14 @@ void AnalyticsSummaryPie::setInput(CardInput input)
 
 QCoro::Task<> AnalyticsSummaryPie::fetch()
 {
-    const std::uint64_t ticket = m_generation.begin();
+    const ScopedRequest request = m_fetching.start();
     m_error.reset();
     m_box->setLoading(true);
     render();
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kMonthSeconds);
     const QString storeId = m_input.storeId;
     const AnalyticsFilters filters = filtersOf(m_input.filter);
-    auto pending = fetchCurrent(this, m_generation, ticket, sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters));
+    auto pending = fetchCurrent(request, sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;
@@ -266,14 +266,14 @@ void FinancialAnalyticsCard::resizeEvent(QResizeEvent* event)
 
 QCoro::Task<> FinancialAnalyticsCard::fetch()
 {
-    const std::uint64_t ticket = m_generation.begin();
+    const ScopedRequest request = m_fetching.start();
     m_error.reset();
     m_box->setLoading(true);
     render();
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kWeekSeconds);
     const QString storeId = m_input.storeId;
     const AnalyticsFilters filters = filtersOf(m_input.filter);
-    auto pending = fetchCurrent(this, m_generation, ticket, sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters));
+    auto pending = fetchCurrent(request, sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;

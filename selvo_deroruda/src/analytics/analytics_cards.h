@@ -47,7 +47,7 @@ private:
 
     CardInput m_input;
     WallClock m_now;
-    Generation m_generation;
+    RequestScope m_fetching;
     std::optional<OrdersTimelineData> m_answer;
     std::optional<QString> m_error;
     LoadingBox* m_box;
@@ -76,7 +76,7 @@ private:
 
     CardInput m_input;
     WallClock m_now;
-    Generation m_generation;
+    RequestScope m_fetching;
     std::optional<FinancialTimelineData> m_answer;
     std::optional<QString> m_error;
     LoadingBox* m_box;

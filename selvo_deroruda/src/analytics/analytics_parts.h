@@ -1,14 +1,13 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <QCoroTask>
 #include <QColor>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -51,17 +50,6 @@ private:
 // sender of the signal being handled).
 void discard(QWidget* widget);
 
-// The last answer of a request that may be overtaken: begin() numbers a
-// request; only the newest may write its answer.
-class Generation final {
-public:
-    [[nodiscard]] std::uint64_t begin() { return ++m_current; }
-    [[nodiscard]] bool isCurrent(std::uint64_t ticket) const { return ticket == m_current; }
-
-private:
-    std::uint64_t m_current = 0;
-};
-
 // The message of a failure, for the cards' error texts.
 [[nodiscard]] QString failureText(const std::exception_ptr& error);
 
@@ -72,21 +60,20 @@ struct Fetched {
     std::optional<QString> error;
 };
 
-// Awaits `request` for the request numbered `ticket`; none when `guard` went
-// away or a newer request took over meanwhile. Build the task in a statement of
-// its own before awaiting it (GCC 12 can destroy a co_await's temporaries twice).
+// Awaits `task` for `request`; none when a newer request took over or the
+// owner went meanwhile. Build the task in a statement of its own before
+// awaiting it (GCC 12 can destroy a co_await's temporaries twice).
 template <typename T>
-QCoro::Task<std::optional<Fetched<T>>> fetchCurrent(QPointer<QObject> guard, const Generation& generation,
-                                                    std::uint64_t ticket, QCoro::Task<T> request)
+QCoro::Task<std::optional<Fetched<T>>> fetchCurrent(ScopedRequest request, QCoro::Task<T> task)
 {
     Fetched<T> fetched;
     std::exception_ptr failure;
     try {
-        fetched.answer = co_await std::move(request);
+        fetched.answer = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard || !generation.isCurrent(ticket))
+    if (!request)
         co_return std::nullopt;
     if (failure)
         fetched.error = failureText(failure);

@@ -515,7 +515,7 @@ QCoro::Task<> AnalyticsView::loadData()
 {
     if (!m_built)
         co_return;
-    const std::uint64_t ticket = m_generation.begin();
+    const ScopedRequest request = m_fetching.start();
     m_loading = true;
     m_error.reset();
     render();
@@ -538,7 +538,6 @@ QCoro::Task<> AnalyticsView::loadData()
         m_statusPie->setInput(input);
         m_map->setInput({.storeId = storeId, .filter = m_filter});
     }
-    QPointer<AnalyticsView> guard(this);
     m_waitingForStore = !store;
     if (!store) {
         m_loading = false;
@@ -571,7 +570,7 @@ QCoro::Task<> AnalyticsView::loadData()
     } catch (...) {
         qCWarning(lcAnalytics) << "orders count failed:" << failureText(std::current_exception());
     }
-    if (!guard || !m_generation.isCurrent(ticket))
+    if (!request)
         co_return;
     m_loading = false;
     if (failure) {

@@ -73,7 +73,7 @@ private:
     bool m_loading = false;
     bool m_waitingForStore = false;
     std::optional<QString> m_error;
-    Generation m_generation;
+    RequestScope m_fetching;
     QPointer<ReraviriStoresBloc> m_stores;
 
     QWidget* m_chipsBox = nullptr;

@@ -344,9 +344,9 @@ void LeaderboardView::choosePeriod(LeaderboardPeriod period)
 
 namespace {
 
-QCoro::Task<std::vector<LeaderboardItem>> fetchLeaderboard(QString path, QueryPairs query)
+QCoro::Task<std::vector<LeaderboardItem>> fetchLeaderboard(QString path, QueryPairs query, CancelToken token)
 {
-    const HttpResponse response = co_await sv.client.get(path, query);
+    const HttpResponse response = co_await sv.client.get(path, query, token);
     co_return parseLeaderboard(response.body.toStdString());
 }
 
@@ -354,7 +354,7 @@ QCoro::Task<std::vector<LeaderboardItem>> fetchLeaderboard(QString path, QueryPa
 
 QCoro::Task<> LeaderboardView::load()
 {
-    const std::uint64_t ticket = m_generation.begin();
+    const ScopedRequest request = m_fetching.start();
     m_loading = true;
     m_error.reset();
     render();
@@ -362,7 +362,7 @@ QCoro::Task<> LeaderboardView::load()
     QueryPairs query;
     query.emplace_back(QStringLiteral("period"), leaderboardPeriodWire(m_period));
     // An answer for a period no longer chosen is dropped.
-    auto pending = fetchCurrent(this, m_generation, ticket, fetchLeaderboard(path, query));
+    auto pending = fetchCurrent(request, fetchLeaderboard(path, query, request.token()));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;

@@ -43,7 +43,7 @@ private:
     std::optional<QString> m_error;
     std::vector<LeaderboardItem> m_items;
     LeaderboardPeriod m_period = LeaderboardPeriod::all;
-    Generation m_generation;
+    RequestScope m_fetching;
     QLabel* m_title = nullptr;
     QToolButton* m_refresh = nullptr;
     std::array<QPushButton*, 4> m_chips{};

@@ -195,7 +195,7 @@ QCoro::Task<> OrdersDistributionMap::fetch()
 {
     m_loading = true;
     m_box->setLoading(true);
-    const std::uint64_t ticket = m_generation.begin();
+    const ScopedRequest request = m_fetching.start();
     const DateRange range = requestRange(m_input.filter, m_input.periodStart, m_input.periodEnd, m_now(), kThirtyDays);
     AnalyticsFilters filters;
     if (const auto& f = m_input.filter) {
@@ -205,7 +205,7 @@ QCoro::Task<> OrdersDistributionMap::fetch()
         filters.confirmerId = f->confirmerId;
     }
     const QString storeId = m_input.storeId;
-    auto pending = fetchCurrent(this, m_generation, ticket, sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters));
+    auto pending = fetchCurrent(request, sv.analytics.getStoreOrdersCountByField(storeId, range.start, range.end, filters));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;

@@ -67,7 +67,7 @@ private:
 
     Input m_input;
     WallClock m_now;
-    Generation m_generation;
+    RequestScope m_fetching;
     std::map<QString, std::int64_t> m_counts;
     std::vector<WilayaCount> m_ordered;
     bool m_hasAnswer = false;

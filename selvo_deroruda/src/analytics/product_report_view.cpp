@@ -363,13 +363,13 @@ void ProductReportView::build()
 
 QCoro::Task<> ProductReportView::fetchReport()
 {
-    const std::uint64_t ticket = m_generation.begin();
+    const ScopedRequest request = m_fetching.start();
     m_loading = true;
     m_error.reset();
     render();
     const QString productId = m_productId;
     const QString storeId = m_storeId;
-    auto pending = fetchCurrent(this, m_generation, ticket, sv.products.report(productId, storeId));
+    auto pending = fetchCurrent(request, sv.products.report(productId, storeId));
     auto fetched = co_await std::move(pending);
     if (!fetched)
         co_return;

@@ -51,7 +51,7 @@ private:
     std::unique_ptr<Held> m_held;
     QString m_range = QStringLiteral("today");
     std::unique_ptr<ClockTimer> m_timer;
-    Generation m_generation;
+    RequestScope m_fetching;
     QLabel* m_title = nullptr;
     QWidget* m_refresh = nullptr;
     QVBoxLayout* m_body = nullptr;

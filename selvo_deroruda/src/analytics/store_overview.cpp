@@ -424,16 +424,15 @@ QCoro::Task<> StoreOverview::pickCustom()
 
 QCoro::Task<> StoreOverview::load()
 {
-    const std::uint64_t ticket = m_generation.begin();
+    const ScopedRequest request = m_fetching.start();
     const QString storeId = m_storeId;
     const std::optional<DateTime> from = m_start;
     const std::optional<DateTime> to = m_end;
-    QPointer<StoreOverview> guard(this);
     try {
         if (storeId.isEmpty())
             throw std::runtime_error("storeId is missing");
         auto summary = co_await sv.stores.summary(storeId, from, to);
-        if (!guard || !m_generation.isCurrent(ticket) || !m_stores)
+        if (!request || !m_stores)
             co_return;
         // An answer for a store that is no longer current stays out of the holder.
         const auto& store = m_stores->state().store;
@@ -441,7 +440,7 @@ QCoro::Task<> StoreOverview::load()
             co_return;
         m_stores->add(reraviri_stores_event::SetSummary{std::move(summary)});
     } catch (...) {
-        if (guard && m_generation.isCurrent(ticket))
+        if (request)
             showErrorSnackBar(this, storesTexts(this).app().general().error());
     }
 }

@@ -61,7 +61,7 @@ private:
     bool m_wide = false;
     std::optional<DateTime> m_start;
     std::optional<DateTime> m_end;
-    Generation m_generation;
+    RequestScope m_fetching;
     QPointer<ReraviriStoresBloc> m_stores;
     QPointer<AuthBloc> m_auth;
     QStackedWidget* m_stack = nullptr;
