@@ -1,8 +1,6 @@
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
 
-#include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
-#include "selvo/realtime/subscription.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/animation.h"
@@ -114,9 +112,7 @@ MerchantStoresDashboardView::MerchantStoresDashboardView(QString storeId, Dashbo
 
 MerchantStoresDashboardView::~MerchantStoresDashboardView()
 {
-    *m_alive = false;
-    m_listener.reset();
-    leaveChannelUnlessReplaced(QStringLiteral("stores/") + m_storeId, std::move(m_subscription));
+    m_follow.leave();
     // The wizard belongs to this store's dashboard: it goes with it.
     if (m_onboarding && !m_onboarding->isCompleted())
         m_onboarding->dismiss();
@@ -170,22 +166,11 @@ void MerchantStoresDashboardView::loadStoreIfNeeded()
         Qt::QueuedConnection);
 }
 
-QCoro::Task<> MerchantStoresDashboardView::openChannel()
+void MerchantStoresDashboardView::openChannel()
 {
-    if (!sv.realtime.isSet())
-        co_return;
     const QString storeId = m_storeId;
-    const QString channel = QStringLiteral("stores/") + storeId;
-    const std::weak_ptr<bool> alive = m_alive;
-    QPointer<MerchantStoresDashboardView> guard(this);
-    // A frame closed while the hub was answering leaves the channel at once.
-    auto subscribing = subscribeWhileWanted(channel, [alive, guard] { return !alive.expired() && guard; });
-    std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
-    if (!subscription)
-        co_return;
-    m_subscription = subscription;
-    m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard, storeId](const Json& payload) {
-        if (!guard || !payload.isObject())
+    auto following = m_follow.follow(QStringLiteral("stores/") + storeId, [this, storeId](const Json& payload) {
+        if (!payload.isObject())
             return;
         RealtimeCrudEvent event;
         try {
@@ -193,9 +178,10 @@ QCoro::Task<> MerchantStoresDashboardView::openChannel()
         } catch (...) {
             return;  // unreadable payloads are dropped
         }
-        if (auto* stores = ReraviriStoresBloc::of(guard))
+        if (auto* stores = ReraviriStoresBloc::of(this))
             stores->add(ev::HandleRealtimeEvent{storeId, std::move(event)});
-    }));
+    });
+    (void)following;
 }
 
 void MerchantStoresDashboardView::onStoresState(const ReraviriStoresState& state)

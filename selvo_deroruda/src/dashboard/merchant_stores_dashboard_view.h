@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/channel_follow.h"
 #include "selvo_deroruda/src/core/focus_keeper.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/dashboard/onboarding_rules.h"
@@ -9,11 +10,6 @@
 #include <QString>
 
 #include <memory>
-
-namespace selvo {
-class Subscription;
-class StreamSubscription;
-}  // namespace selvo
 
 namespace selvo::ui {
 
@@ -52,7 +48,7 @@ public:
     [[nodiscard]] double backgroundBlur() const { return m_backgroundBlur; }
     [[nodiscard]] DashboardBackground* background() const { return m_background; }
     // Whether the store channel is open and followed.
-    [[nodiscard]] bool isListening() const { return m_listener != nullptr; }
+    [[nodiscard]] bool isListening() const { return m_follow.isFollowing(); }
     // The onboarding panel this frame opened, while it is open.
     [[nodiscard]] Route* onboardingRoute() const { return m_onboarding; }
 
@@ -63,7 +59,7 @@ protected:
 private:
     void start();
     void loadStoreIfNeeded();
-    QCoro::Task<> openChannel();
+    void openChannel();
     void onStoresState(const ReraviriStoresState& state);
     void initOnboarding();
     void render();
@@ -83,9 +79,6 @@ private:
     int m_sidebarWidth = -1;
     double m_shownSidebarWidth = 0;
     double m_fromSidebarWidth = 0;
-    std::shared_ptr<Subscription> m_subscription;
-    std::unique_ptr<StreamSubscription> m_listener;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::unique_ptr<ReraviriStoresState> m_lastState;
     QPointer<Route> m_onboarding;
 
@@ -102,6 +95,7 @@ private:
     StoreErrorState* m_error = nullptr;
     QWidget* m_logo;
     Animation* m_sidebarAnimation = nullptr;
+    ChannelFollow m_follow;  // last: its handler reads the members above
 };
 
 }  // namespace selvo::ui

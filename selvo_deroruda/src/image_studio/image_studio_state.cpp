@@ -17,6 +17,7 @@
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/core/channel_follow.h"
 #include "selvo_deroruda/src/core/platform/image_editor.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/image_studio/studio_export.h"
@@ -74,8 +75,7 @@ struct ImageStudioState::Impl {
     std::unique_ptr<StudioTemplateSource> templateSource;
     std::unique_ptr<StudioTemplatesController> templates;
     std::unique_ptr<ThrottledRefresh> refresh;
-    std::shared_ptr<Subscription> subscription;
-    std::function<void()> removeHandler;
+    ChannelFollow follow;
     bool hubDropped = false;  // the hub lost its connection since it was last connected
     bool hubConnected = false;
 };
@@ -88,12 +88,7 @@ ImageStudioState::ImageStudioState(QWidget* context, Options options, QObject* p
 
 ImageStudioState::~ImageStudioState()
 {
-    if (m_impl->removeHandler)
-        m_impl->removeHandler();
-    if (m_impl->subscription && m_realtimeChannel) {
-        auto leaving = leaveChannelUnlessReplaced(*m_realtimeChannel, std::move(m_impl->subscription));
-        (void)leaving;
-    }
+    m_impl->follow.leave();  // before the members its handler reads
 }
 
 void ImageStudioState::start()
@@ -600,25 +595,13 @@ QCoro::Task<> ImageStudioState::initRealtime()
     const QString channel = QStringLiteral("users/%1/image_generations")
                                 .arg(QString::fromStdString(sv.users->auth()->user.id));
     m_realtimeChannel = channel;
-    QPointer<ImageStudioState> guard(this);
     transmit::Transmit& hub = sv.realtime->hub();
     m_impl->hubConnected = hub.status() == transmit::TransmitStatus::connected;
     connect(&hub, &transmit::Transmit::statusChanged, this,
             [this](transmit::TransmitStatus status) { onHubStatus(int(status)); });
-    auto subscribing = subscribeWhileWanted(channel, [guard] { return !guard.isNull() && guard->mounted(); });
-    std::shared_ptr<Subscription> made = co_await std::move(subscribing);
-    if (!made)
-        co_return;
-    if (!guard) {
-        auto leaving = leaveChannelUnlessReplaced(channel, made);
-        co_await std::move(leaving);
-        co_return;
-    }
-    m_impl->subscription = made;
-    m_impl->removeHandler = made->onMessage([guard](const Json& payload) {
-        if (guard)
-            guard->onRealtimePayload(payload);
-    });
+    auto following = m_impl->follow.follow(channel, [this](const Json& payload) { onRealtimePayload(payload); });
+    if (co_await std::move(following) && !mounted())
+        m_impl->follow.leave();  // the screen went while the hub answered
 }
 
 void ImageStudioState::onRealtimePayload(const Json& payload)

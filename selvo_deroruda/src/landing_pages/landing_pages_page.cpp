@@ -2,11 +2,10 @@
 
 #include "selvo/core/model/parse.h"
 #include "selvo/product_landing_pages/product_landing_page_repository.h"
-#include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
-#include "selvo/realtime/subscription.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/core/channel_follow.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
@@ -82,13 +81,6 @@ public:
         params["with"] = nlohmann::ordered_json::array({"lor"});
         m_controller = new LandingController(sv.productLandingPages, Json(params), this);
         m_reports = new LorReportCache(this);
-    }
-
-    ~LandingPagesPage() override
-    {
-        *m_alive = false;
-        m_listener.reset();
-        leaveChannelUnlessReplaced(channel(), std::move(m_subscription));
     }
 
 protected:
@@ -356,22 +348,10 @@ private:
         m_controller->startRefresh();
     }
 
-    QCoro::Task<> openChannel()
+    void openChannel()
     {
-        if (!sv.realtime.isSet())
-            co_return;
-        const QString name = channel();
-        const std::weak_ptr<bool> alive = m_alive;
-        QPointer<LandingPagesPage> guard(this);
-        auto subscribing = subscribeWhileWanted(name, [alive, guard] { return !alive.expired() && guard; });
-        std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
-        if (!subscription)
-            co_return;
-        m_subscription = subscription;
-        m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard](const Json& payload) {
-            if (guard)
-                guard->onRealtime(payload);
-        }));
+        auto following = m_follow.follow(channel(), [this](const Json& payload) { onRealtime(payload); });
+        (void)following;
     }
 
     void onRealtime(const Json& payload)
@@ -410,9 +390,7 @@ private:
     QPointer<QMenu> m_lastMenu;
     bool m_built = false;
     std::set<std::string> m_duplicating;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    std::shared_ptr<Subscription> m_subscription;
-    std::unique_ptr<StreamSubscription> m_listener;
+    ChannelFollow m_follow;  // last: its handler reads the members above
 };
 
 }  // namespace

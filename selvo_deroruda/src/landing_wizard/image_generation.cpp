@@ -3,7 +3,6 @@
 // the end of a run (completed, failed or timed out).
 #include "selvo/actions/actions.h"
 #include "selvo/image_generations/image_generations_repository.h"
-#include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
@@ -11,6 +10,7 @@
 #include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/channel_follow.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/landing_images/landing_image_options.h"
@@ -325,23 +325,14 @@ struct ImageLandingGeneration::Impl {
     QCoro::Task<> subscribe()
     {
         const std::optional<QString> user = signedInUserId();
-        if (!user || !sv.realtime.isSet())
+        if (!user)
             co_return;
-        const QString name = QStringLiteral("users/%1/image_generations").arg(*user);
-        const std::weak_ptr<bool> guard = alive;
-        const auto wanted = [this, guard] {
-            return !guard.expired() && mounted() && state().generationState == GenerationState::generating;
-        };
-        auto subscribing = subscribeWhileWanted(name, wanted);
-        std::shared_ptr<Subscription> made = co_await std::move(subscribing);
-        if (!made)
-            co_return;
-        channel = name;
-        subscription = made;
-        listener = std::make_unique<StreamSubscription>(made->listen([this, guard](const Json& payload) {
-            if (!guard.expired())
-                onRealtime(payload);
-        }));
+        auto following = follow.follow(QStringLiteral("users/%1/image_generations").arg(*user),
+                                       [this](const Json& payload) { onRealtime(payload); });
+        // A run that ended while the hub answered needs no channel.
+        if (co_await std::move(following)
+            && (!mounted() || state().generationState != GenerationState::generating))
+            follow.leave();
     }
 
     void onRealtime(const Json& payload)
@@ -358,15 +349,7 @@ struct ImageLandingGeneration::Impl {
         }
     }
 
-    void endSubscription()
-    {
-        if (!subscription)
-            return;
-        // Not inside the stream's own delivery: the listener goes on a later turn.
-        auto ending = std::make_shared<std::unique_ptr<StreamSubscription>>(std::move(listener));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [ending] { ending->reset(); }, Qt::QueuedConnection);
-        leaveChannelUnlessReplaced(std::exchange(channel, {}), std::exchange(subscription, {}));
-    }
+    void endSubscription() { follow.leave(); }
 
     void startPolling()
     {
@@ -512,9 +495,7 @@ struct ImageLandingGeneration::Impl {
     std::unique_ptr<ClockTimer> pollTimer;
     std::unique_ptr<ClockTimer> timeoutTimer;
     bool starting = false;  // a start request is on its way
-    QString channel;
-    std::shared_ptr<Subscription> subscription;
-    std::unique_ptr<StreamSubscription> listener;
+    ChannelFollow follow;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

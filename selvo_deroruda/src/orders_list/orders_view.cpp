@@ -242,37 +242,15 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     render();
 }
 
-OrdersView::~OrdersView()
-{
-    *m_alive = false;
-    releaseRealtime();
-}
+OrdersView::~OrdersView() = default;
 
-void OrdersView::releaseRealtime()
+void OrdersView::initRealtime()
 {
-    m_listener.reset();
-    if (m_subscription)
-        leaveChannelUnlessReplaced(channelOf(m_storeId), std::move(m_subscription));
-    m_subscription.reset();
-}
-
-QCoro::Task<> OrdersView::initRealtime()
-{
-    if (!sv.realtime.isSet() || m_storeId.isEmpty())
-        co_return;
+    if (m_storeId.isEmpty())
+        return;
     // The channel of the route's store: no other store's orders enter this list.
-    const QString channel = channelOf(m_storeId);
-    const std::weak_ptr<bool> alive = m_alive;
-    QPointer<OrdersView> guard(this);
-    auto subscribing = subscribeWhileWanted(channel, [alive, guard] { return !alive.expired() && guard; });
-    std::shared_ptr<Subscription> subscription = co_await std::move(subscribing);
-    if (!subscription)
-        co_return;
-    m_subscription = subscription;
-    m_listener = std::make_unique<StreamSubscription>(subscription->listen([guard](const Json& payload) {
-        if (guard)
-            guard->onPayload(payload);
-    }));
+    auto following = m_follow.follow(channelOf(m_storeId), [this](const Json& payload) { onPayload(payload); });
+    (void)following;
 }
 
 void OrdersView::onPayload(const Json& payload)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/channel_follow.h"
 #include "selvo_deroruda/src/order_list_actions/list_actions.h"
 #include "selvo_deroruda/src/orders/order_list_filters.h"
 #include "selvo_deroruda/src/orders_list/order_menu_slots.h"
@@ -16,11 +17,6 @@
 #include <vector>
 
 class QToolButton;
-
-namespace selvo {
-class Subscription;
-class StreamSubscription;
-}
 
 namespace selvo::ui {
 
@@ -93,8 +89,7 @@ private:
     void renderStore();
     void layoutFrame();
     void ensureColumns();
-    QCoro::Task<> initRealtime();
-    void releaseRealtime();
+    void initRealtime();
     void onPayload(const Json& payload);
     void onScrolled();
     QCoro::Task<> swipeToStatus(OrderRef order, OrderStatus status);
@@ -123,9 +118,6 @@ private:
     bool m_syncingEcotrack = false;
     double m_sheetSize = 0;
     std::unique_ptr<ClockTimer> m_sheetTimer;
-    std::shared_ptr<Subscription> m_subscription;
-    std::unique_ptr<StreamSubscription> m_listener;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     RowDeliveryEntries m_rowDelivery;
 
     QWidget* m_main = nullptr;
@@ -141,6 +133,7 @@ private:
     QToolButton* m_addButton = nullptr;
     // The list's state changes (a burst of realtime events) render once a frame.
     FrameCoalescer* m_stateRender = nullptr;
+    ChannelFollow m_follow;  // last: its handler reads the members above
 };
 
 // The screen of /stores/<storeId>/orders.
