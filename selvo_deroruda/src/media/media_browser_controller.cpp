@@ -43,7 +43,6 @@ MediaBrowserController::MediaBrowserController(std::optional<QString> initialPat
 
 MediaBrowserController::~MediaBrowserController()
 {
-    ++m_generation;
     if (m_uploadCancel)
         m_uploadCancel->cancel();
     if (m_ownsSelection)
@@ -67,8 +66,7 @@ QCoro::Task<> MediaBrowserController::loadFiles()
 {
     if (m_loading)
         co_return;
-    QPointer<MediaBrowserController> guard(this);
-    const quint64 generation = m_generation;
+    const ScopedRequest request = m_listing;
     m_loading = true;
     m_error.reset();
     emit changed();
@@ -80,7 +78,7 @@ QCoro::Task<> MediaBrowserController::loadFiles()
             page = co_await sv.files.objects(path);
         else
             page = co_await sv.files.list(path);
-        if (!guard || generation != m_generation)
+        if (!request)
             co_return;
         std::vector<FileObject> entries;
         if (flat) {
@@ -96,7 +94,7 @@ QCoro::Task<> MediaBrowserController::loadFiles()
                                                  : std::nullopt;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (!guard || generation != m_generation)
+        if (!request)
             co_return;
         m_error = media::failureText(error);
         qCInfo(lcMediaBrowser) << "Listing failed:" << *m_error;
@@ -109,8 +107,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
 {
     if (m_loading || !m_paginationToken)
         co_return;
-    QPointer<MediaBrowserController> guard(this);
-    const quint64 generation = m_generation;
+    const ScopedRequest request = m_listing;
     m_loading = true;
     emit changed();
     const std::optional<QString> path = listingPath(m_currentPath);
@@ -122,7 +119,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
             page = co_await sv.files.objects(path, token);
         else
             page = co_await sv.files.list(path, token);
-        if (!guard || generation != m_generation)
+        if (!request)
             co_return;
         if (flat) {
             for (const FileObject& object : page.objects)
@@ -136,7 +133,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
                                                  : std::nullopt;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        if (!guard || generation != m_generation)
+        if (!request)
             co_return;
         m_error = media::failureText(error);
     }
@@ -147,7 +144,7 @@ QCoro::Task<> MediaBrowserController::loadMoreFiles()
 void MediaBrowserController::startListing()
 {
     // The listing in flight belongs to the old location: drop its reply.
-    ++m_generation;
+    m_listing = m_listings.start();
     m_loading = false;
     m_files.clear();
     m_paginationToken.reset();

@@ -2,6 +2,7 @@
 
 #include "selvo/core/cancel_token.h"
 #include "selvo/files/file_object.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -93,9 +94,10 @@ private:
     std::map<int, UploadEntry> m_uploads;
     int m_nextUploadId = 1;
     QStringList m_listedFolders;  // virtual folders of the folder view so far
-    // Every listing carries the generation it was started in; a navigation or a
-    // mode change starts a new one, and a reply of an older one is dropped.
-    quint64 m_generation = 0;
+    // The listing of the location shown, its further pages included; a
+    // navigation or a mode change starts a new one, and a reply of an older one is dropped.
+    RequestScope m_listings;
+    ScopedRequest m_listing = m_listings.start();
     std::optional<CancelToken> m_uploadCancel;
     Clock* m_clock;
 };

@@ -50,8 +50,7 @@ void UpdateOrderBloc::emitState(UpdateOrderState state)
 
 QCoro::Task<> UpdateOrderBloc::load(QString orderId)
 {
-    QPointer<UpdateOrderBloc> guard(this);
-    const std::uint64_t generation = ++m_generation;
+    const ScopedRequest request = m_loads.start();
     emitState(UpdateOrderLoading{});
     UpdateOrderState next = UpdateOrderInitial{};
     try {
@@ -60,7 +59,7 @@ QCoro::Task<> UpdateOrderBloc::load(QString orderId)
     } catch (const std::exception& error) {
         next = UpdateOrderError{QString::fromUtf8(error.what())};
     }
-    if (!guard || generation != m_generation)
+    if (!request)
         co_return;
     emitState(std::move(next));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/orders/order.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -53,7 +54,7 @@ private:
     void emitState(UpdateOrderState state);
 
     UpdateOrderState m_state = UpdateOrderInitial{};
-    std::uint64_t m_generation = 0;
+    RequestScope m_loads;
 };
 
 // "This order is under review by "<name>"…" when another member reviews it:

@@ -58,18 +58,6 @@ enum class UserInputType { id, email, phone, unknown };
 [[nodiscard]] QString maskEmail(const QString& email);
 [[nodiscard]] QString maskPhone(const QString& phone);
 
-// Replies of searches carry the text they answer: only the reply to the
-// newest text is applied.
-class SearchTurn final {
-public:
-    [[nodiscard]] std::uint64_t begin() { return ++m_latest; }
-    [[nodiscard]] bool isLatest(std::uint64_t turn) const { return turn == m_latest; }
-    void cancel() { ++m_latest; }
-
-private:
-    std::uint64_t m_latest = 0;
-};
-
 // --- amounts ---
 
 inline constexpr std::int64_t kMinimumBalanceCentimes = 500 * 100;

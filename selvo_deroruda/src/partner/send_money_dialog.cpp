@@ -134,10 +134,7 @@ SendMoneyDialog::SendMoneyDialog(SendMoneyOptions options, QWidget* parent)
     }
 }
 
-SendMoneyDialog::~SendMoneyDialog()
-{
-    m_turn.cancel();
-}
+SendMoneyDialog::~SendMoneyDialog() = default;
 
 void SendMoneyDialog::buildRecipientStep(QWidget* page)
 {
@@ -392,7 +389,7 @@ bool SendMoneyDialog::eventFilter(QObject* watched, QEvent* event)
 void SendMoneyDialog::onRecipientChanged(const QString& text)
 {
     m_debounce.reset();
-    m_turn.cancel();  // a reply for the text before this edit no longer applies
+    m_search.cancel();  // a reply for the text before this edit no longer applies
     const UserInputType type = detectUserInputType(text);
     m_detectedType = type;
     m_foundUser.reset();
@@ -426,7 +423,7 @@ QCoro::Task<> SendMoneyDialog::searchRecipient(QString text)
     m_error.reset();
     render();
     const auto [key, value] = searchQuery(text);
-    const std::uint64_t turn = m_turn.begin();
+    const ScopedRequest request = m_search.start();
     QPointer<SendMoneyDialog> self(this);
     ++m_inFlight;
     std::optional<User> found;
@@ -438,7 +435,7 @@ QCoro::Task<> SendMoneyDialog::searchRecipient(QString text)
     if (!self)
         co_return;
     --m_inFlight;
-    if (!m_turn.isLatest(turn))
+    if (!request)
         co_return;
     m_searching = false;
     m_foundUser = std::move(found);
@@ -451,7 +448,7 @@ QCoro::Task<> SendMoneyDialog::searchStore(QString storeId)
     m_searching = true;
     m_error.reset();
     render();
-    const std::uint64_t turn = m_turn.begin();
+    const ScopedRequest request = m_search.start();
     QPointer<SendMoneyDialog> self(this);
     ++m_inFlight;
     std::optional<Store> store;
@@ -466,7 +463,7 @@ QCoro::Task<> SendMoneyDialog::searchStore(QString storeId)
     if (!self)
         co_return;
     --m_inFlight;
-    if (!m_turn.isLatest(turn))
+    if (!request)
         co_return;
     m_searching = false;
     if (store && owner) {

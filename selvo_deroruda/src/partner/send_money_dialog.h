@@ -4,6 +4,7 @@
 #include "selvo/transfers/qr_code_payload.h"
 #include "selvo/users/user.h"
 #include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/partner/partner_rules.h"
 
 #include <QCoroTask>
@@ -89,7 +90,7 @@ private:
 
     SendMoneyOptions m_options;
     std::unique_ptr<ClockTimer> m_debounce;
-    SearchTurn m_turn;
+    RequestScope m_search;
     int m_inFlight = 0;
     int m_lastHint = 0;
 

@@ -282,8 +282,7 @@ QCoro::Task<> ProductEditorModel::load()
 
 QCoro::Task<> ProductEditorModel::loadCategories()
 {
-    QPointer<ProductEditorModel> guard(this);
-    const quint64 generation = ++m_categoriesGeneration;
+    const ScopedRequest request = m_categoriesLoad.start();
     m_categoriesLoading = true;
     m_categoriesError.reset();
     emit changed();
@@ -296,7 +295,7 @@ QCoro::Task<> ProductEditorModel::loadCategories()
     } catch (...) {
         error = failureText(std::current_exception());
     }
-    if (!guard || generation != m_categoriesGeneration)
+    if (!request)
         co_return;
     m_categoriesLoading = false;
     m_categories = loaded.value_or(std::vector<Category>{});

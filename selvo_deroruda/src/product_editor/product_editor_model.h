@@ -5,6 +5,7 @@
 #include "selvo/products/product.h"
 #include "selvo/products/product_create.h"
 #include "selvo/products/product_update.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -155,7 +156,7 @@ private:
     std::vector<Category> m_categories;
     bool m_categoriesLoading = false;
     std::optional<QString> m_categoriesError;
-    quint64 m_categoriesGeneration = 0;
+    RequestScope m_categoriesLoad;
     std::vector<StreamSubscription> m_subscriptions;
 };
 

@@ -342,12 +342,11 @@ void MerchantStoreProductsView::render()
 
 QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<std::int64_t> page, bool append)
 {
-    QPointer<MerchantStoreProductsView> guard(this);
     // A load that starts the list again overtakes every earlier one; a further
     // page belongs to the list of its time.
     if (!append)
-        ++m_loadGeneration;
-    const int generation = m_loadGeneration;
+        m_listLoad = m_loads.start();
+    const ScopedRequest request = m_listLoad;
     m_isLoading = true;
     render();
     OrderedJson params = m_filters.toQueryParams(searchQuery()).value();
@@ -364,7 +363,7 @@ QCoro::Task<> MerchantStoreProductsView::loadWithCurrentFilters(std::optional<st
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard || generation != m_loadGeneration)
+    if (!request)
         co_return;  // gone, or overtaken: the answer and its envelope are dropped
     m_isLoading = false;
     if (failure) {

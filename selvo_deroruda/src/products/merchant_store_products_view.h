@@ -2,6 +2,7 @@
 
 #include "selvo/categories/category.h"
 #include "selvo/products/product.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/products/product_list_filters.h"
 #include "selvo_deroruda/src/products/products_list_rules.h"
 
@@ -101,7 +102,8 @@ private:
     std::set<std::string> m_selected;
     std::vector<std::string> m_selectionOrder;  // the same ids, in the order they were chosen
     bool m_isLoading = false;
-    int m_loadGeneration = 0;
+    RequestScope m_loads;
+    ScopedRequest m_listLoad;  // the list's first page and the pages after it
     std::unique_ptr<ClockTimer> m_searchDebounce;
     QPointer<ReraviriStoresBloc> m_stores;
 

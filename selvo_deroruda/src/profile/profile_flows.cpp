@@ -199,13 +199,12 @@ QWidget* ProfileView::buildPasskeys(QWidget* parent)
     column->setContentsMargins(16, 16, 16, 16);
     column->addWidget(progress);
     card->contentLayout()->addWidget(list);
-    loadPasskeys(list, ++m_passkeysGeneration);
+    loadPasskeys(list, m_passkeysLoad.start());
     return card;
 }
 
-QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, quint64 generation)
+QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, ScopedRequest request)
 {
-    QPointer<ProfileView> guard(this);
     std::optional<std::vector<Json>> passkeys;
     QString failure;
     try {
@@ -213,7 +212,7 @@ QCoro::Task<> ProfileView::loadPasskeys(QPointer<QWidget> list, quint64 generati
     } catch (const std::exception& error) {
         failure = failureOf(error);
     }
-    if (!guard || !list || generation != m_passkeysGeneration)
+    if (!request || !list)
         co_return;
     const Theme& theme = RootScope::themeOf(this);
     auto* column = static_cast<QVBoxLayout*>(list->layout());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/auth/auth_state.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/wallet/payment_method_dialog.h"
 
@@ -54,7 +55,7 @@ private:
     QWidget* buildPersonalInfo(QWidget* parent);
     QWidget* buildSocial(QWidget* parent);
     QWidget* buildPasskeys(QWidget* parent);
-    QCoro::Task<> loadPasskeys(QPointer<QWidget> list, quint64 generation);
+    QCoro::Task<> loadPasskeys(QPointer<QWidget> list, ScopedRequest request);
     [[nodiscard]] std::optional<User> user() const;
 
     ProfileViewOptions m_options;
@@ -62,7 +63,7 @@ private:
     AuthStatePtr m_state;
     QScrollArea* m_scroll;
     QPointer<QWidget> m_content;
-    quint64 m_passkeysGeneration = 0;
+    RequestScope m_passkeysLoad;
 };
 
 // The /profile screen, reading the holders of `parent`'s root scope.

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/store_settings/category_panel.h"
@@ -146,21 +147,20 @@ private:
     // Of overlapping loads the latest decides.
     QCoro::Task<> load()
     {
-        QPointer<CategoriesView> guard(this);
-        const int generation = ++m_generation;
+        const ScopedRequest request = m_loads.start();
         m_loading = true;
         render();
         std::optional<QString> failure;
         try {
             auto task = sv.categories.list(std::nullopt, std::nullopt, Json(OrderedJson{{"store_id", m_storeId.toStdString()}}));
             auto answer = co_await std::move(task);
-            if (!guard || generation != m_generation)
+            if (!request)
                 co_return;
             m_categories = std::vector<Category>(answer.data.begin(), answer.data.end());
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
         }
-        if (!guard || generation != m_generation)
+        if (!request)
             co_return;
         m_loading = false;
         if (failure)
@@ -287,7 +287,7 @@ private:
     QString m_storeId;
     QPointer<ReraviriStoresBloc> m_stores;
     bool m_loading = false;
-    int m_generation = 0;
+    RequestScope m_loads;
     std::optional<std::vector<Category>> m_categories;
     QPushButton* m_add = nullptr;
     SelvoCard* m_card = nullptr;

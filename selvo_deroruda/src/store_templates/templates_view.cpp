@@ -327,11 +327,10 @@ void TemplatesView::render()
 
 QCoro::Task<> TemplatesView::loadMarketplace()
 {
-    const int generation = ++m_generation;
+    const ScopedRequest request = m_loads.start();
     m_loading = true;
     m_error.reset();
     render();
-    QPointer<TemplatesView> guard(this);
     const QString storeId = m_storeId;
     std::optional<QString> failure;
     ListResponse<StoreTemplate> market;
@@ -345,7 +344,7 @@ QCoro::Task<> TemplatesView::loadMarketplace()
         failure = QString::fromUtf8(e.what());
     }
     // Only the newest load sets the lists: an older one (another store's) is dropped.
-    if (!guard || generation != m_generation)
+    if (!request)
         co_return;
     if (failure) {
         m_error = failure;

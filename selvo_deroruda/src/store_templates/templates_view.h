@@ -6,6 +6,7 @@
 // first; install, the theme panel, and the way to the template editor.
 
 #include "selvo/store_templates/store_template.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -75,7 +76,7 @@ private:
     std::optional<QString> m_error;
     std::optional<std::string> m_installingId;
     std::optional<QString> m_category;
-    int m_generation = 0;
+    RequestScope m_loads;
     bool m_started = false;
     QPointer<ReraviriStoresBloc> m_stores;
     double m_pull = 0;

@@ -69,15 +69,6 @@ TEST(RecipientLookup, ClassifiesSearchesAndWaits)
         EXPECT_EQ(searchQuery(text), std::make_pair(QString::fromUtf8(c.key), QString::fromUtf8(c.value))) << c.text;
         EXPECT_EQ(searchDelayMs(detectUserInputType(text)), c.delay) << c.text;
     }
-
-    // A late reply for "u" changes nothing once "u1" was asked.
-    SearchTurn turns;
-    const auto u = turns.begin();
-    const auto u1 = turns.begin();
-    EXPECT_FALSE(turns.isLatest(u));
-    EXPECT_TRUE(turns.isLatest(u1));
-    turns.cancel();  // the field was edited again
-    EXPECT_FALSE(turns.isLatest(u1));
 }
 
 TEST(RecipientLookup, MasksNamesEmailsAndPhones)
