@@ -8,7 +8,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
-#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -208,7 +208,7 @@ void QuickActionCard::paintEvent(QPaintEvent*)
     p.fillPath(roundedRect(square, 12), withOpacity(m_color, 0.10));
     paintGlyph(p, square, m_icon, m_color, 24);
     const QRectF text = mirrored(QRectF(12 + 48 + 16, 12, width() - 76 - 44, height() - 24), outer, direction);
-    const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const int align = startSide(direction);
     p.setPen(theme.colors.onSurface);
     p.setFont(theme.text.titleSmall.withWeight(600).font());
     p.drawText(text.adjusted(0, 0, 0, -text.height() / 2), align | Qt::AlignBottom,
@@ -355,15 +355,11 @@ QWidget* createStepContent(OnboardingStep step, const Store& store, std::functio
     case OnboardingStep::members:
         return editorStep(step, parent);
     case OnboardingStep::deliveryService: {
-        // The hub's shipping cards in its order, without MDM Express.
-        using namespace integrations;
+        // The hub's shipping cards in its order, those the guide offers.
         QWidget* box = column(parent, {}, 16);
         auto* layout = static_cast<QVBoxLayout*>(box->layout());
         int at = 0;
-        for (QWidget* card : {carrierCard(box, ecotrackCardSpec(), store), carrierCard(box, ecomanagerCardSpec(), store), carrierCard(box, zimouCardSpec(), store),
-                              carrierCard(box, zrexpressCardSpec(), store),
-                              carrierCard(box, maystroCardSpec(), store), carrierCard(box, yalidineCardSpec(), store),
-                              carrierCard(box, procolisCardSpec(), store), carrierCard(box, noestCardSpec(), store)})
+        for (QWidget* card : courierCards(box, store, CourierCard::Section::shipping, true))
             layout->insertWidget(at++, card);
         return box;
     }

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_dispatcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 #include "selvo_deroruda/src/integrations/clarity/clarity_card.h"
 #include "selvo_deroruda/src/integrations/dispatcher/dispatcher_integration_card.h"
@@ -114,15 +115,7 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
 
     section("auto_awesome", fixed("الذكاء الاصطناعي"), {serviceCard(aiCardSpec())});
     auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
-                             QList<QWidget*>{carrierCard(parent, ecotrackCardSpec(), store),
-                                             carrierCard(parent, ecomanagerCardSpec(), store),
-                                             carrierCard(parent, zimouCardSpec(), store),
-                                             carrierCard(parent, zrexpressCardSpec(), store),
-                                             carrierCard(parent, mdmExpressCardSpec(), store),
-                                             carrierCard(parent, maystroCardSpec(), store),
-                                             carrierCard(parent, yalidineCardSpec(), store),
-                                             carrierCard(parent, procolisCardSpec(), store),
-                                             carrierCard(parent, noestCardSpec(), store)});
+                             courierCards(parent, store, CourierCard::Section::shipping));
     auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
                                 {serviceCard(metaPixelCardSpec()), serviceCard(tiktokPixelCardSpec())});
     QList<QWidget*> analytics{serviceCard(googleSheetsCardSpec())};
@@ -135,7 +128,7 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
     section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardSpec())});
     section("download", fixed("أدوات الاستيراد"), {importToolsCard(parent, store)});
     auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(), {serviceCard(dispatcherCardSpec())});
-    section("verified", fixed("تأكيد الطلبات"), {carrierCard(parent, orderdzCardSpec(), store)});
+    section("verified", fixed("تأكيد الطلبات"), courierCards(parent, store, CourierCard::Section::confirmation));
 
     QPointer<QWidget> owner(parent);
     out.retitle = [owner, shipping, advertising, dispatch] {

@@ -117,7 +117,7 @@ public:
         m_scroll->viewport()->setAutoFillBackground(false);
         // The content scrolls below the floating bar, never under its buttons.
         m_scroll->setViewportMargins(0, kTopBarHeight, 0, 0);
-        auto* page = new QWidget;
+        auto* page = new QWidget(this);  // within the scope while the cards find their couriers
         page->setAutoFillBackground(false);
         auto* row = new QHBoxLayout(page);
         row->setContentsMargins(20, 20, 20, 20);

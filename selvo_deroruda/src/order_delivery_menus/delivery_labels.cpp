@@ -3,8 +3,6 @@
 #include "selvo/core/validation_exception.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
-#include "selvo/delivery/maystro/maystro_service.h"
-#include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
 #include "selvo/selvo.h"
@@ -14,7 +12,6 @@
 #include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/order_card/order_card_marks.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
@@ -194,106 +191,40 @@ QPointer<Route> openLabelLoadingPanel(QWidget* context, const QString& text)
     return QPointer<Route>(openPanel(context, content));
 }
 
-QCoro::Task<> printEcotrackRowLabel(QPointer<QWidget> context, Order order, Store store)
+}  // namespace
+
+QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order order, Store store)
 {
-    const auto& l = menuTexts(context).ordersView().labels();
-    const QString failedToOpen = l.failedToOpenLabelPleaseTry();
-    const QString errorPattern = l.errorLoadingLabel();
-    QPointer<Route> panel = openLabelLoadingPanel(context, menuTexts(context).ordersView().loadingLabel());
+    const CourierRegistry* registry = CourierRegistry::of(context);
+    const CourierDescriptor* courier = registry ? registry->find(entryCourier(entry)) : nullptr;
+    if (!courier || !courier->labels.fetch)
+        co_return;
+    const CourierLabels labels = courier->labels;
+    const auto& t = menuTexts(context).ordersView();
+    const QString failedToOpen = labels.quiet ? QString() : t.labels().failedToOpenLabelPleaseTry();
+    const QString errorPattern = t.labels().errorLoadingLabel();
+    QPointer<Route> panel;
+    if (labels.wait == CourierLabels::Wait::panel)
+        panel = openLabelLoadingPanel(context, t.loadingLabel());
+    else if (labels.wait == CourierLabels::Wait::notice)
+        showSuccessSnackBar(context, t.loadingLabel());
     std::exception_ptr failure;
     try {
-        if (!store.integrations.ecotrack)
-            throw SelvoError("Ecotrack is not connected to the store");
-        EcotrackDeliveryService service(*store.integrations.ecotrack, sv.client, store.id);
-        const QUrl url = co_await service.downloadLabelUri(order);
+        auto fetching = labels.fetch(context, std::move(order), std::move(store));
+        const CourierLabel label = co_await std::move(fetching);
         if (context && panel)
             panel->dismiss();
-        openLabel(context, url, failedToOpen);
+        if (label.url)
+            openLabel(context, *label.url, failedToOpen, labels.external);
+        else if (context && !label.missing.isEmpty())
+            showErrorSnackBar(context, label.missing);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure && context && panel)
         panel->dismiss();
-    reportLabelFailure(context, failure, errorPattern);
-}
-
-// ZR Express and Maystro: one individual label for the order's tracking number.
-QCoro::Task<> printIndividualLabel(QPointer<QWidget> context, bool zrexpress, Order order, Store store)
-{
-    const auto& t = menuTexts(context).ordersView();
-    const QString noLabel = t.labels().failedToCreateLabelPleaseTry();
-    const QString failedToOpen = t.labels().failedToOpenLabelPleaseTry();
-    const QString errorPattern = t.labels().errorLoadingLabel();
-    showSuccessSnackBar(context, t.loadingLabel());
-    std::exception_ptr failure;
-    try {
-        const std::optional<std::string> number = zrexpress ? zrexpressTrackingNumber(order) : maystroTrackingNumber(order);
-        if (!number || number->empty()) {
-            if (context)
-                showErrorSnackBar(context, zrexpress ? t.labels().noTrackingNumberForThisOrder()
-                                                     : t.deliveryMenus().maystroNoTracking());
-            co_return;
-        }
-        std::optional<std::string> fileUrl;
-        std::vector<std::string> numbers;
-        numbers.push_back(*number);
-        if (zrexpress) {
-            if (!store.integrations.zrexpress)
-                throw SelvoError("ZR Express is not connected to the store");
-            ZrexpressDeliveryService service(*store.integrations.zrexpress, sv.client, store.id);
-            const auto answer = co_await service.getIndividualLabels(qs(store.id), numbers);
-            if (!answer.parcelLabelFiles.empty())
-                fileUrl = answer.parcelLabelFiles.front().fileUrl;
-        } else {
-            if (!store.integrations.maystroDelivery)
-                throw SelvoError("Maystro is not connected to the store");
-            MaystroDeliveryService service(*store.integrations.maystroDelivery, sv.client, store.id);
-            const auto answer = co_await service.getIndividualLabels(qs(store.id), numbers);
-            if (!answer.parcelLabelFiles.empty())
-                fileUrl = answer.parcelLabelFiles.front().fileUrl;
-        }
-        if (!fileUrl) {
-            if (context)
-                showErrorSnackBar(context, noLabel);
-            co_return;
-        }
-        openLabel(context, QUrl(qs(*fileUrl)), failedToOpen);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    reportLabelFailure(context, failure, errorPattern);
-}
-
-}  // namespace
-
-QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order order, Store store)
-{
-    switch (entry) {
-    case RowEntry::printYalidine: {
-        // A ready address, opened the default way.
-        if (const auto ticket = yalidineTicket(order))
-            openLabel(context, QUrl(qs(*ticket)), QString(), false);
-        co_return;
-    }
-    case RowEntry::printNoest: {
-        if (!store.integrations.noest || !noestTrackingId(order))
-            co_return;
-        const std::shared_ptr<HttpClient> client = makeNoestClient(noestDialogBaseUrl());
-        const NoestDeliveryService service(*store.integrations.noest, *client);
-        QUrl url;
-        try {
-            url = service.getLabelUri(order);  // holds the store's token: never logged
-        } catch (const std::exception&) {
-            co_return;
-        }
-        openLabel(context, url, QString(), false);
-        co_return;
-    }
-    case RowEntry::printEcotrack: co_await printEcotrackRowLabel(context, std::move(order), std::move(store)); co_return;
-    case RowEntry::printZrexpress: co_await printIndividualLabel(context, true, std::move(order), std::move(store)); co_return;
-    case RowEntry::printMaystro: co_await printIndividualLabel(context, false, std::move(order), std::move(store)); co_return;
-    default: co_return;
-    }
+    if (!labels.quiet)
+        reportLabelFailure(context, failure, errorPattern);
 }
 
 }  // namespace selvo::ui::delivery_menus

@@ -180,6 +180,25 @@ std::vector<BulkEntry> bulkDeliveryEntries(const Store* store)
     return out;
 }
 
+std::string_view entryCourier(RowEntry entry)
+{
+    switch (entry) {
+    case RowEntry::printYalidine:
+    case RowEntry::cancelYalidine: return courier::yalidine;
+    case RowEntry::printEcotrack:
+    case RowEntry::cancelEcotrack: return courier::ecotrack;
+    case RowEntry::printZrexpress:
+    case RowEntry::cancelZrexpress: return courier::zrexpress;
+    case RowEntry::cancelMdmExpress: return courier::mdmExpress;
+    case RowEntry::printMaystro:
+    case RowEntry::cancelMaystro: return courier::maystroDelivery;
+    case RowEntry::cancelProcolis: return courier::procolis;
+    case RowEntry::printNoest:
+    case RowEntry::cancelNoest: return courier::noest;
+    default: return {};
+    }
+}
+
 std::vector<RowEntry> rowDeliveryEntries(const Order& order, const Store* store)
 {
     std::vector<RowEntry> out;

@@ -98,6 +98,9 @@ enum class RowEntry {
 // The delivery part of one order's row menu: send entries while the order carries
 // no delivery or Ecomanager data, else the follow-up groups of its couriers.
 [[nodiscard]] std::vector<RowEntry> rowDeliveryEntries(const Order& order, const Store* store);
+// The courier key of a row's print or cancel-link entry; empty for the others
+// and for Ecomanager's cancel (an order update of its own).
+[[nodiscard]] std::string_view entryCourier(RowEntry entry);
 
 // Label numbers, each once, in order; orders without one give nothing.
 [[nodiscard]] std::vector<std::string> ecotrackTrackings(const OrderRefs& orders);

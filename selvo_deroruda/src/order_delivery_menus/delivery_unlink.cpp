@@ -4,13 +4,7 @@
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
-#include "selvo/delivery/maystro/maystro_service.h"
-#include "selvo/delivery/mdm_express/mdm_express_service.h"
-#include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
-#include "selvo/delivery/procolis/procolis_service.h"
-#include "selvo/delivery/yalidine/yalidine_service.h"
-#include "selvo/delivery/zrexpress/zrexpress_service.h"
 #include "selvo/orders/order_repository.h"
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
@@ -19,7 +13,7 @@
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -29,15 +23,6 @@
 namespace selvo::ui::delivery_menus {
 
 namespace {
-
-// The store lost the courier's integration: the dialog shows it and stays open.
-class MissingIntegration final : public SelvoError {
-public:
-    explicit MissingIntegration(std::string_view courier)
-        : SelvoError("The store is not connected to " + std::string(courier))
-    {
-    }
-};
 
 FormDialog* confirmationDialog(const QString& title, const QString& text, const QString& submitLabel,
                                SubmitAction submit, const QString& objectName)
@@ -80,40 +65,30 @@ BulkUnlinkLook bulkUnlinkLook(const QWidget* context, LinkedCourier courier)
     return {};
 }
 
-template <typename Service, typename Integration>
-QCoro::Task<> detachThrough(const std::optional<Integration>& member, LinkedCourier courier, std::string storeId,
-                            Order order)
+using Unlink = decltype(CourierDescriptor::unlink);
+
+// The courier's own cancel, from its descriptor; empty when none is registered.
+Unlink unlinkOf(const QWidget* context, std::string_view key)
 {
-    if (!member)
-        throw MissingIntegration(courierKey(courier));
-    Service service(*member, sv.client, std::move(storeId));
-    co_await service.detach(std::move(order));
+    const CourierRegistry* registry = CourierRegistry::of(context);
+    const CourierDescriptor* courier = registry ? registry->find(key) : nullptr;
+    return courier ? courier->unlink : Unlink();
 }
 
-// The courier's own detach; MDM Express only removes the link.
-QCoro::Task<> detachWith(LinkedCourier courier, const Store& store, Order order)
+// A courier without a cancel fails as CourierNotConnected, which the dialog shows.
+QCoro::Task<> detachWith(Unlink unlink, std::string key, Order order, Store store)
 {
-    const auto& i = store.integrations;
-    switch (courier) {
-    case LinkedCourier::zrexpress:
-        co_await detachThrough<ZrexpressDeliveryService>(i.zrexpress, courier, store.id, std::move(order));
-        break;
-    case LinkedCourier::mdmExpress:
-        co_await detachThrough<MdmExpressDeliveryService>(i.mdmExpress, courier, store.id, std::move(order));
-        break;
-    case LinkedCourier::maystro:
-        co_await detachThrough<MaystroDeliveryService>(i.maystroDelivery, courier, store.id, std::move(order));
-        break;
-    case LinkedCourier::ecotrack:
-        co_await detachThrough<EcotrackDeliveryService>(i.ecotrack, courier, store.id, std::move(order));
-        break;
-    }
+    if (!unlink)
+        throw CourierNotConnected(key);
+    auto unlinking = unlink(std::move(order), std::move(store));
+    co_await std::move(unlinking);
 }
 
 struct BulkUnlinkJob {
     QPointer<QWidget> context;
     SharedMenus shared;
     LinkedCourier courier;
+    Unlink unlink;
     Store store;
     std::vector<Order> orders;
     std::vector<std::string> trackings;
@@ -140,9 +115,8 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
     if (job.courier == LinkedCourier::ecotrack) {
         std::exception_ptr failure;
         try {
-            if (!job.store.integrations.ecotrack)
-                throw MissingIntegration(courier::ecotrack);
-            EcotrackDeliveryService service(*job.store.integrations.ecotrack, sv.client, job.store.id);
+            EcotrackDeliveryService service(connectedMember(job.store.integrations.ecotrack, courier::ecotrack),
+                                            sv.client, job.store.id);
             const Json answer = co_await service.deleteManyOrders(job.trackings);
             const UnlinkCounts counts = deleteManyCounts(answer);
             reportCounts(job, counts.succeeded, counts.failed);
@@ -158,7 +132,8 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
     for (Order& order : job.orders) {
         bool ok = true;
         try {
-            co_await detachWith(job.courier, job.store, std::move(order));
+            auto detaching = detachWith(job.unlink, std::string(courierKey(job.courier)), std::move(order), job.store);
+            co_await std::move(detaching);
         } catch (...) {
             ok = false;
         }
@@ -179,7 +154,8 @@ void startBulkUnlink(QWidget* context, SharedMenus shared, LinkedCourier courier
         showInfoSnackBar(context, i18n::fillTokens(t.deliveryMenus().noneLinkedTo(), {{u"courier", look.courierName}}));
         return;
     }
-    BulkUnlinkJob job{context, shared, courier, std::move(store), {}, ecotrackTrackings(linked),
+    BulkUnlinkJob job{context, shared, courier, unlinkOf(context, courierKey(courier)), std::move(store), {},
+                      ecotrackTrackings(linked),
                       t.deliveryServices().linkCancelledForOrderFailed(),
                       t.deliveryServices().linkCancelledSuccessfullyForOrder()};
     for (const OrderRef& o : linked)
@@ -239,7 +215,7 @@ FailureKind kindOf(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
-    } catch (const MissingIntegration&) {
+    } catch (const CourierNotConnected&) {
         return FailureKind::missingIntegration;  // the dialog's to show
     } catch (const SelvoValidationException&) {
         return FailureKind::validation;
@@ -248,14 +224,6 @@ FailureKind kindOf(const std::exception_ptr& failure)
     } catch (...) {
         return FailureKind::other;
     }
-}
-
-template <typename T>
-const T& memberOrThrow(const std::optional<T>& member, const char* courier)
-{
-    if (!member)
-        throw MissingIntegration(courier);
-    return *member;
 }
 
 QCoro::Task<> ecomanagerUnlink(Order order, QString message)
@@ -269,40 +237,22 @@ QCoro::Task<> ecomanagerUnlink(Order order, QString message)
 
 // The unlink of one row; failures the row reports itself end as notices, the
 // others reach the dialog, which stays open.
-QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, RowEntry entry, Order order, Store store, QString success,
-                                   QString ecomanagerMessage)
+QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, RowEntry entry, Unlink unlink, Order order, Store store,
+                                   QString success, QString ecomanagerMessage)
 {
     const auto& texts = menuTexts(context);
     const auto& noest = texts.app().orders().dialogs().noest();
     const QString noestError = noest.error();
     const QString unknownError = noest.unknownError();
     const QString errorCancelling = texts.ordersView().deliveryServices().errorCancellingLink();
-    const auto& i = store.integrations;
     std::exception_ptr failure;
     try {
-        switch (entry) {
-        case RowEntry::cancelYalidine: {
-            YalidineDeliveryService service(memberOrThrow(i.yalidine, "yalidine"), sv.client);
-            co_await service.detach(order);
-            break;
-        }
-        case RowEntry::cancelEcotrack: co_await detachWith(LinkedCourier::ecotrack, store, order); break;
-        case RowEntry::cancelZrexpress: co_await detachWith(LinkedCourier::zrexpress, store, order); break;
-        case RowEntry::cancelMdmExpress: co_await detachWith(LinkedCourier::mdmExpress, store, order); break;
-        case RowEntry::cancelMaystro: co_await detachWith(LinkedCourier::maystro, store, order); break;
-        case RowEntry::cancelProcolis: {
-            ProcolisDeliveryService service(memberOrThrow(i.procolis, "procolis"), sv.client);
-            co_await service.detach(order);
-            break;
-        }
-        case RowEntry::cancelNoest: {
-            const std::shared_ptr<HttpClient> client = makeNoestClient(noestDialogBaseUrl());
-            NoestDeliveryService service(memberOrThrow(i.noest, "noest"), *client);
-            co_await service.detach(order);
-            break;
-        }
-        case RowEntry::cancelEcomanager: co_await ecomanagerUnlink(order, ecomanagerMessage); break;
-        default: break;
+        if (entry == RowEntry::cancelEcomanager) {
+            auto unlinking = ecomanagerUnlink(order, ecomanagerMessage);
+            co_await std::move(unlinking);
+        } else {
+            auto unlinking = detachWith(unlink, std::string(entryCourier(entry)), order, store);
+            co_await std::move(unlinking);
         }
     } catch (...) {
         failure = std::current_exception();
@@ -348,9 +298,8 @@ void openRowUnlink(QWidget* context, RowEntry entry, Order order, Store store)
     const QString ecomanagerMessage = look.success;
     FormDialog* dialog = confirmationDialog(
         look.title, look.body, look.submit,
-        [guard, entry, order, store, success = look.success, ecomanagerMessage]() {
-            return runRowUnlink(guard, entry, order, store, success, ecomanagerMessage);
-        },
+        [guard, entry, unlink = unlinkOf(context, entryCourier(entry)), order, store, success = look.success,
+         ecomanagerMessage]() { return runRowUnlink(guard, entry, unlink, order, store, success, ecomanagerMessage); },
         QStringLiteral("rowUnlinkDialog"));
     openFormDialog(context, dialog);
 }

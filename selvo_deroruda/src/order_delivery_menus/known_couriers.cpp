@@ -5,13 +5,41 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_courier.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zr_maystro_mdm_couriers.h"
+#include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 
 namespace selvo::ui {
 
+namespace {
+
+using Section = CourierCard::Section;
+
+CourierDescriptor withCard(CourierDescriptor courier, integrations::CarrierCardSpec spec,
+                           Section section = Section::shipping, bool onboarding = true)
+{
+    courier.card = {.section = section,
+                    .onboarding = onboarding,
+                    .make = [spec = std::move(spec)](QWidget* parent, const Store& store) {
+                        return integrations::carrierCard(parent, spec, store);
+                    }};
+    return courier;
+}
+
+}  // namespace
+
 std::vector<CourierDescriptor> knownCouriers()
 {
-    return {yalidineCourier(), ecotrackCourier(),  procolisCourier(),  noestCourier(),   orderdzCourier(),
-            zimouCourier(),    ecomanagerCourier(), zrexpressCourier(), mdmExpressCourier(), maystroCourier()};
+    using namespace integrations;
+    // In the order of the hub's cards.
+    return {withCard(ecotrackCourier(), ecotrackCardSpec()),
+            withCard(ecomanagerCourier(), ecomanagerCardSpec()),
+            withCard(zimouCourier(), zimouCardSpec()),
+            withCard(zrexpressCourier(), zrexpressCardSpec()),
+            withCard(mdmExpressCourier(), mdmExpressCardSpec(), Section::shipping, false),
+            withCard(maystroCourier(), maystroCardSpec()),
+            withCard(yalidineCourier(), yalidineCardSpec()),
+            withCard(procolisCourier(), procolisCardSpec()),
+            withCard(noestCourier(), noestCardSpec()),
+            withCard(orderdzCourier(), orderdzCardSpec(), Section::confirmation, false)};
 }
 
 CourierRegistry* installCourierRegistry(RootScope& scope)

@@ -1,6 +1,10 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
 
+#include "selvo/core/http_client.h"
+#include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
+#include "selvo/delivery/procolis/procolis_service.h"
+#include "selvo/selvo.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_send.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
@@ -17,7 +21,12 @@ CourierDescriptor procolisCourier()
     return {.key = std::string(courier::procolis),
             .name = QStringLiteral("Procolis"),
             .logo = {.mark = QStringLiteral("procolis"), .brand = QColor(0x15, 0x65, 0xC0)},
-            .sendOne = showSendToProcolisDialog};
+            .sendOne = showSendToProcolisDialog,
+            .unlink = [](Order order, Store store) -> QCoro::Task<> {
+                ProcolisDeliveryService service(connectedMember(store.integrations.procolis, courier::procolis), sv.client);
+                auto detaching = service.detach(std::move(order));
+                co_await std::move(detaching);
+            }};
 }
 
 CourierDescriptor noestCourier()
@@ -25,7 +34,25 @@ CourierDescriptor noestCourier()
     return {.key = std::string(courier::noest),
             .name = QStringLiteral("Noest"),
             .logo = {.mark = QStringLiteral("noest"), .brand = QColor(0x6A, 0x1B, 0x9A)},
-            .sendOne = showSendToNoestDialog};
+            .sendOne = showSendToNoestDialog,
+            // The label address carries the store's token: never logged.
+            .labels = {.external = false,
+                       .quiet = true,
+                       .fetch = [](const QWidget*, Order order, Store store) -> QCoro::Task<CourierLabel> {
+                           const std::shared_ptr<HttpClient> client = makeNoestClient(noestDialogBaseUrl());
+                           const NoestDeliveryService service(connectedMember(store.integrations.noest, courier::noest),
+                                                              *client);
+                           CourierLabel label;
+                           if (noestTrackingId(order))
+                               label.url = service.getLabelUri(order);
+                           co_return label;
+                       }},
+            .unlink = [](Order order, Store store) -> QCoro::Task<> {
+                const std::shared_ptr<HttpClient> client = makeNoestClient(noestDialogBaseUrl());
+                NoestDeliveryService service(connectedMember(store.integrations.noest, courier::noest), *client);
+                auto detaching = service.detach(std::move(order));
+                co_await std::move(detaching);
+            }};
 }
 
 CourierDescriptor orderdzCourier()

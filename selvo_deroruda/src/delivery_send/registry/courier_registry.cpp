@@ -36,4 +36,16 @@ const CourierDescriptor* CourierRegistry::find(std::string_view key) const
     return held != m_couriers.end() ? &*held : nullptr;
 }
 
+QList<QWidget*> courierCards(QWidget* parent, const Store& store, CourierCard::Section section, bool onboarding)
+{
+    QList<QWidget*> cards;
+    const CourierRegistry* registry = CourierRegistry::of(parent);
+    if (!registry)
+        return cards;
+    for (const CourierDescriptor& courier : registry->all())
+        if (courier.card.make && courier.card.section == section && (!onboarding || courier.card.onboarding))
+            cards.append(courier.card.make(parent, store));
+    return cards;
+}
+
 }  // namespace selvo::ui

@@ -1,16 +1,19 @@
 #pragma once
 
 // One descriptor per courier, read by whatever lists or opens couriers (the
-// orders list's delivery menus); the app fills the registry at start from each
-// courier's own descriptor.
+// orders list's delivery menus, the integrations hub, the setup guide); the app
+// fills the registry at start from each courier's own descriptor.
 
+#include "selvo/core/errors.h"
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
 
 #include <QColor>
 #include <QCoroTask>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <optional>
@@ -31,6 +34,48 @@ struct CourierLogoLook final {
     char32_t glyph = 0;
 };
 
+// A courier's cancel or label asked of a store that is not connected to it.
+class CourierNotConnected final : public SelvoError {
+public:
+    explicit CourierNotConnected(std::string_view courier)
+        : SelvoError("The store is not connected to " + std::string(courier))
+    {
+    }
+};
+
+// The store's member of a courier's integration, or CourierNotConnected.
+template <typename Member>
+[[nodiscard]] const Member& connectedMember(const std::optional<Member>& member, std::string_view courier)
+{
+    if (!member)
+        throw CourierNotConnected(courier);
+    return *member;
+}
+
+// The courier's card of the integrations hub.
+struct CourierCard final {
+    enum class Section { shipping, confirmation };
+    Section section = Section::shipping;
+    bool onboarding = true;  // offered by the setup guide's delivery step too
+    std::function<QWidget*(QWidget* parent, const Store& store)> make;
+};
+
+// One order's label, as its courier gives it.
+struct CourierLabel final {
+    std::optional<QUrl> url;  // none: `missing` says why (empty: nothing to say)
+    QString missing;
+};
+
+// How a row's label is fetched and opened.
+struct CourierLabels final {
+    enum class Wait { none, panel, notice };  // shown while the label is fetched
+    Wait wait = Wait::none;
+    bool external = true;  // in the browser; false: the default way
+    bool quiet = false;    // a failure shows nothing
+    // Reads its texts from `context` before it first suspends; throws on failure.
+    std::function<QCoro::Task<CourierLabel>(const QWidget* context, Order order, Store store)> fetch;
+};
+
 struct CourierDescriptor final {
     using SendOne = std::function<QCoro::Task<>(QWidget* context, Order order, Store store)>;
     using SendMany = std::function<QCoro::Task<>(QWidget* context, std::vector<Order> orders, Store store,
@@ -44,6 +89,14 @@ struct CourierDescriptor final {
     // Opens the bulk send of several orders; `afterSend` (may be empty) runs
     // after a send went through. Empty for a courier that sends one at a time.
     SendMany sendMany;
+    // Its hub card; no `make`: none.
+    CourierCard card;
+    // A row's label; no `fetch`: the courier prints none.
+    CourierLabels labels;
+    // Cancels the order's link: the courier's own cancel, then the order's
+    // delivery data goes. Throws CourierNotConnected for a store without the
+    // courier. Empty: no cancel.
+    std::function<QCoro::Task<>(Order order, Store store)> unlink;
 };
 
 // The bulk send of a dialog that has no use for `afterSend`.
@@ -65,5 +118,11 @@ public:
 private:
     std::vector<CourierDescriptor> m_couriers;
 };
+
+// The hub cards of the registered couriers of `section` in the registry's order
+// (only those the setup guide offers, when `onboarding`), made as children of
+// `parent`; none where no registry is above it.
+[[nodiscard]] QList<QWidget*> courierCards(QWidget* parent, const Store& store, CourierCard::Section section,
+                                           bool onboarding = false);
 
 }  // namespace selvo::ui

@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_courier.h"
 
 #include "selvo/delivery/order_delivery.h"
+#include "selvo/delivery/yalidine/yalidine_service.h"
+#include "selvo/selvo.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_send_panel.h"
 
@@ -12,7 +14,21 @@ CourierDescriptor yalidineCourier()
             .name = QStringLiteral("Yalidine"),
             .logo = {.mark = QStringLiteral("yalidine"), .brand = QColor(0xF4, 0x43, 0x36)},
             .sendOne = showSendToYalidineDialog,
-            .sendMany = bulkDialog(showBulkSendToYalidineDialog)};
+            .sendMany = bulkDialog(showBulkSendToYalidineDialog),
+            // The ticket is a ready address on the order.
+            .labels = {.external = false,
+                       .quiet = true,
+                       .fetch = [](const QWidget*, Order order, Store) -> QCoro::Task<CourierLabel> {
+                           CourierLabel label;
+                           if (const auto ticket = yalidineTicket(order))
+                               label.url = QUrl(QString::fromStdString(*ticket));
+                           co_return label;
+                       }},
+            .unlink = [](Order order, Store store) -> QCoro::Task<> {
+                YalidineDeliveryService service(connectedMember(store.integrations.yalidine, courier::yalidine), sv.client);
+                auto detaching = service.detach(std::move(order));
+                co_await std::move(detaching);
+            }};
 }
 
 }  // namespace selvo::ui

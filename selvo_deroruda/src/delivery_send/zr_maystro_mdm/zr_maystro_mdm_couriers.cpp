@@ -1,12 +1,74 @@
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zr_maystro_mdm_couriers.h"
 
+#include "selvo/delivery/maystro/maystro_service.h"
+#include "selvo/delivery/mdm_express/mdm_express_service.h"
 #include "selvo/delivery/order_delivery.h"
+#include "selvo/delivery/zrexpress/zrexpress_service.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/maystro_bulk_send.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/maystro_send_dialog.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/mdm_express_dialogs.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zrexpress_dialogs.h"
+#include "selvo_deroruda/src/stores/stores_texts.h"
 
 namespace selvo::ui {
+
+namespace {
+
+template <typename Service, typename Member>
+QCoro::Task<> detachThrough(std::optional<Member> member, std::string_view key, Order order, std::string storeId)
+{
+    Service service(connectedMember(member, key), sv.client, std::move(storeId));
+    auto detaching = service.detach(std::move(order));
+    co_await std::move(detaching);
+}
+
+template <typename Service, typename Member>
+QCoro::Task<CourierLabel> individualLabel(std::optional<std::string> number, QString noTracking, QString noLabel,
+                                          std::optional<Member> member, std::string_view key, std::string storeId)
+{
+    CourierLabel label;
+    if (!number || number->empty()) {
+        label.missing = std::move(noTracking);
+        co_return label;
+    }
+    Service service(connectedMember(member, key), sv.client, storeId);
+    std::vector<std::string> numbers{*number};
+    auto asking = service.getIndividualLabels(QString::fromStdString(storeId), std::move(numbers));
+    const auto answer = co_await std::move(asking);
+    if (!answer.parcelLabelFiles.empty())
+        label.url = QUrl(QString::fromStdString(answer.parcelLabelFiles.front().fileUrl));
+    else
+        label.missing = std::move(noLabel);
+    co_return label;
+}
+
+// ZR Express and Maystro: the individual label of the order's tracking number,
+// with a notice while it loads.
+template <typename Service, auto member>
+CourierLabels individualLabels(std::string_view key, std::optional<std::string> (*trackingOf)(const Order&),
+                               QString (*noTracking)(const i18n::Translations&))
+{
+    return {.wait = CourierLabels::Wait::notice,
+            .fetch = [key, trackingOf, noTracking](const QWidget* context, Order order, Store store) {
+                const auto& texts = storesTexts(context);
+                return individualLabel<Service>(trackingOf(order), noTracking(texts),
+                                                texts.ordersView().labels().failedToCreateLabelPleaseTry(),
+                                                store.integrations.*member, key, store.id);
+            }};
+}
+
+template <typename Service, auto member>
+std::function<QCoro::Task<>(Order, Store)> serviceUnlink(std::string_view key)
+{
+    return [key](Order order, Store store) {
+        return detachThrough<Service>(store.integrations.*member, key, std::move(order), store.id);
+    };
+}
+
+}  // namespace
 
 CourierDescriptor zrexpressCourier()
 {
@@ -15,7 +77,11 @@ CourierDescriptor zrexpressCourier()
             .name = QStringLiteral("ZR Express"),
             .logo = {.mark = QStringLiteral("zrexpress")},
             .sendOne = showSendToZrexpressDialog,
-            .sendMany = bulkDialog(showBulkSendToZrexpressDialog)};
+            .sendMany = bulkDialog(showBulkSendToZrexpressDialog),
+            .labels = individualLabels<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(
+                courier::zrexpress, zrexpressTrackingNumber,
+                [](const i18n::Translations& t) { return t.ordersView().labels().noTrackingNumberForThisOrder(); }),
+            .unlink = serviceUnlink<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(courier::zrexpress)};
 }
 
 CourierDescriptor maystroCourier()
@@ -24,7 +90,11 @@ CourierDescriptor maystroCourier()
             .name = QStringLiteral("Maystro Delivery"),
             .logo = {.mark = QStringLiteral("maystro")},
             .sendOne = showSendToMaystroDialog,
-            .sendMany = bulkDialog(showBulkSendToMaystroDialog)};
+            .sendMany = bulkDialog(showBulkSendToMaystroDialog),
+            .labels = individualLabels<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(
+                courier::maystroDelivery, maystroTrackingNumber,
+                [](const i18n::Translations& t) { return t.ordersView().deliveryMenus().maystroNoTracking(); }),
+            .unlink = serviceUnlink<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(courier::maystroDelivery)};
 }
 
 CourierDescriptor mdmExpressCourier()
@@ -35,7 +105,9 @@ CourierDescriptor mdmExpressCourier()
             .sendOne = showSendToMdmExpressDialog,
             .sendMany = [](QWidget* context, std::vector<Order> orders, Store store, std::function<void()> afterSend) {
                 return showBulkSendToMdmExpressDialog(context, std::move(afterSend), std::move(orders), std::move(store));
-            }};
+            },
+            // MDM Express only removes the link.
+            .unlink = serviceUnlink<MdmExpressDeliveryService, &StoreIntegrations::mdmExpress>(courier::mdmExpress)};
 }
 
 }  // namespace selvo::ui

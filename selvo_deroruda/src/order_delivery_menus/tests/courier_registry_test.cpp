@@ -1,0 +1,95 @@
+#include "selvo_deroruda/src/order_delivery_menus/tests/delivery_menus_fixture.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
+
+#include <memory>
+
+namespace selvo::ui::testing {
+
+using Section = CourierCard::Section;
+
+// What the menus, the hub and the setup guide read of each known courier.
+TEST(CourierRegistryTest, EachKnownCourierFillsWhatItsReadersRead)
+{
+    struct Case {
+        const char* key;
+        bool sendsMany;
+        Section section;
+        bool onboarding;
+        bool labels;
+        bool unlink;
+    };
+    const Case cases[] = {
+        {"ecotrack", true, Section::shipping, true, true, true},
+        {"ecomanager", true, Section::shipping, true, false, false},
+        {"zimou", true, Section::shipping, true, false, false},
+        {"zrexpress", true, Section::shipping, true, true, true},
+        {"mdmExpress", true, Section::shipping, false, false, true},
+        {"maystroDelivery", true, Section::shipping, true, true, true},
+        {"yalidine", true, Section::shipping, true, true, true},
+        {"procolis", false, Section::shipping, true, false, true},
+        {"noest", false, Section::shipping, true, true, true},
+        {"orderdz", false, Section::confirmation, false, false, false},
+    };
+    const std::vector<CourierDescriptor> known = knownCouriers();
+    ASSERT_EQ(known.size(), std::size(cases));
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        const Case& c = cases[i];
+        const CourierDescriptor& courier = known[i];
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(courier.key, c.key);  // the registry's order is the hub's
+        EXPECT_FALSE(courier.name.isEmpty());
+        EXPECT_TRUE(courier.sendOne);
+        EXPECT_EQ(bool(courier.sendMany), c.sendsMany);
+        EXPECT_TRUE(courier.card.make);
+        EXPECT_EQ(courier.card.section, c.section);
+        EXPECT_EQ(courier.card.onboarding, c.onboarding);
+        EXPECT_EQ(bool(courier.labels.fetch), c.labels);
+        EXPECT_EQ(bool(courier.unlink), c.unlink);
+    }
+}
+
+// A registry that holds Noest and OrderDZ alone: only their cards are made, and
+// the labels and cancels of the couriers it lacks reach no courier.
+TEST_F(DeliveryMenusTest, ACourierNotInTheRegistryIsNotShown)
+{
+    auto* registry = scope->addHolder(new CourierRegistry);
+    for (CourierDescriptor& courier : knownCouriers())
+        if (courier.key == "noest" || courier.key == "orderdz")
+            registry->add(std::move(courier));
+    setStore({{"noest", courier("noest")}, {"maystroDelivery", courier("maystroDelivery")},
+              {"procolis", courier("procolis")}});
+    const Store store = *stores->state().store;
+
+    const auto names = [](const QList<QWidget*>& cards) {
+        std::vector<std::string> out;
+        for (QWidget* card : cards)
+            out.push_back(card->objectName().toStdString());
+        return out;
+    };
+    EXPECT_EQ(names(courierCards(host, store, Section::shipping)), std::vector<std::string>{"noestCard"});
+    EXPECT_EQ(names(courierCards(host, store, Section::confirmation)), std::vector<std::string>{"orderdzCard"});
+    EXPECT_TRUE(courierCards(host, store, Section::shipping, true).size() == 1);
+    QWidget outside;
+    EXPECT_TRUE(courierCards(&outside, store, Section::shipping).isEmpty());
+
+    ordered_json maystro = linked("maystroDelivery", {{"orderId", "71"}});
+    maystro["trackingCode"] = "M-9";
+    QMenu menu;
+    fillRow(menu, serverOrder("o3616", maystro));
+    StoresTestEnv::server().clearLog();
+    trigger(menu, "rowPrintMaystro");
+    QMenu procolis;
+    fillRow(procolis, serverOrder("o3613", linked("procolis", {{"tracking", "PC-1"}})));
+    trigger(procolis, "rowCancelProcolis");
+    auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->submit();
+    advance(400);
+    EXPECT_TRUE(urls()->launchedExternally.empty());
+    for (const auto& r : StoresTestEnv::server().requests())
+        EXPECT_EQ(r.path.find("/integrations/"), std::string::npos) << r.path;
+    EXPECT_TRUE(requests("PUT", "/orders/o3613").empty());
+}
+
+}  // namespace selvo::ui::testing
