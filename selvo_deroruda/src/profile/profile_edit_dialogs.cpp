@@ -162,6 +162,8 @@ protected:
             card->setObjectName(ok ? QStringLiteral("profileDialogSuccess") : QStringLiteral("profileDialogError"));
             m_card = card;
             m_statusSlot->addWidget(card);
+            // Shown now, not on the layout's later turn, so the relayout below counts it.
+            card->show();
         }
         refreshFields();
         // The card comes and goes above the fields: the dialog grows and shrinks with it.

@@ -180,6 +180,7 @@ TEST_F(ProfileViewTest, EveryNameEditIsSavedAndShown)
         EXPECT_EQ(sv.users->auth()->user.name.value_or(""), name.toStdString());
     };
     click(find<QToolButton>(QStringLiteral("profileEditName")));
+    advance(400);  // opened: its entrance no longer lays it out anew at every step
     {
         // While the first save is on its way the field takes no typing: nothing
         // typed then is dropped unsent.
@@ -204,6 +205,7 @@ TEST_F(ProfileViewTest, EveryNameEditIsSavedAndShown)
         route->dismiss();
     advance(400);
     click(find<QToolButton>(QStringLiteral("profileEditName")));
+    advance(400);
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("profileDialogField"))->text(), QStringLiteral("Amina C"));
     saveName(QStringLiteral("Amina D"), 3);
     settle();
