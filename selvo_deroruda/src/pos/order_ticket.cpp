@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -89,20 +90,36 @@ double OrderTicket::lay(QPainter* painter) const
     const int endAlign = endSide(direction);
     const double width = kTicketWidthPx;
     double y = 0;
-    auto text = [&](const QString& raw, const QFont& font, int align, const QColor& color) {
-        // Latin, numbers and dates keep their own order inside a right-to-left ticket.
-        const QString s = raw.isRightToLeft() ? raw : QChar(0x2066) + raw + QChar(0x2069);
+    // Latin, numbers and dates keep their own order inside a right-to-left ticket.
+    auto shown = [](const QString& raw) { return raw.isRightToLeft() ? raw : QChar(0x2066) + raw + QChar(0x2069); };
+    auto text = [&](const QString& raw, const QFont& font, int align, const QColor& color, double drop = 0) {
+        const QString s = shown(raw);
         QFontMetricsF metrics(font);
         const QRectF box = metrics.boundingRect(QRectF(0, 0, width, 10000), align | Qt::TextWordWrap, s);
         if (painter) {
             painter->setFont(font);
             painter->setPen(color);
-            drawWrappedText(*painter, QRectF(0, y, width, box.height()), align | Qt::TextWordWrap, s);
+            drawWrappedText(*painter, QRectF(0, y + drop, width, box.height()), align | Qt::TextWordWrap, s);
         }
-        return box.height();
+        return box.height() + drop;
     };
+    // The first line's ascent as laid out: the fonts that draw a text (the
+    // direction marks take another font than letters next to digits) set it.
+    auto ascent = [&](const QString& raw, const QFont& font) {
+        QTextLayout layout(shown(raw), font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLineWidth(width);
+        layout.endLayout();
+        return line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
+    };
+    // A label and its value on one baseline.
     auto pair = [&](const QString& a, const QString& b, const QFont& font) {
-        const double h = std::max(text(a, font, startAlign, theme.colors.onSurface), text(b, font, endAlign, theme.colors.onSurface));
+        const double ascentA = ascent(a, font), ascentB = ascent(b, font);
+        const double top = std::max(ascentA, ascentB);
+        const double h = std::max(text(a, font, startAlign, theme.colors.onSurface, top - ascentA),
+                                  text(b, font, endAlign, theme.colors.onSurface, top - ascentB));
         y += h + 4;
     };
     auto divider = [&] {
