@@ -20,9 +20,13 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace selvo::ui {
 
@@ -115,12 +119,39 @@ void TemplateEditorNav::render()
     }
 }
 
+namespace {
+
+constexpr int kTabHeight = 40;
+constexpr int kTabIconTop = 4;
+constexpr int kTabIconSize = 16;
+
+QFont tabLabelFont(const Theme& theme)
+{
+    QFont font = theme.text.labelSmall.withWeight(600).font();
+    font.setPixelSize(12);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
+    return font;
+}
+
+// The height of `text`'s line as laid out, fonts that stand in for its script
+// included: an Arabic label is taller than the Latin font's own line.
+int laidLineHeight(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? int(std::ceil(line.height())) : QFontMetrics(font).height();
+}
+
+}  // namespace
+
 InspectorTab::InspectorTab(QString glyph, bool labelled, QWidget* parent)
     : QWidget(parent), m_glyph(std::move(glyph)), m_labelled(labelled)
 {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setFixedHeight(40);
+    setFixedHeight(kTabHeight);
     // A Tab stop: Space or Enter taps it, and a panel it opened gives the focus back to it.
     setFocusPolicy(Qt::StrongFocus);
     setProperty("focusRadius", 10);
@@ -130,6 +161,10 @@ void InspectorTab::setLabel(const QString& label)
 {
     m_label = label;
     setToolTip(label);
+    // The label's line below the icon, whole in every script.
+    if (m_labelled)
+        setFixedHeight(std::max(kTabHeight, kTabIconTop + kTabIconSize + 1 +
+                                                laidLineHeight(tabLabelFont(RootScope::themeOf(this)), label) + 3));
     update();
 }
 
@@ -156,15 +191,13 @@ void InspectorTab::paintEvent(QPaintEvent*)
         // The indicator spans the whole tab.
         p.fillPath(roundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), 10), withOpacity(theme.colors.primary, 0.12));
     }
-    const int iconSize = 16;
-    const int top = m_labelled ? 4 : (height() - iconSize) / 2;
+    const int iconSize = kTabIconSize;
+    const int top = m_labelled ? kTabIconTop : (height() - iconSize) / 2;
     glyphIcon(icons::rounded(m_glyph.toLatin1().constData()), m_selected ? theme.colors.primary : ink, iconSize)
         .paint(&p, QRect((width() - iconSize) / 2, top, iconSize, iconSize));
     if (!m_labelled)
         return;
-    QFont font = theme.text.labelSmall.withWeight(600).font();
-    font.setPixelSize(12);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.1);
+    const QFont font = tabLabelFont(theme);
     p.setFont(font);
     p.setPen(ink);
     const QRect line(4, top + iconSize + 1, width() - 8, height() - top - iconSize - 3);
