@@ -149,9 +149,17 @@ protected:
         QWidget::changeEvent(event);
         if (event->type() == QEvent::LanguageChange)
             retranslate();
+        if (event->type() == QEvent::LayoutDirectionChange && m_back)
+            paintBackArrow();  // made before the language applied at start, or switched since
     }
 
 private:
+    void paintBackArrow()
+    {
+        m_back->setIcon(glyphIcon(icons::rounded("arrow_back", true), RootScope::themeOf(this).colors.onSurface, 20,
+                                  layoutDirection() == Qt::RightToLeft));
+    }
+
     void installTabs()
     {
         ProductEditorExtensions* extensions = ProductEditorExtensions::of(this);
@@ -269,8 +277,7 @@ private:
         m_back->setObjectName(QStringLiteral("productEditorBack"));
         m_back->setAutoRaise(true);
         m_back->setFixedSize(36, 36);
-        m_back->setIcon(glyphIcon(icons::rounded("arrow_back", true), RootScope::themeOf(this).colors.onSurface, 20,
-                                  layoutDirection() == Qt::RightToLeft));
+        paintBackArrow();
         connect(m_back, &QToolButton::clicked, this, [this] {
             Navigation* navigation = Navigation::of(this);
             if (!navigation)
