@@ -139,6 +139,19 @@ protected:
         QWidget::resizeEvent(event);
         m_body->setMaximumWidth(width() < 500 ? 400 : 1000);
     }
+    // The texts of the translation tree and the countries' and states' names
+    // follow a change of language; the fixed Arabic ones stay.
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::LanguageChange || !m_name)
+            return;
+        const QString addStates = RootScope::translationsOf(this).shippingPrices().addStates();
+        for (QPushButton* button : findChildren<QPushButton*>(QStringLiteral("addStates")))
+            button->setText(addStates);
+        relabel();
+        refresh();
+    }
 
 private:
     [[nodiscard]] QString language() const

@@ -197,6 +197,34 @@ TEST_F(ShippingPriceEditorTest, TheStatesSheetSelectsWhatItLists)
     EXPECT_EQ(*chosen, (std::vector<QString>{QStringLiteral("52"), QStringLiteral("31")}));  // in the order chosen
 }
 
+// Opened in English, then switched to Arabic: the button, the "Add states"
+// buttons and the countries' and states' names follow; the fixed texts stay.
+TEST_F(ShippingPriceEditorTest, FollowsALanguageChange)
+{
+    openEditor(QStringLiteral("sp-express"));
+    ASSERT_TRUE(waitLoaded());
+    expand("FR");
+    auto* submit = find<QPushButton>(QStringLiteral("shippingPriceSubmit"));
+    auto* france = find<QWidget>(QStringLiteral("countryCard-FR"));
+    ASSERT_TRUE(waitFor([&] {
+        settle();
+        auto* paris = find<QWidget>(QStringLiteral("stateCard-75"));
+        return paris && paris->findChild<QLabel*>(QStringLiteral("stateLabel"))->text() == QStringLiteral("Paris");
+    }));
+    EXPECT_EQ(submit->text(), QStringLiteral("Save"));
+    EXPECT_EQ(france->findChild<QLabel*>(QStringLiteral("countryLabel"))->text(), QStringLiteral("France"));
+    EXPECT_EQ(france->findChild<QPushButton*>(QStringLiteral("addStates"))->text(), QStringLiteral("Add states"));
+
+    selvo::testing::runTask(scope->setLanguage(Language::ar));
+    settle();
+    EXPECT_EQ(submit->text(), QStringLiteral("حفظ"));
+    EXPECT_EQ(france->findChild<QLabel*>(QStringLiteral("countryLabel"))->text(), QStringLiteral("فرنسا"));
+    EXPECT_EQ(france->findChild<QPushButton*>(QStringLiteral("addStates"))->text(), QStringLiteral("إضافة ولايات"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("stateCard-75"))->findChild<QLabel*>(QStringLiteral("stateLabel"))->text(),
+              QStringLiteral("باريس"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("shippingPriceTitle"))->text(), QStringLiteral("Express"));
+}
+
 TEST_F(ShippingPriceEditorTest, Screenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
