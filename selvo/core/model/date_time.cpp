@@ -169,8 +169,62 @@ DateTime DateTime::fromQDateTime(const QDateTime& value)
     return fromMicrosecondsSinceEpoch(micros, value.timeSpec() != Qt::LocalTime);
 }
 
+namespace {
+
+// The form answers carry, "2024-01-02T03:04:05" with an optional fraction and an
+// optional "Z", read at fixed places; anything else is left to the full reader.
+std::optional<DateTime> tryParseCommon(std::string_view t)
+{
+    if (t.size() < 19 || t[4] != '-' || t[7] != '-' || t[10] != 'T' || t[13] != ':' || t[16] != ':')
+        return std::nullopt;
+    bool digits = true;
+    const auto two = [&](std::size_t at) {
+        const unsigned high = static_cast<unsigned char>(t[at]) - '0';
+        const unsigned low = static_cast<unsigned char>(t[at + 1]) - '0';
+        digits = digits && high < 10 && low < 10;
+        return static_cast<int>(high * 10 + low);
+    };
+    const int year = two(0) * 100 + two(2);
+    const int month = two(5);
+    const int day = two(8);
+    const int hour = two(11);
+    const int minute = two(14);
+    const int second = two(17);
+    if (!digits || month < 1 || month > 12 || day < 1 || static_cast<unsigned>(day) > daysInMonth(year, static_cast<unsigned>(month))
+        || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    std::size_t at = 19;
+    int micros = 0;
+    if (at < t.size() && t[at] == '.') {
+        std::size_t n = 0;
+        while (at + 1 + n < t.size() && t[at + 1 + n] >= '0' && t[at + 1 + n] <= '9') {
+            if (n < 6)
+                micros = micros * 10 + (t[at + 1 + n] - '0');
+            ++n;
+        }
+        if (n == 0)
+            return std::nullopt;
+        for (std::size_t i = n; i < 6; ++i)
+            micros *= 10;
+        at += 1 + n;
+    }
+    bool utc = false;
+    if (at < t.size() && t[at] == 'Z') {
+        utc = true;
+        ++at;
+    }
+    if (at != t.size())
+        return std::nullopt;
+    return utc ? DateTime::utc(year, month, day, hour, minute, second, 0, micros)
+               : DateTime::local(year, month, day, hour, minute, second, 0, micros);
+}
+
+}  // namespace
+
 std::optional<DateTime> DateTime::tryParse(std::string_view text)
 {
+    if (auto common = tryParseCommon(text))
+        return common;
     Cursor c(text);
     int sign = 1;
     if (c.take('-'))

@@ -1,52 +1,113 @@
 #include "selvo/core/model/json_map.h"
 
+#include "selvo/core/model/tape.h"
+
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace selvo {
+
+// One allocation: the shared count, the value once built, and for a map read from an
+// answer its tape words (the object between two root words), then the strings they
+// point at.
+class JsonMap::State final {
+public:
+    [[nodiscard]] static State* make(Json value)
+    {
+        auto held = std::make_unique<Json>(std::move(value));
+        void* raw = ::operator new(sizeof(State));
+        return new (raw) State(held.release(), 0, 0);
+    }
+    // A state with room for `tapeWords` words and `stringBytes` bytes after it.
+    [[nodiscard]] static State* makeRead(std::size_t tapeWords, std::size_t stringBytes)
+    {
+        static_assert(sizeof(State) % alignof(std::uint64_t) == 0, "the words follow the state");
+        const std::size_t extra = (tapeWords + (stringBytes + 7) / 8) * sizeof(std::uint64_t);
+        return new (::operator new(sizeof(State) + extra)) State(nullptr, tapeWords, stringBytes);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void retain() const { m_refs.fetch_add(1, std::memory_order_relaxed); }
+    void release() const
+    {
+        if (m_refs.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        this->~State();
+        ::operator delete(const_cast<State*>(this));
+    }
+
+    [[nodiscard]] bool isRead() const { return m_tapeWords != 0; }
+    [[nodiscard]] std::uint64_t* words() { return reinterpret_cast<std::uint64_t*>(this + 1); }
+    [[nodiscard]] const std::uint64_t* words() const { return reinterpret_cast<const std::uint64_t*>(this + 1); }
+    // Same copied tape and strings: the same value.
+    [[nodiscard]] bool sameRead(const State& other) const
+    {
+        return m_tapeWords == other.m_tapeWords && m_stringBytes == other.m_stringBytes
+               && std::memcmp(words(), other.words(), m_tapeWords * sizeof(std::uint64_t) + m_stringBytes) == 0;
+    }
+    [[nodiscard]] const Json& value() const;
+
+private:
+    State(const Json* value, std::size_t tapeWords, std::size_t stringBytes)
+        : m_tapeWords(tapeWords), m_stringBytes(stringBytes), m_value(value)
+    {
+    }
+    ~State() { delete m_value.load(std::memory_order_acquire); }
+
+    mutable std::atomic<int> m_refs{1};
+    std::size_t m_tapeWords;
+    std::size_t m_stringBytes;
+    mutable std::atomic<const Json*> m_value;
+};
+
+JsonMap::JsonMap(const JsonMap& other) noexcept : m_state(other.m_state)
+{
+    if (m_state)
+        m_state->retain();
+}
+
+JsonMap& JsonMap::operator=(const JsonMap& other) noexcept
+{
+    if (other.m_state)
+        other.m_state->retain();
+    if (m_state)
+        m_state->release();
+    m_state = other.m_state;
+    return *this;
+}
+
+JsonMap& JsonMap::operator=(JsonMap&& other) noexcept
+{
+    if (this != &other) {
+        if (m_state)
+            m_state->release();
+        m_state = std::exchange(other.m_state, nullptr);
+    }
+    return *this;
+}
+
+JsonMap::~JsonMap()
+{
+    if (m_state)
+        m_state->release();
+}
 
 JsonMap::JsonMap(Json object)
 {
     if (!object.isNull() && !object.isObject())
         throw std::invalid_argument("JsonMap needs a JSON object");
     if (object.isObject() && object.size() > 0)
-        m_state = std::make_shared<const State>(std::move(object));
+        m_state = State::make(std::move(object));
 }
 
 JsonMap::JsonMap(std::initializer_list<std::pair<std::string, Json>> members) : JsonMap(Json::object(members)) {}
-
-namespace {
-struct TapeAccess;
-}  // namespace
-
-}  // namespace selvo
-
-// DOM elements open their tape position to every string builder; this one only reads it.
-template <>
-class simdjson::internal::string_builder<selvo::TapeAccess> {
-public:
-    static tape_ref of(const dom::element& element) { return element.tape; }
-};
-
-namespace selvo {
-
-namespace {
-
-using simdjson::internal::tape_type;
-
-constexpr std::uint64_t kPayload = simdjson::internal::JSON_VALUE_MASK;
-
-[[nodiscard]] constexpr tape_type typeOf(std::uint64_t word) { return static_cast<tape_type>(word >> 56); }
-
-[[nodiscard]] constexpr std::uint64_t word(tape_type type, std::uint64_t payload)
-{
-    return (static_cast<std::uint64_t>(type) << 56) | payload;
-}
-
-}  // namespace
 
 // The object's tape words are copied with their tape and string positions moved to
 // start at zero, so that the copy reads as a document of its own: one root word, the
@@ -54,7 +115,11 @@ constexpr std::uint64_t kPayload = simdjson::internal::JSON_VALUE_MASK;
 // document order, so they are one run of its string buffer).
 JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
 {
-    const simdjson::internal::tape_ref ref = simdjson::internal::string_builder<TapeAccess>::of(object);
+    using model::tape::kPayload;
+    using model::tape::tape_type;
+    using model::tape::typeOf;
+    using model::tape::word;
+    const simdjson::internal::tape_ref ref = model::tape::refOf(object);
     const std::uint64_t* tape = ref.doc->tape.get();
     const std::size_t begin = ref.json_index;
     const std::size_t end = ref.matching_brace_index();  // the word after the closing brace
@@ -63,35 +128,37 @@ JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
         return map;  // {}
     const std::size_t shift = begin - 1;
     const std::uint64_t firstString = tape[begin + 1] & kPayload;  // the first key
-    // The last string, for the end of the run (number values take two words).
-    std::uint64_t lastString = firstString;
-    for (std::size_t i = begin + 1; i < end; ++i) {
-        switch (typeOf(tape[i])) {
-        case tape_type::STRING:
-            lastString = tape[i] & kPayload;
-            break;
-        case tape_type::INT64:
-        case tape_type::UINT64:
-        case tape_type::DOUBLE:
-            ++i;
-            break;
-        default:
-            break;
-        }
-    }
+    // The run of strings ends where the next string starts: a held object is mostly a
+    // member value, followed by the next key. Otherwise after its last string.
+    std::uint64_t stringEnd = 0;
     const std::uint8_t* strings = ref.doc->string_buf.get();
-    std::uint32_t lastLength = 0;
-    std::memcpy(&lastLength, strings + lastString, sizeof lastLength);
-    // each string: its length, its bytes, a terminating zero
-    const std::size_t stringBytes = lastString + sizeof lastLength + lastLength + 1 - firstString;
+    if (typeOf(tape[end]) == tape_type::STRING) {
+        stringEnd = tape[end] & kPayload;
+    } else {
+        std::uint64_t lastString = firstString;
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            const tape_type type = typeOf(tape[i]);
+            if (type == tape_type::STRING)
+                lastString = tape[i] & kPayload;
+            else if (type == tape_type::INT64 || type == tape_type::UINT64 || type == tape_type::DOUBLE)
+                ++i;  // number values take two words
+        }
+        // each string: its length, its bytes, a terminating zero
+        stringEnd = lastString + sizeof(std::uint32_t) + model::tape::stringAt(strings, lastString).size() + 1;
+    }
+    const std::size_t stringBytes = stringEnd - firstString;
     const std::size_t tapeWords = end - begin + 2;
-    auto words = std::make_unique_for_overwrite<std::uint64_t[]>(tapeWords + (stringBytes + 7) / 8);
+    State* state = State::makeRead(tapeWords, stringBytes);
+    map.m_state = state;
 
-    std::uint64_t* out = words.get();
+    std::uint64_t* out = state->words();
     *out++ = word(tape_type::ROOT, tapeWords - 1);
     for (std::size_t i = begin; i < end; ++i) {
         const std::uint64_t w = tape[i];
         switch (typeOf(w)) {
+        case tape_type::STRING:
+            *out++ = word(tape_type::STRING, (w & kPayload) - firstString);
+            break;
         case tape_type::START_OBJECT:
         case tape_type::START_ARRAY:
             // count above, the index after the scope in the low 32 bits
@@ -100,9 +167,6 @@ JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
         case tape_type::END_OBJECT:
         case tape_type::END_ARRAY:
             *out++ = word(typeOf(w), (w & kPayload) - shift);
-            break;
-        case tape_type::STRING:
-            *out++ = word(tape_type::STRING, (w & kPayload) - firstString);
             break;
         case tape_type::INT64:
         case tape_type::UINT64:
@@ -115,18 +179,8 @@ JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
         }
     }
     *out = word(tape_type::ROOT, 0);
-    std::memcpy(words.get() + tapeWords, strings + firstString, stringBytes);
-    map.m_state = std::make_shared<const State>(std::move(words), tapeWords, stringBytes);
+    std::memcpy(state->words() + tapeWords, strings + firstString, stringBytes);
     return map;
-}
-
-JsonMap::State::~State() { delete m_value.load(std::memory_order_acquire); }
-
-bool JsonMap::State::sameRead(const State& other) const
-{
-    return m_tapeWords == other.m_tapeWords && m_stringBytes == other.m_stringBytes
-           && std::memcmp(m_words.get(), other.m_words.get(), m_tapeWords * sizeof(std::uint64_t) + m_stringBytes)
-                  == 0;
 }
 
 const Json& JsonMap::State::value() const
@@ -136,8 +190,9 @@ const Json& JsonMap::State::value() const
         return *built;
     // A document lent the copied tape and strings while the value is built.
     simdjson::dom::document document;
-    document.tape.reset(m_words.get());
-    document.string_buf.reset(reinterpret_cast<std::uint8_t*>(m_words.get() + m_tapeWords));
+    auto* words = const_cast<std::uint64_t*>(this->words());
+    document.tape.reset(words);
+    document.string_buf.reset(reinterpret_cast<std::uint8_t*>(words + m_tapeWords));
     struct Lent {
         simdjson::dom::document& document;
         ~Lent()

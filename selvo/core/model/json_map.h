@@ -2,11 +2,9 @@
 
 #include "selvo/core/json.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +24,11 @@ namespace selvo {
 class JsonMap final {
 public:
     JsonMap() = default;
+    JsonMap(const JsonMap& other) noexcept;
+    JsonMap(JsonMap&& other) noexcept : m_state(std::exchange(other.m_state, nullptr)) {}
+    JsonMap& operator=(const JsonMap& other) noexcept;
+    JsonMap& operator=(JsonMap&& other) noexcept;
+    ~JsonMap();
     // Takes a JSON object; null gives the empty map. Throws std::invalid_argument
     // for any other kind of value.
     JsonMap(Json object);  // NOLINT(google-explicit-constructor)
@@ -50,32 +53,11 @@ public:
     friend bool operator==(const JsonMap& a, const JsonMap& b);
 
 private:
-    // A non-empty object: built by code, or a copy of the parser's tape and strings for
-    // it (position-free) whose value is built once.
-    class State final {
-    public:
-        State(std::unique_ptr<std::uint64_t[]> words, std::size_t tapeWords, std::size_t stringBytes)
-            : m_words(std::move(words)), m_tapeWords(tapeWords), m_stringBytes(stringBytes)
-        {
-        }
-        explicit State(Json value) : m_value(new Json(std::move(value))) {}
-        ~State();
-        State(const State&) = delete;
-        State& operator=(const State&) = delete;
-        [[nodiscard]] bool isRead() const { return m_words != nullptr; }
-        // Same copied tape and strings: the same value.
-        [[nodiscard]] bool sameRead(const State& other) const;
-        [[nodiscard]] const Json& value() const;
-
-    private:
-        // Tape words (the object between two root words), then the strings they point at.
-        std::unique_ptr<std::uint64_t[]> m_words;
-        std::size_t m_tapeWords = 0;
-        std::size_t m_stringBytes = 0;
-        mutable std::atomic<const Json*> m_value{nullptr};
-    };
-
-    std::shared_ptr<const State> m_state;  // null means empty
+    // A non-empty object, shared by copies: built by code, or a copy of the parser's
+    // tape and strings for it (position-free, in the same allocation) whose value is
+    // built once.
+    class State;
+    const State* m_state = nullptr;  // null means empty
 };
 
 }  // namespace selvo

@@ -1,5 +1,6 @@
 #include "selvo/core/model/read.h"
 
+#include "selvo/core/model/tape.h"
 #include "selvo/core/model/union_error.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace {
 thread_local int t_nesting = 0;
 
 // Member keys are short: compared inline, without a library call.
-bool sameKey(std::string_view a, std::string_view b)
+[[gnu::always_inline]] inline bool sameKey(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
     if (n != b.size())
@@ -143,7 +144,8 @@ void readText(simdjson::dom::element e, std::string& out, const Where& where)
     std::string_view text;
     if (e.get_string().get(text))
         failType(where, "text", e);
-    out.assign(text);
+    // Built at its size (assign into the empty string takes the slower growing path).
+    out = std::string(text);
 }
 
 bool readBool(simdjson::dom::element e, const Where& where)
@@ -215,19 +217,26 @@ void forEachMember(simdjson::dom::element e, const Where& where, void* context, 
 void collectMembers(simdjson::dom::element e, std::string_view model, const std::string_view* keys, std::size_t count,
                     simdjson::dom::element* found, bool* present)
 {
-    simdjson::dom::object object;
-    if (e.get_object().get(object))
+    if (!e.is_object())
         failNotObject(model, e);
+    // Straight over the tape: each member is a key word, then its value.
+    const simdjson::internal::tape_ref ref = tape::refOf(e);
+    const std::uint64_t* words = ref.doc->tape.get();
+    const std::uint8_t* strings = ref.doc->string_buf.get();
+    const std::size_t end = ref.matching_brace_index() - 1;  // the closing brace
     std::size_t hint = 0;
-    for (simdjson::dom::key_value_pair member : object) {
+    for (std::size_t i = ref.json_index + 1; i < end;) {
+        const std::string_view key = tape::stringAt(strings, words[i] & tape::kPayload);
+        const std::size_t value = i + 1;
+        i = tape::after(words, value);
         // Answers usually list keys in field order: try the next field first.
         std::size_t slot = count;
-        if (hint < count && sameKey(keys[hint], member.key)) {
+        if (hint < count && sameKey(keys[hint], key)) {
             slot = hint;
         } else {
-            for (std::size_t i = 0; i < count; ++i) {
-                if (sameKey(keys[i], member.key)) {
-                    slot = i;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (sameKey(keys[k], key)) {
+                    slot = k;
                     break;
                 }
             }
@@ -236,8 +245,8 @@ void collectMembers(simdjson::dom::element e, std::string_view model, const std:
             continue;
         hint = slot + 1;
         // A later duplicate replaces an earlier one; null reads like absent.
-        present[slot] = !member.value.is_null();
-        found[slot] = member.value;
+        present[slot] = tape::typeOf(words[value]) != tape::tape_type::NULL_VALUE;
+        found[slot] = tape::Builder::at(ref.doc, value);
     }
 }
 

@@ -85,6 +85,17 @@ void forEachMember(simdjson::dom::element e, const Where& where, void* context, 
 void collectMembers(simdjson::dom::element e, std::string_view model, const std::string_view* keys, std::size_t count,
                     simdjson::dom::element* found, bool* present);
 
+// A nested model, its failures placed under `where`.
+template <ReadsItself T>
+T readNested(simdjson::dom::element e, const Where& where)
+{
+    try {
+        return T::fromJson(e);
+    } catch (const JsonReadError& inner) {
+        failNested(where, inner);
+    }
+}
+
 template <class T>
 void readValue(simdjson::dom::element e, T& out, const Where& where)
 {
@@ -121,11 +132,15 @@ void readValue(simdjson::dom::element e, T& out, const Where& where)
             out = T(std::move(inner));
         }
     } else if constexpr (IsList<T>::value) {
-        using Items = std::vector<typename T::value_type>;
+        using Item = typename T::value_type;
+        using Items = std::vector<Item>;
         Items values;
         values.reserve(listLength(e, where));
         forEachItem(e, where, &values, [](void* context, simdjson::dom::element item, const Where& at) {
-            readValue(item, static_cast<Items*>(context)->emplace_back(), at);
+            if constexpr (ReadsItself<Item>)
+                static_cast<Items*>(context)->push_back(readNested<Item>(item, at));  // moved in, not assigned over a default
+            else
+                readValue(item, static_cast<Items*>(context)->emplace_back(), at);
         });
         out = T(std::move(values));
     } else if constexpr (IsOrderedMap<T>::value) {
@@ -140,11 +155,7 @@ void readValue(simdjson::dom::element e, T& out, const Where& where)
                       });
         out = T(std::move(entries));
     } else if constexpr (ReadsItself<T>) {
-        try {
-            out = T::fromJson(e);
-        } catch (const JsonReadError& inner) {
-            failNested(where, inner);
-        }
+        out = readNested<T>(e, where);
     } else {
         static_assert(sizeof(T) == 0, "no read rule for this member type");
     }

@@ -242,6 +242,26 @@ TEST(ModelToolkitTest, HeldMapsReadAloneWhereverTheySit)
     EXPECT_EQ(readSample(R"({"name":"a","meta":{"only":"one"}})").meta.dump(), R"({"only":"one"})");
 }
 
+// Copies share one held map that lives while any of them does.
+TEST(ModelToolkitTest, HeldMapsLiveWhileAnyCopyDoes)
+{
+    JsonMap kept;
+    {
+        const Sample s = readSample(R"({"name":"a","meta":{"k":"v"}})");
+        JsonMap copy = s.meta;
+        kept = copy;
+        const JsonMap& same = copy;
+        copy = same;
+        copy = JsonMap({{"x", 1}});
+        JsonMap moved = std::move(copy);
+        EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(moved.dump(), R"({"x":1})");
+        moved = std::move(kept);
+        kept = moved;
+    }
+    EXPECT_EQ(kept.dump(), R"({"k":"v"})");
+}
+
 TEST(UpdateBodyTest, KeepsValuesAndOnlyTheNullsThatAreListed)
 {
     const Json all = Json::parse(R"({"a":1,"b":null,"c":null,"e":{"x":null}})");
