@@ -266,7 +266,8 @@ QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreInvite invite)
 QCoro::Task<> PendingInvites::load(QPointer<QWidget> view, PendingInvites* invites, QString storeId,
                                    std::function<void()> changed)
 {
-    const int ticket = invites->m_loads.start(storeId);
+    const ScopedRequest request = invites->m_loads.start();
+    invites->m_storeId = storeId;
     invites->m_loading = true;
     changed();
     std::vector<StoreInvite> pending;
@@ -277,7 +278,7 @@ QCoro::Task<> PendingInvites::load(QPointer<QWidget> view, PendingInvites* invit
     } catch (...) {
         pending.clear();
     }
-    if (!view || !invites->m_loads.isLatest(ticket, storeId))
+    if (!request)
         co_return;
     for (StoreInvite& invite : pending)
         if (invite.storeId.empty())

@@ -5,6 +5,7 @@
 
 #include "selvo/stores/store_invite.h"
 #include "selvo/stores/store_member.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/store_settings/team/member_rules.h"
 
 #include <QCoroTask>
@@ -40,11 +41,12 @@ class PendingInvites final {
 public:
     [[nodiscard]] const std::vector<StoreInvite>& list() const { return m_list; }
     [[nodiscard]] bool loading() const { return m_loading; }
-    [[nodiscard]] const QString& storeId() const { return m_loads.storeId(); }
+    [[nodiscard]] const QString& storeId() const { return m_storeId; }
     // The store to load next; the list shown so far is dropped.
     void switchTo(const QString& storeId)
     {
-        m_loads.start(storeId);
+        m_storeId = storeId;
+        m_loads.cancel();
         m_list.clear();
     }
 
@@ -60,7 +62,8 @@ public:
 private:
     std::vector<StoreInvite> m_list;
     bool m_loading = false;
-    LatestLoad m_loads;
+    QString m_storeId;
+    RequestScope m_loads;  // the last load started decides
 };
 
 }  // namespace selvo::ui::store_settings

@@ -22,24 +22,4 @@ enum class InviteStatusLabel { pending, accepted, revoked, expired };
 // Only a pending invitation not past its expiry can be revoked.
 [[nodiscard]] bool canRevokeInvite(const StoreInvite& invite, const DateTime& now);
 
-// Of overlapping invitation loads, only the one started last may show its answer.
-class LatestLoad final {
-public:
-    // A new load for `storeId`; returns its ticket.
-    int start(const QString& storeId)
-    {
-        m_storeId = storeId;
-        return ++m_ticket;
-    }
-    [[nodiscard]] bool isLatest(int ticket, const QString& storeId) const
-    {
-        return ticket == m_ticket && storeId == m_storeId;
-    }
-    [[nodiscard]] const QString& storeId() const { return m_storeId; }
-
-private:
-    int m_ticket = 0;
-    QString m_storeId;
-};
-
 }  // namespace selvo::ui::store_settings

@@ -88,11 +88,6 @@ TEST(MemberInvites, StatusAndRevokeFollowTheExpiry)
         EXPECT_EQ(inviteStatusLabel(invite, now), c.label) << int(c.status);
         EXPECT_EQ(canRevokeInvite(invite, now), c.revocable) << int(c.status);
     }
-    LatestLoad loads;
-    const int first = loads.start(QStringLiteral("A"));
-    const int second = loads.start(QStringLiteral("B"));
-    EXPECT_FALSE(loads.isLatest(first, QStringLiteral("A")));
-    EXPECT_TRUE(loads.isLatest(second, QStringLiteral("B")));
 }
 
 class MemberPickerTest : public ui::testing::KitFixture {};
