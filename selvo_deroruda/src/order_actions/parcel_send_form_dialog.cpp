@@ -17,9 +17,9 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
-#include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "selvo_deroruda/widgets/switch_tile.h"
 
@@ -92,43 +92,24 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 0, 16, 0);
         column->setSpacing(12);
-        m_name = addRuledText(column, "customerName", {.required = true, .maxLength = 100}, m_request.customer.name);
-        auto* phones = addFieldRow(column);
-        m_phone = addRuledText(phones, "customerPhone", {.required = true, .maxLength = 20}, m_request.customer.phone.number1);
-        m_phone2 = addRuledText(phones, "customerPhone2", {.maxLength = 20}, m_request.customer.phone.number2.value_or(""));
-        m_address = addRuledText(column, "deliveryStreet", {.required = true, .maxLength = 200}, m_request.deliveryAddress.street);
-
-        m_places = new QWidget;
-        auto* placesColumn = new QVBoxLayout(m_places);
-        placesColumn->setContentsMargins(0, 0, 0, 0);
-        auto* menus = new QHBoxLayout;
-        menus->setSpacing(12);
-        m_state = new ChoiceField(QStringLiteral("parcelState"), false);
-        QList<QPair<QString, QVariant>> states;
-        for (const auto& s : getAllStates())
-            states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
-        m_state->setEntries(states, m_selectedState > 0 ? QVariant(m_selectedState) : QVariant());
-        connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
-        menus->addWidget(m_state, 1, Qt::AlignTop);
-        auto* communeSlot = new QWidget;
-        auto* communeColumn = new QVBoxLayout(communeSlot);
-        communeColumn->setContentsMargins(0, 0, 0, 0);
-        m_city = new ChoiceField(QStringLiteral("parcelCity"), false);
-        connect(m_city, &ChoiceField::chosen, this, [this](const QVariant& v) {
+        m_fields = std::make_unique<CourierAddressFields>(
+            column, CourierAddressSpec{.name = {"customerName", {.required = true, .maxLength = 100}, m_request.customer.name},
+                                       .phone = {"customerPhone", {.required = true, .maxLength = 20},
+                                                 m_request.customer.phone.number1},
+                                       .phone2 = CourierAddressSpec::Text{"customerPhone2", {.maxLength = 20},
+                                                                          m_request.customer.phone.number2.value_or("")},
+                                       .address = {"deliveryStreet", {.required = true, .maxLength = 200},
+                                                   m_request.deliveryAddress.street},
+                                       .wilayaKey = QStringLiteral("parcelState"),
+                                       .communeKey = QStringLiteral("parcelCity"),
+                                       .wilaya = m_selectedState,
+                                       .loadingName = QStringLiteral("parcelCitiesLoading")});
+        QVBoxLayout* placesColumn = m_fields->placesColumn;
+        connect(m_fields->wilaya, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
+        connect(m_fields->commune, &ChoiceField::chosen, this, [this](const QVariant& v) {
             if (v.isValid())
                 pickCity(v.toInt());
         });
-        m_citiesLoading = new QWidget;
-        m_citiesLoading->setObjectName(QStringLiteral("parcelCitiesLoading"));
-        m_citiesLoading->setFixedHeight(56);
-        auto* loadingRow = new QHBoxLayout(m_citiesLoading);
-        auto* logo = new SelvoAnimatedLogo({});
-        logo->setFixedSize(20, 20);
-        loadingRow->addWidget(logo, 0, Qt::AlignCenter);
-        communeColumn->addWidget(m_city);
-        communeColumn->addWidget(m_citiesLoading);
-        menus->addWidget(communeSlot, 1, Qt::AlignTop);
-        placesColumn->addLayout(menus);
         m_cityHint = new QLabel;
         m_cityHint->setObjectName(QStringLiteral("parcelCityHint"));
         m_cityHint->setWordWrap(true);
@@ -146,8 +127,7 @@ public:
         QFont semi = m_officesTitle->font();
         semi.setWeight(QFont::DemiBold);
         m_officesTitle->setFont(semi);
-        column->addWidget(m_places);
-        m_places->setVisible(m_country == "DZ");
+        m_fields->places->setVisible(m_country == "DZ");
 
         m_notes = new RuledTextField(QStringLiteral("description"), {.maxLength = 250, .minLength = 2}, true);
         m_notes->setText(QString::fromStdString(m_request.description.value_or("")));
@@ -165,13 +145,13 @@ public:
         m_pickup->setOn(m_request.deliveryType == ParcelSendDeliveryType::pickupPoint);
         column->addWidget(m_pickup);
 
-        connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
-        connect(m_phone, &RuledTextField::edited, this,
+        connect(m_fields->name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
+        connect(m_fields->phone, &RuledTextField::edited, this,
                 [this](const QString& t) { m_request.customer.phone.number1 = t.toStdString(); });
-        connect(m_phone2, &RuledTextField::edited, this, [this](const QString& t) {
+        connect(m_fields->phone2, &RuledTextField::edited, this, [this](const QString& t) {
             m_request.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional(t.toStdString());
         });
-        connect(m_address, &RuledTextField::edited, this,
+        connect(m_fields->address, &RuledTextField::edited, this,
                 [this](const QString& t) { m_request.deliveryAddress.street = t.toStdString(); });
         connect(m_notes, &RuledTextField::edited, this, [this](const QString& t) {
             if (t.size() > 250) {
@@ -200,7 +180,7 @@ public:
     bool validate()
     {
         bool ok = true;
-        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_notes, m_total})
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->phone2, m_fields->address, m_notes, m_total})
             ok = field->validate() && ok;
         return ok && !m_blocked;
     }
@@ -262,14 +242,13 @@ private:
     void retranslate()
     {
         const ParcelFieldLabels l = parcelLabels(this, m_bindings.useParcelSendTexts);
-        m_name->setLabel(l.customerName);
-        m_phone->setLabel(l.phone);
-        m_phone2->setLabel(QStringLiteral("Phone 2 (Optional)"));  // fixed English in every language
-        m_address->setLabel(l.address);
-        m_state->setLabel(l.state);
-        m_state->setPlaceholder(l.state);
-        m_city->setLabel(l.city);
-        m_city->setPlaceholder(l.selectCity);
+        m_fields->setLabels({.name = l.customerName,
+                             .phone = l.phone,
+                             .phone2 = QStringLiteral("Phone 2 (Optional)"),  // fixed English in every language
+                             .address = l.address,
+                             .wilaya = l.state,
+                             .commune = l.city,
+                             .chooseCommune = l.selectCity});
         m_notes->setLabel(l.notes);
         m_total->setLabel(l.total);
         m_pickup->setTitle(l.pickupFromOffice);
@@ -291,8 +270,7 @@ private:
     {
         const ParcelFieldLabels l = parcelLabels(this, m_bindings.useParcelSendTexts);
         const Theme& theme = RootScope::themeOf(this);
-        m_city->setVisible(!m_loadingCities);
-        m_citiesLoading->setVisible(m_loadingCities);
+        m_fields->showLoading(m_loadingCities);
         QList<QPair<QString, QVariant>> entries;
         int current = -1;
         for (std::size_t i = 0; i < m_cities.size(); ++i) {
@@ -303,8 +281,8 @@ private:
         }
         if (entries.isEmpty())
             entries.append({l.selectCity, QVariant()});
-        m_city->setEntries(entries, current >= 0 ? QVariant(current) : QVariant());
-        QComboBox* combo = m_city->combo();
+        m_fields->commune->setEntries(entries, current >= 0 ? QVariant(current) : QVariant());
+        QComboBox* combo = m_fields->commune->combo();
         if (m_cities.empty()) {
             combo->setEnabled(false);
         } else {
@@ -355,10 +333,10 @@ private:
     void showServerErrors(const LaravelValidationError& error)
     {
         m_validationError = error;
-        const std::pair<RuledTextField*, const char*> keyed[] = {{m_name, "customer.name"},
-                                                                 {m_phone, "customer.phone"},
-                                                                 {m_phone2, "customer.phone.number2"},
-                                                                 {m_address, "deliveryAddress.street"},
+        const std::pair<RuledTextField*, const char*> keyed[] = {{m_fields->name, "customer.name"},
+                                                                 {m_fields->phone, "customer.phone"},
+                                                                 {m_fields->phone2, "customer.phone.number2"},
+                                                                 {m_fields->address, "deliveryAddress.street"},
                                                                  {m_notes, "description"}};
         for (const auto& [field, key] : keyed) {
             const auto message = error.getFieldError(key);
@@ -370,7 +348,7 @@ private:
     // Drops answers for an earlier choice; a failed load is tried again on the next pick.
     void loadCitiesForState(int n)
     {
-        const int ticket = m_communeLoads.begin();
+        const int ticket = m_fields->communes.begin();
         if (n == 0) {
             m_cities.clear();
             m_loadingCities = false;
@@ -389,7 +367,7 @@ private:
         QPointer<ParcelSendForm> guard(this);
         const std::string code = twoDigits(n).toStdString();
         const std::string country = m_country;
-        auto loading = m_communeLoads.load(this, ticket, country, code);
+        auto loading = m_fields->communes.load(this, ticket, country, code);
         LatestCommunes::Answer answer = co_await std::move(loading);
         if (!answer.latest)
             co_return;
@@ -397,7 +375,7 @@ private:
         std::optional<std::string> stateHub;
         if (cities) {
             stateHub = co_await zrexpressWilayaHub(country, code);
-            if (!guard || !m_communeLoads.isLatest(ticket))
+            if (!guard || !m_fields->communes.isLatest(ticket))
                 co_return;
         }
         m_loadingCities = false;
@@ -512,18 +490,10 @@ private:
     bool m_loadingCities = false;
     bool m_citiesLoaded = false;
     bool m_stateHasHub = false;
-    LatestCommunes m_communeLoads;
+    std::unique_ptr<CourierAddressFields> m_fields;
     bool m_started = false;
     bool m_blocked = false;
     std::optional<LaravelValidationError> m_validationError;
-    RuledTextField* m_name;
-    RuledTextField* m_phone;
-    RuledTextField* m_phone2;
-    RuledTextField* m_address;
-    QWidget* m_places;
-    ChoiceField* m_state;
-    ChoiceField* m_city;
-    QWidget* m_citiesLoading;
     QLabel* m_cityHint;
     QLabel* m_officesTitle;
     QLabel* m_officesList;

@@ -83,36 +83,6 @@ const City* findCommune(const std::vector<City>& cities, const std::optional<std
     return nullptr;
 }
 
-QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode)
-{
-    try {
-        Json query = Json::object({{"countryCode", Json(countryCode)}, {"stateCode", Json(stateCode)}});
-        ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(query));
-        co_return std::move(answer.data);
-    } catch (const std::exception&) {
-        qCDebug(lcParcelFromOrder).noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
-    }
-    co_return std::nullopt;
-}
-
-namespace {
-
-QCoro::Task<LatestCommunes::Answer> loadLatest(std::shared_ptr<int> latest, QPointer<const QObject> owner, int ticket,
-                                               std::string country, std::string code)
-{
-    auto loading = loadWilayaCommunes(std::move(country), std::move(code));
-    std::optional<std::vector<City>> communes = co_await std::move(loading);
-    co_return LatestCommunes::Answer{std::move(communes), owner && ticket == *latest};
-}
-
-}  // namespace
-
-QCoro::Task<LatestCommunes::Answer> LatestCommunes::load(const QObject* owner, int ticket, std::string country,
-                                                         std::string code) const
-{
-    return loadLatest(m_latest, QPointer<const QObject>(owner), ticket, std::move(country), std::move(code));
-}
-
 List<ParcelSendOrderedProduct> parcelOrderedProducts(const Order& order)
 {
     std::vector<ParcelSendOrderedProduct> products;

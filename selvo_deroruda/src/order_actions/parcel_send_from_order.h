@@ -4,6 +4,7 @@
 // resolved against the platform's commune list.
 
 #include "selvo/delivery/parcel_send_request.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
 
 #include <QCoroTask>
 
@@ -40,30 +41,6 @@ using TerritoryIdsFromCity = std::function<TerritoryIds(const City&)>;
 // name equals `name` ignoring case (when not empty); null when none.
 [[nodiscard]] const City* findCommune(const std::vector<City>& cities, const std::optional<std::string>& index,
                                       const std::string& name);
-
-// GET /cities with exactly countryCode and stateCode; none when it fails.
-QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode);
-
-// The commune lists a send form asks for as its wilaya changes: the latest ask
-// wins; an answer to an earlier ask, or one that lands after the form went, is
-// dropped.
-class LatestCommunes final {
-public:
-    struct Answer {
-        std::optional<std::vector<City>> communes;  // none when the list failed
-        bool latest = false;                        // false: drop it
-    };
-    // A new ask; every earlier ticket goes stale (call it too when the wilaya is
-    // cleared and nothing is asked).
-    int begin() { return ++*m_latest; }
-    [[nodiscard]] bool isLatest(int ticket) const { return ticket == *m_latest; }
-    // The list of `code` for `ticket`; `latest` is false once `owner` went or a
-    // later ask began.
-    [[nodiscard]] QCoro::Task<Answer> load(const QObject* owner, int ticket, std::string country, std::string code) const;
-
-private:
-    std::shared_ptr<int> m_latest = std::make_shared<int>(0);
-};
 
 // One parcel product per order item: "name - variant", whole quantity, SKU or product id.
 [[nodiscard]] List<ParcelSendOrderedProduct> parcelOrderedProducts(const Order& order);

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/alert_card.h"
@@ -44,51 +45,47 @@ public:
             card->setObjectName(QStringLiteral("editErrorCard"));
             column->addWidget(card);
         }
-        m_name = addText(column, "nom_client", {.required = true, .maxLength = 50}, m_request.nomClient);
-        auto* phones = row(column);
-        m_phone = addText(phones, "telephone", {.required = true, .maxLength = 10}, m_request.telephone);
-        m_phone2 = addText(phones, "telephone_2", {.maxLength = 10}, m_request.telephone2.value_or(""));
-        m_address = addText(column, "adresse", {.required = true, .maxLength = 100}, m_request.adresse);
-        auto* places = row(column);
-        m_state = new ChoiceField(QStringLiteral("code_wilaya"), true);
-        m_city = new ChoiceField(QStringLiteral("commune"), true);
-        m_city->setHeldValue([this] { return !m_request.commune.empty(); });
-        places->addWidget(m_state, 1, Qt::AlignTop);
-        places->addWidget(m_city, 1, Qt::AlignTop);
-        m_amount = addText(column, "montant", {.required = true, .numeric = true}, formNumberText(m_request.montant).toStdString());
+        m_fields = std::make_unique<CourierAddressFields>(
+            column, CourierAddressSpec{.name = {"nom_client", {.required = true, .maxLength = 50}, m_request.nomClient},
+                                       .phone = {"telephone", {.required = true, .maxLength = 10}, m_request.telephone},
+                                       .phone2 = CourierAddressSpec::Text{"telephone_2", {.maxLength = 10},
+                                                                          m_request.telephone2.value_or("")},
+                                       .address = {"adresse", {.required = true, .maxLength = 100}, m_request.adresse},
+                                       .wilayaKey = QStringLiteral("code_wilaya"),
+                                       .communeKey = QStringLiteral("commune"),
+                                       .placesRequired = true,
+                                       .wilaya = int(m_request.codeWilaya)});
+        m_fields->commune->setHeldValue([this] { return !m_request.commune.empty(); });
+        m_amount = addRuledText(column, "montant", {.required = true, .numeric = true}, formNumberText(m_request.montant).toStdString());
 
-        connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.nomClient = t.toStdString(); });
-        connect(m_phone, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone = t.toStdString(); });
-        connect(m_phone2, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone2 = t.toStdString(); });
-        connect(m_address, &RuledTextField::edited, this, [this](const QString& t) { m_request.adresse = t.toStdString(); });
+        connect(m_fields->name, &RuledTextField::edited, this, [this](const QString& t) { m_request.nomClient = t.toStdString(); });
+        connect(m_fields->phone, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone = t.toStdString(); });
+        connect(m_fields->phone2, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone2 = t.toStdString(); });
+        connect(m_fields->address, &RuledTextField::edited, this, [this](const QString& t) { m_request.adresse = t.toStdString(); });
         connect(m_amount, &RuledTextField::edited, this,
                 [this](const QString& t) { m_request.montant = formNumberOf(t).value_or(0); });
-        connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) {
+        connect(m_fields->wilaya, &ChoiceField::chosen, this, [this](const QVariant& v) {
             m_request.codeWilaya = v.isValid() ? v.toInt() : 0;
             m_request.commune.clear();
             fillCities();
         });
-        connect(m_city, &ChoiceField::chosen, this, [this](const QVariant& v) {
+        connect(m_fields->commune, &ChoiceField::chosen, this, [this](const QVariant& v) {
             m_request.commune = v.isValid() ? v.toString().toStdString() : std::string();
         });
-        QList<QPair<QString, QVariant>> states;
-        for (const auto& s : getAllStates())
-            states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
-        m_state->setEntries(states, m_request.codeWilaya != 0 ? QVariant(int(m_request.codeWilaya)) : QVariant());
         fillCities();
-        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_amount})
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->phone2, m_fields->address, m_amount})
             applyServerError(field);
-        applyServerError(m_state);
-        applyServerError(m_city);
+        applyServerError(m_fields->wilaya);
+        applyServerError(m_fields->commune);
     }
 
     bool validate()
     {
         bool ok = true;
-        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_amount})
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->phone2, m_fields->address, m_amount})
             ok = field->validate() && ok;
-        ok = m_state->validate() && ok;
-        ok = m_city->validate() && ok;
+        ok = m_fields->wilaya->validate() && ok;
+        ok = m_fields->commune->validate() && ok;
         return ok;
     }
 
@@ -112,21 +109,6 @@ protected:
     }
 
 private:
-    QHBoxLayout* row(QVBoxLayout* column)
-    {
-        auto* box = new QHBoxLayout;
-        box->setSpacing(12);
-        column->addLayout(box);
-        return box;
-    }
-    template <typename L>
-    RuledTextField* addText(L* layout, const char* key, TextRules rules, const std::string& value)
-    {
-        auto* field = new RuledTextField(QString::fromLatin1(key), rules);
-        field->setText(QString::fromStdString(value));
-        layout->addWidget(field, 1, Qt::AlignTop);
-        return field;
-    }
     void applyServerError(RuledTextField* field)
     {
         const std::string key = field->input()->objectName().toStdString();
@@ -148,19 +130,12 @@ private:
             for (const auto& c : getCitiesByStateCode(QString::number(m_request.codeWilaya)))
                 cities.append({c.code + QStringLiteral("  ") + c.name, c.name});
         const QString commune = QString::fromStdString(m_request.commune);
-        m_city->setEntries(cities, commune.isEmpty() ? QVariant() : QVariant(commune));
+        m_fields->commune->setEntries(cities, commune.isEmpty() ? QVariant() : QVariant(commune));
     }
     void retranslate()
     {
         const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
-        m_name->setLabel(t.customerName());
-        m_phone->setLabel(t.customerPhone());
-        m_phone2->setLabel(t.additionalPhone());
-        m_address->setLabel(t.customerAddress());
-        m_state->setLabel(t.state());
-        m_state->setPlaceholder(t.state());
-        m_city->setLabel(t.city());
-        m_city->setPlaceholder(t.selectCity());
+        m_fields->setLabels(ecotrackAddressLabels(this));
         m_amount->setLabel(t.totalAmount());
     }
 
@@ -168,16 +143,23 @@ private:
     Store m_store;
     std::optional<LaravelValidationError> m_errors;
     EcotrackOrderCreateRequest m_request;
-    RuledTextField* m_name;
-    RuledTextField* m_phone;
-    RuledTextField* m_phone2;
-    RuledTextField* m_address;
-    ChoiceField* m_state;
-    ChoiceField* m_city;
+    std::unique_ptr<CourierAddressFields> m_fields;
     RuledTextField* m_amount;
 };
 
 }  // namespace
+
+CourierAddressFields::Labels ecotrackAddressLabels(const QWidget* form)
+{
+    const auto& t = storesTexts(form).app().orders().dialogs().ecotrack();
+    return {.name = t.customerName(),
+            .phone = t.customerPhone(),
+            .phone2 = t.additionalPhone(),
+            .address = t.customerAddress(),
+            .wilaya = t.state(),
+            .commune = t.city(),
+            .chooseCommune = t.selectCity()};
+}
 
 QCoro::Task<std::optional<ParcelCreate>> showEditEcotrackOrder(QWidget* context, QString submitLabel,
                                                                ParcelCreate parcel,

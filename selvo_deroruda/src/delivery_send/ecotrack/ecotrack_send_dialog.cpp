@@ -18,11 +18,12 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_edit_dialog.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_parcel_builder.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/alert_card.h"
-#include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -131,20 +132,19 @@ public:
         column->addWidget(m_errorCard);
         m_errorCard->hide();
 
-        m_name = addText(column, "nom_client", {.required = true, .maxLength = 100}, m_request.nomClient);
-        auto* phones = row(column);
-        m_phone = addText(phones, "telephone", {.required = true, .maxLength = 20}, m_request.telephone);
-        m_phone2 = addText(phones, "telephone_2", {.maxLength = 20}, m_request.telephone2.value_or(""));
-        m_address = addText(column, "adresse", {.required = true, .maxLength = 200}, m_request.adresse);
-        auto* places = row(column);
-        if (m_country == "DZ") {
-            m_state = new ChoiceField(QStringLiteral("code_wilaya"), false);
-            QList<QPair<QString, QVariant>> states;
-            for (const auto& s : getAllStates())
-                states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
-            m_state->setEntries(states, m_request.codeWilaya > 0 ? QVariant(int(m_request.codeWilaya)) : QVariant());
-            connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) { chooseState(v.isValid() ? v.toInt() : 0); });
-            places->addWidget(m_state, 1, Qt::AlignTop);
+        const bool wilayas = m_country == "DZ";
+        m_fields = std::make_unique<CourierAddressFields>(
+            column, CourierAddressSpec{.name = {"nom_client", {.required = true, .maxLength = 100}, m_request.nomClient},
+                                       .phone = {"telephone", {.required = true, .maxLength = 20}, m_request.telephone},
+                                       .phone2 = CourierAddressSpec::Text{"telephone_2", {.maxLength = 20},
+                                                                          m_request.telephone2.value_or("")},
+                                       .address = {"adresse", {.required = true, .maxLength = 200}, m_request.adresse},
+                                       .wilayaKey = wilayas ? QStringLiteral("code_wilaya") : QString(),
+                                       .communeKey = QStringLiteral("commune"),
+                                       .wilaya = int(m_request.codeWilaya),
+                                       .loadingName = QStringLiteral("communesLoading")});
+        if (m_fields->wilaya) {
+            connect(m_fields->wilaya, &ChoiceField::chosen, this, [this](const QVariant& v) { chooseState(v.isValid() ? v.toInt() : 0); });
         } else {
             auto* box = new QLabel(QStringLiteral("State selection for %1 not yet implemented")
                                        .arg(QString::fromStdString(m_country)));
@@ -153,27 +153,12 @@ public:
             box->setFixedHeight(56);
             box->setWordWrap(true);
             box->setStyleSheet(QStringLiteral("border: 1px solid grey; border-radius: 12px;"));
-            places->addWidget(box, 1);
+            m_fields->placesRow->insertWidget(0, box, 1);
         }
-        auto* communeSlot = new QWidget;
-        auto* communeColumn = new QVBoxLayout(communeSlot);
-        communeColumn->setContentsMargins(0, 0, 0, 0);
-        m_city = new ChoiceField(QStringLiteral("commune"), false);
-        connect(m_city, &ChoiceField::chosen, this, [this](const QVariant& v) {
+        connect(m_fields->commune, &ChoiceField::chosen, this, [this](const QVariant& v) {
             if (v.isValid())
                 m_request.commune = v.toString().toStdString();
         });
-        m_communesLoading = new QWidget;
-        m_communesLoading->setObjectName(QStringLiteral("communesLoading"));
-        m_communesLoading->setFixedHeight(56);
-        auto* loadingRow = new QHBoxLayout(m_communesLoading);
-        auto* logo = new SelvoAnimatedLogo({});
-        logo->setFixedSize(20, 20);
-        loadingRow->addWidget(logo, 0, Qt::AlignCenter);
-        m_communesLoading->hide();
-        communeColumn->addWidget(m_city);
-        communeColumn->addWidget(m_communesLoading);
-        places->addWidget(communeSlot, 1, Qt::AlignTop);
 
         m_notes = new RuledTextField(QStringLiteral("remarque"), {.maxLength = 500}, true);
         m_notes->setText(QString::fromStdString(m_request.remarque.value_or("")));
@@ -200,10 +185,10 @@ public:
             m_stock = addSwitch(column, "stock", m_request.stock, [this](bool on) { m_request.stock = on ? 1 : 0; });
         m_stopDesk = addSwitch(column, "stop_desk", m_request.stopDesk, [this](bool on) { m_request.stopDesk = on ? 1 : 0; });
 
-        connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.nomClient = t.toStdString(); });
-        connect(m_phone, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone = t.toStdString(); });
-        connect(m_phone2, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone2 = t.toStdString(); });
-        connect(m_address, &RuledTextField::edited, this, [this](const QString& t) { m_request.adresse = t.toStdString(); });
+        connect(m_fields->name, &RuledTextField::edited, this, [this](const QString& t) { m_request.nomClient = t.toStdString(); });
+        connect(m_fields->phone, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone = t.toStdString(); });
+        connect(m_fields->phone2, &RuledTextField::edited, this, [this](const QString& t) { m_request.telephone2 = t.toStdString(); });
+        connect(m_fields->address, &RuledTextField::edited, this, [this](const QString& t) { m_request.adresse = t.toStdString(); });
         connect(m_weight, &RuledTextField::edited, this, [this](const QString& t) { m_request.weight = formNumberOf(t).value_or(0); });
         connect(m_amount, &RuledTextField::edited, this, [this](const QString& t) { m_request.montant = formNumberOf(t).value_or(0); });
 
@@ -217,7 +202,7 @@ public:
     bool validate()
     {
         bool ok = true;
-        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_notes, m_weight, m_amount})
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->phone2, m_fields->address, m_notes, m_weight, m_amount})
             ok = field->validate() && ok;
         return ok && !m_blocked;
     }
@@ -317,11 +302,11 @@ private:
         m_errorLines->setText(lines.join(QLatin1Char('\n')));
         m_errorCard->show();
         m_errorLines->setVisible(!lines.isEmpty());
-        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_notes, m_weight, m_amount})
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->phone2, m_fields->address, m_notes, m_weight, m_amount})
             applyServerError(field, field->input()->objectName());
-        if (m_state)
-            setChoiceError(m_state, "code_wilaya");
-        setChoiceError(m_city, "commune");
+        if (m_fields->wilaya)
+            setChoiceError(m_fields->wilaya, "code_wilaya");
+        setChoiceError(m_fields->commune, "commune");
         if (m_stock)
             m_stock->setServerMessage(messageFor("stock"));
         m_stopDesk->setServerMessage(messageFor("stop_desk"));
@@ -356,9 +341,9 @@ private:
 
     // Once per choice: an answer for an earlier choice is dropped; a failed list
     // is asked again at most twice, 1 s then 2 s later.
-    void loadCitiesForState(int number, int attempt = 0)
+    void loadCitiesForState(int number)
     {
-        const int generation = attempt == 0 ? ++m_communeGeneration : m_communeGeneration;
+        const int ticket = m_fields->communes.begin();
         if (number == 0) {
             m_communes.clear();
             m_loadingCommunes = false;
@@ -375,51 +360,32 @@ private:
         }
         m_loadingCommunes = true;
         fillCommunes();
-        loadApiCommunes(number, attempt, generation);
+        loadApiCommunes(number, ticket);
     }
 
-    QCoro::Task<> loadApiCommunes(int number, int attempt, int generation)
+    QCoro::Task<> loadApiCommunes(int number, int ticket)
     {
-        QPointer<EcotrackSendForm> guard(this);
-        std::vector<std::string> names;
-        bool failed = false;
-        try {
-            const OrderedJson params = {{"countryCode", m_country}, {"stateCode", std::to_string(number)}};
-            const Json query(params);
-            const auto answer = co_await sv.cities.list(std::nullopt, std::nullopt, query);
-            for (const auto& city : answer.data)
-                names.push_back(city.name);
-        } catch (const std::exception& e) {
-            qCInfo(ecotrackSendLog) << "Commune list failed:" << e.what();
-            failed = true;
-        }
-        if (!guard || generation != m_communeGeneration)
+        auto loading = m_fields->communes.loadRetrying(this, ticket, m_country, std::to_string(number),
+                                                       RootScope::clockOf(this), kCommuneRetries);
+        LatestCommunes::Answer answer = co_await std::move(loading);
+        if (!answer.latest)
             co_return;
-        if (failed && attempt < kCommuneRetries) {
-            const auto delay = std::chrono::milliseconds(1000 * (attempt + 1));
-            RootScope::clockOf(this)->singleShot(delay, this, [this, number, attempt, generation] {
-                if (generation == m_communeGeneration)
-                    loadCitiesForState(number, attempt + 1);
-            });
-            co_return;
-        }
         m_communes.clear();
-        for (auto& n : names)
-            m_communes.push_back(QString::fromStdString(n));
+        for (const City& city : answer.communes.value_or(std::vector<City>{}))
+            m_communes.push_back(QString::fromStdString(city.name));
         m_loadingCommunes = false;
         fillCommunes();
     }
 
     void fillCommunes()
     {
-        m_city->setVisible(!m_loadingCommunes);
-        m_communesLoading->setVisible(m_loadingCommunes);
+        m_fields->showLoading(m_loadingCommunes);
         QList<QPair<QString, QVariant>> entries;
         for (const auto& name : m_communes)
             entries.append({name, name});
         const QString commune = QString::fromStdString(m_request.commune);
-        m_city->setEntries(entries, commune.isEmpty() ? QVariant() : QVariant(commune));
-        m_city->combo()->setEnabled(!entries.isEmpty());
+        m_fields->commune->setEntries(entries, commune.isEmpty() ? QVariant() : QVariant(commune));
+        m_fields->commune->combo()->setEnabled(!entries.isEmpty());
     }
 
     QHBoxLayout* row(QVBoxLayout* column)
@@ -454,16 +420,7 @@ private:
     void retranslate()
     {
         const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
-        m_name->setLabel(t.customerName());
-        m_phone->setLabel(t.customerPhone());
-        m_phone2->setLabel(t.additionalPhone());
-        m_address->setLabel(t.customerAddress());
-        if (m_state) {
-            m_state->setLabel(t.state());
-            m_state->setPlaceholder(t.state());
-        }
-        m_city->setLabel(t.city());
-        m_city->setPlaceholder(t.selectCity());
+        m_fields->setLabels(ecotrackAddressLabels(this));
         m_notes->setLabel(t.notes());
         m_weight->setLabel(t.weightKg());
         m_amount->setLabel(t.totalAmount());
@@ -487,18 +444,11 @@ private:
     int m_selectedState = 0;
     std::vector<QString> m_communes;
     bool m_loadingCommunes = false;
-    int m_communeGeneration = 0;
     std::optional<LaravelValidationError> m_error;
     bool m_blocked = false;
     AlertCard* m_errorCard;
     QLabel* m_errorLines;
-    RuledTextField* m_name;
-    RuledTextField* m_phone;
-    RuledTextField* m_phone2;
-    RuledTextField* m_address;
-    ChoiceField* m_state = nullptr;
-    ChoiceField* m_city;
-    QWidget* m_communesLoading;
+    std::unique_ptr<CourierAddressFields> m_fields;
     RuledTextField* m_notes;
     RuledTextField* m_weight;
     RuledTextField* m_amount;

@@ -9,10 +9,10 @@
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/order_actions/parcel_send_from_order.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
-#include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <nlohmann/json.hpp>
@@ -59,52 +59,32 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 0, 16, 0);
         column->setSpacing(12);
-        m_name = addRuledText(column, "customer.name", {.required = true, .maxLength = 100}, m_request.customer.name);
-        m_phone = addRuledText(column, "customer.phone", {.required = true}, m_request.customer.phone);
-        m_address = addRuledText(column, "deliveryAddress.street", {.required = true, .maxLength = 200},
-                                 m_request.deliveryAddress.street);
-        auto* places = new QWidget;
-        auto* row = new QHBoxLayout(places);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        m_state = new ChoiceField(QStringLiteral("maystroWilaya"), false);
-        QList<QPair<QString, QVariant>> states;
-        for (const auto& s : getAllStates())
-            states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
-        m_state->setEntries(states, m_selectedState > 0 ? QVariant(m_selectedState) : QVariant());
-        row->addWidget(m_state, 1, Qt::AlignTop);
-        auto* slot = new QWidget;
-        auto* slotColumn = new QVBoxLayout(slot);
-        slotColumn->setContentsMargins(0, 0, 0, 0);
-        m_city = new ChoiceField(QStringLiteral("maystroCommune"), false);
-        m_loading = new QWidget;
-        m_loading->setObjectName(QStringLiteral("maystroCommunesLoading"));
-        m_loading->setFixedHeight(56);
-        auto* loadingRow = new QHBoxLayout(m_loading);
-        auto* logo = new SelvoAnimatedLogo({});
-        logo->setFixedSize(20, 20);
-        loadingRow->addWidget(logo, 0, Qt::AlignCenter);
-        slotColumn->addWidget(m_city);
-        slotColumn->addWidget(m_loading);
-        row->addWidget(slot, 1, Qt::AlignTop);
-        column->addWidget(places);
-        places->setVisible(m_country == "DZ");
+        m_fields = std::make_unique<CourierAddressFields>(
+            column, CourierAddressSpec{.name = {"customer.name", {.required = true, .maxLength = 100}, m_request.customer.name},
+                                       .phone = {"customer.phone", {.required = true}, m_request.customer.phone},
+                                       .address = {"deliveryAddress.street", {.required = true, .maxLength = 200},
+                                                   m_request.deliveryAddress.street},
+                                       .wilayaKey = QStringLiteral("maystroWilaya"),
+                                       .communeKey = QStringLiteral("maystroCommune"),
+                                       .wilaya = m_selectedState,
+                                       .loadingName = QStringLiteral("maystroCommunesLoading")});
+        m_fields->places->setVisible(m_country == "DZ");
         m_notes = new RuledTextField(QStringLiteral("description"), {.maxLength = 250}, true);
         m_notes->setText(QString::fromStdString(m_request.description.value_or("")));
         column->addWidget(m_notes);
         m_amount = addRuledText(column, "amount", {.required = true, .numeric = true}, formNumberText(m_request.amount).toStdString());
 
-        connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
-        connect(m_phone, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.phone = t.toStdString(); });
-        connect(m_address, &RuledTextField::edited, this,
+        connect(m_fields->name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
+        connect(m_fields->phone, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.phone = t.toStdString(); });
+        connect(m_fields->address, &RuledTextField::edited, this,
                 [this](const QString& t) { m_request.deliveryAddress.street = t.toStdString(); });
         connect(m_notes, &RuledTextField::edited, this, [this](const QString& t) { m_request.description = t.toStdString(); });
         connect(m_amount, &RuledTextField::edited, this, [this](const QString& t) {
             if (const auto amount = formNumberOf(t))
                 m_request.amount = *amount;
         });
-        connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
-        connect(m_city, &ChoiceField::chosen, this, [this](const QVariant& v) {
+        connect(m_fields->wilaya, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
+        connect(m_fields->commune, &ChoiceField::chosen, this, [this](const QVariant& v) {
             if (v.isValid())
                 pickCity(v.toString());
         });
@@ -114,7 +94,7 @@ public:
     bool validate()
     {
         bool ok = true;
-        for (auto* field : {m_name, m_phone, m_address, m_notes, m_amount})
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->address, m_notes, m_amount})
             ok = field->validate() && ok;
         return ok && !m_blocked;
     }
@@ -176,13 +156,12 @@ private:
     void retranslate()
     {
         const auto& m = storesTexts(this).app().orders().dialogs().maystro();
-        m_name->setLabel(m.customerName());
-        m_phone->setLabel(m.customerPhone());
-        m_address->setLabel(m.customerAddress());
-        m_state->setLabel(m.wilaya());
-        m_state->setPlaceholder(m.wilaya());
-        m_city->setLabel(m.commune());
-        m_city->setPlaceholder(m.selectCommune());
+        m_fields->setLabels({.name = m.customerName(),
+                             .phone = m.customerPhone(),
+                             .address = m.customerAddress(),
+                             .wilaya = m.wilaya(),
+                             .commune = m.commune(),
+                             .chooseCommune = m.selectCommune()});
         m_notes->setLabel(m.notes());
         m_amount->setLabel(m.totalAmount());
     }
@@ -190,7 +169,7 @@ private:
     void showServerErrors(const LaravelValidationError& error)
     {
         const std::pair<RuledTextField*, const char*> keyed[] = {
-            {m_name, "customer.name"}, {m_phone, "customer.phone"}, {m_address, "deliveryAddress.street"}};
+            {m_fields->name, "customer.name"}, {m_fields->phone, "customer.phone"}, {m_fields->address, "deliveryAddress.street"}};
         for (const auto& [field, key] : keyed) {
             const auto message = error.getFieldError(key);
             field->setServerError(message ? std::optional(QString::fromStdString(*message)) : std::nullopt,
@@ -200,13 +179,12 @@ private:
 
     void renderCommunes()
     {
-        m_city->setVisible(!m_loadingCommunes);
-        m_loading->setVisible(m_loadingCommunes);
+        m_fields->showLoading(m_loadingCommunes);
         QList<QPair<QString, QVariant>> entries;
         for (const City& c : m_communes)
             entries.append({QString::fromStdString(c.name), QString::fromStdString(c.name)});
-        m_city->setEntries(entries, m_selectedCity.isEmpty() ? QVariant() : QVariant(m_selectedCity));
-        m_city->combo()->setEnabled(!entries.isEmpty());
+        m_fields->commune->setEntries(entries, m_selectedCity.isEmpty() ? QVariant() : QVariant(m_selectedCity));
+        m_fields->commune->combo()->setEnabled(!entries.isEmpty());
     }
 
     void applyIds(const City& city)
@@ -249,9 +227,9 @@ private:
 
     // Once per chosen wilaya: an answer for an earlier choice is dropped; a failed
     // list is asked again at most twice, 1 s then 2 s later.
-    void loadCommunes(int n, int attempt = 0, std::optional<int> retrying = std::nullopt)
+    void loadCommunes(int n)
     {
-        const int ticket = retrying ? *retrying : m_communeLoads.begin();
+        const int ticket = m_fields->communes.begin();
         if (n == 0) {
             m_communes.clear();
             m_loadingCommunes = false;
@@ -260,26 +238,19 @@ private:
         }
         m_loadingCommunes = true;
         renderCommunes();
-        fetchCommunes(n, attempt, ticket);
+        fetchCommunes(n, ticket);
     }
 
-    QCoro::Task<> fetchCommunes(int n, int attempt, int ticket)
+    QCoro::Task<> fetchCommunes(int n, int ticket)
     {
         const std::string country = m_country.empty() ? std::string("DZ") : m_country;
         const std::string code = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
-        auto loading = m_communeLoads.load(this, ticket, country, code);
+        auto loading =
+            m_fields->communes.loadRetrying(this, ticket, country, code, RootScope::clockOf(this), kMaystroCommuneRetries);
         LatestCommunes::Answer answer = co_await std::move(loading);
         if (!answer.latest)
             co_return;
         const std::optional<std::vector<City>>& communes = answer.communes;
-        if (!communes && attempt < kMaystroCommuneRetries) {
-            RootScope::clockOf(this)->singleShot(std::chrono::milliseconds(1000 * (attempt + 1)), this,
-                                                 [this, n, attempt, ticket] {
-                                                     if (m_communeLoads.isLatest(ticket))
-                                                         loadCommunes(n, attempt + 1, ticket);
-                                                 });
-            co_return;
-        }
         m_loadingCommunes = false;
         m_communes = communes.value_or(std::vector<City>{});
         // The request's commune number n is the commune of index n − 1.
@@ -300,13 +271,7 @@ private:
     bool m_loadingCommunes = false;
     bool m_started = false;
     bool m_blocked = false;
-    LatestCommunes m_communeLoads;
-    RuledTextField* m_name;
-    RuledTextField* m_phone;
-    RuledTextField* m_address;
-    ChoiceField* m_state;
-    ChoiceField* m_city;
-    QWidget* m_loading;
+    std::unique_ptr<CourierAddressFields> m_fields;
     RuledTextField* m_notes;
     RuledTextField* m_amount;
 };

@@ -12,12 +12,12 @@
 #include "selvo_deroruda/src/core/places/algeria_places.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
 #include "selvo_deroruda/src/order_actions/parcel_send_form_dialog.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/alert_card.h"
-#include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 
 #include <QComboBox>
@@ -72,33 +72,18 @@ public:
             card->setObjectName(QStringLiteral("editErrorCard"));
             column->addWidget(card);
         }
-        m_name = addRuledText(column, "customer.name", {.required = true, .maxLength = 100}, m_request.customer.name);
-        auto* phones = addFieldRow(column);
-        m_phone = addRuledText(phones, "customer.phone.number1", {.required = true}, m_request.customer.phone.number1);
-        m_phone2 = addRuledText(phones, "customer.phone.number2", {}, m_request.customer.phone.number2.value_or(""));
-        m_address = addRuledText(column, "deliveryAddress.street", {.required = true, .maxLength = 200},
-                                 m_request.deliveryAddress.street);
-        auto* places = addFieldRow(column);
-        m_state = new ChoiceField(QStringLiteral("stateCode"), true);
-        QList<QPair<QString, QVariant>> states;
-        for (const auto& s : getAllStates())
-            states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
-        m_state->setEntries(states, m_selectedState > 0 ? QVariant(m_selectedState) : QVariant());
-        places->addWidget(m_state, 1, Qt::AlignTop);
-        auto* citySlot = new QWidget;
-        auto* cityColumn = new QVBoxLayout(citySlot);
-        cityColumn->setContentsMargins(0, 0, 0, 0);
-        m_city = new ChoiceField(QStringLiteral("cityCode"), true);
-        m_loading = new QWidget;
-        m_loading->setObjectName(QStringLiteral("zrCitiesLoading"));
-        m_loading->setFixedHeight(56);
-        auto* loadingRow = new QHBoxLayout(m_loading);
-        auto* logo = new SelvoAnimatedLogo({});
-        logo->setFixedSize(20, 20);
-        loadingRow->addWidget(logo, 0, Qt::AlignCenter);
-        cityColumn->addWidget(m_city);
-        cityColumn->addWidget(m_loading);
-        places->addWidget(citySlot, 1, Qt::AlignTop);
+        m_fields = std::make_unique<CourierAddressFields>(
+            column, CourierAddressSpec{.name = {"customer.name", {.required = true, .maxLength = 100}, m_request.customer.name},
+                                       .phone = {"customer.phone.number1", {.required = true}, m_request.customer.phone.number1},
+                                       .phone2 = CourierAddressSpec::Text{"customer.phone.number2", {},
+                                                                          m_request.customer.phone.number2.value_or("")},
+                                       .address = {"deliveryAddress.street", {.required = true, .maxLength = 200},
+                                                   m_request.deliveryAddress.street},
+                                       .wilayaKey = QStringLiteral("stateCode"),
+                                       .communeKey = QStringLiteral("cityCode"),
+                                       .placesRequired = true,
+                                       .wilaya = m_selectedState,
+                                       .loadingName = QStringLiteral("zrCitiesLoading")});
         m_description = new RuledTextField(QStringLiteral("description"), {.maxLength = 250, .minLength = 2}, true);
         m_description->setText(QString::fromStdString(*m_request.description));
         column->addWidget(m_description);
@@ -107,29 +92,29 @@ public:
         column->addWidget(m_descriptionHint);
         m_amount = addRuledText(column, "amount", {.required = true, .numeric = true}, formNumberText(m_request.amount).toStdString());
 
-        connect(m_name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
-        connect(m_phone, &RuledTextField::edited, this,
+        connect(m_fields->name, &RuledTextField::edited, this, [this](const QString& t) { m_request.customer.name = t.toStdString(); });
+        connect(m_fields->phone, &RuledTextField::edited, this,
                 [this](const QString& t) { m_request.customer.phone.number1 = t.toStdString(); });
-        connect(m_phone2, &RuledTextField::edited, this, [this](const QString& t) {
+        connect(m_fields->phone2, &RuledTextField::edited, this, [this](const QString& t) {
             m_request.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional(t.toStdString());
         });
-        connect(m_address, &RuledTextField::edited, this,
+        connect(m_fields->address, &RuledTextField::edited, this,
                 [this](const QString& t) { m_request.deliveryAddress.street = t.toStdString(); });
         connect(m_description, &RuledTextField::edited, this, [this](const QString& t) { m_request.description = t.toStdString(); });
         connect(m_amount, &RuledTextField::edited, this,
                 [this](const QString& t) { m_request.amount = formNumberOf(t).value_or(0); });
-        connect(m_state, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
-        connect(m_city, &ChoiceField::chosen, this, [this](const QVariant& v) {
+        connect(m_fields->wilaya, &ChoiceField::chosen, this, [this](const QVariant& v) { pickState(v.isValid() ? v.toInt() : 0); });
+        connect(m_fields->commune, &ChoiceField::chosen, this, [this](const QVariant& v) {
             if (v.isValid())
                 pickCity(v.toString());
         });
-        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_description, m_amount}) {
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->phone2, m_fields->address, m_description, m_amount}) {
             const std::string key = field->input()->objectName().toStdString();
             if (m_errors)
                 if (const auto message = m_errors->getFieldError(key))
                     field->setServerError(QString::fromStdString(*message), m_errors->hasFieldError(key));
         }
-        for (auto* choice : {m_state, m_city}) {
+        for (auto* choice : {m_fields->wilaya, m_fields->commune}) {
             const std::string key = choice->combo()->objectName().toStdString();
             if (m_errors)
                 if (const auto message = m_errors->getFieldError(key))
@@ -141,10 +126,10 @@ public:
     bool validate()
     {
         bool ok = true;
-        for (auto* field : {m_name, m_phone, m_phone2, m_address, m_description, m_amount})
+        for (auto* field : {m_fields->name, m_fields->phone, m_fields->phone2, m_fields->address, m_description, m_amount})
             ok = field->validate() && ok;
-        ok = m_state->validate() && ok;
-        return m_city->validate() && ok;
+        ok = m_fields->wilaya->validate() && ok;
+        return m_fields->commune->validate() && ok;
     }
     [[nodiscard]] const ParcelSendRequest& result() const { return m_request; }
 
@@ -168,29 +153,27 @@ private:
         const auto& all = storesTexts(this);
         const auto& z = all.app().orders().dialogs().zrexpress();
         const auto& d = all.ordersView().dialogs();
-        m_name->setLabel(z.customerName());
-        m_phone->setLabel(z.customerPhone());
-        m_phone2->setLabel(d.secondPhoneNumber());
-        m_address->setLabel(z.customerAddress());
-        m_state->setLabel(z.state());
-        m_state->setPlaceholder(z.state());
-        m_city->setLabel(z.city());
-        m_city->setPlaceholder(z.selectCity());
+        m_fields->setLabels({.name = z.customerName(),
+                             .phone = z.customerPhone(),
+                             .phone2 = d.secondPhoneNumber(),
+                             .address = z.customerAddress(),
+                             .wilaya = z.state(),
+                             .commune = z.city(),
+                             .chooseCommune = z.selectCity()});
         m_description->setLabel(d.description());
         m_amount->setLabel(d.amount());
     }
 
     void renderCities()
     {
-        m_city->setVisible(!m_loadingCities);
-        m_loading->setVisible(m_loadingCities);
+        m_fields->showLoading(m_loadingCities);
         QList<QPair<QString, QVariant>> entries;
         for (const City& c : m_cities) {
             const QString name = QString::fromStdString(c.name);
             const QString index = QString::fromStdString(cityIndexText(c).value_or(""));
             entries.append({(index.isEmpty() ? QString() : index + QStringLiteral("  ")) + name, name});
         }
-        m_city->setEntries(entries, m_selectedCity.isEmpty() ? QVariant() : QVariant(m_selectedCity));
+        m_fields->commune->setEntries(entries, m_selectedCity.isEmpty() ? QVariant() : QVariant(m_selectedCity));
     }
 
     void pickState(int n)
@@ -235,7 +218,7 @@ private:
 
     void loadCitiesForState(int w)
     {
-        const int ticket = m_communeLoads.begin();
+        const int ticket = m_fields->communes.begin();
         if (w == 0) {
             m_cities.clear();
             m_loadingCities = false;
@@ -253,7 +236,7 @@ private:
         QPointer<ZrexpressEditForm> guard(this);
         const std::string code = zrTwoDigits(w).toStdString();
         const std::string country = m_country;
-        auto loading = m_communeLoads.load(this, ticket, country, code);
+        auto loading = m_fields->communes.load(this, ticket, country, code);
         LatestCommunes::Answer answer = co_await std::move(loading);
         if (!answer.latest)
             co_return;
@@ -268,7 +251,7 @@ private:
         std::optional<std::string> hub;
         if (match && !zrexpressTerritoryIdsFromCity(*match).hubId) {
             hub = co_await zrexpressWilayaHub(country, code);
-            if (!guard || !m_communeLoads.isLatest(ticket))
+            if (!guard || !m_fields->communes.isLatest(ticket))
                 co_return;
         }
         m_loadingCities = false;
@@ -291,14 +274,7 @@ private:
     bool m_loadingCities = false;
     bool m_citiesLoaded = false;
     bool m_started = false;
-    LatestCommunes m_communeLoads;
-    RuledTextField* m_name;
-    RuledTextField* m_phone;
-    RuledTextField* m_phone2;
-    RuledTextField* m_address;
-    ChoiceField* m_state;
-    ChoiceField* m_city;
-    QWidget* m_loading;
+    std::unique_ptr<CourierAddressFields> m_fields;
     RuledTextField* m_description;
     QLabel* m_descriptionHint;
     RuledTextField* m_amount;

@@ -1,0 +1,151 @@
+#include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
+
+#include "selvo/core/json.h"
+#include "selvo/reference/city_repository.h"
+#include "selvo/selvo.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
+#include "selvo_deroruda/src/core/places/algeria_places.h"
+#include "selvo_deroruda/widgets/animated_logo.h"
+
+#include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace selvo::ui {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCommunes, "selvo.ui.communes")
+
+QCoro::Task<LatestCommunes::Answer> loadLatest(std::shared_ptr<int> latest, QPointer<const QObject> owner, int ticket,
+                                               std::string country, std::string code)
+{
+    auto loading = loadWilayaCommunes(std::move(country), std::move(code));
+    std::optional<std::vector<City>> communes = co_await std::move(loading);
+    co_return LatestCommunes::Answer{std::move(communes), owner && ticket == *latest};
+}
+
+QCoro::Task<LatestCommunes::Answer> loadRetrying(LatestCommunes loads, QPointer<QObject> owner, int ticket,
+                                                 std::string country, std::string code, Clock* clock, int retries)
+{
+    for (int attempt = 0;; ++attempt) {
+        auto loading = loads.load(owner, ticket, country, code);
+        LatestCommunes::Answer answer = co_await std::move(loading);
+        if (!answer.latest || answer.communes || attempt >= retries)
+            co_return answer;
+        ClockDelay delay{clock, std::chrono::milliseconds(1000 * (attempt + 1)), owner};
+        co_await delay;
+        if (!owner || !loads.isLatest(ticket))
+            co_return LatestCommunes::Answer{};
+    }
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode)
+{
+    try {
+        Json query = Json::object({{"countryCode", Json(countryCode)}, {"stateCode", Json(stateCode)}});
+        ListResponse<City> answer = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(query));
+        co_return std::move(answer.data);
+    } catch (const std::exception&) {
+        qCDebug(lcCommunes).noquote() << "Commune list failed for wilaya" << QString::fromStdString(stateCode);
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<LatestCommunes::Answer> LatestCommunes::load(const QObject* owner, int ticket, std::string country,
+                                                         std::string code) const
+{
+    return loadLatest(m_latest, QPointer<const QObject>(owner), ticket, std::move(country), std::move(code));
+}
+
+QCoro::Task<LatestCommunes::Answer> LatestCommunes::loadRetrying(QObject* owner, int ticket, std::string country,
+                                                                 std::string code, Clock* clock, int retries) const
+{
+    return selvo::ui::loadRetrying(*this, QPointer<QObject>(owner), ticket, std::move(country), std::move(code), clock,
+                                   retries);
+}
+
+CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAddressSpec& spec)
+{
+    const auto text = [](QBoxLayout* layout, const CourierAddressSpec::Text& t) {
+        return addRuledText(layout, t.key, t.rules, t.value);
+    };
+    name = text(column, spec.name);
+    if (spec.phone2) {
+        QHBoxLayout* phones = addFieldRow(column);
+        phone = text(phones, spec.phone);
+        phone2 = text(phones, *spec.phone2);
+    } else {
+        phone = text(column, spec.phone);
+    }
+    address = text(column, spec.address);
+
+    places = new QWidget;
+    placesColumn = new QVBoxLayout(places);
+    placesColumn->setContentsMargins(0, 0, 0, 0);
+    placesRow = new QHBoxLayout;
+    placesRow->setSpacing(12);
+    placesColumn->addLayout(placesRow);
+    if (!spec.wilayaKey.isEmpty()) {
+        wilaya = new ChoiceField(spec.wilayaKey, spec.placesRequired);
+        QList<QPair<QString, QVariant>> states;
+        for (const auto& s : getAllStates())
+            states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
+        wilaya->setEntries(states, spec.wilaya > 0 ? QVariant(spec.wilaya) : QVariant());
+        placesRow->addWidget(wilaya, 1, Qt::AlignTop);
+    }
+    commune = new ChoiceField(spec.communeKey, spec.placesRequired);
+    if (spec.loadingName.isEmpty()) {
+        placesRow->addWidget(commune, 1, Qt::AlignTop);
+    } else {
+        auto* slot = new QWidget;
+        auto* slotColumn = new QVBoxLayout(slot);
+        slotColumn->setContentsMargins(0, 0, 0, 0);
+        loading = new QWidget;
+        loading->setObjectName(spec.loadingName);
+        loading->setFixedHeight(56);
+        auto* loadingRow = new QHBoxLayout(loading);
+        auto* logo = new SelvoAnimatedLogo({});
+        logo->setFixedSize(20, 20);
+        loadingRow->addWidget(logo, 0, Qt::AlignCenter);
+        loading->hide();
+        slotColumn->addWidget(commune);
+        slotColumn->addWidget(loading);
+        placesRow->addWidget(slot, 1, Qt::AlignTop);
+    }
+    column->addWidget(places);
+}
+
+void CourierAddressFields::setLabels(const Labels& labels)
+{
+    name->setLabel(labels.name);
+    phone->setLabel(labels.phone);
+    if (phone2)
+        phone2->setLabel(labels.phone2);
+    address->setLabel(labels.address);
+    if (wilaya) {
+        wilaya->setLabel(labels.wilaya);
+        wilaya->setPlaceholder(labels.wilaya);
+    }
+    commune->setLabel(labels.commune);
+    commune->setPlaceholder(labels.chooseCommune);
+}
+
+std::vector<RuledTextField*> CourierAddressFields::texts() const
+{
+    if (phone2)
+        return {name, phone, phone2, address};
+    return {name, phone, address};
+}
+
+void CourierAddressFields::showLoading(bool shown)
+{
+    commune->setVisible(!shown);
+    if (loading)
+        loading->setVisible(shown);
+}
+
+}  // namespace selvo::ui

@@ -1,0 +1,110 @@
+#pragma once
+
+// The customer's rows of a courier's send form, built once for every courier
+// that asks for them: name, phone (a second beside it), street address, then
+// the wilaya and commune pickers, the communes loaded with the latest ask
+// winning. Each form keeps its own keys, rules, texts and request.
+
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QHBoxLayout;
+class QObject;
+class QVBoxLayout;
+class QWidget;
+
+namespace selvo {
+struct City;
+}
+
+namespace selvo::ui {
+
+class Clock;
+
+// GET /cities with exactly countryCode and stateCode; none when it fails.
+QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode);
+
+// The commune lists a send form asks for as its wilaya changes: the latest ask
+// wins; an answer to an earlier ask, or one that lands after the form went, is
+// dropped.
+class LatestCommunes final {
+public:
+    struct Answer {
+        std::optional<std::vector<City>> communes;  // none when the list failed
+        bool latest = false;                        // false: drop it
+    };
+    // A new ask; every earlier ticket goes stale (call it too when the wilaya is
+    // cleared and nothing is asked).
+    int begin() { return ++*m_latest; }
+    [[nodiscard]] bool isLatest(int ticket) const { return ticket == *m_latest; }
+    // The list of `code` for `ticket`; `latest` is false once `owner` went or a
+    // later ask began.
+    [[nodiscard]] QCoro::Task<Answer> load(const QObject* owner, int ticket, std::string country, std::string code) const;
+    // As `load`, asked again up to `retries` times while it fails and stays the
+    // latest: 1 s, then 2 s, … later on `clock`.
+    [[nodiscard]] QCoro::Task<Answer> loadRetrying(QObject* owner, int ticket, std::string country, std::string code,
+                                                   Clock* clock, int retries) const;
+
+private:
+    std::shared_ptr<int> m_latest = std::make_shared<int>(0);
+};
+
+struct CourierAddressSpec final {
+    struct Text final {
+        const char* key;  // the input's object name, the courier's field key
+        TextRules rules;
+        std::string value;
+    };
+    Text name;
+    Text phone;
+    std::optional<Text> phone2;  // beside the first
+    Text address;
+    QString wilayaKey;  // empty: the form puts its own widget at the start of `placesRow`
+    QString communeKey;
+    bool placesRequired = false;
+    int wilaya = 0;        // chosen at start; 0: none
+    QString loadingName;   // the sign in the commune's place while it loads; empty: none
+};
+
+class CourierAddressFields final {
+public:
+    // Adds the rows to `column`.
+    CourierAddressFields(QVBoxLayout* column, const CourierAddressSpec& spec);
+
+    struct Labels final {
+        QString name;
+        QString phone;
+        QString phone2;  // for the second phone, when there is one
+        QString address;
+        QString wilaya;  // the picker's label and placeholder
+        QString commune;
+        QString chooseCommune;  // the commune picker's placeholder
+    };
+    void setLabels(const Labels& labels);
+
+    // The text fields in reading order (the second phone when there is one).
+    [[nodiscard]] std::vector<RuledTextField*> texts() const;
+    // The loading sign in the commune's place, or the commune picker.
+    void showLoading(bool loading);
+
+    RuledTextField* name;
+    RuledTextField* phone;
+    RuledTextField* phone2 = nullptr;
+    RuledTextField* address;
+    QWidget* places;             // the pickers' part, with room below them
+    QVBoxLayout* placesColumn;
+    QHBoxLayout* placesRow;
+    ChoiceField* wilaya = nullptr;  // the 58 wilayas, "code  name", valued by number
+    ChoiceField* commune;
+    QWidget* loading = nullptr;
+    LatestCommunes communes;
+};
+
+}  // namespace selvo::ui
