@@ -167,23 +167,28 @@ TEST_P(KitDirection, directionalGlyphsMirrorRightToLeftWhoeverMadeThem)
     EXPECT_LT(apart(onPainter, rtl() ? flipped : plain), apart(onPainter, rtl() ? plain : flipped) / 4);
 }
 
+// The knob's side is the reader's, also for a switch laid against the
+// application's direction (a row of fixed Arabic texts in an English window).
 TEST_P(KitDirection, aSwitchShowsItsKnobOffAndOnAtItsReadingSide)
 {
-    for (const bool on : {false, true}) {
+    for (const auto [on, against] : {std::pair(false, false), std::pair(true, false), std::pair(false, true), std::pair(true, true)}) {
         auto* toggle = place(new ToggleSwitch, QSize(52, 32));
+        if (against)
+            toggle->setLayoutDirection(rtl() ? Qt::LeftToRight : Qt::RightToLeft);
         toggle->setChecked(on);
-        const QImage image = picture(toggle, QStringLiteral("switch_%1_%2").arg(on).arg(rtl() ? "rtl" : "ltr"));
+        const QImage image =
+            picture(toggle, QStringLiteral("switch_%1_%2%3").arg(on).arg(rtl() ? "rtl" : "ltr").arg(against ? "_against" : ""));
         const QRgb knob = on ? colors().onPrimary.rgb() : colors().onSurfaceVariant.rgb();
         const QRgb track = on ? colors().primary.rgb() : colors().surfaceContainerHighest.rgb();
         ASSERT_GT(colourDistance(knob, track), 90) << "the knob reads on its track";
         const auto found = columnsWhere(image, 14, 18, [&](QRgb p) { return colourDistance(p, knob) < 30; }, 3, 49);
-        ASSERT_TRUE(found) << "on " << on;
+        ASSERT_TRUE(found) << "on " << on << ", against " << against;
         const double centre = (found->first + found->second) / 2.0;
         const bool atRight = on != rtl();
         if (atRight)
-            EXPECT_GT(centre, 30) << "on " << on;
+            EXPECT_GT(centre, 30) << "on " << on << ", against " << against;
         else
-            EXPECT_LT(centre, 22) << "on " << on;
+            EXPECT_LT(centre, 22) << "on " << on << ", against " << against;
         delete toggle;
     }
 }

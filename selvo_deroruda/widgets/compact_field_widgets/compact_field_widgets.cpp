@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
@@ -237,7 +238,7 @@ void EditorSwitch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    paintSwitch(painter, track, isChecked(), isEnabled(), layoutDirection(), c);
+    paintSwitch(painter, track, isChecked(), isEnabled(), QGuiApplication::layoutDirection(), c);  // the reader's side
     if (hasFocus()) {
         painter.setPen(QPen(withOpacity(c.primary, 0.5), 1.5));
         painter.setBrush(Qt::NoBrush);

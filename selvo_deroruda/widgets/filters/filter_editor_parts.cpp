@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -218,7 +219,9 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent)
 void ToggleSwitch::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paintSwitch(p, QRectF(0, 0, 52, 32).adjusted(1, 1, -1, -1), isChecked(), isEnabled(), layoutDirection(),
+    // The knob's side is the reader's: a row laid right to left for its fixed
+    // Arabic texts in an English window keeps the English switch.
+    paintSwitch(p, QRectF(0, 0, 52, 32).adjusted(1, 1, -1, -1), isChecked(), isEnabled(), QGuiApplication::layoutDirection(),
                 RootScope::themeOf(this).colors);
 }
 

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/widgets/selvo_card.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -79,6 +80,13 @@ public:
 
 private:
     void follow() override { render(); }
+    void changeEvent(QEvent* event) override
+    {
+        IntegrationScreenPage::changeEvent(event);
+        // The texts are fixed, but the switches' side follows the reader's language.
+        if (event->type() == QEvent::LanguageChange && content())
+            render();
+    }
 
     void render()
     {
@@ -303,7 +311,8 @@ private:
         auto* card = outlinedCard(parent, QStringLiteral("webhooksSwitchCard"));
         auto* row = new QHBoxLayout;
         row->setSpacing(16);
-        row->addWidget(new GlyphView(icons::rounded(integration.active ? "toggle_on" : "toggle_off"),
+        // The toggle picture reads as the switch beside it: its knob on the reader's side.
+        row->addWidget(new GlyphView(icons::rounded(integration.active ? "toggle_on" : "toggle_off", QGuiApplication::isRightToLeft()),
                                      integration.active ? style::green() : style::grey(), 32, card));
         auto* texts = new QVBoxLayout;
         auto* title = plainLabel(integration.active ? style::ar("Webhooks مفعل") : style::ar("Webhooks معطل"), card,
