@@ -1,10 +1,11 @@
-// The first code editor's opening: from the editor view shown to its editor
-// made in the page (the controller attached). Cold is the first editor of a
-// process that loaded nothing ahead (the web engine starts, the editor's
-// scripts are read); warm is one opened after the page loaded ahead in idle
-// time (warmWebMonacoPages). Prints milliseconds: cold once, warm as the
-// median of several openings. QT_QPA_PLATFORM picks the platform (offscreen
-// by default; xcb under a display measures a real window).
+// The first code editor's opening: from the editor view shown to its first
+// frame (the loading state painted) and to its editor made in the page (the
+// controller attached). Cold is the first editor of a process that loaded
+// nothing ahead (the web engine starts, the editor's scripts are read); warm
+// is one opened after the page loaded ahead in idle time (warmWebMonacoPages).
+// Prints milliseconds: cold once, warm as the median of several openings.
+// QT_QPA_PLATFORM picks the platform (offscreen by default; xcb under a
+// display measures a real window).
 #include "selvo_deroruda/src/code_editor/monaco_asset_server.h"
 #include "selvo_deroruda/src/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/code_editor/monaco_controller.h"
@@ -37,24 +38,58 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-// One editor opened in `window`: milliseconds to its editor, or -1.
-double openOnce(QWidget& window)
+// Notes the first paint of the editor's loading state.
+class FirstPaint final : public QObject {
+public:
+    explicit FirstPaint(QElapsedTimer& timer) : m_timer(timer) {}
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && ms < 0)
+            ms = double(m_timer.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QElapsedTimer& m_timer;
+};
+
+struct Opening {
+    double frame = -1;    // the loading state painted
+    double content = -1;  // the editor made in the page
+};
+
+// One editor opened in `window`; -1 for what did not come.
+Opening openOnce(QWidget& window)
 {
     MonacoController controller(QStringLiteral("export default function Hero() {\n  return null;\n}\n"),
                                 QStringLiteral("typescript"), MonacoEditorOptions{}, QStringLiteral("vs"));
     QElapsedTimer timer;
+    FirstPaint painted(timer);
     timer.start();
     auto* editor = new MonacoEditor(&controller, &window);
+    if (QWidget* loading = editor->findChild<QWidget*>(QStringLiteral("monacoEditorLoading")))
+        loading->installEventFilter(&painted);
     editor->setGeometry(0, 0, 800, 500);
     editor->show();
     const bool made = spinUntil([&] { return controller.isAttached() || editor->errorText(); }, 60000);
-    const double ms = made && !editor->errorText() ? double(timer.nsecsElapsed()) / 1e6 : -1;
+    Opening opening;
+    opening.frame = painted.ms;
+    opening.content = made && !editor->errorText() ? double(timer.nsecsElapsed()) / 1e6 : -1;
     if (editor->errorText())
         std::fprintf(stderr, "editor failed: %s\n", qPrintable(*editor->errorText()));
     auto release = controller.dispose();
     Q_UNUSED(release);
     delete editor;
-    return ms;
+    return opening;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }  // namespace
@@ -75,22 +110,27 @@ int main(int argc, char** argv)
     window.show();
     spinUntil([] { return false; }, 200);
 
-    const double cold = openOnce(window);
-    std::printf("web_editor_open cold (nothing loaded ahead): %.0f ms\n", cold);
+    const Opening cold = openOnce(window);
+    std::printf("web_editor_open cold (nothing loaded ahead): first frame %.0f ms, editor ready %.0f ms\n", cold.frame,
+                cold.content);
 
     warmWebMonacoPages();
-    std::vector<double> warm;
+    std::vector<double> frames;
+    std::vector<double> contents;
     for (int i = 0; i < 5; ++i) {
         if (!spinUntil([] { return hasWarmWebMonacoPage(); }, 60000)) {
             std::printf("web_editor_open: no page loaded ahead\n");
             return 1;
         }
         spinUntil([] { return false; }, 100);  // idle, as between a first frame and a click
-        warm.push_back(openOnce(window));
+        const Opening warm = openOnce(window);
+        frames.push_back(warm.frame);
+        contents.push_back(warm.content);
     }
-    std::sort(warm.begin(), warm.end());
-    std::printf("web_editor_open warm (page loaded ahead): median %.0f ms, min %.0f, max %.0f over %zu\n",
-                warm[warm.size() / 2], warm.front(), warm.back(), warm.size());
+    std::printf("web_editor_open warm (page loaded ahead): first frame median %.0f ms, editor ready median %.0f ms "
+                "(min %.0f, max %.0f) over %zu\n",
+                median(frames), median(contents), *std::min_element(contents.begin(), contents.end()),
+                *std::max_element(contents.begin(), contents.end()), contents.size());
     stopWarmingWebMonacoPages();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/code_editor/monaco_controller.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,10 +12,12 @@
 #include <QChildEvent>
 #include <QColor>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -26,19 +29,71 @@ Q_LOGGING_CATEGORY(lcEditorView, "selvo.codeEditor.view")
 
 // The page gets as long for its editor as for its ready message.
 constexpr auto kCreateTimeout = NativeMonacoBridge::kReadyTimeout;
+// The web view is made after the loading state's first frame, or this long after
+// the first show when no frame comes.
+constexpr int kFirstFrameWait = 250;
+
+const QColor kLightGround(0xFF, 0xFF, 0xFE);
+const QColor kDarkGround(0x1E, 0x1E, 0x1E);
+
+bool isDarkTheme(const QString& theme)
+{
+    return theme == QLatin1String("vs-dark") || theme == QLatin1String("hc-black");
+}
+
+// A plain box for code: left to right, unwrapped, in the editor's font size.
+QPlainTextEdit* makeCodeBox(const MonacoController* controller, QWidget* parent)
+{
+    auto* box = new QPlainTextEdit(controller ? controller->value() : QString(), parent);
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(controller ? std::max(8, int(controller->options().fontSize)) : 13);
+    box->setFont(mono);
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    box->document()->setDefaultTextOption(option);
+    return box;
+}
 
 }  // namespace
 
 MonacoEditor::MonacoEditor(MonacoController* controller, QWidget* parent)
-    : QWidget(parent), m_controller(controller), m_stack(new QStackedLayout(this)), m_loading(new QLabel(this)),
-      m_failed(new QWidget(this)), m_errorLine(new QLabel(m_failed))
+    : QWidget(parent), m_controller(controller), m_stack(new QStackedLayout(this)), m_loading(new QWidget(this)),
+      m_loadingLine(new QLabel(m_loading)), m_spinner(new ui::CircularProgress(m_loading)), m_failed(new QWidget(this)),
+      m_errorLine(new QLabel(m_failed))
 {
     setObjectName(QStringLiteral("monacoEditor"));
     m_stack->setContentsMargins(0, 0, 0, 0);
     // Fixed and untranslated, as the page's own texts are.
-    m_loading->setText(QStringLiteral("Loading editor…"));
     m_loading->setObjectName(QStringLiteral("monacoEditorLoading"));
-    m_loading->setAlignment(Qt::AlignCenter);
+    m_loading->setAutoFillBackground(true);
+    m_loadingLine->setText(QStringLiteral("Loading editor…"));
+    m_loadingLine->setObjectName(QStringLiteral("monacoEditorLoadingLine"));
+    m_spinner->setObjectName(QStringLiteral("monacoEditorLoadingIndicator"));
+    m_spinner->setFixedSize(18, 18);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(8, 0, 8, 0);
+    head->setSpacing(8);
+    head->addWidget(m_spinner);
+    head->addWidget(m_loadingLine, 1);
+    // The text as the editor will show it, on the editor's ground: nothing flashes
+    // when the page takes its place; read-only, so nothing typed meanwhile is lost.
+    QPlainTextEdit* preview = makeCodeBox(m_controller, m_loading);
+    preview->setObjectName(QStringLiteral("monacoEditorPreview"));
+    preview->setReadOnly(true);
+    QPalette ground = preview->palette();
+    const bool dark = m_controller && isDarkTheme(m_controller->theme());
+    ground.setColor(QPalette::Base, dark ? kDarkGround : kLightGround);
+    ground.setColor(QPalette::Text, dark ? QColor(0xD4, 0xD4, 0xD4) : QColor(0x1F, 0x1F, 0x1F));
+    preview->setPalette(ground);
+    auto* loading = new QVBoxLayout(m_loading);
+    loading->setContentsMargins(0, 4, 0, 0);
+    loading->setSpacing(4);
+    loading->addLayout(head);
+    loading->addWidget(preview, 1);
+    // Its first paint starts the web view.
+    m_loading->installEventFilter(this);
     m_errorLine->setObjectName(QStringLiteral("monacoEditorError"));
     m_errorLine->setAlignment(Qt::AlignCenter);
     m_errorLine->setWordWrap(true);
@@ -47,6 +102,8 @@ MonacoEditor::MonacoEditor(MonacoController* controller, QWidget* parent)
     failed->setContentsMargins(0, 4, 0, 0);
     failed->setSpacing(4);
     failed->addWidget(m_errorLine);
+    // While loading every layer is laid out: the page renders beneath the loading state.
+    m_stack->setStackingMode(QStackedLayout::StackAll);
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_failed);
     m_stack->setCurrentWidget(m_loading);
@@ -74,6 +131,15 @@ void MonacoEditor::showEvent(QShowEvent* event)
     if (m_started)
         return;
     m_started = true;
+    // A window that never paints (not exposed) still gets its editor.
+    QTimer::singleShot(kFirstFrameWait, this, &MonacoEditor::startAfterFirstFrame);
+}
+
+void MonacoEditor::startAfterFirstFrame()
+{
+    if (m_initializing)
+        return;
+    m_initializing = true;
     auto task = initialize();
     Q_UNUSED(task);
 }
@@ -92,8 +158,8 @@ QCoro::Task<> MonacoEditor::initialize()
         }
         m_bridge = bridge;
         // The editor theme's ground from the first frame: a light editor never flashes dark.
-        if (m_controller->theme() != QLatin1String("vs-dark") && m_controller->theme() != QLatin1String("hc-black"))
-            bridge->page()->setBackgroundColor(QColor(0xFF, 0xFF, 0xFE));
+        if (!isDarkTheme(m_controller->theme()))
+            bridge->page()->setBackgroundColor(kLightGround);
         connect(bridge, &NativeMonacoBridge::pageFailed, this, [this](const QString& error) {
             qCWarning(lcEditorView).noquote() << "code editor page failed:" << error;
             showError(error);
@@ -105,8 +171,10 @@ QCoro::Task<> MonacoEditor::initialize()
             for (QWidget* child : page->findChildren<QWidget*>())
                 child->installEventFilter(this);
             page->setParent(this);
+            page->setEnabled(false);  // no keys or clicks before its editor is there
             m_stack->addWidget(page);
-            m_stack->setCurrentWidget(page);
+            page->show();
+            m_loading->raise();
         }
         Json args = Json::object({{"containerId", Json("monaco-root")}, {"options", m_controller->buildCreateOptions()}});
         if (const std::optional<Json> model = m_controller->buildModelArgs())
@@ -123,6 +191,7 @@ QCoro::Task<> MonacoEditor::initialize()
                     [this](const QString& id) { m_editorReleased = m_editorReleased || id == m_editorId; });
             m_controller->attach(bridge, *m_editorId);
         }
+        endLoading(m_page);
     } catch (const std::exception& e) {
         if (!guard)
             co_return;
@@ -133,6 +202,11 @@ QCoro::Task<> MonacoEditor::initialize()
 
 bool MonacoEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_loading) {
+        if (event->type() == QEvent::Paint && m_started && !m_initializing)
+            QTimer::singleShot(0, this, &MonacoEditor::startAfterFirstFrame);  // once the frame is out
+        return false;
+    }
     if (event->type() == QEvent::ChildAdded && watched == m_page) {
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
             child->installEventFilter(this);
@@ -165,23 +239,29 @@ void MonacoEditor::showError(const QString& error)
     m_error = error;
     m_errorLine->setText(QStringLiteral("The editor could not start: ") + error);
     // The plain box serves instead, on the text as it stands.
-    m_plain = new QPlainTextEdit(m_controller ? m_controller->value() : QString(), m_failed);
+    m_plain = makeCodeBox(m_controller, m_failed);
     m_plain->setObjectName(QStringLiteral("monacoEditorPlain"));
-    m_plain->setLayoutDirection(Qt::LeftToRight);
-    m_plain->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_plain->setReadOnly(m_controller && m_controller->readOnly());
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(m_controller ? std::max(8, int(m_controller->options().fontSize)) : 13);
-    m_plain->setFont(mono);
-    QTextOption option = m_plain->document()->defaultTextOption();
-    option.setTextDirection(Qt::LeftToRight);
-    m_plain->document()->setDefaultTextOption(option);
     connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
         if (m_controller)
             m_controller->takePlainText(m_plain->toPlainText());
     });
     static_cast<QVBoxLayout*>(m_failed->layout())->addWidget(m_plain, 1);
-    m_stack->setCurrentWidget(m_failed);
+    endLoading(m_failed);
+}
+
+void MonacoEditor::endLoading(QWidget* shown)
+{
+    const QWidget* focused = QApplication::focusWidget();
+    const bool hadFocus = focused && isAncestorOf(focused);
+    m_spinner->hide();
+    if (shown) {
+        shown->setEnabled(true);
+        m_stack->setCurrentWidget(shown);  // raised and shown before the others hide
+    }
+    m_stack->setStackingMode(QStackedLayout::StackOne);
+    if (shown && hadFocus)
+        shown->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace selvo::code_editor

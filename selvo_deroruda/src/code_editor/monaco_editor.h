@@ -1,11 +1,15 @@
 #pragma once
 
-// The view of one code editor: when first shown it makes a bridge and its web
-// view, asks the page for an editor with the controller's options and
-// attaches the controller. Until then it shows "Loading editor…"; a page that
-// does not come up in time, a web engine that cannot start or whose page
-// ends, or any failure on the way, shows an error line over a plain text box
-// that keeps the controller's text and edits it from then on.
+// The view of one code editor. When first shown it paints its loading state
+// at once ("Loading editor…" over the controller's text, read-only), and only
+// after that frame makes a bridge and its web view (the web engine's first
+// start takes a second or more), asks the page for an editor with the
+// controller's options and attaches the controller; then the page takes the
+// loading state's place and the focus it had. The page is laid out beneath the
+// loading state meanwhile, and takes no input until its editor is attached. A
+// page that does not come up in time, a web engine that cannot start or whose
+// page ends, or any failure on the way, shows an error line over a plain text
+// box that keeps the controller's text and edits it from then on.
 
 #include <QCoroTask>
 #include <QPointer>
@@ -33,7 +37,10 @@ public:
     [[nodiscard]] const std::optional<QString>& editorId() const { return m_editorId; }
     // The error shown in place of the editor; none while all is well.
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
+    // Shown at least once (the loading state is up).
     [[nodiscard]] bool isStarted() const { return m_started; }
+    // The web view is being made or its editor awaited.
+    [[nodiscard]] bool isLoading() const { return m_started && !m_editorId && !m_error; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,7 +48,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void startAfterFirstFrame();
     QCoro::Task<> initialize();
+    // The loading state gives way to the page, or to the error line.
+    void endLoading(QWidget* shown);
     void showError(const QString& error);
 
     QPointer<MonacoController> m_controller;
@@ -49,9 +59,12 @@ private:
     std::optional<QString> m_editorId;
     std::optional<QString> m_error;
     bool m_started = false;
+    bool m_initializing = false;
     bool m_editorReleased = false;
     QStackedLayout* m_stack;
-    QLabel* m_loading;
+    QWidget* m_loading;  // the loading line over a read-only copy of the text
+    QLabel* m_loadingLine;
+    QWidget* m_spinner;
     QWidget* m_failed;  // the error line over the plain text box
     QLabel* m_errorLine;
     QPlainTextEdit* m_plain = nullptr;

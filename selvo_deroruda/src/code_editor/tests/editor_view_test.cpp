@@ -12,7 +12,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -34,11 +39,15 @@ protected:
     }
     [[nodiscard]] static QString shownText(MonacoEditor* editor)
     {
-        auto* stack = static_cast<QStackedLayout*>(editor->layout());
-        auto* label = qobject_cast<QLabel*>(stack->currentWidget());
-        if (!label && stack->currentWidget())
-            label = stack->currentWidget()->findChild<QLabel*>(QStringLiteral("monacoEditorError"));
-        return label ? label->text() : QString();
+        QWidget* current = static_cast<QStackedLayout*>(editor->layout())->currentWidget();
+        if (!current)
+            return {};
+        if (auto* label = qobject_cast<QLabel*>(current))
+            return label->text();
+        for (const char* name : {"monacoEditorLoadingLine", "monacoEditorError"})
+            if (auto* label = current->findChild<QLabel*>(QString::fromLatin1(name)))
+                return label->text();
+        return {};
     }
     FakePages pages;
     MonacoController controller{QStringLiteral("{\"a\":1}"), QStringLiteral("json"), MonacoEditorOptions{},
@@ -165,9 +174,25 @@ TEST_F(EditorViewTest, AWebEngineThatFailsLeavesTheErrorLineOverAPlainBoxWithThe
     EXPECT_THROW(selvo::testing::runTask(editor->bridge()->invoke(QStringLiteral("editor.focus"))), MonacoBridgeException);
 }
 
-class WheelTaker final : public QWidget {
+// Records what reaches it, in order, beside the test's own marks.
+class Journal final : public QObject {
+public:
+    std::vector<std::string> events;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && std::find(events.begin(), events.end(), "painted") == events.end())
+            events.emplace_back("painted");
+        return false;
+    }
+};
+
+// A page's view that counts the input it takes.
+class InputTaker final : public QWidget {
 public:
     int wheels = 0;
+    int keys = 0;
 
 protected:
     void wheelEvent(QWheelEvent* event) override
@@ -175,14 +200,78 @@ protected:
         ++wheels;
         event->accept();
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        ++keys;
+        event->accept();
+    }
 };
+
+TEST_F(EditorViewTest, TheLoadingStateShowsBeforeTheWebViewIsMadeAndNothingTypedMeanwhileIsLost)
+{
+    Journal journal;
+    QPointer<FakeMonacoPage> page;
+    QPointer<InputTaker> view;
+    pages.prepare = [&](FakeMonacoPage& made) {
+        journal.events.emplace_back("page made");
+        made.responder = [](const Json& call) -> std::optional<Json> {
+            return call["method"] == Json("editor.create") ? std::optional<Json>(Json("e-1")) : Json();
+        };
+        view = new InputTaker;
+        view->setFocusPolicy(Qt::StrongFocus);
+        made.shown = view;
+        page = &made;  // ready only when the test says
+    };
+    auto* editor = new MonacoEditor(&controller, window.get());
+    auto* loading = editor->findChild<QWidget*>(QStringLiteral("monacoEditorLoading"));
+    ASSERT_NE(loading, nullptr);
+    loading->installEventFilter(&journal);
+    editor->setGeometry(0, 0, 400, 300);
+    editor->show();
+    QApplication::setActiveWindow(window.get());
+    EXPECT_EQ(shownText(editor), QStringLiteral("Loading editor…"));
+    ASSERT_TRUE(waitUntil([&] { return page && view; }));
+    EXPECT_EQ(journal.events, (std::vector<std::string>{"painted", "page made"}));
+
+    // The web view is laid out under the loading state and takes no input; the text
+    // shows read-only, and keys typed into it change nothing.
+    auto* preview = editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(editor->isLoading());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(preview->isReadOnly());
+    EXPECT_EQ(preview->toPlainText(), "{\"a\":1}");
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->isEnabled());
+    preview->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return preview->hasFocus(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    view->setFocus();  // refused while disabled
+    QTest::keyClicks(view, QStringLiteral("typed"));
+    EXPECT_EQ(view->keys, 0);
+    EXPECT_EQ(preview->toPlainText(), "{\"a\":1}");
+    EXPECT_EQ(controller.value(), "{\"a\":1}");
+    EXPECT_FALSE(controller.isAttached());
+
+    // Ready: the page takes the loading state's place and its focus.
+    page->ready();
+    ASSERT_TRUE(waitUntil([&] { return controller.isAttached(); }));
+    EXPECT_EQ(page->calls().at(0)["args"]["options"]["value"], Json("{\"a\":1}"));
+    EXPECT_FALSE(editor->isLoading());
+    EXPECT_TRUE(view->isEnabled());
+    EXPECT_FALSE(loading->isVisible());
+    EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("monacoEditorLoadingIndicator"))->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
+    QTest::keyClicks(view, QStringLiteral("x"));
+    EXPECT_EQ(view->keys, 1);
+}
 
 TEST_F(EditorViewTest, AWheelOverAnUnfocusedEditorScrollsThePanelAroundIt)
 {
-    QPointer<WheelTaker> page;
+    QPointer<InputTaker> page;
     pages.prepare = [&page](FakeMonacoPage& made) {
         FakePages::answering(made);
-        page = new WheelTaker;
+        page = new InputTaker;
         page->setFocusPolicy(Qt::StrongFocus);
         made.shown = page;
     };

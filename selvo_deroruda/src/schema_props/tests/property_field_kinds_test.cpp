@@ -202,7 +202,7 @@ TEST_F(PropertyFieldKindsTest, AComponentsCodeFieldRegistersItsPropsDeclarations
     made->show();
     auto* box = made->findChild<CodeBox*>();
     ASSERT_NE(box->codeController(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !declarationsOf(*pages.last()).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return pages.last() && !declarationsOf(*pages.last()).isEmpty(); }));  // made after the first frame
     const QStringList sent = declarationsOf(*pages.last());
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].contains(QLatin1String("  headline: string;\n"))) << sent[0].toStdString();
