@@ -282,7 +282,8 @@ TEST_F(ComponentLibraryTest, ScrollingNearTheEndAsksTheNextPage)
     ASSERT_TRUE(waitLoaded(market));
     server().clearLog();
     QScrollBar* bar = market->list()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 300);
+    // The list lays its rows out after they have come.
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 300; })) << bar->maximum();
     bar->setValue(bar->maximum() - 300);
     settle();
     EXPECT_TRUE(lists().empty());
