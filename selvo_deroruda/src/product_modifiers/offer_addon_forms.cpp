@@ -102,7 +102,9 @@ public:
         m_counter = new QLabel(this);
         m_counter->setObjectName(m_options.name + QStringLiteral("Counter"));
         m_counter->setVisible(m_options.counter);
-        below->addWidget(m_counter);
+        // At the end even when no line stands beside it.
+        m_counter->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        below->addWidget(m_counter, 0, Qt::AlignTrailing);
         column->addLayout(below);
         setMessage(std::nullopt);
     }

@@ -20,7 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QLabel>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -230,6 +232,17 @@ TEST_F(ProductModifiers, TheOfferFormChecksOnlyOnItsButton)
 
     type(QStringLiteral("offerTitle"), QStringLiteral("Two"));
     EXPECT_EQ(labelText(QStringLiteral("offerTitleCounter")), QStringLiteral("3/100"));
+    // The description has no help line; its counter still ends where the box ends.
+    {
+        auto* counter = visible<QLabel>(QStringLiteral("offerDescriptionCounter"));
+        auto* box = visible(QStringLiteral("offerDescription"));
+        ASSERT_NE(counter, nullptr);
+        ASSERT_NE(box, nullptr);
+        const QRect text = QStyle::alignedRect(counter->layoutDirection(), counter->alignment(),
+                                               counter->fontMetrics().size(0, counter->text()), counter->contentsRect());
+        const QWidget* form = box->window();
+        EXPECT_NEAR(counter->mapTo(form, text.topRight()).x(), box->mapTo(form, box->rect().topRight()).x(), 1);
+    }
     click(QStringLiteral("offerFormSubmit"));
     EXPECT_EQ(labelText(QStringLiteral("offerPriceMessage")), QStringLiteral("الرجاء إدخال سعر العرض"));
     type(QStringLiteral("offerPrice"), QStringLiteral("9a9.5.1"));  // filtered key by key
