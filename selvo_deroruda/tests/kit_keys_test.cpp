@@ -3,6 +3,7 @@
 // menu closes, the focus given back to the opener, and the focus mark.
 #include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/tab_order.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
@@ -530,9 +531,16 @@ TEST_F(KitKeysTest, TabWalksTheShellInReadingOrder)
         head->addWidget(new QLabel(QStringLiteral("selvo"), sidebar), 1);
         head->addWidget(button(QStringLiteral("collapse"), sidebar));
         side->addLayout(head);
-        side->addWidget(button(QStringLiteral("orders"), sidebar));
+        // The entries scroll, as the sidebar's do.
+        auto* scroll = new QScrollArea(sidebar);
+        auto* entries = new QWidget;
+        auto* entryColumn = new QVBoxLayout(entries);
+        scroll->setWidget(entries);
+        scroll->setWidgetResizable(true);
+        side->addWidget(scroll);
+        entryColumn->addWidget(button(QStringLiteral("orders"), entries));
         setReadingTabOrder(shell, {{sidebar}, {bar}, {pageBox, false}});
-        side->addWidget(button(QStringLiteral("settings"), sidebar));  // a later rebuild's entry
+        entryColumn->addWidget(button(QStringLiteral("settings"), entries));  // a later rebuild's entry
         settle();
 
         // The shell's parts in reading order: the sidebar, then the app bar from its start.
@@ -624,6 +632,145 @@ TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
     EXPECT_TRUE(save->hasFocus());
     EXPECT_EQ(focusRingTarget(), nullptr);
     EXPECT_FALSE(ring->isVisible());
+}
+
+// A painted entry that answers a click, as a sidebar's: a rebuild on tap makes
+// it anew under the same name.
+class PaintedEntry : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {200, 44}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawRoundedRect(QRectF(rect()).adjusted(6, 2, -6, -2), 12, 12);
+    }
+};
+
+// Painted controls made keyboard-reachable: Tab stops with the mark in their
+// body's shape, Space and Enter tap them, a click leaves the focus where it
+// was, and a tap that rebuilds the entries keeps the focus on the new one.
+TEST_F(KitKeysTest, PaintedControlsTapWithTheKeys)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* field = new QLineEdit(window.get());
+    field->setObjectName(QStringLiteral("field"));
+    column->addWidget(field);
+    auto* list = new QWidget(window.get());
+    auto* entries = new QVBoxLayout(list);
+    column->addWidget(list);
+    column->addStretch(1);
+    int taps = 0;
+    std::function<void()> build = [&] {
+        while (QLayoutItem* item = entries->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const QString& name : {QStringLiteral("orders"), QStringLiteral("products")}) {
+            auto* entry = new PaintedEntry(list);
+            entry->setObjectName(name);
+            entry->setProperty("focusMargins", QVariant::fromValue(QMargins(6, 2, 6, 2)));
+            tapOnKeys(entry, [&, name] {
+                ++taps;
+                if (name == QStringLiteral("products"))
+                    QMetaObject::invokeMethod(list, [&] { build(); }, Qt::QueuedConnection);  // marks the chosen one anew
+            });
+            entries->addWidget(entry);
+        }
+    };
+    build();
+    settle();
+
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    settle();
+    auto* orders = window->findChild<QWidget*>(QStringLiteral("orders"));
+    ASSERT_TRUE(orders->hasFocus());
+    ASSERT_EQ(focusRingTarget(), orders);
+    QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
+    ASSERT_NE(ring, nullptr);
+    const QRect body = QRect(orders->mapTo(window.get(), QPoint()), orders->size()).adjusted(6, 2, -6, -2);
+    EXPECT_TRUE(ring->geometry().contains(body));
+    EXPECT_LT(ring->width(), orders->width());  // around the body, not the row
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QTest::toString(key));
+        const int before = taps;
+        QTest::keyClick(orders, key);
+        EXPECT_EQ(taps, before + 1);
+    }
+    QTest::keyClick(orders, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(taps, 3);  // a modified Enter is someone else's
+
+    QTest::keyClick(orders, Qt::Key_Tab);
+    QPointer<QWidget> products = window->findChild<QWidget*>(QStringLiteral("products"));
+    ASSERT_TRUE(products && products->hasFocus());
+    QTest::keyClick(products, Qt::Key_Return);
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return !products; }));
+    EXPECT_TRUE(selvo::testing::waitUntil([&] {
+        QWidget* focus = window->focusWidget();
+        return focus && focus->objectName() == QStringLiteral("products");
+    }));
+
+    field->setFocus(Qt::MouseFocusReason);
+    auto* again = window->findChild<QWidget*>(QStringLiteral("orders"));
+    QTest::mouseClick(again, Qt::LeftButton);
+    EXPECT_TRUE(field->hasFocus());  // a click leaves the focus where it was
+}
+
+// The first Tab from a focus the user has not seen: Qt's own pick as the
+// window became active gives way to the first control in reading order; a
+// home the code chose is marked where it stands; after a click Tab moves on.
+TEST_F(KitKeysTest, TheFirstTabFromAFocusNotSeenYet)
+{
+    struct Case {
+        const char* name;
+        const char* focused;
+        Qt::FocusReason reason;  // MouseFocusReason: clicked; NoFocusReason: nothing focused
+        QStringList walked;      // the focus after each Tab
+    };
+    const Case cases[] = {
+        {"nothing focused", "third", Qt::NoFocusReason, {"first", "second", "third"}},
+        {"picked by Qt on activation", "third", Qt::ActiveWindowFocusReason, {"first", "second", "third"}},
+        {"a home the code chose", "second", Qt::OtherFocusReason, {"second", "third", "first"}},
+        {"clicked", "second", Qt::MouseFocusReason, {"third", "first", "second"}},
+    };
+    for (const Language language : {Language::en, Language::ar})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " ar" : " en"));
+            open(600, 400, language);
+            auto* page = new QWidget(window.get());
+            page->setGeometry(window->rect());
+            auto* row = new QHBoxLayout(page);
+            // Made against reading order: the chain holds them third, second, first.
+            for (const char* name : {"third", "second", "first"}) {
+                auto* b = new QPushButton(QString::fromLatin1(name), page);
+                b->setObjectName(QString::fromLatin1(name));
+                row->insertWidget(0, b);
+            }
+            setReadingTabOrder(page, {{page}});
+            page->show();
+            settle();
+            auto* focused = window->findChild<QWidget*>(QString::fromLatin1(c.focused));
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(2, 2));  // no key yet
+            if (c.reason == Qt::MouseFocusReason)
+                QTest::mouseClick(focused, Qt::LeftButton);
+            else if (c.reason != Qt::NoFocusReason)
+                focused->setFocus(c.reason);
+            settle();
+            ASSERT_EQ(focused->hasFocus(), c.reason != Qt::NoFocusReason);
+            EXPECT_EQ(focusRingTarget(), nullptr);
+            QStringList walked;
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(keyTarget(), Qt::Key_Tab);
+                settle();
+                walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+                EXPECT_EQ(focusRingTarget(), window->focusWidget());
+            }
+            EXPECT_EQ(walked.join(QLatin1Char(' ')), c.walked.join(QLatin1Char(' ')));
+        }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
 
 #include <QAbstractButton>
@@ -10,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,7 +60,8 @@ public:
         m_target = target;
         QWidget* parent = target->parentWidget();
         const QPoint at = target->mapTo(window(), QPoint(0, 0));
-        setGeometry(QRect(at, target->size()).adjusted(-kGap - 1, -kGap - 1, kGap + 1, kGap + 1));
+        const QRect shape = QRect(at, target->size()) - target->property("focusMargins").value<QMargins>();
+        setGeometry(shape.adjusted(-kGap - 1, -kGap - 1, kGap + 1, kGap + 1));
         // What the parents show of it (a scroll area's viewport cuts a scrolled
         // control), not what covers them now: a route still fading out over
         // the page would leave the mark clipped away once it has gone.
@@ -104,10 +108,13 @@ public:
         switch (event->type()) {
         case QEvent::KeyPress:
             m_keyboardLast = true;
+            if (watched->isWidgetType() && firstTabFromUnseenFocus(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
+                return true;
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             m_keyboardLast = false;
+            m_unseen = Unseen::no;
             break;
         case QEvent::FocusIn:
             if (watched->isWidgetType())
@@ -133,6 +140,52 @@ public:
     }
 
 private:
+    // How the focus came to a control nobody has seen it on.
+    enum class Unseen {
+        no,
+        pickedByQt,  // the window became active with nothing focused
+        home,        // the code gave it a home before any key
+    };
+
+    // The first Tab from a focus the user has not seen yet walks as from
+    // nothing: Qt's own pick gives way to the first control in reading order,
+    // and a home the code chose is marked where it stands.
+    bool firstTabFromUnseenFocus(QWidget* receiver, const QKeyEvent* key)
+    {
+        if (key->key() != Qt::Key_Tab || key->modifiers() != Qt::NoModifier)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        const bool fromNothing = !focus && receiver->isWindow();
+        if (!fromNothing && (m_unseen == Unseen::no || receiver != focus || focus != m_unseenFocus)) {
+            m_unseen = Unseen::no;
+            return false;
+        }
+        const Unseen unseen = std::exchange(m_unseen, Unseen::no);
+        if (!fromNothing && unseen == Unseen::home) {
+            focus->setFocus(Qt::TabFocusReason);
+            watch(focus);
+            follow();
+            return true;
+        }
+        QWidget* first = nullptr;
+        if (Route* route = focus ? Route::of(focus) : nullptr; route && !route->isCompleted()) {
+            // A route keeps the keys inside.
+            for (QWidget* w = route->nextInFocusChain(); w && w != route && !first; w = w->nextInFocusChain())
+                if (route->isAncestorOf(w) && isTabStop(w))
+                    first = w;
+        } else {
+            first = firstInReadingOrder(receiver->window());
+        }
+        if (!first)
+            return false;
+        first->setFocus(Qt::TabFocusReason);
+        if (first == focus) {
+            watch(focus);
+            follow();
+        }
+        return true;
+    }
+
     void focusIn(QWidget* widget, Qt::FocusReason reason)
     {
         // Tab, Backtab and shortcut reasons count only after a key: Qt gives
@@ -144,11 +197,20 @@ private:
             break;
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:
-            if (widget == m_target)
+            if (widget == m_target || widget == m_lastFocus)
                 return;  // coming back: the mark stays as it was
             break;
         default:
             break;
+        }
+        m_lastFocus = widget;
+        m_unseen = Unseen::no;
+        if (!keyboard && !widget->isWindow() && !marksItself(widget)) {
+            if (reason == Qt::ActiveWindowFocusReason)
+                m_unseen = Unseen::pickedByQt;
+            else if (reason == Qt::OtherFocusReason)  // not Qt handing it on off a hidden control
+                m_unseen = Unseen::home;
+            m_unseenFocus = widget;
         }
         if (!keyboard || widget->isWindow() || marksItself(widget) || qobject_cast<OverlayEntry*>(widget)) {
             clear();
@@ -215,6 +277,9 @@ private:
     }
 
     QPointer<QWidget> m_target;
+    QPointer<QWidget> m_lastFocus;
+    QPointer<QWidget> m_unseenFocus;
+    Unseen m_unseen = Unseen::no;
     QList<QObject*> m_watched;  // the target and its parents up to the window
     QPointer<RingView> m_ring;
     bool m_keyboardLast = false;

@@ -327,6 +327,8 @@ void Route::open(OverlayHost* host)
     // The window's own focus when the application's is none (an inactive window keeps it).
     m_focusBefore = QApplication::focusWidget() ? QApplication::focusWidget() : host->window()->focusWidget();
     host->insert(this);
+    // Tab walks a dialog's controls as they stand: rows from the top, each from its start side.
+    setReadingTabOrder(this, {{m_content}});
     m_content->show();
     setFocus(Qt::OtherFocusReason);
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -484,14 +486,17 @@ void Route::finish(std::optional<std::any> result)
     m_completion->complete(std::move(result));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     if (QWidget* focus = QApplication::focusWidget(); !focus || focus == this || isAncestorOf(focus)) {
-        bool given = false;
-        for (QWidget* back : {m_opener.data(), standInNotedBy(this), m_focusBefore.data()})
-            if (takesFocusBack(back) && !isAncestorOf(back)) {
-                giveFocusBack(back);
-                given = true;
-                break;
-            }
-        if (!given)
+        // The opener first; its stand-in (a walk over the opener's parents) only
+        // when the opener cannot take the focus.
+        const auto takes = [this](QWidget* w) { return takesFocusBack(w) && !isAncestorOf(w); };
+        QWidget* back = m_opener.data();
+        if (!takes(back))
+            back = standInNotedBy(this);
+        if (!takes(back))
+            back = m_focusBefore.data();
+        if (takes(back))
+            giveFocusBack(back);
+        else
             giveFocusBackToNotedPlace(this);  // its rows are being made anew
     }
     if (!m_transition) {

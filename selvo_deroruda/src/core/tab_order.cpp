@@ -19,21 +19,6 @@ std::vector<Ordered>& orderedContainers()
     return containers;
 }
 
-// A control Tab stops at. A compound control (a spin box and its field, which
-// it hands the focus on to) counts once, as the outer widget: the chain keeps
-// its inner parts right after it.
-bool isTabStop(const QWidget* w)
-{
-    if (w->isWindow() || !w->isVisible() || !w->isEnabled())
-        return false;
-    for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
-        if (a->focusProxy())
-            return false;
-    if (const QWidget* proxy = w->focusProxy())
-        return !proxy->isAncestorOf(w) && (proxy->focusPolicy() & Qt::TabFocus);
-    return w->focusPolicy() & Qt::TabFocus;
-}
-
 QList<QWidget*> tabStopsIn(QWidget* part)
 {
     QList<QWidget*> stops;
@@ -57,6 +42,23 @@ QList<QWidget*> inChainOrder(QWidget* part)
 }
 
 }  // namespace
+
+// A control Tab stops at. A compound control (a spin box and its field, which
+// it hands the focus on to) counts once, as the outer widget: the chain keeps
+// its inner parts right after it.
+bool isTabStop(const QWidget* w)
+{
+    if (w->isWindow() || !w->isVisible() || !w->isEnabled())
+        return false;
+    // Inside a compound control (a parent handing its focus on to a part of
+    // itself); a scroll area's viewport hands its focus up to the area instead.
+    for (const QWidget* a = w->parentWidget(); a && !a->isWindow(); a = a->parentWidget())
+        if (const QWidget* proxy = a->focusProxy(); proxy && a->isAncestorOf(proxy))
+            return false;
+    if (const QWidget* proxy = w->focusProxy())
+        return !proxy->isAncestorOf(w) && (proxy->focusPolicy() & Qt::TabFocus);
+    return w->focusPolicy() & Qt::TabFocus;
+}
 
 QList<QWidget*> controlsInReadingOrder(QWidget* part)
 {
@@ -97,6 +99,40 @@ void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts)
     applyReadingTabOrders(container->window());
 }
 
+namespace {
+
+QList<QWidget*> wantedOrder(const Ordered& ordered)
+{
+    QList<QWidget*> wanted;
+    for (const TabPart& part : ordered.parts)
+        if (part.widget && part.widget->isVisible())
+            wanted += part.byPlace ? controlsInReadingOrder(part.widget) : inChainOrder(part.widget);
+    return wanted;
+}
+
+}  // namespace
+
+QWidget* firstInReadingOrder(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    applyReadingTabOrders(window);
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window && !first; w = w->nextInFocusChain())
+        if (w->window() == window && isTabStop(w))
+            first = w;
+    if (!first)
+        return nullptr;
+    // Qt cannot lay a control before one that stands first in the chain with
+    // nothing focusable ahead of it: the container's own first answers.
+    for (const Ordered& ordered : orderedContainers())
+        if (ordered.container && ordered.container->window() == window && ordered.container->isVisible() &&
+            ordered.container->isAncestorOf(first))
+            if (const QList<QWidget*> wanted = wantedOrder(ordered); !wanted.isEmpty())
+                return wanted.front();
+    return first;
+}
+
 void applyReadingTabOrders(QWidget* window)
 {
     auto& containers = orderedContainers();
@@ -104,10 +140,7 @@ void applyReadingTabOrders(QWidget* window)
     for (const Ordered& ordered : containers) {
         if (!window || ordered.container->window() != window || !ordered.container->isVisible())
             continue;
-        QList<QWidget*> wanted;
-        for (const TabPart& part : ordered.parts)
-            if (part.widget && part.widget->isVisible())
-                wanted += part.byPlace ? controlsInReadingOrder(part.widget) : inChainOrder(part.widget);
+        const QList<QWidget*> wanted = wantedOrder(ordered);
         if (wanted.size() < 2)
             continue;
         // Nothing to do when the chain already walks them so.

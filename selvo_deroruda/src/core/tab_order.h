@@ -25,6 +25,15 @@ void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts);
 // setReadingTabOrder (the kit's key filter calls it before each Tab).
 void applyReadingTabOrders(QWidget* window);
 
+// A control Tab stops at: shown, enabled, taking Tab focus; a compound
+// control (a spin box and its field) counts once, as the outer widget.
+[[nodiscard]] bool isTabStop(const QWidget* widget);
+
+// The control the first Tab from nothing reaches in `window`: the first in
+// the chain, or, inside a container given to setReadingTabOrder, its first in
+// reading order.
+[[nodiscard]] QWidget* firstInReadingOrder(QWidget* window);
+
 // The controls Tab reaches in `part`, in reading order by where they stand.
 [[nodiscard]] QList<QWidget*> controlsInReadingOrder(QWidget* part);
 

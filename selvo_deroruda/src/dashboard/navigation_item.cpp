@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/src/core/theme.h"
 
@@ -58,6 +59,12 @@ NavigationSidebarItem::NavigationSidebarItem(Options options, QWidget* parent)
     else
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setToolTip(m_options.mode == NavigationSidebarItemMode::full ? QString() : m_options.title);
+    tapOnKeys(this, [this] { trigger(); });
+    if (m_options.axis == Qt::Vertical) {
+        // The mark follows the rounded body, not the full row.
+        setProperty("focusMargins", QVariant::fromValue(QMargins(6, 2, 6, 2)));
+        setProperty("focusRadius", 12);
+    }
 }
 
 void NavigationSidebarItem::setTitle(QString title)

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/dashboard/navigation_item.h"
@@ -87,6 +88,8 @@ public:
         open->setIcon(glyphIcon(icons::rounded("open_in_new"), RootScope::themeOf(parent).colors.onSurfaceVariant, 18));
         connect(open, &QToolButton::clicked, this, [this] { openStoreUrl(this, m_store); });
         m_open = open;
+        tapOnKeys(this, [this] { trigger(); });
+        setProperty("focusRadius", 10);
     }
     void trigger() { if (m_onChoose) m_onChoose(); }
 

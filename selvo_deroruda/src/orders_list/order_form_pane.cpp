@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
@@ -25,6 +26,8 @@ OrderFormPane::OrderFormPane(Hooks hooks, QWidget* parent) : QWidget(parent), m_
     column->setSpacing(0);
     // Escape closes the pane wherever the focus is on the page (its icon buttons take none when clicked).
     closeOnEscape(this, [this] { escape(); });
+    // One column of sections: Tab reads each header row from its start side (Add before the arrow).
+    setReadingTabOrder(this, {{this}});
 }
 
 void OrderFormPane::present(const std::optional<Order>& order, bool wide)

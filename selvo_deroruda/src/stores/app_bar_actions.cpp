@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/src/stores/profile_menu.h"
@@ -111,6 +112,8 @@ WalletBadge::WalletBadge(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("walletBadge"));
     setCursor(Qt::PointingHandCursor);
     setVisible(walletActive());
+    tapOnKeys(this, [this] { showWalletSheet(this); });
+    setProperty("focusRadius", 20);  // the pill
 }
 
 double WalletBadge::balance() const
@@ -218,6 +221,8 @@ ProfileIconButton::ProfileIconButton(QWidget* parent)
     m_menu = new Menu(avatar, panel, m_controller, this);
     m_menu->setAlignment(MenuAlignment::bottomRight);
     m_menu->setGeometry(rect());
+    tapOnKeys(this, [this] { m_controller->toggle(); });
+    setProperty("focusRadius", 26);  // the round avatar
 }
 
 ProfileIconButton::~ProfileIconButton() = default;

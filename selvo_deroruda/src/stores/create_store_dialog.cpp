@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -48,6 +49,11 @@ public:
         setCursor(Qt::PointingHandCursor);
         setObjectName(split ? QStringLiteral("swatch_black")
                             : QStringLiteral("swatch_%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+        tapOnKeys(this, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
+        setProperty("focusRadius", 18);
     }
     void setSelected(bool selected)
     {

@@ -6,14 +6,21 @@
 #include "selvo_deroruda/src/app/auth_code_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
+#include "selvo_deroruda/src/orders_list/orders_view.h"
+#include "selvo_deroruda/src/stores/create_store_dialog.h"
+#include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/partner/send_money_dialog.h"
 #include "selvo_deroruda/src/profile/profile_edit_dialogs.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -295,22 +302,242 @@ TEST_P(KeyboardAppTest, FocusComesBackToTheOpener)
     }
 }
 
-// Tab walks the store's shell from its start side: the sidebar (its collapse
-// button) before the app bar's "Open My Store".
+// Tab walks the store's shell from its start side: from nothing, the first Tab
+// reaches the sidebar's first entry; its entries and the store switcher come
+// before the app bar's "Open My Store", the profile after it. Enter on an
+// entry goes there and the focus stays on the entry.
 TEST_P(KeyboardAppTest, TabWalksTheShellInReadingOrder)
 {
     go(QStringLiteral("/stores/s1/settings/location"));
     skipOnboarding();
     ASSERT_NE(waitShown<QWidget>(QStringLiteral("openMyStoreButton")), nullptr);
-    window->setFocus();
+    ASSERT_NE(waitShown<QWidget>(QStringLiteral("storeSwitcherAnchor")), nullptr);
+    if (QWidget* focus = window->focusWidget())
+        focus->clearFocus();
     QStringList walked;
-    for (int i = 0; i < 40 && !walked.contains(QStringLiteral("openMyStoreButton")); ++i) {
+    for (int i = 0; i < 40 && !walked.contains(QStringLiteral("profileIconButton")); ++i) {
         press(Qt::Key_Tab);
         walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
     }
     const std::string order = walked.join(QLatin1Char(' ')).toStdString();
-    ASSERT_TRUE(walked.contains(QStringLiteral("openMyStoreButton"))) << order;
-    EXPECT_TRUE(walked.contains(QStringLiteral("sidebarCollapseButton"))) << order;  // reached before Open My Store
+    ASSERT_FALSE(walked.isEmpty());
+    EXPECT_EQ(walked.front(), QStringLiteral("sidebarHeader")) << order;
+    const QStringList inOrder = {QStringLiteral("sidebarHeader"), QStringLiteral("sidebarCollapseButton"),
+                                 QStringLiteral("sidebarEntry-overview"), QStringLiteral("sidebarEntry-orders"),
+                                 QStringLiteral("sidebarEntry-settings"), QStringLiteral("storeSwitcherAnchor"),
+                                 QStringLiteral("openMyStoreButton"), QStringLiteral("profileIconButton")};
+    qsizetype at = -1;
+    for (const QString& name : inOrder) {
+        const qsizetype next = walked.indexOf(name, at + 1);
+        EXPECT_GT(next, at) << name.toStdString() << " out of order in " << order;
+        at = std::max(at, next);
+    }
+
+    // Enter on an entry goes there; the rebuilt sidebar keeps the focus on it, marked.
+    auto* orders = shown<QWidget>(QStringLiteral("sidebarEntry-orders"));
+    ASSERT_NE(orders, nullptr);
+    orders->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+    EXPECT_TRUE(waitUntil([] {
+        QWidget* focus = window->focusWidget();
+        return focus && focus->objectName() == QStringLiteral("sidebarEntry-orders") && focusRingTarget() == focus;
+    })) << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "none");
+}
+
+// Tab walks every form in reading order: the named controls come in the order
+// they stand, rows from the top, each from its start side (right to left in
+// Arabic). Controls without a name (an eye icon) may come between them.
+TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
+{
+    // The names Tab reaches from `first`, as long as it stays inside `scope`.
+    const auto walk = [](QWidget* first, QWidget* scope) {
+        first->setFocus(Qt::TabFocusReason);
+        QStringList walked{first->objectName()};
+        for (int i = 0; i < 40; ++i) {
+            press(Qt::Key_Tab);
+            QWidget* focus = window->focusWidget();
+            const QString name = !focus ? QStringLiteral("none")
+                                 : focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className())
+                                                                 : focus->objectName();
+            if (!focus || focus == first || !scope->isAncestorOf(focus)) {
+                walked << QStringLiteral("(left to ") + name + QLatin1Char(')');
+                break;
+            }
+            walked << name;
+            // The keyboard's focus shows: fields by their border, the rest by the mark.
+            const bool field = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus->parentWidget()) ||
+                               focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit");
+            EXPECT_TRUE(field || waitUntil([focus] { return focusRingTarget() == focus; }, 2000))
+                << name.toStdString() << " shows no focus mark";
+        }
+        return walked;
+    };
+    const auto storeS1 = [] {
+        auto& stores = *application->scope()->holder<ReraviriStoresBloc>();
+        for (int attempt = 0; attempt < 4 && !(stores.state().store && stores.state().store->id == "s1"); ++attempt) {
+            stores.add(reraviri_stores_event::Find{QStringLiteral("s1")});
+            waitUntil([&] { return stores.state().store && stores.state().store->id == "s1"; }, 4000);
+        }
+        return stores.state().store;
+    };
+    const auto firstOrder = []() -> OrderRef {
+        OrdersView* view = nullptr;
+        waitUntil([&] {
+            view = shown<OrdersView>(QString());
+            if (!view)
+                for (OrdersView* v : window->findChildren<OrdersView*>())
+                    if (v->isVisible())
+                        view = v;
+            return view && view->visibleOrders() && !view->visibleOrders()->empty();
+        });
+        return view && view->visibleOrders() && !view->visibleOrders()->empty() ? view->visibleOrders()->front() : nullptr;
+    };
+    struct Case {
+        const char* name;
+        // Opens the form; answers its first control and the part Tab stays in.
+        std::function<std::pair<QWidget*, QWidget*>()> open;
+        QStringList order;  // the named controls, in reading order
+    };
+    const Case cases[] = {
+        {"location settings",
+         [] {
+             go(QStringLiteral("/stores/s1/settings/location"));
+             skipOnboarding();
+             QWidget* edit = waitShown<QWidget>(QStringLiteral("locationEdit"));
+             return std::pair{edit, shown<QWidget>(QStringLiteral("locationSettingsView"))};
+         },
+         {"locationEdit"}},
+        {"create store dialog",
+         [] {
+             go(QStringLiteral("/stores"));
+             showCreateStoreDialog(window.get());
+             auto* form = waitShown<QWidget>(QStringLiteral("createStoreForm"));
+             return std::pair{form ? form->findChild<QLineEdit*>() : nullptr, form};
+         },
+         {"storeNameField", "storeSlugField", "swatch_black", "createStoreButton"}},
+        {"profile Edit name",
+         [] {
+             Route* route = showEditFieldDialog(window.get(), ProfileField::name, QStringLiteral("Amina Demo"),
+                                                [](QString) -> QCoro::Task<> { co_return; });
+             QWidget* field = waitShown<QLineEdit>(QStringLiteral("profileDialogField"));
+             return std::pair{field, static_cast<QWidget*>(route)};
+         },
+         {"profileDialogField", "profileDialogCancel", "profileDialogSave"}},
+        {"send money",
+         [] {
+             go(QStringLiteral("/partner"));
+             auto task = partner::showSendMoneyDialog(window.get());
+             QWidget* field = waitShown<QLineEdit>(QStringLiteral("recipientField"));
+             return std::pair{field, field ? static_cast<QWidget*>(Route::of(field)) : nullptr};
+         },
+         {"recipientField", "scanCodeButton"}},
+        {"order form, create",
+         [] {
+             go(QStringLiteral("/stores/s1/orders"));
+             skipOnboarding();
+             auto* add = waitShown<QToolButton>(QStringLiteral("addOrderButton"));
+             if (!add)
+                 return std::pair<QWidget*, QWidget*>{};
+             QTest::mouseClick(add, Qt::LeftButton);
+             auto* header = waitShown<QWidget>(QStringLiteral("customerHeader"));
+             if (header)
+                 QTest::mouseClick(header, Qt::LeftButton);  // the customer section unfolds
+             QWidget* name = waitShown<QLineEdit>(QStringLiteral("customerName"));
+             return std::pair{name, shown<QWidget>(QStringLiteral("orderFormPane"))};
+         },
+         {"customerName", "customerPhone", "customerEmail", "customerNote", "shippingArrow", "addItemButton",
+          "itemsArrow", "recalculateButton", "editFinalAmount", "historyArrow", "controlArrow", "saveOrderButton"}},
+        {"order form, edit",
+         [&] {
+             go(QStringLiteral("/stores/s1/orders"));
+             skipOnboarding();
+             OrderRef order = firstOrder();
+             OrdersView* view = nullptr;
+             for (OrdersView* v : window->findChildren<OrdersView*>())
+                 if (v->isVisible())
+                     view = v;
+             if (!order || !view)
+                 return std::pair<QWidget*, QWidget*>{};
+             view->handleFocus(order);
+             auto* header = waitShown<QWidget>(QStringLiteral("customerHeader"));
+             if (header && !shown<QLineEdit>(QStringLiteral("customerName")))
+                 QTest::mouseClick(header, Qt::LeftButton);
+             QWidget* name = waitShown<QLineEdit>(QStringLiteral("customerName"));
+             return std::pair{name, shown<QWidget>(QStringLiteral("orderFormPane"))};
+         },
+         {"customerName", "customerPhone", "customerEmail", "customerNote", "shippingArrow", "addItemButton"}},
+        {"courier send form (Noest)",
+         [&] {
+             go(QStringLiteral("/stores/s1/orders"));
+             skipOnboarding();
+             OrderRef order = firstOrder();
+             std::optional<Store> store = storeS1();
+             if (!order || !store)
+                 return std::pair<QWidget*, QWidget*>{};
+             store->integrations.noest.emplace();
+             auto task = showSendToNoestDialog(window.get(), *order, *store);
+             QWidget* first = nullptr;
+             Route* route = nullptr;
+             waitUntil([&] {
+                 for (Route* r : window->findChildren<Route*>())
+                     if (!r->isCompleted())
+                         route = r;
+                 if (route)
+                     for (QLineEdit* edit : route->findChildren<QLineEdit*>())
+                         if (edit->isVisible() && !first)
+                             first = edit;
+                 return first != nullptr;
+             });
+             return std::pair{first, static_cast<QWidget*>(route)};
+         },
+         {"noestClient", "noestPhone", "noestPhone2", "noestAddress"}},
+        {"product editor",
+         [] {
+             go(QStringLiteral("/stores/s1/products/p1"));
+             skipOnboarding();
+             if (auto* popup = waitShown<QAbstractButton>(QStringLiteral("popupClose"), 1500))
+                 popup->click();  // a remote pop-up offered over the page
+             QWidget* name = waitShown<QWidget>(QStringLiteral("nameField"));
+             if (name && !qobject_cast<QLineEdit*>(name))
+                 name = name->findChild<QLineEdit*>();
+             return std::pair{name, shown<QWidget>(QStringLiteral("productEditor"))};
+         },
+         {"nameField", "descriptionField", "priceField", "discountField", "bodyEdit"}},
+        // Signs out, so these come last.
+        {"sign-in",
+         [] {
+             application->scope()->holder<AuthBloc>()->add(AuthSignout{});
+             waitUntil([] { return application->router()->location().startsWith(QStringLiteral("/auth")); });
+             QWidget* email = waitShown<QLineEdit>(QStringLiteral("signinEmail"));
+             return std::pair{email, shown<QWidget>(QStringLiteral("signin_form"))};
+         },
+         {"signinEmail", "signinPassword", "resetPasswordButton", "signinButton", "googleSigninButton",
+          "githubSigninButton", "appleSigninButton", "facebookSigninButton"}},
+        {"sign-up",
+         [] {
+             if (auto* toSignup = waitShown<QAbstractButton>(QStringLiteral("authSwitchButton")))
+                 toSignup->click();
+             auto* form = waitShown<QWidget>(QStringLiteral("signup_form"));
+             return std::pair{form ? static_cast<QWidget*>(form->findChild<QLineEdit*>()) : nullptr, form};
+         },
+         {"signupName", "signupEmail", "signupPhone", "signupPassword", "termsSwitch", "signupButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [first, scope] = c.open();
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(scope, nullptr);
+        const QStringList walked = walk(first, scope);
+        qsizetype at = -1;
+        for (const QString& name : c.order) {
+            const qsizetype next = walked.indexOf(name, at + 1);
+            EXPECT_GT(next, at) << name.toStdString() << " out of order in " << walked.join(QLatin1Char(' ')).toStdString();
+            at = std::max(at, next);
+        }
+        if (std::string(c.name) != "sign-in")
+            TearDown();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardAppTest, ::testing::Values("en", "ar"),
