@@ -1,4 +1,5 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/tests/recording_navigation.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
@@ -58,7 +59,7 @@ HttpException unprocessable(const char* body)
 
 class Forms : public KitFixture {
 public:
-    FormDialog* openDialog(ManualSubmit& submit, FormDialog::Options options = {})
+    FormDialog* openDialog(ManualSubmit& submit, FormDialog::Options options = {}, QWidget* context = nullptr)
     {
         auto* fields = new QLineEdit;
         fields->setObjectName(QStringLiteral("nameField"));
@@ -67,7 +68,7 @@ public:
             options.title = QStringLiteral("Edit the store");
         options.onSubmit = submit.action();
         auto* dialog = new FormDialog(options);
-        route = openFormDialog(window.get(), dialog);
+        route = openFormDialog(context ? context : window.get(), dialog);
         advance(300);
         return dialog;
     }
@@ -207,6 +208,40 @@ TEST_F(Forms, withoutPopOnSuccessTheDialogStaysBusyUntilTheCallerCloses)
     EXPECT_NE(topRoute(), nullptr);
     EXPECT_EQ(dialog->status(), FutureStatus::inProgress);
     EXPECT_TRUE(find<BusyButton>("formDialogSubmit")->isBusy());
+}
+
+// The page a form dialog was opened from goes while its save runs: the dialog
+// stays until the save ends, then closes; a failure is told in a snack bar.
+TEST_F(Forms, aSaveRunningWhenItsPageGoesEndsBeforeTheDialogClosesAndItsFailureIsTold)
+{
+    struct Case {
+        const char* name;
+        bool fails;
+    } cases[] = {{"saved", false}, {"failed", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        auto* navigation = new RecordingNavigation;
+        scope->addHolder<Navigation>(navigation);
+        auto* page = new QWidget(window.get());
+        page->show();
+        navigation->page = page;
+        ManualSubmit submit;
+        if (c.fails)
+            submit.outcome = []() -> std::any { throw unprocessable(R"({"errors":[{"message":"Slug is taken"}]})"); };
+        openDialog(submit, {}, page);
+        QPointer<Route> dialogRoute = route;
+        click(find<QPushButton>("formDialogSubmit"));
+        navigation->page = new QWidget(window.get());
+        emit navigation->locationChanged(QStringLiteral("/elsewhere"));
+        advance(300);
+        ASSERT_TRUE(dialogRoute && !dialogRoute->isCompleted()) << "the running save is waited for";
+        submit.finish();
+        advance(300);
+        EXPECT_TRUE(!dialogRoute || dialogRoute->isCompleted());
+        EXPECT_EQ(snackText().contains(QStringLiteral("Slug is taken")), c.fails) << snackText().toStdString();
+    }
 }
 
 TEST_F(Forms, narrowWindowsGetTheFullScreenFormWhenAsked)

@@ -2,6 +2,9 @@
 
 #include "selvo_deroruda/src/core/platform/navigation.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <vector>
 
 namespace selvo::ui::testing {
@@ -15,7 +18,9 @@ public:
     [[nodiscard]] bool canPop() const override { return false; }
     void refresh() override {}
     [[nodiscard]] QString location() const override { return visited.empty() ? QString() : visited.back(); }
+    [[nodiscard]] QWidget* currentPage() const override { return page; }
     std::vector<QString> visited;
+    QPointer<QWidget> page;  // the page a test says is shown
 };
 
 }  // namespace selvo::ui::testing

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/busy_button.h"
 
+#include "selvo_deroruda/src/core/page_routes.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
@@ -20,6 +21,7 @@ void BusyButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    setRouteWorking(this, busy);  // a route left by its page waits for the work
     if (busy && !m_logo) {
         m_logo = new SelvoAnimatedLogo(this);
         m_logo->setFixedSize(16, 16);

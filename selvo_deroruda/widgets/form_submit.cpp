@@ -1,8 +1,10 @@
 #include "selvo_deroruda/widgets/form_submit.h"
 
+#include "selvo_deroruda/src/core/page_routes.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 
 namespace selvo::ui {
 
@@ -53,6 +55,10 @@ QCoro::Task<> FormSubmit::run()
     }
     m_error = validationErrorFrom(failure, generic);
     m_status = FutureStatus::error;
+    // Its route closes once the save has ended, the page having gone: the
+    // failure is told where the merchant is now.
+    if (pageLeftUnder(m_owner))
+        showErrorSnackBar(m_owner, messagesOf(*m_error).join(QLatin1Char('\n')));
     render();
 }
 

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/overlay_host.h"
 
+#include "selvo_deroruda/src/core/page_routes.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 
@@ -14,7 +15,14 @@ namespace selvo::ui {
 
 namespace {
 constexpr const char* kHostProperty = "selvo_overlay_host";
+
+// The widget that last asked for a host: the context of the entry inserted next.
+QPointer<QWidget>& lastAsker()
+{
+    static QPointer<QWidget> asker;
+    return asker;
 }
+}  // namespace
 
 // A route that closes on the first click of a double click leaves the second
 // to whatever lay under the pressed button (a Save above the page's "+"): the
@@ -104,6 +112,7 @@ OverlayHost* OverlayHost::of(QWidget* widget)
 {
     if (!widget)
         return nullptr;
+    lastAsker() = widget;
     QWidget* window = widget->window();
     if (auto* existing = qobject_cast<OverlayHost*>(window->property(kHostProperty).value<QObject*>()))
         return existing;
@@ -112,9 +121,13 @@ OverlayHost* OverlayHost::of(QWidget* widget)
 
 OverlayHost* OverlayHost::rootOf(QWidget* widget)
 {
+    OverlayHost* host = nullptr;
     if (RootScope* scope = RootScope::of(widget); scope && scope->rootView())
-        return of(scope->rootView());
-    return of(widget);
+        host = of(scope->rootView());
+    else
+        host = of(widget);
+    lastAsker() = widget;
+    return host;
 }
 
 void OverlayHost::insert(OverlayEntry* entry)
@@ -126,6 +139,7 @@ void OverlayHost::insert(OverlayEntry* entry)
     entry->show();
     restack();
     if (auto* route = qobject_cast<Route*>(entry)) {
+        bindToPage(route, std::exchange(lastAsker(), nullptr));
         if (!m_clickGuard)
             m_clickGuard = new DoubleClickThroughGuard(m_window);
         route->onCompleted([guard = QPointer<DoubleClickThroughGuard>(m_clickGuard)](bool) {

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] QWidget* window() const { return m_window; }
 
     // Takes the entry, puts it on top (or just above `below` when given) and shows it.
+    // A route is tied to the page of the widget that asked for the host last
+    // (`of`, `rootOf`), else of its opener, and closes when the router leaves it.
     void insert(OverlayEntry* entry);
     // Detaches and deletes the entry (later, so a caller inside it may return).
     void remove(OverlayEntry* entry);

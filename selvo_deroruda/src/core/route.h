@@ -97,6 +97,8 @@ public:
 
     [[nodiscard]] bool isCompleted() const { return m_completion->done; }
     [[nodiscard]] QWidget* content() const { return m_content; }
+    // The control the route was opened from: its opener, else the focus before it.
+    [[nodiscard]] QWidget* openedFrom() const { return m_opener ? m_opener.data() : m_focusBefore.data(); }
     [[nodiscard]] double transition() const { return m_transition->value(); }
     [[nodiscard]] const Options& options() const { return m_options; }
 

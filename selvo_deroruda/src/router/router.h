@@ -51,6 +51,7 @@ public:
     [[nodiscard]] bool canPop() const override;
     void refresh() override;
     [[nodiscard]] QString location() const override;
+    [[nodiscard]] QWidget* currentPage() const override { return currentScreen(); }
 
     [[nodiscard]] ScreenGroups& groups() { return m_groups; }
     // The route table it was made with.

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 #include <any>
 
 namespace selvo::ui {
@@ -26,6 +28,8 @@ public:
     virtual void refresh() = 0;
     // The location shown (path and query).
     [[nodiscard]] virtual QString location() const = 0;
+    // The page shown for it (the innermost screen, not a frame around it), if any.
+    [[nodiscard]] virtual QWidget* currentPage() const { return nullptr; }
 
     [[nodiscard]] static Navigation* of(const QObject* object);
 

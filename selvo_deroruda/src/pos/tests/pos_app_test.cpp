@@ -449,6 +449,26 @@ TEST_F(PosApp, CheckoutSendsTheStoreSaleThenEmptiesTheCartAndPreviewsTheTicket)
     EXPECT_TRUE(child<QPushButton>("posCheckout")->isEnabled() == false);  // an empty cart
 }
 
+// The preview belongs to the point of sale's page: leaving the page closes it.
+TEST_F(PosApp, TheTicketPreviewClosesWhenTheRouterLeavesThePointOfSale)
+{
+    auto& router = *application->router();
+    POSView* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* screen = router.currentScreen();
+        page = qobject_cast<POSView*>(screen) ? qobject_cast<POSView*>(screen)
+                                              : (screen ? screen->findChild<POSView*>() : nullptr);
+        return page && !page->isLoading() && page->products().size() == 7;
+    }, 8000));
+    page->addToCart(*pos::findByCode(page->products(), QStringLiteral("t1")));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("posCheckout")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([] { return openRoute(QStringLiteral("ticketPreviewRoute")) != nullptr; }, 5000));
+    QPointer<Route> preview = openRoute(QStringLiteral("ticketPreviewRoute"));
+    router.go(QStringLiteral("/stores/s1/orders"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/orders"), 8000));
+    EXPECT_TRUE(waitUntil([&] { return !preview || preview->isCompleted(); }, 3000)) << "the preview stayed over the orders";
+}
+
 TEST_F(PosApp, AFailedCheckoutKeepsTheCartAndRepeatsTheSameOrderId)
 {
     place();
