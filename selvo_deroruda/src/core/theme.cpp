@@ -1,9 +1,11 @@
 #include "selvo_deroruda/src/core/theme.h"
 
+#include "selvo_deroruda/src/core/font_faces.h"
 #include "selvo_deroruda/src/core/font_resource.h"
 #include "selvo_deroruda/src/core/material_color.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFontDatabase>
 #include <QResource>
 
@@ -51,7 +53,22 @@ void ensureFontsLoaded()
             // An uncompressed resource is read in place: by name the font
             // database copies the whole file first (the icon font is 15 MB).
             const QResource resource(it.next());
-            if (resource.compressionAlgorithm() == QResource::NoCompression && resource.data())
+            const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
+            // A family's Latin part ("<family>-latin-<weight>-normal") takes a name of its own.
+            if (resource.fileName().contains(QLatin1String("-latin-"))) {
+                QByteArray data;
+                if (inPlace) {
+                    data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
+                } else if (QFile file(resource.fileName()); file.open(QIODevice::ReadOnly)) {
+                    data = file.readAll();
+                }
+                const QByteArray latin = asLatinPart(data);
+                if (!latin.isEmpty()) {
+                    QFontDatabase::addApplicationFontFromData(latin);
+                    continue;
+                }
+            }
+            if (inPlace)
                 QFontDatabase::addApplicationFontFromData(
                     QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
             else
@@ -107,7 +124,9 @@ QFont TextStyle::font() const
             w = QFont::Normal;
     }
     f.setFamily(fam);
-    f.setFamilies({fam, baseFamily()});
+    // What neither part holds (a direction mark) falls to a Latin face whose
+    // line is no taller than the kit's before the Arabic fallback's tall one.
+    f.setFamilies({fam, latinPartFamily(fam), QStringLiteral("Noto Sans"), baseFamily()});
     f.setWeight(w);
     f.setPixelSize(std::max(1, int(std::lround(size))));
     return f;
