@@ -68,6 +68,7 @@ MonacoEditor::MonacoEditor(MonacoController* controller, QWidget* parent)
     // Fixed and untranslated, as the page's own texts are.
     m_loading->setObjectName(QStringLiteral("monacoEditorLoading"));
     m_loading->setAutoFillBackground(true);
+    m_loading->setLayoutDirection(Qt::LeftToRight);  // as the code it shows, in every language
     m_loadingLine->setText(QStringLiteral("Loading editor…"));
     m_loadingLine->setObjectName(QStringLiteral("monacoEditorLoadingLine"));
     m_spinner->setObjectName(QStringLiteral("monacoEditorLoadingIndicator"));
