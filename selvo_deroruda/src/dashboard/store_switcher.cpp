@@ -110,7 +110,7 @@ protected:
             p.fillPath(roundedRect(outer, 10), withOpacity(theme.colors.onSurface, 0.06));
         paintStorePicture(p, mirrored(QRectF(10, (height() - 30) / 2.0, 30, 30), outer, direction), pictureOf(m_store), 15, this);
         const QRectF text = mirrored(QRectF(50, 6, std::min(240.0, width() - 50.0 - 44), height() - 12), outer, direction);
-        const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        const int align = startSide(direction);
         p.setPen(theme.colors.onSurface);
         p.setFont(theme.text.bodyMedium.font());
         p.drawText(text.adjusted(0, 0, 0, -text.height() / 2), align | Qt::AlignBottom,
@@ -150,7 +150,7 @@ protected:
         const Qt::LayoutDirection direction = layoutDirection();
         const QRectF outer(rect());
         paintStorePicture(p, mirrored(QRectF(4, 8, 40, 40), outer, direction), pictureOf(m_store), 8, this);
-        const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        const int align = startSide(direction);
         const QRectF text = mirrored(QRectF(54, 8, width() - 58, 40), outer, direction);
         p.setFont(theme.text.titleSmall.withWeight(700).font());
         const bool verified = m_store.verifiedAt.has_value();
@@ -311,7 +311,7 @@ void StoreSwitcher::render()
                     return;
                 const Theme& theme = RootScope::themeOf(self);
                 const Qt::LayoutDirection direction = self->layoutDirection();
-                const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+                const int align = startSide(direction);
                 p.setFont(theme.text.bodyLarge.withWeight(900).font());
                 const QRectF top(box.x(), box.y() + 6, box.width() - (verified ? 18 : 0), box.height() / 2 - 4);
                 p.setPen(theme.colors.onSurface);

@@ -174,7 +174,7 @@ void WalletBadge::paintEvent(QPaintEvent*)
     paintGlyph(p, circle, icons::rounded("account_balance_wallet"), funded ? c.primary : c.outline, 18);
 
     const QRectF text = mirrored(QRectF(44, 4, width() - 44 - 12, height() - 8), QRectF(rect()), direction);
-    const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    const int align = startSide(direction);
     QFont small = theme.text.labelSmall.font();
     small.setPixelSize(9);
     p.setFont(small);
@@ -309,7 +309,7 @@ protected:
             paintGlyph(p, badge, icons::rounded("storefront"), theme.colors.primary, 22);
         }
         const QRectF text = mirrored(QRectF(50, 0, width() - 50, height()), QRectF(rect()), direction);
-        const int align = direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        const int align = startSide(direction);
         p.setPen(theme.colors.onSurface);
         p.setFont(theme.text.titleSmall.withWeight(800).font());
         p.drawText(text.adjusted(0, 4, 0, -height() / 2.0), align | Qt::AlignBottom,
