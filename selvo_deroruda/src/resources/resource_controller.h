@@ -28,8 +28,8 @@ public:
 
     QCoro::Task<> load() override
     {
-        const std::uint64_t generation = ++m_generation;
-        std::optional<ListResponse<T>> answer = co_await fetch(generation, false);
+        m_list = m_loads.start();
+        std::optional<ListResponse<T>> answer = co_await fetch(m_list, false);
         if (!answer)
             co_return;
         m_items = std::move(answer->data);
@@ -41,9 +41,8 @@ public:
     {
         if (!resourceMayLoadMore(itemCount(), m_total, m_exhausted, m_status))
             co_return;
-        const std::uint64_t generation = m_generation;
         ++m_page;
-        std::optional<ListResponse<T>> answer = co_await fetch(generation, true);
+        std::optional<ListResponse<T>> answer = co_await fetch(m_list, true);
         if (!answer)
             co_return;
         if (answer->data.empty()) {
@@ -125,23 +124,22 @@ protected:
 
 private:
     // Requests page `m_page`; none when the controller is gone or a reset made
-    // the answer stale. A failure of the current generation is recorded, then passed on.
-    QCoro::Task<std::optional<ListResponse<T>>> fetch(std::uint64_t generation, bool further)
+    // the answer stale. A failure of the current list is recorded, then passed on.
+    QCoro::Task<std::optional<ListResponse<T>>> fetch(ScopedRequest list, bool further)
     {
         const ResourceRequest next = request(m_page);
         const std::optional<int> page = next.page;
         const std::optional<int> limit = next.limit;
         setStatus(ResourceStatus::loading);
-        QPointer<ResourceControllerBase> guard(this);
         R& repository = m_repository;
         try {
             auto pending = repository.list(page, limit, next.query);
             ListResponse<T> answer = co_await pending;
-            if (!guard || generation != m_generation)
+            if (!list)
                 co_return std::nullopt;
             co_return answer;
         } catch (...) {
-            if (guard && generation == m_generation) {
+            if (list) {
                 if (further)
                     --m_page;
                 setStatus(ResourceStatus::error);

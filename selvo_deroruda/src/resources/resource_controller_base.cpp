@@ -54,7 +54,7 @@ void ResourceControllerBase::reset()
 {
     m_page = 1;
     m_exhausted = false;
-    ++m_generation;
+    m_list = m_loads.start();
     resetItems();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/resources/resource_filters.h"
 
 #include <QCoroTask>
@@ -60,7 +61,10 @@ protected:
     int m_limit = 10;
     std::int64_t m_total = 0;
     bool m_exhausted = false;
-    std::uint64_t m_generation = 0;
+    // The list shown, its further pages included; a reset or a load starts the
+    // next, and an answer of an earlier one is dropped.
+    RequestScope m_loads;
+    ScopedRequest m_list = m_loads.start();
     ResourceFilters m_filters;
     Json m_params;
 };
