@@ -77,6 +77,9 @@ TEST(Bidi, leftToRightRunsKeepTheirOrderInsideRightToLeftTextAndLeftToRight)
         {"amount", QStringLiteral("المجموع 1 200 DA"), QStringLiteral("1 200 DA")},
         {"reference", QStringLiteral("الطلب #A12 345"), QStringLiteral("#A12 345")},
         {"address", QStringLiteral("12 Rue Didouche Mourad، الجزائر"), QStringLiteral("12 Rue Didouche Mourad")},
+        {"names in brackets with a slash", QStringLiteral("تُرسل إلى Google (Google Cloud / Gemini AI) لتوليد الصور"),
+         QStringLiteral("Google (Google Cloud / Gemini AI)")},
+        {"bracketed name first", QStringLiteral("(ZR Express) شركة التوصيل"), QStringLiteral("(ZR Express)")},
     };
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.label);

@@ -35,10 +35,12 @@ QString leftToRightRunsKept(const QString& text)
 {
     if (std::any_of(text.begin(), text.end(), explicitControl))
         return text;
-    // Words: [start, end) between white space.
+    // Words: [start, end) between white space. A neutral word holds neither
+    // direction's letters nor digits ("/", "-", "&").
+    enum class Kind { leftToRight, neutral, other };
     struct Word {
         qsizetype start, end;
-        bool leftToRight;
+        Kind kind;
     };
     QList<Word> words;
     for (qsizetype i = 0; i < text.size();) {
@@ -46,7 +48,7 @@ QString leftToRightRunsKept(const QString& text)
             ++i;
             continue;
         }
-        Word w{i, i, false};
+        Word w{i, i, Kind::other};
         bool core = false, rtl = false;
         while (i < text.size() && !text[i].isSpace()) {
             core = core || runCore(text[i]);
@@ -54,31 +56,61 @@ QString leftToRightRunsKept(const QString& text)
             ++i;
         }
         w.end = i;
-        w.leftToRight = core && !rtl;
+        w.kind = core && !rtl ? Kind::leftToRight : !core && !rtl ? Kind::neutral : Kind::other;
         words.push_back(w);
     }
+    // The next left-to-right word from `from` over neutral ones only, or -1.
+    const auto nextLeftToRight = [&words](qsizetype from) -> qsizetype {
+        for (qsizetype j = from; j < words.size(); ++j) {
+            if (words[j].kind == Kind::leftToRight)
+                return j;
+            if (words[j].kind == Kind::other)
+                return -1;
+        }
+        return -1;
+    };
     QString out;
     out.reserve(text.size() + 8);
     qsizetype copied = 0;
     for (qsizetype k = 0; k < words.size();) {
-        if (!words[k].leftToRight) {
+        if (words[k].kind != Kind::leftToRight) {
             ++k;
             continue;
         }
+        // "Google Cloud / Gemini AI" is one run: neutral words between two
+        // left-to-right ones belong to it.
         qsizetype last = k;
-        while (last + 1 < words.size() && words[last + 1].leftToRight)
-            ++last;
+        for (qsizetype next = nextLeftToRight(last + 1); next >= 0; next = nextLeftToRight(last + 1))
+            last = next;
         qsizetype start = words[k].start;
         while (start < words[k].end && !runCore(text[start]) && text[start].direction() != QChar::DirES &&
-               text[start].direction() != QChar::DirET)
+               text[start].direction() != QChar::DirET && text[start].category() != QChar::Punctuation_Open)
             ++start;
+        // A closing bracket whose opening one is inside the run stays in it;
+        // other closing punctuation (a sentence's full stop) stays outside.
         qsizetype end = words[last].end;
-        while (end > start && !runCore(text[end - 1]))
-            --end;
+        qsizetype open = 0;
+        qsizetype coreEnd = start;
+        for (qsizetype i = start; i < end; ++i) {
+            const QChar c = text[i];
+            if (c.category() == QChar::Punctuation_Open)
+                ++open;
+            if (runCore(c) || (c.category() == QChar::Punctuation_Close && open > 0)) {
+                if (c.category() == QChar::Punctuation_Close)
+                    --open;
+                coreEnd = i + 1;
+            }
+        }
+        end = coreEnd;
         // Letters alone keep their order already; digits and the spaces
-        // between them are what the right-to-left paragraph turns around.
+        // between them are what the right-to-left paragraph turns around, and
+        // a bracket at the run's edge takes the paragraph's direction.
         const QStringView run = QStringView(text).mid(start, end - start);
-        if (std::none_of(run.begin(), run.end(), [](QChar c) { return c.direction() == QChar::DirEN; })) {
+        const bool turned = std::any_of(run.begin(), run.end(), [](QChar c) {
+            return c.direction() == QChar::DirEN || c.category() == QChar::Punctuation_Open ||
+                   c.category() == QChar::Punctuation_Close;
+        });
+        if (!turned) {
             k = last + 1;
             continue;
         }

@@ -22,10 +22,12 @@ namespace selvo::ui {
 // words, numbers, phones, e-mails, references, amounts) embedded left to
 // right, so it keeps its own order: "0550 12 34 54" is not drawn
 // "54 34 12 0550", nor "1 200 DA" "DA 200 1". A run spans the words that hold
-// a Latin letter or a digit and no right-to-left letter, with the spaces
-// between them; punctuation that closes a run (a sentence's full stop) stays
-// outside it, a sign that opens one ("+213", "#A12") inside. Runs without a
-// digit are left as they are (letters keep their order by themselves). A text that
+// a Latin letter or a digit and no right-to-left letter, with the spaces and
+// the neutral words ("/", "-") between them; punctuation that closes a run (a
+// sentence's full stop) stays outside it, a sign that opens one ("+213",
+// "#A12", "(") inside, and so does a closing bracket whose opening one is in
+// the run ("Google (Gemini AI)" does not end in "("). Runs without a digit or
+// a bracket are left as they are (letters keep their order by themselves). A text that
 // already holds embeddings, overrides or isolates is returned as it is.
 // (Embeddings, not isolates: Qt lays out an isolate split over two lines out
 // of order.)
