@@ -11,8 +11,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvo::ui {
 
@@ -81,6 +84,7 @@ void FormDialog::build()
     auto* scroll = new VerticalScrollArea;
     scroll->setObjectName(QStringLiteral("formBody"));
     scroll->setWidget(bodyWidget);
+    relayoutWithScrollContent(this, scroll);
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
@@ -166,11 +170,8 @@ QSize FormDialog::sizeHint() const
     if (m_fullscreen)
         return window()->size();
     QSize s = QWidget::sizeHint();
-    // The scrolling body reports a small hint; ask for what its content needs.
-    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("formBody")); scroll && scroll->widget()) {
-        const int chrome = s.height() - scroll->sizeHint().height();
-        s.setHeight(chrome + scroll->widget()->sizeHint().height() + 2);
-    }
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("formBody")); scroll && scroll->widget())
+        s.setHeight(heightHoldingScrollContent(this, scroll));
     s.setWidth(std::max(s.width(), 460));
     return s.boundedTo(m_options.asDialog ? QSize(m_options.maxWidth, 600) : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
@@ -200,6 +201,63 @@ void FormDialog::closeRoute(std::optional<std::any> value)
         else
             route->dismiss();
     }
+}
+
+int heightHoldingScrollContent(const QWidget* dialog, const QScrollArea* scroll)
+{
+    const QWidget* content = scroll->widget();
+    const int whole = dialog->layout() ? dialog->layout()->totalSizeHint().height() : dialog->height();
+    if (!content)
+        return whole;
+    const int chrome = whole - scroll->sizeHint().height();
+    const int width = scroll->isVisible() && scroll->viewport()->width() > 0 ? scroll->viewport()->width()
+                                                                              : content->sizeHint().width();
+    const int body = content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    return chrome + std::max(body, content->minimumSizeHint().height()) + 2;
+}
+
+namespace {
+
+// Turns the scroll content's requests for another size into one relayout of
+// the dialog's route on a later turn, once the rows are shown.
+class ScrollContentWatch final : public QObject {
+public:
+    explicit ScrollContentWatch(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && !m_pending) {
+            m_pending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_pending = false;
+                    // Only a change of the wanted size lays out again, so a
+                    // relayout that stirs the content does not loop.
+                    const QSize wanted = m_dialog->sizeHint();
+                    if (wanted == m_wanted)
+                        return;
+                    m_wanted = wanted;
+                    if (Route* route = Route::of(m_dialog); route && !route->isCompleted())
+                        route->relayout();
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_dialog;
+    QSize m_wanted;
+    bool m_pending = false;
+};
+
+}  // namespace
+
+void relayoutWithScrollContent(QWidget* dialog, QScrollArea* scroll)
+{
+    if (scroll->widget())
+        scroll->widget()->installEventFilter(new ScrollContentWatch(dialog));
 }
 
 Route* openFormDialog(QWidget* context, FormDialog* dialog)

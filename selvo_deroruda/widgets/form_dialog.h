@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
+
 namespace selvo::ui {
 
 // A form frame with an asynchronous submit: validates, runs the action once
@@ -48,6 +50,8 @@ public:
     }
 
     [[nodiscard]] QSize sizeHint() const override;
+    // Its height is its size hint's at any width (see heightHoldingScrollContent).
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
 protected:
     bool event(QEvent* event) override;
@@ -62,6 +66,15 @@ private:
     bool m_built = false;
     bool m_fullscreen = false;
 };
+
+// The height `dialog` needs to show `scroll`'s content whole at the width it
+// has: the dialog's layout hint with the scroll area's own hint, which keeps
+// the size its content had when first measured, replaced by the content's.
+[[nodiscard]] int heightHoldingScrollContent(const QWidget* dialog, const QScrollArea* scroll);
+// Lays `dialog`'s route out again, on a later turn, whenever `scroll`'s
+// content asks for another size: rows and cards a change shows on a later
+// turn than it made them, content loaded after the dialog opened.
+void relayoutWithScrollContent(QWidget* dialog, QScrollArea* scroll);
 
 // Opens a form dialog on the root overlay; completes with the submit's value
 // (popOnSuccess) or nothing when it is closed otherwise.

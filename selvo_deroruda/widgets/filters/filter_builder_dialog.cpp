@@ -8,6 +8,7 @@
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/filters/filter_builder.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
+#include "selvo_deroruda/widgets/form_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -61,6 +62,7 @@ FilterBuilderDialog::FilterBuilderDialog(FilterBuilderConfig config, Submit onSu
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(body);
+    relayoutWithScrollContent(this, m_scroll);  // rows shown after a change ask for room
     column->addWidget(m_scroll, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -175,9 +177,7 @@ void FilterBuilderDialog::relayoutSoon()
 
 QSize FilterBuilderDialog::sizeHint() const
 {
-    const QWidget* body = m_scroll->widget();
-    const int chrome = QWidget::sizeHint().height() - m_scroll->sizeHint().height();
-    return {kDialogWidth, chrome + body->sizeHint().height() + 2};
+    return {kDialogWidth, heightHoldingScrollContent(this, m_scroll)};
 }
 
 bool FilterBuilderDialog::event(QEvent* event)

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] bool isBusy() const { return m_busy; }
 
     [[nodiscard]] QSize sizeHint() const override;
+    // Its height is its size hint's at any width: the layout's own answer
+    // would read the scroll area's size hint, which keeps the first rows' size.
+    [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
 protected:
     bool event(QEvent* event) override;

@@ -267,6 +267,9 @@ void FilterConditionWidget::applyTexts()
     const bool hasOperation = m_condition && m_condition->operation;
     m_operationButton->setText(hasOperation ? operationLabel(texts, *m_condition->operation) : t.selectOperation());
     m_operationButton->setPlaceholder(!hasOperation);
+    // The row's shares ignore the buttons' sizes (their policy is Ignored).
+    for (DropdownButton* button : {m_fieldButton, m_operationButton})
+        button->keepCaptionWhole();
     m_delete->setToolTip(t.deleteCondition());
     m_hintText->setText(t.enterValue());
 }

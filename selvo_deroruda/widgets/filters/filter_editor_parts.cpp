@@ -144,6 +144,20 @@ QSize DropdownButton::minimumSizeHint() const
     return {std::clamp(sizeHint().width(), 72, 200), kFieldHeight};
 }
 
+void DropdownButton::keepCaptionWhole()
+{
+    m_keepWhole = true;
+    setMinimumWidth(minimumSizeHint().width());
+}
+
+bool DropdownButton::event(QEvent* event)
+{
+    // The style sheet's font comes with the polish, after the caption was set.
+    if (m_keepWhole && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish))
+        setMinimumWidth(minimumSizeHint().width());
+    return QAbstractButton::event(event);
+}
+
 void DropdownButton::enterEvent(QEnterEvent* event)
 {
     m_hovered = true;

@@ -21,14 +21,20 @@ public:
     [[nodiscard]] bool isPlaceholder() const { return m_placeholder; }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
+    // Keeps the caption whole (up to 200) in a layout that ignores the
+    // button's size hint: a minimum width of its own, taken again after each
+    // caption and font change. Call after setText.
+    void keepCaptionWhole();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
     Glyph m_glyph;
+    bool m_keepWhole = false;
     bool m_arrow = true;
     bool m_placeholder = false;
     bool m_hovered = false;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -280,6 +282,35 @@ TEST_F(FilterBuilderViewTest, Screenshots)
         open(c.width, c.width < 500 ? 1040 : 820, c.language);
         mount(testing::ordersConfig(), initial);
         shot(QString::fromLatin1(c.name));
+    }
+}
+
+// The row's 1:1:2 shares ignore the drop-downs' own sizes: their captions
+// ("Select Operation", "Sélectionner l'opération") must still be whole, and
+// the dialog, in a window tall enough, holds its rows without scrolling.
+TEST_F(FilterBuilderDialogTest, DropDownCaptionsStayWholeAndTheDialogHoldsItsRowsAt1280x720)
+{
+    for (const Language language : {Language::en, Language::fr, Language::ar}) {
+        SCOPED_TRACE(int(language));
+        open(1280, 720, language);
+        FilterBuilderDialog* dialog = openBuilder();
+        ASSERT_NE(dialog, nullptr);
+        for (int i = 0; i < 2; ++i)
+            click(find<QPushButton>(QStringLiteral("addConditionButton")));
+        advance(300);
+        QWidget* row = find<QWidget>(QStringLiteral("filterConditionRow"));
+        ASSERT_NE(row, nullptr);
+        for (const char* name : {"conditionFieldButton", "conditionOperationButton"}) {
+            auto* button = row->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+        }
+        auto* body = find<QScrollArea>(QStringLiteral("filterBuilderBody"));
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "the body scrolls in a dialog that could be taller";
+        EXPECT_LE(dialog->height(), window->height());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        advance(300);
     }
 }
 
