@@ -137,8 +137,11 @@ TEST_P(OrdersJourney, TakeAnOrderSendItAndExport)
     clickNamed(QStringLiteral("ordersMoreButton"));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(QStringLiteral("ordersMoreMenu"), QStringLiteral("exportOrders")));
     ASSERT_NE(waitShown(QStringLiteral("exportOrdersView")), nullptr);
-    clickNamed(QStringLiteral("exportRun"));
+    // One temporary folder serves every case of the program: a file left by an
+    // earlier case would make the dialog ask to replace it, in a modal box.
     const QString target = QDir::temp().filePath(QStringLiteral("journey_orders.csv"));
+    QFile::remove(target);
+    clickNamed(QStringLiteral("exportRun"));
     if (QFileDialog* dialog = selvo::testing::shownFileDialog(8000))
         selvo::testing::acceptFileDialog(dialog, target);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(target); }, 10000)) << "no exported file";
