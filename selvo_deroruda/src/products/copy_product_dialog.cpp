@@ -84,6 +84,21 @@ private:
     Glyph m_fallback;
 };
 
+// The store list: asks for its rows' height, up to 300, and in a low window
+// gives way down to three rows and scrolls, above the dialog's buttons.
+class StoreListArea final : public QScrollArea {
+public:
+    explicit StoreListArea(int rowsHeight) : m_wanted(std::min(300, rowsHeight))
+    {
+        setMinimumHeight(std::min(3 * 36 + 8, rowsHeight));
+        setMaximumHeight(m_wanted);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), m_wanted}; }
+
+private:
+    int m_wanted;
+};
+
 class CopyProductDialog final : public ProductsDialogCard {
 public:
     explicit CopyProductDialog(Product product) : m_product(std::move(product))
@@ -168,7 +183,8 @@ private:
         });
 
         m_body = new QVBoxLayout;
-        column->addLayout(m_body);
+        column->addLayout(m_body, 1);  // the store list takes the room the window leaves
+
         m_selectedLine = new QLabel;
         m_selectedLine->setObjectName(QStringLiteral("copySelectedLine"));
         column->addWidget(m_selectedLine);
@@ -269,7 +285,7 @@ private:
                 break;
             }
             default: {
-                auto* scroll = new QScrollArea;
+                auto* scroll = new StoreListArea(int(m_stores.size()) * 36 + 8);
                 scroll->setObjectName(QStringLiteral("copyStoreList"));
                 scroll->setFrameShape(QFrame::NoFrame);
                 scroll->setWidgetResizable(true);
@@ -301,8 +317,6 @@ private:
                 }
                 rows->addStretch();
                 scroll->setWidget(list);
-                scroll->setMaximumHeight(std::min(300, int(m_stores.size()) * 36 + 8));
-                scroll->setMinimumHeight(std::min(300, int(m_stores.size()) * 36 + 8));
                 m_body->addWidget(scroll);
                 break;
             }
@@ -331,6 +345,9 @@ private:
         m_paste->setText(m_selection.empty() ? t.paste()
                                              : QString(t.paste2()).replace(QStringLiteral("{count}"), QString::number(m_selection.size())));
         m_paste->setIcon(glyphIcon(icons::rounded("content_paste"), theme.colors.onPrimary, 18));
+        // The body changed (the list came in place of the loading logo): the layout's
+        // sizes are stale until it is activated, and the route would keep the old height.
+        layout()->activate();
         if (Route* route = Route::of(this))
             route->relayout();
     }

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -434,6 +435,43 @@ TEST_F(AppFixture, ProductsVoiceOverOpensTheToolWithTheProduct)
     EXPECT_EQ(extra->dump(),
               std::string(R"({"initialPrompt":")") + products_list::kVoiceOverPrompt
                   + R"(","initialStoreId":"s1","initialProductId":"p20","initialStoreName":"Boutique Nour","initialProductName":"Plateau en cuivre"})");
+}
+
+// A merchant with many stores in a 1280 × 720 window: the list scrolls in the
+// room left above Cancel and Paste, in every language.
+TEST_F(AppFixture, ProductsCopyDialogScrollsItsStoresAboveItsButtonsInALowWindow)
+{
+    for (int i = 20; i < 34; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        server->put("stores", {{"id", id}, {"name", "Store " + id}, {"slug", "store-" + id}, {"userId", "u1"},
+                               {"createdAt", "2025-01-01T09:00:00.000Z"}, {"updatedAt", "2025-01-01T09:00:00.000Z"},
+                               {"members", ordered_json::object()}});
+    }
+    for (const char* language : {"en", "fr", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        window->resize(1280, 720);
+        MerchantStoreProductsView* view = openProducts();
+        ASSERT_NE(view, nullptr);
+        clickPart(view, "p20", RowPart::actions);
+        choose(openMenu(), "menu_copyProduct");
+        ASSERT_TRUE(waitUntil([] { return visible<QCheckBox>(QStringLiteral("copyStore_s33")) != nullptr; }));
+        pause(300);
+        auto* list = visible<QScrollArea>(QStringLiteral("copyStoreList"));
+        auto* cancel = visible<QPushButton>(QStringLiteral("copyCancel"));
+        auto* dialog = visible<QWidget>(QStringLiteral("copyProductDialog"));
+        ASSERT_TRUE(list && cancel && dialog);
+        const QRect listBox(list->mapTo(window.get(), QPoint()), list->size());
+        const QRect cancelBox(cancel->mapTo(window.get(), QPoint()), cancel->size());
+        const QRect dialogBox(dialog->mapTo(window.get(), QPoint()), dialog->size());
+        EXPECT_LE(listBox.bottom(), cancelBox.top()) << "the list runs into the buttons";
+        EXPECT_TRUE(window->rect().contains(dialogBox)) << "the dialog leaves the window";
+        EXPECT_GE(listBox.height(), 3 * 36) << "three stores at least stay in sight";
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the rest scrolls";
+        shoot(QStringLiteral("products_copy_dialog_many_") + QString::fromLatin1(language));
+        closeRoutes();
+    }
+    useLanguage("en");
 }
 
 TEST_F(AppFixture, ProductsCopyIntoThreeOtherStores)
