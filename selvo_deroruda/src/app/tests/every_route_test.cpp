@@ -30,6 +30,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 namespace selvo::ui::testing {
 namespace {
@@ -151,6 +152,7 @@ public:
         // The children mostly wait for the stand-in and the event loop: more than the cores.
         const int parallel = std::max(4, QThread::idealThreadCount());
         int running = 0;
+        std::set<QString> retried;
         QEventLoop loop;
         std::function<void()> startNext = [&] {
             while (running < parallel && !pending.empty()) {
@@ -164,13 +166,21 @@ public:
                 child->setProcessChannelMode(QProcess::MergedChannels);
                 ++running;
                 const QString key = c.location + QLatin1Char('|') + c.language;
-                QObject::connect(child, &QProcess::finished, child, [&, child, key](int code, QProcess::ExitStatus status) {
-                    ChildResult& result = results()[key];
-                    result.exitCode = code;
-                    result.crashed = result.crashed || status == QProcess::CrashExit;
-                    result.output = QString::fromUtf8(child->readAll());
+                QObject::connect(child, &QProcess::finished, child, [&, child, key, c](int code, QProcess::ExitStatus status) {
+                    const QString output = QString::fromUtf8(child->readAll());
                     child->deleteLater();
                     --running;
+                    // The leak checker's own thread can crash while it stops a
+                    // busy process at exit: that is no finding, the route runs once more.
+                    if (output.contains(QLatin1String("LeakSanitizer has encountered a fatal error"))
+                        && retried.insert(key).second) {
+                        pending.push_back(c);
+                    } else {
+                        ChildResult& result = results()[key];
+                        result.exitCode = code;
+                        result.crashed = result.crashed || status == QProcess::CrashExit;
+                        result.output = output;
+                    }
                     startNext();
                     if (running == 0 && pending.empty())
                         loop.quit();

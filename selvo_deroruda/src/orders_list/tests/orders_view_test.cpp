@@ -179,7 +179,7 @@ TEST_F(OrdersViewTest, ScrollingPastNinetyPercentAsksTheNextPageSpacedOnTheClock
     });
     OrdersView* view = openOrders(1280, 800);
     QScrollBar* bar = view->rows()->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 0; }));  // the rows are laid out after the answer
     const auto pageRequests = [&](const std::string& number) {
         int n = 0;
         for (const auto& r : server().requests("GET", "/orders"))

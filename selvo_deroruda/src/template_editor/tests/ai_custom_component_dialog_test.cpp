@@ -47,7 +47,8 @@ public:
     }
     void TearDown() override
     {
-        screen = nullptr;
+        // The screen reads the controller, so it ends first.
+        delete screen.data();
         controller.reset();
         StoresFixture::TearDown();
     }

@@ -63,7 +63,8 @@ public:
     {
         while (DragDropSession::activeDrags() > 0)
             DragDropSession::endDrag();
-        screen = nullptr;
+        // The screen reads the controller, so it ends first.
+        delete screen.data();
         controller.reset();
         StoresFixture::TearDown();
     }

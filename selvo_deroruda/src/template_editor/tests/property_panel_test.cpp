@@ -133,7 +133,8 @@ public:
         setAiComponentDialogForTests({});
         setSaveToLibraryForTests({});
         setComponentCodeEditorFactoryForTests({});
-        screen = nullptr;
+        // The screen reads the controller, so it ends first.
+        delete screen.data();
         controller.reset();
         StoresFixture::TearDown();
     }
