@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -154,6 +155,11 @@ protected:
     }
     void TearDown() override
     {
+        // A leave still on its way would resume into the hub and client gone below.
+        EXPECT_TRUE(settled([&] {
+            return std::all_of(used.begin(), used.end(),
+                               [](const QString& channel) { return sv.realtime->find(channel) == nullptr; });
+        }));
         sv.realtime.set(nullptr);
         hub.reset();
         server().reset();
@@ -195,6 +201,7 @@ protected:
     HttpClient client{QString::fromStdString(server().apiBase())};
     std::shared_ptr<transmit::ManualClock> clock = std::make_shared<transmit::ManualClock>();
     std::unique_ptr<transmit::Transmit> hub;
+    std::vector<QString> used;  // the channels a test followed
 };
 
 // How a follow ends; the channel is left once, and only by the last owner.
@@ -212,6 +219,7 @@ TEST_F(ChannelFollowTest, aFollowLeavesItsChannelOnceWhenItEnds)
         follow->leave();
         follow.reset();
     };
+    used.push_back(QStringLiteral("elsewhere"));
     const LeaveCase cases[] = {
         {"destroyed", [](auto& follow) { follow.reset(); }, false, 1},
         {"left twice then destroyed", twiceThenGone, false, 1},
@@ -223,6 +231,7 @@ TEST_F(ChannelFollowTest, aFollowLeavesItsChannelOnceWhenItEnds)
         SCOPED_TRACE(c.name);
         const QString channel = QStringLiteral("stores/%1/orders").arg(QString::fromUtf8(c.name).replace(' ', '_'));
         const std::string wire = channel.toStdString();
+        used.push_back(channel);
         auto follow = std::make_unique<ChannelFollow>();
         std::vector<Json> seen;
         ASSERT_TRUE(drive(follow->follow(channel, [&seen](const Json& payload) { seen.push_back(payload); })));
@@ -251,6 +260,7 @@ TEST_F(ChannelFollowTest, aFollowLeavesItsChannelOnceWhenItEnds)
 TEST_F(ChannelFollowTest, aFollowGoneWhileJoiningLeavesTheChannelOnceJoined)
 {
     const QString channel = QStringLiteral("users/u1/image_generations");
+    used.push_back(channel);
     int seen = 0;
     selvo::testing::TaskOutcome<bool> outcome;
     {
@@ -270,6 +280,7 @@ TEST_F(ChannelFollowTest, aFollowGoneWhileJoiningLeavesTheChannelOnceJoined)
 TEST_F(ChannelFollowTest, aFollowKeepsReceivingAfterTheHubReconnects)
 {
     const QString channel = QStringLiteral("stores/s1/orders");
+    used.push_back(channel);
     std::vector<Json> seen;
     ChannelFollow follow;
     ASSERT_TRUE(drive(follow.follow(channel, [&seen](const Json& payload) { seen.push_back(payload); })));
@@ -286,6 +297,7 @@ TEST_F(ChannelFollowTest, aFollowKeepsReceivingAfterTheHubReconnects)
     EXPECT_EQ(seen.front()["n"].value(), nlohmann::ordered_json(7));
     EXPECT_TRUE(follow.isFollowing());
     EXPECT_EQ(calls("unsubscribe", channel.toStdString()), 0);
+    follow.leave();
 }
 
 }  // namespace
