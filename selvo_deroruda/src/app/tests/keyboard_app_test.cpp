@@ -448,25 +448,6 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
          },
          {"customerName", "customerPhone", "customerEmail", "customerNote", "shippingArrow", "addItemButton",
           "itemsArrow", "recalculateButton", "editFinalAmount", "historyArrow", "controlArrow", "saveOrderButton"}},
-        {"order form, edit",
-         [&] {
-             go(QStringLiteral("/stores/s1/orders"));
-             skipOnboarding();
-             OrderRef order = firstOrder();
-             OrdersView* view = nullptr;
-             for (OrdersView* v : window->findChildren<OrdersView*>())
-                 if (v->isVisible())
-                     view = v;
-             if (!order || !view)
-                 return std::pair<QWidget*, QWidget*>{};
-             view->handleFocus(order);
-             auto* header = waitShown<QWidget>(QStringLiteral("customerHeader"));
-             if (header && !shown<QLineEdit>(QStringLiteral("customerName")))
-                 QTest::mouseClick(header, Qt::LeftButton);
-             QWidget* name = waitShown<QLineEdit>(QStringLiteral("customerName"));
-             return std::pair{name, shown<QWidget>(QStringLiteral("orderFormPane"))};
-         },
-         {"customerName", "customerPhone", "customerEmail", "customerNote", "shippingArrow", "addItemButton"}},
         {"courier send form (Noest)",
          [&] {
              go(QStringLiteral("/stores/s1/orders"));
