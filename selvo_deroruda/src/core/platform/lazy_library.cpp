@@ -14,10 +14,12 @@ namespace selvo::ui {
 namespace {
 
 // The libraries loaded, held for the rest of the process.
+// The loaded libraries stay for the process. The list is never destroyed:
+// a destroyed list would leave them unreachable for the leak checker at exit.
 QList<QLibrary*>& loadedLibraries()
 {
-    static QList<QLibrary*> libraries;
-    return libraries;
+    static auto* libraries = new QList<QLibrary*>;
+    return *libraries;
 }
 
 }  // namespace
