@@ -628,7 +628,8 @@ TEST_F(ProductModifiers, TheVoiceNoteButtonRecordsThroughTheOverlayIntoTheCompos
     EXPECT_EQ(added.kind, AttachmentKind::audio);
     EXPECT_NE(added.value.find("/ai/audio/audio_"), std::string::npos);
     EXPECT_EQ(server->requests("POST", "/services/files").size(), 1u);
-    EXPECT_EQ(window->findChild<RecordOverlay*>(), nullptr);
+    // The overlay is deleted later, after the attach.
+    EXPECT_TRUE(waitUntil([&] { return window->findChild<RecordOverlay*>() == nullptr; }));
     EXPECT_FALSE(QFile::exists(recorder->path));
 }
 
