@@ -24,6 +24,7 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -110,6 +111,17 @@ public:
     {
         build();
         loadStores();
+    }
+
+protected:
+    // Whenever the layout settles again (rows made or gone later), the route fits the new height.
+    bool event(QEvent* e) override
+    {
+        const bool handled = ProductsDialogCard::event(e);
+        if (e->type() == QEvent::LayoutRequest)
+            if (Route* route = Route::of(this))
+                route->relayout();
+        return handled;
     }
 
 private:
