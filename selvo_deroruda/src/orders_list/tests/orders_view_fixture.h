@@ -96,6 +96,9 @@ public:
         show(view);
         waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });
         waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; });
+        // A state that follows the last render within a frame renders at the frame's end (wall
+        // clock): the rows must hold the list before the clock moves, or their entrance never runs.
+        waitFor([&] { return view->visibleOrders().has_value(); });
         settle();
         advance(700);  // rows grow in and enter
         return view;
