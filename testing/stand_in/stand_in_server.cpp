@@ -304,7 +304,13 @@ struct StandInServer::Impl {
                 [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
-        res.set_content(answer.body, answer.contentType.c_str());
+        // JSON names its charset (the answers are UTF-8): the HTTP library then
+        // leaves it uncompressed, where its brotli (at the slowest setting) took
+        // about 30 ms for a 4 KB answer, on every request of every test.
+        if (answer.contentType == "application/json")
+            res.set_content(answer.body, "application/json; charset=utf-8");
+        else
+            res.set_content(answer.body, answer.contentType.c_str());
     }
 
     std::optional<Answer> scripted(const LoggedRequest& request, const std::string& apiPath)
