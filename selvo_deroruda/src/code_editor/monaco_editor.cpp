@@ -248,6 +248,7 @@ void MonacoEditor::showError(const QString& error)
             m_controller->takePlainText(m_plain->toPlainText());
     });
     static_cast<QVBoxLayout*>(m_failed->layout())->addWidget(m_plain, 1);
+    m_plain->show();  // a layout shows a child added to a shown parent only on a later turn
     endLoading(m_failed);
 }
 
