@@ -93,10 +93,10 @@ public:
         column->setContentsMargins(16, 0, 16, 0);
         column->setSpacing(12);
         m_fields = std::make_unique<CourierAddressFields>(
-            column, CourierAddressSpec{.name = {"customerName", {.required = true, .maxLength = 100}, m_request.customer.name},
+            column, CourierAddressLayout{.name = {"customerName", {.required = true, .maxLength = 100}, m_request.customer.name},
                                        .phone = {"customerPhone", {.required = true, .maxLength = 20},
                                                  m_request.customer.phone.number1},
-                                       .phone2 = CourierAddressSpec::Text{"customerPhone2", {.maxLength = 20},
+                                       .phone2 = CourierAddressLayout::Text{"customerPhone2", {.maxLength = 20},
                                                                           m_request.customer.phone.number2.value_or("")},
                                        .address = {"deliveryStreet", {.required = true, .maxLength = 200},
                                                    m_request.deliveryAddress.street},

@@ -68,20 +68,20 @@ QCoro::Task<LatestCommunes::Answer> LatestCommunes::loadRetrying(QObject* owner,
                                    retries);
 }
 
-CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAddressSpec& spec)
+CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAddressLayout& form)
 {
-    const auto text = [](QBoxLayout* layout, const CourierAddressSpec::Text& t) {
+    const auto text = [](QBoxLayout* layout, const CourierAddressLayout::Text& t) {
         return addRuledText(layout, t.key, t.rules, t.value);
     };
-    name = text(column, spec.name);
-    if (spec.phone2) {
+    name = text(column, form.name);
+    if (form.phone2) {
         QHBoxLayout* phones = addFieldRow(column);
-        phone = text(phones, spec.phone);
-        phone2 = text(phones, *spec.phone2);
+        phone = text(phones, form.phone);
+        phone2 = text(phones, *form.phone2);
     } else {
-        phone = text(column, spec.phone);
+        phone = text(column, form.phone);
     }
-    address = text(column, spec.address);
+    address = text(column, form.address);
 
     places = new QWidget;
     placesColumn = new QVBoxLayout(places);
@@ -89,23 +89,23 @@ CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAdd
     placesRow = new QHBoxLayout;
     placesRow->setSpacing(12);
     placesColumn->addLayout(placesRow);
-    if (!spec.wilayaKey.isEmpty()) {
-        wilaya = new ChoiceField(spec.wilayaKey, spec.placesRequired);
+    if (!form.wilayaKey.isEmpty()) {
+        wilaya = new ChoiceField(form.wilayaKey, form.placesRequired);
         QList<QPair<QString, QVariant>> states;
         for (const auto& s : getAllStates())
             states.append({s.code + QStringLiteral("  ") + s.name, s.code.toInt()});
-        wilaya->setEntries(states, spec.wilaya > 0 ? QVariant(spec.wilaya) : QVariant());
+        wilaya->setEntries(states, form.wilaya > 0 ? QVariant(form.wilaya) : QVariant());
         placesRow->addWidget(wilaya, 1, Qt::AlignTop);
     }
-    commune = new ChoiceField(spec.communeKey, spec.placesRequired);
-    if (spec.loadingName.isEmpty()) {
+    commune = new ChoiceField(form.communeKey, form.placesRequired);
+    if (form.loadingName.isEmpty()) {
         placesRow->addWidget(commune, 1, Qt::AlignTop);
     } else {
         auto* slot = new QWidget;
         auto* slotColumn = new QVBoxLayout(slot);
         slotColumn->setContentsMargins(0, 0, 0, 0);
         loading = new QWidget;
-        loading->setObjectName(spec.loadingName);
+        loading->setObjectName(form.loadingName);
         loading->setFixedHeight(56);
         auto* loadingRow = new QHBoxLayout(loading);
         auto* logo = new SelvoAnimatedLogo({});

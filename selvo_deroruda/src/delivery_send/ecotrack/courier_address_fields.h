@@ -56,7 +56,7 @@ private:
     std::shared_ptr<int> m_latest = std::make_shared<int>(0);
 };
 
-struct CourierAddressSpec final {
+struct CourierAddressLayout final {
     struct Text final {
         const char* key;  // the input's object name, the courier's field key
         TextRules rules;
@@ -76,7 +76,7 @@ struct CourierAddressSpec final {
 class CourierAddressFields final {
 public:
     // Adds the rows to `column`.
-    CourierAddressFields(QVBoxLayout* column, const CourierAddressSpec& spec);
+    CourierAddressFields(QVBoxLayout* column, const CourierAddressLayout& form);
 
     struct Labels final {
         QString name;

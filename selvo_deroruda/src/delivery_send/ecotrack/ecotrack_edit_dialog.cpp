@@ -46,9 +46,9 @@ public:
             column->addWidget(card);
         }
         m_fields = std::make_unique<CourierAddressFields>(
-            column, CourierAddressSpec{.name = {"nom_client", {.required = true, .maxLength = 50}, m_request.nomClient},
+            column, CourierAddressLayout{.name = {"nom_client", {.required = true, .maxLength = 50}, m_request.nomClient},
                                        .phone = {"telephone", {.required = true, .maxLength = 10}, m_request.telephone},
-                                       .phone2 = CourierAddressSpec::Text{"telephone_2", {.maxLength = 10},
+                                       .phone2 = CourierAddressLayout::Text{"telephone_2", {.maxLength = 10},
                                                                           m_request.telephone2.value_or("")},
                                        .address = {"adresse", {.required = true, .maxLength = 100}, m_request.adresse},
                                        .wilayaKey = QStringLiteral("code_wilaya"),

@@ -134,9 +134,9 @@ public:
 
         const bool wilayas = m_country == "DZ";
         m_fields = std::make_unique<CourierAddressFields>(
-            column, CourierAddressSpec{.name = {"nom_client", {.required = true, .maxLength = 100}, m_request.nomClient},
+            column, CourierAddressLayout{.name = {"nom_client", {.required = true, .maxLength = 100}, m_request.nomClient},
                                        .phone = {"telephone", {.required = true, .maxLength = 20}, m_request.telephone},
-                                       .phone2 = CourierAddressSpec::Text{"telephone_2", {.maxLength = 20},
+                                       .phone2 = CourierAddressLayout::Text{"telephone_2", {.maxLength = 20},
                                                                           m_request.telephone2.value_or("")},
                                        .address = {"adresse", {.required = true, .maxLength = 200}, m_request.adresse},
                                        .wilayaKey = wilayas ? QStringLiteral("code_wilaya") : QString(),

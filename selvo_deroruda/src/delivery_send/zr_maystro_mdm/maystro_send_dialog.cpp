@@ -60,7 +60,7 @@ public:
         column->setContentsMargins(16, 0, 16, 0);
         column->setSpacing(12);
         m_fields = std::make_unique<CourierAddressFields>(
-            column, CourierAddressSpec{.name = {"customer.name", {.required = true, .maxLength = 100}, m_request.customer.name},
+            column, CourierAddressLayout{.name = {"customer.name", {.required = true, .maxLength = 100}, m_request.customer.name},
                                        .phone = {"customer.phone", {.required = true}, m_request.customer.phone},
                                        .address = {"deliveryAddress.street", {.required = true, .maxLength = 200},
                                                    m_request.deliveryAddress.street},

@@ -73,9 +73,9 @@ public:
             column->addWidget(card);
         }
         m_fields = std::make_unique<CourierAddressFields>(
-            column, CourierAddressSpec{.name = {"customer.name", {.required = true, .maxLength = 100}, m_request.customer.name},
+            column, CourierAddressLayout{.name = {"customer.name", {.required = true, .maxLength = 100}, m_request.customer.name},
                                        .phone = {"customer.phone.number1", {.required = true}, m_request.customer.phone.number1},
-                                       .phone2 = CourierAddressSpec::Text{"customer.phone.number2", {},
+                                       .phone2 = CourierAddressLayout::Text{"customer.phone.number2", {},
                                                                           m_request.customer.phone.number2.value_or("")},
                                        .address = {"deliveryAddress.street", {.required = true, .maxLength = 200},
                                                    m_request.deliveryAddress.street},
