@@ -139,6 +139,41 @@ TEST_F(RequestScopeTest, onlyTheLatestOfSeveralShowsItsAnswer)
     EXPECT_FALSE(ScopedRequest().current());  // a request never started
 }
 
+// Overtaken: ended while its owner lives, so a caller that waits for the later
+// request may still use the owner.
+TEST(RequestScopeStates, aRequestIsOvertakenOnlyWhileItsScopeLives)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<RequestScope>&, ScopedRequest&)> then;
+        bool current;
+        bool overtaken;
+    };
+    const Case cases[] = {
+        {"still the latest", [](auto&, ScopedRequest&) {}, true, false},
+        {"a newer request", [](auto& scope, ScopedRequest& later) { later = scope->start(); }, false, true},
+        {"cancel", [](auto& scope, ScopedRequest&) { scope->cancel(); }, false, true},
+        {"the owner goes", [](auto& scope, ScopedRequest&) { scope.reset(); }, false, false},
+        {"a newer request, then the owner goes",
+         [](auto& scope, ScopedRequest& later) {
+             later = scope->start();
+             scope.reset();
+         },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scope = std::make_unique<RequestScope>();
+        const ScopedRequest first = scope->start();
+        ScopedRequest later;
+        c.then(scope, later);
+        EXPECT_EQ(first.current(), c.current);
+        EXPECT_EQ(first.overtaken(), c.overtaken);
+        EXPECT_FALSE(later.overtaken());
+    }
+    EXPECT_FALSE(ScopedRequest().overtaken());  // never started
+}
+
 // A follow over a hub of its own on the stand-in, installed as sv.realtime.
 class ChannelFollowTest : public ::testing::Test {
 protected:

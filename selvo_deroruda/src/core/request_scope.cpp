@@ -8,6 +8,11 @@ bool ScopedRequest::current() const
     return latest && latest->number == m_number && !m_token.isCancelled();
 }
 
+bool ScopedRequest::overtaken() const
+{
+    return !m_scope.expired() && !current();
+}
+
 RequestScope::~RequestScope()
 {
     // Dead before the cancel, so an answer resumed by it finds itself stale.

@@ -21,6 +21,9 @@ public:
     // scope (so its owner) still lives.
     [[nodiscard]] bool current() const;
     explicit operator bool() const { return current(); }
+    // True when this is no longer current while its scope still lives: a later
+    // request started, or the scope's cancel() ended it.
+    [[nodiscard]] bool overtaken() const;
 
 private:
     friend class RequestScope;

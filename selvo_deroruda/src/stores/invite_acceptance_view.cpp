@@ -25,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -159,7 +158,7 @@ QString InviteAcceptanceView::signedInEmail() const
 
 QCoro::Task<> InviteAcceptanceView::loadInvite()
 {
-    QPointer<InviteAcceptanceView> guard(this);
+    const ScopedRequest request = m_reading.start();
     m_loading = true;
     m_error.reset();
     render();
@@ -171,7 +170,7 @@ QCoro::Task<> InviteAcceptanceView::loadInvite()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard)
+    if (!request)
         co_return;
     if (loaded)
         m_invite = std::move(loaded);
@@ -190,7 +189,7 @@ QCoro::Task<> InviteAcceptanceView::accept()
     }
     if (!m_invite)
         co_return;
-    QPointer<InviteAcceptanceView> guard(this);
+    const ScopedRequest request = m_acceptance.start();
     m_accepting = true;
     render();
     const QString storeId = m_storeId;
@@ -201,7 +200,7 @@ QCoro::Task<> InviteAcceptanceView::accept()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard)
+    if (!request)
         co_return;
     if (!failure) {
         // The screen is left; accepting stays on until then.

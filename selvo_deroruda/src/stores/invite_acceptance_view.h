@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo/stores/store_invite.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QWidget>
@@ -49,6 +50,8 @@ private:
     std::optional<StoreInvite> m_invite;
     bool m_accepting = false;
     bool m_started = false;
+    RequestScope m_reading;
+    RequestScope m_acceptance;
 
     QLabel* m_title;
     QWidget* m_body = nullptr;

@@ -332,8 +332,7 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
         co_return;
     }
     // A later find overtakes this one: from then on this one emits nothing.
-    const std::uint64_t generation = ++m_findGeneration;
-    QPointer<ReraviriStoresBloc> guard(this);
+    const ScopedRequest request = m_finding.start();
 
     emitState(m_state.copyWith({.status = ReraviriStoresStatus::initial, .summary = std::nullopt}));
     std::optional<Store> store;
@@ -349,32 +348,31 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
             Store found = co_await sv.stores.find(storeId, withTemplate());
             store = std::move(found);
         }
-        if (guard && generation == m_findGeneration) {
+        if (request) {
             const auto methods = co_await sv.shippingMethods.list(QString::fromStdString(store->id));
-            // A store taken from the list may have been replaced meanwhile (a refresh
-            // or a realtime update landed): the list's copy is the freshest.
-            if (guard && !fetched)
-                if (const Store* entry = m_state.storeById(id))
-                    store = *entry;
-            if (guard && generation == m_findGeneration)
+            if (request) {
+                // A store taken from the list may have been replaced meanwhile (a refresh
+                // or a realtime update landed): the list's copy is the freshest.
+                if (!fetched)
+                    if (const Store* entry = m_state.storeById(id))
+                        store = *entry;
                 emitState(m_state.copyWith({.status = ReraviriStoresStatus::found,
                                             .stores = replaced(m_state.stores, *store, fetched),
                                             .store = *store,
                                             .shippingMethods = methods.data,
                                             .error = std::nullopt,
                                             .errorMessage = std::nullopt}));
+            }
         }
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!guard)
-        co_return;
-    if (generation != m_findGeneration) {
-        // Overtaken: whoever awaits this find (a screen opened first, looking its
-        // store up) reads the state once the later find has ended.
+    if (request.overtaken()) {
+        // Whoever awaits this find (a screen opened first, looking its store up)
+        // reads the state once the later find has ended.
         if (m_state.status == ReraviriStoresStatus::initial || m_state.status == ReraviriStoresStatus::finding) {
             auto settled = waitForState(
-                guard,
+                this,
                 [](const ReraviriStoresState& state) {
                     return state.status == ReraviriStoresStatus::found || state.status == ReraviriStoresStatus::findError;
                 },
@@ -383,6 +381,8 @@ QCoro::Task<> ReraviriStoresBloc::onFind(QString storeId)
         }
         co_return;
     }
+    if (!request)
+        co_return;  // the holder went
     if (!failure)
         co_return;
     qCDebug(lcStores).noquote() << QString::fromUtf8("Error finding store: ") + describe(failure);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_event.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_state.h"
 
@@ -7,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -76,7 +76,7 @@ private:
 
     ReraviriStoresState m_state;
     std::vector<std::unique_ptr<StreamSubscription>> m_subscriptions;
-    std::uint64_t m_findGeneration = 0;
+    RequestScope m_finding;
     int m_running = 0;
 };
 
