@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <execinfo.h>
 #include <optional>
 #include <source_location>
 #include <string>
@@ -91,6 +92,9 @@ class JourneySteps final {
 public:
     JourneySteps()
     {
+        // The first backtrace loads its unwinder; not inside a signal handler.
+        void* warm[1];
+        (void)::backtrace(warm, 1);
         for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
             std::signal(signal, &JourneySteps::onCrash);
     }
@@ -120,6 +124,9 @@ private:
         [[maybe_unused]] auto written = ::write(STDERR_FILENO, prefix, sizeof prefix - 1);
         written = ::write(STDERR_FILENO, currentName(), std::strlen(currentName()));
         written = ::write(STDERR_FILENO, "\n", 1);
+        // The crashing thread's frames (names of exported functions only in a build without debug information).
+        void* frames[64];
+        ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
