@@ -152,7 +152,7 @@ QCoro::Task<> Router::popAfterAsking()
 
 void Router::popNow()
 {
-    ++m_generation;  // a pop overtakes a navigation still resolving
+    m_navigating.cancel();  // a pop overtakes a navigation still resolving
     std::unique_ptr<Page> top = std::move(m_stack.back());
     m_stack.pop_back();
     Page& below = *m_stack.back();
@@ -195,7 +195,7 @@ QCoro::Task<> Router::navigate(QString location, std::any extra, Mode mode)
         if (!guard || !leave)
             co_return;
     }
-    const quint64 generation = ++m_generation;
+    const ScopedRequest request = m_navigating.start();
     ++m_resolving;
     Resolved resolved;
     try {
@@ -205,12 +205,12 @@ QCoro::Task<> Router::navigate(QString location, std::any extra, Mode mode)
     } catch (...) {
         resolved = {.ok = false, .location = location, .error = QStringLiteral("Unknown navigation failure")};
     }
-    if (!guard)
-        co_return;
+    if (!request && !request.overtaken())
+        co_return;  // the router went
     qCDebug(lcRouter).noquote() << "resolved" << redactedLocation(resolved.location) << resolved.ok << resolved.error;
     --m_resolving;
-    if (generation != m_generation)
-        co_return;  // a newer navigation took over
+    if (!request)
+        co_return;  // a newer navigation or a pop took over
     const QString target = resolved.location;
     try {
         if (resolved.ok)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/core/platform/navigation.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/router/route_def.h"
 #include "selvo_deroruda/src/router/screen_groups.h"
 
@@ -102,7 +103,7 @@ private:
     Clock* m_clock = nullptr;
     Printer m_print;
     std::vector<std::unique_ptr<Page>> m_stack;
-    quint64 m_generation = 0;
+    RequestScope m_navigating;
     int m_resolving = 0;
     struct LeaveHook {
         QPointer<QWidget> owner;
