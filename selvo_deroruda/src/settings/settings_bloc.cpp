@@ -185,12 +185,11 @@ void SettingsBloc::onZoomChanged(double value)
 
 QCoro::Task<bool> SettingsBloc::switchLanguage(QString code)
 {
-    const quint64 request = ++m_languageRequest;
-    QPointer<SettingsBloc> guard(this);
+    const ScopedRequest request = m_languageSwitch.start();
     QPointer<RootScope> scope = m_scope;
     if (scope)
         co_await scope->setLanguage(languageOf(code));
-    co_return guard && request == m_languageRequest;
+    co_return request.current();
 }
 
 void SettingsBloc::applyFormatting(const QString& code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selvo_deroruda/src/core/kit_texts.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/settings/settings_state.h"
 #include "selvo_deroruda/widgets/language/locale_controller.h"
@@ -77,7 +78,7 @@ private:
     QPointer<RootScope> m_scope;
     QPointer<PreferencesStore> m_store;
     RelativeTimeHook m_relativeTime;
-    quint64 m_languageRequest = 0;
+    RequestScope m_languageSwitch;
     int m_running = 0;
 };
 
