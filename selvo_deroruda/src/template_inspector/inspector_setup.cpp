@@ -59,7 +59,8 @@ void ReferenceComponentLoad::reconfigure(const std::optional<std::string>& refId
 
 void ReferenceComponentLoad::refresh()
 {
-    const int ticket = ++m_loads;
+    const ScopedRequest request = m_loading.start();
+    ++m_loads;
     m_status = Status::loading;
     m_component.reset();
     m_error.clear();
@@ -71,12 +72,11 @@ void ReferenceComponentLoad::refresh()
         return;
     }
     emit changed();
-    load(ticket, QString::fromStdString(*refId));
+    load(request, QString::fromStdString(*refId));
 }
 
-QCoro::Task<> ReferenceComponentLoad::load(int ticket, QString refId)
+QCoro::Task<> ReferenceComponentLoad::load(ScopedRequest request, QString refId)
 {
-    QPointer<ReferenceComponentLoad> self(this);
     // The finder lives in this frame: a load may outlive its holder.
     const Finder finder = m_finder;
     std::optional<selvo::TemplateComponent> found;
@@ -87,7 +87,7 @@ QCoro::Task<> ReferenceComponentLoad::load(int ticket, QString refId)
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!self || ticket != m_loads)
+    if (!request)
         co_return;  // gone, or a newer load replaced this one
     if (found) {
         m_status = Status::loaded;

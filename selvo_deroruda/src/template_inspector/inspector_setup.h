@@ -6,6 +6,7 @@
 // flags of list items, the theme working copy, the model picker's one-time
 // default and the first contents of the AI component dialog.
 
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/schema_props/array_item_keys.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/editor_input.h"
@@ -73,7 +74,7 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<> load(int ticket, QString refId);
+    QCoro::Task<> load(ScopedRequest request, QString refId);
 
     Finder m_finder;
     std::optional<std::pair<std::optional<std::string>, std::optional<std::int64_t>>> m_key;
@@ -81,6 +82,7 @@ private:
     std::optional<selvo::TemplateComponent> m_component;
     QString m_error;
     int m_loads = 0;
+    RequestScope m_loading;
 };
 
 // The theme panel's working copy: the document's theme props with each
