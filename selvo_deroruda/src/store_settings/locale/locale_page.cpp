@@ -103,7 +103,7 @@ void LocaleSettingsPage::load()
     m_reference = Reference::pending;
     render();
     runReferenceLoad(
-        this, ++m_load, [this] { return m_load; }, [this] { return fetchReference(); },
+        m_referenceLoad.start(), [this] { return fetchReference(); },
         [this](bool failed) {
             m_reference = failed ? Reference::failed : Reference::ready;
             render();

@@ -7,6 +7,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/store_settings/locale/locale_rules.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 
@@ -101,7 +102,7 @@ private:
     bool m_initialized = false;
     bool m_saving = false;
     enum class Reference { pending, failed, ready } m_reference = Reference::ready;
-    int m_load = 0;
+    RequestScope m_referenceLoad;
     bool m_addWanted = false;
     QPushButton* m_add = nullptr;
     QWidget* m_body = nullptr;

@@ -36,11 +36,10 @@ QLabel* rtlBadge(QWidget* parent)
 
 }  // namespace
 
-void runReferenceLoad(QObject* owner, int load, std::function<int()> latest, std::function<QCoro::Task<>()> fetch,
+void runReferenceLoad(ScopedRequest request, std::function<QCoro::Task<>()> fetch,
                       std::function<void(bool failed)> done)
 {
-    [](QPointer<QObject> owner, int load, std::function<int()> latest, std::function<QCoro::Task<>()> fetch,
-       std::function<void(bool)> done) -> QCoro::Task<> {
+    [](ScopedRequest request, std::function<QCoro::Task<>()> fetch, std::function<void(bool)> done) -> QCoro::Task<> {
         bool failed = false;
         try {
             auto task = fetch();
@@ -48,9 +47,9 @@ void runReferenceLoad(QObject* owner, int load, std::function<int()> latest, std
         } catch (...) {
             failed = true;
         }
-        if (owner && latest() == load)
+        if (request)
             done(failed);
-    }(owner, load, std::move(latest), std::move(fetch), std::move(done));
+    }(std::move(request), std::move(fetch), std::move(done));
 }
 
 ModularLocaleEditor::ModularLocaleEditor(const QString& objectName, QString prefix, bool needsReference, QWidget* parent)
@@ -117,7 +116,7 @@ void ModularLocaleEditor::load()
     m_referenceReady = false;
     render();
     runReferenceLoad(
-        this, ++m_load, [this] { return m_load; }, [this] { return fetchReference(); },
+        m_referenceLoad.start(), [this] { return fetchReference(); },
         [this](bool failed) {
             m_failed = failed;
             m_referenceReady = !failed;

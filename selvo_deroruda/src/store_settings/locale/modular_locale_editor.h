@@ -6,6 +6,7 @@
 
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/store_settings/locale/locale_rules.h"
 #include "selvo_deroruda/src/store_settings/widgets/shared_settings_widgets.h"
 
@@ -28,9 +29,9 @@ namespace selvo::ui::store_settings {
 
 class StoreSettingsWriter;
 
-// Runs `fetch` as load number `load`; `done(failed)` follows while `owner`
-// lives and `latest()` is still `load` (a retry replaces an earlier load).
-void runReferenceLoad(QObject* owner, int load, std::function<int()> latest, std::function<QCoro::Task<>()> fetch,
+// Runs `fetch` for `request`; `done(failed)` follows while the request is
+// current (a retry replaces an earlier load; the owner's end drops it).
+void runReferenceLoad(ScopedRequest request, std::function<QCoro::Task<>()> fetch,
                       std::function<void(bool failed)> done);
 
 // One row of an editor, or one candidate of its add panel.
@@ -101,7 +102,7 @@ private:
     std::optional<StoreConfigs> m_configs;
     bool m_referenceReady = false;
     bool m_failed = false;
-    int m_load = 0;
+    RequestScope m_referenceLoad;
     CodeChoice m_choice;
     bool m_saving = false;
     QVBoxLayout* m_column;
