@@ -68,7 +68,9 @@ LogoStudioGenerationController::LogoStudioGenerationController(Clock* clock, QOb
 
 LogoStudioGenerationController::~LogoStudioGenerationController()
 {
-    *m_alive = false;
+    // Ended first: a submission resumed by the settle below finds itself superseded.
+    m_submission.cancel();
+    m_following.cancel();
     m_nextPoll.reset();
     m_runTimer.reset();
     if (auto waiting = std::exchange(m_submitting, {}))
@@ -85,8 +87,7 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
     m_busy = true;
     emit changed();
 
-    const quint64 attempt = ++m_attempt;
-    const std::shared_ptr<bool> alive = m_alive;
+    const ScopedRequest attempt = m_submission.start();
     auto wait = std::make_shared<SubmitWait>();
     m_submitting = wait;
     auto limit = m_clock->start(m_limits.submitLimit, false, this, [wait] { wait->settle(); });
@@ -108,7 +109,7 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
                                             : std::optional<QString>(QStringLiteral("generateLogo rejected")),
                                .id = std::nullopt,
                                .success = false};
-    if (!*alive || attempt != m_attempt) {
+    if (!attempt) {
         SubmitResult superseded = refused;  // closed, reset or replaced meanwhile: nothing of it applies
         superseded.superseded = true;
         co_return superseded;
@@ -131,7 +132,7 @@ LogoStudioGenerationController::submitGenerateLogo(LogoRequest request)
 
 void LogoStudioGenerationController::resetOutcome()
 {
-    ++m_attempt;
+    m_submission.cancel();
     stopFollowing();
     m_generationId.reset();
     m_resultUrl.reset();
@@ -152,7 +153,7 @@ std::optional<QString> LogoStudioGenerationController::imageUrlFromRecord(const 
 
 void LogoStudioGenerationController::stopFollowing()
 {
-    ++m_follow;
+    m_following.cancel();
     m_nextPoll.reset();
     m_runTimer.reset();
     m_pollInFlight = false;
@@ -163,26 +164,25 @@ void LogoStudioGenerationController::startPolling()
     if (!m_generationId)
         return;
     stopFollowing();
-    const quint64 follow = m_follow;
+    const ScopedRequest follow = m_following.start();
     m_completedReads = 0;
     m_runTimer = m_clock->start(m_limits.runLimit, false, this, [this, follow] {
-        if (follow == m_follow)
+        if (follow)
             finish(std::nullopt, kGenerationFailed);
     });
     pollNow(follow);
 }
 
-void LogoStudioGenerationController::pollNow(quint64 follow)
+void LogoStudioGenerationController::pollNow(const ScopedRequest& follow)
 {
-    if (follow != m_follow || !m_generationId || m_pollInFlight)
+    if (!follow || !m_generationId || m_pollInFlight)
         return;
     m_pollInFlight = true;
     pollOnce(follow, *m_generationId);
 }
 
-QCoro::Task<> LogoStudioGenerationController::pollOnce(quint64 follow, QString id)
+QCoro::Task<> LogoStudioGenerationController::pollOnce(ScopedRequest follow, QString id)
 {
-    const std::shared_ptr<bool> alive = m_alive;
     std::optional<Json> record;
     std::optional<QString> failure;
     bool stop = false;
@@ -195,8 +195,8 @@ QCoro::Task<> LogoStudioGenerationController::pollOnce(quint64 follow, QString i
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     }
-    if (!*alive || follow != m_follow)
-        co_return;  // no longer followed
+    if (!follow)
+        co_return;  // no longer followed, or the controller went
     m_pollInFlight = false;
     if (record && !record->isObject())
         failure = QStringLiteral("The generation record could not be read.");

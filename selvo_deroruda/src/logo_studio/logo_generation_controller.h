@@ -3,6 +3,7 @@
 #include "selvo/actions/actions.h"
 #include "selvo/core/json.h"
 #include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -71,20 +72,19 @@ private:
     struct SubmitWait;
     void stopFollowing();
     void startPolling();
-    void pollNow(quint64 follow);
-    QCoro::Task<> pollOnce(quint64 follow, QString id);
+    void pollNow(const ScopedRequest& follow);
+    QCoro::Task<> pollOnce(ScopedRequest follow, QString id);
     void finish(std::optional<QString> url, std::optional<QString> error);
 
     Clock* m_clock;
     Limits m_limits;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::shared_ptr<SubmitWait> m_submitting;
     bool m_busy = false;
     std::optional<QString> m_generationId;
     std::optional<QString> m_resultUrl;
     std::optional<QString> m_errorText;
-    quint64 m_attempt = 0;  // grows with every submission and reset
-    quint64 m_follow = 0;   // grows whenever following starts or stops
+    RequestScope m_submission;  // a newer submission or a reset overtakes it
+    RequestScope m_following;   // ended whenever following starts or stops
     bool m_pollInFlight = false;
     int m_completedReads = 0;
     std::unique_ptr<ClockTimer> m_nextPoll;
