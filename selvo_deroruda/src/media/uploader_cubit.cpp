@@ -8,12 +8,8 @@ namespace selvo::ui {
 
 UploaderCubit::UploaderCubit(QObject* parent) : QObject(parent) {}
 
-UploaderCubit::~UploaderCubit()
-{
-    ++m_attempt;
-    if (m_cancel)
-        m_cancel->cancel();
-}
+// The scope's end aborts the upload under way.
+UploaderCubit::~UploaderCubit() = default;
 
 void UploaderCubit::emitState(UploaderState state)
 {
@@ -23,63 +19,47 @@ void UploaderCubit::emitState(UploaderState state)
     emit stateChanged(m_state);
 }
 
-CancelToken UploaderCubit::beginAttempt()
+std::function<void(qint64, qint64)> UploaderCubit::progressOf(const ScopedRequest& request)
 {
-    ++m_attempt;
-    CancelToken token;
-    m_cancel = token;
-    return token;
+    return [this, request](qint64 sent, qint64 total) {
+        if (request)
+            emitState(UploaderUploadingState{static_cast<double>(sent) / static_cast<double>(total), std::nullopt});
+    };
 }
 
 QCoro::Task<> UploaderCubit::upload(QWidget* context)
 {
-    QPointer<UploaderCubit> guard(this);
-    const CancelToken token = beginAttempt();
-    const quint64 attempt = m_attempt;
+    const ScopedRequest request = m_uploading.start();
     emitState(UploaderUploadingState{0.0, std::nullopt});
-    auto onProgress = [guard, attempt](qint64 sent, qint64 total) {
-        if (guard && guard->m_attempt == attempt)
-            guard->emitState(UploaderUploadingState{static_cast<double>(sent) / static_cast<double>(total), std::nullopt});
-    };
     std::optional<QStringList> urls;
     std::optional<QString> error;
     try {
-        urls = co_await pickImageAndUpload(context, token, onProgress);
+        urls = co_await pickImageAndUpload(context, request.token(), progressOf(request));
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    if (guard)
-        guard->finishAttempt(attempt, std::move(urls), std::move(error));
+    if (request)
+        finishAttempt(std::move(urls), std::move(error));
 }
 
 QCoro::Task<> UploaderCubit::uploadImageByte(QByteArray bytes)
 {
-    QPointer<UploaderCubit> guard(this);
-    const CancelToken token = beginAttempt();
-    const quint64 attempt = m_attempt;
+    const ScopedRequest request = m_uploading.start();
     emitState(UploaderUploadingState{0.0, std::nullopt});
-    auto onProgress = [guard, attempt](qint64 sent, qint64 total) {
-        if (guard && guard->m_attempt == attempt)
-            guard->emitState(UploaderUploadingState{static_cast<double>(sent) / static_cast<double>(total), std::nullopt});
-    };
     std::optional<QStringList> urls;
     std::optional<QString> error;
     try {
-        if (auto url = co_await uploadImageByteToServer(std::move(bytes), token, onProgress))
+        if (auto url = co_await uploadImageByteToServer(std::move(bytes), request.token(), progressOf(request)))
             urls = QStringList{*url};
     } catch (const std::exception& e) {
         error = QString::fromUtf8(e.what());
     }
-    if (guard)
-        guard->finishAttempt(attempt, std::move(urls), std::move(error));
+    if (request)
+        finishAttempt(std::move(urls), std::move(error));
 }
 
-void UploaderCubit::finishAttempt(quint64 attempt, std::optional<QStringList> urls,
-                                           std::optional<QString> error)
+void UploaderCubit::finishAttempt(std::optional<QStringList> urls, std::optional<QString> error)
 {
-    if (attempt != m_attempt)
-        return;  // cancelled or overtaken: what it yields is ignored
-    m_cancel.reset();
     if (error)
         emitState(UploaderErrorState{*error});
     else if (!urls || urls->isEmpty())
@@ -100,19 +80,13 @@ void UploaderCubit::remove()
 
 void UploaderCubit::cancel()
 {
-    ++m_attempt;
-    if (m_cancel)
-        m_cancel->cancel();
-    m_cancel.reset();
+    m_uploading.cancel();
     emitState(UploaderInitialState{});
 }
 
 void UploaderCubit::restore(UploaderState previous)
 {
-    ++m_attempt;
-    if (m_cancel)
-        m_cancel->cancel();
-    m_cancel.reset();
+    m_uploading.cancel();
     emitState(std::move(previous));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selvo/core/cancel_token.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -71,14 +72,13 @@ signals:
 private:
     void emitState(UploaderState state);
     int nextRevision() { return ++m_revision; }
-    // Starts an attempt: a fresh token, the previous one aborted.
-    CancelToken beginAttempt();
-    void finishAttempt(quint64 attempt, std::optional<QStringList> urls, std::optional<QString> error);
+    // The progress of `request`'s upload, shown while it is current.
+    std::function<void(qint64, qint64)> progressOf(const ScopedRequest& request);
+    void finishAttempt(std::optional<QStringList> urls, std::optional<QString> error);
 
     UploaderState m_state = UploaderInitialState{};
     int m_revision = 0;
-    quint64 m_attempt = 0;
-    std::optional<CancelToken> m_cancel;
+    RequestScope m_uploading;  // one upload at a time: a new one, cancel or restore aborts the last
 };
 
 }  // namespace selvo::ui
