@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/auth/auth_screens.h"
 #include "selvo_deroruda/src/media/media_screens.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus.h"
+#include "selvo_deroruda/src/order_delivery_menus/known_couriers.h"
 #include "selvo_deroruda/src/orders_list/orders_view.h"
 #include "selvo_deroruda/src/order_form/update_order_page.h"
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
@@ -248,6 +249,7 @@ ScreenBuilder ordersPage()
         presets.shippingState = state.query(QStringLiteral("shippingState"));
         presets.shippingCity = state.query(QStringLiteral("shippingCity"));
         presets.source = state.query(QStringLiteral("source"));
+        presets.couriers = courierFilterChoices(parent);
         auto* view = new OrdersView(state.param(QStringLiteral("storeId")), std::move(presets), parent);
         view->setBulkDeliveryMenus(makeBulkDeliveryMenus(deliveryMenusEnvFor(view)));
         view->setRowDeliveryEntries(makeRowDeliveryEntries(deliveryMenusEnvFor(view)));

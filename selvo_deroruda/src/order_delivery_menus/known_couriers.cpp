@@ -7,6 +7,8 @@
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zr_maystro_mdm_couriers.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_cards.h"
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
@@ -48,6 +50,25 @@ CourierRegistry* installCourierRegistry(RootScope& scope)
     for (CourierDescriptor& courier : knownCouriers())
         registry->add(std::move(courier));
     return registry;
+}
+
+CourierFilterChoices courierFilterChoices(const QObject* context)
+{
+    std::vector<const CourierDescriptor*> offered;
+    if (const CourierRegistry* registry = CourierRegistry::of(context))
+        for (const CourierDescriptor& courier : registry->all())
+            if (courier.filter.place > 0)
+                offered.push_back(&courier);
+    std::stable_sort(offered.begin(), offered.end(), [](const CourierDescriptor* a, const CourierDescriptor* b) {
+        return a->filter.place < b->filter.place;
+    });
+    CourierFilterChoices choices;
+    for (const CourierDescriptor* courier : offered)
+        choices.push_back({.service = {.key = courier->key, .ownMark = courier->filter.ownMark},
+                           .name = courier->name,
+                           .localName = courier->filter.localName,
+                           .chip = courier->filter.chip});
+    return choices;
 }
 
 }  // namespace selvo::ui

@@ -3,6 +3,7 @@
 // Every courier the app knows, each from its own descriptor.
 
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/orders/order_list_filters.h"
 
 namespace selvo::ui {
 
@@ -11,5 +12,8 @@ class RootScope;
 [[nodiscard]] std::vector<CourierDescriptor> knownCouriers();
 // A registry of the known couriers, held by `scope`.
 CourierRegistry* installCourierRegistry(RootScope& scope);
+// The choices of the orders list's courier filter: the registered couriers it
+// offers, in their places; none where no registry is above `context`.
+[[nodiscard]] CourierFilterChoices courierFilterChoices(const QObject* context);
 
 }  // namespace selvo::ui

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <array>
 
 namespace selvo::ui {
 
@@ -69,18 +68,18 @@ bool historyMentions(const Order& order, const std::string& userId)
     });
 }
 
-bool handedTo(const Order& order, DeliveryServiceFilter service)
+bool handedTo(const Order& order, const DeliveryServiceFilter& service)
 {
     const OrderedJson& metadata = *order.metadata;
-    if (service == DeliveryServiceFilter::orderdz)
-        return metadata.is_object() && metadata.contains("orderdz");
     if (!metadata.is_object())
         return false;
+    if (service.ownMark)
+        return metadata.contains(service.key);
     const auto delivery = metadata.find("delivery");
     if (delivery == metadata.end())
         return false;
     const std::string* name = stringMember(*delivery, "service");
-    return name && *name == wireName(service);
+    return name && *name == service.key;
 }
 
 bool hasItem(const Order& order, const std::string& productId)
@@ -114,10 +113,16 @@ void putOptionalText(OrderedJson& out, const char* key, const std::optional<std:
 
 }  // namespace
 
-std::string_view wireName(DeliveryServiceFilter service)
+const CourierFilterChoice* findCourierChoice(const CourierFilterChoices& choices, std::string_view key)
 {
-    static constexpr std::array<std::string_view, 5> names{"yalidine", "ecotrack", "procolis", "noest", "orderdz"};
-    return names[static_cast<std::size_t>(service)];
+    const auto found = std::find_if(choices.begin(), choices.end(),
+                                    [&](const CourierFilterChoice& c) { return c.service.key == key; });
+    return found != choices.end() ? &*found : nullptr;
+}
+
+QString localCourierName(const CourierFilterChoice& choice, const i18n::Translations& texts)
+{
+    return choice.localName ? choice.localName(texts) : choice.name;
 }
 
 std::string lowerText(std::string_view text)
@@ -171,7 +176,7 @@ Json OrderListFilters::toQueryParams() const
     if (member)
         out["confirmer"] = member->userId;
     if (deliveryService)
-        out["deliveryService"] = std::string(wireName(*deliveryService));
+        out["deliveryService"] = deliveryService->key;
     if (listIsSet(sources))
         out["source"] = filterTextList(*sources);
     else if (source)

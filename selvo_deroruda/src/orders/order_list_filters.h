@@ -6,15 +6,43 @@
 #include "selvo/products/product.h"
 #include "selvo/stores/store_member.h"
 
+#include <QColor>
+#include <QString>
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace selvo::i18n {
+class Translations;
+}
 
 namespace selvo::ui {
 
-// The delivery company an order was handed to, as the orders list filters it.
-enum class DeliveryServiceFilter { yalidine, ecotrack, procolis, noest, orderdz };
+// The courier an order was handed to, as the orders list filters it: its key is
+// the order's delivery "service" and the query's deliveryService; a courier
+// with `ownMark` marks its orders with a metadata member of that name instead.
+struct DeliveryServiceFilter final {
+    std::string key;
+    bool ownMark = false;
+
+    bool operator==(const DeliveryServiceFilter&) const = default;
+};
+
+// A courier the orders list's courier filter offers (the app hands down its couriers).
+struct CourierFilterChoice final {
+    DeliveryServiceFilter service;
+    QString name;  // as the courier writes it
+    QString (*localName)(const i18n::Translations&) = nullptr;  // in the reader's language; none: `name`
+    QColor chip;   // the quick filter's disc
+};
+using CourierFilterChoices = std::vector<CourierFilterChoice>;
+
+// The choice of `key`, or none.
+[[nodiscard]] const CourierFilterChoice* findCourierChoice(const CourierFilterChoices& choices, std::string_view key);
+[[nodiscard]] QString localCourierName(const CourierFilterChoice& choice, const i18n::Translations& texts);
 
 // A held order: lists share their orders, so merging a page or editing one
 // order copies pointers, not orders.
@@ -63,8 +91,6 @@ struct OrderListFilters final {
     [[nodiscard]] OrderListFilters clearDeliveryService() const;
     [[nodiscard]] OrderListFilters clearSource() const;
 };
-
-[[nodiscard]] std::string_view wireName(DeliveryServiceFilter service);
 
 // The free-text search of applyTo: `needle` already lower-cased.
 [[nodiscard]] bool searchInOrder(const Order& order, std::string_view needle);

@@ -125,7 +125,7 @@ OrdersBloc::ListRequest OrdersBloc::listRequestFor(const orders_event::Load& loa
     f.shippingState = textParam(params, "shippingState");
     f.shippingCity = textParam(params, "shippingCity");
     if (load.filters.deliveryService)
-        f.deliveryService = QString::fromUtf8(wireName(*load.filters.deliveryService).data());
+        f.deliveryService = QString::fromStdString(load.filters.deliveryService->key);
     f.deliveryStatus = load.filters.deliveryStatus;
     f.paymentStatus = load.filters.paymentStatus;
 

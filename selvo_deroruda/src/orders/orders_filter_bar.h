@@ -55,6 +55,7 @@ public:
         std::function<void()> onRefresh;
         std::vector<FilterFieldConfig> builderFields;
         ProductPicker pickProduct;  // empty: routeProductPicker()
+        CourierFilterChoices couriers;  // the courier filter's choices, in their order
     };
 
     explicit OrdersSmartFilterBar(Inputs inputs, QWidget* parent = nullptr);

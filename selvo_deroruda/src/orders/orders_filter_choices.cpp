@@ -110,7 +110,7 @@ OrderListFilters chooseSource(const OrderListFilters& filters, const std::string
     return next;
 }
 
-OrderListFilters chooseDeliveryService(const OrderListFilters& filters, DeliveryServiceFilter service)
+OrderListFilters chooseDeliveryService(const OrderListFilters& filters, const DeliveryServiceFilter& service)
 {
     OrderListFilters next = filters;
     next.deliveryService = service;

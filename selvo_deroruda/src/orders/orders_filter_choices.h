@@ -33,7 +33,7 @@ namespace selvo::ui {
 // `index` counted from 0; sets "1" to "58".
 [[nodiscard]] OrderListFilters chooseWilaya(const OrderListFilters& filters, int index);
 [[nodiscard]] OrderListFilters chooseSource(const OrderListFilters& filters, const std::string& source);
-[[nodiscard]] OrderListFilters chooseDeliveryService(const OrderListFilters& filters, DeliveryServiceFilter service);
+[[nodiscard]] OrderListFilters chooseDeliveryService(const OrderListFilters& filters, const DeliveryServiceFilter& service);
 [[nodiscard]] OrderListFilters chooseDeliveryStatus(const OrderListFilters& filters, DeliveryStatus status);
 [[nodiscard]] OrderListFilters choosePaymentStatus(const OrderListFilters& filters, PaymentStatus status);
 // A range sets both bounds; none removes both.

@@ -137,13 +137,9 @@ QList<QAction*> OrdersSmartFilterBar::choiceMenu(const QString& key, QWidget* co
             add({QStringLiteral("state_%1").arg(i + 1), keyIcon(key, textColor), states[i].name,
                  pick(chooseWilaya(current, i))});
     } else if (key == QLatin1String("deliveryService")) {
-        static const std::pair<DeliveryServiceFilter, const char*> services[] = {
-            {DeliveryServiceFilter::yalidine, "Yalidine"}, {DeliveryServiceFilter::ecotrack, "Ecotrack"},
-            {DeliveryServiceFilter::procolis, "Procolis"}, {DeliveryServiceFilter::noest, "Noest"},
-            {DeliveryServiceFilter::orderdz, "OrderDZ"}};
-        for (const auto& [service, label] : services)
-            add({QString::fromUtf8(wireName(service).data()), keyIcon(key, textColor), QString::fromLatin1(label),
-                 pick(chooseDeliveryService(current, service))});
+        for (const CourierFilterChoice& courier : m_inputs.couriers)
+            add({QString::fromStdString(courier.service.key), keyIcon(key, textColor), courier.name,
+                 pick(chooseDeliveryService(current, courier.service))});
     } else if (key == QLatin1String("deliveryStatus")) {
         static const std::tuple<DeliveryStatus, const char*, QRgb> statuses[] = {
             {DeliveryStatus::pending, "schedule", 0xFFFF9800},

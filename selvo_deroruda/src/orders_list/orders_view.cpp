@@ -107,6 +107,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     m_bloc = new OrdersBloc(this);
     m_stateRender = new FrameCoalescer([this] { render(); }, this);
     m_filters = filtersFromRoute(presets, m_searchText);
+    m_couriers = std::move(presets.couriers);
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -497,6 +498,7 @@ void OrdersView::buildToolbar()
 {
     OrdersToolbar::Hooks th;
     th.storeId = m_storeId;
+    th.couriers = m_couriers;
     th.updateFilters = [this](OrderListFilters next) { updateFilters(std::move(next)); };
     th.onSearchChanged = [this](const QString& text) { setSearchText(text); };
     th.onSearchSubmitted = [this] { loadWithCurrentFilters(1); };

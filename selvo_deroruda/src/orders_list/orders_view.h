@@ -103,6 +103,7 @@ private:
     QString m_storeId;
     OrdersBloc* m_bloc = nullptr;
     OrderListFilters m_filters;
+    CourierFilterChoices m_couriers;  // the courier filter's choices
     QString m_searchText;
     std::set<std::string> m_selected;
     std::vector<std::string> m_selectionOrder;

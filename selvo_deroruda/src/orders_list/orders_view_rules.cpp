@@ -18,16 +18,6 @@ namespace selvo::ui::orders_list {
 
 namespace {
 
-std::optional<DeliveryServiceFilter> courierByName(const QString& text)
-{
-    for (DeliveryServiceFilter s : {DeliveryServiceFilter::yalidine, DeliveryServiceFilter::ecotrack,
-                                    DeliveryServiceFilter::procolis, DeliveryServiceFilter::noest,
-                                    DeliveryServiceFilter::orderdz})
-        if (QString::fromUtf8(wireName(s).data(), qsizetype(wireName(s).size())) == text)
-            return s;
-    return std::nullopt;
-}
-
 std::optional<std::string> textOf(const std::optional<QString>& value)
 {
     return value ? std::optional<std::string>(value->toStdString()) : std::nullopt;
@@ -58,7 +48,8 @@ OrderListFilters filtersFromRoute(const RoutePresets& presets, const QString& se
     if (presets.status)
         f.status = enumFromWire<OrderStatus>(presets.status->toStdString());
     if (presets.deliveryService)
-        f.deliveryService = courierByName(*presets.deliveryService);
+        if (const CourierFilterChoice* courier = findCourierChoice(presets.couriers, presets.deliveryService->toStdString()))
+            f.deliveryService = courier->service;
     f.shippingState = textOf(presets.shippingState);
     f.shippingCity = textOf(presets.shippingCity);
     f.source = textOf(presets.source);

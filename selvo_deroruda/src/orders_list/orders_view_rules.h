@@ -31,18 +31,20 @@ using std::chrono::milliseconds;
 
 // --- route and filters ---
 
-// The query parameters of /stores/<id>/orders that preset the first filters.
+// The query parameters of /stores/<id>/orders that preset the first filters,
+// and the couriers the courier filter offers (the app's).
 struct RoutePresets final {
     std::optional<QString> status;
     std::optional<QString> deliveryService;
     std::optional<QString> shippingState;
     std::optional<QString> shippingCity;
     std::optional<QString> source;
+    CourierFilterChoices couriers;
 };
 
 // Fresh filters holding only the search text (trimmed, none when empty) and
-// the presets: a status or courier outside its list of wire names is dropped,
-// the places and the source are taken as they stand.
+// the presets: a status outside its wire names or a courier outside
+// `couriers` is dropped, the places and the source are taken as they stand.
 [[nodiscard]] OrderListFilters filtersFromRoute(const RoutePresets& presets, const QString& searchText);
 
 // --- paging ---

@@ -5,6 +5,8 @@
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/procolis/procolis_service.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_send.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
@@ -22,6 +24,11 @@ CourierDescriptor procolisCourier()
             .name = QStringLiteral("Procolis"),
             .logo = {.mark = QStringLiteral("procolis"), .brand = QColor(0x15, 0x65, 0xC0)},
             .sendOne = showSendToProcolisDialog,
+            .filter = {.place = 3,
+                       .chip = QColor(0x60, 0x7D, 0x8B),
+                       .localName = [](const i18n::Translations& t) {
+                           return t.ordersView().filters().deliveryServiceNames().procolis();
+                       }},
             .unlink = [](Order order, Store store) -> QCoro::Task<> {
                 ProcolisDeliveryService service(connectedMember(store.integrations.procolis, courier::procolis), sv.client);
                 auto detaching = service.detach(std::move(order));
@@ -35,6 +42,11 @@ CourierDescriptor noestCourier()
             .name = QStringLiteral("Noest"),
             .logo = {.mark = QStringLiteral("noest"), .brand = QColor(0x6A, 0x1B, 0x9A)},
             .sendOne = showSendToNoestDialog,
+            .filter = {.place = 4,
+                       .chip = QColor(0x21, 0x96, 0xF3),
+                       .localName = [](const i18n::Translations& t) {
+                           return t.ordersView().filters().deliveryServiceNames().noest();
+                       }},
             // The label address carries the store's token: never logged.
             .labels = {.external = false,
                        .quiet = true,
@@ -60,7 +72,14 @@ CourierDescriptor orderdzCourier()
     return {.key = std::string(orderdzKey),
             .name = QStringLiteral("OrderDZ"),
             .logo = {.mark = QStringLiteral("orderdz"), .brand = QColor(0x00, 0x83, 0x8F)},
-            .sendOne = showSendToOrderdzDialog};
+            .sendOne = showSendToOrderdzDialog,
+            // An order it took carries its "orderdz" member.
+            .filter = {.place = 5,
+                       .chip = QColor(0x21, 0x96, 0xF3),
+                       .ownMark = true,
+                       .localName = [](const i18n::Translations& t) {
+                           return t.ordersView().filters().deliveryServiceNames().orderDZ();
+                       }}};
 }
 
 CourierDescriptor zimouCourier()

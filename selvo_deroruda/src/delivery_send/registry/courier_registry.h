@@ -23,6 +23,10 @@
 
 class QWidget;
 
+namespace selvo::i18n {
+class Translations;
+}
+
 namespace selvo::ui {
 
 // How a courier's logo is drawn: its picture (":/selvo/order_card/<mark>.svg")
@@ -76,6 +80,14 @@ struct CourierLabels final {
     std::function<QCoro::Task<CourierLabel>(const QWidget* context, Order order, Store store)> fetch;
 };
 
+// The courier as a choice of the orders list's courier filter.
+struct CourierFilter final {
+    int place = 0;         // among the filter's choices, from 1; 0: not offered
+    QColor chip;           // the quick filter's disc
+    bool ownMark = false;  // its orders carry a metadata member named by its key, not a delivery service
+    QString (*localName)(const i18n::Translations&) = nullptr;  // in the reader's language; none: `name`
+};
+
 struct CourierDescriptor final {
     using SendOne = std::function<QCoro::Task<>(QWidget* context, Order order, Store store)>;
     using SendMany = std::function<QCoro::Task<>(QWidget* context, std::vector<Order> orders, Store store,
@@ -91,6 +103,7 @@ struct CourierDescriptor final {
     SendMany sendMany;
     // Its hub card; no `make`: none.
     CourierCard card;
+    CourierFilter filter;
     // A row's label; no `fetch`: the courier prints none.
     CourierLabels labels;
     // Cancels the order's link: the courier's own cancel, then the order's

@@ -3,6 +3,8 @@
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_send_panel.h"
 
@@ -15,6 +17,11 @@ CourierDescriptor yalidineCourier()
             .logo = {.mark = QStringLiteral("yalidine"), .brand = QColor(0xF4, 0x43, 0x36)},
             .sendOne = showSendToYalidineDialog,
             .sendMany = bulkDialog(showBulkSendToYalidineDialog),
+            .filter = {.place = 1,
+                       .chip = QColor(0xF4, 0x43, 0x36),
+                       .localName = [](const i18n::Translations& t) {
+                           return t.ordersView().filters().deliveryServiceNames().yalidine();
+                       }},
             // The ticket is a ready address on the order.
             .labels = {.external = false,
                        .quiet = true,

@@ -49,6 +49,43 @@ TEST(CourierRegistryTest, EachKnownCourierFillsWhatItsReadersRead)
     }
 }
 
+// The orders list's courier filter: the couriers it offers in their places, the
+// one with its own mark matched by it, named in the reader's language.
+TEST_F(DeliveryMenusTest, TheCourierFilterOffersItsCouriersInTheirPlaces)
+{
+    openMenus(Language::ar);
+    const CourierFilterChoices choices = courierFilterChoices(host);
+    const i18n::Translations& texts = RootScope::translationsOf(host);
+    struct Want {
+        const char* key;
+        bool ownMark;
+        const char* name;
+        const char* local;
+    } const wanted[] = {{"yalidine", false, "Yalidine", "يالدين"},
+                        {"ecotrack", false, "Ecotrack", "ايكوتراك"},
+                        {"procolis", false, "Procolis", "بروكوليس"},
+                        {"noest", false, "Noest", "نوست"},
+                        {"orderdz", true, "OrderDZ", "OrderDZ"}};
+    ASSERT_EQ(choices.size(), std::size(wanted));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        SCOPED_TRACE(wanted[i].key);
+        EXPECT_EQ(choices[i].service.key, wanted[i].key);
+        EXPECT_EQ(choices[i].service.ownMark, wanted[i].ownMark);
+        EXPECT_EQ(choices[i].name, QString::fromUtf8(wanted[i].name));
+        EXPECT_EQ(localCourierName(choices[i], texts), QString::fromUtf8(wanted[i].local));
+    }
+
+    // A courier the registry lacks is not offered; outside a scope nothing is.
+    auto* registry = scope->addHolder(new CourierRegistry);
+    for (CourierDescriptor& courier : knownCouriers())
+        if (courier.key != "ecotrack")
+            registry->add(std::move(courier));
+    EXPECT_EQ(courierFilterChoices(host).size(), std::size(wanted) - 1);
+    EXPECT_FALSE(findCourierChoice(courierFilterChoices(host), "ecotrack"));
+    QWidget outside;
+    EXPECT_TRUE(courierFilterChoices(&outside).empty());
+}
+
 // A registry that holds Noest and OrderDZ alone: only their cards are made, and
 // the labels and cancels of the couriers it lacks reach no courier.
 TEST_F(DeliveryMenusTest, ACourierNotInTheRegistryIsNotShown)

@@ -60,7 +60,7 @@ TEST(OrderListFilters, QueryParamsInKeyOrderAndTheirPrecedence)
     f.createdBefore = DateTime::local(2024, 7, 31, 23, 59, 59);
     f.status = OrderStatus::processing;
     f.member = StoreMember{.userId = "u5"};
-    f.deliveryService = DeliveryServiceFilter::orderdz;
+    f.deliveryService = DeliveryServiceFilter{.key = "orderdz", .ownMark = true};
     EXPECT_EQ(f.toQueryParams().dump(),
               R"({"q":"","status":"processing","createdBefore":"2024-07-31T22:59:59.000Z","tags":["VIP"],)"
               R"("confirmer":"u5","deliveryService":"orderdz","source":["google","direct"]})");
@@ -88,8 +88,9 @@ TEST(OrderListFilters, ApplyToKeepsMatchingOrdersInOrder)
         {"search any case", {.search = "SARA"}, {"a"}},
         {"search e-mail", {.search = "x@mail"}, {"b"}},
         {"city as stored", {.search = "oran"}, {}},
-        {"ecotrack drops zrexpress", {.deliveryService = DeliveryServiceFilter::ecotrack}, {"b"}},
-        {"orderdz by its key", {.deliveryService = DeliveryServiceFilter::orderdz}, {"b"}},
+        {"ecotrack drops zrexpress", {.deliveryService = DeliveryServiceFilter{.key = "ecotrack"}}, {"b"}},
+        {"own mark by its member", {.deliveryService = DeliveryServiceFilter{.key = "orderdz", .ownMark = true}}, {"b"}},
+        {"own mark is no delivery service", {.deliveryService = DeliveryServiceFilter{.key = "orderdz"}}, {}},
         {"member in history", {.member = StoreMember{.userId = "u5"}}, {"a"}},
         {"tag list", {.tags = std::vector<std::string>{"VIP"}}, {"c"}},
         {"product", {.product = Product{.id = "p1"}}, {"c"}},

@@ -65,7 +65,7 @@ TEST_F(OrdersTest, TheStandInSortsBoundsAndFilters)
             EXPECT_GE((*s.orders)[i - 1]->createdAt, (*s.orders)[i]->createdAt);
         }
     }
-    ASSERT_TRUE(runLoad(bloc, {"s4", {.deliveryService = DeliveryServiceFilter::ecotrack}, 1, std::string("o10")}));
+    ASSERT_TRUE(runLoad(bloc, {"s4", {.deliveryService = DeliveryServiceFilter{.key = "ecotrack"}}, 1, std::string("o10")}));
     for (const auto& o : *bloc.state().orders)
         EXPECT_NE(o->id.find("o10"), std::string::npos);
 }

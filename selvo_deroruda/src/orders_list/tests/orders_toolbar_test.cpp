@@ -442,7 +442,7 @@ TEST_F(ToolbarScreenTest, QuickMenusWriteTheirOwnFields)
     click(control(view, QStringLiteral("shippingState"))->findChild<ActiveFilterChip*>()->clearButton());
     settle();
     EXPECT_FALSE(view->filters().shippingState.has_value());
-    EXPECT_EQ(view->filters().deliveryService, std::optional<DeliveryServiceFilter>(DeliveryServiceFilter::procolis));
+    EXPECT_EQ(view->filters().deliveryService, std::optional<DeliveryServiceFilter>(DeliveryServiceFilter{.key = "procolis"}));
 }
 
 TEST_F(ToolbarScreenTest, TheDateFilterOpensAPopUpFrom500AndASheetBelow)
@@ -558,7 +558,7 @@ TEST_F(ToolbarScreenTest, ToolbarFacesTabsMenusAndDateInEachLanguage)
         view = openOrders(1280, 800, language, {}, "s4");
         currentView = view;
         OrderListFilters set;
-        set.deliveryService = DeliveryServiceFilter::procolis;
+        set.deliveryService = DeliveryServiceFilter{.key = "procolis"};
         set.shippingState = "50";
         set.customStatus = "Rappel";
         applyFilters(view, set);

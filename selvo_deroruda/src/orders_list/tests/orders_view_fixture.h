@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/screenshot.h"
@@ -38,6 +39,20 @@ namespace selvo::ui::testing {
 
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
+
+// The courier filter's choices of the screen tests (the app hands down its registry's).
+inline CourierFilterChoices testCourierChoices()
+{
+    return {{.service = {.key = "yalidine"},
+             .name = QStringLiteral("Yalidine"),
+             .localName = [](const i18n::Translations& t) { return t.ordersView().filters().deliveryServiceNames().yalidine(); },
+             .chip = QColor(0xF4, 0x43, 0x36)},
+            {.service = {.key = "procolis"},
+             .name = QStringLiteral("Procolis"),
+             .localName = [](const i18n::Translations& t) { return t.ordersView().filters().deliveryServiceNames().procolis(); },
+             .chip = QColor(0x60, 0x7D, 0x8B)},
+            {.service = {.key = "orderdz", .ownMark = true}, .name = QStringLiteral("OrderDZ"), .chip = QColor(0x21, 0x96, 0xF3)}};
+}
 using selvo::testing::StandInServer;
 
 inline ordered_json orderJson(const std::string& id, const std::string& status, int minutesAgo = 5,
@@ -92,6 +107,8 @@ public:
         // page 1 on its return, over what a test has sent it.
         waitFor([] { return !sv.realtime.isSet() || sv.realtime->hub().status() == transmit::TransmitStatus::connected; },
                 15000);
+        if (presets.couriers.empty())
+            presets.couriers = testCourierChoices();
         auto* view = new OrdersView(QString::fromStdString(storeId), std::move(presets), window.get());
         show(view);
         waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });

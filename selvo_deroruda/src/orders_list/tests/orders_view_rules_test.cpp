@@ -47,15 +47,16 @@ TEST(OrdersViewRules, RoutePresetsKeepKnownStatusesAndCouriers)
     p.deliveryService = QStringLiteral("orderdz");
     p.shippingCity = QStringLiteral("3");
     p.source = QStringLiteral("meta");
+    p.couriers = {{.service = {.key = "yalidine"}}, {.service = {.key = "orderdz", .ownMark = true}}};
     const OrderListFilters f = filtersFromRoute(p, QStringLiteral("  "));
     EXPECT_EQ(f.status, OrderStatus::cancelled);
-    EXPECT_EQ(f.deliveryService, DeliveryServiceFilter::orderdz);
+    EXPECT_EQ(f.deliveryService, (DeliveryServiceFilter{.key = "orderdz", .ownMark = true}));
     EXPECT_EQ(f.shippingCity, "3");
     EXPECT_EQ(f.source, "meta");
     EXPECT_FALSE(f.shippingState);
     EXPECT_FALSE(f.search);
 
-    // Wire names are exact: "Pending" and an unknown courier are dropped, the rest stays.
+    // Wire names are exact: "Pending" and a courier not offered are dropped, the rest stays.
     p.status = QStringLiteral("Pending");
     p.deliveryService = QStringLiteral("dhl");
     const OrderListFilters g = filtersFromRoute(p, QStringLiteral(" 0550 "));
@@ -63,6 +64,9 @@ TEST(OrdersViewRules, RoutePresetsKeepKnownStatusesAndCouriers)
     EXPECT_FALSE(g.deliveryService);
     EXPECT_EQ(g.source, "meta");
     EXPECT_EQ(g.search, "0550");
+    p.deliveryService = QStringLiteral("orderdz");
+    p.couriers.clear();
+    EXPECT_FALSE(filtersFromRoute(p, {}).deliveryService);
 }
 
 TEST(OrdersViewRules, PagingAsksPastNinetyPercentOnlyWhenLoadedAndSpacedApart)

@@ -108,6 +108,7 @@ QuickFilterEnv OrdersToolbar::quickEnv(QWidget* context) const
     const QWidget* top = context ? context->window() : nullptr;
     env.screenWidth = top ? top->width() : width();
     env.now = [] { return QDateTime::currentDateTime(); };
+    env.couriers = m_hooks.couriers;
     return env;
 }
 
@@ -151,6 +152,7 @@ QWidget* OrdersToolbar::buildFilterRow()
             co_return std::any();
         co_return std::any(*product);
     };
+    in.couriers = m_hooks.couriers;
     m_bar = new OrdersSmartFilterBar(std::move(in), row);
     line->addWidget(m_bar, 1);
 
@@ -331,10 +333,13 @@ void OrdersToolbar::layoutRow()
     m_searchButton->setVisible(m_compact && !m_compactSearchOpen);
     m_search->setVisible(!m_compact || m_compactSearchOpen);
     m_searchClose->setVisible(searchOpen);
-    // Wider than 200 only where the label needs it whole (French).
-    const int wide = std::max(kSearchWidth, placeholderWidth(m_search));
-    m_search->setMaximumWidth(searchOpen ? QWIDGETSIZE_MAX : wide);
-    m_search->setMinimumWidth(searchOpen ? 0 : wide);
+    if (searchOpen) {
+        m_search->setMinimumWidth(0);
+        m_search->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        // The filters keep at least half the row.
+        fitSearchBox(m_search, m_search, width() / 2, kSearchWidth);
+    }
     auto* line = static_cast<QHBoxLayout*>(m_filterRow->layout());
     line->setStretchFactor(m_search, searchOpen ? 1 : 0);
 }

@@ -42,6 +42,7 @@ public:
         std::function<void()> exportOrders;
         std::function<void(QMenu&)> fillBulkMenu;  // the selection's "More" menu, filled at each opening
         std::function<QCoro::Task<std::optional<Product>>(QWidget*)> pickProduct;  // empty: the route's store
+        CourierFilterChoices couriers;  // the courier filter's choices
     };
     // What the screen shows now; handed over at every rebuild.
     struct View {

@@ -236,24 +236,6 @@ QWidget* menuControl(const QString& key, const Glyph& icon, const QString& toolt
 
 QColor rgb(unsigned value) { return QColor::fromRgb(value); }
 
-struct Courier {
-    DeliveryServiceFilter value;
-    QColor color;
-};
-
-QString courierName(const i18n::Translations& t, DeliveryServiceFilter s)
-{
-    const auto& n = t.ordersView().filters().deliveryServiceNames();
-    switch (s) {
-    case DeliveryServiceFilter::yalidine: return n.yalidine();
-    case DeliveryServiceFilter::ecotrack: return n.ecotrack();
-    case DeliveryServiceFilter::procolis: return n.procolis();
-    case DeliveryServiceFilter::noest: return n.noest();
-    case DeliveryServiceFilter::orderdz: return n.orderDZ();
-    }
-    return {};
-}
-
 QWidget* sourceIcon(const QString& source)
 {
     // Logos are drawn as a coloured disc with the initial until the images ship.
@@ -461,20 +443,17 @@ QWidget* buildFilterByKey(const QString& key, const QuickFilterEnv& env, QWidget
             [f](DeliveryStatus s) { return chooseDeliveryStatus(f, s); }, update, f, parent);
 
     if (key == QLatin1String("deliveryService")) {
-        static const Courier couriers[] = {{DeliveryServiceFilter::yalidine, rgb(0xF44336)},
-                                           {DeliveryServiceFilter::ecotrack, rgb(0x2196F3)},
-                                           {DeliveryServiceFilter::procolis, rgb(0x607D8B)},
-                                           {DeliveryServiceFilter::noest, rgb(0x2196F3)},
-                                           {DeliveryServiceFilter::orderdz, rgb(0x2196F3)}};
         QList<QWidget*> entries;
-        for (const Courier& c : couriers) {
-            const QString name = courierName(t, c.value);
-            entries.append(new QuickMenuEntry(LeadingIcon::circle(c.color, 20, name.left(1).toUpper()), name,
-                                              [update, f, v = c.value] { update(chooseDeliveryService(f, v)); }));
+        for (const CourierFilterChoice& c : env.couriers) {
+            const QString name = localCourierName(c, t);
+            entries.append(new QuickMenuEntry(LeadingIcon::circle(c.chip, 20, name.left(1).toUpper()), name,
+                                              [update, f, v = c.service] { update(chooseDeliveryService(f, v)); }));
         }
+        const CourierFilterChoice* chosen =
+            f.deliveryService ? findCourierChoice(env.couriers, f.deliveryService->key) : nullptr;
         return menuControl(key, icons::thin(58774), labels.deliveryServiceFilter(), std::move(entries),
                            f.deliveryService.has_value(), icons::thin(58774),
-                           f.deliveryService ? courierName(t, *f.deliveryService) : QString(), clear, parent);
+                           chosen ? localCourierName(*chosen, t) : QString(), clear, parent);
     }
 
     if (key == QLatin1String("shippingState")) {

@@ -51,6 +51,7 @@ struct QuickFilterEnv final {
     int screenWidth = 1280;
     // "Now" for the date chip's label.
     std::function<QDateTime()> now;
+    CourierFilterChoices couriers;  // the courier filter's choices, in their order
 };
 
 // The control of one filter key of the bar; an empty view for unknown keys
