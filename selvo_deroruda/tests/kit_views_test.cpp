@@ -365,5 +365,40 @@ TEST_F(KitViews, niceMaskNeverPicksThePaletteItShows)
     }
 }
 
+// The glow below the panel fades out before the container's edges: a widget
+// cannot paint past them, and a glow drawn to them showed a hard rectangle
+// (the sign-in AI pill, the sidebar's NEW badges).
+TEST_F(KitViews, niceContainerGlowFadesOutBeforeItsEdges)
+{
+    struct Case {
+        QSize child;
+        int border;
+    };
+    for (const Case& c : {Case{{34, 14}, 1}, Case{{220, 28}, 1}, Case{{320, 120}, 2}, Case{{60, 20}, 0}}) {
+        SCOPED_TRACE(c.child.width());
+        auto* child = new QWidget;
+        child->setFixedSize(c.child);
+        auto* container = new NiceContainer(child, c.border, window.get());
+        container->adjustSize();
+        container->show();
+        advance(700);  // somewhere along the turn
+        QImage image(container->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        container->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        const int w = image.width(), h = image.height();
+        int edge = 0;
+        for (int x = 0; x < w; ++x)
+            edge = std::max({edge, qAlpha(image.pixel(x, 0)), qAlpha(image.pixel(x, h - 1))});
+        for (int y = 0; y < h; ++y)
+            edge = std::max({edge, qAlpha(image.pixel(0, y)), qAlpha(image.pixel(w - 1, y))});
+        EXPECT_LE(edge, 8) << "the glow reaches the container's edge";
+        int below = 0;  // under the panel, in the middle
+        for (int y = h - 12; y < h - 3; ++y)
+            below = std::max(below, qAlpha(image.pixel(w / 2, y)));
+        EXPECT_GE(below, 24) << "no glow shows below the panel";
+        delete container;
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace selvo::ui::testing {
@@ -110,6 +112,74 @@ TEST_F(FittedLabelTest, TakesTheLinesItsWidthNeedsInALayout)
     label->setMaxLines(2);
     settle();
     EXPECT_EQ(label->linesAt(label->width()).size(), 1) << "wide enough for one line";
+}
+
+// The band of rows that holds the field's text, painted at the field's width.
+QImage textBand(QLineEdit* field)
+{
+    QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    field->render(&image);
+    const int line = field->fontMetrics().height();
+    return image.copy(0, (field->height() - line) / 2, field->width(), line);
+}
+
+// A bar's search box takes the width its placeholder needs where 200 is too
+// narrow, and gives way where the bar cannot spare it. Whole is checked on
+// the pixels: the placeholder painted at the fitted width reads like the one
+// painted in a far wider field (a cut one ends in an ellipsis there).
+TEST_F(FittedLabelTest, SearchBoxShowsItsPlaceholderWholeWithinTheBar)
+{
+    struct Case {
+        const char* placeholder;
+        Qt::LayoutDirection direction;
+        int room;
+        bool whole;  // else the box is as wide as the room
+    };
+    const Case cases[] = {
+        {"Search Orders", Qt::LeftToRight, 600, true},
+        {"Rechercher des pages d'atterrissage...", Qt::LeftToRight, 600, true},
+        {"ابحث في صفحات الهبوط والمنتجات...", Qt::RightToLeft, 600, true},
+        {"Rechercher des pages d'atterrissage...", Qt::LeftToRight, 150, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        auto* bar = new QWidget(window.get());
+        bar->setLayoutDirection(c.direction);
+        auto* row = new QHBoxLayout(bar);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* filters = new QWidget(bar);
+        filters->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        row->addWidget(filters, 1);
+        auto* field = new QLineEdit(bar);
+        field->setFixedHeight(38);
+        field->addAction(QIcon(), QLineEdit::LeadingPosition);
+        field->setPlaceholderText(QString::fromUtf8(c.placeholder));
+        row->addWidget(field);
+        bar->setGeometry(0, 0, 1000, 48);
+        bar->show();
+        settle();
+        fitSearchBox(field, field, c.room);
+        settle();
+        if (!c.whole) {
+            EXPECT_EQ(field->width(), c.room);
+            EXPECT_LE(field->geometry().right(), bar->width());
+            delete bar;
+            continue;
+        }
+        EXPECT_GE(field->width(), 200);
+        const int fitted = field->width();
+        const QImage shown = textBand(field);
+        field->setFixedWidth(900);
+        settle();
+        const QImage ample = textBand(field);
+        // The text's side of both, short of the fitted field's far frame edge.
+        const int kept = fitted - 8;
+        const int from = c.direction == Qt::LeftToRight ? 0 : 8;
+        const int ampleFrom = c.direction == Qt::LeftToRight ? 0 : ample.width() - fitted + 8;
+        EXPECT_EQ(shown.copy(from, 0, kept, shown.height()), ample.copy(ampleFrom, 0, kept, ample.height()));
+        delete bar;
+    }
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <QAbstractScrollArea>
 #include <QConicalGradient>
+#include <QLinearGradient>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +36,49 @@ QConicalGradient sweep(const QPointF& centre, double angleRadians, const QList<Q
 }
 
 }  // namespace
+
+QImage containerGlow(const QSize& size, const QRectF& box, const QBrush& fill)
+{
+    // Drawn with room for the blur's reach, so the blur fades where the shape
+    // ends instead of smearing the image's edge.
+    constexpr int kBlur = 8;
+    constexpr int kReach = 3 * kBlur;  // three box passes
+    QImage glow(size + QSize(2 * kReach, 2 * kReach), QImage::Format_ARGB32_Premultiplied);
+    glow.fill(Qt::transparent);
+    {
+        QPainter g(&glow);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.translate(kReach, kReach);
+        g.setOpacity(0.6);
+        g.fillPath(roundedRect(box.translated(0, 8), 30), fill);
+    }
+    glow = blurred(glow, kBlur).copy(kReach, kReach, size.width(), size.height());
+    // A widget cannot paint past its edges, so the glow fades out over the
+    // margin beside the box on each side instead of being cut to a rectangle.
+    QPainter fade(&glow);
+    fade.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    // Nothing in the outermost pixel, full strength from the box inwards.
+    const auto across = [](double length, double start, double end) {
+        QLinearGradient g;
+        g.setColorAt(0, Qt::transparent);
+        g.setColorAt(std::clamp(1 / length, 0.0, 0.5), Qt::transparent);
+        g.setColorAt(std::clamp(start / length, 1 / length, 0.5), Qt::black);
+        g.setColorAt(std::clamp(1 - end / length, 0.5, 1 - 1 / length), Qt::black);
+        g.setColorAt(std::clamp(1 - 1 / length, 0.5, 1.0), Qt::transparent);
+        g.setColorAt(1, Qt::transparent);
+        return g;
+    };
+    const QRectF all(QPointF(0, 0), QSizeF(size));
+    QLinearGradient horizontal = across(all.width(), box.left(), all.right() - box.right());
+    horizontal.setStart(all.left(), 0);
+    horizontal.setFinalStop(all.right(), 0);
+    fade.fillRect(all, horizontal);
+    QLinearGradient vertical = across(all.height(), box.top(), all.bottom() - box.bottom());
+    vertical.setStart(0, all.top());
+    vertical.setFinalStop(0, all.bottom());
+    fade.fillRect(all, vertical);
+    return glow;
+}
 
 NiceContainer::NiceContainer(QWidget* child, int borderWidth, QWidget* parent)
     : QWidget(parent), m_borderWidth(borderWidth)
@@ -64,16 +109,7 @@ void NiceContainer::paintEvent(QPaintEvent*)
     const double angle = m_rotation->raw() * 2 * std::numbers::pi;
     const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -12);
     const QList<QColor> colors = glowPalettes()[0];
-    // Glow: the gradient shape moved 8 down, blurred.
-    QImage glow(size(), QImage::Format_ARGB32_Premultiplied);
-    glow.fill(Qt::transparent);
-    {
-        QPainter g(&glow);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.setOpacity(0.6);
-        g.fillPath(roundedRect(box.translated(0, 8), 30), sweep(box.center(), angle, colors));
-    }
-    p.drawImage(0, 0, blurred(glow, 8));
+    p.drawImage(0, 0, containerGlow(size(), box, sweep(box.center(), angle, colors)));
     p.fillPath(roundedRect(box, 30), sweep(box.center(), angle, colors));
     const QColor panel = theme.colors.surfaceContainerLowest.isValid() ? theme.colors.surfaceContainerLowest
                                                                        : theme.colors.surface;

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/animation.h"
 
+#include <QBrush>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -17,6 +18,10 @@ namespace selvo::ui {
 
 // The four sweep palettes, each closing on its first colour.
 [[nodiscard]] QList<QList<QColor>> glowPalettes();
+
+// The glow under a container's `box`: the box's shape filled with `fill`,
+// moved 8 down and blurred, fading to nothing at the edges of `size`.
+[[nodiscard]] QImage containerGlow(const QSize& size, const QRectF& box, const QBrush& fill);
 
 // A surface-coloured panel whose edge glows with a slowly rotating gradient.
 class NiceContainer final : public QWidget {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -17,6 +18,14 @@ int placeholderWidth(const QLineEdit* edit)
     const QFontMetricsF metrics(edit->font());
     const double text = 17 * metrics.horizontalAdvance(QLatin1Char('x'));
     return edit->sizeHint().width() - int(text) + int(std::ceil(metrics.horizontalAdvance(edit->placeholderText()))) + 2;
+}
+
+void fitSearchBox(QWidget* box, const QLineEdit* edit, int room, int preferred)
+{
+    // What a frame adds around its field, on top of the field's own need.
+    const int around = box == edit ? 0 : std::max(0, box->sizeHint().width() - edit->sizeHint().width());
+    const int wide = std::max(preferred, around + placeholderWidth(edit));
+    box->setFixedWidth(std::max(0, std::min(wide, room)));
 }
 
 FittedLabel::FittedLabel(int maxLines, const QString& text, QWidget* parent)

@@ -10,6 +10,12 @@ namespace selvo::ui {
 // margins and frame: a field capped narrower cut a translated placeholder.
 [[nodiscard]] int placeholderWidth(const QLineEdit* edit);
 
+// Fixes the width of a bar's search box (`box` is the field itself or a frame
+// around it): `preferred`, or wider where the placeholder needs it whole
+// (French), yet never wider than `room`, what the bar can spare. Call again
+// after the placeholder, the font or the bar's width changes.
+void fitSearchBox(QWidget* box, const QLineEdit* edit, int room, int preferred = 200);
+
 // A label that wraps at words onto at most `maxLines` lines of whatever width
 // it gets and cuts the last one at the text's own end (the ellipsis where the
 // text ends, in its direction). Its height follows its width, so a layout

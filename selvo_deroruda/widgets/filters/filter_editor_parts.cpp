@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace selvo::ui {
 
@@ -134,8 +135,11 @@ void DropdownButton::setPlaceholder(bool placeholder)
 
 QSize DropdownButton::sizeHint() const
 {
+    // The caption's fractional width rounded up: the whole-pixel advance can
+    // fall short of it by a fraction, and the caption would lose its end.
+    const int caption = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
     const int extra = 24 + (m_glyph.isNull() ? 0 : kGlyphSize + 8) + (m_arrow ? kGlyphSize + 6 : 0);
-    return {fontMetrics().horizontalAdvance(text()) + extra, kFieldHeight};
+    return {caption + extra, kFieldHeight};
 }
 
 QSize DropdownButton::minimumSizeHint() const
@@ -191,8 +195,13 @@ void DropdownButton::paintEvent(QPaintEvent*)
         paintGlyph(p, row.trail, icons::rounded("arrow_drop_down"), muted, kGlyphSize + 4, isRightToLeft());
     p.setPen(m_placeholder ? muted : fg);
     p.setFont(font());
-    const QString caption = fontMetrics().elidedText(text(), Qt::ElideRight, int(row.text.width()));
-    p.drawText(row.text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, caption);
+    p.drawText(row.text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shownCaption());
+}
+
+QString DropdownButton::shownCaption() const
+{
+    const Row row = rowIn(QRectF(rect()), !m_glyph.isNull(), m_arrow, isRightToLeft());
+    return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, row.text.width());
 }
 
 GlyphLineEdit::GlyphLineEdit(Glyph glyph, const QString& text, QWidget* parent)

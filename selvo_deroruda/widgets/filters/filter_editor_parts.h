@@ -25,6 +25,8 @@ public:
     // button's size hint: a minimum width of its own, taken again after each
     // caption and font change. Call after setText.
     void keepCaptionWhole();
+    // The caption as painted: the text, cut with an ellipsis where its room is short.
+    [[nodiscard]] QString shownCaption() const;
 
 protected:
     bool event(QEvent* event) override;

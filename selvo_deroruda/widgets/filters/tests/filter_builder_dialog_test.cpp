@@ -1,6 +1,7 @@
 #include "selvo_deroruda/widgets/filters/filter_builder.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_dialog.h"
 #include "selvo_deroruda/widgets/filters/filter_condition_widget.h"
+#include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
 #include "selvo_deroruda/widgets/filters/tests/filter_builder_test_support.h"
 
 #include <QLabel>
@@ -301,9 +302,11 @@ TEST_F(FilterBuilderDialogTest, DropDownCaptionsStayWholeAndTheDialogHoldsItsRow
         QWidget* row = find<QWidget>(QStringLiteral("filterConditionRow"));
         ASSERT_NE(row, nullptr);
         for (const char* name : {"conditionFieldButton", "conditionOperationButton"}) {
-            auto* button = row->findChild<QWidget*>(QString::fromLatin1(name));
+            auto* button = dynamic_cast<DropdownButton*>(row->findChild<QWidget*>(QString::fromLatin1(name)));
             ASSERT_NE(button, nullptr);
             EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+            // Whole-pixel metrics fell a fraction short of "Select Operation".
+            EXPECT_EQ(button->shownCaption(), button->text()) << name;
         }
         auto* body = find<QScrollArea>(QStringLiteral("filterBuilderBody"));
         ASSERT_NE(body, nullptr);
