@@ -74,33 +74,33 @@ bool galleryWantsNextPage(bool hasMore, bool loading, bool loadingMore, int maxS
     return hasMore && !loading && !loadingMore && std::max(0, maxScroll - offset) < kGalleryPrefetchDistance;
 }
 
-std::uint64_t GalleryPaging::beginReset()
+ScopedRequest GalleryPaging::beginReset()
 {
     m_page = 1;
     m_hasMore = true;
     m_loading = true;
     m_loadingMore = false;
-    return ++m_sequence;
+    return m_loads.start();
 }
 
-std::uint64_t GalleryPaging::beginNext()
+ScopedRequest GalleryPaging::beginNext()
 {
     m_loadingMore = true;
-    return ++m_sequence;
+    return m_loads.start();
 }
 
-bool GalleryPaging::accept(std::uint64_t sequence, bool hasMore)
+bool GalleryPaging::accept(const ScopedRequest& load, bool hasMore)
 {
-    if (sequence != m_sequence)
+    if (!load)
         return false;
     m_hasMore = hasMore;
     ++m_page;
     return true;
 }
 
-void GalleryPaging::finish(std::uint64_t sequence)
+void GalleryPaging::finish(const ScopedRequest& load)
 {
-    if (sequence != m_sequence)
+    if (!load)
         return;
     m_loading = false;
     m_loadingMore = false;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "selvo/core/json.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <vector>
 
 namespace selvo::ui {
@@ -39,20 +39,20 @@ inline constexpr int kGalleryPrefetchDistance = 1200;
 [[nodiscard]] bool galleryWantsNextPage(bool hasMore, bool loading, bool loadingMore, int maxScroll, int offset);
 
 // The gallery's paging: page to ask next, whether more exist, what runs.
-// Every load takes a sequence number; an answer whose number is no longer
-// the latest is dropped, so a refresh during a next-page load never appends
-// the stale page.
+// Every load is a request of one scope; an answer of a load no longer the
+// latest is dropped, so a refresh during a next-page load never appends the
+// stale page.
 class GalleryPaging final {
 public:
-    // A first-page load: page 1, more pages, loading; its sequence number.
-    std::uint64_t beginReset();
-    // A next-page load; its sequence number.
-    std::uint64_t beginNext();
-    // The answer of load `sequence`: false (and nothing changes) when superseded.
-    bool accept(std::uint64_t sequence, bool hasMore);
-    // The end of load `sequence` (answer or failure): clears the busy flags
-    // when it is still the latest.
-    void finish(std::uint64_t sequence);
+    // A first-page load: page 1, more pages, loading.
+    ScopedRequest beginReset();
+    // A next-page load.
+    ScopedRequest beginNext();
+    // The answer of `load`: false (and nothing changes) when superseded.
+    bool accept(const ScopedRequest& load, bool hasMore);
+    // The end of `load` (answer or failure): clears the busy flags when it is
+    // still the latest.
+    void finish(const ScopedRequest& load);
 
     [[nodiscard]] int page() const { return m_page; }
     [[nodiscard]] bool hasMore() const { return m_hasMore; }
@@ -60,7 +60,7 @@ public:
     [[nodiscard]] bool loadingMore() const { return m_loadingMore; }
 
 private:
-    std::uint64_t m_sequence = 0;
+    RequestScope m_loads;
     int m_page = 1;
     bool m_hasMore = true;
     bool m_loading = true;

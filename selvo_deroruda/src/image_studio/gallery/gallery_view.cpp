@@ -328,20 +328,19 @@ private:
 
     QCoro::Task<> load(bool reset)
     {
-        const std::uint64_t sequence = reset ? m_paging.beginReset() : m_paging.beginNext();
+        const ScopedRequest load = reset ? m_paging.beginReset() : m_paging.beginNext();
         if (reset) {
             m_failedFirst = false;
             m_posts->setItems({});
             m_stories->setItems({});
         }
         renderEnd();
-        QPointer<ImageGenerationsGalleryView> guard(this);
         try {
             auto asking = sv.imageGenerations.gallery(m_paging.page());
             const ImageGenerationsPage page = co_await std::move(asking);
-            if (!guard)
-                co_return;
-            if (m_paging.accept(sequence, page.hasMore)) {
+            if (!load && !load.overtaken())
+                co_return;  // the view went
+            if (m_paging.accept(load, page.hasMore)) {
                 std::vector<GalleryItem> items;
                 items.reserve(page.data.size());
                 for (const Json& item : page.data)
@@ -351,12 +350,12 @@ private:
             }
         } catch (const std::exception&) {
             // A failed page is dropped without a message; the next scroll or a refresh tries again.
-            if (!guard)
+            if (!load && !load.overtaken())
                 co_return;
             if (reset && m_posts->items().empty())
                 m_failedFirst = true;
         }
-        m_paging.finish(sequence);
+        m_paging.finish(load);
         renderEnd();
         // A short page leaves little below: ask for the next one after layout.
         QTimer::singleShot(0, this, [this] {
