@@ -470,7 +470,7 @@ QCoro::Task<> AICustomComponentDialog::generate()
 
 QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::vector<Json> attachments)
 {
-    QPointer<AICustomComponentDialog> guard(this);
+    const ScopedRequest run = m_codeRequest.start();
     m_generating = true;
     m_error.reset();
     render();
@@ -499,7 +499,7 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
         auto call = sv.actions.generateCustomComponentCode(std::move(request));
         const AICustomComponentResponse reply = co_await std::move(call);
         // Closed meanwhile: the reply changes nothing.
-        if (!guard)
+        if (!run)
             co_return;
         if (!reply.hasPayload()) {
             failure = QString::fromStdString(reply.error && !reply.error->empty() ? *reply.error : reply.message);
@@ -538,16 +538,16 @@ QCoro::Task<> AICustomComponentDialog::generateDirect(QString description, std::
             onGenerated(std::move(result));
             if (host)
                 showFloatingSnackBar(host, ar("تم تطبيق المكون والخصائص بنجاح!"), RootScope::themeOf(host).colors.primary);
-            if (guard)
+            if (run)
                 close();
             co_return;
         }
     } catch (const std::exception& e) {
-        if (!guard)
+        if (!run)
             co_return;
         failure = ar("فشل في إنشاء المكون: ") + QString::fromUtf8(e.what());
     }
-    if (!guard)
+    if (!run)
         co_return;
     m_generating = false;
     m_error = failure;

@@ -10,6 +10,7 @@
 #include "selvo/actions/action_results.h"
 #include "selvo/attachments/attachment.h"
 #include "selvo_deroruda/src/ai_kit/image_options.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/template_doc/template_component.h"
 #include "selvo_deroruda/src/template_doc/template_selection.h"
 
@@ -101,6 +102,7 @@ private:
     std::optional<std::string> m_textModel;
     ImageResolution m_resolution = ImageResolution::high;
     bool m_generating = false;
+    RequestScope m_codeRequest;  // the generation asked for; the dialog's end drops its answer
     bool m_prefillPending = false;
     std::optional<QString> m_error;
     QTextDocument* m_prompt;

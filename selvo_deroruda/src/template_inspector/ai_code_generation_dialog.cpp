@@ -426,7 +426,7 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
     m_success.reset();
     m_generated.reset();
     render();
-    QPointer<AICodeGenerationDialog> guard(this);
+    const ScopedRequest run = m_codeRequest.start();
     std::optional<AICodeGenerationResponse> reply;
     std::optional<QString> failure;
     try {
@@ -442,7 +442,7 @@ QCoro::Task<> AICodeGenerationDialog::generateCode()
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    if (!guard)
+    if (!run)
         co_return;  // closed while the request ran
     m_generating = false;
     if (failure) {

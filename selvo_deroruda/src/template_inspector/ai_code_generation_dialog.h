@@ -6,6 +6,7 @@
 // laid out right to left in every locale; only the currency label follows
 // the locale.
 
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/template_inspector/ai_code_examples.h"
 
 #include <QCoroTask>
@@ -87,6 +88,7 @@ private:
     Options m_options;
     AICodeGenerationMode m_mode;
     bool m_generating = false;
+    RequestScope m_codeRequest;  // the generation asked for; the dialog's end drops its answer
     std::optional<QString> m_error;
     std::optional<QString> m_success;
     std::optional<QString> m_generated;
