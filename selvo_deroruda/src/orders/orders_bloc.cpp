@@ -90,6 +90,8 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
                 return selvo::handledNow();
             },
             [this](Delete& removed) {
+                if (m_loading)
+                    m_changedDuringLoad.push_back({nullptr, removed.orderId});
                 OrdersState next = m_state;
                 next.orders = removeOrder(m_state.orders, removed.orderId);
                 emitState(std::move(next));
@@ -102,7 +104,10 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
 
 void OrdersBloc::upsert(Order order)
 {
-    if (auto list = upsertOrder(m_state.orders, std::make_shared<const Order>(std::move(order)))) {
+    auto ref = std::make_shared<const Order>(std::move(order));
+    if (m_loading)
+        m_changedDuringLoad.push_back({ref, {}});
+    if (auto list = upsertOrder(m_state.orders, ref)) {
         OrdersState next = m_state;
         next.orders = std::move(list);
         emitState(std::move(next));
@@ -146,6 +151,8 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
 {
     const std::uint64_t generation = ++m_loadGeneration;
     m_storedDuringLoad.clear();
+    m_changedDuringLoad.clear();
+    m_loading = true;
     QPointer<OrdersBloc> self(this);
     OrdersState busy = m_state;
     busy.status = FetchStatus::loading;
@@ -165,14 +172,21 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         // A write stored while the page was on its way is newer than the page's copy.
         for (const OrderRef& stored : m_storedDuringLoad)
             merged = replaceOrder(merged, stored);
+        for (const HeldChange& change : m_changedDuringLoad)
+            merged = change.order ? upsertOrder(merged, change.order) : removeOrder(merged, change.deletedId);
         m_storedDuringLoad.clear();
+        m_changedDuringLoad.clear();
+        m_loading = false;
         emitState(OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore));
     } catch (const std::exception& error) {
         failed = true;
         qCWarning(lcOrdersBloc).noquote() << "Orders load failed:" << error.what();
     }
-    if (failed && self && generation == m_loadGeneration)
+    if (failed && self && generation == m_loadGeneration) {
+        m_loading = false;
+        m_changedDuringLoad.clear();
         emitState(OrdersState::failedLoad());
+    }
 }
 
 QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)

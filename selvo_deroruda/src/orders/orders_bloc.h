@@ -62,6 +62,15 @@ private:
     std::uint64_t m_loadGeneration = 0;
     // Orders stored by updates since the last page was merged.
     std::vector<OrderRef> m_storedDuringLoad;
+    // Realtime changes that came while a load was on its way, in their order:
+    // an order added or edited, or the id of one deleted. The page may have
+    // been read before them, so they are applied again over it.
+    struct HeldChange {
+        OrderRef order;
+        std::string deletedId;
+    };
+    std::vector<HeldChange> m_changedDuringLoad;
+    bool m_loading = false;
 };
 
 }  // namespace selvo::ui

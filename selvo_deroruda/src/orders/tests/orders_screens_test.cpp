@@ -7,12 +7,16 @@
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
 #include <QMenu>
+
+#include <atomic>
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -21,6 +25,15 @@ using nlohmann::ordered_json;
 using selvo::testing::Answer;
 using selvo::testing::Pairs;
 using selvo::testing::StandInServer;
+
+OrderRef findOrder(const std::optional<OrderRefs>& orders, const std::string& id)
+{
+    if (orders)
+        for (const OrderRef& order : *orders)
+            if (order->id == id)
+                return order;
+    return nullptr;
+}
 
 class OrdersTest : public StoresFixture {
 public:
@@ -83,6 +96,49 @@ TEST_F(OrdersTest, AnOvertakenLoadIsDropped)
     ASSERT_TRUE(newer.orders && !newer.orders->empty());
     QTest::qWait(700);  // the slow empty answer arrives and is dropped
     EXPECT_EQ(bloc.state(), newer);
+}
+
+// The list reloads page 1 when the hub comes back; an order created, edited
+// or deleted while that page was on its way must not be undone by a page read
+// before it.
+TEST_F(OrdersTest, RealtimeChangesWhileAPageIsOnItsWayStayOverThePage)
+{
+    OrdersBloc bloc;
+    ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
+    ASSERT_TRUE(bloc.state().orders && bloc.state().orders->size() >= 2);
+    const Order edited = [&] {
+        Order copy = *(*bloc.state().orders)[0];
+        copy.customerName = "Edited meanwhile";
+        return copy;
+    }();
+    const std::string deleted = (*bloc.state().orders)[1]->id;
+    Order created = edited;
+    created.id = "o-created-meanwhile";
+
+    selvo::testing::AnswerGate gate;
+    auto heldOnce = std::make_shared<std::atomic_bool>(false);
+    server().route("GET", "/orders", [held = gate.held(), heldOnce](const auto&) -> std::optional<Answer> {
+        if (!heldOnce->exchange(true))
+            held.wait_for(std::chrono::seconds(30));
+        return std::nullopt;  // the stand-in's own page, as read now
+    });
+    const std::size_t before = server().requests("GET", "/orders").size();
+    bloc.add(orders_event::Load{"s4", {}, 1, std::nullopt});
+    ASSERT_TRUE(waitFor([&] { return server().requests("GET", "/orders").size() > before; }));
+    bloc.add(orders_event::Add{created});
+    bloc.add(orders_event::Edit{edited});
+    bloc.add(orders_event::Delete{deleted});
+    ASSERT_TRUE(waitFor([&] { return !findOrder(bloc.state().orders, deleted); }));
+    gate.open();
+    ASSERT_TRUE(waitFor([&] { return bloc.state().status == FetchStatus::loaded; }));
+
+    const auto& orders = *bloc.state().orders;
+    ASSERT_FALSE(orders.empty());
+    EXPECT_EQ(orders.front()->id, created.id);
+    const OrderRef shown = findOrder(bloc.state().orders, edited.id);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->customerName, edited.customerName);
+    EXPECT_FALSE(findOrder(bloc.state().orders, deleted));
 }
 
 TEST_F(OrdersTest, UpdateFailuresKeepTheListWithTheirViolations)
