@@ -149,11 +149,10 @@ OrdersBloc::ListRequest OrdersBloc::listRequestFor(const orders_event::Load& loa
 
 QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
 {
-    const std::uint64_t generation = ++m_loadGeneration;
+    const ScopedRequest pageLoad = m_pageLoad.start();
     m_storedDuringLoad.clear();
     m_changedDuringLoad.clear();
     m_loading = true;
-    QPointer<OrdersBloc> self(this);
     OrdersState busy = m_state;
     busy.status = FetchStatus::loading;
     emitState(std::move(busy));
@@ -164,7 +163,7 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         const std::optional<DateTime> lowerBound = request.filters.createdAfter;
         auto call = m_list(static_cast<int>(load.page), std::move(request.extraParams), std::move(request.filters));
         ListResponse<Order> answer = co_await std::move(call);
-        if (!self || generation != m_loadGeneration)
+        if (!pageLoad)
             co_return;  // overtaken: a newer load owns the list
         const PageInfo info = pageInfoOf(answer.currentPage, answer.perPage, answer.total);
         std::optional<OrderRefs> merged =
@@ -182,7 +181,7 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         failed = true;
         qCWarning(lcOrdersBloc).noquote() << "Orders load failed:" << error.what();
     }
-    if (failed && self && generation == m_loadGeneration) {
+    if (failed && pageLoad) {
         m_loading = false;
         m_changedDuringLoad.clear();
         emitState(OrdersState::failedLoad());

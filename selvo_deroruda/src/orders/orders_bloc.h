@@ -2,12 +2,12 @@
 
 #include "selvo/core/list_response.h"
 #include "selvo/orders/order_repository.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/orders/orders_state.h"
 
 #include <QCoroTask>
 #include <QObject>
 
-#include <cstdint>
 #include <functional>
 
 namespace selvo::ui {
@@ -59,7 +59,7 @@ private:
     ListOrders m_list;
     UpdateOrder m_update;
     OrdersState m_state;
-    std::uint64_t m_loadGeneration = 0;
+    RequestScope m_pageLoad;
     // Orders stored by updates since the last page was merged.
     std::vector<OrderRef> m_storedDuringLoad;
     // Realtime changes that came while a load was on its way, in their order:
