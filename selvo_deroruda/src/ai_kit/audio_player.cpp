@@ -25,6 +25,7 @@ public:
             throw std::runtime_error("invalid audio address");
         multimedia::Playback& playback = ensurePlayback();
         m_completed = false;
+        m_failed = false;
         playback.setSource(source);
     }
     void setSourceBytes(const QByteArray& bytes, const QString&) override
@@ -33,6 +34,7 @@ public:
             throw std::runtime_error("no audio bytes");
         multimedia::Playback& playback = ensurePlayback();
         m_completed = false;
+        m_failed = false;
         playback.setSource(QUrl());  // lets go of the buffer before it changes
         m_buffer.close();
         m_buffer.setData(bytes);
@@ -42,6 +44,7 @@ public:
     void play() override
     {
         m_completed = false;
+        m_failed = false;
         if (m_playback)
             m_playback->play();
     }
@@ -53,6 +56,7 @@ public:
     void stop() override
     {
         m_completed = false;
+        m_failed = false;
         if (m_playback)
             m_playback->stop();
     }
@@ -63,7 +67,7 @@ public:
     }
     [[nodiscard]] bool isPlaying() const override
     {
-        return m_playback && m_playback->status() == multimedia::Playback::Status::playing;
+        return !m_failed && m_playback && m_playback->status() == multimedia::Playback::Status::playing;
     }
     [[nodiscard]] bool isCompleted() const override { return m_completed; }
     [[nodiscard]] std::optional<qint64> durationMs() const override
@@ -79,6 +83,8 @@ public:
     {
         if (m_completed)
             return State::completed;
+        if (m_failed)
+            return State::stopped;
         switch (m_playback ? m_playback->status() : multimedia::Playback::Status::stopped) {
         case multimedia::Playback::Status::playing:
             return State::playing;
@@ -106,19 +112,40 @@ private:
     void statusChanged() override
     {
         if (!m_completed)
-            emit stateChanged(state());
+            report(state());
     }
     void ended() override
     {
         m_completed = true;
-        emit stateChanged(State::completed);
+        report(State::completed);
         emit completed();
     }
-    void failed(const QString& message) override { emit errorOccurred(withoutAddressQueries(message)); }
+    void report(State state)
+    {
+        if (state == m_reported)
+            return;
+        m_reported = state;
+        emit stateChanged(state);
+    }
+    // Qt's player keeps saying it plays after a failure: it is stopped here and
+    // reported stopped before the error, which is told once per play.
+    void failed(const QString& message) override
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        m_completed = false;
+        if (m_playback)
+            m_playback->stop();
+        report(State::stopped);
+        emit errorOccurred(withoutAddressQueries(message));
+    }
 
     QBuffer m_buffer;  // before the playback, which reads it
     std::unique_ptr<multimedia::Playback> m_playback;
     bool m_completed = false;
+    bool m_failed = false;  // since the last failure, until the next source, play or stop
+    State m_reported = State::stopped;
 };
 
 }  // namespace

@@ -14,8 +14,9 @@
 namespace selvo::ui {
 
 // One loaded audio: bytes, a file or a network address. After the end it
-// keeps the audio (a later play starts from a seek). Failures come as
-// errorOccurred. Make one with createAudioPlayer(context).
+// keeps the audio (a later play starts from a seek). A failure while playing
+// stops it: stateChanged(stopped) comes first, then one errorOccurred per
+// play. Make one with createAudioPlayer(context).
 class AudioPlayer : public QObject {
     Q_OBJECT
 public:

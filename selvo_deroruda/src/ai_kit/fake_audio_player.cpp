@@ -100,6 +100,14 @@ void FakeAudioPlayer::seek(qint64 positionMs)
         runTimers();
 }
 
+void FakeAudioPlayer::fail(const QString& message)
+{
+    haltTimers();
+    m_base = 0;
+    setState(State::stopped);
+    emit errorOccurred(message);
+}
+
 std::optional<qint64> FakeAudioPlayer::positionMs() const
 {
     if (!m_loaded)

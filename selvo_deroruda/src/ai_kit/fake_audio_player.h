@@ -30,6 +30,8 @@ public:
     [[nodiscard]] std::optional<qint64> durationMs() const override { return m_loaded ? m_duration : std::nullopt; }
     [[nodiscard]] std::optional<qint64> positionMs() const override;
     [[nodiscard]] State state() const override { return m_state; }
+    // The platform failing while it plays: stopped first, then the error.
+    void fail(const QString& message);
 
     QUrl source;
     QByteArray bytes;

@@ -7,6 +7,8 @@
 #include "testing/loaded_libraries.h"
 
 #include <QSignalSpy>
+#include <QDir>
+#include <QTemporaryFile>
 
 namespace selvo::ui {
 namespace {
@@ -103,6 +105,34 @@ TEST(AudioPlayerSeam, PlatformPlayerLoadsMultimediaAtItsFirstSource)
     EXPECT_EQ(multimedia::module(), multimedia::module());  // loaded once
     EXPECT_FALSE(player->isCompleted());
     player->stop();
+}
+
+// A source the platform cannot play: the player says it stopped before it
+// tells the error, so a play button that follows its state shows play again.
+TEST(AudioPlayerSeam, APlatformPlaybackThatFailsStopsBeforeItsError)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/not_audio_XXXXXX.wav"));
+    ASSERT_TRUE(file.open());
+    file.write(QByteArray(64 * 1024, 'x'));
+    file.close();
+    std::unique_ptr<AudioPlayer> player = createPlatformAudioPlayer();
+    QStringList events;
+    QObject::connect(player.get(), &AudioPlayer::stateChanged, [&](AudioPlayer::State state) {
+        events << QStringLiteral("state %1").arg(int(state));
+    });
+    QObject::connect(player.get(), &AudioPlayer::errorOccurred, [&](const QString&) { events << QStringLiteral("error"); });
+    player->setSource(QUrl::fromLocalFile(file.fileName()), QStringLiteral("audio/wav"));
+    player->play();
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return events.contains(QStringLiteral("error")); }, 10000))
+        << events.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(player->state(), AudioPlayer::State::stopped);
+    EXPECT_FALSE(player->isPlaying());
+    const qsizetype error = events.indexOf(QStringLiteral("error"));
+    ASSERT_GT(error, 0) << events.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(events.at(error - 1), QStringLiteral("state %1").arg(int(AudioPlayer::State::stopped)))
+        << events.join(QStringLiteral(", ")).toStdString();
+    selvo::testing::spinEventLoop(300);  // the platform tells one failure more than once
+    EXPECT_EQ(events.count(QStringLiteral("error")), 1) << events.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(AudioPlayerSeam, FailureTextsLoseTheQueriesOfTheirAddresses)

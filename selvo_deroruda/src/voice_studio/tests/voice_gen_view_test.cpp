@@ -88,6 +88,18 @@ public:
         list.push_back(entry("ftp://files.example/a.wav", "Weekly offer", 3 * 60));
         prefs->setString(kVoiceHistoryKey, QString::fromStdString(list.dump()));
     }
+    // The studio opened again over the seeded history, on the History tab: its list.
+    QWidget* openHistory()
+    {
+        openStudio(1280, 800);
+        seedHistory(QDateTime::currentDateTime());
+        delete screen.data();
+        show(createVoiceGenView({}));
+        settle();
+        find<QTabBar>(QStringLiteral("voiceTabs"))->setCurrentIndex(0);
+        settle();
+        return find<QWidget>(QStringLiteral("voiceHistoryList"));
+    }
     void shot(const QString& name) { selvo::testing::saveScreenshot(window.get(), name); }
     template <typename T>
     T* findIn(QWidget* root, const QString& name) const
@@ -291,16 +303,9 @@ TEST_F(VoiceGenViewTest, VoicePickerTabsDemosAndArabicNames)
 
 TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)
 {
-    openStudio(1280, 800);
-    seedHistory(QDateTime::currentDateTime());
-    delete screen.data();
-    show(createVoiceGenView({}));
-    settle();
-    auto* tabs = find<QTabBar>(QStringLiteral("voiceTabs"));
-    tabs->setCurrentIndex(0);
-    settle();
-    auto* list = find<QWidget>(QStringLiteral("voiceHistoryList"));
+    QWidget* list = openHistory();
     ASSERT_NE(list, nullptr);
+    auto* tabs = find<QTabBar>(QStringLiteral("voiceTabs"));
     ASSERT_EQ(list->height(), 4 * 72);
     // Row 0 is the newest entry; its play button sits at the start.
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
@@ -314,6 +319,23 @@ TEST_F(VoiceGenViewTest, HistoryRowsPlayAndRestore)
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(state()->inputs().script, "Hi\nBye");
     EXPECT_EQ(state()->lastGeneratedAudioUrl(), state()->history().entries()[2].audioUrl);
+}
+
+TEST_F(VoiceGenViewTest, APlaybackThatFailsReturnsTheRowToPlayAndTellsTheError)
+{
+    QWidget* list = openHistory();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    ASSERT_EQ(state()->playerState(), AudioPlayer::State::playing);
+    players->last()->fail(QStringLiteral("the decoder stopped"));
+    settle();
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::stopped);
+    EXPECT_FALSE(state()->isBuffering());
+    EXPECT_EQ(snackText(), QStringLiteral("Error playing audio: the decoder stopped"));
+    // The same row plays again from its start.
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(32, 36));
+    EXPECT_EQ(state()->playerState(), AudioPlayer::State::playing);
+    EXPECT_EQ(players->last()->positionMs(), 0);
 }
 
 TEST(VoiceGenRoute, ExtrasFromTheNavigation)
