@@ -68,6 +68,12 @@ AddressDraft addressDraft(const std::optional<EmbaddedAddress>& address, const S
     return draft;
 }
 
+QString unconfiguredCountryLabel(const AddressDraft& draft, const QString& algeria)
+{
+    const QString code = draft.country.trimmed();
+    return code.compare(QLatin1String("dz"), Qt::CaseInsensitive) == 0 ? algeria : code;
+}
+
 EmbaddedAddress confirmedAddress(const AddressDraft& draft)
 {
     const auto trimmed = [](const QString& value) { return value.trimmed().toStdString(); };

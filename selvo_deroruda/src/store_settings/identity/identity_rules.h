@@ -46,6 +46,10 @@ struct AddressDraft {
     void pick(std::size_t entry);
 };
 [[nodiscard]] AddressDraft addressDraft(const std::optional<EmbaddedAddress>& address, const Store* store);
+// What the country field shows when the store configures no country: the
+// draft's own country, which the address keeps ("dz" in any case as
+// `algeria`, as the location row names it; another code as it is).
+[[nodiscard]] QString unconfiguredCountryLabel(const AddressDraft& draft, const QString& algeria);
 // The address the dialog answers: the texts trimmed (absent ones as ""), the
 // location and metadata kept.
 [[nodiscard]] EmbaddedAddress confirmedAddress(const AddressDraft& draft);

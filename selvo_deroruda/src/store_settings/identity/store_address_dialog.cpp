@@ -46,11 +46,19 @@ QCoro::Task<std::optional<EmbaddedAddress>> showCreateOrEditEmbeddedAddressDialo
         country->addItem(globe, QString::fromStdString(entry.nativeName), QString::fromStdString(entry.code));
     if (draft->selected)
         country->setCurrentIndex(int(*draft->selected));
-    // No configured country: nothing to pick, the address keeps its own code.
-    country->setEnabled(!draft->countries.empty());
     QObject::connect(country, &QComboBox::activated, fields,
                      [draft](int index) { draft->pick(std::size_t(std::max(index, 0))); });
     column->addWidget(country);
+    if (draft->countries.empty()) {
+        // No configured country: the field shows the one the address keeps, and where countries are added.
+        country->addItem(globe, unconfiguredCountryLabel(*draft, texts.settingsView().general().algeria()), draft->country);
+        country->setEnabled(false);
+        auto* hint = settingsLabel(texts.settingsView().sectionSubtitles().manageCountriesStoreOperatesIn(), 12, 400, fields);
+        hint->setObjectName(QStringLiteral("addressCountryHint"));
+        hint->setForegroundRole(QPalette::PlaceholderText);
+        hint->setWordWrap(true);
+        column->addWidget(hint);
+    }
 
     FormDialog::Options options;
     options.title = draft->editing ? general.edit() : general.save();

@@ -98,6 +98,13 @@ TEST(IdentityRules, TheAddressDialogKeepsWhatItDoesNotEdit)
     none.pick(0);
     EXPECT_EQ(confirmedAddress(none).country, "dz");
     EXPECT_EQ(confirmedAddress(addressDraft(std::nullopt, nullptr)).country, "dz");
+    // Its field then names that country.
+    const std::pair<const char*, const char*> labels[] = {{"dz", "Algérie"}, {"DZ", "Algérie"}, {"FR", "FR"}};
+    for (const auto& [code, label] : labels) {
+        AddressDraft draft = none;
+        draft.country = QString::fromLatin1(code);
+        EXPECT_EQ(unconfiguredCountryLabel(draft, QStringLiteral("Algérie")), QString::fromUtf8(label)) << code;
+    }
 }
 
 TEST(IdentityRules, TheDomainOpensOnlyForANameTheRuleAccepts)

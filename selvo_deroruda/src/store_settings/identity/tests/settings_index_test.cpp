@@ -333,8 +333,14 @@ TEST_F(SettingsIndexTest, TheLocationPageReadsAlgeriaWithoutCountriesAndShowsAFa
     advance(400);
     auto* country = find<QComboBox>(QStringLiteral("addressCountryField"));
     ASSERT_NE(country, nullptr);
-    EXPECT_FALSE(country->isEnabled());  // nothing configured to pick
-    EXPECT_EQ(country->count(), 0);
+    // Nothing configured to pick: the field names the country the address keeps, and where countries are added.
+    EXPECT_FALSE(country->isEnabled());
+    EXPECT_EQ(country->count(), 1);
+    EXPECT_EQ(country->currentText(), QStringLiteral("Algeria"));
+    auto* hint = find<QLabel>(QStringLiteral("addressCountryHint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), QStringLiteral("Manage countries the store operates in"));
+    shot(QStringLiteral("settings_address_dialog_no_countries_en"));
     save();
     ASSERT_TRUE(waitFor([&] { return snackText().contains(QStringLiteral("Address refused")); }));
     ASSERT_EQ(storeWrites("s6").size(), 1u);
