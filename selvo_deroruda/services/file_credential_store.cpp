@@ -27,6 +27,14 @@ bool ownerOnly(QFileDevice::Permissions permissions)
     throw CredentialStoreError(what.toStdString());
 }
 
+std::string textOf(const std::map<QString, QString>& values)
+{
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values)
+        object[key.toStdString()] = value.toStdString();
+    return object.dump();
+}
+
 }  // namespace
 
 FileCredentialStore::FileCredentialStore(QString filePath)
@@ -57,6 +65,7 @@ void FileCredentialStore::load()
         failFile(QStringLiteral("Cannot read %1: %2").arg(m_filePath, file.errorString()));
     const QByteArray bytes = file.readAll();
     file.close();
+    m_fileText = bytes.toStdString();
 
     std::map<QString, QString> values;
     const auto parsed = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
@@ -74,16 +83,20 @@ void FileCredentialStore::load()
     m_loaded = true;
 }
 
-void FileCredentialStore::write(const std::map<QString, QString>& values) const
+void FileCredentialStore::store(const std::map<QString, QString>& values)
+{
+    std::string text = textOf(values);
+    if (m_fileText == text)
+        return;
+    write(text);
+    m_fileText = std::move(text);
+}
+
+void FileCredentialStore::write(const std::string& text) const
 {
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
         failFile(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
-
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values)
-        object[key.toStdString()] = value.toStdString();
-    const std::string text = object.dump();
 
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
@@ -119,7 +132,7 @@ QCoro::Task<> FileCredentialStore::set(QString key, QString value)
     load();
     auto next = m_values;
     next[key] = std::move(value);
-    write(next);
+    store(next);
     m_values = std::move(next);
     co_return;
 }
@@ -131,15 +144,21 @@ QCoro::Task<> FileCredentialStore::remove(QString key)
         co_return;
     auto next = m_values;
     next.erase(key);
-    write(next);
+    store(next);
     m_values = std::move(next);
 }
 
 QCoro::Task<> FileCredentialStore::probe()
 {
     load();
-    write(m_values);
-    co_return;
+    if (m_fileText != textOf(m_values)) {
+        store(m_values);
+        co_return;
+    }
+    // Saving replaces the file by a new one beside it: the folder must take it.
+    const QFileInfo info(m_filePath);
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable())
+        failFile(QStringLiteral("Cannot write %1").arg(m_filePath));
 }
 
 }  // namespace selvo::ui

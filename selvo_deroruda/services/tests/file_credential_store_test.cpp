@@ -122,6 +122,38 @@ TEST_F(FileCredentialStoreTest, RemovingAMissingKeyWritesNothing)
     EXPECT_FALSE(QFile::exists(path()));
 }
 
+// A start that finds the file as it would write it leaves it alone: the probe and
+// a set of the value it already holds write nothing (no new file is renamed over it).
+TEST_F(FileCredentialStoreTest, AStartWithUnchangedContentWritesNothing)
+{
+    for (const bool withSession : {false, true}) {
+        QFile::remove(path());
+        {
+            FileCredentialStore first(path());
+            runTask(first.probe());
+            if (withSession)
+                runTask(first.set(QStringLiteral("services.auth.token"), QStringLiteral("tok-1")));
+        }
+        const QByteArray before = readAll(path());
+        const ino_t inode = inodeOf(path());
+
+        FileCredentialStore next(path());
+        runTask(next.probe());
+        if (withSession)
+            runTask(next.set(QStringLiteral("services.auth.token"), QStringLiteral("tok-1")));
+        runTask(next.remove(QStringLiteral("missing")));
+
+        EXPECT_EQ(inodeOf(path()), inode) << withSession;
+        EXPECT_EQ(readAll(path()), before) << withSession;
+        EXPECT_EQ(before, withSession ? QByteArray(R"({"services.auth.token":"tok-1"})") : QByteArray("{}"));
+        // A change is written again.
+        runTask(next.set(QStringLiteral("services.auth.token"), QStringLiteral("tok-2")));
+        EXPECT_NE(inodeOf(path()), inode) << withSession;
+        EXPECT_EQ(runTask(FileCredentialStore(path()).get(QStringLiteral("services.auth.token"))),
+                  QStringLiteral("tok-2"));
+    }
+}
+
 TEST_F(FileCredentialStoreTest, APlaceThatCannotBeWrittenFailsTheProbeAndKeepsTheValue)
 {
     // A plain file where the folder should be: not even root can create it.
