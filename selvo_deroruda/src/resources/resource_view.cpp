@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/resources/resource_saved_filters.h"
 #include "selvo_deroruda/src/resources/resource_states.h"
 #include "selvo_deroruda/src/resources/resource_texts.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -184,6 +185,7 @@ void ResourceView::retranslate()
     m_closeSearch->setToolTip(t.closeSearch());
     m_menuButton->setToolTip(t.more());
     m_refreshAction->setText(t.refresh());
+    layoutSearchRow();  // the field's width follows its placeholder
 }
 
 void ResourceView::layoutSearchRow()
@@ -196,7 +198,13 @@ void ResourceView::layoutSearchRow()
     const bool fieldAlone = m_compact && m_searchExpanded;
     m_filterBar->setVisible(!fieldAlone);
     m_searchField->setVisible(!m_compact || m_searchExpanded);
-    m_searchField->setMaximumWidth(fieldAlone ? QWIDGETSIZE_MAX : 200);
+    if (fieldAlone) {
+        m_searchField->setMinimumWidth(0);
+        m_searchField->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        // The filters keep at least half the row.
+        fitSearchBox(m_searchField, m_searchField, width() / 2);
+    }
     m_searchField->setSizePolicy(fieldAlone ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_searchButton->setVisible(m_compact && !m_searchExpanded);
     m_closeSearch->setVisible(fieldAlone);

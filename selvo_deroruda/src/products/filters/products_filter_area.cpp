@@ -262,11 +262,13 @@ void ProductsFilterRow::relayout()
         m_bar->setVisible(!expanded);
     m_searchCard->setVisible(!compact || expanded);
     m_searchClose->setVisible(expanded);
-    // Wider than 200 only where the placeholder needs it whole (French).
-    const int around = m_searchCard->sizeHint().width() - m_search->sizeHint().width();
-    const int wide = std::max(200, around + placeholderWidth(m_search));
-    m_searchCard->setMaximumWidth(expanded ? QWIDGETSIZE_MAX : wide);
-    m_searchCard->setMinimumWidth(expanded ? 0 : std::max(160, wide - 40));
+    if (expanded) {
+        m_searchCard->setMinimumWidth(0);
+        m_searchCard->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        // The filters keep at least half the row.
+        fitSearchBox(m_searchCard, m_search, width() / 2);
+    }
     m_searchButton->setVisible(compact && !expanded);
 }
 

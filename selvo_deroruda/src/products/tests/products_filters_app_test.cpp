@@ -18,6 +18,7 @@
 #include "selvo_deroruda/widgets/animated_snack_bar.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "selvo_deroruda/widgets/tab_chip.h"
@@ -482,6 +483,22 @@ TEST_F(AppFixture, ProductsCompactRowAndTheSearchDebounce)
     EXPECT_TRUE(row->filterBar()->isVisible());
     view->updateFilters({});
     ASSERT_TRUE(waitUntil([&] { return !view->isLoading(); }));
+}
+
+// Beside the bar the search box holds its placeholder whole ("Rechercher des
+// pr…" was cut: the box gave way by 40 below what the placeholder needs).
+TEST_F(AppFixture, ProductsSearchBoxHoldsItsPlaceholderWholeInEveryLanguage)
+{
+    for (const char* code : {"fr", "ar", "en"}) {
+        SCOPED_TRACE(code);
+        setLanguage(code);
+        MerchantStoreProductsView* view = openList(1280);
+        ASSERT_NE(view, nullptr);
+        QLineEdit* field = view->filterRow()->searchField();
+        ASSERT_TRUE(waitUntil([&] { return field->isVisible(); }));
+        EXPECT_GE(field->width(), placeholderWidth(field)) << field->placeholderText().toStdString();
+        EXPECT_GE(view->filterRow()->findChild<QWidget*>(QStringLiteral("productsSearchCard"))->width(), 200);
+    }
 }
 
 TEST_F(AppFixture, ProductsDateControlOpensASheetBelow500AndADropDownFrom500)

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/resources/resource_view.h"
 #include "selvo_deroruda/src/resources/tests/fake_list_repository.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,30 @@ TEST_F(ResourceViewTest, ItemBuilderGetsTheLoadedItems)
     settle();
     EXPECT_EQ(view->shown(), ResourceView::Shown::items);
     EXPECT_EQ(built, (std::vector<std::string>{"i1", "i2"}));
+}
+
+// A hint longer than 200 wide takes what it needs, in every language, while
+// the filters keep half the row; a narrower view gives way.
+TEST_F(ResourceViewTest, SearchFieldHoldsALongHintWholeBesideTheFilters)
+{
+    const std::pair<Language, const char*> cases[] = {
+        {Language::en, "Search landing pages and their products..."},
+        {Language::fr, "Rechercher des pages d'atterrissage et leurs produits..."},
+        {Language::ar, "ابحث في صفحات الهبوط ومنتجاتها..."},
+    };
+    for (const auto& [language, hint] : cases) {
+        SCOPED_TRACE(hint);
+        open(1000, 600, language);
+        makeView({.filterFields = std::vector<FilterFieldConfig>{}, .searchHint = QString::fromUtf8(hint)});
+        auto* field = find<QLineEdit>(QStringLiteral("resourceSearchField"));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisible());
+        EXPECT_GT(field->width(), 200);
+        EXPECT_GE(field->width(), placeholderWidth(field));
+        window->resize(640, 600);
+        settle();
+        EXPECT_LE(field->width(), view->width() / 2) << "the filters keep half the row";
+    }
 }
 
 }  // namespace
