@@ -868,6 +868,13 @@ int StandInServer::openStreams() const
     return static_cast<int>(m_impl->streams.size());
 }
 
+bool StandInServer::streamOpen(const std::string& uid) const
+{
+    std::lock_guard lock(m_impl->mutex);
+    return std::any_of(m_impl->streams.begin(), m_impl->streams.end(),
+                       [&](const auto& stream) { return stream->uid == uid && !stream->closed; });
+}
+
 void StandInServer::setPingInterval(std::chrono::milliseconds interval)
 {
     std::lock_guard lock(m_impl->mutex);

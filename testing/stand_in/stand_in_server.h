@@ -109,6 +109,8 @@ public:
     void broadcast(const std::string& channel, const nlohmann::ordered_json& payload);
     [[nodiscard]] std::vector<std::string> channelsOf(const std::string& uid) const;
     [[nodiscard]] int openStreams() const;
+    // Whether an events stream of that client is open.
+    [[nodiscard]] bool streamOpen(const std::string& uid) const;
     void setPingInterval(std::chrono::milliseconds interval);
     void setRefuseStreams(bool refuse);   // answer the events request with 503
     void setSilent(bool silent);          // keep streams open but send nothing

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace selvo::ui::testing {
 namespace {
 
@@ -42,18 +44,37 @@ public:
         return waitUntil([&] {
             const auto calls = server->hubCalls();
             for (std::size_t i = before; i < calls.size(); ++i)
-                if (calls[i].action == "subscribe" && calls[i].channel == "stores/s1/orders")
-                    return server->openStreams() > 0;
+                if (calls[i].action == "subscribe" && calls[i].channel == "stores/s1/orders" &&
+                    server->streamOpen(calls[i].uid))
+                    return true;
             return false;
         }, 30000);
     }
 
-    // The orders list once it shows orders.
+    // The orders list once it shows orders, its store's channel is joined on
+    // the open stream and the reload that follows the hub's reconnection after
+    // the sign-in has landed: the platform may then go away without a load of
+    // that time failing and emptying the list.
     static OrdersView* listedOrders()
     {
         OrdersView* view = loadedOrders();
-        const bool listed = view && waitUntil([&] { return view->bloc().state().orders && !view->bloc().state().orders->empty(); });
+        const bool listed = view && waitUntil([&] {
+            const auto& state = view->bloc().state();
+            return joinedOnOpenStream("stores/s1/orders") && state.status == FetchStatus::loaded && state.orders &&
+                   !state.orders->empty();
+        });
         return listed ? view : nullptr;
+    }
+
+    static bool joinedOnOpenStream(const std::string& channel)
+    {
+        for (const auto& call : server->hubCalls())
+            if (call.action == "subscribe" && call.channel == channel && server->streamOpen(call.uid)) {
+                const auto channels = server->channelsOf(call.uid);
+                if (std::find(channels.begin(), channels.end(), channel) != channels.end())
+                    return true;
+            }
+        return false;
     }
 
     // A new order of the store, made from an existing one, as the platform would hold it.
@@ -88,12 +109,14 @@ TEST_P(PlatformAwayJourney, WriteWhileAwayThenCatchUp)
     goAway();
     ASSERT_NO_FATAL_FAILURE(pickNextStatus(view, id));
     EXPECT_TRUE(waitUntil([] { return showsErrorSnack(); }, 15000)) << "no error shown for the failed write";
+    ASSERT_TRUE(orderIn(view, id)) << "the order left the list";
     EXPECT_EQ(orderIn(view, id)->status, shownBefore) << "the list shows a change the platform never took";
 
     step("the platform comes back: the list is live again");
     comeBack();
     ASSERT_TRUE(rejoined(subscribesBefore)) << "the orders channel was not joined again";
     EXPECT_EQ(server->find("orders", id)->value("status", ""), storedBefore) << "the failed write landed later";
+    ASSERT_TRUE(waitUntil([&] { return orderIn(view, id) != nullptr; })) << "the order is not listed again";
     EXPECT_EQ(orderIn(view, id)->status, shownBefore);
     // An order taken on the platform once it is back reaches the list.
     const ordered_json live = incomingOrder(id, "o-after-return");
