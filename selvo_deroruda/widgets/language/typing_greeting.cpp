@@ -29,7 +29,7 @@ TypingGreetingWidget::TypingGreetingWidget(QStringList greetings, std::optional<
     m_fadeIn = new Animation(m_clock, milliseconds(300), Curve::linear, this);
     m_fadeOut = new Animation(m_clock, milliseconds(400), Curve::linear, this);
     for (Animation* animation : {m_cursor, m_fadeIn, m_fadeOut})
-        connect(animation, &Animation::changed, this, qOverload<>(&QWidget::update));
+        connect(animation, &Animation::changed, this, &TypingGreetingWidget::changed);
     // Back and forth without end.
     connect(m_cursor, &Animation::completed, m_cursor, &Animation::reverse);
     connect(m_cursor, &Animation::dismissed, m_cursor, &Animation::forward);
@@ -78,6 +78,15 @@ void TypingGreetingWidget::setEntrance(double opacity, double scale)
 {
     m_entranceOpacity = opacity;
     m_entranceScale = scale;
+    changed();
+}
+
+void TypingGreetingWidget::changed()
+{
+    if (!m_seen && drawnOpacity() > 0) {
+        m_seen = true;
+        updateGeometry();  // the layout's request is handled before the repaint below
+    }
     update();
 }
 
@@ -91,7 +100,7 @@ void TypingGreetingWidget::startTyping()
     m_typing.reset();
     m_phase = GreetingPhase::typing;
     m_typed = 0;
-    update();
+    changed();
     m_typing = m_clock->start(kTypingStep, false, this, [this] { tick(); });
 }
 
@@ -99,16 +108,16 @@ void TypingGreetingWidget::tick()
 {
     if (m_typed < current().size()) {
         ++m_typed;
-        update();
+        changed();
         m_typing = m_clock->start(kTypingStep, false, this, [this] { tick(); });
         return;
     }
     m_typing.reset();
     m_phase = GreetingPhase::hold;
-    update();
+    changed();
     m_hold = m_clock->start(kHold, false, this, [this] {
         m_phase = GreetingPhase::fadeOut;
-        update();
+        changed();
         m_fadeOut->setRaw(0);
         m_fadeOut->forward();
     });
@@ -119,7 +128,7 @@ void TypingGreetingWidget::onFadeOutCompleted()
     m_fadeOut->setRaw(0);
     m_index = m_greetings.isEmpty() ? 0 : (m_index + 1) % int(m_greetings.size());
     m_phase = GreetingPhase::fadeIn;
-    update();
+    changed();
     m_fadeIn->setRaw(0);
     m_fadeIn->forward();
 }
@@ -168,6 +177,8 @@ QRectF TypingGreetingWidget::cursorRect() const
 
 QSize TypingGreetingWidget::sizeHint() const
 {
+    if (!m_seen)
+        return minimumSizeHint();  // the greetings are measured once it can be seen
     const double fs = fontSize();
     const QFontMetricsF fm(style().font());
     double widest = 0;
@@ -185,11 +196,13 @@ void TypingGreetingWidget::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange)
-        update();
+        changed();
 }
 
 void TypingGreetingWidget::paintEvent(QPaintEvent*)
 {
+    if (drawnOpacity() <= 0)
+        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

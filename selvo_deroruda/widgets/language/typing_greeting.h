@@ -18,7 +18,9 @@ enum class GreetingPhase { fadeIn, typing, hold, fadeOut };
 // Greetings typed out one after the other without end: each fades in (300 ms),
 // is typed one UTF-16 unit per 120 ms behind a blinking cursor (530 ms on, 530
 // ms off), holds for 800 ms and fades out (400 ms); after the last comes the
-// first again. Time comes from the scope's clock.
+// first again. Time comes from the scope's clock. Nothing is drawn or measured
+// while the greeting is fully transparent (it starts so): its width is the
+// widest greeting's from the moment it can be seen.
 class TypingGreetingWidget final : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,9 @@ private:
     [[nodiscard]] double fontSize() const;
     [[nodiscard]] QColor color() const;
     [[nodiscard]] QString current() const { return m_greetings.value(m_index); }
+    [[nodiscard]] double drawnOpacity() const { return m_entranceOpacity * textOpacity(); }
+    // Repaints; the first time anything can be seen, the layout takes the full width.
+    void changed();
     void onFadeInCompleted();
     void startTyping();
     void tick();
@@ -71,6 +76,7 @@ private:
     Animation* m_fadeOut = nullptr;
     double m_entranceOpacity = 1;
     double m_entranceScale = 1;
+    bool m_seen = false;  // drawn with an opacity above zero once
 };
 
 }  // namespace selvo::ui

@@ -175,6 +175,41 @@ TEST_F(FirstTimeSetupTest, EntranceEasesTheHeaderAndStaggersTheCards)
     shot(QStringLiteral("first_run_chooser_fr"));
 }
 
+// The greetings are measured once the greeting can be seen: from its first visible
+// frame on it is as wide as the widest greeting.
+TEST_F(FirstTimeSetupTest, GreetingIsSeenOnlyAtTheWidestGreetingsWidth)
+{
+    PreferencesStore prefs(path);
+    wrap(&prefs);
+    settle();  // the chooser's first frame; its entrance waits for the clock
+    auto* greeting = find<TypingGreetingWidget>(QStringLiteral("typingGreeting"));
+    auto* dialog = find<FirstTimeLanguageDialog>(QStringLiteral("firstTimeLanguageDialog"));
+    ASSERT_TRUE(greeting && dialog);
+    EXPECT_EQ(dialog->entranceProgress(), 0);
+    struct PaintWatch : QObject {
+        FirstTimeLanguageDialog* dialog;
+        QList<QRect> seen;  // the geometry of every frame drawn with some opacity
+        explicit PaintWatch(FirstTimeLanguageDialog* d) : dialog(d) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* g = static_cast<TypingGreetingWidget*>(watched);
+            if (event->type() == QEvent::Paint && dialog->entranceProgress() > 0 && g->textOpacity() > 0)
+                seen.push_back(g->geometry());
+            return false;
+        }
+    } watch(dialog);
+    greeting->installEventFilter(&watch);
+    for (int ms = 0; ms < 900; ms += 16)
+        advance(16);
+    ASSERT_FALSE(watch.seen.isEmpty());
+    const QRect final = greeting->geometry();
+    EXPECT_EQ(final.width(), greeting->sizeHint().width());
+    EXPECT_LT(final.width(), greeting->maximumWidth());
+    for (const QRect& frame : watch.seen)
+        EXPECT_EQ(frame, final);
+    greeting->removeEventFilter(&watch);
+}
+
 class TypingGreetingTest : public testing::KitFixture {
 protected:
     TypingGreetingWidget* make(const QStringList& greetings)
