@@ -256,12 +256,12 @@ void fillPrintLabels(QMenu& menu, QWidget* context, const SharedMenus& shared)
     QAction* ecotrack = menu.addAction(courierLogo(context, courier::ecotrack), t.ui().printLabels());
     ecotrack->setObjectName(QStringLiteral("printEcotrackLabels"));
     QObject::connect(ecotrack, &QAction::triggered, context,
-                     [guard, shared, store] { printEcotrackLabels(guard, shared, store); });
+                     [guard, shared, store] { printBulkLabels(guard, shared, LinkedCourier::ecotrack, store); });
     if (store && store->integrations.zrexpress && store->integrations.zrexpress->active) {
         QAction* zr = menu.addAction(courierLogo(context, courier::zrexpress), t.printZrExpressLabels());
         zr->setObjectName(QStringLiteral("printZrexpressLabels"));
         QObject::connect(zr, &QAction::triggered, context,
-                         [guard, shared, store] { printZrexpressLabels(guard, shared, store); });
+                         [guard, shared, store] { printBulkLabels(guard, shared, LinkedCourier::zrexpress, store); });
     }
 }
 

@@ -1,10 +1,7 @@
 // Shared pieces of the delivery menus and the label actions (bulk and row).
 #include "selvo/core/errors.h"
 #include "selvo/core/validation_exception.h"
-#include "selvo/delivery/courier_http.h"
-#include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/order_delivery.h"
-#include "selvo/delivery/zrexpress/zrexpress_service.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -52,6 +49,17 @@ void openLabel(const QPointer<QWidget>& context, const QUrl& url, const QString&
     openLinkOrTell(context, url, {.external = external,
                                   .failure = refused.isEmpty() ? why : refused + QLatin1Char('\n') + why,
                                   .action = savePdfAction(context, url, name)});
+}
+
+// Why a label has no address, when there is something to say.
+void tellMissing(const QPointer<QWidget>& context, const CourierLabel& label)
+{
+    if (!context || label.missing.isEmpty())
+        return;
+    if (label.notice)
+        showInfoSnackBar(context, label.missing);
+    else
+        showErrorSnackBar(context, label.missing);
 }
 
 void reportLabelFailure(const QPointer<QWidget>& context, const std::exception_ptr& failure, const QString& pattern)
@@ -117,54 +125,28 @@ bool openWebAddress(QWidget* context, const QUrl& url, bool external)
     return openLinkOrTell(context, url, {.external = external});
 }
 
-QCoro::Task<> printEcotrackLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store)
+QCoro::Task<> printBulkLabels(QPointer<QWidget> context, SharedMenus shared, LinkedCourier linked,
+                              std::optional<Store> store)
 {
+    const CourierRegistry* registry = CourierRegistry::of(context);
+    const CourierDescriptor* courier = registry ? registry->find(courierKey(linked)) : nullptr;
+    if (!courier || !courier->labels.fetchMany)
+        co_return;
+    const auto fetchMany = courier->labels.fetchMany;
+    std::vector<Order> orders;
+    for (const OrderRef& o : selectedOrdersWith(linked, shared->env.selected(), shared->env.visible()))
+        orders.push_back(*o);
     const auto& t = menuTexts(context).ordersView();
-    if (!store || !store->integrations.ecotrack) {
-        showErrorSnackBar(context, t.deliveryServices().ecotrackServiceIsNotAvailable());
-        co_return;
-    }
-    const OrderRefs linked = selectedOrdersWith(LinkedCourier::ecotrack, shared->env.selected(), shared->env.visible());
-    if (linked.empty()) {
-        showInfoSnackBar(context, t.table().noOrdersLinkedToEcotrackFor());
-        co_return;
-    }
-    OrderedJson trackings = OrderedJson::array();
-    for (const std::string& tracking : ecotrackTrackings(linked))
-        trackings.push_back(tracking);
     const QString failedToOpen = t.labels().failedToOpenLabelsPleaseTry();
     const QString errorPattern = t.labels().errorLoadingLabels();
     std::exception_ptr failure;
     try {
-        const QString path = delivery_detail::courierPath(store->id, courier::ecotrack, "labels");
-        const Json body = Json::object({{"trackings", Json(std::move(trackings))}});
-        const Json answer = co_await delivery_detail::postCourierJson(sv.client, path, body, std::nullopt);
-        const Json url = answer.isObject() ? answer["url"] : Json();
-        if (!url.isString())
-            throw SelvoError("The labels answer has no url");
-        openLabel(context, QUrl(qs(url->get<std::string>())), failedToOpen);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    reportLabelFailure(context, failure, errorPattern);
-}
-
-QCoro::Task<> printZrexpressLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store)
-{
-    const auto& t = menuTexts(context).ordersView();
-    const OrderRefs linked = selectedOrdersWith(LinkedCourier::zrexpress, shared->env.selected(), shared->env.visible());
-    const std::vector<std::string> numbers = zrexpressTrackingNumbers(linked);
-    if (numbers.empty() || !store || !store->integrations.zrexpress) {
-        showInfoSnackBar(context, t.noTrackingNumbersForPrinting());
-        co_return;
-    }
-    const QString failedToOpen = t.labels().failedToOpenLabelsPleaseTry();
-    const QString errorPattern = t.labels().errorLoadingLabels();
-    std::exception_ptr failure;
-    try {
-        ZrexpressDeliveryService service(*store->integrations.zrexpress, sv.client, store->id);
-        const ZrexpressLabelsResponse answer = co_await service.getLabels(qs(store->id), numbers);
-        openLabel(context, QUrl(qs(answer.fileUrl)), failedToOpen);
+        auto fetching = fetchMany(context, std::move(orders), std::move(store));
+        const CourierLabel label = co_await std::move(fetching);
+        if (label.url)
+            openLabel(context, *label.url, failedToOpen);
+        else
+            tellMissing(context, label);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -216,8 +198,8 @@ QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order ord
             panel->dismiss();
         if (label.url)
             openLabel(context, *label.url, failedToOpen, labels.external);
-        else if (context && !label.missing.isEmpty())
-            showErrorSnackBar(context, label.missing);
+        else
+            tellMissing(context, label);
     } catch (...) {
         failure = std::current_exception();
     }

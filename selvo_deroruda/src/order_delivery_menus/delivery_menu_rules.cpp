@@ -3,6 +3,7 @@
 #include "selvo/core/errors.h"
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/order_delivery.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -195,6 +196,7 @@ std::string_view entryCourier(RowEntry entry)
     case RowEntry::cancelProcolis: return courier::procolis;
     case RowEntry::printNoest:
     case RowEntry::cancelNoest: return courier::noest;
+    case RowEntry::cancelEcomanager: return ecomanagerKey;
     default: return {};
     }
 }
@@ -237,24 +239,6 @@ std::vector<RowEntry> rowDeliveryEntries(const Order& order, const Store* store)
         add({RowEntry::printNoest, RowEntry::openNoest, RowEntry::cancelNoest});
     if (ecomanager)
         add({RowEntry::openEcomanager, RowEntry::cancelEcomanager});
-    return out;
-}
-
-std::vector<std::string> ecotrackTrackings(const OrderRefs& orders)
-{
-    std::vector<std::string> out;
-    std::set<std::string> seen;
-    for (const OrderRef& o : orders)
-        addUnique(out, seen, linkId(*o, LinkedCourier::ecotrack));
-    return out;
-}
-
-std::vector<std::string> zrexpressTrackingNumbers(const OrderRefs& orders)
-{
-    std::vector<std::string> out;
-    std::set<std::string> seen;
-    for (const OrderRef& o : orders)
-        addUnique(out, seen, readOrNone([&] { return zrexpressTrackingNumber(*o); }));
     return out;
 }
 
@@ -345,31 +329,6 @@ Json zimouDirectBody(const Order& order, int wilaya, const QString& noName)
     body["width"] = 10;
     body["height"] = 10;
     return Json(std::move(body));
-}
-
-UnlinkCounts deleteManyCounts(const Json& answer)
-{
-    UnlinkCounts counts;
-    if (!answer.isObject())
-        return counts;
-    const Json summary = answer["summary"];
-    if (!summary.isObject())
-        return counts;
-    const auto read = [&summary](std::string_view key) -> std::int64_t {
-        const Json v = summary[key];
-        return v.isNumber() ? v->get<std::int64_t>() : 0;
-    };
-    counts.succeeded = read("succeeded");
-    counts.failed = read("failed");
-    return counts;
-}
-
-OrderUpdate ecomanagerUnlinkUpdate(const Order& order, const std::string& message, const std::string& userId)
-{
-    OrderUpdate update;
-    update.storeId = order.storeId;
-    update.metadata = metadataWithHistoryEntry(order, "ecomanager", Json(), message, "order.detach:ecomanager", userId);
-    return update;
 }
 
 }  // namespace selvo::ui::delivery_menus

@@ -98,13 +98,8 @@ enum class RowEntry {
 // The delivery part of one order's row menu: send entries while the order carries
 // no delivery or Ecomanager data, else the follow-up groups of its couriers.
 [[nodiscard]] std::vector<RowEntry> rowDeliveryEntries(const Order& order, const Store* store);
-// The courier key of a row's print or cancel-link entry; empty for the others
-// and for Ecomanager's cancel (an order update of its own).
+// The courier key of a row's print or cancel-link entry; empty for the others.
 [[nodiscard]] std::string_view entryCourier(RowEntry entry);
-
-// Label numbers, each once, in order; orders without one give nothing.
-[[nodiscard]] std::vector<std::string> ecotrackTrackings(const OrderRefs& orders);
-[[nodiscard]] std::vector<std::string> zrexpressTrackingNumbers(const OrderRefs& orders);
 
 // Label and dashboard addresses open only as web addresses.
 [[nodiscard]] bool isWebUrl(const QUrl& url);
@@ -129,16 +124,5 @@ struct RiskFigures {
 [[nodiscard]] std::optional<int> zimouDirectWilaya(const Order& order);
 // The body of the direct send; `noName` stands in for an order without a name.
 [[nodiscard]] Json zimouDirectBody(const Order& order, int wilaya, const QString& noName);
-
-// succeeded and failed of an Ecotrack deleteMany answer ("summary"), 0 when absent.
-struct UnlinkCounts {
-    std::int64_t succeeded = 0;
-    std::int64_t failed = 0;
-};
-[[nodiscard]] UnlinkCounts deleteManyCounts(const Json& answer);
-
-// The update removing an order's Ecomanager link, with its history entry first.
-[[nodiscard]] OrderUpdate ecomanagerUnlinkUpdate(const Order& order, const std::string& message,
-                                                 const std::string& userId);
 
 }  // namespace selvo::ui::delivery_menus

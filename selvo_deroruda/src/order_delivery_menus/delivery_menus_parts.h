@@ -45,8 +45,9 @@ using SharedMenus = std::shared_ptr<MenusShared>;
 // error snack bar says why).
 bool openWebAddress(QWidget* context, const QUrl& url, bool external);
 
-QCoro::Task<> printEcotrackLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store);
-QCoro::Task<> printZrexpressLabels(QPointer<QWidget> context, SharedMenus shared, std::optional<Store> store);
+// The labels of the chosen orders linked to `courier`, through its descriptor.
+QCoro::Task<> printBulkLabels(QPointer<QWidget> context, SharedMenus shared, LinkedCourier courier,
+                              std::optional<Store> store);
 QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order order, Store store);
 
 // Entry press of a bulk cancel-link entry: the confirmation over the linked orders.

@@ -3,11 +3,6 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/http_types.h"
 #include "selvo/core/validation_exception.h"
-#include "selvo/delivery/ecotrack/ecotrack_service.h"
-#include "selvo/delivery/order_delivery.h"
-#include "selvo/orders/order_repository.h"
-#include "selvo/selvo.h"
-#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -42,56 +37,38 @@ FormDialog* confirmationDialog(const QString& title, const QString& text, const 
     return dialog;
 }
 
-struct BulkUnlinkLook {
-    QString title;
-    QString warning;
-    QString courierName;
-};
-
-BulkUnlinkLook bulkUnlinkLook(const QWidget* context, LinkedCourier courier)
-{
-    const auto& t = menuTexts(context).ordersView();
-    const auto& ds = t.deliveryServices();
-    switch (courier) {
-    case LinkedCourier::ecotrack:
-        return {t.cancelLinkWithEcotrack2(), ds.cancellingLinkWillPermanentlyDeleteOrder2(), QStringLiteral("Ecotrack")};
-    case LinkedCourier::zrexpress:
-        return {t.cancelLinkWithZrExpress2(), ds.cancellingLinkWillPermanentlyDeleteOrder(), QStringLiteral("ZR Express")};
-    case LinkedCourier::mdmExpress:
-        return {ds.cancelLinkWithMdmExpress2(), ds.thisRemovesMdmTrackingFromOrder(), QStringLiteral("MDM Express")};
-    case LinkedCourier::maystro:
-        return {ds.cancelLinkWithMaystro(), ds.cancellingLinkWillRemoveOrderFrom(), QStringLiteral("Maystro")};
-    }
-    return {};
-}
-
 using Unlink = decltype(CourierDescriptor::unlink);
+using UnlinkMany = decltype(CourierDescriptor::unlinkMany);
 
-// The courier's own cancel, from its descriptor; empty when none is registered.
-Unlink unlinkOf(const QWidget* context, std::string_view key)
+const CourierDescriptor* courierOf(const QWidget* context, std::string_view key)
 {
     const CourierRegistry* registry = CourierRegistry::of(context);
-    const CourierDescriptor* courier = registry ? registry->find(key) : nullptr;
-    return courier ? courier->unlink : Unlink();
+    return registry ? registry->find(key) : nullptr;
+}
+
+// The courier's cancel texts; none for a courier that is not registered.
+CourierUnlinkTexts unlinkTextsOf(const QWidget* context, const CourierDescriptor* courier)
+{
+    return courier && courier->unlinkTexts ? courier->unlinkTexts(menuTexts(context)) : CourierUnlinkTexts{};
 }
 
 // A courier without a cancel fails as CourierNotConnected, which the dialog shows.
-QCoro::Task<> detachWith(Unlink unlink, std::string key, Order order, Store store)
+QCoro::Task<> detachWith(Unlink unlink, QPointer<QWidget> context, std::string key, Order order, Store store)
 {
     if (!unlink)
         throw CourierNotConnected(key);
-    auto unlinking = unlink(std::move(order), std::move(store));
+    auto unlinking = unlink(context.data(), std::move(order), std::move(store));
     co_await std::move(unlinking);
 }
 
 struct BulkUnlinkJob {
     QPointer<QWidget> context;
     SharedMenus shared;
-    LinkedCourier courier;
+    std::string courier;
     Unlink unlink;
+    UnlinkMany unlinkMany;
     Store store;
     std::vector<Order> orders;
-    std::vector<std::string> trackings;
     QString failedPattern;
     QString successPattern;
 };
@@ -112,13 +89,11 @@ void reportCounts(const BulkUnlinkJob& job, std::int64_t succeeded, std::int64_t
 // Never fails towards the dialog: every outcome is a notice.
 QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
 {
-    if (job.courier == LinkedCourier::ecotrack) {
+    if (job.unlinkMany) {
         std::exception_ptr failure;
         try {
-            EcotrackDeliveryService service(connectedMember(job.store.integrations.ecotrack, courier::ecotrack),
-                                            sv.client, job.store.id);
-            const Json answer = co_await service.deleteManyOrders(job.trackings);
-            const UnlinkCounts counts = deleteManyCounts(answer);
+            auto unlinking = job.unlinkMany(job.orders, job.store);
+            const CourierUnlinkCounts counts = co_await std::move(unlinking);
             reportCounts(job, counts.succeeded, counts.failed);
         } catch (...) {
             failure = std::current_exception();
@@ -132,7 +107,7 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
     for (Order& order : job.orders) {
         bool ok = true;
         try {
-            auto detaching = detachWith(job.unlink, std::string(courierKey(job.courier)), std::move(order), job.store);
+            auto detaching = detachWith(job.unlink, job.context, job.courier, std::move(order), job.store);
             co_await std::move(detaching);
         } catch (...) {
             ok = false;
@@ -148,14 +123,22 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
 void startBulkUnlink(QWidget* context, SharedMenus shared, LinkedCourier courier, Store store)
 {
     const OrderRefs linked = selectedOrdersWith(courier, shared->env.selected(), shared->env.visible());
-    const BulkUnlinkLook look = bulkUnlinkLook(context, courier);
+    const std::string key(courierKey(courier));
+    const CourierDescriptor* descriptor = courierOf(context, key);
+    const CourierUnlinkTexts look = unlinkTextsOf(context, descriptor);
     const auto& t = menuTexts(context).ordersView();
     if (linked.empty()) {
-        showInfoSnackBar(context, i18n::fillTokens(t.deliveryMenus().noneLinkedTo(), {{u"courier", look.courierName}}));
+        const QString named = !look.named.isEmpty() ? look.named : descriptor ? descriptor->name : QString::fromStdString(key);
+        showInfoSnackBar(context, i18n::fillTokens(t.deliveryMenus().noneLinkedTo(), {{u"courier", named}}));
         return;
     }
-    BulkUnlinkJob job{context, shared, courier, unlinkOf(context, courierKey(courier)), std::move(store), {},
-                      ecotrackTrackings(linked),
+    BulkUnlinkJob job{context,
+                      shared,
+                      key,
+                      descriptor ? descriptor->unlink : Unlink(),
+                      descriptor ? descriptor->unlinkMany : UnlinkMany(),
+                      std::move(store),
+                      {},
                       t.deliveryServices().linkCancelledForOrderFailed(),
                       t.deliveryServices().linkCancelledSuccessfullyForOrder()};
     for (const OrderRef& o : linked)
@@ -170,44 +153,6 @@ void startBulkUnlink(QWidget* context, SharedMenus shared, LinkedCourier courier
 }
 
 namespace {
-
-struct RowUnlinkLook {
-    QString title;
-    QString body;
-    QString submit;  // empty: the dialog's own
-    QString success;
-};
-
-RowUnlinkLook rowUnlinkLook(const QWidget* context, RowEntry entry)
-{
-    const auto& t = menuTexts(context).ordersView();
-    const auto& ds = t.deliveryServices();
-    switch (entry) {
-    case RowEntry::cancelYalidine:
-        return {t.cancelLinkWithYalidine2(), ds.confirmCancelLink(), ds.cancelSending(), ds.linkCancelledSuccessfully()};
-    case RowEntry::cancelEcotrack:
-        return {t.cancelLinkWithEcotrack2(), ds.cancellingLinkWillPermanentlyDeleteOrder2(), ds.cancelSending(),
-                ds.linkCancelledSuccessfully()};
-    case RowEntry::cancelZrexpress:
-        return {t.cancelLinkWithZrExpress2(), ds.cancellingLinkWillPermanentlyDeleteOrder(), ds.cancelSending(),
-                ds.zrExpressLinkCancelledSuccessfully()};
-    case RowEntry::cancelMdmExpress:
-        return {ds.cancelLinkWithMdmExpress2(), ds.thisRemovesMdmTrackingFromOrder(), ds.cancelSending(),
-                ds.mdmExpressLinkCleared()};
-    case RowEntry::cancelMaystro:
-        return {ds.cancelLinkWithMaystro(), ds.cancellingLinkWillRemoveOrderFrom(), ds.cancelSending(),
-                ds.maystroLinkCancelledSuccessfully()};
-    case RowEntry::cancelProcolis:
-        return {t.cancelLinkWithProcolis2(), ds.confirmCancelLink(), ds.cancelSending(), ds.linkCancelledSuccessfully()};
-    case RowEntry::cancelNoest:
-        return {t.cancelLinkWithNoest2(), ds.cancellingLinkWillPermanentlyDeleteOrder3(), QString(),
-                ds.noestLinkCancelledSuccessfully()};
-    case RowEntry::cancelEcomanager:
-        return {ds.cancelEcomanagerLink(), ds.ecomanagerLinkDataWillBeRemoved(), ds.cancelLink(),
-                ds.ecomanagerLinkCancelledSuccessfully()};
-    default: return {};
-    }
-}
 
 enum class FailureKind { missingIntegration, validation, http, other };
 
@@ -226,19 +171,10 @@ FailureKind kindOf(const std::exception_ptr& failure)
     }
 }
 
-QCoro::Task<> ecomanagerUnlink(Order order, QString message)
-{
-    const auto& auth = sv.users->auth();
-    if (!auth)
-        throw SelvoError("No signed-in user");
-    OrderUpdate update = ecomanagerUnlinkUpdate(order, message.toStdString(), auth->user.id);
-    co_await sv.orders.update(std::move(update), qs(order.id));
-}
-
 // The unlink of one row; failures the row reports itself end as notices, the
 // others reach the dialog, which stays open.
 QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, RowEntry entry, Unlink unlink, Order order, Store store,
-                                   QString success, QString ecomanagerMessage)
+                                   QString success)
 {
     const auto& texts = menuTexts(context);
     const auto& noest = texts.app().orders().dialogs().noest();
@@ -247,13 +183,8 @@ QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, RowEntry entry, Un
     const QString errorCancelling = texts.ordersView().deliveryServices().errorCancellingLink();
     std::exception_ptr failure;
     try {
-        if (entry == RowEntry::cancelEcomanager) {
-            auto unlinking = ecomanagerUnlink(order, ecomanagerMessage);
-            co_await std::move(unlinking);
-        } else {
-            auto unlinking = detachWith(unlink, std::string(entryCourier(entry)), order, store);
-            co_await std::move(unlinking);
-        }
+        auto unlinking = detachWith(unlink, context, std::string(entryCourier(entry)), order, store);
+        co_await std::move(unlinking);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -292,14 +223,14 @@ QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, RowEntry entry, Un
 
 void openRowUnlink(QWidget* context, RowEntry entry, Order order, Store store)
 {
-    const RowUnlinkLook look = rowUnlinkLook(context, entry);
+    const CourierDescriptor* courier = courierOf(context, entryCourier(entry));
+    const CourierUnlinkTexts look = unlinkTextsOf(context, courier);
     const QPointer<QWidget> guard(context);
-    // The history message is in the language of the moment of the press.
-    const QString ecomanagerMessage = look.success;
     FormDialog* dialog = confirmationDialog(
-        look.title, look.body, look.submit,
-        [guard, entry, unlink = unlinkOf(context, entryCourier(entry)), order, store, success = look.success,
-         ecomanagerMessage]() { return runRowUnlink(guard, entry, unlink, order, store, success, ecomanagerMessage); },
+        look.title, look.warning, look.submit,
+        [guard, entry, unlink = courier ? courier->unlink : Unlink(), order, store, success = look.success]() {
+            return runRowUnlink(guard, entry, unlink, order, store, success);
+        },
         QStringLiteral("rowUnlinkDialog"));
     openFormDialog(context, dialog);
 }

@@ -7,5 +7,7 @@
 namespace selvo::ui {
 
 [[nodiscard]] CourierDescriptor ecotrackCourier();
+// succeeded and failed of a deleteMany answer ("summary"), 0 when absent.
+[[nodiscard]] CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer);
 
 }  // namespace selvo::ui

@@ -1,12 +1,17 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
 
+#include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/delivery/procolis/procolis_service.h"
+#include "selvo/orders/order_repository.h"
 #include "selvo/selvo.h"
+#include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_send.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
@@ -29,10 +34,13 @@ CourierDescriptor procolisCourier()
                        .localName = [](const i18n::Translations& t) {
                            return t.ordersView().filters().deliveryServiceNames().procolis();
                        }},
-            .unlink = [](Order order, Store store) -> QCoro::Task<> {
+            .unlink = [](const QWidget*, Order order, Store store) -> QCoro::Task<> {
                 ProcolisDeliveryService service(connectedMember(store.integrations.procolis, courier::procolis), sv.client);
                 auto detaching = service.detach(std::move(order));
                 co_await std::move(detaching);
+            },
+            .unlinkTexts = [](const i18n::Translations& t) {
+                return confirmCancelTexts(t, t.ordersView().cancelLinkWithProcolis2());
             }};
 }
 
@@ -59,11 +67,17 @@ CourierDescriptor noestCourier()
                                label.url = service.getLabelUri(order);
                            co_return label;
                        }},
-            .unlink = [](Order order, Store store) -> QCoro::Task<> {
+            .unlink = [](const QWidget*, Order order, Store store) -> QCoro::Task<> {
                 const std::shared_ptr<HttpClient> client = makeNoestClient(noestDialogBaseUrl());
                 NoestDeliveryService service(connectedMember(store.integrations.noest, courier::noest), *client);
                 auto detaching = service.detach(std::move(order));
                 co_await std::move(detaching);
+            },
+            .unlinkTexts = [](const i18n::Translations& t) -> CourierUnlinkTexts {
+                const auto& ds = t.ordersView().deliveryServices();
+                return {.title = t.ordersView().cancelLinkWithNoest2(),
+                        .warning = ds.cancellingLinkWillPermanentlyDeleteOrder3(),
+                        .success = ds.noestLinkCancelledSuccessfully()};
             }};
 }
 
@@ -98,7 +112,33 @@ CourierDescriptor ecomanagerCourier()
             .name = QStringLiteral("Ecomanager"),
             .logo = {.mark = QStringLiteral("ecotrack"), .brand = QColor(0xFF, 0x98, 0x00)},
             .sendOne = showSendToEcomanagerDialog,
-            .sendMany = bulkDialog(showBulkSendToEcomanagerDialog)};
+            .sendMany = bulkDialog(showBulkSendToEcomanagerDialog),
+            // Its cancel is an order update of its own, its success text the history entry.
+            .unlink = [](const QWidget* context, Order order, Store) -> QCoro::Task<> {
+                const auto& ds = RootScope::translationsOf(context).ordersView().deliveryServices();
+                const std::string message = ds.ecomanagerLinkCancelledSuccessfully().toStdString();
+                const auto& auth = sv.users->auth();
+                if (!auth)
+                    throw SelvoError("No signed-in user");
+                OrderUpdate update = ecomanagerUnlinkUpdate(order, message, auth->user.id);
+                co_await sv.orders.update(std::move(update), QString::fromStdString(order.id));
+            },
+            .unlinkTexts = [](const i18n::Translations& t) -> CourierUnlinkTexts {
+                const auto& ds = t.ordersView().deliveryServices();
+                return {.title = ds.cancelEcomanagerLink(),
+                        .warning = ds.ecomanagerLinkDataWillBeRemoved(),
+                        .submit = ds.cancelLink(),
+                        .success = ds.ecomanagerLinkCancelledSuccessfully()};
+            }};
+}
+
+OrderUpdate ecomanagerUnlinkUpdate(const Order& order, const std::string& message, const std::string& userId)
+{
+    OrderUpdate update;
+    update.storeId = order.storeId;
+    update.metadata = metadataWithHistoryEntry(order, ecomanagerKey, Json(), message,
+                                               "order.detach:" + std::string(ecomanagerKey), userId);
+    return update;
 }
 
 }  // namespace selvo::ui

@@ -2,6 +2,7 @@
 
 // The descriptors of Noest, Procolis, OrderDZ, Zimou Express and Ecomanager for the courier registry.
 
+#include "selvo/orders/order_update.h"
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 
 namespace selvo::ui {
@@ -15,5 +16,9 @@ inline constexpr std::string_view ecomanagerKey = "ecomanager";
 [[nodiscard]] CourierDescriptor orderdzCourier();
 [[nodiscard]] CourierDescriptor zimouCourier();
 [[nodiscard]] CourierDescriptor ecomanagerCourier();
+
+// The update removing an order's Ecomanager link, with its history entry first.
+[[nodiscard]] OrderUpdate ecomanagerUnlinkUpdate(const Order& order, const std::string& message,
+                                                 const std::string& userId);
 
 }  // namespace selvo::ui

@@ -1,8 +1,11 @@
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
 #include <algorithm>
+#include <set>
 
 namespace selvo::ui {
 
@@ -11,6 +14,31 @@ CourierDescriptor::SendMany bulkDialog(QCoro::Task<> (*show)(QWidget*, std::vect
     return [show](QWidget* context, std::vector<Order> orders, Store store, std::function<void()>) {
         return show(context, std::move(orders), std::move(store));
     };
+}
+
+std::vector<std::string> labelNumbers(const std::vector<Order>& orders, std::optional<std::string> (*read)(const Order&))
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    for (const Order& order : orders) {
+        std::optional<std::string> number;
+        try {
+            number = read(order);
+        } catch (const std::exception&) {
+        }
+        if (number && !number->empty() && seen.insert(*number).second)
+            out.push_back(*number);
+    }
+    return out;
+}
+
+CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title)
+{
+    const auto& ds = texts.ordersView().deliveryServices();
+    return {.title = std::move(title),
+            .warning = ds.confirmCancelLink(),
+            .submit = ds.cancelSending(),
+            .success = ds.linkCancelledSuccessfully()};
 }
 
 CourierRegistry* CourierRegistry::of(const QObject* context)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -64,10 +65,11 @@ struct CourierCard final {
     std::function<QWidget*(QWidget* parent, const Store& store)> make;
 };
 
-// One order's label, as its courier gives it.
+// One order's label, or several orders' labels in one document, as the courier gives it.
 struct CourierLabel final {
     std::optional<QUrl> url;  // none: `missing` says why (empty: nothing to say)
     QString missing;
+    bool notice = false;  // `missing` is told as a notice, not as an error
 };
 
 // How a row's label is fetched and opened.
@@ -78,6 +80,27 @@ struct CourierLabels final {
     bool quiet = false;    // a failure shows nothing
     // Reads its texts from `context` before it first suspends; throws on failure.
     std::function<QCoro::Task<CourierLabel>(const QWidget* context, Order order, Store store)> fetch;
+    // The labels of the chosen orders linked to the courier (maybe none) in one
+    // document, for the current store if there is one; as `fetch`. Empty: no
+    // labels in bulk.
+    std::function<QCoro::Task<CourierLabel>(const QWidget* context, std::vector<Order> orders,
+                                            std::optional<Store> store)>
+        fetchMany;
+};
+
+// The confirmation of a link's cancel and what follows it.
+struct CourierUnlinkTexts final {
+    QString title;
+    QString warning;
+    QString submit;   // a row's; empty: the dialog's own
+    QString success;  // a row's
+    QString named;    // the courier in "none linked to …"
+};
+
+// What a cancel of several links at once came to.
+struct CourierUnlinkCounts final {
+    std::int64_t succeeded = 0;
+    std::int64_t failed = 0;
 };
 
 // The courier as a choice of the orders list's courier filter.
@@ -107,10 +130,24 @@ struct CourierDescriptor final {
     // A row's label; no `fetch`: the courier prints none.
     CourierLabels labels;
     // Cancels the order's link: the courier's own cancel, then the order's
-    // delivery data goes. Throws CourierNotConnected for a store without the
-    // courier. Empty: no cancel.
-    std::function<QCoro::Task<>(Order order, Store store)> unlink;
+    // delivery data goes. Reads its texts from `context` before it first
+    // suspends. Throws CourierNotConnected for a store without the courier.
+    // Empty: no cancel.
+    std::function<QCoro::Task<>(const QWidget* context, Order order, Store store)> unlink;
+    // Cancels several links in one call; throws when the call fails. Empty:
+    // one `unlink` after another.
+    std::function<QCoro::Task<CourierUnlinkCounts>(std::vector<Order> orders, Store store)> unlinkMany;
+    // The texts of its cancel, in the language of `texts`.
+    std::function<CourierUnlinkTexts(const i18n::Translations& texts)> unlinkTexts;
 };
+
+// The label numbers `read` finds in `orders`, each once, in order; an order
+// without one, or whose delivery data cannot be read, gives nothing.
+[[nodiscard]] std::vector<std::string> labelNumbers(const std::vector<Order>& orders,
+                                                    std::optional<std::string> (*read)(const Order&));
+
+// The plain cancel texts: `title`, the confirmation, "Cancel sending" and the plain success.
+[[nodiscard]] CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title);
 
 // The bulk send of a dialog that has no use for `afterSend`.
 [[nodiscard]] CourierDescriptor::SendMany bulkDialog(QCoro::Task<> (*show)(QWidget*, std::vector<Order>, Store));

@@ -31,10 +31,13 @@ CourierDescriptor yalidineCourier()
                                label.url = QUrl(QString::fromStdString(*ticket));
                            co_return label;
                        }},
-            .unlink = [](Order order, Store store) -> QCoro::Task<> {
+            .unlink = [](const QWidget*, Order order, Store store) -> QCoro::Task<> {
                 YalidineDeliveryService service(connectedMember(store.integrations.yalidine, courier::yalidine), sv.client);
                 auto detaching = service.detach(std::move(order));
                 co_await std::move(detaching);
+            },
+            .unlinkTexts = [](const i18n::Translations& t) {
+                return confirmCancelTexts(t, t.ordersView().cancelLinkWithYalidine2());
             }};
 }
 

@@ -61,27 +61,63 @@ CourierLabels individualLabels(std::string_view key, std::optional<std::string> 
 }
 
 template <typename Service, auto member>
-std::function<QCoro::Task<>(Order, Store)> serviceUnlink(std::string_view key)
+decltype(CourierDescriptor::unlink) serviceUnlink(std::string_view key)
 {
-    return [key](Order order, Store store) {
+    return [key](const QWidget*, Order order, Store store) {
         return detachThrough<Service>(store.integrations.*member, key, std::move(order), store.id);
     };
+}
+
+// ZR Express: one document of the orders' tracking numbers.
+QCoro::Task<CourierLabel> zrexpressLabels(const QWidget* context, std::vector<Order> orders, std::optional<Store> store)
+{
+    const QString noNumbers = storesTexts(context).ordersView().noTrackingNumbersForPrinting();
+    CourierLabel label;
+    const std::vector<std::string> numbers = labelNumbers(orders, zrexpressTrackingNumber);
+    if (numbers.empty() || !store || !store->integrations.zrexpress) {
+        label.missing = noNumbers;
+        label.notice = true;
+        co_return label;
+    }
+    ZrexpressDeliveryService service(*store->integrations.zrexpress, sv.client, store->id);
+    const ZrexpressLabelsResponse answer = co_await service.getLabels(QString::fromStdString(store->id), numbers);
+    label.url = QUrl(QString::fromStdString(answer.fileUrl));
+    co_return label;
+}
+
+// The texts of a cancel that asks "Cancel sending" and names the courier.
+CourierUnlinkTexts cancelSendingTexts(const i18n::Translations& t, QString title, QString warning, QString success,
+                                      QString named)
+{
+    return {.title = std::move(title),
+            .warning = std::move(warning),
+            .submit = t.ordersView().deliveryServices().cancelSending(),
+            .success = std::move(success),
+            .named = std::move(named)};
 }
 
 }  // namespace
 
 CourierDescriptor zrexpressCourier()
 {
+    CourierLabels labels = individualLabels<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(
+        courier::zrexpress, zrexpressTrackingNumber,
+        [](const i18n::Translations& t) { return t.ordersView().labels().noTrackingNumberForThisOrder(); });
+    labels.fetchMany = zrexpressLabels;
     // The logos without a brand colour take the text colour (they read in dark mode too).
     return {.key = std::string(courier::zrexpress),
             .name = QStringLiteral("ZR Express"),
             .logo = {.mark = QStringLiteral("zrexpress")},
             .sendOne = showSendToZrexpressDialog,
             .sendMany = bulkDialog(showBulkSendToZrexpressDialog),
-            .labels = individualLabels<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(
-                courier::zrexpress, zrexpressTrackingNumber,
-                [](const i18n::Translations& t) { return t.ordersView().labels().noTrackingNumberForThisOrder(); }),
-            .unlink = serviceUnlink<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(courier::zrexpress)};
+            .labels = std::move(labels),
+            .unlink = serviceUnlink<ZrexpressDeliveryService, &StoreIntegrations::zrexpress>(courier::zrexpress),
+            .unlinkTexts = [](const i18n::Translations& t) {
+                const auto& ds = t.ordersView().deliveryServices();
+                return cancelSendingTexts(t, t.ordersView().cancelLinkWithZrExpress2(),
+                                          ds.cancellingLinkWillPermanentlyDeleteOrder(),
+                                          ds.zrExpressLinkCancelledSuccessfully(), QStringLiteral("ZR Express"));
+            }};
 }
 
 CourierDescriptor maystroCourier()
@@ -94,7 +130,12 @@ CourierDescriptor maystroCourier()
             .labels = individualLabels<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(
                 courier::maystroDelivery, maystroTrackingNumber,
                 [](const i18n::Translations& t) { return t.ordersView().deliveryMenus().maystroNoTracking(); }),
-            .unlink = serviceUnlink<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(courier::maystroDelivery)};
+            .unlink = serviceUnlink<MaystroDeliveryService, &StoreIntegrations::maystroDelivery>(courier::maystroDelivery),
+            .unlinkTexts = [](const i18n::Translations& t) {
+                const auto& ds = t.ordersView().deliveryServices();
+                return cancelSendingTexts(t, ds.cancelLinkWithMaystro(), ds.cancellingLinkWillRemoveOrderFrom(),
+                                          ds.maystroLinkCancelledSuccessfully(), QStringLiteral("Maystro"));
+            }};
 }
 
 CourierDescriptor mdmExpressCourier()
@@ -107,7 +148,12 @@ CourierDescriptor mdmExpressCourier()
                 return showBulkSendToMdmExpressDialog(context, std::move(afterSend), std::move(orders), std::move(store));
             },
             // MDM Express only removes the link.
-            .unlink = serviceUnlink<MdmExpressDeliveryService, &StoreIntegrations::mdmExpress>(courier::mdmExpress)};
+            .unlink = serviceUnlink<MdmExpressDeliveryService, &StoreIntegrations::mdmExpress>(courier::mdmExpress),
+            .unlinkTexts = [](const i18n::Translations& t) {
+                const auto& ds = t.ordersView().deliveryServices();
+                return cancelSendingTexts(t, ds.cancelLinkWithMdmExpress2(), ds.thisRemovesMdmTrackingFromOrder(),
+                                          ds.mdmExpressLinkCleared(), QStringLiteral("MDM Express"));
+            }};
 }
 
 }  // namespace selvo::ui

@@ -17,19 +17,21 @@ TEST(CourierRegistryTest, EachKnownCourierFillsWhatItsReadersRead)
         Section section;
         bool onboarding;
         bool labels;
+        bool bulkLabels;
         bool unlink;
+        bool unlinkMany;
     };
     const Case cases[] = {
-        {"ecotrack", true, Section::shipping, true, true, true},
-        {"ecomanager", true, Section::shipping, true, false, false},
-        {"zimou", true, Section::shipping, true, false, false},
-        {"zrexpress", true, Section::shipping, true, true, true},
-        {"mdmExpress", true, Section::shipping, false, false, true},
-        {"maystroDelivery", true, Section::shipping, true, true, true},
-        {"yalidine", true, Section::shipping, true, true, true},
-        {"procolis", false, Section::shipping, true, false, true},
-        {"noest", false, Section::shipping, true, true, true},
-        {"orderdz", false, Section::confirmation, false, false, false},
+        {"ecotrack", true, Section::shipping, true, true, true, true, true},
+        {"ecomanager", true, Section::shipping, true, false, false, true, false},
+        {"zimou", true, Section::shipping, true, false, false, false, false},
+        {"zrexpress", true, Section::shipping, true, true, true, true, false},
+        {"mdmExpress", true, Section::shipping, false, false, false, true, false},
+        {"maystroDelivery", true, Section::shipping, true, true, false, true, false},
+        {"yalidine", true, Section::shipping, true, true, false, true, false},
+        {"procolis", false, Section::shipping, true, false, false, true, false},
+        {"noest", false, Section::shipping, true, true, false, true, false},
+        {"orderdz", false, Section::confirmation, false, false, false, false, false},
     };
     const std::vector<CourierDescriptor> known = knownCouriers();
     ASSERT_EQ(known.size(), std::size(cases));
@@ -45,7 +47,10 @@ TEST(CourierRegistryTest, EachKnownCourierFillsWhatItsReadersRead)
         EXPECT_EQ(courier.card.section, c.section);
         EXPECT_EQ(courier.card.onboarding, c.onboarding);
         EXPECT_EQ(bool(courier.labels.fetch), c.labels);
+        EXPECT_EQ(bool(courier.labels.fetchMany), c.bulkLabels);
         EXPECT_EQ(bool(courier.unlink), c.unlink);
+        EXPECT_EQ(bool(courier.unlinkTexts), c.unlink);
+        EXPECT_EQ(bool(courier.unlinkMany), c.unlinkMany);
     }
 }
 

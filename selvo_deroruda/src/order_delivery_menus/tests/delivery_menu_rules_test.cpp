@@ -1,3 +1,6 @@
+#include "selvo/delivery/order_delivery.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_courier.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menu_rules.h"
 #include "selvo_deroruda/src/order_delivery_menus/tests/delivery_menus_fixture.h"
 
@@ -8,6 +11,14 @@ namespace selvo::ui::testing {
 using namespace delivery_menus;
 
 namespace {
+
+std::vector<Order> plain(const OrderRefs& orders)
+{
+    std::vector<Order> out;
+    for (const OrderRef& o : orders)
+        out.push_back(*o);
+    return out;
+}
 
 std::vector<std::string> idsOf(const OrderRefs& orders)
 {
@@ -145,12 +156,12 @@ TEST(DeliveryMenuRules, LabelNumbersOncePerValue)
     const OrderRefs eco = {makeOrder("a", linked("ecotrack", {{"tracking", "E7"}})),
                            makeOrder("b", linked("ecotrack", {{"tracking", "E8"}})),
                            makeOrder("c", linked("ecotrack", {{"tracking", "E7"}}))};
-    EXPECT_EQ(ecotrackTrackings(eco), (std::vector<std::string>{"E7", "E8"}));
+    EXPECT_EQ(labelNumbers(plain(eco), ecotrackTrackingId), (std::vector<std::string>{"E7", "E8"}));
     ordered_json fallback = linked("zrexpress", {{"parcelId", "P1"}});
     fallback["trackingCode"] = "ZR-55";
     const OrderRefs zr = {makeOrder("a", fallback), makeOrder("b", linked("zrexpress", {{"parcelId", "P2"}})),
                           makeOrder("c", linked("zrexpress", {{"parcelId", "P3"}, {"trackingNumber", "T3"}}))};
-    EXPECT_EQ(zrexpressTrackingNumbers(zr), (std::vector<std::string>{"ZR-55", "T3"}));
+    EXPECT_EQ(labelNumbers(plain(zr), zrexpressTrackingNumber), (std::vector<std::string>{"ZR-55", "T3"}));
 }
 
 TEST(DeliveryMenuRules, ReturnRiskFigures)
@@ -229,11 +240,11 @@ TEST(DeliveryMenuRules, AddressesAndAnswers)
     EXPECT_EQ(webAddress("https://eco.example/", "/validation/orders"), QUrl("https://eco.example/validation/orders"));
     EXPECT_TRUE(webAddress("file:///tmp", "/orders").isEmpty());
 
-    EXPECT_EQ(deleteManyCounts(Json::parse(R"({"results":[]})")).succeeded, 0);
-    const UnlinkCounts counts = deleteManyCounts(Json::parse(R"({"summary":{"succeeded":3,"failed":1}})"));
+    EXPECT_EQ(ecotrackDeleteManyCounts(Json::parse(R"({"results":[]})")).succeeded, 0);
+    const CourierUnlinkCounts counts = ecotrackDeleteManyCounts(Json::parse(R"({"summary":{"succeeded":3,"failed":1}})"));
     EXPECT_EQ(counts.succeeded, 3);
     EXPECT_EQ(counts.failed, 1);
-    EXPECT_EQ(deleteManyCounts(Json::parse(R"({"summary":"done"})")).failed, 0);
+    EXPECT_EQ(ecotrackDeleteManyCounts(Json::parse(R"({"summary":"done"})")).failed, 0);
 }
 
 TEST(DeliveryMenuRules, EcomanagerUnlinkPutsItsEntryFirst)
