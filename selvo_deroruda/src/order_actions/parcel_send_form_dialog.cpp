@@ -348,7 +348,7 @@ private:
     // Drops answers for an earlier choice; a failed load is tried again on the next pick.
     void loadCitiesForState(int n)
     {
-        const int ticket = m_fields->communes.begin();
+        ScopedRequest ask = m_fields->communes.begin();
         if (n == 0) {
             m_cities.clear();
             m_loadingCities = false;
@@ -359,15 +359,14 @@ private:
         }
         m_loadingCities = true;
         render();
-        fetchCities(n, ticket);
+        fetchCities(n, std::move(ask));
     }
 
-    QCoro::Task<> fetchCities(int n, int ticket)
+    QCoro::Task<> fetchCities(int n, ScopedRequest ask)
     {
-        QPointer<ParcelSendForm> guard(this);
         const std::string code = twoDigits(n).toStdString();
         const std::string country = m_country;
-        auto loading = m_fields->communes.load(this, ticket, country, code);
+        auto loading = LatestCommunes::load(ask, country, code);
         LatestCommunes::Answer answer = co_await std::move(loading);
         if (!answer.latest)
             co_return;
@@ -375,7 +374,7 @@ private:
         std::optional<std::string> stateHub;
         if (cities) {
             stateHub = co_await zrexpressWilayaHub(country, code);
-            if (!guard || !m_fields->communes.isLatest(ticket))
+            if (!ask)
                 co_return;
         }
         m_loadingCities = false;

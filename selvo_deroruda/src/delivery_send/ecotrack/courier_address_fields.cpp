@@ -18,29 +18,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcCommunes, "selvo.ui.communes")
 
-QCoro::Task<LatestCommunes::Answer> loadLatest(std::shared_ptr<int> latest, QPointer<const QObject> owner, int ticket,
-                                               std::string country, std::string code)
-{
-    auto loading = loadWilayaCommunes(std::move(country), std::move(code));
-    std::optional<std::vector<City>> communes = co_await std::move(loading);
-    co_return LatestCommunes::Answer{std::move(communes), owner && ticket == *latest};
-}
-
-QCoro::Task<LatestCommunes::Answer> loadRetrying(LatestCommunes loads, QPointer<QObject> owner, int ticket,
-                                                 std::string country, std::string code, Clock* clock, int retries)
-{
-    for (int attempt = 0;; ++attempt) {
-        auto loading = loads.load(owner, ticket, country, code);
-        LatestCommunes::Answer answer = co_await std::move(loading);
-        if (!answer.latest || answer.communes || attempt >= retries)
-            co_return answer;
-        ClockDelay delay{clock, std::chrono::milliseconds(1000 * (attempt + 1)), owner};
-        co_await delay;
-        if (!owner || !loads.isLatest(ticket))
-            co_return LatestCommunes::Answer{};
-    }
-}
-
 }  // namespace
 
 QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode)
@@ -55,17 +32,27 @@ QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string cou
     co_return std::nullopt;
 }
 
-QCoro::Task<LatestCommunes::Answer> LatestCommunes::load(const QObject* owner, int ticket, std::string country,
-                                                         std::string code) const
+QCoro::Task<LatestCommunes::Answer> LatestCommunes::load(ScopedRequest ask, std::string country, std::string code)
 {
-    return loadLatest(m_latest, QPointer<const QObject>(owner), ticket, std::move(country), std::move(code));
+    auto loading = loadWilayaCommunes(std::move(country), std::move(code));
+    std::optional<std::vector<City>> communes = co_await std::move(loading);
+    co_return Answer{std::move(communes), ask.current()};
 }
 
-QCoro::Task<LatestCommunes::Answer> LatestCommunes::loadRetrying(QObject* owner, int ticket, std::string country,
-                                                                 std::string code, Clock* clock, int retries) const
+QCoro::Task<LatestCommunes::Answer> LatestCommunes::loadRetrying(QObject* owner, ScopedRequest ask, std::string country,
+                                                                 std::string code, Clock* clock, int retries)
 {
-    return selvo::ui::loadRetrying(*this, QPointer<QObject>(owner), ticket, std::move(country), std::move(code), clock,
-                                   retries);
+    QPointer<QObject> guard(owner);
+    for (int attempt = 0;; ++attempt) {
+        auto loading = load(ask, country, code);
+        Answer answer = co_await std::move(loading);
+        if (!answer.latest || answer.communes || attempt >= retries)
+            co_return answer;
+        ClockDelay delay{clock, std::chrono::milliseconds(1000 * (attempt + 1)), guard};
+        co_await delay;
+        if (!guard || !ask)
+            co_return Answer{};
+    }
 }
 
 CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAddressLayout& form)

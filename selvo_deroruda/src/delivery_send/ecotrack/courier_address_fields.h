@@ -5,6 +5,7 @@
 // the wilaya and commune pickers, the communes loaded with the latest ask
 // winning. Each form keeps its own keys, rules, texts and request.
 
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 
 #include <QCoroTask>
@@ -40,20 +41,19 @@ public:
         std::optional<std::vector<City>> communes;  // none when the list failed
         bool latest = false;                        // false: drop it
     };
-    // A new ask; every earlier ticket goes stale (call it too when the wilaya is
+    // A new ask; every earlier one goes stale (call it too when the wilaya is
     // cleared and nothing is asked).
-    int begin() { return ++*m_latest; }
-    [[nodiscard]] bool isLatest(int ticket) const { return ticket == *m_latest; }
-    // The list of `code` for `ticket`; `latest` is false once `owner` went or a
+    [[nodiscard]] ScopedRequest begin() { return m_latest.start(); }
+    // The list of `code` for `ask`; `latest` is false once the form went or a
     // later ask began.
-    [[nodiscard]] QCoro::Task<Answer> load(const QObject* owner, int ticket, std::string country, std::string code) const;
+    [[nodiscard]] static QCoro::Task<Answer> load(ScopedRequest ask, std::string country, std::string code);
     // As `load`, asked again up to `retries` times while it fails and stays the
-    // latest: 1 s, then 2 s, … later on `clock`.
-    [[nodiscard]] QCoro::Task<Answer> loadRetrying(QObject* owner, int ticket, std::string country, std::string code,
-                                                   Clock* clock, int retries) const;
+    // latest: 1 s, then 2 s, … later on `clock` (the wait ends with `owner`).
+    [[nodiscard]] static QCoro::Task<Answer> loadRetrying(QObject* owner, ScopedRequest ask, std::string country,
+                                                          std::string code, Clock* clock, int retries);
 
 private:
-    std::shared_ptr<int> m_latest = std::make_shared<int>(0);
+    RequestScope m_latest;
 };
 
 struct CourierAddressLayout final {

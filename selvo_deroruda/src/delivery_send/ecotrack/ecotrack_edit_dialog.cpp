@@ -4,14 +4,10 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
-#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/places/algeria_places.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
-#include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 
 #include <QEvent>
@@ -24,7 +20,7 @@ namespace selvo::ui {
 
 namespace {
 
-class EcotrackEditForm final : public QWidget {
+class EcotrackEditForm final : public RetranslatedForm {
 public:
     EcotrackEditForm(const ParcelCreate& parcel, std::optional<LaravelValidationError> errors, const Store& store)
         : m_parcel(parcel),
@@ -37,14 +33,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
-        if (m_errors) {
-            auto* card = new AlertCard({.icon = icons::error(),
-                                        .color = RootScope::themeOf(this).colors.error,
-                                        .title = QString::fromStdString(m_errors->message()),
-                                        .subtitle = fieldErrorCardLines(*m_errors)});
-            card->setObjectName(QStringLiteral("editErrorCard"));
-            column->addWidget(card);
-        }
+        if (m_errors)
+            addFieldErrorCard(column, *m_errors, this);
         m_fields = std::make_unique<CourierAddressFields>(
             column, CourierAddressLayout{.name = {"nom_client", {.required = true, .maxLength = 50}, m_request.nomClient},
                                        .phone = {"telephone", {.required = true, .maxLength = 10}, m_request.telephone},
@@ -94,20 +84,6 @@ public:
         return parcelCreateFromEcotrackOrder(m_request, m_parcel.address.countryCode, m_parcel.orderId, m_store.id);
     }
 
-protected:
-    bool event(QEvent* e) override
-    {
-        // Built before it is placed: texts and direction follow the window once shown.
-        if (e->type() == QEvent::Show || e->type() == QEvent::LanguageChange) {
-            if (window() && window() != this)
-                setLayoutDirection(window()->layoutDirection());
-            retranslate();
-        } else if (e->type() == QEvent::Polish) {
-            retranslate();
-        }
-        return QWidget::event(e);
-    }
-
 private:
     void applyServerError(RuledTextField* field)
     {
@@ -132,7 +108,7 @@ private:
         const QString commune = QString::fromStdString(m_request.commune);
         m_fields->commune->setEntries(cities, commune.isEmpty() ? QVariant() : QVariant(commune));
     }
-    void retranslate()
+    void retranslate() override
     {
         const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
         m_fields->setLabels(ecotrackAddressLabels(this));

@@ -7,11 +7,14 @@
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +331,33 @@ LaravelValidationError laravelOfViolations(const SelvoValidationException& error
     }
     const auto messages = error.messages();
     return LaravelValidationError(messages.empty() ? fallback : messages.front(), std::move(fields));
+}
+
+void addFieldErrorCard(QVBoxLayout* column, const LaravelValidationError& error, const QWidget* owner)
+{
+    auto* card = new AlertCard({.icon = icons::error(),
+                                .color = RootScope::themeOf(owner).colors.error,
+                                .title = QString::fromStdString(error.message()),
+                                .subtitle = fieldErrorCardLines(error)});
+    card->setObjectName(QStringLiteral("editErrorCard"));
+    column->addWidget(card);
+}
+
+bool formRetakesTexts(QWidget* form, const QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::LanguageChange) {
+        if (form->window() && form->window() != form)
+            form->setLayoutDirection(form->window()->layoutDirection());
+        return true;
+    }
+    return event->type() == QEvent::Polish;
+}
+
+bool RetranslatedForm::event(QEvent* event)
+{
+    if (formRetakesTexts(this, event))
+        retranslate();
+    return QWidget::event(event);
 }
 
 QWidget* fieldErrorCardLines(const LaravelValidationError& error)

@@ -128,6 +128,25 @@ QHBoxLayout* addFieldRow(QVBoxLayout* column);
 
 // The body of a field-error card: one line per field key, "• " + its messages joined by ", ".
 [[nodiscard]] QWidget* fieldErrorCardLines(const LaravelValidationError& error);
+// An edit form's card of the errors its send came back with, added to `column`
+// in the error colour of `owner`'s theme.
+void addFieldErrorCard(QVBoxLayout* column, const LaravelValidationError& error, const QWidget* owner);
+
+// Whether `event` asks a form built before it was placed to take its texts
+// again (shown, polished, or the language changed); shown, or on a language
+// change, it first takes its window's direction.
+[[nodiscard]] bool formRetakesTexts(QWidget* form, const QEvent* event);
+
+// A form built before it is placed: it takes its texts, and its window's
+// direction, as `formRetakesTexts` says.
+class RetranslatedForm : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    virtual void retranslate() = 0;
+    bool event(QEvent* event) override;
+};
 
 // How a courier form takes a failed send. `showFieldErrors` gets the errors to
 // put under the fields; `block` is called when the parcel may exist (created

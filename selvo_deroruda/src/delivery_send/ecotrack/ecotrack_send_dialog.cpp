@@ -113,7 +113,7 @@ private:
     std::optional<QString> m_server;
 };
 
-class EcotrackSendForm final : public QWidget {
+class EcotrackSendForm final : public RetranslatedForm {
 public:
     EcotrackSendForm(Order order, Store store, EcotrackOrderCreateRequest request)
         : m_order(std::move(order)), m_store(std::move(store)), m_request(std::move(request))
@@ -235,20 +235,6 @@ public:
         co_return std::any();
     }
 
-protected:
-    bool event(QEvent* e) override
-    {
-        // Built before it is placed: texts and direction follow the window once shown.
-        if (e->type() == QEvent::Show || e->type() == QEvent::LanguageChange) {
-            if (window() && window() != this)
-                setLayoutDirection(window()->layoutDirection());
-            retranslate();
-        } else if (e->type() == QEvent::Polish) {
-            retranslate();
-        }
-        return QWidget::event(e);
-    }
-
 private:
     void settleFailure(const std::exception_ptr& failure)
     {
@@ -343,7 +329,7 @@ private:
     // is asked again at most twice, 1 s then 2 s later.
     void loadCitiesForState(int number)
     {
-        const int ticket = m_fields->communes.begin();
+        ScopedRequest ask = m_fields->communes.begin();
         if (number == 0) {
             m_communes.clear();
             m_loadingCommunes = false;
@@ -360,13 +346,13 @@ private:
         }
         m_loadingCommunes = true;
         fillCommunes();
-        loadApiCommunes(number, ticket);
+        loadApiCommunes(number, std::move(ask));
     }
 
-    QCoro::Task<> loadApiCommunes(int number, int ticket)
+    QCoro::Task<> loadApiCommunes(int number, ScopedRequest ask)
     {
-        auto loading = m_fields->communes.loadRetrying(this, ticket, m_country, std::to_string(number),
-                                                       RootScope::clockOf(this), kCommuneRetries);
+        auto loading = LatestCommunes::loadRetrying(this, std::move(ask), m_country, std::to_string(number),
+                                                    RootScope::clockOf(this), kCommuneRetries);
         LatestCommunes::Answer answer = co_await std::move(loading);
         if (!answer.latest)
             co_return;
@@ -417,7 +403,7 @@ private:
         return addTile(column, key, box);
     }
 
-    void retranslate()
+    void retranslate() override
     {
         const auto& t = storesTexts(this).app().orders().dialogs().ecotrack();
         m_fields->setLabels(ecotrackAddressLabels(this));

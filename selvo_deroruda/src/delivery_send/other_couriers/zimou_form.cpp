@@ -274,14 +274,12 @@ void ZimouSendForm::chooseWilaya(std::int64_t id)
     m_form.communeId.reset();
     m_cities.clear();
     m_loading = true;
-    const int generation = ++m_generation;
     render();
-    loadCities(generation, id);
+    loadCities(m_citiesLoad.start(), id);
 }
 
-QCoro::Task<> ZimouSendForm::loadCities(int generation, std::int64_t id)
+QCoro::Task<> ZimouSendForm::loadCities(ScopedRequest request, std::int64_t id)
 {
-    QPointer<ZimouSendForm> guard(this);
     const QString prefixFailure = i18n::translationsOf(this).ordersView().dialogs().zimou().failedToLoadCities(QString());
     const std::string storeId = m_storeId;
     std::vector<ZimouCity> cities;
@@ -292,7 +290,7 @@ QCoro::Task<> ZimouSendForm::loadCities(int generation, std::int64_t id)
         failure = QString::fromUtf8(e.what());
     }
     // A late answer, or one overtaken by a newer choice, changes nothing.
-    if (!guard || m_generation != generation)
+    if (!request)
         co_return;
     m_loading = false;
     if (failure)

@@ -2,6 +2,7 @@
 
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/delivery/zimou/zimou_location.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
 
 #include <QCoroTask>
@@ -42,7 +43,7 @@ protected:
 
 private:
     void build(bool wide);
-    QCoro::Task<> loadCities(int generation, std::int64_t id);
+    QCoro::Task<> loadCities(ScopedRequest request, std::int64_t id);
     void render();
     [[nodiscard]] std::optional<QString> serverMessage(const char* key) const;
     [[nodiscard]] const ZimouState* chosenState() const;
@@ -63,7 +64,7 @@ private:
     YalidineSwitchRow* m_free = nullptr;
     YalidineSwitchRow* m_open = nullptr;
     QString m_required;
-    int m_generation = 0;
+    RequestScope m_citiesLoad;  // the latest wilaya's communes
     bool m_loading = false;
     bool m_checked = false;
     bool m_presetLoaded = false;

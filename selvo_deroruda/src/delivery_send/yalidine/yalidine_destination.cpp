@@ -93,19 +93,18 @@ QCoro::Task<> YalidineDestination::initialLoad()
 
 QCoro::Task<> YalidineDestination::loadCommunesForState(QString stateCode)
 {
-    const int generation = ++m_communeLoads;
+    const ScopedRequest request = m_communeLoads.start();
     m_loadingCommunes = true;
     emit changed();
     const QString code = normalizedStateCode(stateCode);
     const QString country = yalidineCountryOf(m_order, m_store);
-    QPointer<YalidineDestination> guard(this);
     std::vector<City> cities;
     try {
         cities = co_await listYalidineCities(country, code);
     } catch (const std::exception& error) {
         qCInfo(yalidineSendLog) << "Error fetching cities from database:" << error.what();
     }
-    if (!guard || generation != m_communeLoads)
+    if (!request)
         co_return;  // closed, or a newer wilaya was chosen meanwhile
     std::optional<CommuneEntry> matched;
     try {
@@ -131,7 +130,7 @@ QCoro::Task<> YalidineDestination::loadCommunesForState(QString stateCode)
     }
     if (matched && m_request.isStopDesk) {
         co_await loadCentersForCity(*matched);
-        if (!guard || generation != m_communeLoads)
+        if (!request)
             co_return;
     } else if (matched) {
         m_centers.clear();
@@ -143,14 +142,13 @@ QCoro::Task<> YalidineDestination::loadCommunesForState(QString stateCode)
 
 QCoro::Task<> YalidineDestination::loadCentersForCity(CommuneEntry commune)
 {
-    const int generation = ++m_centerLoads;
+    const ScopedRequest request = m_centerLoads.start();
     if (!m_request.isStopDesk) {
         m_centers.clear();
         co_return;
     }
     m_loadingCenters = true;
     emit changed();
-    QPointer<YalidineDestination> guard(this);
     QStringList ids;
     QString source;
     try {
@@ -170,7 +168,7 @@ QCoro::Task<> YalidineDestination::loadCentersForCity(CommuneEntry commune)
             } catch (const std::exception& error) {
                 qCInfo(yalidineSendLog) << "Error fetching state metadata:" << error.what();
             }
-            if (!guard)
+            if (!request)
                 co_return;
             if (!states.empty())
                 ids = yalidineCenterIdsOf(states.front().metadata.json());
@@ -179,7 +177,7 @@ QCoro::Task<> YalidineDestination::loadCentersForCity(CommuneEntry commune)
         qCInfo(yalidineSendLog) << "Error loading stop desks:" << error.what();
         ids.clear();
     }
-    if (!guard || generation != m_centerLoads)
+    if (!request)
         co_return;
     if (!ids.isEmpty())
         qCInfo(yalidineSendLog).noquote() << logPrefix() << "Found" << ids.size() << "centers from" << source << ":"
@@ -239,7 +237,7 @@ QCoro::Task<> YalidineDestination::setPickup(bool on)
     m_request.stopDeskId.reset();
     if (!on) {
         m_centers.clear();
-        ++m_centerLoads;
+        m_centerLoads.cancel();
         m_loadingCenters = false;
     }
     emit changed();

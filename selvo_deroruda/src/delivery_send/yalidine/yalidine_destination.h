@@ -3,6 +3,7 @@
 #include "selvo/delivery/yalidine/yalidine_order_create_request.h"
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/delivery_send/yalidine/yalidine_matching.h"
 
 #include <QCoroTask>
@@ -83,8 +84,8 @@ private:
     bool m_loadingCenters = false;
     bool m_communesLoaded = false;
     bool m_initialStarted = false;
-    int m_communeLoads = 0;  // generation of the latest commune load
-    int m_centerLoads = 0;
+    RequestScope m_communeLoads;  // the latest wilaya's communes
+    RequestScope m_centerLoads;   // the latest commune's stop desks
 };
 
 }  // namespace selvo::ui

@@ -229,7 +229,7 @@ private:
     // list is asked again at most twice, 1 s then 2 s later.
     void loadCommunes(int n)
     {
-        const int ticket = m_fields->communes.begin();
+        ScopedRequest ask = m_fields->communes.begin();
         if (n == 0) {
             m_communes.clear();
             m_loadingCommunes = false;
@@ -238,15 +238,15 @@ private:
         }
         m_loadingCommunes = true;
         renderCommunes();
-        fetchCommunes(n, ticket);
+        fetchCommunes(n, std::move(ask));
     }
 
-    QCoro::Task<> fetchCommunes(int n, int ticket)
+    QCoro::Task<> fetchCommunes(int n, ScopedRequest ask)
     {
         const std::string country = m_country.empty() ? std::string("DZ") : m_country;
         const std::string code = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
         auto loading =
-            m_fields->communes.loadRetrying(this, ticket, country, code, RootScope::clockOf(this), kMaystroCommuneRetries);
+            LatestCommunes::loadRetrying(this, std::move(ask), country, code, RootScope::clockOf(this), kMaystroCommuneRetries);
         LatestCommunes::Answer answer = co_await std::move(loading);
         if (!answer.latest)
             co_return;

@@ -8,16 +8,12 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
-#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/places/algeria_places.h"
-#include "selvo_deroruda/src/core/root_scope.h"
-#include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/courier_address_fields.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
 #include "selvo_deroruda/src/order_actions/parcel_send_form_dialog.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
-#include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 
 #include <QComboBox>
@@ -64,14 +60,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(14);
-        if (m_errors) {
-            auto* card = new AlertCard({.icon = icons::error(),
-                                        .color = RootScope::themeOf(this).colors.error,
-                                        .title = QString::fromStdString(m_errors->message()),
-                                        .subtitle = fieldErrorCardLines(*m_errors)});
-            card->setObjectName(QStringLiteral("editErrorCard"));
-            column->addWidget(card);
-        }
+        if (m_errors)
+            addFieldErrorCard(column, *m_errors, this);
         m_fields = std::make_unique<CourierAddressFields>(
             column, CourierAddressLayout{.name = {"customer.name", {.required = true, .maxLength = 100}, m_request.customer.name},
                                        .phone = {"customer.phone.number1", {.required = true}, m_request.customer.phone.number1},
@@ -218,7 +208,7 @@ private:
 
     void loadCitiesForState(int w)
     {
-        const int ticket = m_fields->communes.begin();
+        ScopedRequest ask = m_fields->communes.begin();
         if (w == 0) {
             m_cities.clear();
             m_loadingCities = false;
@@ -228,15 +218,14 @@ private:
         }
         m_loadingCities = true;
         renderCities();
-        fetchCities(w, ticket);
+        fetchCities(w, std::move(ask));
     }
 
-    QCoro::Task<> fetchCities(int w, int ticket)
+    QCoro::Task<> fetchCities(int w, ScopedRequest ask)
     {
-        QPointer<ZrexpressEditForm> guard(this);
         const std::string code = zrTwoDigits(w).toStdString();
         const std::string country = m_country;
-        auto loading = m_fields->communes.load(this, ticket, country, code);
+        auto loading = LatestCommunes::load(ask, country, code);
         LatestCommunes::Answer answer = co_await std::move(loading);
         if (!answer.latest)
             co_return;
@@ -251,7 +240,7 @@ private:
         std::optional<std::string> hub;
         if (match && !zrexpressTerritoryIdsFromCity(*match).hubId) {
             hub = co_await zrexpressWilayaHub(country, code);
-            if (!guard || !m_fields->communes.isLatest(ticket))
+            if (!ask)
                 co_return;
         }
         m_loadingCities = false;

@@ -145,16 +145,15 @@ TEST_F(ParcelSendFromOrderTest, OnlyTheLatestCommuneAskIsUsed)
             held.wait_for(std::chrono::seconds(60));
         return std::nullopt;
     });
-    LatestCommunes loads;
-    auto form = std::make_unique<QObject>();
+    // The form's commune lists go with the form.
+    auto form = std::make_unique<LatestCommunes>();
     std::optional<LatestCommunes::Answer> oran, adrar;
-    auto ask = [&](std::optional<LatestCommunes::Answer>& into, QObject* owner, std::string code) -> QCoro::Task<> {
-        const int ticket = loads.begin();
-        auto loading = loads.load(owner, ticket, "DZ", std::move(code));
+    auto ask = [&](std::optional<LatestCommunes::Answer>& into, std::string code) -> QCoro::Task<> {
+        auto loading = LatestCommunes::load(form->begin(), "DZ", std::move(code));
         into = co_await std::move(loading);
     };
-    auto askingOran = ask(oran, form.get(), "31");
-    auto askingAdrar = ask(adrar, form.get(), "01");
+    auto askingOran = ask(oran, "31");
+    auto askingAdrar = ask(adrar, "01");
     ASSERT_TRUE(waitUntil([&] { return adrar.has_value(); }, 8000));
     EXPECT_TRUE(adrar->latest);
     EXPECT_TRUE(adrar->communes.has_value());
@@ -171,7 +170,7 @@ TEST_F(ParcelSendFromOrderTest, OnlyTheLatestCommuneAskIsUsed)
         held.wait_for(std::chrono::seconds(60));
         return std::nullopt;
     });
-    auto askingGone = ask(gone, form.get(), "16");
+    auto askingGone = ask(gone, "16");
     form.reset();
     goneGate.open();
     ASSERT_TRUE(waitUntil([&] { return gone.has_value(); }, 8000));
