@@ -1,10 +1,13 @@
 // The kit's keyboard rules as a desktop user meets them: what Enter presses in
 // dialogs, overlays and pages, what Escape closes, the first click after a
-// menu closes, the focus given back to the opener, and the focus mark.
+// menu closes, the focus given back to the opener, what Tab stops at, and the
+// focus mark.
 #include "selvo_deroruda/src/core/focus_ring.h"
+#include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
 #include <QComboBox>
@@ -12,8 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,6 +45,15 @@ public:
         ASSERT_NE(target, nullptr);
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window.get(), p));
         settle();
+    }
+
+    // A page over the whole of a 600 x 400 window in `language`.
+    QWidget* openPage(Language language)
+    {
+        open(600, 400, language);
+        auto* page = new QWidget(window.get());
+        page->setGeometry(window->rect());
+        return page;
     }
 
     // The control the window gives the key to.
@@ -564,6 +578,94 @@ TEST_F(KitKeysTest, TabWalksTheShellInReadingOrder)
     }
 }
 
+// Tab and Shift+Tab leave a multi-line form box as any field, a code editor
+// keeps Tab as its text, and a box veiling its fields while they load is no
+// stop of its own.
+TEST_F(KitKeysTest, TabLeavesFormBoxesAndPassesOverContainers)
+{
+    struct Step {
+        Qt::Key key;
+        const char* focus;  // after the key
+    };
+    struct Case {
+        const char* name;
+        std::function<QWidget*(QWidget* page, QVBoxLayout* column)> build;  // answers where the walk starts
+        std::vector<Step> steps;
+        bool tabTyped;  // the box the walk starts in holds a typed tab
+    };
+    const auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    };
+    const Case cases[] = {
+        {"a plain multi-line box of a form",
+         [&](QWidget* page, QVBoxLayout* column) {
+             column->addWidget(named(new QLineEdit(page), "name"));
+             auto* address = named(new QPlainTextEdit(QStringLiteral("Rue 5"), page), "address");
+             column->addWidget(address);
+             column->addWidget(named(new QPushButton(QStringLiteral("Save"), page), "save"));
+             return address;
+         },
+         {{Qt::Key_Tab, "save"}, {Qt::Key_Backtab, "address"}, {Qt::Key_Backtab, "name"}},
+         false},
+        {"a rich multi-line box of a form",
+         [&](QWidget* page, QVBoxLayout* column) {
+             auto* notes = named(new QTextEdit(page), "notes");
+             column->addWidget(notes);
+             column->addWidget(named(new QPushButton(QStringLiteral("Save"), page), "save"));
+             return notes;
+         },
+         {{Qt::Key_Tab, "save"}, {Qt::Key_Backtab, "notes"}},
+         false},
+        {"a code editor keeps Tab as text",
+         [&](QWidget* page, QVBoxLayout* column) {
+             auto* code = new QPlainTextEdit(page);
+             named(code, "code");
+             keepTabAsText(code);
+             column->addWidget(code);
+             column->addWidget(named(new QPushButton(QStringLiteral("Run"), page), "run"));
+             return code;
+         },
+         {{Qt::Key_Tab, "code"}},
+         true},
+        {"a loading box around a step's fields",
+         [&](QWidget* page, QVBoxLayout* column) {
+             auto* name = named(new QLineEdit(page), "name");
+             column->addWidget(name);
+             auto* step = new QWidget;
+             auto* fields = new QVBoxLayout(step);
+             fields->addWidget(named(new QLineEdit(step), "phone"));
+             fields->addWidget(named(new QPushButton(QStringLiteral("Next"), step), "next"));
+             column->addWidget(named(new LoadingBox(step, false, page), "stepBox"));
+             column->addWidget(named(new QPushButton(QStringLiteral("Cancel"), page), "cancel"));
+             return name;
+         },
+         {{Qt::Key_Tab, "phone"}, {Qt::Key_Tab, "next"}, {Qt::Key_Tab, "cancel"}, {Qt::Key_Backtab, "next"}},
+         false},
+    };
+    for (const Language language : {Language::en, Language::ar})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " ar" : " en"));
+            QWidget* page = openPage(language);
+            auto* column = new QVBoxLayout(page);
+            QWidget* start = c.build(page, column);
+            page->show();
+            settle();
+            start->setFocus(Qt::TabFocusReason);
+            for (const Step& step : c.steps) {
+                QTest::keyClick(keyTarget(), step.key);
+                settle();
+                EXPECT_EQ(window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"),
+                          QString::fromLatin1(step.focus))
+                    << QTest::toString(step.key);
+            }
+            const auto* box = qobject_cast<QPlainTextEdit*>(start);
+            const auto* rich = qobject_cast<QTextEdit*>(start);
+            const QString text = box ? box->toPlainText() : rich ? rich->toPlainText() : QString();
+            EXPECT_EQ(text.contains(QLatin1Char('\t')), c.tabTyped);
+        }
+}
+
 // A round icon button that paints itself (a sign-in provider's).
 class RoundButton : public QAbstractButton {
 public:
@@ -740,9 +842,7 @@ TEST_F(KitKeysTest, TheFirstTabFromAFocusNotSeenYet)
     for (const Language language : {Language::en, Language::ar})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (language == Language::ar ? " ar" : " en"));
-            open(600, 400, language);
-            auto* page = new QWidget(window.get());
-            page->setGeometry(window->rect());
+            QWidget* page = openPage(language);
             auto* row = new QHBoxLayout(page);
             // Made against reading order: the chain holds them third, second, first.
             for (const char* name : {"third", "second", "first"}) {

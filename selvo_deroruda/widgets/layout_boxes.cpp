@@ -15,7 +15,8 @@
 
 namespace selvo::ui {
 
-DisabledBox::DisabledBox(QWidget* child, bool enabled, QWidget* parent) : QWidget(parent), m_child(child)
+DisabledBox::DisabledBox(QWidget* child, bool enabled, QWidget* parent)
+    : QWidget(parent), m_child(child), m_childFocus(child->focusPolicy())
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -40,7 +41,8 @@ void DisabledBox::setBoxEnabled(bool enabled)
     m_child->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
     for (QWidget* w : m_child->findChildren<QWidget*>())
         w->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
-    m_child->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+    // No focus while veiled; enabled, its own policy again (a container, such as a form's steps, takes none).
+    m_child->setFocusPolicy(enabled ? m_childFocus : Qt::NoFocus);
 }
 
 CircularProgress::CircularProgress(QWidget* parent) : QWidget(parent)

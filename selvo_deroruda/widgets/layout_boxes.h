@@ -24,6 +24,7 @@ public:
 
 private:
     QWidget* m_child;
+    Qt::FocusPolicy m_childFocus;  // the child's own, given back when enabled
     bool m_enabled = true;
 };
 

@@ -211,7 +211,6 @@ ComposerField::ComposerField(Options options, QWidget* parent) : QWidget(parent)
     }
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setCursorWidth(2);
-    m_editor->setTabChangesFocus(false);
     // The room around the text is the viewport margins alone: the theme's field padding
     // would take two lines' worth of the box that the height below leaves the text.
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; border: none; padding: 0px; }"));

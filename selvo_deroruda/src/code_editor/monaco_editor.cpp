@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/code_editor/monaco_controller.h"
+#include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 
@@ -47,6 +48,7 @@ QPlainTextEdit* makeCodeBox(const MonacoController* controller, QWidget* parent)
     auto* box = new QPlainTextEdit(controller ? controller->value() : QString(), parent);
     box->setLayoutDirection(Qt::LeftToRight);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui::keepTabAsText(box);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(controller ? std::max(8, int(controller->options().fontSize)) : 13);
     box->setFont(mono);

@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QStyleFactory>
+#include <QTextBrowser>
 
 namespace selvo::ui {
 
@@ -26,6 +28,7 @@ KitStyle::KitStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"
 namespace {
 
 constexpr const char* kLeadingProperty = "kitLeadingAlignment";
+constexpr const char* kTabIsTextProperty = "kitTabIsText";
 constexpr int kMinimumButtonHeight = 40;
 
 // A start-aligned label of a right-to-left layout placed on the right,
@@ -71,6 +74,11 @@ void KitStyle::polish(QWidget* widget)
     // shows nothing: Tab goes to its fields and scrolls to them.
     if (qobject_cast<QScrollArea*>(widget) && widget->focusPolicy() == Qt::StrongFocus)
         widget->setFocusPolicy(Qt::NoFocus);
+    // Tab moves on from a multi-line form box (a browser keeps Tab for its links).
+    if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+        box->setTabChangesFocus(!box->property(kTabIsTextProperty).toBool());
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget); rich && !qobject_cast<QTextBrowser*>(widget))
+        rich->setTabChangesFocus(true);
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         alignToLayoutStart(label);
         label->removeEventFilter(this);
@@ -108,6 +116,12 @@ void KitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
     if (!drawn)
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
     painter->setLayoutDirection(before);
+}
+
+void keepTabAsText(QPlainTextEdit* box)
+{
+    box->setProperty(kTabIsTextProperty, true);
+    box->setTabChangesFocus(false);
 }
 
 bool KitStyle::eventFilter(QObject* watched, QEvent* event)

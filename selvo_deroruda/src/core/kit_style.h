@@ -5,6 +5,7 @@
 #include <QString>
 
 class QApplication;
+class QPlainTextEdit;
 
 namespace selvo::ui {
 
@@ -25,6 +26,9 @@ namespace selvo::ui {
 //  - No square focus rectangle: the keyboard focus mark is drawn around the
 //    control in its own shape (`focus_ring.h`). Plain scroll areas take no
 //    Tab stop of their own (Tab walks their fields and scrolls to them).
+//  - Tab and Shift+Tab leave a multi-line text box for the next or previous
+//    control, as in a form; a code or template editor keeps Tab as text
+//    (`keepTabAsText`).
 class KitStyle final : public QProxyStyle {
     Q_OBJECT
 public:
@@ -40,6 +44,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Tab types a tab in `box` (a code or template editor) instead of moving on.
+void keepTabAsText(QPlainTextEdit* box);
 
 // Makes KitStyle the application's style, once.
 void installKitStyle(QApplication* application);

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -48,6 +49,7 @@ public:
     explicit PlainComponentCodeEditor(QString code) : m_edit(new QPlainTextEdit(code))
     {
         m_edit->setObjectName(QStringLiteral("componentCodeEditor"));
+        keepTabAsText(m_edit);
         m_edit->setLayoutDirection(Qt::LeftToRight);
         m_edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
