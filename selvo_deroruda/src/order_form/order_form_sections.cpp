@@ -24,6 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
+#include <set>
+
 namespace selvo::ui {
 
 namespace {
@@ -69,13 +72,6 @@ QLabel* shippingError(const OrderFormState& state, const QString& key, QWidget* 
     return label;
 }
 
-QComboBox* shippingCombo(const QString& name)
-{
-    auto* box = new QComboBox;
-    box->setObjectName(name);
-    return box;
-}
-
 // The part of the shipping section that follows the geography and tables.
 class ShippingGeoArea final : public QWidget {
 public:
@@ -87,43 +83,83 @@ public:
         connect(&state, &OrderFormState::changed, this, [this] { refresh(); });
     }
 
+    // Rebuilds when what it shows changed: the values and lists it reads.
     void refresh()
     {
-        const QString key = keyOf();
-        if (key == m_key)
+        const QString values = valuesKey();
+        if (m_built && values == m_shownValues && m_shownCountries == m_state.countries() &&
+            m_shownStates == m_state.states() && m_shownCities == m_state.cities() &&
+            m_shownPrices == m_state.shippingPriceList())
             return;
-        m_key = key;
+        m_built = true;
+        m_shownValues = values;
+        m_shownCountries = m_state.countries();
+        m_shownStates = m_state.states();
+        m_shownCities = m_state.cities();
+        m_shownPrices = m_state.shippingPriceList();
         rebuild();
     }
 
 private:
-    [[nodiscard]] QString keyOf() const
+    [[nodiscard]] QString valuesKey() const
     {
         const auto& v = m_state.values();
-        QStringList parts{v.shippingCountry, v.shippingState, v.shippingCity, QString::number(int(v.shippingType)),
-                          m_state.selectedShippingPriceId().value_or(QString()),
-                          QString::number(m_state.selectedShippingPrice().has_value())};
-        const auto phase = [](const auto& slot) {
-            return slot ? QString::number(slot->generation) + QString::number(int(slot->phase)) : QStringLiteral("-");
-        };
-        parts << phase(m_state.countries()) << phase(m_state.states()) << phase(m_state.cities())
-              << phase(m_state.shippingPriceList()) << QString::number(m_state.saveError().has_value())
-              << QString::number(int(layoutDirection()));
-        return parts.join(QLatin1Char('|'));
+        return QStringList{v.shippingCountry, v.shippingState, v.shippingCity, QString::number(int(v.shippingType)),
+                           m_state.selectedShippingPriceId().value_or(QString()),
+                           QString::number(m_state.selectedShippingPrice().has_value()),
+                           QString::number(m_state.saveError().has_value()), QString::number(int(layoutDirection()))}
+            .join(QLatin1Char('|'));
+    }
+
+    // The control of `name` the build before showed, cut from the area's
+    // signals to be filled again, else a new one: a rebuild keeps the focus and
+    // the typing in every control it shows again.
+    template <class W>
+    W* control(const QString& name)
+    {
+        m_used.insert(name);
+        if (const auto kept = m_controls.find(name); kept != m_controls.end() && kept->second) {
+            if (auto* widget = qobject_cast<W*>(kept->second.data())) {
+                disconnect(widget, nullptr, this, nullptr);
+                return widget;
+            }
+            kept->second->deleteLater();
+        }
+        auto* widget = new W;
+        widget->setObjectName(name);
+        m_controls[name] = widget;
+        return widget;
     }
 
     void clear()
     {
         while (QLayoutItem* item = m_layout->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
+            if (QWidget* widget = item->widget(); widget && !m_controls.contains(widget->objectName()))
+                widget->deleteLater();
             delete item;
+        }
+    }
+
+    // The controls this build no longer shows go; the focus one held moves on.
+    void dropUnused()
+    {
+        for (auto it = m_controls.begin(); it != m_controls.end();) {
+            if (m_used.contains(it->first)) {
+                ++it;
+                continue;
+            }
+            if (it->second) {
+                it->second->hide();
+                it->second->deleteLater();
+            }
+            it = m_controls.erase(it);
         }
     }
 
     void rebuild()
     {
         clear();
+        m_used.clear();
         const auto& t = orderFormTexts(this);
         addPricePicker(t);
         const auto enabled = m_state.enabledCountries();
@@ -135,6 +171,15 @@ private:
         else
             addReferenceGeography(t);
         addShippingTypes(t);
+        dropUnused();
+    }
+
+    // A drop-down of the area, emptied to be filled.
+    QComboBox* combo(const QString& name)
+    {
+        auto* box = control<QComboBox>(name);
+        box->clear();
+        return box;
     }
 
     void addPricePicker(const i18n::Translations& t)
@@ -150,7 +195,7 @@ private:
         if (list->items.empty())
             return;
         m_layout->addWidget(shippingLabel(t.createOrUpdateOrderForm().shipping().shippingPrice()));
-        auto* box = shippingCombo(QStringLiteral("shippingPricePicker"));
+        auto* box = combo(QStringLiteral("shippingPricePicker"));
         box->setToolTip(t.createOrUpdateOrderForm().shipping().selectShippingPriceToDetermineAvailable());
         box->addItem(QString(), QString());
         for (const auto& price : list->items)
@@ -184,7 +229,7 @@ private:
         if (entries.empty())
             return;
         m_layout->addWidget(shippingLabel(QStringLiteral("الدولة")));
-        auto* box = shippingCombo(QStringLiteral("countryPicker"));
+        auto* box = combo(QStringLiteral("countryPicker"));
         const QString current = m_state.values().shippingCountry.toUpper();
         if (!current.isEmpty())
             box->addItem(t.ordersView().ui().cancelSelection(), QStringLiteral("__cancel"));
@@ -215,7 +260,7 @@ private:
     {
         const auto& v = m_state.values();
         m_layout->addWidget(shippingLabel(t.app().orders().fields().shippingState().label()));
-        auto* wilaya = shippingCombo(QStringLiteral("wilayaPicker"));
+        auto* wilaya = combo(QStringLiteral("wilayaPicker"));
         bool stateIsNumber = false;
         const int stateNumber = v.shippingState.trimmed().toInt(&stateIsNumber);
         for (const auto& state : getAllStates())
@@ -226,7 +271,7 @@ private:
         m_layout->addWidget(shippingError(m_state, QStringLiteral("shippingState"), this));
 
         m_layout->addWidget(shippingLabel(t.app().orders().fields().shippingCity().label()));
-        auto* commune = shippingCombo(QStringLiteral("communePicker"));
+        auto* commune = combo(QStringLiteral("communePicker"));
         const auto communes = getCitiesByStateCode(v.shippingState.trimmed());
         for (const auto& city : communes)
             commune->addItem(city.code + QStringLiteral("  ") + city.name, city.code.toInt());
@@ -272,7 +317,7 @@ private:
             for (const auto& state : states->items)
                 if (!served || served->find(state.code))
                     kept.push_back(&state);
-            auto* box = shippingCombo(QStringLiteral("statePicker"));
+            auto* box = combo(QStringLiteral("statePicker"));
             if (!v.shippingState.isEmpty())
                 box->addItem(t.ordersView().ui().cancelSelection(), QStringLiteral("__cancel"));
             int selected = -1;
@@ -315,7 +360,7 @@ private:
             addPlainField(QStringLiteral("shippingCityText"), v.shippingCity,
                           [this](const QString& text) { m_state.edit([&](OrderFormValues& x) { x.shippingCity = text; }); });
         } else {
-            auto* box = shippingCombo(QStringLiteral("cityPicker"));
+            auto* box = combo(QStringLiteral("cityPicker"));
             const QString city = v.shippingCity.trimmed();
             if (!city.isEmpty())
                 box->addItem(t.ordersView().ui().cancelSelection(), QStringLiteral("__cancel"));
@@ -341,8 +386,9 @@ private:
 
     void addPlainField(const QString& name, const QString& text, std::function<void(const QString&)> onEdit)
     {
-        auto* field = new QLineEdit(text);
-        field->setObjectName(name);
+        auto* field = control<QLineEdit>(name);
+        if (!field->hasFocus() && field->text() != text)
+            field->setText(text);
         connect(field, &QLineEdit::textEdited, this, std::move(onEdit));
         m_layout->addWidget(field);
     }
@@ -351,41 +397,21 @@ private:
     {
         m_layout->addWidget(shippingLabel(t.app().orders().fields().shippingType().label()));
         m_layout->addWidget(shippingError(m_state, QStringLiteral("shippingType"), this));
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        const std::array<std::tuple<ShippingType, const char*, QString>, 3> types{
-            std::tuple{ShippingType::home, "home", QStringLiteral("إلى المنزل")},
-            std::tuple{ShippingType::pickup, "storefront", QStringLiteral("إلى المكتب")},
-            std::tuple{ShippingType::store, "store", QStringLiteral("إلى المتجر")}};
+        auto* row = control<QWidget>(QStringLiteral("shippingTypes"));
+        if (!row->layout())
+            buildShippingTypes(row);
         const Theme& theme = RootScope::themeOf(this);
-        for (const auto& [type, glyph, label] : types) {
+        for (const ShippingType type : {ShippingType::home, ShippingType::pickup, ShippingType::store}) {
+            auto* card = row->findChild<QToolButton*>(QStringLiteral("shippingType_") + QString::fromLatin1(wireString(type).data()));
             const bool chosen = m_state.values().shippingType == type;
-            auto* card = new QToolButton;
-            card->setObjectName(QStringLiteral("shippingType_") + QString::fromLatin1(wireString(type).data()));
-            card->setAccessibleName(label);
-            card->setCheckable(true);
             card->setChecked(chosen);
-            // Equal thirds whatever the labels; the label wraps to two lines at most.
-            card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-            auto* inside = new QVBoxLayout(card);
-            inside->setContentsMargins(6, 8, 6, 8);
-            inside->setSpacing(4);
-            auto* icon = new GlyphView(icons::rounded(glyph), chosen ? theme.colors.primary : theme.colors.onSurfaceVariant, 24);
-            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-            inside->addWidget(icon, 0, Qt::AlignHCenter);
-            auto* text = new QLabel(label);
-            text->setObjectName(QStringLiteral("shippingTypeLabel"));
-            text->setAlignment(Qt::AlignCenter);
-            text->setWordWrap(true);
-            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            card->findChild<GlyphView*>()->setColor(chosen ? theme.colors.primary : theme.colors.onSurfaceVariant);
+            auto* text = card->findChild<QLabel*>(QStringLiteral("shippingTypeLabel"));
             QFont font = text->font();
             font.setBold(chosen);
             text->setFont(font);
-            if (chosen)
-                text->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.primary.name()));
+            text->setStyleSheet(chosen ? QStringLiteral("color: %1;").arg(theme.colors.primary.name()) : QString());
             text->setMaximumHeight(2 * QFontMetrics(font).lineSpacing() + 2);
-            inside->addWidget(text);
             // Not the theme's 38 px icon button: a card as wide as its third.
             const int height = 8 + 24 + 4 + 2 * QFontMetrics(font).lineSpacing() + 2 + 8;
             const QString unbounded = QStringLiteral("min-width: 0px; max-width: 10000px; min-height: %1px; max-height: %1px;").arg(height);
@@ -393,16 +419,54 @@ private:
                                              .arg(theme.colors.primary.name(), theme.colors.primaryContainer.name(), unbounded)
                                        : QStringLiteral("QToolButton { %2 border: 1px solid %1; border-radius: 12px; }")
                                              .arg(theme.colors.outlineVariant.name(), unbounded));
-            const ShippingType picked = type;
-            connect(card, &QToolButton::clicked, this, [this, picked] { m_state.chooseShippingType(picked); });
-            h->addWidget(card, 1);
         }
         m_layout->addWidget(row);
     }
 
+    // The three cards of the shipping types, made once; the choice restyles them.
+    void buildShippingTypes(QWidget* row)
+    {
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        const std::array<std::tuple<ShippingType, const char*, QString>, 3> types{
+            std::tuple{ShippingType::home, "home", QStringLiteral("إلى المنزل")},
+            std::tuple{ShippingType::pickup, "storefront", QStringLiteral("إلى المكتب")},
+            std::tuple{ShippingType::store, "store", QStringLiteral("إلى المتجر")}};
+        for (const auto& [type, glyph, label] : types) {
+            auto* card = new QToolButton(row);
+            card->setObjectName(QStringLiteral("shippingType_") + QString::fromLatin1(wireString(type).data()));
+            card->setAccessibleName(label);
+            card->setCheckable(true);
+            // Equal thirds whatever the labels; the label wraps to two lines at most.
+            card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            auto* inside = new QVBoxLayout(card);
+            inside->setContentsMargins(6, 8, 6, 8);
+            inside->setSpacing(4);
+            auto* icon = new GlyphView(icons::rounded(glyph), RootScope::themeOf(this).colors.onSurfaceVariant, 24);
+            icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inside->addWidget(icon, 0, Qt::AlignHCenter);
+            auto* text = new QLabel(label);
+            text->setObjectName(QStringLiteral("shippingTypeLabel"));
+            text->setAlignment(Qt::AlignCenter);
+            text->setWordWrap(true);
+            text->setAttribute(Qt::WA_TransparentForMouseEvents);
+            inside->addWidget(text);
+            const ShippingType picked = type;
+            connect(card, &QToolButton::clicked, this, [this, picked] { m_state.chooseShippingType(picked); });
+            h->addWidget(card, 1);
+        }
+    }
+
     OrderFormState& m_state;
     QVBoxLayout* m_layout;
-    QString m_key;
+    bool m_built = false;
+    QString m_shownValues;
+    std::optional<PendingList<Country>> m_shownCountries;
+    std::optional<PendingList<State>> m_shownStates;
+    std::optional<PendingList<City>> m_shownCities;
+    std::optional<PendingList<ShippingPrice>> m_shownPrices;
+    std::map<QString, QPointer<QWidget>> m_controls;  // by name
+    std::set<QString> m_used;                         // by the build running
 };
 
 }  // namespace

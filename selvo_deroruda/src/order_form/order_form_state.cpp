@@ -37,6 +37,22 @@ OrderStatuses statusesOf(const std::optional<Order>& order)
     return {order->status, order->paymentStatus, order->deliveryStatus};
 }
 
+// The answer of a list request, or its failure.
+template <class T>
+QCoro::Task<PendingList<T>> listAnswer(QCoro::Task<ListResponse<T>> listing)
+{
+    PendingList<T> answer;
+    try {
+        auto page = co_await std::move(listing);
+        answer.items = std::move(page.data);
+        answer.phase = PendingList<T>::Phase::done;
+    } catch (const std::exception& error) {
+        answer.phase = PendingList<T>::Phase::failed;
+        answer.error = QString::fromUtf8(error.what());
+    }
+    co_return answer;
+}
+
 std::string failureText(std::exception_ptr failure)
 {
     try {
@@ -163,24 +179,15 @@ void OrderFormState::applyCountryRule(bool requestCountries)
 
 void OrderFormState::loadCountries()
 {
-    m_countries = PendingList<Country>{.generation = ++m_generation};
-    loadCountriesTask(m_countries->generation);
+    m_countries = PendingList<Country>{};
+    loadCountriesTask(m_countriesRequest.start());
     emit changed();
 }
 
-QCoro::Task<> OrderFormState::loadCountriesTask(std::uint64_t generation)
+QCoro::Task<> OrderFormState::loadCountriesTask(ScopedRequest request)
 {
-    QPointer<OrderFormState> guard(this);
-    PendingList<Country> answer{.generation = generation};
-    try {
-        auto page = co_await sv.countries.list();
-        answer.items = std::move(page.data);
-        answer.phase = PendingList<Country>::Phase::done;
-    } catch (const std::exception& error) {
-        answer.phase = PendingList<Country>::Phase::failed;
-        answer.error = QString::fromUtf8(error.what());
-    }
-    if (!guard || !m_countries || m_countries->generation != generation)
+    PendingList<Country> answer = co_await listAnswer(sv.countries.list());
+    if (!request)
         co_return;
     m_countries = std::move(answer);
     emit changed();
@@ -188,25 +195,16 @@ QCoro::Task<> OrderFormState::loadCountriesTask(std::uint64_t generation)
 
 void OrderFormState::loadStates(const QString& countryCode)
 {
-    m_states = PendingList<State>{.generation = ++m_generation};
-    loadStatesTask(countryCode, m_states->generation);
+    m_states = PendingList<State>{};
+    loadStatesTask(countryCode, m_statesRequest.start());
     emit changed();
 }
 
-QCoro::Task<> OrderFormState::loadStatesTask(QString countryCode, std::uint64_t generation)
+QCoro::Task<> OrderFormState::loadStatesTask(QString countryCode, ScopedRequest request)
 {
-    QPointer<OrderFormState> guard(this);
-    PendingList<State> answer{.generation = generation};
     Json query = Json::object().with("countryCode", Json(countryCode.toStdString()));
-    try {
-        auto page = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
-        answer.items = std::move(page.data);
-        answer.phase = PendingList<State>::Phase::done;
-    } catch (const std::exception& error) {
-        answer.phase = PendingList<State>::Phase::failed;
-        answer.error = QString::fromUtf8(error.what());
-    }
-    if (!guard || !m_states || m_states->generation != generation)
+    PendingList<State> answer = co_await listAnswer(sv.states.list(std::nullopt, std::nullopt, std::move(query)));
+    if (!request)
         co_return;
     m_states = std::move(answer);
     resolveStateText();
@@ -221,27 +219,18 @@ void OrderFormState::loadCities(const QString& countryCode, const QString& state
     }
     qCDebug(lcOrderForm).noquote() << "_loadCities called with countryCode:" << countryCode << ", stateCode:" << stateCode;
     m_citiesStateCode = stateCode;
-    m_cities = PendingList<City>{.generation = ++m_generation};
-    loadCitiesTask(countryCode, stateCode, m_cities->generation);
+    m_cities = PendingList<City>{};
+    loadCitiesTask(countryCode, stateCode, m_citiesRequest.start());
     emit changed();
 }
 
-QCoro::Task<> OrderFormState::loadCitiesTask(QString countryCode, QString stateCode, std::uint64_t generation)
+QCoro::Task<> OrderFormState::loadCitiesTask(QString countryCode, QString stateCode, ScopedRequest request)
 {
-    QPointer<OrderFormState> guard(this);
-    PendingList<City> answer{.generation = generation};
     Json query = Json::object()
                      .with("countryCode", Json(countryCode.toStdString()))
                      .with("stateCode", Json(stateCode.toStdString()));
-    try {
-        auto page = co_await sv.cities.list(std::nullopt, std::nullopt, std::move(query));
-        answer.items = std::move(page.data);
-        answer.phase = PendingList<City>::Phase::done;
-    } catch (const std::exception& error) {
-        answer.phase = PendingList<City>::Phase::failed;
-        answer.error = QString::fromUtf8(error.what());
-    }
-    if (!guard || !m_cities || m_cities->generation != generation)
+    PendingList<City> answer = co_await listAnswer(sv.cities.list(std::nullopt, std::nullopt, std::move(query)));
+    if (!request)
         co_return;
     m_cities = std::move(answer);
     emit changed();
@@ -337,33 +326,25 @@ void OrderFormState::refreshPriceList()
     const std::vector<QString> ids = m_shippingPriceIds.value_or(std::vector<QString>{});
     if (ids.size() < 2) {
         m_priceList.reset();
+        m_priceListRequest.cancel();
         m_priceListIds.clear();
         return;
     }
     if (m_priceList && m_priceListIds == ids)
         return;
     m_priceListIds = ids;
-    m_priceList = PendingList<ShippingPrice>{.generation = ++m_generation};
-    loadPriceList(ids, m_priceList->generation);
+    m_priceList = PendingList<ShippingPrice>{};
+    loadPriceList(ids, m_priceListRequest.start());
 }
 
-QCoro::Task<> OrderFormState::loadPriceList(std::vector<QString> ids, std::uint64_t generation)
+QCoro::Task<> OrderFormState::loadPriceList(std::vector<QString> ids, ScopedRequest request)
 {
-    QPointer<OrderFormState> guard(this);
     OrderedJson in = OrderedJson::array();
     for (const auto& id : ids)
         in.push_back(id.toStdString());
     Json params = Json::object().with("in", Json(std::move(in)));
-    PendingList<ShippingPrice> answer{.generation = generation};
-    try {
-        auto page = co_await sv.shippingPrices.list(m_storeId, std::move(params));
-        answer.items = std::move(page.data);
-        answer.phase = PendingList<ShippingPrice>::Phase::done;
-    } catch (const std::exception& error) {
-        answer.phase = PendingList<ShippingPrice>::Phase::failed;
-        answer.error = QString::fromUtf8(error.what());
-    }
-    if (!guard || !m_priceList || m_priceList->generation != generation)
+    PendingList<ShippingPrice> answer = co_await listAnswer(sv.shippingPrices.list(m_storeId, std::move(params)));
+    if (!request)
         co_return;
     m_priceList = std::move(answer);
     emit changed();
@@ -380,7 +361,9 @@ void OrderFormState::chooseCountry(const QString& code)
     m_values.shippingState.clear();
     m_values.shippingCity.clear();
     m_states.reset();
+    m_statesRequest.cancel();
     m_cities.reset();
+    m_citiesRequest.cancel();
     m_citiesStateCode.reset();
     loadStates(m_values.shippingCountry);
     triggerRecalculate();
@@ -393,7 +376,9 @@ void OrderFormState::cancelCountry()
     m_values.shippingState.clear();
     m_values.shippingCity.clear();
     m_states.reset();
+    m_statesRequest.cancel();
     m_cities.reset();
+    m_citiesRequest.cancel();
     m_citiesStateCode.reset();
     triggerRecalculate();
     emit changed();
@@ -403,6 +388,7 @@ void OrderFormState::chooseState(const QString& countryCode, const QString& code
 {
     if (m_citiesStateCode != code) {
         m_cities.reset();
+        m_citiesRequest.cancel();
         m_citiesStateCode.reset();
         loadCities(countryCode, code);
     }
@@ -417,6 +403,7 @@ void OrderFormState::cancelState()
     m_values.shippingState.clear();
     m_values.shippingCity.clear();
     m_cities.reset();
+    m_citiesRequest.cancel();
     m_citiesStateCode.reset();
     triggerRecalculate();
     emit changed();

@@ -7,6 +7,7 @@
 #include "selvo/reference/state.h"
 #include "selvo/shipping_prices/shipping_price.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/order_form/order_form_rules.h"
 
 #include <QCoroTask>
@@ -28,7 +29,7 @@ struct PendingList final {
     enum class Phase { waiting, done, failed } phase = Phase::waiting;
     std::vector<T> items;
     QString error;
-    std::uint64_t generation = 0;
+    bool operator==(const PendingList&) const = default;
 };
 
 enum class SaveStatus { initial, inProgress, success, error };
@@ -155,10 +156,10 @@ private:
     void linesChanged();
     QCoro::Task<> followUpLines();
     void refreshPriceList();
-    QCoro::Task<> loadPriceList(std::vector<QString> ids, std::uint64_t generation);
-    QCoro::Task<> loadCountriesTask(std::uint64_t generation);
-    QCoro::Task<> loadStatesTask(QString countryCode, std::uint64_t generation);
-    QCoro::Task<> loadCitiesTask(QString countryCode, QString stateCode, std::uint64_t generation);
+    QCoro::Task<> loadPriceList(std::vector<QString> ids, ScopedRequest request);
+    QCoro::Task<> loadCountriesTask(ScopedRequest request);
+    QCoro::Task<> loadStatesTask(QString countryCode, ScopedRequest request);
+    QCoro::Task<> loadCitiesTask(QString countryCode, QString stateCode, ScopedRequest request);
     QCoro::Task<> runCreate();
     QCoro::Task<> runUpdate();
     void failSave(std::exception_ptr failure);
@@ -178,7 +179,6 @@ private:
     std::optional<PendingList<ShippingPrice>> m_priceList;
     std::vector<QString> m_priceListIds;
     std::optional<QString> m_citiesStateCode;
-    std::uint64_t m_generation = 0;
     std::optional<std::vector<QString>> m_shippingPriceIds;
     std::optional<QString> m_selectedShippingPriceId;
     std::optional<ShippingPrice> m_selectedShippingPrice;
@@ -191,6 +191,12 @@ private:
     SaveStatus m_saveStatus = SaveStatus::initial;
     std::optional<OrderSaveError> m_saveError;
     std::string m_createId;
+
+    // The list requests in flight: a newer one, or a slot emptied, drops the answer before it.
+    RequestScope m_countriesRequest;
+    RequestScope m_statesRequest;
+    RequestScope m_citiesRequest;
+    RequestScope m_priceListRequest;
 };
 
 }  // namespace selvo::ui

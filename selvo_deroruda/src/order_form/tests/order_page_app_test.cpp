@@ -14,9 +14,12 @@
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -186,6 +189,42 @@ TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
     pause(100);
     EXPECT_EQ(form->state().values().shippingCity, chosen);
     EXPECT_FALSE(commune->hasFocus());
+}
+
+// A choice or a keystroke in the shipping section redraws it around the
+// control the user is in: the same drop-down or field keeps the focus.
+TEST_F(AppFixture, TheShippingSectionKeepsTheControlTheUserIsIn)
+{
+    useLanguage("en");
+    signInDemo();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("shipping"), true);
+    QPointer<QComboBox> wilaya;
+    ASSERT_TRUE(waitUntil([&] { return (wilaya = visible<QComboBox>(QStringLiteral("wilayaPicker"))) != nullptr; }));
+    wilaya->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(wilaya, Qt::Key_Down);  // the first wilaya, chosen from the keyboard
+    ASSERT_EQ(form->state().values().shippingState, QStringLiteral("1"));
+    ASSERT_NE(visible<QComboBox>(QStringLiteral("communePicker")), nullptr);
+    EXPECT_EQ(visible<QComboBox>(QStringLiteral("wilayaPicker")), wilaya.data());
+    EXPECT_TRUE(wilaya && wilaya->hasFocus());
+
+    // A state typed by hand while the states cannot be read.
+    signInSofia();
+    server->script("GET", "/states", selvo::testing::Answer::json(500, {{"message", "down"}}));
+    form = openForm(QStringLiteral("/stores/s9/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("shipping"), true);
+    form->state().chooseCountry(QStringLiteral("FR"));
+    QPointer<QLineEdit> typed;
+    ASSERT_TRUE(waitUntil([&] { return (typed = visible<QLineEdit>(QStringLiteral("shippingStateText"))) != nullptr; }));
+    typed->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(typed, QStringLiteral("Paris"));
+    ASSERT_TRUE(typed);
+    EXPECT_TRUE(typed->hasFocus());
+    EXPECT_EQ(typed->text(), QStringLiteral("Paris"));
+    EXPECT_EQ(form->state().values().shippingState, QStringLiteral("Paris"));
+    server->clearScripts();
 }
 
 TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
