@@ -625,22 +625,26 @@ void OrdersView::animateSheet(double to, std::function<void()> then)
 
 void OrdersView::handleFocus(const OrderRef& order)
 {
-    QPointer<OrdersView> self(this);
-    const bool same = m_focused && (*m_focused)->id == order->id;
-    const auto apply = [self, same, order] {
-        if (!self)
-            return;
-        if (same)
-            self->m_focused.reset();
-        else
-            self->m_focused = order;
-        self->render();
-    };
-    if (m_wide) {
-        apply();
+    if (!m_focused || (*m_focused)->id != order->id) {
+        // The sheet rises with the chosen order's form: one that rose with
+        // another form made its fields anew once up, under the user's keys.
+        m_focused = order;
+        render();
+        if (!m_wide)
+            animateSheet(0.27, {});
         return;
     }
-    animateSheet(same ? 0 : 0.27, apply);
+    QPointer<OrdersView> self(this);
+    const auto unfocus = [self] {
+        if (!self)
+            return;
+        self->m_focused.reset();
+        self->render();
+    };
+    if (m_wide)
+        unfocus();
+    else
+        animateSheet(0, unfocus);  // the form stays while the sheet goes down
 }
 
 void OrdersView::addOrder()

@@ -14,6 +14,8 @@
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 #include "selvo_deroruda/src/orders/orders_filter_bar.h"
 #include "selvo_deroruda/src/orders/saved_filter_dialog.h"
+#include "selvo_deroruda/src/order_form/order_form_state.h"
+#include "selvo_deroruda/src/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
 #include "selvo_deroruda/src/orders_list/orders_view.h"
@@ -298,7 +300,17 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
     seedOrders({orderJson("o3050", "pending", 5), orderJson("o3051", "review", 8)});
     OrdersView* view = openOrders(1399, 800);
     ASSERT_FALSE(view->isWideLayout());
-    tap(view, "o3050");
+    // The sheet rises with the order's own form and keeps it once up: the
+    // fields the user reaches while it rises are the ones that stay.
+    const auto card = view->rows()->partRect("o3050", OrderCardTarget::card);
+    ASSERT_TRUE(card);
+    QTest::mouseClick(view->rows()->viewport(), Qt::LeftButton, {}, QPoint(card->center().x(), card->top() + 60));
+    QPointer<CreateOrUpdateOrderForm> rising = view->formPane()->form();
+    ASSERT_TRUE(rising);
+    ASSERT_TRUE(rising->state().order());
+    EXPECT_EQ(rising->state().order()->id, "o3050");
+    advance(400);
+    EXPECT_EQ(view->formPane()->form(), rising.data());
     EXPECT_DOUBLE_EQ(view->sheetSize(), 0.27);
     ASSERT_TRUE(view->focusedOrder());
     EXPECT_EQ((*view->focusedOrder())->id, "o3050");
