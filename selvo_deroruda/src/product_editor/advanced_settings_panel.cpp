@@ -115,7 +115,7 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
     });
     if (ProductEditorExtensions* extensions = ProductEditorExtensions::of(context); extensions && extensions->fieldAiButtons)
         if (QWidget* buttons = extensions->fieldAiButtons(title, model, ProductAiField::title))
-            title->trailing()->addWidget(buttons);
+            title->addTrailing(buttons);
     QObject::connect(&model, &ProductEditorModel::formRefreshed, title, [&model, title] {
         title->setText(QString::fromStdString(model.values().title.value_or(std::string())));
     });
@@ -193,7 +193,7 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
         sku->setText(code);
         model.edit([&code](ProductEditorValues& values) { values.sku = code.toStdString(); });
     });
-    sku->trailing()->addWidget(regenerate);
+    sku->addTrailing(regenerate);
     inventoryColumn->addWidget(sku);
     auto numberField = [&](const QString& name, const QString& label, std::vector<product_editor::FieldRule> fieldRules,
                            const std::optional<Number>& value, auto store) {

@@ -114,6 +114,18 @@ EditorTextField::EditorTextField(Options options, std::vector<product_editor::Fi
     refreshMessage();
 }
 
+void EditorTextField::addTrailing(QWidget* part)
+{
+    m_trailing->addWidget(part);
+    QWidget* previous = input();
+    const QList<QWidget*> inside = part->findChildren<QWidget*>();  // in the order they were made
+    for (QWidget* stop : QList<QWidget*>{part} + inside)
+        if (stop->focusPolicy() & Qt::TabFocus) {
+            QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+}
+
 void EditorTextField::setLabel(const QString& label, const QString& help)
 {
     m_options.label = label;

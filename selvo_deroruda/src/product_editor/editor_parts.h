@@ -54,8 +54,9 @@ public:
     bool validate();
     [[nodiscard]] QString shownMessage() const;
     [[nodiscard]] QWidget* input() const;
-    // Room after the input for the field's own buttons.
-    [[nodiscard]] QHBoxLayout* trailing() const { return m_trailing; }
+    // Puts the field's own buttons after its input, in the Tab walk too (they
+    // may come long after the fields made after this one).
+    void addTrailing(QWidget* part);
 
 signals:
     void edited(const QString& text);

@@ -338,7 +338,7 @@ void MainFields::placeAiButtons()
                                       std::pair{m_description, ProductAiField::description},
                                       std::pair{m_price, ProductAiField::price}})
         if (QWidget* buttons = extensions->fieldAiButtons(field, m_model, kind))
-            field->trailing()->addWidget(buttons);
+            field->addTrailing(buttons);
 }
 
 void MainFields::changeEvent(QEvent* event)

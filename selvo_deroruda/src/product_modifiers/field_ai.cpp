@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_extensions.h"
@@ -53,6 +54,10 @@ EnhanceButton::EnhanceButton(ProductAiSession& session, std::shared_ptr<const Pr
     setObjectName(QStringLiteral("enhanceWithAi"));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(32, 32);
+    // A Tab stop beside its field; Space and Enter tap it, marked round its glyph.
+    tapOnKeys(this, [this] { tap(false); });
+    setProperty("focusMargins", QVariant::fromValue(QMargins(4, 4, 4, 4)));
+    setProperty("focusRadius", 12);
     setToolTip(editorTexts(this).merchantStoreProductsCreateView().aiAssistant().enhanceWithAi());
 }
 
