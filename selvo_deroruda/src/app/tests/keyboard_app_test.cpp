@@ -365,6 +365,11 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
                 break;
             }
             walked << name;
+            // Tab stops at controls, never at a part holding them.
+            const QList<QWidget*> inside = focus->findChildren<QWidget*>();
+            EXPECT_TRUE(std::none_of(inside.begin(), inside.end(), [focus](QWidget* w) {
+                return w->window() == focus->window() && isTabStop(w);
+            })) << name.toStdString() << " holds Tab stops of its own";
             // The keyboard's focus shows: fields by their border, the rest by the mark.
             const bool field = qobject_cast<QLineEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus->parentWidget()) ||
                                focus->inherits("QTextEdit") || focus->inherits("QPlainTextEdit");
@@ -448,6 +453,25 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
          },
          {"customerName", "customerPhone", "customerEmail", "customerNote", "shippingArrow", "addItemButton",
           "itemsArrow", "recalculateButton", "editFinalAmount", "historyArrow", "controlArrow", "saveOrderButton"}},
+        {"order form, edit",
+         [&] {
+             go(QStringLiteral("/stores/s1/orders"));
+             skipOnboarding();
+             OrderRef order = firstOrder();
+             OrdersView* view = nullptr;
+             for (OrdersView* v : window->findChildren<OrdersView*>())
+                 if (v->isVisible())
+                     view = v;
+             if (!order || !view)
+                 return std::pair<QWidget*, QWidget*>{};
+             view->handleFocus(order);
+             auto* header = waitShown<QWidget>(QStringLiteral("customerHeader"));
+             if (header && !shown<QLineEdit>(QStringLiteral("customerName")))
+                 QTest::mouseClick(header, Qt::LeftButton);
+             QWidget* name = waitShown<QLineEdit>(QStringLiteral("customerName"));
+             return std::pair{name, shown<QWidget>(QStringLiteral("orderFormPane"))};
+         },
+         {"customerName", "customerPhone", "customerEmail", "customerNote", "shippingArrow", "addItemButton"}},
         {"courier send form (Noest)",
          [&] {
              go(QStringLiteral("/stores/s1/orders"));
@@ -472,7 +496,7 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
              });
              return std::pair{first, static_cast<QWidget*>(route)};
          },
-         {"noestClient", "noestPhone", "noestPhone2", "noestAddress"}},
+         {"noestClient", "noestPhone", "noestPhone2", "noestAddress", "noestWeight"}},
         {"product editor",
          [] {
              go(QStringLiteral("/stores/s1/products/p1"));
@@ -484,7 +508,8 @@ TEST_P(KeyboardAppTest, TabWalksEachFormInReadingOrder)
                  name = name->findChild<QLineEdit*>();
              return std::pair{name, shown<QWidget>(QStringLiteral("productEditor"))};
          },
-         {"nameField", "descriptionField", "priceField", "discountField", "bodyEdit"}},
+         {"nameField", "enhanceWithAi", "nameAiAssistant", "descriptionField", "enhanceWithAi", "priceField",
+          "enhanceWithAi", "discountField", "bodyEdit"}},
         // Signs out, so these come last.
         {"sign-in",
          [] {
