@@ -6,15 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QLoggingCategory>
-
 namespace selvo {
 
 template class ModelRepository<Order, OrderCreate, OrderUpdate>;
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcOrders, "selvo.sdk.orders")
 
 OrderedJson texts(const std::vector<QString>& values)
 {
@@ -87,27 +83,6 @@ QCoro::Task<ListResponse<Order>> OrderRepository::list(int page, std::optional<i
                                                        OrderListFilters filters)
 {
     co_return co_await ModelListMixin::list(page, limit, withParams(listFilterParams(filters), params));
-}
-
-ListResponse<Order> OrderRepository::listFromBytes(const QByteArray& body) const
-{
-    return withParsedJson(body, [this](simdjson::dom::element root) {
-        return readListResponseSkipping<Order>(
-            root, [this](simdjson::dom::element item) { return modelFromJson(item); },
-            [this](simdjson::dom::element item, const JsonReadError& error) { logSkipped(item, error); });
-    });
-}
-
-void OrderRepository::logSkipped(simdjson::dom::element item, const JsonReadError& error) const
-{
-    // The id and the reader's message (a field path and a kind), never the record's values.
-    // Records without an id are told apart by their error.
-    std::string_view id;
-    const bool hasId = item.is_object() && item["id"].get(id) == simdjson::SUCCESS;
-    if (!m_skippedLogged.insert(hasId ? "id " + std::string(id) : "error " + std::string(error.what())).second)
-        return;
-    qCWarning(lcOrders).noquote() << "Order" << (hasId ? QString::fromUtf8(id.data(), qsizetype(id.size())) : QStringLiteral("without an id"))
-                                  << "left out of the list:" << error.what();
 }
 
 QCoro::Task<QByteArray> OrderRepository::postMapping422(QString path, Json body)

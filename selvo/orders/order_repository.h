@@ -1,6 +1,5 @@
 #pragma once
 
-#include "selvo/core/errors.h"
 #include "selvo/core/model/model.h"
 #include "selvo/core/repository/mixins.h"
 #include "selvo/orders/order.h"
@@ -8,8 +7,6 @@
 #include "selvo/orders/order_update.h"
 #include "selvo/orders/orders_dispatch_strategy.h"
 
-#include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace selvo {
@@ -61,15 +58,7 @@ public:
     // Hands orders to the store's dispatcher with the given strategy.
     QCoro::Task<Json> dispatch(std::vector<QString> orderIds, QString storeId, OrdersDispatchStrategy strategy);
 
-    // A page of orders without those that cannot be read: each is logged (once per
-    // process, by id) and left out, so one bad record does not hide the others.
-    // A single order's read (find) stays strict.
-    [[nodiscard]] ListResponse<Order> listFromBytes(const QByteArray& body) const override;
-
 private:
-    void logSkipped(simdjson::dom::element item, const JsonReadError& error) const;
-
-    mutable std::unordered_set<std::string> m_skippedLogged;
     QCoro::Task<QByteArray> postMapping422(QString path, Json body);
 };
 

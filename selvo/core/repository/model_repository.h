@@ -53,8 +53,7 @@ public:
     // Reads one JSON value as the model: it must be an object.
     [[nodiscard]] virtual M modelFromJson(simdjson::dom::element json) const;
     [[nodiscard]] M modelFromBytes(const QByteArray& body) const;
-    // Reads a list answer; one unreadable item fails the whole list.
-    [[nodiscard]] virtual ListResponse<M> listFromBytes(const QByteArray& body) const;
+    [[nodiscard]] ListResponse<M> listFromBytes(const QByteArray& body) const;
 
     [[nodiscard]] QString collectionPath() const { return QLatin1Char('/') + m_resource; }
     [[nodiscard]] QString itemPath(const QString& id) const { return collectionPath() + QLatin1Char('/') + pathSegment(id); }

@@ -9,9 +9,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <QLoggingCategory>
-#include <QStringList>
-
 #include <set>
 
 using namespace selvo;
@@ -23,14 +20,6 @@ namespace {
 
 const char* kOrder =
     R"({"id":"o1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","items":[],"subtotal":1000,"total":1000,"calculatedTotal":1000,"storeId":"s1","status":"pending"})";
-
-QStringList g_ordersLog;
-
-void captureOrdersLog(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && std::string_view(context.category) == "selvo.sdk.orders")
-        g_ordersLog << message;
-}
 
 class OrderRepositoryTest : public ::testing::Test {
 protected:
@@ -134,51 +123,4 @@ TEST_F(OrderRepositoryTest, FindPercentEncodesTheId)
         EXPECT_EQ(all[0].path, "/api/v1/orders/" + QUrl::toPercentEncoding(id).toStdString());
         EXPECT_TRUE(all[0].query.empty());
     }
-}
-
-TEST_F(OrderRepositoryTest, AnUnreadableOrderIsLeftOutOfItsPageAndLoggedOnceByIdWhileFindStaysStrict)
-{
-    auto order = [](const std::string& id) {
-        auto o = nlohmann::ordered_json::parse(kOrder);
-        o["id"] = id;
-        o["customerName"] = "Amina " + id;
-        o["customerPhone"] = "0550 11 22 33";
-        return o;
-    };
-    auto broken = order("o2");
-    broken.erase("items");
-    auto noId = order("o4");
-    noId.erase("id");
-    noId["status"] = "lost";
-    const nlohmann::ordered_json page = {
-        {"data", {order("o1"), broken, order("o3"), noId, order("o5")}},
-        {"meta", {{"total", 5}, {"currentPage", 1}, {"perPage", 5}}}};
-    sharedServer().script("GET", "/orders", {200, page.dump()}, 2);
-
-    g_ordersLog.clear();
-    const auto previous = qInstallMessageHandler(captureOrdersLog);
-    const auto first = runTask(orders.list(1, {}, {}, {.storeId = "s1"}));
-    const auto again = runTask(orders.list(1, {}, {}, {.storeId = "s1"}));
-    qInstallMessageHandler(previous);
-
-    std::vector<std::string> ids;
-    for (const Order& o : first.data)
-        ids.push_back(o.id);
-    EXPECT_EQ(ids, (std::vector<std::string>{"o1", "o3", "o5"}));
-    EXPECT_EQ(first.total, 5);
-    EXPECT_EQ(first.currentPage, 1);
-    EXPECT_EQ(again, first);
-    // One line per record, the second read of the same page adds none.
-    ASSERT_EQ(g_ordersLog.size(), 2) << g_ordersLog.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(g_ordersLog[0].contains(QStringLiteral("o2"))) << g_ordersLog[0].toStdString();
-    EXPECT_TRUE(g_ordersLog[0].contains(QStringLiteral("Order.items"))) << g_ordersLog[0].toStdString();
-    EXPECT_TRUE(g_ordersLog[1].contains(QStringLiteral("without an id"))) << g_ordersLog[1].toStdString();
-    for (const QString& line : g_ordersLog)
-        EXPECT_FALSE(line.contains(QStringLiteral("Amina")) || line.contains(QStringLiteral("0550"))) << line.toStdString();
-
-    // A broken envelope still fails the list, and the record read alone fails its find.
-    sharedServer().script("GET", "/orders", {200, R"({"data":[]})"}, 1);
-    EXPECT_THROW(runTask(orders.list(1)), JsonReadError);
-    sharedServer().script("GET", "/orders/o2", {200, broken.dump()}, 1);
-    EXPECT_THROW(runTask(orders.find(QStringLiteral("o2"))), JsonReadError);
 }

@@ -368,21 +368,6 @@ TEST_F(OrdersViewTest, PlacesAndTotalsInTheCells)
               (orders_list::PlaceText{QStringLiteral("Île-de-France"), QStringLiteral("??")}));
 }
 
-TEST_F(OrdersViewTest, AnOrderThatCannotBeReadIsLeftOutAndTheRestOfItsPageShows)
-{
-    ordered_json broken = orderJson("o3081", "pending", 20);
-    broken.erase("items");
-    const ordered_json data = ordered_json::array({orderJson("o3080", "pending", 10), broken, orderJson("o3082", "pending", 30)});
-    server().script("GET", "/orders", Answer::json(200, {{"data", data}, {"meta", {{"total", 3}, {"currentPage", 1}, {"perPage", 50}}}}));
-    OrdersView* view = openOrders(1280, 800);
-    ASSERT_EQ(view->bloc().state().status, FetchStatus::loaded);
-    const auto keys = keysOf(view->rows());
-    for (const char* shown : {"o3080", "o3082"})
-        EXPECT_EQ(std::count(keys.begin(), keys.end(), shown), 1) << shown;
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), "o3081"), 0);
-    EXPECT_EQ(view->bloc().state().orders->size(), 2u);
-}
-
 TEST_F(OrdersViewTest, AListOfMoreThanAHundredRowsIsPlainAndKeepsItsChildren)
 {
     // 100 orders three days apart and their separators, in one page.
