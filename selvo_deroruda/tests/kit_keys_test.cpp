@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 
 namespace selvo::ui::testing {
 namespace {
@@ -798,7 +799,8 @@ TEST_F(KitKeysTest, PaintedControlsTapWithTheKeys)
     EXPECT_LT(ring->width(), orders->width());  // around the body, not the row
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
-        SCOPED_TRACE(QTest::toString(key));
+        const std::unique_ptr<char[]> name(QTest::toString(key));  // QTest hands over the text
+        SCOPED_TRACE(name.get());
         const int before = taps;
         QTest::keyClick(orders, key);
         EXPECT_EQ(taps, before + 1);
