@@ -41,14 +41,7 @@ public:
     // after the first `before` hub calls.
     static bool rejoined(std::size_t before)
     {
-        return waitUntil([&] {
-            const auto calls = server->hubCalls();
-            for (std::size_t i = before; i < calls.size(); ++i)
-                if (calls[i].action == "subscribe" && calls[i].channel == "stores/s1/orders" &&
-                    server->streamOpen(calls[i].uid))
-                    return true;
-            return false;
-        }, 30000);
+        return waitUntil([&] { return joinedOnOpenStream("stores/s1/orders", before); }, 30000);
     }
 
     // The orders list once it shows orders, its store's channel is joined on
@@ -66,11 +59,14 @@ public:
         return listed ? view : nullptr;
     }
 
-    static bool joinedOnOpenStream(const std::string& channel)
+    // Whether one of the hub calls after the first `after` subscribed a client
+    // whose events stream is open to `channel`, and the server holds it.
+    static bool joinedOnOpenStream(const std::string& channel, std::size_t after = 0)
     {
-        for (const auto& call : server->hubCalls())
-            if (call.action == "subscribe" && call.channel == channel && server->streamOpen(call.uid)) {
-                const auto channels = server->channelsOf(call.uid);
+        const auto calls = server->hubCalls();
+        for (std::size_t i = after; i < calls.size(); ++i)
+            if (calls[i].action == "subscribe" && calls[i].channel == channel && server->streamOpen(calls[i].uid)) {
+                const auto channels = server->channelsOf(calls[i].uid);
                 if (std::find(channels.begin(), channels.end(), channel) != channels.end())
                     return true;
             }
