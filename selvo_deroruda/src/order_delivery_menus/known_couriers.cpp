@@ -15,13 +15,13 @@ namespace {
 
 using Section = CourierCard::Section;
 
-CourierDescriptor withCard(CourierDescriptor courier, integrations::CarrierCardSpec spec,
+CourierDescriptor withCard(CourierDescriptor courier, integrations::CarrierCardLayout layout,
                            Section section = Section::shipping, bool onboarding = true)
 {
     courier.card = {.section = section,
                     .onboarding = onboarding,
-                    .make = [spec = std::move(spec)](QWidget* parent, const Store& store) {
-                        return integrations::carrierCard(parent, spec, store);
+                    .make = [layout = std::move(layout)](QWidget* parent, const Store& store) {
+                        return integrations::carrierCard(parent, layout, store);
                     }};
     return courier;
 }
@@ -32,16 +32,16 @@ std::vector<CourierDescriptor> knownCouriers()
 {
     using namespace integrations;
     // In the order of the hub's cards.
-    return {withCard(ecotrackCourier(), ecotrackCardSpec()),
-            withCard(ecomanagerCourier(), ecomanagerCardSpec()),
-            withCard(zimouCourier(), zimouCardSpec()),
-            withCard(zrexpressCourier(), zrexpressCardSpec()),
-            withCard(mdmExpressCourier(), mdmExpressCardSpec(), Section::shipping, false),
-            withCard(maystroCourier(), maystroCardSpec()),
-            withCard(yalidineCourier(), yalidineCardSpec()),
-            withCard(procolisCourier(), procolisCardSpec()),
-            withCard(noestCourier(), noestCardSpec()),
-            withCard(orderdzCourier(), orderdzCardSpec(), Section::confirmation, false)};
+    return {withCard(ecotrackCourier(), ecotrackCardLayout()),
+            withCard(ecomanagerCourier(), ecomanagerCardLayout()),
+            withCard(zimouCourier(), zimouCardLayout()),
+            withCard(zrexpressCourier(), zrexpressCardLayout()),
+            withCard(mdmExpressCourier(), mdmExpressCardLayout(), Section::shipping, false),
+            withCard(maystroCourier(), maystroCardLayout()),
+            withCard(yalidineCourier(), yalidineCardLayout()),
+            withCard(procolisCourier(), procolisCardLayout()),
+            withCard(noestCourier(), noestCardLayout()),
+            withCard(orderdzCourier(), orderdzCardLayout(), Section::confirmation, false)};
 }
 
 CourierRegistry* installCourierRegistry(RootScope& scope)

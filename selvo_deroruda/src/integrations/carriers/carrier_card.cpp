@@ -87,7 +87,7 @@ void confirmCarrierDisconnect(QWidget* context, const QString& question, const S
     });
 }
 
-CarrierCard::CarrierCard(CarrierCardSpec blueprint, Store store, QWidget* parent)
+CarrierCard::CarrierCard(CarrierCardLayout blueprint, Store store, QWidget* parent)
     : QWidget(parent), m_blueprint(std::move(blueprint)), m_store(std::move(store))
 {
     setObjectName(m_blueprint.name + QStringLiteral("Card"));
@@ -233,7 +233,7 @@ void CarrierPanelBody::render()
     m_layout->addWidget(scroll);
 }
 
-void openCarrierPanel(QWidget* context, const CarrierCardSpec& blueprint, const Store& store)
+void openCarrierPanel(QWidget* context, const CarrierCardLayout& blueprint, const Store& store)
 {
     const CarrierView view = blueprint.view(context);
     const CarrierState state = blueprint.state(store.integrations);

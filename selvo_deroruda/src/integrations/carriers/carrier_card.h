@@ -55,7 +55,7 @@ struct CarrierView final {
     bool panelLogoFollowsState = true;     // false: the panel's logo is never grey
 };
 
-struct CarrierCardSpec final {
+struct CarrierCardLayout final {
     QString name;  // "noest": card noestCard, panel noestPanel
     std::function<CarrierState(const StoreIntegrations&)> state;
     std::function<QWidget*(QWidget* parent, CarrierState state, int size)> logo;
@@ -67,7 +67,7 @@ struct CarrierCardSpec final {
 class CarrierCard final : public QWidget {
     Q_OBJECT
 public:
-    CarrierCard(CarrierCardSpec blueprint, Store store, QWidget* parent = nullptr);
+    CarrierCard(CarrierCardLayout blueprint, Store store, QWidget* parent = nullptr);
 
     [[nodiscard]] const Store& store() const { return m_store; }
     [[nodiscard]] CarrierState shown() const { return m_shown; }
@@ -79,7 +79,7 @@ private:
     void follow(const Store& store);
     void rebuild();
 
-    CarrierCardSpec m_blueprint;
+    CarrierCardLayout m_blueprint;
     Store m_store;
     CarrierState m_shown;
     QWidget* m_card = nullptr;
@@ -112,7 +112,7 @@ private:
 };
 
 // Opens the chips panel of a card for `store` (built from it once).
-void openCarrierPanel(QWidget* context, const CarrierCardSpec& blueprint, const Store& store);
+void openCarrierPanel(QWidget* context, const CarrierCardLayout& blueprint, const Store& store);
 
 // Asks `question`, then disconnects with `edit`: by default without waiting
 // (the holder follows the answer; a failure shows the error snack bar); a

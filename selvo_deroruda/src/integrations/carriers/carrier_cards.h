@@ -13,16 +13,16 @@ class QWidget;
 
 namespace selvo::ui::integrations {
 
-[[nodiscard]] CarrierCardSpec noestCardSpec();
-[[nodiscard]] CarrierCardSpec procolisCardSpec();
-[[nodiscard]] CarrierCardSpec yalidineCardSpec();
-[[nodiscard]] CarrierCardSpec zimouCardSpec();
-[[nodiscard]] CarrierCardSpec ecomanagerCardSpec();
-[[nodiscard]] CarrierCardSpec maystroCardSpec();
-[[nodiscard]] CarrierCardSpec orderdzCardSpec();
-[[nodiscard]] CarrierCardSpec ecotrackCardSpec();
-[[nodiscard]] CarrierCardSpec mdmExpressCardSpec();
-[[nodiscard]] CarrierCardSpec zrexpressCardSpec();
+[[nodiscard]] CarrierCardLayout noestCardLayout();
+[[nodiscard]] CarrierCardLayout procolisCardLayout();
+[[nodiscard]] CarrierCardLayout yalidineCardLayout();
+[[nodiscard]] CarrierCardLayout zimouCardLayout();
+[[nodiscard]] CarrierCardLayout ecomanagerCardLayout();
+[[nodiscard]] CarrierCardLayout maystroCardLayout();
+[[nodiscard]] CarrierCardLayout orderdzCardLayout();
+[[nodiscard]] CarrierCardLayout ecotrackCardLayout();
+[[nodiscard]] CarrierCardLayout mdmExpressCardLayout();
+[[nodiscard]] CarrierCardLayout zrexpressCardLayout();
 
 // The connection dialogs and panels, for the store they are opened on.
 void showNoestDialog(QWidget* context, const Store& store);
@@ -55,6 +55,6 @@ QCoro::Task<> setupZrexpressWebhook(QWidget* context, Store store, bool showSucc
 [[nodiscard]] QWidget* importToolsCard(QWidget* parent, const Store& store);
 
 // A card for `blueprint`, following the current store.
-[[nodiscard]] QWidget* carrierCard(QWidget* parent, CarrierCardSpec blueprint, const Store& store);
+[[nodiscard]] QWidget* carrierCard(QWidget* parent, CarrierCardLayout blueprint, const Store& store);
 
 }  // namespace selvo::ui::integrations

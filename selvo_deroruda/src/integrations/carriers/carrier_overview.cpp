@@ -183,7 +183,7 @@ void finishSettingsSave(QWidget* panel, QWidget* opener, const Store& stored, co
     showSuccessSnackBar(opener, saved);
 }
 
-CarrierOverview carrierOverviewOf(const CarrierCardSpec& kind, const QWidget* card)
+CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* card)
 {
     const CarrierView view = kind.view(card);
     CarrierOverview overview;

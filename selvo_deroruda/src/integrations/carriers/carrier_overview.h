@@ -60,7 +60,7 @@ void openCarrierOverview(QWidget* card, const Store& store, CarrierOverview over
 // logo, the view's title, description and connect action, and its "Settings"
 // and "Disconnect" labels with the settings action; the caller adds the tiles
 // and the panel's disconnect.
-[[nodiscard]] CarrierOverview carrierOverviewOf(const CarrierCardSpec& kind, const QWidget* card);
+[[nodiscard]] CarrierOverview carrierOverviewOf(const CarrierCardLayout& kind, const QWidget* card);
 
 // The frame of a carrier's settings panel on `content`: the title and subtitle,
 // `form` in a scroll area, and the footer card of "Run setup wizard" (runs

@@ -418,9 +418,9 @@ void showEcotrackSettingsPanel(QWidget* context, const Store& store)
     openPanel(context, content);
 }
 
-CarrierCardSpec ecotrackCardSpec()
+CarrierCardLayout ecotrackCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("ecotrack");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecotrack); };
     blueprint.logo = ecotrackLogo;

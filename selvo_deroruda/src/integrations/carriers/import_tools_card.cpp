@@ -28,7 +28,7 @@ QString ecomanagerDefaultBaseUrl()
     return QStringLiteral(SELVO_ECOMANAGER_DEFAULT_URL);
 }
 
-QWidget* carrierCard(QWidget* parent, CarrierCardSpec blueprint, const Store& store)
+QWidget* carrierCard(QWidget* parent, CarrierCardLayout blueprint, const Store& store)
 {
     return new CarrierCard(std::move(blueprint), store, parent);
 }

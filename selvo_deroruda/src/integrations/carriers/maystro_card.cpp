@@ -266,9 +266,9 @@ void showMaystroDialog(QWidget* context, const Store& opener)
     openFormDialog(context, dialog);
 }
 
-CarrierCardSpec maystroCardSpec()
+CarrierCardLayout maystroCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("maystro");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.maystroDelivery); };
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {

@@ -115,9 +115,9 @@ void showMdmExpressSettingsPanel(QWidget* context, const Store& store)
                       QStringLiteral("mdmSettingsPanel"));
 }
 
-CarrierCardSpec mdmExpressCardSpec()
+CarrierCardLayout mdmExpressCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("mdmExpress");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.mdmExpress); };
     blueprint.logo = mdmLogo;
@@ -136,7 +136,7 @@ CarrierCardSpec mdmExpressCardSpec()
     };
     blueprint.openPanel = [](QWidget* card, const Store& store) {
         const auto& t = RootScope::translationsOf(card).mdmExpress();
-        CarrierOverview overview = carrierOverviewOf(mdmExpressCardSpec(), card);
+        CarrierOverview overview = carrierOverviewOf(mdmExpressCardLayout(), card);
         overview.tiles = {
             {"content_copy", t.integration().copyRates(), t.integration().importPickupPointAndHomeDelivery(),
              QStringLiteral("mdmExpressTileCopy"), true,

@@ -251,9 +251,9 @@ void showOrderdzSettingsPanel(QWidget* context, const Store& opener)
     openPanel(context, content);
 }
 
-CarrierCardSpec orderdzCardSpec()
+CarrierCardLayout orderdzCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("orderdz");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.orderdz); };
     blueprint.logo = orderdzLogo;

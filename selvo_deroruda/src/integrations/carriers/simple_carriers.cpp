@@ -175,9 +175,9 @@ void showNoestDialog(QWidget* context, const Store& opener)
                        }});
 }
 
-CarrierCardSpec noestCardSpec()
+CarrierCardLayout noestCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("noest");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.noest); };
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
@@ -228,9 +228,9 @@ void showProcolisDialog(QWidget* context, const Store& opener)
                        }});
 }
 
-CarrierCardSpec procolisCardSpec()
+CarrierCardLayout procolisCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("procolis");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.procolis); };
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
@@ -342,9 +342,9 @@ void showZimouDialog(QWidget* context, const Store& opener)
     openFormDialog(context, dialog);
 }
 
-CarrierCardSpec zimouCardSpec()
+CarrierCardLayout zimouCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("zimou");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zimou); };
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {
@@ -423,9 +423,9 @@ void showEcomanagerDialog(QWidget* context, const Store& opener)
     openFormDialog(context, dialog);
 }
 
-CarrierCardSpec ecomanagerCardSpec()
+CarrierCardLayout ecomanagerCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("ecomanager");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.ecomanager); };
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {

@@ -201,9 +201,9 @@ void showYalidinExpressDialog(QWidget* context, const Store& opener)
     openFormDialog(context, dialog);
 }
 
-CarrierCardSpec yalidineCardSpec()
+CarrierCardLayout yalidineCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("yalidine");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.yalidine); };
     blueprint.logo = [](QWidget* parent, CarrierState state, int size) {

@@ -299,9 +299,9 @@ void showZrexpressSettingsPanel(QWidget* context, const Store& store)
                       QStringLiteral("zrSettingsPanel"));
 }
 
-CarrierCardSpec zrexpressCardSpec()
+CarrierCardLayout zrexpressCardLayout()
 {
-    CarrierCardSpec blueprint;
+    CarrierCardLayout blueprint;
     blueprint.name = QStringLiteral("zrexpress");
     blueprint.state = [](const StoreIntegrations& i) { return carrierStateOf(i.zrexpress); };
     blueprint.logo = zrLogo;
@@ -323,7 +323,7 @@ CarrierCardSpec zrexpressCardSpec()
     };
     blueprint.openPanel = [](QWidget* card, const Store& store) {
         const auto& z = RootScope::translationsOf(card).zrexpress();
-        CarrierOverview overview = carrierOverviewOf(zrexpressCardSpec(), card);
+        CarrierOverview overview = carrierOverviewOf(zrexpressCardLayout(), card);
         overview.tiles = {
             {"content_copy", z.integration().copyRates(), z.integration().shippingRatesFromZrExpressWill(),
              QStringLiteral("zrexpressTileCopy"), true,
