@@ -73,22 +73,43 @@ namespace selvo::testing {
 
 // Runs the event loop until `condition` holds or `timeoutMs` passes; returns the condition.
 // Sanitizer builds run several times slower: wall-clock bounds stretch with them.
+// SELVO_WAIT_SCALE stretches them further (a run under a memory checker).
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr int kWaitScale = 4;
+inline constexpr int kBuildWaitScale = 4;
 #else
-inline constexpr int kWaitScale = 1;
+inline constexpr int kBuildWaitScale = 1;
 #endif
+
+inline int waitScale()
+{
+    static const int scale = [] {
+        bool ok = false;
+        const int extra = qEnvironmentVariableIntValue("SELVO_WAIT_SCALE", &ok);
+        return kBuildWaitScale * (ok && extra > 0 ? extra : 1);
+    }();
+    return scale;
+}
+
+// Runs the event loop for about 5 ms, then deletes what was left for later
+// deletion, as the application's own loop does once each event returns: a
+// nested loop started from a test's body would otherwise keep widgets retired
+// by the test's clicks alive (hidden) to the end of the test.
+inline void spinOnce()
+{
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
 {
     QElapsedTimer elapsed;
     elapsed.start();
     while (!condition()) {
-        if (elapsed.elapsed() > qint64(timeoutMs) * kWaitScale)
+        if (elapsed.elapsed() > qint64(timeoutMs) * waitScale())
             return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
+        spinOnce();
     }
     return true;
 }
@@ -99,11 +120,8 @@ inline void spinEventLoop(int ms)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    while (elapsed.elapsed() <= ms) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    while (elapsed.elapsed() <= ms)
+        spinOnce();
 }
 
 // Delivers what was posted and left for the event loop (queued calls, later

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -41,7 +42,7 @@ void AppContentMask::setChild(QWidget* child)
 {
     if (child == m_child)
         return;
-    delete m_child;
+    retireWidget(m_child);
     m_child = child;
     if (m_child) {
         m_child->setParent(this);

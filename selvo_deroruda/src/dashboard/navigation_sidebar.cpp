@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/dashboard/navigation_item.h"
 #include "selvo_deroruda/src/dashboard/navigation_sheets.h"
@@ -120,7 +121,7 @@ void NavigationSidebar::refresh()
 
 void NavigationSidebar::build()
 {
-    delete m_body;
+    retireWidget(m_body);
     m_body = new QWidget(this);
     m_body->setObjectName(QStringLiteral("navigationBody"));
     layout()->addWidget(m_body);

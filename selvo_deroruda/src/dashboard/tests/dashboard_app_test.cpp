@@ -565,6 +565,39 @@ TEST_F(AppFixture, DashboardNavigationSwitcherAndMembers)
 // the compact app bar: the chosen store's dashboard shows on the same section.
 // The switcher of the frame going out follows the new store while its menu
 // still closes, and keeps its menu panel for as long as it lives.
+// A sidebar entry's click replaces the page and the sidebar's body that holds
+// the entry: Qt still runs the entry's own release code after the handler, so
+// both live until the click has returned and go once the event loop is back.
+TEST_F(AppFixture, DashboardPageAndSidebarReplacedByTheirOwnClickOutliveIt)
+{
+    signInAs("demo@selvo.dz", "demo1234");
+    setS1([](ordered_json& s) { s["metadata"] = {{"onboardingPassed", true}}; });
+    resizeTo(1280);
+    ASSERT_NE(openStore("/stores/s1/orders", "s1"), nullptr);
+    ASSERT_TRUE(waitUntil([] { return visible<NavigationSidebarItem>("sidebarEntry-products") != nullptr; }));
+    auto* mask = window->findChild<QWidget*>("appContentMask");
+    ASSERT_NE(mask, nullptr);
+    QPointer<QWidget> entry = visible<NavigationSidebarItem>("sidebarEntry-products");
+    QPointer<QWidget> body = entry->parentWidget();
+    while (body && body->objectName() != "navigationBody")
+        body = body->parentWidget();
+    ASSERT_TRUE(body);
+    QPointer<QWidget> page;
+    for (auto* child : mask->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            page = child;
+    ASSERT_TRUE(page);
+
+    click(entry);
+    ASSERT_EQ(application->router()->location(), "/stores/s1/products") << "the click navigates on the spot";
+    EXPECT_TRUE(entry && body && page) << "deleted inside the click";
+    EXPECT_FALSE(body && body->isVisible());
+    EXPECT_FALSE(page && page->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(entry || body || page);
+    EXPECT_NE(visible<NavigationSidebarItem>("sidebarEntry-products"), nullptr);
+}
+
 TEST_F(AppFixture, DashboardSwitcherOpensEachChosenStore)
 {
     signInAs("demo@selvo.dz", "demo1234");

@@ -184,7 +184,7 @@ inline bool waitForQuietStores(int quietMs = 1000, int timeoutMs = 15000)
     still.start();
     const QMetaObject::Connection changes =
         QObject::connect(&stores(), &ReraviriStoresBloc::stateChanged, [&still] { still.restart(); });
-    const bool quiet = waitUntil([&] { return still.elapsed() >= qint64(quietMs) * selvo::testing::kWaitScale; }, timeoutMs);
+    const bool quiet = waitUntil([&] { return still.elapsed() >= qint64(quietMs) * selvo::testing::waitScale(); }, timeoutMs);
     QObject::disconnect(changes);
     return quiet;
 }

@@ -1,0 +1,52 @@
+#include "selvo_deroruda/src/core/widget_retire.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QWidget>
+
+namespace selvo::ui {
+
+namespace {
+
+// Hiding a widget that holds the focus would pass it on to the next control
+// in the chain; deleting it leaves the window with none, which is what the
+// code that rebuilds (and gives the focus to its new control) expects.
+void dropFocusInside(QWidget* widget)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == widget || widget->isAncestorOf(focus)))
+        focus->clearFocus();
+}
+
+}  // namespace
+
+void retireWidget(QWidget* widget)
+{
+    if (!widget)
+        return;
+    dropFocusInside(widget);
+    widget->hide();
+    if (QWidget* parent = widget->parentWidget()) {
+        if (QLayout* layout = parent->layout())
+            layout->removeWidget(widget);
+    }
+    widget->deleteLater();
+}
+
+void retireLayoutItems(QLayout* layout)
+{
+    if (!layout)
+        return;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            dropFocusInside(widget);
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            retireLayoutItems(inner);
+        }
+        delete item;
+    }
+}
+
+}  // namespace selvo::ui
