@@ -97,7 +97,7 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
 {
     HubSections out;
     const auto& t = RootScope::translationsOf(parent);
-    const auto serviceCard = [&](ServiceCardSpec service) {
+    const auto serviceCard = [&](ServiceCardLayout service) {
         auto* card = new ServiceIntegrationCard(std::move(service), store, parent);
         QPointer<ServiceIntegrationCard> guard(card);
         out.followers.push_back([guard](const Store& next) {
@@ -113,21 +113,21 @@ HubSections buildHubSections(QWidget* parent, const Store& store)
         return made;
     };
 
-    section("auto_awesome", fixed("الذكاء الاصطناعي"), {serviceCard(aiCardSpec())});
+    section("auto_awesome", fixed("الذكاء الاصطناعي"), {serviceCard(aiCardLayout())});
     auto* shipping = section("local_shipping", t.app().integrations().shippingServices(),
                              courierCards(parent, store, CourierCard::Section::shipping));
     auto* advertising = section("campaign", t.app().integrations().advertisingMarketingServices(),
-                                {serviceCard(metaPixelCardSpec()), serviceCard(tiktokPixelCardSpec())});
-    QList<QWidget*> analytics{serviceCard(googleSheetsCardSpec())};
-    analytics.append(serviceCard(webhooksCardSpec()));
-    analytics.append(serviceCard(googleAnalyticsCardSpec()));
-    analytics.append(serviceCard(clarityCardSpec()));
+                                {serviceCard(metaPixelCardLayout()), serviceCard(tiktokPixelCardLayout())});
+    QList<QWidget*> analytics{serviceCard(googleSheetsCardLayout())};
+    analytics.append(serviceCard(webhooksCardLayout()));
+    analytics.append(serviceCard(googleAnalyticsCardLayout()));
+    analytics.append(serviceCard(clarityCardLayout()));
     section("insights", fixed("التحليل والتقارير"), analytics);
-    section("shield", fixed("الأمان"), {serviceCard(securityCardSpec())});
-    section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardSpec())});
-    section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardSpec())});
+    section("shield", fixed("الأمان"), {serviceCard(securityCardLayout())});
+    section("payments", fixed("طرق الدفع"), {serviceCard(paymentCardLayout())});
+    section("list_alt", fixed("الحقول المخصصة"), {serviceCard(customFieldsCardLayout())});
     section("download", fixed("أدوات الاستيراد"), {importToolsCard(parent, store)});
-    auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(), {serviceCard(dispatcherCardSpec())});
+    auto* dispatch = section("alt_route", t.dispatcher().card().ordersDispatch(), {serviceCard(dispatcherCardLayout())});
     section("verified", fixed("تأكيد الطلبات"), courierCards(parent, store, CourierCard::Section::confirmation));
 
     QPointer<QWidget> owner(parent);

@@ -14,7 +14,7 @@ ServiceState clarityState(const StoreIntegrations& record)
     return {.present = present, .active = present && record.clarity->active};
 }
 
-ServiceCardSpec clarityCardSpec()
+ServiceCardLayout clarityCardLayout()
 {
     return {
         .name = QStringLiteral("clarity"),

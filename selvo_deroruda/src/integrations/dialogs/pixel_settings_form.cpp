@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/filters/delete_confirmation_dialog.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
@@ -370,11 +371,7 @@ void PixelSettingsForm::refreshFields()
 
 void PixelSettingsForm::rebuildList()
 {
-    while (QLayoutItem* item = m_list->takeAt(0)) {
-        if (QWidget* row = item->widget())
-            row->deleteLater();
-        delete item;
-    }
+    retireLayoutItems(m_list);
     m_empty->setVisible(m_values.pixels.empty());
     const Theme& theme = RootScope::themeOf(this);
     const auto& general = RootScope::translationsOf(this).app().general();

@@ -77,9 +77,9 @@ ServiceState dispatcherState(const StoreIntegrations& record)
                         .active = record.dispatcher.has_value() && record.dispatcher->active};
 }
 
-ServiceCardSpec dispatcherCardSpec()
+ServiceCardLayout dispatcherCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("dispatcher"),
         .texts =
             [](const QWidget* context) {

@@ -21,7 +21,7 @@ namespace integrations {
 
 // The orders dispatch card: "Enable" without a member, else settings and
 // "Uninstall" (asked, then awaited and published); a tap opens the panel.
-[[nodiscard]] ServiceCardSpec dispatcherCardSpec();
+[[nodiscard]] ServiceCardLayout dispatcherCardLayout();
 
 // The dispatch panel's body for the store as it was when the panel opened:
 // the strategy menu, its parameters, the automatic switch and Save, which

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -65,13 +66,7 @@ void setFormMessage(QLabel* line, const std::optional<QString>& message)
 
 void clearFormLayout(QLayout* layout)
 {
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(layout);
 }
 
 void openFormPanel(QWidget* context, QWidget* form, const QString& name, std::optional<int> width)

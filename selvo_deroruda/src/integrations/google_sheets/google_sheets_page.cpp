@@ -279,13 +279,13 @@ QWidget* createGoogleSheetsIntegrationSettingsPage(QWidget* parent)
     return new GoogleSheetsPage(parent);
 }
 
-ServiceCardSpec googleSheetsCardSpec()
+ServiceCardLayout googleSheetsCardLayout()
 {
     const auto openPage = [](QWidget* context, const Store& store) {
         if (Navigation* navigation = Navigation::of(context))
             navigation->go(storePath(store));
     };
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("googleSheets"),
         .texts =
             [](const QWidget* context) {

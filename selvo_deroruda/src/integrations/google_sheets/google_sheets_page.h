@@ -20,6 +20,6 @@ namespace selvo::ui::integrations {
 
 // The hub card: connect and settings go to the page, the overview panel's
 // settings close it first, disconnect replaces only googleSheet.
-[[nodiscard]] ServiceCardSpec googleSheetsCardSpec();
+[[nodiscard]] ServiceCardLayout googleSheetsCardLayout();
 
 }  // namespace selvo::ui::integrations

@@ -165,9 +165,9 @@ ServiceAction catalogTile(const QString& title, const QString& name, const char*
 
 }  // namespace
 
-ServiceCardSpec metaPixelCardSpec()
+ServiceCardLayout metaPixelCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("metaPixel"),
         .texts =
             [](const QWidget* context) {
@@ -210,9 +210,9 @@ ServiceCardSpec metaPixelCardSpec()
     };
 }
 
-ServiceCardSpec tiktokPixelCardSpec()
+ServiceCardLayout tiktokPixelCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("tiktokPixel"),
         .texts =
             [](const QWidget* context) {
@@ -257,12 +257,12 @@ ServiceCardSpec tiktokPixelCardSpec()
 
 ServiceIntegrationCard* createMetaPixelIntegrationCard(const Store& store, QWidget* parent)
 {
-    return new ServiceIntegrationCard(metaPixelCardSpec(), store, parent);
+    return new ServiceIntegrationCard(metaPixelCardLayout(), store, parent);
 }
 
 ServiceIntegrationCard* createTiktokPixelIntegrationCard(const Store& store, QWidget* parent)
 {
-    return new ServiceIntegrationCard(tiktokPixelCardSpec(), store, parent);
+    return new ServiceIntegrationCard(tiktokPixelCardLayout(), store, parent);
 }
 
 void showSendMetaPixelTestEventDialog(QWidget* context, const MetaPixel& pixel)

@@ -10,8 +10,8 @@
 
 namespace selvo::ui::integrations {
 
-[[nodiscard]] ServiceCardSpec metaPixelCardSpec();
-[[nodiscard]] ServiceCardSpec tiktokPixelCardSpec();
+[[nodiscard]] ServiceCardLayout metaPixelCardLayout();
+[[nodiscard]] ServiceCardLayout tiktokPixelCardLayout();
 
 // The cards themselves ("metaPixelCard", "tiktokPixelCard").
 [[nodiscard]] ServiceIntegrationCard* createMetaPixelIntegrationCard(const Store& store, QWidget* parent);

@@ -33,9 +33,9 @@ void openIntegrationScreen(QWidget* context, const Store& store, const QString& 
         navigation->go(QStringLiteral("/stores/%1/integrations/%2").arg(pathSegment(QString::fromStdString(store.id)), screen));
 }
 
-ServiceCardSpec webhooksCardSpec()
+ServiceCardLayout webhooksCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("webhooks"),
         .texts =
             [](const QWidget* context) {
@@ -62,9 +62,9 @@ ServiceCardSpec webhooksCardSpec()
     };
 }
 
-ServiceCardSpec securityCardSpec()
+ServiceCardLayout securityCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("security"),
         .texts =
             [](const QWidget* context) {

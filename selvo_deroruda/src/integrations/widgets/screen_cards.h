@@ -7,8 +7,8 @@
 
 namespace selvo::ui::integrations {
 
-[[nodiscard]] ServiceCardSpec webhooksCardSpec();
-[[nodiscard]] ServiceCardSpec securityCardSpec();
+[[nodiscard]] ServiceCardLayout webhooksCardLayout();
+[[nodiscard]] ServiceCardLayout securityCardLayout();
 
 // Replaces the current location with the store's integration screen.
 void openIntegrationScreen(QWidget* context, const Store& store, const QString& screen);

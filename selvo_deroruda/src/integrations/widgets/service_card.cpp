@@ -28,10 +28,10 @@ namespace {
 // shows a progress sign while it is absent or another store.
 class ServicePanelBody final : public QWidget {
 public:
-    ServicePanelBody(ServiceCardSpec service, std::string storeId, QWidget* parent)
-        : QWidget(parent), m_spec(std::move(service)), m_storeId(std::move(storeId))
+    ServicePanelBody(ServiceCardLayout service, std::string storeId, QWidget* parent)
+        : QWidget(parent), m_service(std::move(service)), m_storeId(std::move(storeId))
     {
-        setObjectName(m_spec.name + QStringLiteral("PanelBody"));
+        setObjectName(m_service.name + QStringLiteral("PanelBody"));
         m_layout = new QVBoxLayout(this);
         m_layout->setContentsMargins(0, 0, 0, 0);
     }
@@ -78,8 +78,8 @@ private:
 
     QWidget* buildBody(const Store& store)
     {
-        const ServiceTexts texts = m_spec.texts(this);
-        const ServiceState state = m_spec.state(store.integrations);
+        const ServiceTexts texts = m_service.texts(this);
+        const ServiceState state = m_service.state(store.integrations);
         const Theme& theme = RootScope::themeOf(this);
         auto* scroll = new QScrollArea(this);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -91,21 +91,21 @@ private:
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(0);
         auto* header =
-            new IntegrationHeader(m_spec.logo(nullptr, state, 48), texts.title, texts.description, state.present, inner);
+            new IntegrationHeader(m_service.logo(nullptr, state, 48), texts.title, texts.description, state.present, inner);
         column->addWidget(header);
         column->addSpacing(24);
         QPointer<QWidget> window(this->window());
         if (state.present) {
             QList<ServiceAction> tiles;
-            if (m_spec.tiles)
-                tiles = m_spec.tiles(this, store);
+            if (m_service.tiles)
+                tiles = m_service.tiles(this, store);
             else
-                tiles = {{.name = m_spec.name + QStringLiteral("PanelTile"),
+                tiles = {{.name = m_service.name + QStringLiteral("PanelTile"),
                           .icon = icons::rounded("settings"),
                           .title = texts.tileTitle,
                           .subtitle = texts.tileSubtitle,
-                          .closesOverview = m_spec.tileClosesOverview,
-                          .open = m_spec.openSettings}};
+                          .closesOverview = m_service.tileClosesOverview,
+                          .open = m_service.openSettings}};
             QPointer<ServicePanelBody> self(this);
             for (int i = 0; i < tiles.size(); ++i) {
                 const ServiceAction& action = tiles[i];
@@ -131,11 +131,11 @@ private:
             }
         } else {
             auto* button = new QPushButton(texts.panelConnectLabel.isEmpty() ? texts.connectLabel : texts.panelConnectLabel, inner);
-            button->setObjectName(m_spec.name + QStringLiteral("PanelConnect"));
+            button->setObjectName(m_service.name + QStringLiteral("PanelConnect"));
             button->setProperty("variant", QStringLiteral("filled"));
             button->setMinimumHeight(40);
-            button->setIcon(glyphIcon(m_spec.connectIcon, theme.colors.onPrimary, 18));
-            auto open = m_spec.connectOpens ? m_spec.connectOpens : m_spec.openSettings;
+            button->setIcon(glyphIcon(m_service.connectIcon, theme.colors.onPrimary, 18));
+            auto open = m_service.connectOpens ? m_service.connectOpens : m_service.openSettings;
             connect(button, &QPushButton::clicked, this, [this, window, open, store] {
                 if (Route* route = Route::of(this))
                     route->dismiss();
@@ -150,7 +150,7 @@ private:
         return scroll;
     }
 
-    ServiceCardSpec m_spec;
+    ServiceCardLayout m_service;
     std::string m_storeId;
     QPointer<ReraviriStoresBloc> m_holder;
     QVBoxLayout* m_layout;
@@ -169,10 +169,10 @@ void confirmAndDisconnect(QWidget* context, const QString& question, Store store
 
 }  // namespace
 
-ServiceIntegrationCard::ServiceIntegrationCard(ServiceCardSpec service, Store store, QWidget* parent)
-    : QWidget(parent), m_spec(std::move(service)), m_store(std::move(store))
+ServiceIntegrationCard::ServiceIntegrationCard(ServiceCardLayout service, Store store, QWidget* parent)
+    : QWidget(parent), m_service(std::move(service)), m_store(std::move(store))
 {
-    setObjectName(m_spec.name + QStringLiteral("Card"));
+    setObjectName(m_service.name + QStringLiteral("Card"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
@@ -180,7 +180,7 @@ ServiceIntegrationCard::ServiceIntegrationCard(ServiceCardSpec service, Store st
 
 void ServiceIntegrationCard::setStore(const Store& store)
 {
-    const bool changed = m_spec.state(store.integrations) != m_shown;
+    const bool changed = m_service.state(store.integrations) != m_shown;
     m_store = store;
     if (changed)
         rebuild();
@@ -204,39 +204,39 @@ void ServiceIntegrationCard::changeEvent(QEvent* event)
 
 void ServiceIntegrationCard::rebuild()
 {
-    const ServiceTexts texts = m_spec.texts(this);
-    m_shown = m_spec.state(m_store.integrations);
+    const ServiceTexts texts = m_service.texts(this);
+    m_shown = m_service.state(m_store.integrations);
     IntegrationCard::Options options;
-    options.logo = m_spec.logo(nullptr, m_shown, 48);
+    options.logo = m_service.logo(nullptr, m_shown, 48);
     options.content = integrationCardContent(this, texts.title, texts.description);
-    const auto openSettings = [this] { m_spec.openSettings(this, m_store); };
+    const auto openSettings = [this] { m_service.openSettings(this, m_store); };
     if (!m_shown.present) {
-        if (m_spec.connectOpens)
-            options.onAction = [this] { m_spec.connectOpens(this, m_store); };
+        if (m_service.connectOpens)
+            options.onAction = [this] { m_service.connectOpens(this, m_store); };
         else
             options.onAction = openSettings;
         options.actionLabel = texts.connectLabel;
-        options.actionIcon = m_spec.connectIcon;
-    } else if (!m_spec.cardDisconnect) {
+        options.actionIcon = m_service.connectIcon;
+    } else if (!m_service.cardDisconnect) {
         options.onAction = openSettings;
         options.actionLabel = texts.manageLabel;
-        options.actionIcon = m_spec.manageIcon;
+        options.actionIcon = m_service.manageIcon;
     } else {
         QList<QWidget*> buttons;
-        if (m_spec.cardActions)
-            for (const ServiceAction& action : m_spec.cardActions(this, m_store))
+        if (m_service.cardActions)
+            for (const ServiceAction& action : m_service.cardActions(this, m_store))
                 buttons << integrationIconButton(this, action.icon, action.title, false, action.name,
                                                  [this, open = action.open] { open(this, m_store); });
         buttons << integrationIconButton(this, icons::rounded("settings"), texts.settingsTooltip, false,
-                                         m_spec.name + QStringLiteral("Settings"), openSettings)
+                                         m_service.name + QStringLiteral("Settings"), openSettings)
                 << integrationIconButton(this, icons::rounded("link_off"), texts.disconnectTooltip, true,
-                                         m_spec.name + QStringLiteral("Disconnect"), [this] { confirmDisconnect(); });
+                                         m_service.name + QStringLiteral("Disconnect"), [this] { confirmDisconnect(); });
         options.trailing = integrationTrailingRow(this, buttons);
     }
-    if (m_spec.tapOpensSettings)
+    if (m_service.tapOpensSettings)
         options.onTap = openSettings;
     else
-        options.onTap = [this] { openServiceOverview(this, m_spec, m_store); };
+        options.onTap = [this] { openServiceOverview(this, m_service, m_store); };
     auto* card = new IntegrationCard(std::move(options), this);
     if (m_card) {
         layout()->removeWidget(m_card);
@@ -248,10 +248,10 @@ void ServiceIntegrationCard::rebuild()
 
 void ServiceIntegrationCard::confirmDisconnect()
 {
-    confirmAndDisconnect(this, m_spec.texts(this).confirmDisconnect, m_store, m_spec.disconnect, m_spec.cardDisconnectMode);
+    confirmAndDisconnect(this, m_service.texts(this).confirmDisconnect, m_store, m_service.disconnect, m_service.cardDisconnectMode);
 }
 
-void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const Store& store)
+void openServiceOverview(QWidget* context, const ServiceCardLayout& service, const Store& store)
 {
     const Theme& theme = RootScope::themeOf(context);
     const ServiceTexts texts = service.texts(context);

@@ -41,7 +41,7 @@ struct ServiceAction final {
     std::function<void(QWidget* context, const Store& store)> open;
 };
 
-struct ServiceCardSpec final {
+struct ServiceCardLayout final {
     QString name;  // object names: <name>Card, <name>Settings, <name>Disconnect, ...
     std::function<ServiceTexts(const QWidget* context)> texts;
     std::function<ServiceState(const StoreIntegrations&)> state;
@@ -66,7 +66,7 @@ struct ServiceCardSpec final {
 class ServiceIntegrationCard final : public QWidget {
     Q_OBJECT
 public:
-    ServiceIntegrationCard(ServiceCardSpec service, Store store, QWidget* parent = nullptr);
+    ServiceIntegrationCard(ServiceCardLayout service, Store store, QWidget* parent = nullptr);
 
     // The hub's new store; the card is rebuilt only when what it shows changed.
     void setStore(const Store& store);
@@ -81,14 +81,14 @@ private:
     void confirmDisconnect();
     bool m_polished = false;  // rebuilt once under the window, in its language
 
-    ServiceCardSpec m_spec;
+    ServiceCardLayout m_service;
     Store m_store;
     ServiceState m_shown;
     QWidget* m_card = nullptr;
 };
 
 // Opens the overview panel of the service card for `store`.
-void openServiceOverview(QWidget* context, const ServiceCardSpec& service, const Store& store);
+void openServiceOverview(QWidget* context, const ServiceCardLayout& service, const Store& store);
 
 // The logo parts of the cards: a glyph in a colour, and the bundled picture,
 // through the gradient mask when `vivid`, else grey.

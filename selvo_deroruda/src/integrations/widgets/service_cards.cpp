@@ -27,9 +27,9 @@ QWidget* stateGlyph(QWidget* parent, const char* name, ServiceState state, int s
 
 }  // namespace
 
-ServiceCardSpec aiCardSpec()
+ServiceCardLayout aiCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("ai"),
         .texts =
             [](const QWidget* context) {
@@ -53,9 +53,9 @@ ServiceCardSpec aiCardSpec()
     };
 }
 
-ServiceCardSpec customFieldsCardSpec()
+ServiceCardLayout customFieldsCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("customFields"),
         .texts =
             [](const QWidget*) {
@@ -83,9 +83,9 @@ ServiceCardSpec customFieldsCardSpec()
     };
 }
 
-ServiceCardSpec paymentCardSpec()
+ServiceCardLayout paymentCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("payment"),
         .texts =
             [](const QWidget*) {
@@ -112,9 +112,9 @@ ServiceCardSpec paymentCardSpec()
     };
 }
 
-ServiceCardSpec googleAnalyticsCardSpec()
+ServiceCardLayout googleAnalyticsCardLayout()
 {
-    return ServiceCardSpec{
+    return ServiceCardLayout{
         .name = QStringLiteral("googleAnalytics"),
         .texts =
             [](const QWidget* context) {

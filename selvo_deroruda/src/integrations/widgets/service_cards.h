@@ -9,10 +9,10 @@
 
 namespace selvo::ui::integrations {
 
-[[nodiscard]] ServiceCardSpec aiCardSpec();
-[[nodiscard]] ServiceCardSpec customFieldsCardSpec();
-[[nodiscard]] ServiceCardSpec paymentCardSpec();
-[[nodiscard]] ServiceCardSpec googleAnalyticsCardSpec();
+[[nodiscard]] ServiceCardLayout aiCardLayout();
+[[nodiscard]] ServiceCardLayout customFieldsCardLayout();
+[[nodiscard]] ServiceCardLayout paymentCardLayout();
+[[nodiscard]] ServiceCardLayout googleAnalyticsCardLayout();
 
 
 }  // namespace selvo::ui::integrations

@@ -178,7 +178,7 @@ TEST_F(ClarityApp, CardStatesPanelAndTheWaitedDisconnect)
 {
     ASSERT_TRUE(openHub());
     ASSERT_TRUE(waitUntil(cardShowsConnect));
-    integrations::openServiceOverview(shown(QStringLiteral("clarityCard")), integrations::clarityCardSpec(), current());
+    integrations::openServiceOverview(shown(QStringLiteral("clarityCard")), integrations::clarityCardLayout(), current());
     ASSERT_TRUE(waitShown(QStringLiteral("clarityPanelConnect")));
     EXPECT_EQ(waitShown<QAbstractButton>(QStringLiteral("clarityPanelConnect"))->text(), QStringLiteral("Connect Clarity"));
     EXPECT_FALSE(shown(QStringLiteral("clarityOverviewSettings"))) << "no action row";
@@ -208,7 +208,7 @@ TEST_F(ClarityApp, PanelTilesAndItsDisconnectCloseAfterTheAnswer)
 {
     withClarity({{"active", true}, {"trackingCode", "k3j9x2"}});
     ASSERT_TRUE(openHub());
-    integrations::openServiceOverview(shown(QStringLiteral("clarityCard")), integrations::clarityCardSpec(), current());
+    integrations::openServiceOverview(shown(QStringLiteral("clarityCard")), integrations::clarityCardLayout(), current());
     ASSERT_TRUE(waitShown(QStringLiteral("clarityEditSetupTile")));
     ASSERT_TRUE(waitShown(QStringLiteral("claritySettingsTile")));
     // Settings opens over the panel, which stays.
@@ -257,7 +257,7 @@ TEST_F(ClarityApp, Screenshots)
         waitUntil([] { return cardButton("clarityDisconnect"); }, 8000);
         reveal(waitShown(QStringLiteral("clarityCard")));
         shoot(QStringLiteral("clarity_card_connected"));
-        integrations::openServiceOverview(card, integrations::clarityCardSpec(), current());
+        integrations::openServiceOverview(card, integrations::clarityCardLayout(), current());
         waitShown(QStringLiteral("clarityEditSetupTile"));
         shoot(QStringLiteral("clarity_panel"));
         dismissRoutes();
