@@ -1,6 +1,5 @@
 // Shared pieces of the delivery menus and the label actions (bulk and row).
 #include "selvo/core/errors.h"
-#include "selvo/core/validation_exception.h"
 #include "selvo/delivery/order_delivery.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -65,7 +64,7 @@ void tellMissing(const QPointer<QWidget>& context, const CourierLabel& label)
 void reportLabelFailure(const QPointer<QWidget>& context, const std::exception_ptr& failure, const QString& pattern)
 {
     if (failure && context)
-        showErrorSnackBar(context, errorTokenText(pattern, failureText(failure, QStringLiteral("\n"))));
+        showErrorSnackBar(context, errorTokenText(pattern, deliveryFailureText(failure, QStringLiteral("\n"))));
 }
 
 }  // namespace
@@ -100,22 +99,6 @@ QIcon courierLogo(const QWidget* context, std::string_view key)
 QIcon entryGlyph(const QWidget* context, char32_t codePoint)
 {
     return glyphIcon(icons::thin(codePoint), RootScope::themeOf(context).colors.onSurfaceVariant, 20);
-}
-
-QString failureText(const std::exception_ptr& failure, const QString& separator)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const SelvoValidationException& e) {
-        QStringList lines;
-        for (const std::string& m : e.messages())
-            lines << qs(m);
-        return lines.join(separator);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return {};
-    }
 }
 
 bool openWebAddress(QWidget* context, const QUrl& url, bool external)

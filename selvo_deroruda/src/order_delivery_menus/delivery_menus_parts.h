@@ -1,7 +1,7 @@
 #pragma once
 
 // The pieces the bulk and row delivery menus share: the menus' state, the store,
-// courier logos, failure texts, labels, unlinks and the return-risk panel.
+// courier logos, labels, unlinks and the return-risk panel.
 
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menu_rules.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus.h"
@@ -9,7 +9,6 @@
 #include <QIcon>
 #include <QPointer>
 
-#include <exception>
 #include <set>
 
 namespace selvo::i18n {
@@ -35,10 +34,6 @@ using SharedMenus = std::shared_ptr<MenusShared>;
 [[nodiscard]] QIcon courierLogo(const QWidget* context, std::string_view key);
 // The shared glyphs of the row menu's send / print / open entries and cancel entries.
 [[nodiscard]] QIcon entryGlyph(const QWidget* context, char32_t codePoint);
-
-// The text of a failure: a validation failure's messages joined by `separator`,
-// otherwise its own text.
-[[nodiscard]] QString failureText(const std::exception_ptr& failure, const QString& separator);
 
 // Opens an address through the scope's launcher when it is a web address and the
 // screen is still shown; false otherwise, or when nothing opened it (then the

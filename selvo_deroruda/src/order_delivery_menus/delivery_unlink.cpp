@@ -1,11 +1,6 @@
 // Cancelling courier links: the bulk confirmation over the selected orders and
 // the confirmation of one row.
-#include "selvo/core/errors.h"
-#include "selvo/core/http_types.h"
-#include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/i18n/strings.h"
-#include "selvo_deroruda/i18n/strings_app.h"
-#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
@@ -99,7 +94,7 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
             failure = std::current_exception();
         }
         if (failure && job.context)
-            showErrorSnackBar(job.context, failureText(failure, QStringLiteral("\n")));
+            showErrorSnackBar(job.context, deliveryFailureText(failure, QStringLiteral("\n")));
         co_return std::any(true);
     }
     std::int64_t succeeded = 0;
@@ -154,68 +149,28 @@ void startBulkUnlink(QWidget* context, SharedMenus shared, LinkedCourier courier
 
 namespace {
 
-enum class FailureKind { missingIntegration, validation, http, other };
-
-FailureKind kindOf(const std::exception_ptr& failure)
+// The unlink of one row; a failure the courier tells as a notice ends there,
+// the others reach the dialog, which stays open.
+QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, std::string key, Unlink unlink, Order order, Store store,
+                                   CourierUnlinkTexts look)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CourierNotConnected&) {
-        return FailureKind::missingIntegration;  // the dialog's to show
-    } catch (const SelvoValidationException&) {
-        return FailureKind::validation;
-    } catch (const HttpException&) {
-        return FailureKind::http;
-    } catch (...) {
-        return FailureKind::other;
-    }
-}
-
-// The unlink of one row; failures the row reports itself end as notices, the
-// others reach the dialog, which stays open.
-QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, RowEntry entry, Unlink unlink, Order order, Store store,
-                                   QString success)
-{
-    const auto& texts = menuTexts(context);
-    const auto& noest = texts.app().orders().dialogs().noest();
-    const QString noestError = noest.error();
-    const QString unknownError = noest.unknownError();
-    const QString errorCancelling = texts.ordersView().deliveryServices().errorCancellingLink();
     std::exception_ptr failure;
     try {
-        auto unlinking = detachWith(unlink, context, std::string(entryCourier(entry)), order, store);
+        auto unlinking = detachWith(unlink, context, std::move(key), std::move(order), std::move(store));
         co_await std::move(unlinking);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) {
         if (context)
-            showSuccessSnackBar(context, success);
+            showSuccessSnackBar(context, look.success);
         co_return std::any(true);
     }
-    const FailureKind kind = kindOf(failure);
-    const bool memberMissing = kind == FailureKind::missingIntegration;
-    if (entry == RowEntry::cancelEcotrack || (memberMissing && entry != RowEntry::cancelEcomanager))
+    const std::optional<QString> notice = look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
+    if (!notice)
         std::rethrow_exception(failure);
-    if (entry == RowEntry::cancelNoest) {
-        if (kind == FailureKind::validation) {
-            if (context)
-                showErrorSnackBar(context, noestError + QStringLiteral(": ") + failureText(failure, QStringLiteral(", ")));
-        } else if (kind == FailureKind::http) {
-            const QString message = failureText(failure, QStringLiteral(", "));
-            if (context)
-                showErrorSnackBar(context, message.isEmpty() ? unknownError : message);
-        } else {
-            std::rethrow_exception(failure);
-        }
-        co_return std::any(true);
-    }
-    if (context) {
-        if (entry == RowEntry::cancelEcomanager)
-            showErrorSnackBar(context, i18n::fillTokens(errorCancelling, {{u"error", failureText(failure, QStringLiteral(", "))}}));
-        else
-            showErrorSnackBar(context, failureText(failure, QStringLiteral("\n")));
-    }
+    if (context)
+        showErrorSnackBar(context, *notice);
     co_return std::any(true);
 }
 
@@ -223,13 +178,14 @@ QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, RowEntry entry, Un
 
 void openRowUnlink(QWidget* context, RowEntry entry, Order order, Store store)
 {
-    const CourierDescriptor* courier = courierOf(context, entryCourier(entry));
+    const std::string key(entryCourier(entry));
+    const CourierDescriptor* courier = courierOf(context, key);
     const CourierUnlinkTexts look = unlinkTextsOf(context, courier);
     const QPointer<QWidget> guard(context);
     FormDialog* dialog = confirmationDialog(
         look.title, look.warning, look.submit,
-        [guard, entry, unlink = courier ? courier->unlink : Unlink(), order, store, success = look.success]() {
-            return runRowUnlink(guard, entry, unlink, order, store, success);
+        [guard, key, unlink = courier ? courier->unlink : Unlink(), order, store, look]() {
+            return runRowUnlink(guard, key, unlink, order, store, look);
         },
         QStringLiteral("rowUnlinkDialog"));
     openFormDialog(context, dialog);

@@ -52,7 +52,7 @@ QCoro::Task<> zimouSend(QPointer<QWidget> context, SharedMenus shared, Order ord
     if (!context)
         co_return;
     if (failure)
-        showErrorSnackBar(context, i18n::fillTokens(errorPattern, {{u"error", failureText(failure, QStringLiteral("\n"))}}));
+        showErrorSnackBar(context, i18n::fillTokens(errorPattern, {{u"error", deliveryFailureText(failure, QStringLiteral("\n"))}}));
     else
         showSuccessSnackBar(context, sent);
 }

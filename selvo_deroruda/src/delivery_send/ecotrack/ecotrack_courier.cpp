@@ -84,7 +84,9 @@ CourierDescriptor ecotrackCourier()
                         .warning = ds.cancellingLinkWillPermanentlyDeleteOrder2(),
                         .submit = ds.cancelSending(),
                         .success = ds.linkCancelledSuccessfully(),
-                        .named = QStringLiteral("Ecotrack")};
+                        .named = QStringLiteral("Ecotrack"),
+                        // Every failed cancel stays in the confirmation.
+                        .failed = [](const std::exception_ptr&) { return std::optional<QString>(); }};
             }};
 }
 

@@ -2,6 +2,8 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/noest/noest_service.h"
 #include "selvo/delivery/order_delivery.h"
@@ -10,7 +12,10 @@
 #include "selvo/selvo.h"
 #include "selvo/users/user_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/token_text.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_bulk_dialog.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_send.h"
@@ -21,6 +26,31 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_send.h"
 
 namespace selvo::ui {
+
+namespace {
+
+// Noest tells a refusal and an HTTP failure as notices; a store without Noest
+// and anything else stay in the confirmation.
+std::function<std::optional<QString>(const std::exception_ptr&)> noestUnlinkFailure(const i18n::Translations& t)
+{
+    const auto& noest = t.app().orders().dialogs().noest();
+    return [error = noest.error(), unknown = noest.unknownError()](const std::exception_ptr& failure) {
+        const QString text = deliveryFailureText(failure, QStringLiteral(", "));
+        try {
+            std::rethrow_exception(failure);
+        } catch (const CourierNotConnected&) {
+            return std::optional<QString>();
+        } catch (const SelvoValidationException&) {
+            return std::optional<QString>(error + QStringLiteral(": ") + text);
+        } catch (const HttpException&) {
+            return std::optional<QString>(text.isEmpty() ? unknown : text);
+        } catch (...) {
+            return std::optional<QString>();
+        }
+    };
+}
+
+}  // namespace
 
 // Procolis, Noest and OrderDZ send one order at a time.
 CourierDescriptor procolisCourier()
@@ -77,7 +107,8 @@ CourierDescriptor noestCourier()
                 const auto& ds = t.ordersView().deliveryServices();
                 return {.title = t.ordersView().cancelLinkWithNoest2(),
                         .warning = ds.cancellingLinkWillPermanentlyDeleteOrder3(),
-                        .success = ds.noestLinkCancelledSuccessfully()};
+                        .success = ds.noestLinkCancelledSuccessfully(),
+                        .failed = noestUnlinkFailure(t)};
             }};
 }
 
@@ -128,7 +159,12 @@ CourierDescriptor ecomanagerCourier()
                 return {.title = ds.cancelEcomanagerLink(),
                         .warning = ds.ecomanagerLinkDataWillBeRemoved(),
                         .submit = ds.cancelLink(),
-                        .success = ds.ecomanagerLinkCancelledSuccessfully()};
+                        .success = ds.ecomanagerLinkCancelledSuccessfully(),
+                        // Every failure is a notice, even a store without Ecomanager.
+                        .failed = [pattern = ds.errorCancellingLink()](const std::exception_ptr& failure) {
+                            return std::optional<QString>(i18n::fillTokens(
+                                pattern, {{u"error", deliveryFailureText(failure, QStringLiteral(", "))}}));
+                        }};
             }};
 }
 

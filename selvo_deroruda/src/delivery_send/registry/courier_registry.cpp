@@ -1,8 +1,12 @@
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 
+#include "selvo/core/validation_exception.h"
+
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <set>
@@ -30,6 +34,33 @@ std::vector<std::string> labelNumbers(const std::vector<Order>& orders, std::opt
             out.push_back(*number);
     }
     return out;
+}
+
+QString deliveryFailureText(const std::exception_ptr& failure, const QString& separator)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SelvoValidationException& e) {
+        QStringList lines;
+        for (const std::string& m : e.messages())
+            lines << QString::fromStdString(m);
+        return lines.join(separator);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+std::optional<QString> plainUnlinkFailure(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CourierNotConnected&) {
+        return std::nullopt;
+    } catch (...) {
+        return deliveryFailureText(failure, QStringLiteral("\n"));
+    }
 }
 
 CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title)

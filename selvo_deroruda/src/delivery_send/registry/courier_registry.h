@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -95,6 +96,10 @@ struct CourierUnlinkTexts final {
     QString submit;   // a row's; empty: the dialog's own
     QString success;  // a row's
     QString named;    // the courier in "none linked to …"
+    // How a row's failed cancel is told: the text of its error notice, or none
+    // when the confirmation shows the failure and stays open. Empty:
+    // plainUnlinkFailure.
+    std::function<std::optional<QString>(const std::exception_ptr& failure)> failed;
 };
 
 // What a cancel of several links at once came to.
@@ -145,6 +150,14 @@ struct CourierDescriptor final {
 // without one, or whose delivery data cannot be read, gives nothing.
 [[nodiscard]] std::vector<std::string> labelNumbers(const std::vector<Order>& orders,
                                                     std::optional<std::string> (*read)(const Order&));
+
+// The text of a failure: a validation failure's messages joined by
+// `separator`, otherwise its own text.
+[[nodiscard]] QString deliveryFailureText(const std::exception_ptr& failure, const QString& separator);
+
+// How a row's failed cancel is told by most couriers: a store not connected in
+// the confirmation, anything else as a notice of its text, one line each.
+[[nodiscard]] std::optional<QString> plainUnlinkFailure(const std::exception_ptr& failure);
 
 // The plain cancel texts: `title`, the confirmation, "Cancel sending" and the plain success.
 [[nodiscard]] CourierUnlinkTexts confirmCancelTexts(const i18n::Translations& texts, QString title);

@@ -1,7 +1,10 @@
 #include "selvo_deroruda/src/order_delivery_menus/tests/delivery_menus_fixture.h"
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+#include "selvo/core/http_types.h"
+#include "selvo/core/validation_exception.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace selvo::ui::testing {
@@ -51,6 +54,56 @@ TEST(CourierRegistryTest, EachKnownCourierFillsWhatItsReadersRead)
         EXPECT_EQ(bool(courier.unlink), c.unlink);
         EXPECT_EQ(bool(courier.unlinkTexts), c.unlink);
         EXPECT_EQ(bool(courier.unlinkMany), c.unlinkMany);
+    }
+}
+
+// How each known courier tells a row's failed cancel: none stays in the
+// confirmation, a text is the error notice.
+TEST_F(DeliveryMenusTest, EachCourierTellsARowsFailedCancelItsOwnWay)
+{
+    using Told = std::optional<QString>;
+    struct Case {
+        const char* key;
+        Told notConnected;
+        Told refused;  // two validation messages
+        Told down;     // an HTTP failure with a message
+        Told silent;   // one without
+        Told other;
+    };
+    const Told dialog;
+    const auto plain = [&](const char* key) {
+        return Case{key, dialog, Told("Bad phone\nBad wilaya"), Told("Service down"), Told(""), Told("Odd answer")};
+    };
+    const QString ecomanager = QStringLiteral("Error cancelling link: ");
+    const Case cases[] = {
+        {"ecotrack", dialog, dialog, dialog, dialog, dialog},
+        {"noest", dialog, Told("Error: Bad phone, Bad wilaya"), Told("Service down"), Told("Unknown error"), dialog},
+        {"ecomanager", Told(ecomanager + "The store is not connected to ecomanager"),
+         Told(ecomanager + "Bad phone, Bad wilaya"), Told(ecomanager + "Service down"), Told(ecomanager),
+         Told(ecomanager + "Odd answer")},
+        plain("yalidine"), plain("zrexpress"), plain("mdmExpress"), plain("maystroDelivery"), plain("procolis"),
+    };
+    const std::exception_ptr refused =
+        std::make_exception_ptr(SelvoValidationException({{.message = "Bad phone"}, {.message = "Bad wilaya"}}));
+    const std::exception_ptr down =
+        std::make_exception_ptr(HttpException(HttpException::Kind::BadResponse, "Service down"));
+    const std::exception_ptr silent = std::make_exception_ptr(HttpException(HttpException::Kind::Transport, ""));
+    const std::exception_ptr other = std::make_exception_ptr(std::runtime_error("Odd answer"));
+    const i18n::Translations& texts = RootScope::translationsOf(host);
+    const std::vector<CourierDescriptor> known = knownCouriers();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto courier = std::find_if(known.begin(), known.end(), [&](const auto& d) { return d.key == c.key; });
+        ASSERT_NE(courier, known.end());
+        const CourierUnlinkTexts look = courier->unlinkTexts(texts);
+        const auto told = [&](const std::exception_ptr& failure) {
+            return look.failed ? look.failed(failure) : plainUnlinkFailure(failure);
+        };
+        EXPECT_EQ(told(std::make_exception_ptr(CourierNotConnected(c.key))), c.notConnected);
+        EXPECT_EQ(told(refused), c.refused);
+        EXPECT_EQ(told(down), c.down);
+        EXPECT_EQ(told(silent), c.silent);
+        EXPECT_EQ(told(other), c.other);
     }
 }
 
