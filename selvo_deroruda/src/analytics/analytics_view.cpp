@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/date_range/date_range_sheet.h"
@@ -273,10 +274,7 @@ void AnalyticsView::makeCards(const CardInput& input)
 
 void AnalyticsView::renderChips()
 {
-    while (QLayoutItem* item = m_chipsFlow->takeAt(0)) {
-        discard(item->widget());  // a chip's own delete mark may be calling
-        delete item;
-    }
+    retireLayoutItems(m_chipsFlow);
     for (const auto& chip : m_chips)
         m_chipsFlow->addWidget(new FilterChipView(chip, chip.key != QLatin1String("default_date"),
                                                   [this, key = chip.key] { removeFilter(key); }, m_chipsBox));
@@ -297,10 +295,7 @@ void AnalyticsView::render()
     m_financial->setVisible(m_held->financial.has_value());
     m_summary->setVisible(m_held->orders.has_value());
     // The orders summary tiles.
-    while (QLayoutItem* item = m_summaryBody->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(m_summaryBody);
     if (!m_held->orders)
         return;
     const OrdersTimelineData& orders = *m_held->orders;

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -396,11 +397,7 @@ void LeaderboardView::render()
         chip->style()->unpolish(chip);
         chip->style()->polish(chip);
     }
-    while (QLayoutItem* item = m_content->takeAt(0)) {
-        if (item->widget())
-            discard(item->widget());
-        delete item;
-    }
+    retireLayoutItems(m_content);
     QWidget* column = m_content->parentWidget();
     if (m_loading) {
         auto* spinner = new CircularProgress(column);

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -417,11 +418,7 @@ void ProductReportView::render()
 {
     if (!m_built)
         return;
-    while (QLayoutItem* item = m_body->takeAt(0)) {
-        if (item->widget())
-            discard(item->widget());
-        delete item;
-    }
+    retireLayoutItems(m_body);
     QWidget* content = m_body->parentWidget();
     const bool showReport = !m_loading && !m_error && m_held->report;
     m_title->setText(showReport ? QStringLiteral("تقرير المنتج ") + m_productId : QStringLiteral("Product Report"));

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -216,11 +217,7 @@ void StatisticsView::render()
     if (m_split->direction() != QBoxLayout::TopToBottom)
         m_split->setDirection(isRightToLeft() ? QBoxLayout::RightToLeft : QBoxLayout::LeftToRight);
 
-    while (QLayoutItem* item = m_metrics->takeAt(0)) {
-        if (item->widget())
-            discard(item->widget());
-        delete item;
-    }
+    retireLayoutItems(m_metrics);
     QWidget* column = m_metrics->parentWidget();
     auto* keyCard = new SelvoCard(column);
     keyCard->setObjectName(QStringLiteral("keyMetricsCard"));
