@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/dashboard/dashboard_texts.h"
 #include "selvo_deroruda/src/dashboard/navigation_item.h"
 #include "selvo_deroruda/src/router/router.h"
@@ -351,10 +352,7 @@ void StoreSwitcher::render()
 void StoreSwitcher::rebuildMenu()
 {
     auto* column = static_cast<QVBoxLayout*>(m_panel->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(column);
     const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
     if (!stores || !stores->state().store)
         return;
