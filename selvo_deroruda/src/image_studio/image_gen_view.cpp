@@ -19,6 +19,7 @@
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/image_studio/studio_composer_menus.h"
 #include "selvo_deroruda/src/image_studio/studio_export_sheet.h"
@@ -288,10 +289,7 @@ private:
             return;
         m_templateShown = chosen;
         QLayout* layout = m_templateControl->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        retireLayoutItems(layout);
         const ColorScheme& c = RootScope::themeOf(this).colors;
         const QString tooltip = i18n::translationsOf(this).imagePromptWizard().templateStep().chooseTemplate();
         auto* pick = new QPushButton;

@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/image_studio/image_studio_state.h"
 #include "selvo_deroruda/src/image_studio/studio_tasks.h"
 #include "selvo_deroruda/src/resources/resource_controller_base.h"
@@ -248,7 +249,7 @@ private:
         if (look == m_look)
             return;
         m_look = look;
-        delete m_status;
+        retireWidget(m_status);  // its own retry button may be asking for the load
         m_status = nullptr;
         if (look == Look::error) {
             StudioGenerationsController* controller = m_state->generationsController();
@@ -515,10 +516,7 @@ void GenerationHistoryMenuContent::showVersions(const std::optional<std::vector<
 {
     m_loading = false;
     QLayout* column = layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(column);
     if (!versions || versions->empty()) {
         auto* text = new QLabel(!versions ? (m_arabic ? QStringLiteral("فشل التحميل") : QStringLiteral("Failed to load"))
                                           : (m_arabic ? QStringLiteral("لا يوجد سجل") : QStringLiteral("No history")));
