@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/channel_follow.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/landing_images/landing_image_options.h"
 #include "selvo_deroruda/src/landing_images/landing_image_templates.h"
 #include "selvo_deroruda/src/landing_wizard/image_landing_run.h"
@@ -417,10 +418,7 @@ struct ImageLandingGeneration::Impl {
         if (!panelBody || !mounted())
             return;
         QLayout* layout = panelBody->layout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        retireLayoutItems(layout);
         WizardState& s = state();
         const std::vector<AIModel> imageModels = models.imageModels(widget);
         const AIModel* model = modelOrFirst(imageModels, s.imageModelId);

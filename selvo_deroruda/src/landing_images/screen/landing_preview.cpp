@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/image_studio/studio_loader.h"
 #include "selvo_deroruda/src/landing_images/screen/landing_gen_state.h"
 #include "selvo_deroruda/src/media/save_exported_image.h"
@@ -370,10 +371,7 @@ void LandingPreviewPanel::render()
         return;
     m_shownKey = key;
     QLayout* layout = m_imageBox->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(layout);
     m_fade = nullptr;  // went with the old picture
     auto* image = new LandingPreviewImage(url, 0, m_imageBox);
     layout->addWidget(image);
