@@ -1,5 +1,6 @@
 // The logo studio's two dispatches, the busy view, and the results with
 // their actions.
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/logo_studio/logo_studio_wizard.h"
 
 #include "selvo/selvo.h"
@@ -207,13 +208,7 @@ void LogoStudioWizardView::renderResults()
         return;
     m_results->setProperty("signature", signature);
     auto* column = static_cast<QVBoxLayout*>(m_results->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(column);
     auto* content = new QWidget(m_results);
     auto* list = new QVBoxLayout(content);
     list->setContentsMargins(0, 0, 0, 0);

@@ -1,4 +1,5 @@
 // The five briefing pages of the logo studio.
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/logo_studio/logo_studio_wizard.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -117,10 +118,7 @@ void LogoStudioWizardView::renderStyleGrid()
     const QString labels[] = {scr.minimal(), scr.bold(), scr.luxury(), scr.playful(), scr.tech(), scr.organic()};
     if (columns != m_styleColumns) {
         m_styleColumns = columns;
-        while (QLayoutItem* item = grid->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        retireLayoutItems(grid);
         for (int i = 0; i < int(kLogoStylePresets.size()); ++i) {
             const LogoStylePreset preset = kLogoStylePresets[std::size_t(i)];
             auto* card = new LogoStylePickCard(labels[i], preset == m_answers.stylePreset, [this, preset] {
