@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/lor_report/lor_panel_parts.h"
 #include "selvo_deroruda/src/lor_report/lor_report_rules.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
@@ -102,13 +103,7 @@ QCoro::Task<> LorAnalyticsPanelBody::runRefresh()
 
 void LorAnalyticsPanelBody::render()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_column);
     QWidget* host = m_column->parentWidget();
     const auto& t = lorTranslations(this).productsView().lorPanel();
     const QString updated = m_report ? lorUpdateTimeText(QString::fromStdString(m_report->lastSync),
