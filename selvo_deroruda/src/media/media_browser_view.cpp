@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/media/media_dialogs.h"
 #include "selvo_deroruda/src/media/media_entries_view.h"
@@ -295,10 +296,7 @@ void MediaBrowserView::renderHeader()
     if (flat || m_crumbsFor == path)
         return;
     m_crumbsFor = path;
-    while (QLayoutItem* item = m_crumbRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(m_crumbRow);
     const QStringList pieces = media::pathPieces(path);
     auto crumb = [&](const QString& text, const QString& name, bool current, std::function<void()> go) {
         auto* button = new QToolButton(m_crumbs);
@@ -338,10 +336,7 @@ void MediaBrowserView::renderUploadCard()
     m_uploadTitle->setText(texts.app().media().browser().upload().uploadFile());
     m_uploadCancel->setToolTip(texts.app().general().cancel());
     // One block per entry; blocks are few (one batch), so they are rebuilt.
-    while (QLayoutItem* item = m_uploadRows->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(m_uploadRows);
     for (const auto& [id, entry] : uploads) {
         auto* block = new QWidget(m_uploadCard);
         block->setObjectName(QStringLiteral("mediaUploadBlock"));

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/media/media_picker_session.h"
 #include "selvo_deroruda/src/media/media_rules.h"
 #include "selvo_deroruda/src/media/upload_zone.h"
@@ -377,11 +378,7 @@ void MediaPickerUploadTab::render()
     m_upload->setIcon(busy ? QIcon() : glyphIcon(icons::rounded("upload"), theme.colors.onPrimary, 18));
     m_card->setStyleSheet(QStringLiteral("#mediaPickerUploadsCard { background: %1; border-radius: 12px; }")
                               .arg(theme.colors.surfaceContainerLow.name()));
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
+    retireLayoutItems(m_rows);
     const auto& progress = m_session->uploadProgress();
     const auto& files = m_session->uploadedFiles();
     m_card->setVisible(!progress.empty() || !files.empty());
