@@ -1,4 +1,5 @@
 // The custom-field inputs of the order form, one per definition in force.
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/order_form/order_form_parts.h"
 
 #include "selvo_deroruda/src/core/platform/external_links.h"
@@ -397,11 +398,7 @@ private:
         if (joined == m_key)
             return;
         m_key = joined;
-        while (QLayoutItem* item = m_layout->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(m_layout);
         const auto& store = m_state.store();
         QString folder;
         if (store && !m_state.storeId().isEmpty())

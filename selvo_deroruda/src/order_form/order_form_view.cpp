@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/order_form/order_form_dates.h"
 #include "selvo_deroruda/src/order_form/order_form_parts.h"
 #include "selvo_deroruda/src/order_form/order_form_state.h"
@@ -529,11 +530,7 @@ void CreateOrUpdateOrderForm::renderHistory()
 {
     const auto& t = orderFormTexts(this);
     auto* layout = static_cast<QVBoxLayout*>(m_history->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget())
-            item->widget()->deleteLater();
-        delete item;
-    }
+    retireLayoutItems(layout);
     List<OrderHistoryEvent> entries;
     if (m_options.order) {
         try {

@@ -1,4 +1,5 @@
 // The edit dialog of an order line with its variant, offer and add-on selectors.
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/order_form/order_item_card.h"
 
 #include "selvo/products/product.h"
@@ -222,11 +223,7 @@ private:
 
     void rebuild()
     {
-        while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(m_bodyLayout);
         if (m_status == Status::loading) {
             auto* logo = new SelvoAnimatedLogo;
             logo->setFixedSize(30, 30);
