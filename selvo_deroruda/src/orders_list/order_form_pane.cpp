@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 
@@ -45,7 +46,7 @@ void OrderFormPane::present(const std::optional<Order>& order, bool wide)
 void OrderFormPane::rebuild(const std::optional<Order>& order)
 {
     m_built = true;
-    delete m_form;
+    retireWidget(m_form);  // its own buttons may be closing it
     m_form = nullptr;
     m_toggle = nullptr;
     const Theme& theme = RootScope::themeOf(this);
