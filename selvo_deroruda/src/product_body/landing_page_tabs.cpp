@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/landing_pages/landing_page_actions.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/product_body/product_template.h"
@@ -202,13 +203,7 @@ private:
     void renderChips()
     {
         // A chip may be the one being tapped: it goes once the tap is over.
-        while (QLayoutItem* item = m_row->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
+        retireLayoutItems(m_row);
         for (const ProductLandingPage& p : m_pages) {
             const QString id = QString::fromStdString(p.id);
             auto* chip = new TabChip({.label = QString::fromStdString(p.name),
@@ -332,10 +327,7 @@ private:
             if (!target)
                 return;
             auto* column = static_cast<QVBoxLayout*>(target->layout());
-            while (QLayoutItem* item = column->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
+            retireLayoutItems(column);
             buildPageContent(target, column, id, *fetch);
         };
         fetch->onDone = fill;
