@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
@@ -118,10 +119,7 @@ public:
 private:
     void render()
     {
-        while (QLayoutItem* item = m_layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        retireLayoutItems(m_layout);
         const auto& t = editorTexts(this);
         const auto& sections = t.merchantStoreProductsCreateView().sections();
         const Theme& theme = RootScope::themeOf(this);
