@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 
 #include <QComboBox>
@@ -294,13 +295,7 @@ bool GoogleSheetFileAndTabSelector::validate()
 
 void GoogleSheetFileAndTabSelector::render()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_column);
     const auto& t = builderTranslations(this).googleSheetsView().fileSelector();
     const Theme& theme = RootScope::themeOf(this);
     auto makeRow = [&](const QString& label, const QString& help, const std::optional<QString>& error, QWidget* field,
