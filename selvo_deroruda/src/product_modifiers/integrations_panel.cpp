@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/product_modifiers/product_modifiers.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -65,11 +66,7 @@ public:
 
     void rebuild()
     {
-        while (QLayoutItem* item = m_column->takeAt(0)) {
-            if (QWidget* widget = item->widget())
-                widget->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(m_column);
         const Theme& theme = RootScope::themeOf(this);
         const auto& e = editorTexts(this).merchantStoreProductsCreateView();
         auto* header = new QWidget(this);

@@ -1,3 +1,4 @@
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/product_modifiers/product_modifiers.h"
 
 #include "selvo/stores/store_configs.h"
@@ -424,14 +425,14 @@ private:
         SectionView& view = m_views[int(Section::variants)];
         const std::optional<ProductVariant>& variant = m_model.values().variant;
         if (!variant) {
-            delete view.wizard;
+            retireWidget(view.wizard);
             view.wizard = nullptr;
             return;
         }
         if (view.wizard && !m_rebuildWizard)
             return;
         m_rebuildWizard = false;
-        delete view.wizard;
+        retireWidget(view.wizard);
         QStringList media;
         for (const std::string& url : m_model.values().media)
             media << QString::fromStdString(url);
