@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/product_variants/variant_parts.h"
 #include "selvo_deroruda/src/product_variants/variant_rules.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -311,11 +312,7 @@ void VariantOptionTile::setOption(const ProductVariantOption& option)
 void VariantOptionTile::refreshPreview()
 {
     auto* box = m_preview->layout();
-    while (QLayoutItem* item = box->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    retireLayoutItems(box);
     box->addWidget(optionValuePreview(m_preview, m_option.type, valueText(m_option.value)));
 }
 
