@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/src/products/products_dialog_frame.h"
 #include "selvo_deroruda/src/products/products_list_rules.h"
@@ -228,11 +229,7 @@ private:
 
     void clearBody()
     {
-        while (QLayoutItem* item = m_body->takeAt(0)) {
-            if (QWidget* w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(m_body);
         m_storeBoxes.clear();
     }
 
@@ -340,11 +337,7 @@ private:
         m_selectedLine->setVisible(!m_selection.empty() && !m_pasting);
         m_selectedLine->setText(QStringLiteral("\u062A\u0645 \u0627\u062E\u062A\u064A\u0627\u0631 ") + QString::number(m_selection.size())
                                 + QStringLiteral(" \u0645\u062A\u062C\u0631"));
-        while (QLayoutItem* item = m_errorSlot->takeAt(0)) {
-            if (QWidget* w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(m_errorSlot);
         if (m_pasteError) {
             auto* card = new AlertCard(AlertCard::Options{.icon = icons::errorOutline(), .color = theme.colors.error, .title = *m_pasteError});
             card->setObjectName(QStringLiteral("copyPasteError"));
