@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/schema_props/property_field.h"
 
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/template_doc/prop_tool.h"
 
 #include "selvo/core/errors.h"
@@ -446,13 +447,7 @@ QWidget* PropertyField::buildArray()
     auto rebuild = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weakRebuild = rebuild;
     *rebuild = [=, removeText = t.remove(), noItems = t.noItems()] {
-        while (QLayoutItem* item = rows->takeAt(0)) {
-            if (item->widget()) {
-                item->widget()->hide();
-                item->widget()->deleteLater();
-            }
-            delete item;
-        }
+        retireLayoutItems(rows);
         if (list->empty()) {
             auto* empty = new QLabel(noItems, body);
             empty->setObjectName(QStringLiteral("propertyNoItems"));
