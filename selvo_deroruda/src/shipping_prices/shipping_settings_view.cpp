@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/shipping/rates_table.h"
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/shipping/store_gate.h"
@@ -210,10 +211,7 @@ ShippingSettingsView::~ShippingSettingsView()
 void ShippingSettingsView::render()
 {
     auto* column = static_cast<QVBoxLayout*>(m_body->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(column);
     const Theme& theme = RootScope::themeOf(this);
     auto* title = new QLabel(i18n::translationsOf(this).settingsView().shippingMethods().shippingDelivery(), m_body);
     title->setFont(theme.text.titleLarge.withWeight(600).font());
