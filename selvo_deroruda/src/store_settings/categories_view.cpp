@@ -9,6 +9,7 @@
 #include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/category_panel.h"
 #include "selvo_deroruda/src/store_settings/category_rules.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
@@ -205,13 +206,7 @@ private:
         setTitle(t.categories());
         m_add->setText(texts.app().general().add());
         auto* layout = m_card->contentLayout();
-        while (auto* item = layout->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
+        retireLayoutItems(layout);
         if (m_loading) {
             auto* spinner = new CircularProgress(m_card);
             spinner->setObjectName(QStringLiteral("categoriesLoading"));

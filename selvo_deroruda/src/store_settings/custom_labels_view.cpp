@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/custom_label_rules.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
@@ -185,13 +186,7 @@ private:
         if (m_shown == labels)
             return;
         m_shown = labels;
-        while (auto* item = m_card->contentLayout()->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
+        retireLayoutItems(m_card->contentLayout());
         if (labels.empty()) {
             m_card->contentLayout()->addWidget(new SettingsEmptyState(icons::rounded("label_off"), kNoLabelsYet, {}, {}, m_card));
             return;

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/utilities/validators.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/brand/brand_rules.h"
 #include "selvo_deroruda/src/store_settings/brand/brand_screens.h"
 #include "selvo_deroruda/src/store_settings/category_rules.h"
@@ -252,11 +253,7 @@ private:
             return;
         m_shown = *store;
         QVBoxLayout* layout = m_card->contentLayout();
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            if (QWidget* old = item->widget())
-                old->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(layout);
         fillRows(*store, layout);
     }
 

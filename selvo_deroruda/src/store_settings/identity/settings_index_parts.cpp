@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/identity/identity_rules.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
@@ -307,11 +308,7 @@ QWidget* section(const QString& name, const char* icon, const QString& title, st
 void replaceValue(QWidget* holder, QWidget* value)
 {
     auto* row = static_cast<QHBoxLayout*>(holder->layout());
-    while (QLayoutItem* item = row->takeAt(0)) {
-        if (QWidget* old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
+    retireLayoutItems(row);
     row->addWidget(value, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/store_settings/locale/locale_page.h"
 
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/locale/modular_locale_editor.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -146,13 +147,7 @@ void LocaleSettingsPage::render()
     const Theme& theme = RootScope::themeOf(this);
     setTitle(title());
     m_add->setText(general.add());
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_bodyLayout);
     if (m_reference == Reference::pending) {
         auto* ring = new SelvoAnimatedLogo(m_body);
         ring->setObjectName(m_prefix + QStringLiteral("ReferenceLoading"));

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/src/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
@@ -126,11 +127,7 @@ void ModularLocaleEditor::load()
 
 void ModularLocaleEditor::render()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
+    retireLayoutItems(m_column);
     const auto& strings = RootScope::translationsOf(this);
     if (!current() || (m_needsReference && !m_referenceReady && !m_failed)) {
         auto* logo = new SelvoAnimatedLogo(this);

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/presence/domain_rules.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -595,13 +596,7 @@ private:
 
     static void clear(QWidget* box)
     {
-        while (auto* item = box->layout()->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
+        retireLayoutItems(box->layout());
     }
 
     void render()

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
 
@@ -152,13 +153,7 @@ void MemberScopeAreaPicker::report(const MemberAreaScopeState& next, bool select
 
 void MemberScopeAreaPicker::render()
 {
-    while (auto* item = m_rows->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_rows);
     const auto& texts = RootScope::translationsOf(this);
     const auto& m = texts.settingsView().members();
     const Theme& theme = RootScope::themeOf(this);

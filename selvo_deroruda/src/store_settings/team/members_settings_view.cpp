@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/presence/presence_page.h"
 #include "selvo_deroruda/src/store_settings/team/member_dialogs.h"
 #include "selvo_deroruda/src/store_settings/team/member_rows.h"
@@ -30,13 +31,7 @@ namespace {
 
 void clearBox(QWidget* box)
 {
-    while (auto* item = box->layout()->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(box->layout());
 }
 
 QString inviteStatusText(const i18n::Translations& texts, InviteStatusLabel label)

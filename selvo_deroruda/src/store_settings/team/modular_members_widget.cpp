@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/presence/presence_page.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
 #include "selvo_deroruda/src/store_settings/team/member_dialogs.h"
@@ -133,13 +134,7 @@ private:
         const auto& m = texts.settingsView().members();
         const Theme& theme = RootScope::themeOf(this);
         const QString storeId = QString::fromStdString(store.id);
-        while (auto* item = m_body->layout()->takeAt(0)) {
-            if (QWidget* old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
+        retireLayoutItems(m_body->layout());
         if (store.members.empty()) {
             auto* empty = new SettingsEmptyState(icons::rounded("group"), texts.settingsView().onboarding().stepMembers().emptyList(),
                                                  manager ? texts.app().general().add() : QString(),
