@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/media/image_picker_and_uploader.h"
 #include "selvo_deroruda/src/media/media_picker.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
@@ -345,10 +346,7 @@ private:
         const auto& g = RootScope::translationsOf(m_context.data()).g();
         const Theme& theme = RootScope::themeOf(m_context);
         auto* layout = static_cast<QVBoxLayout*>(m_shotsBox->layout());
-        while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        retireLayoutItems(layout);
         if (m_screenshots.empty()) {
             auto* none = wrapped(t.optionalAddShotsOfKeyPages(), "publishNoScreenshots", m_shotsBox);
             none->setFont(theme.text.bodySmall.font());

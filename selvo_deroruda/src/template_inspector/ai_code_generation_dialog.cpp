@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/template_inspector/ai_code_generation_dialog.h"
 
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/template_inspector/ai_dialog_parts.h"
 
 #include "selvo/actions/actions.h"
@@ -337,10 +338,7 @@ void AICodeGenerationDialog::render()
         m_generate->setEnabled(!m_generating);
         m_generate->setToolTip(primaryTooltip());
         QLayout* inside = m_generate->layout();
-        while (QLayoutItem* item = inside->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        retireLayoutItems(inside);
         const ColorScheme& c = RootScope::themeOf(this).colors;
         if (m_generating) {
             auto* progress = new SelvoAnimatedLogo(m_generate);
