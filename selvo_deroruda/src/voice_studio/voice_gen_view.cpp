@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/stores/app_bar_actions.h"
 #include "selvo_deroruda/src/voice_studio/voice_background.h"
 #include "selvo_deroruda/src/voice_studio/voice_catalog.h"
@@ -440,10 +441,7 @@ private:
                                     + (arabicUi(this) ? "ar" : "");
         if (modelsShape != m_modelsShape) {
             m_modelsShape = modelsShape;
-            while (QLayoutItem* item = m_modelHolder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
+            retireLayoutItems(m_modelHolder);
             if (!models.empty()) {
                 ModelSelector::Options selector;
                 selector.models = models;
@@ -469,10 +467,7 @@ private:
                                    + (price ? QString::number(*price, 'f', 3) : QString());
         if (labelShape != m_labelShape) {
             m_labelShape = labelShape;
-            while (QLayoutItem* item = m_generateLabelHolder->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
+            retireLayoutItems(m_generateLabelHolder);
             AiGenerateLabelWithPrice::Options label;
             label.text = m_state->generateLabelText();
             label.price = price;
