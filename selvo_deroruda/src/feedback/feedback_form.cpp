@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/platform/image_editor.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/feedback/feedback_rules.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -220,9 +221,9 @@ bool FeedbackFormContent::validate()
 
 void FeedbackFormContent::rebuild()
 {
-    delete m_screenshotBlock->layout();
     for (QWidget* child : m_screenshotBlock->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        delete child;
+        retireWidget(child);
+    delete m_screenshotBlock->layout();
     m_screenshotBlock->setVisible(m_screenshot.has_value());
     if (m_screenshot) {
         auto* column = new QVBoxLayout(m_screenshotBlock);
@@ -247,10 +248,7 @@ void FeedbackFormContent::rebuild()
         connect(remove, &QToolButton::clicked, this, &FeedbackFormContent::deleteScreenshot);
     }
 
-    while (QLayoutItem* item = m_cardColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(m_cardColumn);
     for (int i = 0; i < m_attachments.size(); ++i) {
         const QString url = m_attachments[i];
         const bool image = feedback::isImageAttachment(url);

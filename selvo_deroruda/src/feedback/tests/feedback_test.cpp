@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -253,8 +254,14 @@ TEST_F(FeedbackForm, EditsReplaceTheScreenshotAndAttachmentsInPlace)
     EXPECT_EQ(selvo::testing::loggedPart(upload[0].body, "file").fileName, "edited_a.png");
     EXPECT_EQ(selvo::testing::loggedPart(upload[0].body, "folder").data, "feedback_attachments");
 
-    click(form->findChild<QToolButton*>(QStringLiteral("feedbackScreenshotDelete")));
+    // The delete button's own block is rebuilt by its click: the button outlives the click.
+    QPointer<QToolButton> remove = form->findChild<QToolButton*>(QStringLiteral("feedbackScreenshotDelete"));
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_FALSE(form->screenshot().has_value());
+    EXPECT_TRUE(remove);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(remove);
     form->description()->setPlainText(QStringLiteral("Two pictures, no screenshot"));
     submit();
     ASSERT_TRUE(waitUntil([&] { return !server->requests("POST", "/feedbacks").empty(); }));
