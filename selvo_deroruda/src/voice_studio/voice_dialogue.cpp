@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/voice_studio/voice_catalog.h"
 #include "selvo_deroruda/src/voice_studio/voice_studio_state.h"
 #include "selvo_deroruda/src/voice_studio/voice_view_common.h"
@@ -352,10 +353,10 @@ void SpeakerMenuContent::render()
         m_rowCount = count;
         rebuildRows();
     }
-    // The voice buttons follow the rows' voices.
+    // The voice buttons follow the rows' voices (those of retired rows too, until they go).
     const bool arabic = arabicUi(this);
     for (int i = 0; i < count; ++i)
-        if (auto* voice = findChild<QPushButton*>(QStringLiteral("voiceSpeakerVoice_%1").arg(i)))
+        for (auto* voice : findChildren<QPushButton*>(QStringLiteral("voiceSpeakerVoice_%1").arg(i)))
             voice->setText(voice->fontMetrics().elidedText(
                 voiceDisplayName(m_state->inputs().speakerRows[static_cast<std::size_t>(i)].voiceName, arabic),
                 Qt::ElideRight, 90));
@@ -364,15 +365,7 @@ void SpeakerMenuContent::render()
 
 void SpeakerMenuContent::rebuildRows()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QLayout* inner = item->layout())
-            while (QLayoutItem* child = inner->takeAt(0)) {
-                delete child->widget();
-                delete child;
-            }
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(m_rows);
     const ColorScheme& c = RootScope::themeOf(this).colors;
     const auto& t = ms(this);
     for (int i = 0; i < m_rowCount; ++i) {
