@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_templates/template_grid.h"
 #include "selvo_deroruda/src/store_templates/templates_rules.h"
 #include "selvo_deroruda/src/store_templates/theme_panel.h"
@@ -290,7 +291,8 @@ void TemplatesView::render()
     const std::vector<StoreTemplate> shown = shownTemplates();
     const QStringList categories = this->categories();
     m_chips->setVisible(!categories.isEmpty());
-    qDeleteAll(m_chipViews);
+    for (QWidget* chip : m_chipViews)
+        retireWidget(chip);  // a chip's own tap may be rebuilding them
     m_chipViews.clear();
     auto* row = static_cast<QHBoxLayout*>(m_chips->layout());
     while (row->count() > 0)
