@@ -7,8 +7,6 @@
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order.h"
 #include "selvo/reference/city_repository.h"
-#include "selvo/reference/state_repository.h"
-#include "selvo/selvo.h"
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
@@ -30,8 +28,6 @@
 #include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -287,23 +283,23 @@ private:
             combo->setEnabled(false);
         } else {
             combo->setEnabled(true);
-            if (m_bindings.showHubBadges) {
+            if (m_bindings.cityHasOffice) {
                 const QIcon office = glyphIcon(icons::rounded("store"), QColor(0x2E, 0x7D, 0x32), 16);
                 for (int i = 0; i < combo->count(); ++i) {
                     const QVariant v = combo->itemData(i);
-                    if (v.isValid() && zrexpressCityHasOffice(m_cities.at(std::size_t(v.toInt()))))
+                    if (v.isValid() && m_bindings.cityHasOffice(m_cities.at(std::size_t(v.toInt()))))
                         combo->setItemIcon(i, office);
                 }
             }
         }
 
-        const bool offices = m_bindings.showOfficeHints && m_request.deliveryType == ParcelSendDeliveryType::pickupPoint &&
+        const bool offices = m_bindings.cityHasOffice && m_request.deliveryType == ParcelSendDeliveryType::pickupPoint &&
                              !m_loadingCities && m_citiesLoaded;
         m_cityHint->hide();
         if (offices && !m_selectedCity.isEmpty()) {
             auto it = std::find_if(m_cities.begin(), m_cities.end(),
                                    [&](const City& c) { return QString::fromStdString(c.name) == m_selectedCity; });
-            if (it != m_cities.end() && !zrexpressCityHasOffice(*it)) {
+            if (it != m_cities.end() && !m_bindings.cityHasOffice(*it)) {
                 m_cityHint->setText(m_stateHasHub ? l.wilayaHubHint : l.noLocalOffice);
                 setLabelColor(m_cityHint, m_stateHasHub ? QColor(0xEF, 0x6C, 0x00) : theme.colors.error);
                 m_cityHint->show();
@@ -314,7 +310,7 @@ private:
         if (offices) {
             QStringList names;
             for (const City& c : m_cities)
-                if (zrexpressCityHasOffice(c))
+                if (m_bindings.cityHasOffice(c))
                     names << QString::fromStdString(c.name);
             std::sort(names.begin(), names.end());
             m_officesTitle->setText(l.officesTitle);
@@ -373,7 +369,7 @@ private:
         std::optional<std::vector<City>>& cities = answer.communes;
         std::optional<std::string> stateHub;
         if (cities) {
-            stateHub = co_await zrexpressWilayaHub(country, code);
+            stateHub = co_await wilayaHub(country, code);
             if (!ask)
                 co_return;
         }
@@ -401,9 +397,16 @@ private:
         render();
     }
 
+    QCoro::Task<std::optional<std::string>> wilayaHub(std::string country, std::string code) const
+    {
+        if (!m_bindings.wilayaHub)
+            co_return std::nullopt;
+        co_return co_await m_bindings.wilayaHub(std::move(country), std::move(code));
+    }
+
     QCoro::Task<std::optional<std::string>> selectedWilayaHub() const
     {
-        return zrexpressWilayaHub(m_country, twoDigits(m_selectedState).toStdString());
+        return wilayaHub(m_country, twoDigits(m_selectedState).toStdString());
     }
 
     void pickState(int n)
@@ -503,46 +506,6 @@ private:
 };
 
 }  // namespace
-
-bool zrexpressCityHasOffice(const City& city)
-{
-    try {
-        if (!city.metadata.contains("zrexpress"))
-            return false;
-        const Json zr = city.metadata["zrexpress"];
-        return zr.isObject() && zr.contains("hubIds") && zr["hubIds"].isArray() && zr["hubIds"].size() > 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-std::optional<std::string> zrexpressStateHubId(const State& state)
-{
-    try {
-        if (!state.metadata.contains("zrexpress"))
-            return std::nullopt;
-        const Json zr = state.metadata["zrexpress"];
-        if (!zr.isObject() || !zr.contains("hubIds") || !zr["hubIds"].isArray() || zr["hubIds"].size() == 0)
-            return std::nullopt;
-        const Json first = zr["hubIds"].at(0);
-        if (first.isString())
-            return first.value().get<std::string>();
-    } catch (const std::exception&) {
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(std::string country, std::string code)
-{
-    try {
-        Json query = Json::object({{"countryCode", Json(country)}, {"code", Json(code)}});
-        ListResponse<State> answer = co_await sv.states.list(std::nullopt, std::nullopt, std::move(query));
-        if (!answer.data.empty())
-            co_return zrexpressStateHubId(answer.data.front());
-    } catch (const std::exception&) {
-    }
-    co_return std::nullopt;
-}
 
 QCoro::Task<> showParcelSendFormDialog(QWidget* context, ParcelSendFormBindings bindings, Order order, Store store,
                                        TerritoryIdsFromCity territoryIdsFromCity)

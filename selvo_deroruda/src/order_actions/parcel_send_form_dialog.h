@@ -15,9 +15,6 @@
 
 class QWidget;
 
-namespace selvo {
-struct State;
-}
 namespace selvo::i18n {
 class Translations;
 }
@@ -30,17 +27,14 @@ struct ParcelSendFormBindings final {
     std::function<QString(const i18n::Translations&)> successMessage;
     // Completes on success, throws on failure (validation, HTTP, hand-over).
     std::function<QCoro::Task<>(Order order, ParcelSendRequest request)> send;
-    bool showHubBadges = false;     // mark communes with a ZR Express pickup office
-    bool showOfficeHints = false;   // the office hints under the menus when pickup is chosen
+    // A commune with a pickup office of the courier: marked in the menu, and the
+    // office hints under the menus when pickup is chosen. Empty: none shown.
+    std::function<bool(const City& city)> cityHasOffice;
+    // The courier's hub of the wilaya `code` (two digits) of `country`, taken
+    // when the commune gives none; none on any failure. Empty: no hub.
+    std::function<QCoro::Task<std::optional<std::string>>(std::string country, std::string code)> wilayaHub;
     bool useParcelSendTexts = true; // labels of the parcel-send group, else of the ZR Express group
 };
-
-// A commune whose metadata "zrexpress" holds a non-empty "hubIds" list.
-[[nodiscard]] bool zrexpressCityHasOffice(const City& city);
-// The first of a wilaya's metadata "zrexpress.hubIds" when it is text.
-[[nodiscard]] std::optional<std::string> zrexpressStateHubId(const State& state);
-// That hub of the wilaya `code` of `country` (GET /states); none on any failure.
-QCoro::Task<std::optional<std::string>> zrexpressWilayaHub(std::string country, std::string code);
 
 // Builds the request (awaiting the commune lookup), then opens the panel when
 // `context` still lives; completes without waiting for the panel to close.

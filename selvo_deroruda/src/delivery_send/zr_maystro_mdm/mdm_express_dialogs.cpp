@@ -126,8 +126,8 @@ QCoro::Task<> showSendToMdmExpressDialog(QWidget* context, Order order, Store st
         MdmExpressDeliveryService service(integration, sv.client, storeId);
         co_await service.send(std::move(order), std::move(request));
     };
-    bindings.showHubBadges = false;
-    bindings.showOfficeHints = false;
+    // No offices marked; the wilaya's ZR Express hub is still taken as its hub.
+    bindings.wilayaHub = zrexpressWilayaHub;
     bindings.useParcelSendTexts = true;
     co_await showParcelSendFormDialog(context, std::move(bindings), std::move(order), std::move(store),
                                       mdmExpressTerritoryIdsFromCity);

@@ -141,8 +141,8 @@ QCoro::Task<> showSendToZrexpressDialog(QWidget* context, Order order, Store sto
         ZrexpressDeliveryService service(integration, sv.client, storeId);
         co_await service.send(std::move(order), zrexpressRequestFromForm(std::move(request)));
     };
-    bindings.showHubBadges = true;
-    bindings.showOfficeHints = true;
+    bindings.cityHasOffice = zrexpressCityHasOffice;
+    bindings.wilayaHub = zrexpressWilayaHub;
     bindings.useParcelSendTexts = false;
     co_await showParcelSendFormDialog(context, std::move(bindings), std::move(order), std::move(store),
                                       zrexpressTerritoryIdsFromCity);

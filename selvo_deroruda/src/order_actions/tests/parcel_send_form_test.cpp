@@ -51,6 +51,11 @@ TerritoryIds zrLikeIds(const City& city)
     return ids;
 }
 
+bool zrLikeOffice(const City& city)
+{
+    return zrLikeIds(city).hubId.has_value();
+}
+
 class ParcelSendFormTest : public OrderActionsFixture {
 public:
     ParcelSendFormBindings bindings(bool zr)
@@ -64,8 +69,12 @@ public:
                 std::rethrow_exception(failure);
             co_return;
         };
-        b.showHubBadges = zr;
-        b.showOfficeHints = zr;
+        if (zr)
+            b.cityHasOffice = zrLikeOffice;
+        b.wilayaHub = [this](std::string country, std::string code) -> QCoro::Task<std::optional<std::string>> {
+            hubAsks.emplace_back(country, code);
+            co_return code == "31" ? std::optional<std::string>("hub-31") : std::nullopt;
+        };
         b.useParcelSendTexts = !zr;
         return b;
     }
@@ -96,6 +105,7 @@ public:
     }
 
     std::vector<ParcelSendRequest> sent;
+    std::vector<std::pair<std::string, std::string>> hubAsks;  // country, wilaya
     std::exception_ptr failure;
 };
 
@@ -147,9 +157,8 @@ TEST_F(ParcelSendFormTest, WilayaPicksRulesAndServerErrors)
     ASSERT_FALSE(cities.empty());
     EXPECT_EQ(cities.back().queryValues("stateCode"), std::vector<std::string>{"09"});
     EXPECT_EQ(cities.back().queryValues("countryCode"), std::vector<std::string>{"DZ"});
-    const auto states = server.requests("GET", "/states");
-    ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back().queryValues("code"), std::vector<std::string>{"09"});
+    ASSERT_FALSE(hubAsks.empty());
+    EXPECT_EQ(hubAsks.back(), (std::pair<std::string, std::string>{"DZ", "09"}));
     EXPECT_EQ(visible<QComboBox>(QStringLiteral("parcelCity"))->currentText(), QStringLiteral("Blida"));  // commune 5 is the index 4
     // A one-character note opens as "**".
     EXPECT_EQ(visible<QPlainTextEdit>(QStringLiteral("description"))->toPlainText(), QStringLiteral("**"));

@@ -1,6 +1,7 @@
 // ZR Express's request, texts and bulk state, and the MDM territory ids,
 // against the stand-in's scripted couriers.
 #include "selvo/reference/city.h"
+#include "selvo/reference/state.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/courier_city_metadata.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/tests/courier_fixture.h"
 #include "selvo_deroruda/src/delivery_send/zr_maystro_mdm/zrexpress_bulk_send_state.h"
@@ -109,6 +110,29 @@ TEST_F(ZrexpressStateTest, CityMetadataAndMessages)
     const ParcelSendRequest zrForm = zrexpressRequestFromForm(fromForm);
     EXPECT_EQ(zrForm.stateCode, "09");
     EXPECT_EQ(zrForm.cityCode, "5");
+}
+
+// A wilaya's ZR Express hub: the first of its "hubIds" when that is text, read
+// from the wilaya's record.
+TEST_F(ZrexpressStateTest, TheWilayaHub)
+{
+    const std::pair<ordered_json, std::optional<std::string>> records[] = {
+        {{{"zrexpress", {{"hubIds", {"H1", "H2"}}}}}, "H1"},
+        {{{"zrexpress", {{"hubIds", {7}}}}}, std::nullopt},
+        {{{"zrexpress", {{"hubIds", ordered_json::array()}}}}, std::nullopt},
+        {{{"zrexpress", {{"hubIds", "H1"}}}}, std::nullopt},
+        {{{"zrexpress", "H1"}}, std::nullopt},
+        {ordered_json::object(), std::nullopt},
+    };
+    for (const auto& [metadata, hub] : records) {
+        const State state = parseModel<State>(ordered_json{{"countryCode", "DZ"}, {"code", "16"}, {"name", "Alger"},
+                                                           {"metadata", metadata}, {"createdAt", "2026-01-01T00:00:00.000Z"}}
+                                                  .dump());
+        EXPECT_EQ(zrexpressStateHubId(state), hub) << metadata.dump();
+    }
+    EXPECT_EQ(runTask(zrexpressWilayaHub("DZ", "31")), "hub-31");
+    EXPECT_EQ(runTask(zrexpressWilayaHub("DZ", "09")), std::nullopt);  // its list is empty
+    EXPECT_EQ(runTask(zrexpressWilayaHub("DZ", "40")), std::nullopt);  // no such wilaya
 }
 
 TEST_F(ZrexpressStateTest, SkipsSentOrdersChecksLocallyAndMatchesTheAnswer)
