@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
 #include "selvo_deroruda/src/template_editor/component_card.h"
@@ -171,7 +172,8 @@ public:
             column->addLayout(grid);
         }
         column->addStretch(1);
-        setWidget(body);  // deletes the previous body
+        retireWidget(takeWidget());  // a group title's own tap may be rebuilding it
+        setWidget(body);
     }
 
 private:

@@ -19,6 +19,7 @@
 
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -394,6 +395,23 @@ TEST_F(ComponentLibraryTest, ListFailureShowsRetryAndEmptyListsTheirMessage)
     auto* empty = library->findChild<QLabel*>(QStringLiteral("remoteTabEmpty"));
     EXPECT_TRUE(empty->isVisible());
     EXPECT_EQ(empty->text(), "No saved components yet — save a custom component to reuse it across pages.");
+}
+
+// A group title's tap folds its group by building the list that holds the title again.
+TEST_F(ComponentLibraryTest, BuiltInGroupTitleOutlivesTheTapThatRebuildsIt)
+{
+    openPanel();
+    QPointer<QWidget> title;
+    for (QWidget* each : find<QWidget>(QStringLiteral("builtInTab"))->findChildren<QWidget*>())
+        if (!title && each->objectName().startsWith(QLatin1String("builtInGroup-")))
+            title = each;
+    ASSERT_TRUE(title);
+    const QString name = title->objectName();
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_TRUE(title) << "deleted inside its own tap";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(title);
+    EXPECT_NE(find<QWidget>(name), nullptr);
 }
 
 TEST_F(ComponentLibraryTest, BuiltInFiltersOnEveryKeystrokeInCatalogueOrder)
