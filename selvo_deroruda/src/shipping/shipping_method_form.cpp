@@ -1,6 +1,5 @@
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
 
-#include "selvo/delivery/integration_api/courier_integration_apis.h"
 #include "selvo/selvo.h"
 #include "selvo/shipping_methods/shipping_method_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -15,6 +14,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/shipping/rates_editor.h"
 #include "selvo_deroruda/src/shipping/rates_table_view.h"
 #include "selvo_deroruda/src/shipping/store_shipping_rates_page.h"
@@ -32,69 +32,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace selvo::ui {
 
 namespace {
 
-QColor carrierColor(RatesCarrier carrier)
+// The couriers of the scope's registry, none outside one.
+const std::vector<CourierDescriptor>& registeredCouriers(const QWidget* context)
 {
-    switch (carrier) {
-    case RatesCarrier::procolis: return QColor(0x15, 0x65, 0xC0);
-    case RatesCarrier::yalidine: return QColor(0xF4, 0x43, 0x36);
-    case RatesCarrier::ecotrack: return QColor(0x2E, 0x7D, 0x32);
-    }
-    return {};
-}
-
-QCoro::Task<FeeTable> feesOf(RatesCarrier carrier, const Store& store)
-{
-    const QString storeId = QString::fromStdString(store.id);
-    switch (carrier) {
-    case RatesCarrier::procolis: {
-        ProcolisDeliveryIntegrationApi api(*store.integrations.procolis, store.id, sv.client);
-        co_return co_await api.getDeliveryFees();
-    }
-    case RatesCarrier::yalidine: {
-        YalidineDeliveryIntegrationApi api(*store.integrations.yalidine);
-        co_return co_await api.getDeliveryFees();
-    }
-    case RatesCarrier::ecotrack: {
-        EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, sv.client);
-        co_return co_await api.getDeliveryFees();
-    }
-    }
-    co_return FeeTable{};
-}
-
-bool hasCarrier(const StoreIntegrations& integrations, RatesCarrier carrier)
-{
-    switch (carrier) {
-    case RatesCarrier::procolis: return integrations.procolis.has_value();
-    case RatesCarrier::yalidine: return integrations.yalidine.has_value();
-    case RatesCarrier::ecotrack: return integrations.ecotrack.has_value();
-    }
-    return false;
+    static const std::vector<CourierDescriptor> none;
+    const CourierRegistry* registry = CourierRegistry::of(context);
+    return registry ? registry->all() : none;
 }
 
 }  // namespace
 
-std::vector<RatesCarrier> copyableCarriers(const StoreIntegrations& integrations)
+std::vector<const CourierDescriptor*> copyableCarriers(const std::vector<CourierDescriptor>& couriers,
+                                                      const StoreIntegrations& integrations)
 {
-    std::vector<RatesCarrier> carriers;
-    for (RatesCarrier carrier : {RatesCarrier::procolis, RatesCarrier::yalidine, RatesCarrier::ecotrack})
-        if (hasCarrier(integrations, carrier))
-            carriers.push_back(carrier);
-    return carriers;
-}
-
-QString carrierWireName(RatesCarrier carrier)
-{
-    switch (carrier) {
-    case RatesCarrier::procolis: return QStringLiteral("procolis");
-    case RatesCarrier::yalidine: return QStringLiteral("yalidine");
-    case RatesCarrier::ecotrack: return QStringLiteral("ecotrack");
-    }
-    return {};
+    std::vector<const CourierDescriptor*> out;
+    for (const CourierDescriptor& courier : couriers)
+        if (courier.fees.place > 0 && courier.fees.fetch && courier.fees.connected && courier.fees.connected(integrations))
+            out.push_back(&courier);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CourierDescriptor* a, const CourierDescriptor* b) { return a->fees.place < b->fees.place; });
+    return out;
 }
 
 ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name, ShippingRatesTable rates)
@@ -199,26 +162,34 @@ void ShippingMethodForm::rebuildMenu()
     const std::optional<Store> store = m_stores ? m_stores->state().store : std::nullopt;
     if (!store)
         return;
-    for (RatesCarrier carrier : copyableCarriers(store->integrations)) {
-        QAction* entry = m_menu->addAction(glyphIcon(icons::rounded("local_shipping"), carrierColor(carrier), 20),
-                                           QStringLiteral("نسخ من ") + carrierWireName(carrier));
-        entry->setObjectName(QStringLiteral("copyFrom-") + carrierWireName(carrier));
-        connect(entry, &QAction::triggered, this, [this, carrier] { copyFrom(carrier); });
+    for (const CourierDescriptor* courier : copyableCarriers(registeredCouriers(this), store->integrations)) {
+        const QString key = QString::fromStdString(courier->key);
+        QAction* entry = m_menu->addAction(
+            glyphIcon(icons::rounded("local_shipping"), courier->logo.brand.value_or(theme.colors.onSurface), 20),
+            QStringLiteral("نسخ من ") + key);
+        entry->setObjectName(QStringLiteral("copyFrom-") + key);
+        connect(entry, &QAction::triggered, this, [this, key = courier->key] { copyFrom(key); });
     }
 }
 
-QCoro::Task<> ShippingMethodForm::copyFrom(RatesCarrier carrier)
+QCoro::Task<> ShippingMethodForm::copyFrom(std::string courier)
 {
-    if (!m_stores || !m_stores->state().store || !hasCarrier(m_stores->state().store->integrations, carrier))
+    if (!m_stores || !m_stores->state().store)
         co_return;
     const Store store = *m_stores->state().store;
+    const std::vector<const CourierDescriptor*> copyable = copyableCarriers(registeredCouriers(this), store.integrations);
+    const auto carrier = std::find_if(copyable.begin(), copyable.end(),
+                                      [&](const CourierDescriptor* c) { return c->key == courier; });
+    if (carrier == copyable.end())
+        co_return;
+    const auto fetch = (*carrier)->fees.fetch;
     QPointer<ShippingMethodForm> guard(this);
     m_copying = true;
     m_menuButton->setBusy(true);
     std::exception_ptr failure;
     FeeTable fees;
     try {
-        auto task = feesOf(carrier, store);
+        auto task = fetch(store);
         fees = co_await std::move(task);
     } catch (...) {
         failure = std::current_exception();
@@ -234,7 +205,7 @@ QCoro::Task<> ShippingMethodForm::copyFrom(RatesCarrier carrier)
     }
     RatesTableModel* model = m_editor->model();
     model->setTexts(withFees(model->texts(), fees), true);
-    showInfoSnackBar(this, QStringLiteral("تم نسخ الأسعار من ") + carrierWireName(carrier));
+    showInfoSnackBar(this, QStringLiteral("تم نسخ الأسعار من ") + QString::fromStdString(courier));
 }
 
 void ShippingMethodForm::reset()

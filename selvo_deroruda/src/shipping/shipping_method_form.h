@@ -27,10 +27,12 @@ class BusyButton;
 class RatesEditor;
 class ReraviriStoresBloc;
 
-// The carriers whose fees the form can copy, in menu order.
-enum class RatesCarrier { procolis, yalidine, ecotrack };
-[[nodiscard]] std::vector<RatesCarrier> copyableCarriers(const StoreIntegrations& integrations);
-[[nodiscard]] QString carrierWireName(RatesCarrier carrier);
+struct CourierDescriptor;
+
+// The couriers whose fees the form can copy for a store with `integrations`,
+// in menu order.
+[[nodiscard]] std::vector<const CourierDescriptor*> copyableCarriers(const std::vector<CourierDescriptor>& couriers,
+                                                                     const StoreIntegrations& integrations);
 
 // The body of a new method: every key, the rates as given, published and private.
 [[nodiscard]] ShippingMethodCreate methodCreateOf(const QString& storeId, const QString& name, ShippingRatesTable rates);
@@ -52,7 +54,7 @@ public:
 
     QCoro::Task<> save();
     void reset();
-    QCoro::Task<> copyFrom(RatesCarrier carrier);
+    QCoro::Task<> copyFrom(std::string courier);
     [[nodiscard]] FutureStatus status() const { return m_status; }
     [[nodiscard]] bool isCopying() const { return m_copying; }
     [[nodiscard]] RatesEditor* editor() const { return m_editor; }

@@ -87,7 +87,12 @@ CourierDescriptor ecotrackCourier()
                         .named = QStringLiteral("Ecotrack"),
                         // Every failed cancel stays in the confirmation.
                         .failed = [](const std::exception_ptr&) { return std::optional<QString>(); }};
-            }};
+            },
+            .fees = courierFees(
+                3, [](const StoreIntegrations& i) { return i.ecotrack.has_value(); }, [](const Store& s) {
+                    return EcotrackDeliveryIntegrationApi(connectedMember(s.integrations.ecotrack, courier::ecotrack), s.id,
+                                                          sv.client);
+                })};
 }
 
 CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer)

@@ -71,7 +71,12 @@ CourierDescriptor procolisCourier()
             },
             .unlinkTexts = [](const i18n::Translations& t) {
                 return confirmCancelTexts(t, t.ordersView().cancelLinkWithProcolis2());
-            }};
+            },
+            .fees = courierFees(
+                1, [](const StoreIntegrations& i) { return i.procolis.has_value(); }, [](const Store& s) {
+                    return ProcolisDeliveryIntegrationApi(connectedMember(s.integrations.procolis, courier::procolis), s.id,
+                                                          sv.client);
+                })};
 }
 
 CourierDescriptor noestCourier()

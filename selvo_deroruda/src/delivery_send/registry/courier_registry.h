@@ -5,6 +5,7 @@
 // fills the registry at start from each courier's own descriptor.
 
 #include "selvo/core/errors.h"
+#include "selvo/delivery/integration_api/courier_integration_apis.h"
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
 
@@ -116,6 +117,29 @@ struct CourierFilter final {
     QString (*localName)(const i18n::Translations&) = nullptr;  // in the reader's language; none: `name`
 };
 
+// The courier's delivery fees, which the shipping method form offers to copy
+// as a method's rates.
+struct CourierFees final {
+    int place = 0;  // in the form's menu, from 1; 0: not offered
+    std::function<bool(const StoreIntegrations&)> connected;
+    std::function<QCoro::Task<FeeTable>(Store store)> fetch;  // of a connected store
+};
+
+// The fees `api` reads.
+template <typename Api>
+QCoro::Task<FeeTable> readCourierFees(Api api)
+{
+    co_return co_await api.getDeliveryFees();
+}
+
+// Fees read by the courier's integration API that `api` makes of a store
+// (throwing CourierNotConnected for one without the courier).
+template <typename MakeApi>
+[[nodiscard]] CourierFees courierFees(int place, bool (*connected)(const StoreIntegrations&), MakeApi api)
+{
+    return {.place = place, .connected = connected, .fetch = [api](Store store) { return readCourierFees(api(store)); }};
+}
+
 struct CourierDescriptor final {
     using SendOne = std::function<QCoro::Task<>(QWidget* context, Order order, Store store)>;
     using SendMany = std::function<QCoro::Task<>(QWidget* context, std::vector<Order> orders, Store store,
@@ -144,6 +168,7 @@ struct CourierDescriptor final {
     std::function<QCoro::Task<CourierUnlinkCounts>(std::vector<Order> orders, Store store)> unlinkMany;
     // The texts of its cancel, in the language of `texts`.
     std::function<CourierUnlinkTexts(const i18n::Translations& texts)> unlinkTexts;
+    CourierFees fees;
 };
 
 // The label numbers `read` finds in `orders`, each once, in order; an order

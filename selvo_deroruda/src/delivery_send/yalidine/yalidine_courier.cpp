@@ -38,7 +38,11 @@ CourierDescriptor yalidineCourier()
             },
             .unlinkTexts = [](const i18n::Translations& t) {
                 return confirmCancelTexts(t, t.ordersView().cancelLinkWithYalidine2());
-            }};
+            },
+            .fees = courierFees(
+                2, [](const StoreIntegrations& i) { return i.yalidine.has_value(); }, [](const Store& s) {
+                    return YalidineDeliveryIntegrationApi(connectedMember(s.integrations.yalidine, courier::yalidine));
+                })};
 }
 
 }  // namespace selvo::ui

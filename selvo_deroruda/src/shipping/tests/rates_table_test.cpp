@@ -9,6 +9,8 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/core/utilities/csv_file.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
+#include "selvo_deroruda/src/order_delivery_menus/known_couriers.h"
 #include "selvo_deroruda/src/shipping/rates_table.h"
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/shipping/shipping_method_sheet.h"
@@ -247,10 +249,24 @@ TEST(ShippingMethodPayloads, CreateSendsEveryKeyAndUpdateOnlyWhatItCarries)
     EXPECT_FALSE(update.logoUrl);
     EXPECT_FALSE(update.description);
 
+    // The known couriers with fees to copy, those the store has, in menu order.
+    const std::vector<CourierDescriptor> couriers = knownCouriers();
+    const auto offered = [&](const StoreIntegrations& integrations) {
+        std::vector<std::string> out;
+        for (const CourierDescriptor* courier : copyableCarriers(couriers, integrations))
+            out.push_back(courier->key);
+        return out;
+    };
+    StoreIntegrations all;
+    all.ecotrack = EcotrackDeliveryIntegration{};
+    all.yalidine = YalidineDeliveryIntegration{};
+    all.procolis = ProcolisDeliveryIntegration{};
+    all.noest = NoestDeliveryIntegration{};
+    EXPECT_EQ(offered(all), (std::vector<std::string>{"procolis", "yalidine", "ecotrack"}));
     StoreIntegrations only;
     only.yalidine = YalidineDeliveryIntegration{};
-    EXPECT_EQ(copyableCarriers(only), std::vector<RatesCarrier>{RatesCarrier::yalidine});
-    EXPECT_TRUE(copyableCarriers(StoreIntegrations{}).empty());
+    EXPECT_EQ(offered(only), std::vector<std::string>{"yalidine"});
+    EXPECT_TRUE(offered(StoreIntegrations{}).empty());
 }
 
 TEST(ShippingMethodsList, StatesCompareByValueAndConcatenatePages)
