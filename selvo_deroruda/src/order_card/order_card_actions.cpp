@@ -55,7 +55,7 @@ QMenu* openOrderStatusMenu(QWidget* view, QPoint at, const Order& order, const O
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setLayoutDirection(context.direction);
     const QColor primary = context.theme->colors.primary;
-    for (StatusMenuEntry& entry : statusMenuEntries(*context.texts, order, context.store->configs)) {
+    for (StatusMenuEntry& entry : statusMenuEntries(*context.texts, order, context.store->configs, context.couriers)) {
         const QColor color = entry.color.isValid() ? entry.color : primary;
         const Glyph glyph = entry.status ? orderStatusGlyph(*entry.status) : icons::rounded("label");
         QAction* action = menu->addAction(glyphIcon(glyph, color, 20), entry.label);

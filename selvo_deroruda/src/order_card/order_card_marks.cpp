@@ -10,20 +10,6 @@ namespace selvo::ui {
 
 namespace {
 
-QString cardMarkResource(OrderCardMark mark)
-{
-    switch (mark) {
-    case OrderCardMark::ecotrack: return QStringLiteral(":/selvo/order_card/ecotrack.svg");
-    case OrderCardMark::procolis: return QStringLiteral(":/selvo/order_card/procolis.svg");
-    case OrderCardMark::yalidine: return QStringLiteral(":/selvo/order_card/yalidine.svg");
-    case OrderCardMark::noest: return QStringLiteral(":/selvo/order_card/noest.svg");
-    case OrderCardMark::orderdz: return QStringLiteral(":/selvo/order_card/orderdz.svg");
-    case OrderCardMark::zrexpress: return QStringLiteral(":/selvo/order_card/zrexpress.svg");
-    case OrderCardMark::maystro: return QStringLiteral(":/selvo/order_card/maystro.svg");
-    default: return {};
-    }
-}
-
 QImage cardSilhouetteImage(const QString& resource, QSize pixels, const QColor& color)
 {
     static QCache<QString, QImage> cache(64);
@@ -72,24 +58,24 @@ void paintSilhouette(QPainter& painter, const QRectF& rect, const QString& resou
     painter.drawImage(rect, cardSilhouetteImage(resource, pixels, color));
 }
 
-void paintOrderCardMark(QPainter& painter, const QRectF& rect, OrderCardMark mark, OrderStatus status,
+void paintOrderCardMark(QPainter& painter, const QRectF& rect, const OrderCardMark& mark, OrderStatus status,
                         const QColor& color)
 {
-    if (const QString resource = cardMarkResource(mark); !resource.isEmpty()) {
-        paintSilhouette(painter, rect.adjusted(1, 1, -1, -1), resource, color);
+    if (!mark.picture.isEmpty()) {
+        paintSilhouette(painter, rect.adjusted(1, 1, -1, -1), mark.picture, color);
         return;
     }
-    if (mark == OrderCardMark::zimou) {
+    if (!mark.text.isEmpty()) {
         QFont font = painter.font();
         font.setPixelSize(qRound(rect.height() * 0.8));
         painter.save();
         painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(rect, Qt::AlignCenter, QStringLiteral("🚚"));
+        painter.drawText(rect, Qt::AlignCenter, mark.text);
         painter.restore();
         return;
     }
-    const Glyph glyph = mark == OrderCardMark::customStatus ? icons::rounded("label") : orderStatusGlyph(status);
+    const Glyph glyph = mark.kind == OrderCardMark::Kind::customStatus ? icons::rounded("label") : orderStatusGlyph(status);
     paintGlyph(painter, rect, glyph, color, rect.height());
 }
 

@@ -11,10 +11,10 @@ namespace selvo::ui {
 
 struct Glyph;
 
-// Paints the order's mark at the start of the status button: a courier's mark
-// as a silhouette in `color` (source-in over the picture), the truck for
-// Zimou, or the glyph of the custom status or of the order's status.
-void paintOrderCardMark(QPainter& painter, const QRectF& rect, OrderCardMark mark, OrderStatus status,
+// Paints the order's mark at the start of the status button: a courier's
+// picture as a silhouette in `color` (source-in over the picture) or its text,
+// or the glyph of the custom status or of the order's status.
+void paintOrderCardMark(QPainter& painter, const QRectF& rect, const OrderCardMark& mark, OrderStatus status,
                         const QColor& color);
 // The glyph of a standard status (status button, status menu).
 [[nodiscard]] Glyph orderStatusGlyph(OrderStatus status);

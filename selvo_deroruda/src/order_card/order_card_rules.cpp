@@ -1,6 +1,6 @@
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
 
-#include "selvo/delivery/order_delivery.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
@@ -16,29 +16,31 @@ double cardLinearChannel(double c)
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-bool cardHasMetadataKey(const Order& order, std::string_view key)
-{
-    try {
-        return order.metadata.contains(key) && !order.metadata[key].isNull();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // Courier readers throw on malformed delivery data: such an order shows no courier.
-template <typename F>
-bool cardCourierPresent(F&& read)
+bool cardCourierLinked(const CourierDescriptor& courier, const Order& order)
 {
     try {
-        return bool(read());
+        return courier.orderMark.linked && courier.orderMark.linked(order);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-bool cardTextPresent(const std::optional<std::string>& text)
+// The first by place of the `couriers` linked to `order` (of those naming
+// themselves in the status menu, when `named`).
+const CourierDescriptor* cardCourier(const Order& order, const std::vector<CourierDescriptor>* couriers, bool named)
 {
-    return text && !text->empty();
+    const CourierDescriptor* first = nullptr;
+    if (!couriers)
+        return first;
+    for (const CourierDescriptor& courier : *couriers) {
+        const CourierOrderMark& mark = courier.orderMark;
+        if (mark.place <= 0 || (named && !mark.named) || (first && first->orderMark.place <= mark.place))
+            continue;
+        if (cardCourierLinked(courier, order))
+            first = &courier;
+    }
+    return first;
 }
 
 }  // namespace
@@ -110,48 +112,28 @@ QColor statusButtonColor(const Order& order, const std::optional<CustomStatusMap
     return orderStatusColor(order.status);
 }
 
-OrderCardMark integrationMark(const Order& order)
+OrderCardMark integrationMark(const Order& order, const std::vector<CourierDescriptor>* couriers)
 {
-    if (cardCourierPresent([&] { return ecotrackData(order); }))
-        return OrderCardMark::ecotrack;
-    if (cardCourierPresent([&] { return procolisData(order); }))
-        return OrderCardMark::procolis;
-    if (cardCourierPresent([&] { return yalidineData(order); }))
-        return OrderCardMark::yalidine;
-    if (cardCourierPresent([&] { return noestData(order); }))
-        return OrderCardMark::noest;
-    if (cardHasMetadataKey(order, "orderdz"))
-        return OrderCardMark::orderdz;
-    if (cardCourierPresent([&] { return ecomanagerData(order); }))
-        return OrderCardMark::ecotrack;
-    if (cardCourierPresent([&] { return zimouData(order); }))
-        return OrderCardMark::zimou;
-    if (cardCourierPresent([&] { return cardTextPresent(zrexpressParcelId(order)); }))
-        return OrderCardMark::zrexpress;
-    if (cardCourierPresent([&] { return cardTextPresent(maystroDeliveryOrderId(order)); }))
-        return OrderCardMark::maystro;
-    if (order.customStatus)
-        return OrderCardMark::customStatus;
-    return OrderCardMark::status;
+    if (const CourierDescriptor* courier = cardCourier(order, couriers, false)) {
+        OrderCardMark mark{.kind = OrderCardMark::Kind::courier, .text = courier->orderMark.text};
+        if (mark.text.isEmpty() && !courier->logo.mark.isEmpty())
+            mark.picture = QStringLiteral(":/selvo/order_card/") + courier->logo.mark + QStringLiteral(".svg");
+        return mark;
+    }
+    return {.kind = order.customStatus ? OrderCardMark::Kind::customStatus : OrderCardMark::Kind::status};
 }
 
-QString integrationSuffix(const Order& order, OrderStatus status)
+QString integrationSuffix(const Order& order, OrderStatus status, const std::vector<CourierDescriptor>* couriers)
 {
     if (status != order.status)
         return {};
-    if (cardCourierPresent([&] { return ecotrackData(order); }))
-        return QStringLiteral("\n(Ecotrack)");
-    if (cardCourierPresent([&] { return procolisData(order); }))
-        return QStringLiteral("\n(Procolis)");
-    if (cardCourierPresent([&] { return noestData(order); }))
-        return QStringLiteral("\n(Noest)");
-    if (cardHasMetadataKey(order, "orderdz"))
-        return QStringLiteral("\n(OrderDZ)");
-    return {};
+    const CourierDescriptor* courier = cardCourier(order, couriers, true);
+    return courier ? QStringLiteral("\n(") + courier->name + QLatin1Char(')') : QString();
 }
 
 std::vector<StatusMenuEntry> statusMenuEntries(const i18n::Translations& t, const Order& order,
-                                               const std::optional<StoreConfigs>& configs)
+                                               const std::optional<StoreConfigs>& configs,
+                                               const std::vector<CourierDescriptor>* couriers)
 {
     std::vector<StatusMenuEntry> entries;
     if (configs && configs->customStatusEnabled) {
@@ -171,7 +153,7 @@ std::vector<StatusMenuEntry> statusMenuEntries(const i18n::Translations& t, cons
     }
     for (const OrderStatus status : enumValues<OrderStatus>()) {
         StatusMenuEntry e;
-        e.label = orderStatusText(t, status) + integrationSuffix(order, status);
+        e.label = orderStatusText(t, status) + integrationSuffix(order, status, couriers);
         e.color = orderStatusColor(status);
         e.status = status;
         e.enabled = status != order.status;

@@ -24,6 +24,8 @@ class Translations;
 
 namespace selvo::ui {
 
+struct CourierDescriptor;
+
 // What the card reads of the application around it; the list fills it once
 // for all its rows.
 struct OrderCardStore final {
@@ -50,13 +52,22 @@ struct OrderCardStore final {
                                        const std::optional<CustomStatusMapping>& mapping);
 [[nodiscard]] QColor statusButtonColor(const Order& order, const std::optional<CustomStatusMapping>& mapping);
 
-// The courier (or state) mark at the start of the status button.
-enum class OrderCardMark {
-    ecotrack, procolis, yalidine, noest, orderdz, zimou, zrexpress, maystro, customStatus, status
+// The mark at the start of the status button: the courier's picture or text,
+// else the custom status's or the status's glyph.
+struct OrderCardMark final {
+    enum class Kind { courier, customStatus, status };
+    Kind kind = Kind::status;
+    QString picture;  // a courier's ":/selvo/order_card/<mark>.svg"; empty with `text`
+    QString text;
+    bool operator==(const OrderCardMark&) const = default;
 };
-[[nodiscard]] OrderCardMark integrationMark(const Order& order);
-// "\n(Ecotrack)" and the like for the order's own status, else "".
-[[nodiscard]] QString integrationSuffix(const Order& order, OrderStatus status);
+// Of the `couriers` the order is linked to, the first by their order-mark place
+// marks it; none given, or odd delivery data: no courier.
+[[nodiscard]] OrderCardMark integrationMark(const Order& order, const std::vector<CourierDescriptor>* couriers);
+// "\n(<courier>)" for the order's own status when its first linked courier that
+// names itself there is one of `couriers`, else "".
+[[nodiscard]] QString integrationSuffix(const Order& order, OrderStatus status,
+                                        const std::vector<CourierDescriptor>* couriers);
 
 // One entry of the status menu.
 struct StatusMenuEntry final {
@@ -67,7 +78,8 @@ struct StatusMenuEntry final {
     OrderUpdate update;  // what choosing it sends
 };
 [[nodiscard]] std::vector<StatusMenuEntry> statusMenuEntries(const i18n::Translations& t, const Order& order,
-                                                             const std::optional<StoreConfigs>& configs);
+                                                             const std::optional<StoreConfigs>& configs,
+                                                             const std::vector<CourierDescriptor>* couriers = nullptr);
 
 inline constexpr std::array<std::string_view, 6> kBuiltInTagNames = {"#meta", "#instagram", "#tiktok",
                                                                      "#google", "#youtube", "#direct"};

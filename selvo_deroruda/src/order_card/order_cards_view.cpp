@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/order_card/competition_badge.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 
@@ -150,6 +151,7 @@ OrderCardContext OrderCardsView::context() const
     c.store = &m_store;
     c.direction = layoutDirection();
     c.compact = (window() ? window()->width() : width()) < 500;
+    c.couriers = &registeredCouriers(this);
     return c;
 }
 

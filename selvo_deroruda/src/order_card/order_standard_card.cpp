@@ -175,7 +175,7 @@ void paintCardContent(QPainter& p, const QRectF& local, const Order& order, cons
         const QRectF r = at(l.status);
         p.fillPath(roundedRect(r, r.height() / 2), background);
         const QRectF icon = at(QRectF(l.status.left() + 10, l.status.top() + 7, 16, 16));
-        paintOrderCardMark(p, icon, integrationMark(order), order.status, foreground);
+        paintOrderCardMark(p, icon, integrationMark(order, c.couriers), order.status, foreground);
         const QRectF text = at(QRectF(l.status.left() + 32, l.status.top(), l.status.width() - 32 - 12, kPartHeight));
         drawCardLabel(p, text, orderStatusLabel(*c.texts, order, mapping), foreground, cardFont(c, 12, QFont::Medium),
                       leading);

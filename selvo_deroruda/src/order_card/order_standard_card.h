@@ -23,6 +23,7 @@ class Translations;
 namespace selvo::ui {
 
 struct Theme;
+struct CourierDescriptor;
 struct OrderCardStore;
 struct OrderCardContext;
 
@@ -42,6 +43,7 @@ struct OrderCardContext final {
     bool compact = false;  // window narrower than 500: the add-tag button is a plus only
     const std::vector<OrderCardColumn>* columns = nullptr;
     double tableHeight = 44;  // the line of cells
+    const std::vector<CourierDescriptor>* couriers = nullptr;  // the registered ones; none: no courier marks
 };
 
 // The row's own state.

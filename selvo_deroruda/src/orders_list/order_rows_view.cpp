@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_risk_banner.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
@@ -113,6 +114,7 @@ OrderCardContext OrderRowsView::context() const
     c.compact = window() && window()->width() < 500;
     c.columns = m_columns.empty() ? nullptr : &m_columns;
     c.tableHeight = m_cellsHeight;
+    c.couriers = &registeredCouriers(this);
     return c;
 }
 

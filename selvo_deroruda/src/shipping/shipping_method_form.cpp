@@ -36,18 +36,6 @@
 
 namespace selvo::ui {
 
-namespace {
-
-// The couriers of the scope's registry, none outside one.
-const std::vector<CourierDescriptor>& registeredCouriers(const QWidget* context)
-{
-    static const std::vector<CourierDescriptor> none;
-    const CourierRegistry* registry = CourierRegistry::of(context);
-    return registry ? registry->all() : none;
-}
-
-}  // namespace
-
 std::vector<const CourierDescriptor*> copyableCarriers(const std::vector<CourierDescriptor>& couriers,
                                                       const StoreIntegrations& integrations)
 {

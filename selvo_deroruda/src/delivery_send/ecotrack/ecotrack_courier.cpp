@@ -92,7 +92,8 @@ CourierDescriptor ecotrackCourier()
                 3, [](const StoreIntegrations& i) { return i.ecotrack.has_value(); }, [](const Store& s) {
                     return EcotrackDeliveryIntegrationApi(connectedMember(s.integrations.ecotrack, courier::ecotrack), s.id,
                                                           sv.client);
-                })};
+                }),
+            .orderMark = {.place = 1, .linked = [](const Order& o) { return ecotrackData(o).has_value(); }, .named = true}};
 }
 
 CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer)

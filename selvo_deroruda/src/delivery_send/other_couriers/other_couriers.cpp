@@ -76,7 +76,8 @@ CourierDescriptor procolisCourier()
                 1, [](const StoreIntegrations& i) { return i.procolis.has_value(); }, [](const Store& s) {
                     return ProcolisDeliveryIntegrationApi(connectedMember(s.integrations.procolis, courier::procolis), s.id,
                                                           sv.client);
-                })};
+                }),
+            .orderMark = {.place = 2, .linked = [](const Order& o) { return procolisData(o).has_value(); }, .named = true}};
 }
 
 CourierDescriptor noestCourier()
@@ -114,7 +115,8 @@ CourierDescriptor noestCourier()
                         .warning = ds.cancellingLinkWillPermanentlyDeleteOrder3(),
                         .success = ds.noestLinkCancelledSuccessfully(),
                         .failed = noestUnlinkFailure(t)};
-            }};
+            },
+            .orderMark = {.place = 4, .linked = [](const Order& o) { return noestData(o).has_value(); }, .named = true}};
 }
 
 CourierDescriptor orderdzCourier()
@@ -129,7 +131,12 @@ CourierDescriptor orderdzCourier()
                        .ownMark = true,
                        .localName = [](const i18n::Translations& t) {
                            return t.ordersView().filters().deliveryServiceNames().orderDZ();
-                       }}};
+                       }},
+            .orderMark = {.place = 5,
+                          .linked = [](const Order& o) {
+                              return o.metadata.contains(orderdzKey) && !o.metadata[orderdzKey].isNull();
+                          },
+                          .named = true}};
 }
 
 CourierDescriptor zimouCourier()
@@ -138,7 +145,10 @@ CourierDescriptor zimouCourier()
             .name = QStringLiteral("Zimou Express"),
             .logo = {.glyph = 58078},
             .sendOne = showSendToZimouExpressDialog,
-            .sendMany = bulkDialog(showBulkSendToZimouExpressDialog)};
+            .sendMany = bulkDialog(showBulkSendToZimouExpressDialog),
+            .orderMark = {.place = 7,
+                          .linked = [](const Order& o) { return zimouData(o).has_value(); },
+                          .text = QStringLiteral("🚚")}};
 }
 
 CourierDescriptor ecomanagerCourier()
@@ -170,7 +180,8 @@ CourierDescriptor ecomanagerCourier()
                             return std::optional<QString>(i18n::fillTokens(
                                 pattern, {{u"error", deliveryFailureText(failure, QStringLiteral(", "))}}));
                         }};
-            }};
+            },
+            .orderMark = {.place = 6, .linked = [](const Order& o) { return ecomanagerData(o).has_value(); }}};
 }
 
 OrderUpdate ecomanagerUnlinkUpdate(const Order& order, const std::string& message, const std::string& userId)

@@ -95,6 +95,13 @@ const CourierDescriptor* CourierRegistry::find(std::string_view key) const
     return held != m_couriers.end() ? &*held : nullptr;
 }
 
+const std::vector<CourierDescriptor>& registeredCouriers(const QObject* context)
+{
+    static const std::vector<CourierDescriptor> none;
+    const CourierRegistry* registry = CourierRegistry::of(context);
+    return registry ? registry->all() : none;
+}
+
 QList<QWidget*> courierCards(QWidget* parent, const Store& store, CourierCard::Section section, bool onboarding)
 {
     QList<QWidget*> cards;

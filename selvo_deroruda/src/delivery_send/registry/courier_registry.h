@@ -125,6 +125,14 @@ struct CourierFees final {
     std::function<QCoro::Task<FeeTable>(Store store)> fetch;  // of a connected store
 };
 
+// How an order linked to the courier shows on its order card.
+struct CourierOrderMark final {
+    int place = 0;  // of the couriers an order is linked to, the first by place marks it; 0: never shown
+    bool (*linked)(const Order&) = nullptr;  // may throw on odd delivery data: not linked
+    QString text;        // drawn instead of the logo's picture
+    bool named = false;  // "(<name>)" follows the order's own status in the status menu
+};
+
 // The fees `api` reads.
 template <typename Api>
 QCoro::Task<FeeTable> readCourierFees(Api api)
@@ -169,6 +177,7 @@ struct CourierDescriptor final {
     // The texts of its cancel, in the language of `texts`.
     std::function<CourierUnlinkTexts(const i18n::Translations& texts)> unlinkTexts;
     CourierFees fees;
+    CourierOrderMark orderMark;
 };
 
 // The label numbers `read` finds in `orders`, each once, in order; an order
@@ -206,6 +215,9 @@ public:
 private:
     std::vector<CourierDescriptor> m_couriers;
 };
+
+// The couriers of the registry above `context`; none where no registry is.
+[[nodiscard]] const std::vector<CourierDescriptor>& registeredCouriers(const QObject* context);
 
 // The hub cards of the registered couriers of `section` in the registry's order
 // (only those the setup guide offers, when `onboarding`), made as children of

@@ -17,6 +17,12 @@ namespace selvo::ui {
 
 namespace {
 
+// An order the courier took carries its id, not empty.
+bool holdsId(const std::optional<std::string>& id)
+{
+    return id && !id->empty();
+}
+
 template <typename Service, typename Member>
 QCoro::Task<> detachThrough(std::optional<Member> member, std::string_view key, Order order, std::string storeId)
 {
@@ -117,7 +123,8 @@ CourierDescriptor zrexpressCourier()
                 return cancelSendingTexts(t, t.ordersView().cancelLinkWithZrExpress2(),
                                           ds.cancellingLinkWillPermanentlyDeleteOrder(),
                                           ds.zrExpressLinkCancelledSuccessfully(), QStringLiteral("ZR Express"));
-            }};
+            },
+            .orderMark = {.place = 8, .linked = [](const Order& o) { return holdsId(zrexpressParcelId(o)); }}};
 }
 
 CourierDescriptor maystroCourier()
@@ -135,7 +142,9 @@ CourierDescriptor maystroCourier()
                 const auto& ds = t.ordersView().deliveryServices();
                 return cancelSendingTexts(t, ds.cancelLinkWithMaystro(), ds.cancellingLinkWillRemoveOrderFrom(),
                                           ds.maystroLinkCancelledSuccessfully(), QStringLiteral("Maystro"));
-            }};
+            },
+            .orderMark = {.place = 9,
+                          .linked = [](const Order& o) { return holdsId(maystroDeliveryOrderId(o)); }}};
 }
 
 CourierDescriptor mdmExpressCourier()

@@ -3,7 +3,9 @@
 #include "selvo/core/model/parse.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
+#include "selvo_deroruda/src/order_delivery_menus/known_couriers.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 
@@ -98,7 +100,8 @@ TEST_F(OrderCardRulesTest, StatusMenuStandardAndCustom)
     ordered_json j = cardOrderJson("o7");
     j["metadata"] = {{"delivery", {{"service", "procolis"}, {"status", "created"}, {"payload", {{"tracking", "P-1"}}}}}};
     const Order order = cardOrder(j);
-    auto standard = statusMenuEntries(texts(), order, std::nullopt);
+    const std::vector<CourierDescriptor> couriers = knownCouriers();
+    auto standard = statusMenuEntries(texts(), order, std::nullopt, &couriers);
     ASSERT_EQ(standard.size(), 7u);
     EXPECT_EQ(standard[4].label, QStringLiteral("In Delivery\n(Procolis)"));
     EXPECT_FALSE(standard[4].enabled);
@@ -121,31 +124,57 @@ TEST_F(OrderCardRulesTest, StatusMenuStandardAndCustom)
     EXPECT_EQ(noneEnabled.size(), 7u);
 }
 
+// The known couriers mark a linked order by their place, the first found by it.
 TEST_F(OrderCardRulesTest, IntegrationMarkAndSuffixPrecedence)
 {
+    const auto picture = [](const char* mark) {
+        return OrderCardMark{.kind = OrderCardMark::Kind::courier,
+                             .picture = QStringLiteral(":/selvo/order_card/%1.svg").arg(QLatin1String(mark))};
+    };
+    const auto delivery = [](const char* service, const ordered_json& payload) {
+        return ordered_json{{"service", service}, {"payload", payload}};
+    };
+    const OrderCardMark status;
+    const OrderCardMark custom{.kind = OrderCardMark::Kind::customStatus};
     struct Case {
         ordered_json metadata;
         std::optional<std::string> customStatus;
         OrderCardMark mark;
         QString suffix;
     } cases[] = {
-        {{{"delivery", {{"service", "ecotrack"}, {"payload", ordered_json::object()}}}}, std::nullopt, OrderCardMark::ecotrack, "\n(Ecotrack)"},
-        {{{"delivery", {{"service", "noest"}, {"payload", ordered_json::object()}}}}, std::nullopt, OrderCardMark::noest, "\n(Noest)"},
-        {{{"orderdz", {{"id", 3}}}}, std::nullopt, OrderCardMark::orderdz, "\n(OrderDZ)"},
-        {{{"orderdz", nullptr}}, std::nullopt, OrderCardMark::status, ""},
-        {{{"delivery", {{"service", "zrexpress"}, {"payload", {{"parcelId", "Z9"}}}}}}, std::nullopt, OrderCardMark::zrexpress, ""},
-        {ordered_json::object(), "Rappel", OrderCardMark::customStatus, ""},
-        {{{"delivery", "broken"}}, std::nullopt, OrderCardMark::status, ""},  // malformed data shows no courier
+        {{{"delivery", delivery("ecotrack", ordered_json::object())}}, std::nullopt, picture("ecotrack"), "\n(Ecotrack)"},
+        {{{"delivery", delivery("procolis", ordered_json::object())}}, std::nullopt, picture("procolis"), "\n(Procolis)"},
+        {{{"delivery", delivery("yalidine", ordered_json::object())}}, std::nullopt, picture("yalidine"), ""},
+        {{{"delivery", delivery("noest", ordered_json::object())}}, std::nullopt, picture("noest"), "\n(Noest)"},
+        {{{"orderdz", {{"id", 3}}}}, std::nullopt, picture("orderdz"), "\n(OrderDZ)"},
+        {{{"orderdz", nullptr}}, std::nullopt, status, ""},
+        {{{"ecomanager", {{"id", 88}}}}, std::nullopt, picture("ecotrack"), ""},  // Ecotrack's picture
+        {{{"delivery", delivery("zimou", {{"id", "Z1"}})}}, std::nullopt,
+         OrderCardMark{.kind = OrderCardMark::Kind::courier, .text = QStringLiteral("🚚")}, ""},
+        {{{"delivery", delivery("zrexpress", {{"parcelId", "Z9"}})}}, std::nullopt, picture("zrexpress"), ""},
+        {{{"delivery", delivery("zrexpress", {{"parcelId", ""}})}}, std::nullopt, status, ""},
+        {{{"delivery", delivery("maystroDelivery", {{"orderId", "71"}})}}, std::nullopt, picture("maystro"), ""},
+        {{{"delivery", delivery("mdmExpress", {{"tracking", "M1"}})}}, std::nullopt, status, ""},  // never marked
+        // Linked to two: the first by place marks it, the first naming itself names it.
+        {{{"delivery", delivery("yalidine", ordered_json::object())}, {"orderdz", {{"id", 3}}}}, std::nullopt,
+         picture("yalidine"), "\n(OrderDZ)"},
+        {ordered_json::object(), "Rappel", custom, ""},
+        {{{"delivery", "broken"}}, std::nullopt, status, ""},  // malformed data shows no courier
     };
+    const std::vector<CourierDescriptor> couriers = knownCouriers();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.metadata.dump());
         ordered_json j = cardOrderJson();
         j["metadata"] = c.metadata;
         if (c.customStatus)
             j["customStatus"] = *c.customStatus;
         const Order order = cardOrder(j);
-        EXPECT_EQ(integrationMark(order), c.mark) << c.metadata.dump();
-        EXPECT_EQ(integrationSuffix(order, OrderStatus::processing), c.suffix) << c.metadata.dump();
-        EXPECT_EQ(integrationSuffix(order, OrderStatus::completed), QString());
+        EXPECT_EQ(integrationMark(order, &couriers), c.mark);
+        EXPECT_EQ(integrationSuffix(order, OrderStatus::processing, &couriers), c.suffix);
+        EXPECT_EQ(integrationSuffix(order, OrderStatus::completed, &couriers), QString());
+        // Without the couriers nothing marks or names it.
+        EXPECT_EQ(integrationMark(order, nullptr), c.customStatus ? custom : status);
+        EXPECT_EQ(integrationSuffix(order, OrderStatus::processing, nullptr), QString());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "selvo/stores/store.h"
 #include "selvo_deroruda/src/order_card/competition_badge.h"
 #include "selvo_deroruda/src/order_card/order_cards_view.h"
+#include "selvo_deroruda/src/order_delivery_menus/known_couriers.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -44,6 +45,7 @@ public:
     OrderCardsView* openCards(Language language, std::vector<ordered_json> orders, const std::string& user = "u1")
     {
         openScreen(900, 640, language);
+        installCourierRegistry(*scope);
         OrderCardsView::Inputs in;
         in.onStatusChosen = [this](std::string id, OrderUpdate update) { chosen.emplace_back(std::move(id), std::move(update)); };
         in.onTap = [this](const Order& o) { tapped.push_back(o.id); };
