@@ -14,22 +14,24 @@
 namespace selvo {
 
 // One allocation: the shared count, the value once built, and for a map read from an
-// answer its tape words (the object between two root words), then the strings they
-// point at.
+// answer its tape words (the object, as the parser wrote them), then the strings they
+// point at. Tape and string positions in the words still count from the parser's
+// document; `m_tapeShift` and `m_stringShift` move them to start at zero.
 class JsonMap::State final {
 public:
     [[nodiscard]] static State* make(Json value)
     {
         auto held = std::make_unique<Json>(std::move(value));
         void* raw = ::operator new(sizeof(State));
-        return new (raw) State(held.release(), 0, 0);
+        return new (raw) State(held.release(), 0, 0, 0, 0);
     }
     // A state with room for `tapeWords` words and `stringBytes` bytes after it.
-    [[nodiscard]] static State* makeRead(std::size_t tapeWords, std::size_t stringBytes)
+    [[nodiscard]] static State* makeRead(std::size_t tapeWords, std::size_t stringBytes, std::size_t tapeShift,
+                                         std::uint64_t stringShift)
     {
         static_assert(sizeof(State) % alignof(std::uint64_t) == 0, "the words follow the state");
         const std::size_t extra = (tapeWords + (stringBytes + 7) / 8) * sizeof(std::uint64_t);
-        return new (::operator new(sizeof(State) + extra)) State(nullptr, tapeWords, stringBytes);
+        return new (::operator new(sizeof(State) + extra)) State(nullptr, tapeWords, stringBytes, tapeShift, stringShift);
     }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -46,26 +48,83 @@ public:
     [[nodiscard]] bool isRead() const { return m_tapeWords != 0; }
     [[nodiscard]] std::uint64_t* words() { return reinterpret_cast<std::uint64_t*>(this + 1); }
     [[nodiscard]] const std::uint64_t* words() const { return reinterpret_cast<const std::uint64_t*>(this + 1); }
-    // Same copied tape and strings: the same value.
-    [[nodiscard]] bool sameRead(const State& other) const
+    [[nodiscard]] const std::uint8_t* strings() const
     {
-        return m_tapeWords == other.m_tapeWords && m_stringBytes == other.m_stringBytes
-               && std::memcmp(words(), other.words(), m_tapeWords * sizeof(std::uint64_t) + m_stringBytes) == 0;
+        return reinterpret_cast<const std::uint8_t*>(words() + m_tapeWords);
     }
+    // Same tape and strings once their positions are moved: the same value.
+    [[nodiscard]] bool sameRead(const State& other) const;
     [[nodiscard]] const Json& value() const;
 
 private:
-    State(const Json* value, std::size_t tapeWords, std::size_t stringBytes)
-        : m_tapeWords(tapeWords), m_stringBytes(stringBytes), m_value(value)
+    State(const Json* value, std::size_t tapeWords, std::size_t stringBytes, std::size_t tapeShift,
+          std::uint64_t stringShift)
+        : m_tapeWords(tapeWords), m_stringBytes(stringBytes), m_tapeShift(tapeShift), m_stringShift(stringShift),
+          m_value(value)
     {
     }
     ~State() { delete m_value.load(std::memory_order_acquire); }
 
+    // The word at `index` of the copy with its position moved; `*value` is set when
+    // the next word is a number's value, which is copied as it is.
+    [[nodiscard]] std::uint64_t movedWord(std::size_t index, bool* value) const;
+
     mutable std::atomic<int> m_refs{1};
     std::size_t m_tapeWords;
     std::size_t m_stringBytes;
+    std::size_t m_tapeShift;
+    std::uint64_t m_stringShift;
     mutable std::atomic<const Json*> m_value;
 };
+
+std::uint64_t JsonMap::State::movedWord(std::size_t index, bool* value) const
+{
+    using model::tape::kPayload;
+    using model::tape::tape_type;
+    using model::tape::typeOf;
+    using model::tape::word;
+    const std::uint64_t w = words()[index];
+    *value = false;
+    switch (typeOf(w)) {
+    case tape_type::STRING:
+        return word(tape_type::STRING, (w & kPayload) - m_stringShift);
+    case tape_type::START_OBJECT:
+    case tape_type::START_ARRAY:
+        // count above, the index after the scope in the low 32 bits
+        return (w & ~std::uint64_t{0xffffffff}) | (static_cast<std::uint32_t>(w) - m_tapeShift);
+    case tape_type::END_OBJECT:
+    case tape_type::END_ARRAY:
+        return word(typeOf(w), (w & kPayload) - m_tapeShift);
+    case tape_type::INT64:
+    case tape_type::UINT64:
+    case tape_type::DOUBLE:
+        *value = true;
+        return w;
+    default:
+        return w;
+    }
+}
+
+bool JsonMap::State::sameRead(const State& other) const
+{
+    if (m_tapeWords != other.m_tapeWords || m_stringBytes != other.m_stringBytes
+        || std::memcmp(strings(), other.strings(), m_stringBytes) != 0)
+        return false;
+    if (m_tapeShift == other.m_tapeShift && m_stringShift == other.m_stringShift)
+        return std::memcmp(words(), other.words(), m_tapeWords * sizeof(std::uint64_t)) == 0;
+    for (std::size_t i = 0; i < m_tapeWords; ++i) {
+        bool value = false;
+        bool otherValue = false;
+        if (movedWord(i, &value) != other.movedWord(i, &otherValue))
+            return false;
+        if (value) {
+            ++i;  // same type: both are numbers
+            if (words()[i] != other.words()[i])
+                return false;
+        }
+    }
+    return true;
+}
 
 JsonMap::JsonMap(const JsonMap& other) noexcept : m_state(other.m_state)
 {
@@ -109,16 +168,14 @@ JsonMap::JsonMap(Json object)
 
 JsonMap::JsonMap(std::initializer_list<std::pair<std::string, Json>> members) : JsonMap(Json::object(members)) {}
 
-// The object's tape words are copied with their tape and string positions moved to
-// start at zero, so that the copy reads as a document of its own: one root word, the
-// object, the closing root word, then the object's strings (the parser writes them in
-// document order, so they are one run of its string buffer).
+// The object's tape words and its strings are copied as the parser wrote them (the
+// parser writes strings in document order, so they are one run of its string buffer);
+// their positions are moved to start at zero only when the value is built.
 JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
 {
     using model::tape::kPayload;
     using model::tape::tape_type;
     using model::tape::typeOf;
-    using model::tape::word;
     const simdjson::internal::tape_ref ref = model::tape::refOf(object);
     const std::uint64_t* tape = ref.doc->tape.get();
     const std::size_t begin = ref.json_index;
@@ -126,7 +183,6 @@ JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
     JsonMap map;
     if (end - begin <= 2)
         return map;  // {}
-    const std::size_t shift = begin - 1;
     const std::uint64_t firstString = tape[begin + 1] & kPayload;  // the first key
     // The run of strings ends where the next string starts: a held object is mostly a
     // member value, followed by the next key. Otherwise after its last string.
@@ -147,59 +203,41 @@ JsonMap JsonMap::fromObjectElement(simdjson::dom::element object)
         stringEnd = lastString + sizeof(std::uint32_t) + model::tape::stringAt(strings, lastString).size() + 1;
     }
     const std::size_t stringBytes = stringEnd - firstString;
-    const std::size_t tapeWords = end - begin + 2;
-    State* state = State::makeRead(tapeWords, stringBytes);
+    const std::size_t tapeWords = end - begin;
+    // Moved, the object starts at 1, after the root word.
+    State* state = State::makeRead(tapeWords, stringBytes, begin - 1, firstString);
     map.m_state = state;
-
-    std::uint64_t* out = state->words();
-    *out++ = word(tape_type::ROOT, tapeWords - 1);
-    for (std::size_t i = begin; i < end; ++i) {
-        const std::uint64_t w = tape[i];
-        switch (typeOf(w)) {
-        case tape_type::STRING:
-            *out++ = word(tape_type::STRING, (w & kPayload) - firstString);
-            break;
-        case tape_type::START_OBJECT:
-        case tape_type::START_ARRAY:
-            // count above, the index after the scope in the low 32 bits
-            *out++ = (w & ~std::uint64_t{0xffffffff}) | (static_cast<std::uint32_t>(w) - shift);
-            break;
-        case tape_type::END_OBJECT:
-        case tape_type::END_ARRAY:
-            *out++ = word(typeOf(w), (w & kPayload) - shift);
-            break;
-        case tape_type::INT64:
-        case tape_type::UINT64:
-        case tape_type::DOUBLE:
-            *out++ = w;
-            *out++ = tape[++i];  // the value itself
-            break;
-        default:
-            *out++ = w;
-        }
-    }
-    *out = word(tape_type::ROOT, 0);
+    std::memcpy(state->words(), tape + begin, tapeWords * sizeof(std::uint64_t));
     std::memcpy(state->words() + tapeWords, strings + firstString, stringBytes);
     return map;
 }
 
 const Json& JsonMap::State::value() const
 {
+    using model::tape::tape_type;
+    using model::tape::word;
     const Json* built = m_value.load(std::memory_order_acquire);
     if (built)
         return *built;
-    // A document lent the copied tape and strings while the value is built.
+    // A document of its own: one root word, the object with its positions moved, the
+    // closing root word; the strings are lent as they are.
+    auto tape = std::make_unique<std::uint64_t[]>(m_tapeWords + 2);
+    tape[0] = word(tape_type::ROOT, m_tapeWords + 1);
+    for (std::size_t i = 0; i < m_tapeWords; ++i) {
+        bool value = false;
+        tape[i + 1] = movedWord(i, &value);
+        if (value) {
+            ++i;
+            tape[i + 1] = words()[i];
+        }
+    }
+    tape[m_tapeWords + 1] = word(tape_type::ROOT, 0);
     simdjson::dom::document document;
-    auto* words = const_cast<std::uint64_t*>(this->words());
-    document.tape.reset(words);
-    document.string_buf.reset(reinterpret_cast<std::uint8_t*>(words + m_tapeWords));
+    document.tape = std::move(tape);
+    document.string_buf.reset(const_cast<std::uint8_t*>(strings()));
     struct Lent {
         simdjson::dom::document& document;
-        ~Lent()
-        {
-            (void)document.tape.release();
-            (void)document.string_buf.release();
-        }
+        ~Lent() { (void)document.string_buf.release(); }
     } lent{document};
     auto* fresh = new Json(Json::fromElement(document.root()));
     // Whoever builds it first wins; a value built at the same time is dropped.

@@ -13,27 +13,36 @@ namespace {
 
 thread_local int t_nesting = 0;
 
-// Member keys are short: compared inline, without a library call.
+// Member keys are short: compared inline, without a library call, by length and
+// then by at most two overlapping loads (or 8-byte words for longer keys).
+template <class W>
+[[gnu::always_inline]] inline W load(const char* p)
+{
+    W w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 [[gnu::always_inline]] inline bool sameKey(std::string_view a, std::string_view b)
 {
     const std::size_t n = a.size();
     if (n != b.size())
         return false;
-    const auto word = [](const char* p) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
+    const char* x = a.data();
+    const char* y = b.data();
     if (n >= 8) {
         for (std::size_t i = 0; i + 8 < n; i += 8)
-            if (word(a.data() + i) != word(b.data() + i))
+            if (load<std::uint64_t>(x + i) != load<std::uint64_t>(y + i))
                 return false;
-        return word(a.data() + n - 8) == word(b.data() + n - 8);
+        return load<std::uint64_t>(x + n - 8) == load<std::uint64_t>(y + n - 8);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
+    if (n >= 4)
+        return load<std::uint32_t>(x) == load<std::uint32_t>(y)
+               && load<std::uint32_t>(x + n - 4) == load<std::uint32_t>(y + n - 4);
+    if (n >= 2)
+        return load<std::uint16_t>(x) == load<std::uint16_t>(y)
+               && load<std::uint16_t>(x + n - 2) == load<std::uint16_t>(y + n - 2);
+    return n == 0 || *x == *y;
 }
 
 void appendPath(std::string& out, const Where& where)
@@ -139,13 +148,18 @@ NestingGuard::NestingGuard(std::string_view model)
 
 NestingGuard::~NestingGuard() { --t_nesting; }
 
-void readText(simdjson::dom::element e, std::string& out, const Where& where)
+std::string_view readTextView(simdjson::dom::element e, const Where& where)
 {
     std::string_view text;
     if (e.get_string().get(text))
         failType(where, "text", e);
+    return text;
+}
+
+void readText(simdjson::dom::element e, std::string& out, const Where& where)
+{
     // Built at its size (assign into the empty string takes the slower growing path).
-    out = std::string(text);
+    out = std::string(readTextView(e, where));
 }
 
 bool readBool(simdjson::dom::element e, const Where& where)

@@ -60,6 +60,8 @@ concept ReadsItself = requires(simdjson::dom::element e) {
 
 // Readers of single values, kept out of line so that a model's readers stay small.
 void readText(simdjson::dom::element e, std::string& out, const Where& where);
+// The text in the parser's buffer, valid while the parsed document is.
+[[nodiscard]] std::string_view readTextView(simdjson::dom::element e, const Where& where);
 [[nodiscard]] bool readBool(simdjson::dom::element e, const Where& where);
 // The integer rule: any JSON number, truncated toward zero.
 [[nodiscard]] std::int64_t readInteger(simdjson::dom::element e, const Where& where);
@@ -96,6 +98,15 @@ T readNested(simdjson::dom::element e, const Where& where)
     }
 }
 
+// A nested model built straight in its place, e.g. `items.emplace_back(NestedRead<T>{e, at})`
+// (a list element is neither moved in nor left behind as a moved-from copy).
+template <ReadsItself T>
+struct NestedRead {
+    simdjson::dom::element e;
+    const Where& where;
+    operator T() const { return readNested<T>(e, where); }  // NOLINT(google-explicit-constructor)
+};
+
 template <class T>
 void readValue(simdjson::dom::element e, T& out, const Where& where)
 {
@@ -117,6 +128,11 @@ void readValue(simdjson::dom::element e, T& out, const Where& where)
         out = readJsonMap(e, where);
     } else if constexpr (WireEnum<T>) {
         out = static_cast<T>(readEnumIndex(e, EnumTable<T>::entries.data(), EnumTable<T>::entries.size(), where));
+    } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+        if (isNull(e))
+            out.reset();
+        else
+            out.emplace(readTextView(e, where));  // built once, at its size
     } else if constexpr (IsOptional<T>::value) {
         if (isNull(e))
             out.reset();
@@ -138,7 +154,7 @@ void readValue(simdjson::dom::element e, T& out, const Where& where)
         values.reserve(listLength(e, where));
         forEachItem(e, where, &values, [](void* context, simdjson::dom::element item, const Where& at) {
             if constexpr (ReadsItself<Item>)
-                static_cast<Items*>(context)->push_back(readNested<Item>(item, at));  // moved in, not assigned over a default
+                static_cast<Items*>(context)->emplace_back(NestedRead<Item>{item, at});
             else
                 readValue(item, static_cast<Items*>(context)->emplace_back(), at);
         });

@@ -150,6 +150,26 @@ TEST(ModelToolkitTest, ReadFailuresNameTheFieldAndTheProblem)
         EXPECT_NE(readError(c.json).find(c.message), std::string::npos) << c.json << " gave " << readError(c.json);
 }
 
+// Keys are compared in word-sized pieces: a key one byte away from a field's, at any
+// position, is some other member.
+TEST(ModelToolkitTest, KeysOneByteAwayFromAFieldAreNotThatField)
+{
+    const Sample plain = readSample(R"({"name":"a"})");
+    const std::pair<std::string, std::string> fields[] = {
+        {"any", "1"},        {"note", R"("x")"},       {"count", "3"},
+        {"amount", "3"},     {"weights", R"({"k":1})"}, {"legacy_name", R"("old")"},
+    };
+    for (const auto& [key, value] : fields) {
+        const auto withKey = [&](const std::string& k) { return R"({"name":"a",")" + k + R"(":)" + value + "}"; };
+        EXPECT_NE(readSample(withKey(key)), plain) << key;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            std::string near = key;
+            near[i] = near[i] == 'z' ? 'y' : static_cast<char>(near[i] + 1);
+            EXPECT_EQ(readSample(withKey(near)), plain) << near;
+        }
+    }
+}
+
 TEST(ModelToolkitTest, EnumsUseTheirWireStringsAndAlternativeKeysFillIn)
 {
     const Sample s = readSample(R"({"name":"a","shade":"deep_dark","legacy_name":"old"})");
