@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
@@ -216,11 +217,7 @@ public:
         const auto& r = menuTexts(this).ordersView().returnRisk();
         const QString count = QString::number(m_phones.size());
         m_title->setText(i18n::fillTokens(r.returnRiskNumber(), {{u"count", count}}));
-        while (QLayoutItem* item = m_area->takeAt(0)) {
-            if (QWidget* w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(m_area);
         if (m_error) {
             m_area->addWidget(messageBox(QStringLiteral("returnRiskError"), kRed, "error",
                                          r.errorOccurredWhileCheckingReturnRisk(), *m_error, this));

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/shipping/shipping_methods_state.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
@@ -121,10 +122,7 @@ ShippingMethodsListView::ShippingMethodsListView(QString storeId, ShippingMethod
 void ShippingMethodsListView::render()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    retireLayoutItems(column);
     const auto& m = i18n::translationsOf(this).settingsView().shippingMethods();
     const Theme& theme = RootScope::themeOf(this);
     const auto& c = theme.colors;

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/bulk_send_core.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
@@ -143,11 +144,7 @@ private:
 
     void clearBody()
     {
-        while (QLayoutItem* item = m_column->takeAt(0)) {
-            if (item->widget())
-                item->widget()->deleteLater();
-            delete item;
-        }
+        retireLayoutItems(m_column);
         m_header = nullptr;
     }
 
