@@ -6,7 +6,8 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/router/router_error_page.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPixmap>
 #include <QLoggingCategory>
 #include <QResizeEvent>
 
@@ -397,12 +398,48 @@ RouterView::RouterView(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("routerView"));
 }
 
+namespace {
+
+// What the screen showed before a page came in, painted over it and fading
+// out while the page slides up: the same picture as the page fading in over
+// the one it replaces, without an opacity effect on the page (Qt cannot paint
+// an effect inside another, and pages hold their own fading parts).
+class OutgoingCover final : public QWidget {
+public:
+    OutgoingCover(QPixmap picture, QColor ground, QWidget* parent)
+        : QWidget(parent), m_picture(std::move(picture)), m_ground(ground)
+    {
+        setObjectName(QStringLiteral("routerOutgoingCover"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    void setStrength(double strength)
+    {
+        m_strength = strength;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_strength);
+        if (m_picture.isNull())
+            painter.fillRect(rect(), m_ground);
+        else
+            painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    QColor m_ground;
+    double m_strength = 1;
+};
+
+}  // namespace
+
 void RouterView::present(QWidget* page, QWidget* replaced, bool keepReplaced, bool animate, Clock* clock)
 {
-    page->setParent(this);
-    page->setGeometry(rect());
-    page->show();
-    page->raise();
     QPointer<QWidget> old(replaced);
     auto settle = [old, keepReplaced] {
         if (!old)
@@ -412,31 +449,40 @@ void RouterView::present(QWidget* page, QWidget* replaced, bool keepReplaced, bo
         else
             old->deleteLater();
     };
-    if (!animate || !clock) {
+    const bool fade = animate && clock;
+    // Taken before the page shows over it.
+    const QPixmap outgoing = fade && old && old->isVisible() ? old->grab() : QPixmap();
+    page->setParent(this);
+    page->setGeometry(rect());
+    page->show();
+    page->raise();
+    if (!fade) {
         settle();
         return;
     }
-    auto* effect = new QGraphicsOpacityEffect(page);
-    effect->setOpacity(0);
-    page->setGraphicsEffect(effect);
+    auto* cover = new OutgoingCover(outgoing, palette().color(QPalette::Window), this);
+    cover->setGeometry(rect());
+    cover->show();
+    cover->raise();
     auto* run = new Animation(clock, milliseconds(300), Curve::easeOut, page);
     QPointer<QWidget> shown(page);
-    connect(run, &Animation::changed, page, [this, shown, run] {
-        if (!shown)
-            return;
+    QPointer<OutgoingCover> veil(cover);
+    connect(run, &Animation::changed, page, [this, shown, veil, run] {
         const double t = run->value();
-        if (auto* e = qobject_cast<QGraphicsOpacityEffect*>(shown->graphicsEffect()))
-            e->setOpacity(t);
-        shown->move(0, int(0.3 * height() * (1.0 - t)));
+        if (veil)
+            veil->setStrength(1.0 - t);
+        if (shown)
+            shown->move(0, int(0.3 * height() * (1.0 - t)));
     });
-    connect(run, &Animation::completed, page, [shown, run, settle] {
-        if (shown) {
-            shown->setGraphicsEffect(nullptr);
+    connect(run, &Animation::completed, page, [shown, veil, run, settle] {
+        if (shown)
             shown->move(0, 0);
-        }
+        delete veil.data();
         settle();
         run->deleteLater();
     });
+    // The cover goes with the page if the page goes first.
+    connect(page, &QObject::destroyed, cover, [veil] { delete veil.data(); });
     page->move(0, int(0.3 * height()));
     run->forward();
 }
