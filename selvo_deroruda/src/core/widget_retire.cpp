@@ -18,19 +18,25 @@ void dropFocusInside(QWidget* widget)
         focus->clearFocus();
 }
 
+// A widget already out of its layout.
+void retireTaken(QWidget* widget)
+{
+    dropFocusInside(widget);
+    widget->hide();
+    widget->deleteLater();
+}
+
 }  // namespace
 
 void retireWidget(QWidget* widget)
 {
     if (!widget)
         return;
-    dropFocusInside(widget);
-    widget->hide();
     if (QWidget* parent = widget->parentWidget()) {
         if (QLayout* layout = parent->layout())
             layout->removeWidget(widget);
     }
-    widget->deleteLater();
+    retireTaken(widget);
 }
 
 void retireLayoutItems(QLayout* layout)
@@ -38,13 +44,10 @@ void retireLayoutItems(QLayout* layout)
     if (!layout)
         return;
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            dropFocusInside(widget);
-            widget->hide();
-            widget->deleteLater();
-        } else if (QLayout* inner = item->layout()) {
+        if (QWidget* widget = item->widget())
+            retireTaken(widget);
+        else if (QLayout* inner = item->layout())
             retireLayoutItems(inner);
-        }
         delete item;
     }
 }
