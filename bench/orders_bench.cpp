@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -223,6 +224,35 @@ void BM_DecodeAndFreeOrders(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 
+// A bare parse and a decode of the same answer, back to back in each iteration,
+// so that the machine's drift (other work on the host) falls on both alike; the
+// time is the decode's, the "ratio" counter the decode's time over the parse's.
+void BM_DecodeOverParse(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const simdjson::padded_string bytes(answer(static_cast<int>(state.range(0))));
+    simdjson::dom::parser parser;
+    double parseSeconds = 0;
+    double decodeSeconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto root = parser.parse(bytes);
+        benchmark::DoNotOptimize(root);
+        const auto parsed = Clock::now();
+        auto orders = decode(parser, bytes);
+        benchmark::DoNotOptimize(orders);
+        const auto decoded = Clock::now();
+        orders = {};
+        const double parseTime = std::chrono::duration<double>(parsed - start).count();
+        const double decodeTime = std::chrono::duration<double>(decoded - parsed).count();
+        parseSeconds += parseTime;
+        decodeSeconds += decodeTime;
+        state.SetIterationTime(decodeTime);
+    }
+    state.counters["ratio"] = parseSeconds > 0 ? decodeSeconds / parseSeconds : 0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 void BM_EncodeOrders(benchmark::State& state)
 {
     const simdjson::padded_string bytes(answer(static_cast<int>(state.range(0))));
@@ -245,6 +275,7 @@ void BM_EncodeOrders(benchmark::State& state)
 BENCHMARK(BM_SimdjsonParse)->Arg(50)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OrderedJsonParse)->Arg(50)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeOrders)->Arg(50)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeOverParse)->Arg(50)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeAndFreeOrders)->Arg(50)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeOrders)->Arg(50)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include "selvo/core/model/tape.h"
 #include "selvo/core/model/union_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -238,6 +239,20 @@ void collectMembers(simdjson::dom::element e, std::string_view model, const std:
     const std::uint64_t* words = ref.doc->tape.get();
     const std::uint8_t* strings = ref.doc->string_buf.get();
     const std::size_t end = ref.matching_brace_index() - 1;  // the closing brace
+    // The walk below steps from member to member through loads that wait on each
+    // other; in a large answer the tape is out of the caches by now, so ask for the
+    // object's first words and about as many bytes of its strings at once (an order
+    // takes about 2.5 KB of each; a page's outer object is not fetched whole).
+    if (ref.json_index + 1 < end) {
+        constexpr std::size_t kAhead = 4096;
+        const std::size_t span = std::min((end - ref.json_index) * sizeof(std::uint64_t), kAhead);
+        const char* tapeAt = reinterpret_cast<const char*>(words + ref.json_index);
+        const char* stringsAt = reinterpret_cast<const char*>(strings + (words[ref.json_index + 1] & tape::kPayload));
+        for (std::size_t b = 64; b < span; b += 64) {
+            __builtin_prefetch(tapeAt + b);
+            __builtin_prefetch(stringsAt + b);
+        }
+    }
     std::size_t hint = 0;
     for (std::size_t i = ref.json_index + 1; i < end;) {
         const std::string_view key = tape::stringAt(strings, words[i] & tape::kPayload);
