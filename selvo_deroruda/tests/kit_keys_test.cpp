@@ -579,6 +579,57 @@ TEST_F(KitKeysTest, TabWalksTheShellInReadingOrder)
     }
 }
 
+// A dialog's fields scroll above its buttons: Tab walks every field, those
+// scrolled out of view too, before the buttons under the scroll area.
+TEST_F(KitKeysTest, TabWalksScrolledFieldsBeforeTheButtonsUnderThem)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(600, 400, language);
+        auto* dialog = new QWidget(window.get());
+        dialog->setGeometry(50, 50, 400, 260);
+        auto* column = new QVBoxLayout(dialog);
+        auto* scroll = new QScrollArea(dialog);
+        scroll->setFixedHeight(120);
+        scroll->setWidgetResizable(true);
+        auto* fields = new QWidget;
+        auto* fieldColumn = new QVBoxLayout(fields);
+        const auto field = [fields, fieldColumn](const QString& name) {
+            auto* edit = new QLineEdit(fields);
+            edit->setObjectName(name);
+            fieldColumn->addWidget(edit);
+        };
+        field(QStringLiteral("appId"));
+        field(QStringLiteral("token"));
+        fieldColumn->addSpacing(400);  // the rest lies far below the buttons until scrolled to
+        field(QStringLiteral("departure"));
+        field(QStringLiteral("agent"));
+        scroll->setWidget(fields);
+        column->addWidget(scroll);
+        auto* buttons = new QHBoxLayout;
+        for (const QString& name : {QStringLiteral("cancel"), QStringLiteral("save")}) {
+            auto* button = new QPushButton(name, dialog);
+            button->setObjectName(name);
+            buttons->addWidget(button);
+        }
+        column->addLayout(buttons);
+        dialog->show();
+        setReadingTabOrder(dialog, {{dialog}});
+        settle();
+
+        window->findChild<QWidget*>(QStringLiteral("appId"))->setFocus();
+        QStringList walked;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        // The buttons' row is mirrored right to left: cancel stands at the start side in both.
+        EXPECT_EQ(walked, QStringList({QStringLiteral("token"), QStringLiteral("departure"), QStringLiteral("agent"),
+                                       QStringLiteral("cancel"), QStringLiteral("save")}))
+            << walked.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // Tab and Shift+Tab leave a multi-line form box as any field, a code editor
 // keeps Tab as its text, and a box veiling its fields while they load is no
 // stop of its own.

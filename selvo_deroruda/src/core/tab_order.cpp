@@ -1,6 +1,8 @@
 #include "selvo_deroruda/src/core/tab_order.h"
 
+#include <QAbstractScrollArea>
 #include <QHash>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -60,15 +62,42 @@ bool isTabStop(const QWidget* w)
     return w->focusPolicy() & Qt::TabFocus;
 }
 
+namespace {
+
+// The scroll area nearest `part` that holds `w` inside its viewport, if any.
+QAbstractScrollArea* outerScrollAreaOf(const QWidget* w, const QWidget* part)
+{
+    QAbstractScrollArea* outer = nullptr;
+    for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->viewport()->isAncestorOf(w))
+            outer = area;
+    return outer;
+}
+
+}  // namespace
+
+// A scroll area's controls stand where the area stands, as one block, in the
+// order of their places in its content: a field scrolled out of view is still
+// before the buttons under the area.
 QList<QWidget*> controlsInReadingOrder(QWidget* part)
 {
     struct Stop {
-        QWidget* widget;
-        QRect rect;  // in the part
+        QWidget* widget;              // a control, or the scroll area standing for its own
+        QRect rect;                   // in the part
+        QAbstractScrollArea* area;    // set when the stop stands for an area's controls
     };
     std::vector<Stop> stops;
-    for (QWidget* w : tabStopsIn(part))
-        stops.push_back({w, QRect(w->mapTo(part, QPoint(0, 0)), w->size())});
+    QList<QAbstractScrollArea*> areas;
+    for (QWidget* w : tabStopsIn(part)) {
+        if (QAbstractScrollArea* area = outerScrollAreaOf(w, part)) {
+            if (!areas.contains(area)) {
+                areas.append(area);
+                stops.push_back({area, QRect(area->mapTo(part, QPoint(0, 0)), area->size()), area});
+            }
+            continue;
+        }
+        stops.push_back({w, QRect(w->mapTo(part, QPoint(0, 0)), w->size()), nullptr});
+    }
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
     // Rows: a control whose middle lies within the first one's height stands beside it.
     std::vector<std::vector<Stop>> rows;
@@ -83,8 +112,18 @@ QList<QWidget*> controlsInReadingOrder(QWidget* part)
         std::stable_sort(row.begin(), row.end(), [rtl](const Stop& a, const Stop& b) {
             return rtl ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
         });
-        for (const Stop& stop : row)
-            ordered.append(stop.widget);
+        for (const Stop& stop : row) {
+            if (!stop.area) {
+                ordered.append(stop.widget);
+                continue;
+            }
+            QWidget* content = stop.area->viewport();
+            if (auto* scroll = qobject_cast<QScrollArea*>(stop.area); scroll && scroll->widget())
+                content = scroll->widget();
+            for (QWidget* w : controlsInReadingOrder(content))
+                if (stop.area->isAncestorOf(w))
+                    ordered.append(w);
+        }
     }
     return ordered;
 }
