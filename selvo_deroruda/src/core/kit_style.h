@@ -26,6 +26,7 @@ namespace selvo::ui {
 //  - No square focus rectangle: the keyboard focus mark is drawn around the
 //    control in its own shape (`focus_ring.h`). Plain scroll areas take no
 //    Tab stop of their own (Tab walks their fields and scrolls to them).
+//  - A menu longer than the screen scrolls in one column.
 //  - Tab and Shift+Tab leave a multi-line text box for the next or previous
 //    control, as in a form; a code or template editor keeps Tab as text
 //    (`keepTabAsText`).
@@ -40,6 +41,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

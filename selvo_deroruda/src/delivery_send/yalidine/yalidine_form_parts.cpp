@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
@@ -18,7 +19,10 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace selvo::ui {
 
@@ -210,6 +214,10 @@ void YalidineTextField::refresh()
         m_area->setStyleSheet(QStringLiteral("QPlainTextEdit {") + style + QLatin1Char('}'));
 }
 
+namespace {
+constexpr int kListHeight = 420;
+}  // namespace
+
 YalidinePickerField::YalidinePickerField(QString name, QString label, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
@@ -246,6 +254,13 @@ YalidinePickerField::YalidinePickerField(QString name, QString label, QWidget* p
     m_caret->setPixmap(glyphIcon(icons::rounded("expand_more"), theme.colors.onSurfaceVariant, 20).pixmap(20, 20));
     row->addWidget(m_caret);
     column->addWidget(m_box);
+    // The box is the Tab stop: Space or Enter opens the list, the mark follows its outline.
+    m_box->setAccessibleName(label);
+    m_box->setProperty("focusRadius", 12.0);
+    tapOnKeys(m_box, [this] {
+        if (isOpenable())
+            open();
+    });
     m_message = new QLabel;
     m_message->setObjectName(name + QStringLiteral("Message"));
     m_message->setWordWrap(true);
@@ -331,8 +346,13 @@ void YalidinePickerField::open()
         connect(action, &QAction::triggered, this, [this, value] { emit chosen(value); });
     }
     menu->setMinimumWidth(m_box->width());
-    const QPoint at = m_box->mapToGlobal(QPoint(layoutDirection() == Qt::RightToLeft ? m_box->width() : 0, m_box->height()));
-    menu->popup(layoutDirection() == Qt::RightToLeft ? at - QPoint(m_box->width(), 0) : at);
+    menu->setMaximumHeight(kListHeight);  // the 58 wilayas scroll under the field
+    // Under the field, or above it when the screen ends first (never over the field).
+    QPoint at = m_box->mapToGlobal(QPoint(0, m_box->height()));
+    const int height = std::min(menu->sizeHint().height(), kListHeight);
+    if (QScreen* screen = m_box->screen(); screen && at.y() + height > screen->availableGeometry().bottom())
+        at.setY(m_box->mapToGlobal(QPoint(0, 0)).y() - height);
+    menu->popup(at);
 }
 
 void YalidinePickerField::choose(const QString& value)
