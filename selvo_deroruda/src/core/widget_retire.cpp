@@ -18,11 +18,15 @@ void dropFocusInside(QWidget* widget)
         focus->clearFocus();
 }
 
-// A widget already out of its layout.
+// A widget already out of its layout. Its names go at once: a lookup by name
+// right after a rebuild finds the new control, not the hidden old one.
 void retireTaken(QWidget* widget)
 {
     dropFocusInside(widget);
     widget->hide();
+    widget->setObjectName(QString());
+    for (QWidget* inside : widget->findChildren<QWidget*>())
+        inside->setObjectName(QString());
     widget->deleteLater();
 }
 
