@@ -1,4 +1,5 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/app_overlays.h"
@@ -12,12 +13,16 @@
 #include "selvo_deroruda/widgets/tab_chip.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace selvo::ui::testing {
 namespace {
@@ -183,6 +188,36 @@ TEST_F(KitViews, scrollableAreaArrowsKeepOutOfTheContent)
     settle();
     EXPECT_TRUE(area->arrowVisible(ArrowDirection::right));
     EXPECT_TRUE(clear(area));
+}
+
+// A row rebuilt from its own button's click: the old button lives until the
+// click has returned, but a lookup by its name already finds the new one.
+TEST_F(KitViews, aRebuildFromItsOwnClickLeavesOnlyTheNewControlsByName)
+{
+    auto* row = new QWidget(window.get());
+    auto* layout = new QHBoxLayout(row);
+    std::function<void()> build = [&] {
+        retireLayoutItems(layout);
+        auto* box = new QWidget(row);
+        box->setObjectName(QStringLiteral("chipBox"));
+        auto* chip = new QToolButton(box);
+        chip->setObjectName(QStringLiteral("chip"));
+        QObject::connect(chip, &QToolButton::clicked, row, [&] { build(); });
+        layout->addWidget(box);
+    };
+    build();
+    row->show();
+    settle();
+    QPointer<QToolButton> old = window->findChild<QToolButton*>(QStringLiteral("chip"));
+    QTest::mouseClick(old, Qt::LeftButton);
+    ASSERT_TRUE(old);  // deleted once the loop is back
+    auto* now = window->findChild<QToolButton*>(QStringLiteral("chip"));
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, old.data());
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("chipBox")).size(), 1);
+    settle();
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(now->isVisible());
 }
 
 TEST_F(KitViews, disabledBoxIgnoresClicksOnItsChild)
