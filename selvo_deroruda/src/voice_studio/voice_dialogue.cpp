@@ -353,7 +353,7 @@ void SpeakerMenuContent::render()
         m_rowCount = count;
         rebuildRows();
     }
-    // The voice buttons follow the rows' voices (those of retired rows too, until they go).
+    // The voice buttons follow the rows' voices.
     const bool arabic = arabicUi(this);
     for (int i = 0; i < count; ++i)
         for (auto* voice : findChildren<QPushButton*>(QStringLiteral("voiceSpeakerVoice_%1").arg(i)))
