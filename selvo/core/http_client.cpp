@@ -141,17 +141,20 @@ std::vector<QPointer<QNetworkReply>>& keptReplies()
 
 // Ends a reply still in flight: aborted, unless its error is in already, when
 // its end is on its way (aborting it then sets a second error, which Qt
-// refuses with a warning). Without an event loop that end is delivered here.
+// refuses with a warning). Without an event loop, what its connection has
+// posted to it (an error, the answer) is delivered here first, for the same
+// reason: a request sent at the end to a server already gone has its refusal
+// queued before the abort.
 void endInFlight(QNetworkReply* reply, bool deliverNow)
 {
     if (reply->isFinished())
         return;
-    if (reply->error() != QNetworkReply::NoError) {
-        if (!deliverNow)
-            return;
+    if (deliverNow) {
         QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
         if (reply->isFinished())
             return;
+    } else if (reply->error() != QNetworkReply::NoError) {
+        return;
     }
     reply->abort();
 }
