@@ -141,20 +141,25 @@ std::vector<QPointer<QNetworkReply>>& keptReplies()
 
 // Ends a reply still in flight: aborted, unless its error is in already, when
 // its end is on its way (aborting it then sets a second error, which Qt
-// refuses with a warning). Without an event loop, what its connection has
-// posted to it (an error, the answer) is delivered here first, for the same
-// reason: a request sent at the end to a server already gone has its refusal
-// queued before the abort.
-void endInFlight(QNetworkReply* reply, bool deliverNow)
+// refuses with a warning). Without an event loop that end is delivered here.
+// At the application's end what its connection has posted to it (a refusal
+// from a server already gone) is delivered before the abort, for the same
+// reason.
+void endInFlight(QNetworkReply* reply, bool deliverNow, bool atEnd = false)
 {
     if (reply->isFinished())
         return;
-    if (deliverNow) {
+    if (atEnd) {
         QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
         if (reply->isFinished())
             return;
-    } else if (reply->error() != QNetworkReply::NoError) {
-        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        if (!deliverNow)
+            return;
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+        if (reply->isFinished())
+            return;
     }
     reply->abort();
 }
@@ -164,7 +169,7 @@ void endInFlight(QNetworkReply* reply, bool deliverNow)
 // request, which reads it and deletes it later. A reply that finished but
 // whose request has not resumed yet is kept too: the resumption is a call
 // queued on the reply, lost if the reply goes with the manager.
-void abortInFlight(QNetworkAccessManager* network)
+void abortInFlight(QNetworkAccessManager* network, bool atEnd = false)
 {
     std::erase_if(keptReplies(), [](const QPointer<QNetworkReply>& reply) { return !reply; });
     for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly)) {
@@ -172,7 +177,7 @@ void abortInFlight(QNetworkAccessManager* network)
             continue;
         reply->setParent(nullptr);
         keptReplies().push_back(reply);
-        endInFlight(reply, true);
+        endInFlight(reply, true, atEnd);
     }
 }
 
@@ -210,7 +215,7 @@ void dropNetworksBeforeTheApplication()
             // resumes may send again (the hub registers its next channel):
             // those go the same way, a bounded number of rounds.
             for (int round = 0; network && round < 50; ++round) {
-                abortInFlight(network);
+                abortInFlight(network, true);
                 const auto kept = std::exchange(keptReplies(), {});
                 if (kept.empty())
                     break;
