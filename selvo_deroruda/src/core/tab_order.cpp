@@ -32,6 +32,16 @@ QList<QWidget*> tabStopsIn(QWidget* part)
     return stops;
 }
 
+// The scroll area nearest `part` that holds `w` inside its viewport, if any.
+QAbstractScrollArea* outerScrollAreaOf(const QWidget* w, const QWidget* part)
+{
+    QAbstractScrollArea* outer = nullptr;
+    for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->viewport()->isAncestorOf(w))
+            outer = area;
+    return outer;
+}
+
 // The controls of `part` as the focus chain of its window holds them now.
 QList<QWidget*> inChainOrder(QWidget* part)
 {
@@ -61,20 +71,6 @@ bool isTabStop(const QWidget* w)
         return !proxy->isAncestorOf(w) && (proxy->focusPolicy() & Qt::TabFocus);
     return w->focusPolicy() & Qt::TabFocus;
 }
-
-namespace {
-
-// The scroll area nearest `part` that holds `w` inside its viewport, if any.
-QAbstractScrollArea* outerScrollAreaOf(const QWidget* w, const QWidget* part)
-{
-    QAbstractScrollArea* outer = nullptr;
-    for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget())
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->viewport()->isAncestorOf(w))
-            outer = area;
-    return outer;
-}
-
-}  // namespace
 
 // A scroll area's controls stand where the area stands, as one block, in the
 // order of their places in its content: a field scrolled out of view is still
@@ -120,9 +116,7 @@ QList<QWidget*> controlsInReadingOrder(QWidget* part)
             QWidget* content = stop.area->viewport();
             if (auto* scroll = qobject_cast<QScrollArea*>(stop.area); scroll && scroll->widget())
                 content = scroll->widget();
-            for (QWidget* w : controlsInReadingOrder(content))
-                if (stop.area->isAncestorOf(w))
-                    ordered.append(w);
+            ordered += controlsInReadingOrder(content);
         }
     }
     return ordered;

@@ -28,6 +28,9 @@ namespace selvo::ui {
 
 namespace {
 
+// A picker's list at most this high: the 58 wilayas scroll under the field.
+constexpr int kListHeight = 420;
+
 std::optional<double> yalidineNumberOf(const QString& text)
 {
     bool ok = false;
@@ -214,10 +217,6 @@ void YalidineTextField::refresh()
         m_area->setStyleSheet(QStringLiteral("QPlainTextEdit {") + style + QLatin1Char('}'));
 }
 
-namespace {
-constexpr int kListHeight = 420;
-}  // namespace
-
 YalidinePickerField::YalidinePickerField(QString name, QString label, QWidget* parent) : QWidget(parent)
 {
     setObjectName(name);
@@ -346,7 +345,7 @@ void YalidinePickerField::open()
         connect(action, &QAction::triggered, this, [this, value] { emit chosen(value); });
     }
     menu->setMinimumWidth(m_box->width());
-    menu->setMaximumHeight(kListHeight);  // the 58 wilayas scroll under the field
+    menu->setMaximumHeight(kListHeight);
     // Under the field, or above it when the screen ends first (never over the field).
     QPoint at = m_box->mapToGlobal(QPoint(0, m_box->height()));
     const int height = std::min(menu->sizeHint().height(), kListHeight);

@@ -123,42 +123,42 @@ TEST_F(ZimouDialogsTest, PanelKeepsServerFieldErrorsAndAnUnlistedWilayaIsNoChoic
 // the list, the arrows and Enter choose from it.
 TEST_F(ZimouDialogsTest, WilayaAndCommuneAreChosenWithTheKeys)
 {
-  for (const Language language : {Language::en, Language::ar}) {
-    SCOPED_TRACE(language == Language::ar ? "ar" : "en");
-    openIn(language);
-    const Order order = CouriersTestEnv::seedOrder(language == Language::ar ? "o3214" : "o3213", {{"shippingState", "16"}});
-    ZimouSendForm* form = openPanel(order);
-    ASSERT_NE(form, nullptr);
-    auto* wilaya = find<QWidget>(QStringLiteral("zimouWilayaBox"));
-    auto* commune = find<QWidget>(QStringLiteral("zimouCommuneBox"));
-    ASSERT_NE(wilaya, nullptr);
-    ASSERT_NE(commune, nullptr);
-    window->activateWindow();
-    find<QLineEdit>(QStringLiteral("zimouQuantity"))->setFocus(Qt::TabFocusReason);
-    QStringList walked;
-    for (int i = 0; i < 40 && !commune->hasFocus(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        if (QApplication::focusWidget())
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        openIn(language);
+        const Order order = CouriersTestEnv::seedOrder(language == Language::ar ? "o3214" : "o3213", {{"shippingState", "16"}});
+        ZimouSendForm* form = openPanel(order);
+        ASSERT_NE(form, nullptr);
+        auto* wilaya = find<QWidget>(QStringLiteral("zimouWilayaBox"));
+        auto* commune = find<QWidget>(QStringLiteral("zimouCommuneBox"));
+        ASSERT_NE(wilaya, nullptr);
+        ASSERT_NE(commune, nullptr);
+        window->activateWindow();
+        find<QLineEdit>(QStringLiteral("zimouQuantity"))->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        for (int i = 0; i < 40 && !commune->hasFocus(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget())
+                walked << QApplication::focusWidget()->objectName();
+        }
+        ASSERT_TRUE(commune->hasFocus()) << walked.join(QLatin1Char(' ')).toStdString();
+        while (!wilaya->hasFocus() && walked.size() < 80) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
             walked << QApplication::focusWidget()->objectName();
-    }
-    ASSERT_TRUE(commune->hasFocus()) << walked.join(QLatin1Char(' ')).toStdString();
-    while (!wilaya->hasFocus() && walked.size() < 80) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        walked << QApplication::focusWidget()->objectName();
-    }
-    ASSERT_TRUE(wilaya->hasFocus()) << walked.join(QLatin1Char(' ')).toStdString();
+        }
+        ASSERT_TRUE(wilaya->hasFocus()) << walked.join(QLatin1Char(' ')).toStdString();
 
-    QTest::keyClick(wilaya, Qt::Key_Space);
-    ASSERT_TRUE(pumpUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    EXPECT_EQ(menu->objectName(), QStringLiteral("zimouWilayaMenu"));
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Return);
-    ASSERT_TRUE(pumpUntil([form] { return form->form().wilayaId != 16 && !form->communesLoading(); }));
-    EXPECT_EQ(sharedServer().requests("GET", "/stores/s1/integrations/zimou/cities").back().target,
-              "/api/v1/stores/s1/integrations/zimou/cities?wilayaId=" + std::to_string(form->form().wilayaId));
-    EXPECT_TRUE(pumpUntil([wilaya] { return wilaya->window()->focusWidget() == wilaya; }));  // back from the list
-  }
+        QTest::keyClick(wilaya, Qt::Key_Space);
+        ASSERT_TRUE(pumpUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(menu->objectName(), QStringLiteral("zimouWilayaMenu"));
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_TRUE(pumpUntil([form] { return form->form().wilayaId != 16 && !form->communesLoading(); }));
+        EXPECT_EQ(sharedServer().requests("GET", "/stores/s1/integrations/zimou/cities").back().target,
+                  "/api/v1/stores/s1/integrations/zimou/cities?wilayaId=" + std::to_string(form->form().wilayaId));
+        EXPECT_TRUE(pumpUntil([wilaya] { return wilaya->window()->focusWidget() == wilaya; }));  // back from the list
+    }
 }
 
 TEST_F(ZimouDialogsTest, BulkSendsPendingRowsAndMarksOnlyCreatedOrders)
