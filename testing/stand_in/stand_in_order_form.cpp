@@ -3,12 +3,16 @@
 // shipping price by shipping type once a state is given), and POST /orders
 // priced the same way and keeping the id the body carries: a create sent again
 // with a stored id answers the stored order instead of making a second one.
+// PUT /orders/<id> that names what prices an order (lines, destination,
+// shipping, final amount) prices the order as it then stands, its shipping
+// price kept unless the destination or the shipping type changed; other
+// updates leave its totals to the generic update.
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_instant.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <ctime>
 
 namespace selvo::testing {
 
@@ -50,14 +54,34 @@ ordered_json pricingOfOrderBody(const ordered_json& body)
     return {{"subtotal", orderFormAmount(subtotal)}, {"shippingPrice", shipping}, {"calculatedTotal", orderFormAmount(total)}};
 }
 
-std::string orderFormNowIso()
+// Fills the totals the order does not carry (null or absent) from its lines and
+// shipping: subtotal, shippingPrice, calculatedTotal, and total (the final
+// amount when one is set); a missing discount reads 0.
+void priceOrder(ordered_json& order)
 {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
-    return buffer;
+    const ordered_json pricing = pricingOfOrderBody(order);
+    for (const char* key : {"subtotal", "shippingPrice"})
+        if (order[key].is_null())
+            order[key] = pricing[key];
+    // The order's own shipping price counts, not only the flat one.
+    if (order["calculatedTotal"].is_null()) {
+        const double subtotal = order["subtotal"].is_number() ? order["subtotal"].get<double>() : 0;
+        const double shipping = order["shippingPrice"].is_number() ? order["shippingPrice"].get<double>() : 0;
+        order["calculatedTotal"] = orderFormAmount(subtotal + shipping);
+    }
+    if (order["total"].is_null())
+        order["total"] = order["manualTotal"].is_number() ? order["manualTotal"] : order["calculatedTotal"];
+    if (order["discount"].is_null())
+        order["discount"] = 0;
+}
+
+// The members of an update that change an order's price.
+bool repricesOrder(const ordered_json& body)
+{
+    for (const char* key : {"items", "shippingState", "shippingType", "shippingPrice", "manualTotal"})
+        if (body.contains(key))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -109,20 +133,39 @@ void installOrderFormRoutes(StandInServer& server)
                 return Answer::json(200, *stored);
         if (!body.contains("id") || !body["id"].is_string())
             return std::nullopt;
-        const ordered_json pricing = pricingOfOrderBody(body);
         ordered_json order = body;
-        for (const char* key : {"subtotal", "calculatedTotal"})
-            if (order[key].is_null())
-                order[key] = pricing[key];
-        if (order["shippingPrice"].is_null())
-            order["shippingPrice"] = pricing["shippingPrice"];
-        if (order["total"].is_null())
-            order["total"] = order["manualTotal"].is_number() ? order["manualTotal"] : pricing["calculatedTotal"];
-        if (order["discount"].is_null())
-            order["discount"] = 0;
-        const std::string now = orderFormNowIso();
+        priceOrder(order);
+        const std::string now = standInNowIso();
         order["createdAt"] = now;
         order["updatedAt"] = now;
+        s->put("orders", order);
+        return Answer::json(200, order);
+    });
+    server.builtinRoute("PUT", "/orders/[^/]+", [s](const LoggedRequest& request) -> std::optional<Answer> {
+        const ordered_json body = request.json();
+        if (!body.is_object() || !repricesOrder(body))
+            return std::nullopt;
+        const std::string id = request.path.substr(request.path.rfind('/') + 1);
+        auto stored = s->find("orders", id);
+        if (!stored || !stored->is_object())
+            return std::nullopt;
+        ordered_json order = *stored;
+        bool moved = false;  // another destination or shipping type than the stored one
+        for (const char* key : {"shippingState", "shippingType"})
+            moved = moved || (body.contains(key) && body[key] != order[key]);
+        for (auto it = body.begin(); it != body.end(); ++it)
+            order[it.key()] = it.value();
+        if (!order["items"].is_array())
+            return Answer::json(422, {{"errors", ordered_json::array({{{"message", "The items field must be a list"}, {"field", "items"}}})}});
+        // The stored totals follow the order as it now stands; a shipping price
+        // sent with the update is kept, a new destination prices it afresh.
+        for (const char* key : {"subtotal", "calculatedTotal", "total"})
+            if (!body.contains(key))
+                order[key] = nullptr;
+        if (!body.contains("shippingPrice") && moved)
+            order["shippingPrice"] = nullptr;
+        priceOrder(order);
+        order["updatedAt"] = standInNowIso();
         s->put("orders", order);
         return Answer::json(200, order);
     });

@@ -2,13 +2,17 @@
 // packages alone: Zimou Express (wilayas, communes, send, sendMany), Ecomanager
 // (send with per-order results) and OrderDZ (send); and the store's order update
 // `PATCH /stores/<id>/orders/<id>`, which writes the order record. Parcels go into
-// the courier book, which takes the behaviours scripted by tests.
+// the courier book, which takes the behaviours scripted by tests. A hand-over to
+// Ecomanager or OrderDZ is recorded on the order as the platform does (metadata
+// "ecomanager", "orderdz" with status "sent"); Zimou's mark is the app's to write.
 #include "testing/courier_book.h"
+#include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_demo_fees.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <regex>
 
 namespace selvo::testing {
@@ -114,29 +118,65 @@ Answer zimouAnswer(const std::string& storeId, const std::string& tail, const Lo
     return Answer::json(404, {{"message", "Not found"}});
 }
 
-Answer ecomanagerAnswer(const std::string& storeId, const LoggedRequest& request)
+// Sets one metadata member of a stored order of the store (broadcast as an update).
+void recordOnOrder(StandInServer& server, const std::string& storeId, const std::string& orderId, const char* key,
+                   const ordered_json& value)
+{
+    auto order = server.find("orders", orderId);
+    if (!order || platformText(*order, "storeId") != storeId)
+        return;
+    ordered_json& metadata = (*order)["metadata"];
+    if (!metadata.is_object())
+        metadata = ordered_json::object();
+    metadata[key] = value;
+    (*order)["updatedAt"] = standInNowIso();
+    server.put("orders", *order);
+}
+
+Answer ecomanagerAnswer(StandInServer& server, const std::string& storeId, const LoggedRequest& request)
 {
     const ordered_json body = request.json();
-    return platformCourierAnswer("ecomanager", "send", [&](const CourierScript& script) {
+    std::map<std::string, std::string> created;  // order id -> parcel
+    Answer answer = platformCourierAnswer("ecomanager", "send", [&](const CourierScript& script) {
         ordered_json successes = ordered_json::array();
         if (body.is_object() && body.contains("orders") && body["orders"].is_array())
             for (const auto& entry : body["orders"]) {
                 const std::string reference = platformText(entry, "orderId");
-                courierBook().create("ecomanager", storeId, reference);
+                created[reference] = courierBook().create("ecomanager", storeId, reference);
                 if (!script.omit.count(reference))
                     successes.push_back({{"orderId", reference}});
             }
         return ordered_json{{"results", {{"successes", successes}, {"failures", ordered_json::array()}}}};
     });
+    // The orders the answer names as taken.
+    const ordered_json answered = ordered_json::parse(answer.body, nullptr, false);
+    const ordered_json* successes = nullptr;
+    if (answered.is_object() && answered.contains("results") && answered["results"].is_object()
+        && answered["results"].contains("successes") && answered["results"]["successes"].is_array())
+        successes = &answered["results"]["successes"];
+    if (successes)
+        for (const auto& entry : *successes) {
+            const auto parcel = created.find(platformText(entry, "orderId"));
+            if (parcel != created.end())
+                recordOnOrder(server, storeId, parcel->first, "ecomanager",
+                              {{"status", "sent"}, {"id", parcel->second}, {"orderId", parcel->first}, {"sentAt", standInNowIso()}});
+        }
+    return answer;
 }
 
-Answer orderdzAnswer(const std::string& storeId, const LoggedRequest& request)
+Answer orderdzAnswer(StandInServer& server, const std::string& storeId, const LoggedRequest& request)
 {
     const ordered_json body = request.json();
-    return platformCourierAnswer("orderdz", "send", [&](const CourierScript&) {
-        courierBook().create("orderdz", storeId, platformText(body, "orderId"));
+    const std::string orderId = platformText(body, "orderId");
+    bool created = false;
+    Answer answer = platformCourierAnswer("orderdz", "send", [&](const CourierScript&) {
+        courierBook().create("orderdz", storeId, orderId);
+        created = true;
         return ordered_json{{"success", true}};
     });
+    if (created)
+        recordOnOrder(server, storeId, orderId, "orderdz", {{"status", "sent"}, {"sentAt", standInNowIso()}});
+    return answer;
 }
 
 }  // namespace
@@ -144,9 +184,10 @@ Answer orderdzAnswer(const std::string& storeId, const LoggedRequest& request)
 void installPlatformCouriersRoutes(StandInServer& server)
 {
     static const std::regex pathPattern("/stores/([^/]+)/integrations/(zimou|ecomanager|orderdz)/(.+)");
+    StandInServer* s = &server;
     for (const char* method : {"GET", "POST"})
         server.builtinRoute(method, "/stores/([^/]+)/integrations/(zimou|ecomanager|orderdz)/(.+)",
-                            [](const LoggedRequest& request) -> std::optional<Answer> {
+                            [s](const LoggedRequest& request) -> std::optional<Answer> {
                                 std::smatch match;
                                 const std::string path = request.path.substr(std::string("/api/v1").size());
                                 if (!std::regex_match(path, match, pathPattern))
@@ -157,8 +198,8 @@ void installPlatformCouriersRoutes(StandInServer& server)
                                 if (courier == "zimou")
                                     return zimouAnswer(storeId, tail, request);
                                 if (request.method == "POST" && tail == "send")
-                                    return courier == "ecomanager" ? ecomanagerAnswer(storeId, request)
-                                                                   : orderdzAnswer(storeId, request);
+                                    return courier == "ecomanager" ? ecomanagerAnswer(*s, storeId, request)
+                                                                   : orderdzAnswer(*s, storeId, request);
                                 return Answer::json(404, {{"message", "Not found"}});
                             });
     // The carrier sign-ins: any e-mail or username with a password gets made-up
@@ -185,7 +226,6 @@ void installPlatformCouriersRoutes(StandInServer& server)
                                                       {"mdmStoreId", "STR-DEMO-01"},
                                                       {"mdmSellerId", "SLR-DEMO-01"}});
                         });
-    StandInServer* s = &server;
     server.builtinRoute("PATCH", "/stores/([^/]+)/orders/([^/]+)", [s](const LoggedRequest& request) -> std::optional<Answer> {
         static const std::regex orderPattern("/stores/([^/]+)/orders/([^/]+)");
         std::smatch match;
