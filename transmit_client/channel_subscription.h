@@ -22,6 +22,8 @@ public:
     [[nodiscard]] virtual bool wantsRegistration() const = 0;
     // Registers the channel on the hub now, without waiting for a connection.
     virtual QCoro::Task<> registerOnHub() = 0;
+    // A registration is on its way: it sees to the stream it lands on itself.
+    [[nodiscard]] virtual bool registrationInFlight() const { return false; }
     // Delivers one routed payload; an exception of a handler propagates.
     virtual void runHandler(const nlohmann::ordered_json& payload) = 0;
     // The hub client is being destroyed: stop waiting for it.

@@ -125,6 +125,7 @@ void Transmit::storeSubscription(const QString& channel, std::shared_ptr<Channel
 void Transmit::removeSubscription(const QString& channel)
 {
     std::erase_if(m_subscriptions, [&](const auto& entry) { return entry.first == channel; });
+    registrationHeld(channel);
 }
 
 std::vector<std::shared_ptr<ChannelSubscription>> Transmit::subscriptions() const
@@ -137,6 +138,42 @@ std::vector<std::shared_ptr<ChannelSubscription>> Transmit::subscriptions() cons
 }
 
 void Transmit::addMessageListener(MessageListener listener) { m_listeners.push_back(std::move(listener)); }
+
+void Transmit::registrationRefused(const QString& channel)
+{
+    if (std::find(m_refused.begin(), m_refused.end(), channel) == m_refused.end())
+        m_refused.push_back(channel);
+    if (m_gaveUp || m_status != TransmitStatus::connected || m_refusalTimer)
+        return;
+    if (m_refusalRounds >= m_options.maxReconnectAttempts) {
+        qCInfo(realtimeLog).noquote() << "Subscribe refused again; left until the next connection:" << channel;
+        return;
+    }
+    ++m_refusalRounds;
+    m_refusalTimer = m_clock->start(nextReconnectDelay(m_refusalRounds), [this] {
+        m_refusalTimer.reset();  // clocks allow a timer to go in its own callback
+        if (m_status == TransmitStatus::connected && !m_refused.empty())
+            openFreshStream();
+    });
+}
+
+void Transmit::registrationHeld(const QString& channel)
+{
+    std::erase(m_refused, channel);
+    if (m_refused.empty()) {
+        m_refusalRounds = 0;
+        m_refusalTimer.reset();
+    }
+}
+
+void Transmit::openFreshStream()
+{
+    qCInfo(realtimeLog).noquote() << "Subscribe refused: opening a new stream";
+    cleanupConnection();
+    changeStatus(TransmitStatus::disconnected);
+    changeStatus(TransmitStatus::reconnecting);
+    connectNow();
+}
 
 long long Transmit::reconnectJitterOf(const TransmitOptions& options, int attempt)
 {
@@ -182,6 +219,7 @@ void Transmit::connectNow()
 void Transmit::cleanupConnection()
 {
     stopHeartbeat();
+    m_refusalTimer.reset();  // the next stream registers every channel again anyway
     if (m_reader) {
         m_reader->disconnect(this);
         m_reader->close();
@@ -214,6 +252,7 @@ void Transmit::onOpened(int generation)
 {
     if (generation != m_generation)
         return;
+    ++m_streamNumber;
     changeStatus(TransmitStatus::connected);
     m_attempts = 0;
     m_reconnectPending = false;
@@ -227,7 +266,7 @@ QCoro::Task<> Transmit::reRegisterSubscriptions(int generation)
     cleanupDeletedSubscriptions();
     std::vector<std::shared_ptr<ChannelSubscription>> due;
     for (const auto& entry : m_subscriptions)
-        if (entry.second->wantsRegistration())
+        if (entry.second->wantsRegistration() && !entry.second->registrationInFlight())
             due.push_back(entry.second);
     for (const auto& subscription : due) {
         if (!self || generation != m_generation || m_status != TransmitStatus::connected)

@@ -60,6 +60,18 @@ public:
     // Listeners see every routed message, before the channel's subscription.
     void addMessageListener(MessageListener listener);
 
+    // How many streams have opened so far: a registration holds on the stream
+    // it was sent on only, as the hub keeps channels per stream.
+    [[nodiscard]] int streamNumber() const { return m_streamNumber; }
+    // A registration sent while connected was refused or failed. The hub
+    // refuses a stream it no longer holds as ours (its end of an older stream
+    // of our uid forgets ours), so a fresh stream is opened after the
+    // reconnect back-off, and every channel is registered on it again; at most
+    // maxReconnectAttempts times in a row, then it waits for the next connection.
+    void registrationRefused(const QString& channel);
+    // The channel's registration holds on the current stream.
+    void registrationHeld(const QString& channel);
+
     // The back-off of reconnect attempt `attempt` (from 1) for a random draw
     // `draw` in [0, 2 * jitter]; see reconnectJitterOf.
     [[nodiscard]] static Milliseconds reconnectDelay(const TransmitOptions& options, int attempt, long long draw);
@@ -82,6 +94,7 @@ private:
     void onHeartbeat();
     void routeMessage(const MessageEvent& event);
     void cleanupDeletedSubscriptions();
+    void openFreshStream();
     QCoro::Task<> reRegisterSubscriptions(int generation);
     [[nodiscard]] Milliseconds nextReconnectDelay(int attempt) const;
 
@@ -104,6 +117,10 @@ private:
     std::unique_ptr<Timer> m_reconnectTimer;
     std::unique_ptr<Timer> m_heartbeatTimer;
     std::optional<Milliseconds> m_lastEventAt;
+    int m_streamNumber = 0;
+    std::vector<QString> m_refused;  // channels whose registration did not hold
+    int m_refusalRounds = 0;         // fresh streams opened for them in a row
+    std::unique_ptr<Timer> m_refusalTimer;
 };
 
 }  // namespace transmit

@@ -61,30 +61,52 @@ void Subscription::hubClosed()
 QCoro::Task<> Subscription::registerOnHub()
 {
     const auto self = shared_from_this();
-    const auto request =
-        m_options.httpClient->createRequest(QStringLiteral("/__transmit/subscribe"),
-                                            nlohmann::ordered_json{{"channel", channel().toStdString()}});
-    m_options.hooks->beforeSubscribe(request);
-    transmit::HubResponse response;
-    try {
-        response = co_await m_options.httpClient->send(request);
-    } catch (const std::exception&) {
-        // Not registered: the next connection of the hub client tries again.
-        if (m_status == SubscriptionStatus::pending)
-            m_unregistered = true;
-        co_return;
+    const auto connected = [this] {
+        return m_options.statusGetter && m_options.statusGetter() == transmit::TransmitStatus::connected;
+    };
+    const auto stream = [this] { return m_options.streamGetter ? m_options.streamGetter() : 0; };
+    m_inFlight = true;
+    // Sent again while the stream it was sent on has been replaced meanwhile:
+    // the new stream's own registrations passed this one by.
+    for (;;) {
+        const int sentOn = stream();
+        const auto request =
+            m_options.httpClient->createRequest(QStringLiteral("/__transmit/subscribe"),
+                                                nlohmann::ordered_json{{"channel", channel().toStdString()}});
+        m_options.hooks->beforeSubscribe(request);
+        transmit::HubResponse response;
+        bool sent = true;
+        try {
+            response = co_await m_options.httpClient->send(request);
+        } catch (const std::exception&) {
+            sent = false;
+        }
+        const bool held = sent && isSuccess(response.statusCode);
+        if (!held) {
+            m_inFlight = false;
+            // Not registered: the hub client tries again on a fresh stream.
+            if (m_status == SubscriptionStatus::pending)
+                m_unregistered = true;
+            if (sent)
+                m_options.hooks->onSubscribeFailed(response);
+            if (m_status != SubscriptionStatus::deleted && !m_withdrawn && !m_hubClosed && connected()
+                && m_options.onRefused)
+                m_options.onRefused(channel());
+            co_return;
+        }
+        if (m_status == SubscriptionStatus::deleted) {
+            m_inFlight = false;
+            co_return;
+        }
+        m_status = SubscriptionStatus::created;
+        m_unregistered = false;
+        m_options.hooks->onSubscription(channel());
+        if (stream() == sentOn || !connected())
+            break;  // not connected: the next stream registers it again
     }
-    if (!isSuccess(response.statusCode)) {
-        if (m_status == SubscriptionStatus::pending)
-            m_unregistered = true;
-        m_options.hooks->onSubscribeFailed(response);
-        co_return;
-    }
-    if (m_status == SubscriptionStatus::deleted)
-        co_return;
-    m_status = SubscriptionStatus::created;
-    m_unregistered = false;
-    m_options.hooks->onSubscription(channel());
+    m_inFlight = false;
+    if (m_options.onHeld)
+        m_options.onHeld(channel());
 }
 
 QCoro::Task<> Subscription::del()
@@ -174,6 +196,15 @@ std::shared_ptr<Subscription> subscriptionFor(transmit::Transmit& hub, const QSt
     };
     options.canConnect = [guard] { return guard && !guard->hasGivenUp(); };
     options.clock = hub.clock();
+    options.streamGetter = [guard] { return guard ? guard->streamNumber() : 0; };
+    options.onRefused = [guard](const QString& name) {
+        if (guard)
+            guard->registrationRefused(name);
+    };
+    options.onHeld = [guard](const QString& name) {
+        if (guard)
+            guard->registrationHeld(name);
+    };
     auto subscription = std::make_shared<Subscription>(std::move(options));
     hub.storeSubscription(channel, subscription);
     return subscription;

@@ -33,6 +33,11 @@ struct SubscriptionOptions final {
     // False once the hub client gave up (or is gone): waiting for it would never end.
     std::function<bool()> canConnect;
     std::shared_ptr<transmit::Clock> clock;
+    // The hub client's stream number (a registration holds on its stream only)
+    // and what it is told of each registration sent while connected.
+    std::function<int()> streamGetter;
+    std::function<void(const QString& channel)> onRefused;
+    std::function<void(const QString& channel)> onHeld;
 };
 
 // One channel of the realtime hub for this client: registers itself with
@@ -66,6 +71,7 @@ public:
     void runHandler(const Json& payload);
     void runHandler(const nlohmann::ordered_json& payload) override;
     QCoro::Task<> registerOnHub() override;
+    [[nodiscard]] bool registrationInFlight() const override { return m_inFlight; }
     void hubClosed() override;
 
 private:
@@ -79,6 +85,7 @@ private:
     bool m_unregistered = false;  // the last registration was refused or failed
     bool m_withdrawn = false;     // deleted while pending
     bool m_hubClosed = false;
+    bool m_inFlight = false;
     transmit::Alarm m_connectWait;  // between two looks at the hub's status
     std::shared_ptr<std::vector<Entry>> m_handlers = std::make_shared<std::vector<Entry>>();
     int m_nextHandlerId = 1;

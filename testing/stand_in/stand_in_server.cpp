@@ -1,6 +1,7 @@
 #include "testing/stand_in/stand_in_server.h"
 
 #include "testing/at_end.h"
+#include "testing/stand_in/stand_in_hub.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -158,12 +159,6 @@ const std::set<std::string>& nonFilterKeys()
     return keys;
 }
 
-struct Stream {
-    std::string uid;
-    std::deque<std::string> queue;
-    bool closed = false;
-};
-
 struct Route {
     std::string method;
     std::regex pattern;
@@ -228,9 +223,8 @@ struct StandInServer::Impl {
     std::vector<Route> outsideRoutes;
     std::map<std::string, std::vector<std::string>> searchFields;  // kept across reset
     std::vector<LoggedRequest> log;
-    std::map<std::string, std::set<std::string>> subscriptions;  // uid -> channels
-    std::vector<std::shared_ptr<Stream>> streams;
-    std::chrono::milliseconds pingInterval{10000};
+    HubBook hub;
+    std::chrono::milliseconds pingInterval{10000};  // zero: no ping, an idle stream is silent
     bool refuseStreams = false;
     bool silent = false;
     std::atomic<bool> stopping{false};
@@ -244,10 +238,7 @@ struct StandInServer::Impl {
         scripts.clear();
         routes.clear();
         log.clear();
-        subscriptions.clear();
-        for (auto& stream : streams)
-            stream->closed = true;
-        streams.clear();
+        hub.clear();
         refuseStreams = false;
         silent = false;
         pingInterval = std::chrono::milliseconds(10000);
@@ -257,12 +248,7 @@ struct StandInServer::Impl {
 
     void broadcastLocked(const std::string& channel, const ordered_json& payload)
     {
-        const std::string message = "data: " + ordered_json{{"channel", channel}, {"payload", payload}}.dump() + "\n\n";
-        for (auto& stream : streams) {
-            const auto it = subscriptions.find(stream->uid);
-            if (it != subscriptions.end() && it->second.count(channel))
-                stream->queue.push_back(message);
-        }
+        hub.broadcast(channel, payload);
         streamSignal.notify_all();
     }
 
@@ -470,7 +456,7 @@ struct StandInServer::Impl {
         request.body = std::move(body);
 
         if (request.path == "/__transmit/events" && request.method == "GET") {
-            openStream(request, res);
+            openStream(request, res, connectedSocket(req.remote_port, req.local_port));
             return;
         }
 
@@ -478,28 +464,20 @@ struct StandInServer::Impl {
         log.push_back(request);
 
         if (request.path == "/__transmit/subscribe" || request.path == "/__transmit/unsubscribe") {
+            const bool subscribing = request.path == "/__transmit/subscribe";
             const ordered_json body = request.json();
-            const std::string uid = body.value("uid", "");
-            const std::string channel = body.value("channel", "");
             if (auto answer = scripted(request, request.path)) {
                 lock.unlock();
                 std::this_thread::sleep_for(answer->delay);
                 // A delayed success still registers the channel once it answers.
                 if (answer->status < 300) {
                     std::lock_guard relock(mutex);
-                    if (request.path == "/__transmit/subscribe")
-                        subscriptions[uid].insert(channel);
-                    else
-                        subscriptions[uid].erase(channel);
+                    subscribing ? hub.subscribe(body) : hub.unsubscribe(body);
                 }
                 write(res, *answer);
                 return;
             }
-            if (request.path == "/__transmit/subscribe")
-                subscriptions[uid].insert(channel);
-            else
-                subscriptions[uid].erase(channel);
-            res.status = 204;
+            res.status = subscribing ? hub.subscribe(body) : hub.unsubscribe(body);
             return;
         }
 
@@ -549,7 +527,10 @@ struct StandInServer::Impl {
         write(res, crud(request, splitPath(apiPath)));
     }
 
-    void openStream(const LoggedRequest& request, httplib::Response& res)
+    // An events stream as the platform's hub opens one: refused without a uid,
+    // ":ok" at once, no caching or buffering on the way, then the channels'
+    // frames and, when a ping interval is set, a ping message while idle.
+    void openStream(const LoggedRequest& request, httplib::Response& res, int socket)
     {
         std::lock_guard lock(mutex);
         log.push_back(request);
@@ -561,14 +542,23 @@ struct StandInServer::Impl {
         for (const auto& [key, value] : request.query)
             if (key == "uid")
                 uid = value;
-        auto stream = std::make_shared<Stream>();
-        stream->uid = uid;
-        streams.push_back(stream);
+        if (uid.empty()) {
+            write(res, Answer::json(500, {{"message", "Missing required field \"uid\" in the request body"}}));
+            return;
+        }
+        auto stream = hub.open(uid);
+        stream->socket = socket;
+        stream->queue.emplace_back(kHubHello);
         res.status = 200;
-        res.set_header("Cache-Control", "no-cache");
+        res.set_header("Cache-Control", "private, no-cache, no-store, must-revalidate, max-age=0, no-transform");
+        res.set_header("Expire", "0");
+        res.set_header("Pragma", "no-cache");
+        res.set_header("X-Accel-Buffering", "no");
         res.set_chunked_content_provider("text/event-stream", [this, stream](size_t, httplib::DataSink& sink) {
+            // The client's leaving is seen within this, as a hub sees a closed connection.
+            constexpr auto kLook = std::chrono::milliseconds(50);
             std::unique_lock lock(mutex);
-            auto nextPing = std::chrono::steady_clock::now() + pingInterval;
+            auto lastSent = std::chrono::steady_clock::now();
             while (!stream->closed && !stopping) {
                 if (!stream->queue.empty()) {
                     std::string chunk = std::move(stream->queue.front());
@@ -577,27 +567,28 @@ struct StandInServer::Impl {
                     const bool ok = sink.write(chunk.data(), chunk.size());
                     lock.lock();
                     if (!ok)
-                        return false;
+                        break;
+                    lastSent = std::chrono::steady_clock::now();
                     continue;
                 }
-                const auto interval = pingInterval;
-                if (streamSignal.wait_until(lock, nextPing) == std::cv_status::timeout) {
-                    nextPing = std::chrono::steady_clock::now() + pingInterval;
-                    if (!silent) {
-                        lock.unlock();
-                        const bool ok = sink.write(": ping\n\n", 8);
-                        lock.lock();
-                        if (!ok)
-                            return false;
-                    }
-                } else if (pingInterval != interval) {
-                    nextPing = std::chrono::steady_clock::now() + pingInterval;  // a new interval applies at once
+                if (peerLeft(stream->socket))
+                    break;
+                const auto now = std::chrono::steady_clock::now();
+                if (pingInterval.count() > 0 && !silent && now - lastSent >= pingInterval) {
+                    stream->queue.push_back(hubPingFrame());
+                    continue;
                 }
+                auto wake = now + kLook;
+                if (pingInterval.count() > 0 && !silent)
+                    wake = std::min(wake, lastSent + pingInterval);
+                streamSignal.wait_until(lock, wake);
             }
-            std::erase(streams, stream);
+            const bool ended = stream->closed || stopping;
+            hub.close(stream);
             lock.unlock();
-            sink.done();
-            return true;
+            if (ended)
+                sink.done();
+            return ended;
         });
     }
 };
@@ -856,22 +847,19 @@ void StandInServer::broadcast(const std::string& channel, const ordered_json& pa
 std::vector<std::string> StandInServer::channelsOf(const std::string& uid) const
 {
     std::lock_guard lock(m_impl->mutex);
-    const auto it = m_impl->subscriptions.find(uid);
-    if (it == m_impl->subscriptions.end())
-        return {};
-    return {it->second.begin(), it->second.end()};
+    return m_impl->hub.channelsOf(uid);
 }
 
 int StandInServer::openStreams() const
 {
     std::lock_guard lock(m_impl->mutex);
-    return static_cast<int>(m_impl->streams.size());
+    return static_cast<int>(m_impl->hub.streams().size());
 }
 
 bool StandInServer::streamOpen(const std::string& uid) const
 {
     std::lock_guard lock(m_impl->mutex);
-    return std::any_of(m_impl->streams.begin(), m_impl->streams.end(),
+    return std::any_of(m_impl->hub.streams().begin(), m_impl->hub.streams().end(),
                        [&](const auto& stream) { return stream->uid == uid && !stream->closed; });
 }
 
@@ -897,7 +885,7 @@ void StandInServer::setSilent(bool silent)
 void StandInServer::dropStreams()
 {
     std::lock_guard lock(m_impl->mutex);
-    for (auto& stream : m_impl->streams)
+    for (const auto& stream : m_impl->hub.streams())
         stream->closed = true;
     m_impl->streamSignal.notify_all();
 }
@@ -905,7 +893,7 @@ void StandInServer::dropStreams()
 void StandInServer::sendRawToStreams(const std::string& chunk)
 {
     std::lock_guard lock(m_impl->mutex);
-    for (auto& stream : m_impl->streams)
+    for (const auto& stream : m_impl->hub.streams())
         stream->queue.push_back(chunk);
     m_impl->streamSignal.notify_all();
 }

@@ -105,15 +105,22 @@ public:
     void clearLog();
 
     // --- realtime hub ---
-    // Sends {channel, payload} to every stream whose uid subscribed to the channel.
+    // Kept as the platform's hub keeps it (stand_in_hub.h): channels belong to a
+    // stream, a subscribe needs the uid's open stream (else 400; 500 without a
+    // channel), an events request needs a uid (else 500), and the end of an
+    // older stream of a uid leaves its newer one refusing subscribes.
+    // Sends {channel, payload} to every stream holding the channel.
     void broadcast(const std::string& channel, const nlohmann::ordered_json& payload);
+    // The channels of the stream opened last for the uid, while it is known.
     [[nodiscard]] std::vector<std::string> channelsOf(const std::string& uid) const;
     [[nodiscard]] int openStreams() const;
     // Whether an events stream of that client is open.
     [[nodiscard]] bool streamOpen(const std::string& uid) const;
+    // A "$$transmit/ping" message on a stream idle that long; zero: none, an
+    // idle stream sends nothing at all (the platform hub's own default).
     void setPingInterval(std::chrono::milliseconds interval);
     void setRefuseStreams(bool refuse);   // answer the events request with 503
-    void setSilent(bool silent);          // keep streams open but send nothing
+    void setSilent(bool silent);          // keep streams open but send no ping
     void dropStreams();                   // end every open stream
     // Sends a raw text chunk to every open stream (for protocol tests).
     void sendRawToStreams(const std::string& chunk);

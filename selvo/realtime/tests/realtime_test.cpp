@@ -263,7 +263,7 @@ TEST_F(RealtimeTest, DeletingAPendingSubscriptionSendsNothing)
     EXPECT_EQ(pending->status(), SubscriptionStatus::pending);
 }
 
-TEST_F(RealtimeTest, RefusedSubscribeIsReportedAndRetriedOnTheNextConnection)
+TEST_F(RealtimeTest, RefusedSubscribeIsRetriedOnAFreshStreamAfterTheBackOff)
 {
     std::vector<int> refusals;
     hub->hooks()->registerHandler(transmit::HookEvent::onSubscribeFailed, [&](const transmit::HookArgument& a) {
@@ -281,17 +281,56 @@ TEST_F(RealtimeTest, RefusedSubscribeIsReportedAndRetriedOnTheNextConnection)
     EXPECT_TRUE(std::any_of(logLines().begin(), logLines().end(),
                             [](const QString& l) { return l.startsWith("Subscribe failed: 403 "); }));
 
-    reconnect();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b->status() == SubscriptionStatus::created; }, 5000));
+    // The hub's own back-off, then a new stream on which every channel is subscribed once.
+    const auto wait = clock->nextDelay();
+    ASSERT_TRUE(wait);
+    EXPECT_GE(*wait, 900ms);
+    EXPECT_LE(*wait, 1100ms);
+    clock->advance(*wait);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            clock->advance(50ms);
+            return b->status() == SubscriptionStatus::created;
+        },
+        5000));
     const std::string uid = clientId.toStdString();
     EXPECT_EQ(server().hubCalls(), (std::vector<testing::HubCall>{{"subscribe", uid, "stores/a"},
                                                                    {"subscribe", uid, "stores/b"},
                                                                    {"subscribe", uid, "stores/a"},
                                                                    {"subscribe", uid, "stores/b"}}));
+    EXPECT_EQ(server().streamRequests(), 2);
     EXPECT_EQ(a->status(), SubscriptionStatus::created);
     EXPECT_EQ(server().channelsOf(uid), (std::vector<std::string>{"stores/a", "stores/b"}));
     EXPECT_TRUE(logged("Reconnected"));
     EXPECT_TRUE(logged("Connected to realtime"));
+}
+
+TEST_F(RealtimeTest, ASubscribeRefusedForGoodStopsOpeningStreamsAfterTheLastAttempt)
+{
+    int refusals = 0;
+    hub->hooks()->registerHandler(transmit::HookEvent::onSubscribeFailed, [&](const transmit::HookArgument&) { ++refusals; });
+    waitConnected();
+    server().script("POST", "/__transmit/subscribe", testing::Answer::json(403, {{"message", "Forbidden"}}));
+    const auto refused = drive(realtime->subscribe("stores/locked"), *clock);
+    const auto leftAlone = [] {
+        return std::any_of(logLines().begin(), logLines().end(),
+                           [](const QString& l) { return l.startsWith("Subscribe refused again; left until the next connection"); });
+    };
+    for (int round = 0; round < 40 && !leftAlone(); ++round) {
+        const int streams = server().streamRequests();
+        clock->advance(*clock->nextDelay());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                clock->advance(10ms);
+                return leftAlone() || refusals == streams + 1;
+            },
+            3000));
+    }
+    EXPECT_EQ(refused->status(), SubscriptionStatus::pending);
+    // The first stream, then one per back-off round: the hub's limit of attempts in a row.
+    EXPECT_EQ(server().streamRequests(), 1 + hub->options().maxReconnectAttempts);
+    EXPECT_EQ(hub->status(), transmit::TransmitStatus::connected);
+    EXPECT_FALSE(hub->hasGivenUp());
 }
 
 TEST(TransmitHttpClient, SendsAnEmptyXsrfHeaderAndAcceptsEveryStatus)
