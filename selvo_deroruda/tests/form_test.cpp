@@ -2,6 +2,7 @@
 #include "selvo_deroruda/tests/recording_navigation.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/field_problems.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/form_panel.h"
 #include "selvo_deroruda/widgets/panel.h"
@@ -10,12 +11,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <coroutine>
+#include <set>
 
 namespace selvo::ui::testing {
 namespace {
@@ -194,6 +200,116 @@ TEST_F(Forms, invalidFieldsNeverReachTheAction)
     openDialog(submit, options);
     click(find<QPushButton>("formDialogSubmit"));
     EXPECT_EQ(submit.calls, 0);
+}
+
+// A long column of fields, each with its message line under it, hidden until
+// the check finds the field wrong; a red mark stands shown from the start.
+struct LongFields {
+    QWidget* widget = new QWidget;
+    std::vector<QLineEdit*> fields;
+    std::vector<QLabel*> messages;
+    std::set<int> wrong;
+
+    explicit LongFields(const QColor& error)
+    {
+        auto* column = new QVBoxLayout(widget);
+        for (int i = 0; i < 16; ++i) {
+            auto* caption = new QLabel(i == 2 ? QStringLiteral("Field %1 *").arg(i) : QStringLiteral("Field %1").arg(i));
+            if (i == 2)
+                caption->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
+            column->addWidget(caption);
+            fields.push_back(new QLineEdit);
+            fields.back()->setObjectName(QStringLiteral("field%1").arg(i));
+            column->addWidget(fields.back());
+            messages.push_back(new QLabel);
+            messages.back()->setStyleSheet(QStringLiteral("color: %1;").arg(error.name()));
+            messages.back()->hide();
+            column->addWidget(messages.back());
+        }
+    }
+    bool check()
+    {
+        for (int i = 0; i < int(messages.size()); ++i) {
+            messages[i]->setText(wrong.count(i) ? QStringLiteral("Required") : QString());
+            messages[i]->setVisible(wrong.count(i) > 0);
+        }
+        return wrong.empty();
+    }
+};
+
+// A refused Save brings the first wrong field into view and focuses it, in a
+// dialog and in a panel: again when pressed over the same problem, and a field
+// marked invalid counts as well.
+TEST_F(Forms, aRefusedCheckShowsItsFirstWrongFieldInViewAndFocused)
+{
+    for (const bool asPanel : {false, true}) {
+        SCOPED_TRACE(asPanel ? "panel" : "dialog");
+        open(900, 600);
+        LongFields long_(RootScope::themeOf(window.get()).colors.error);
+        int marked = -1;
+        ManualSubmit submit;
+        QPushButton* save = nullptr;
+        if (asPanel) {
+            FormPanel::Options po;
+            po.title = QStringLiteral("Shipping");
+            po.fields = long_.widget;
+            po.validate = [&] { return long_.check() && marked < 0; };
+            po.onSubmit = submit.action();
+            openPanel(window.get(), new FormPanel(po));
+            advance(400);
+            save = find<QPushButton>("formPanelSubmit");
+        } else {
+            FormDialog::Options o;
+            o.title = QStringLiteral("Edit");
+            o.fields = long_.widget;
+            o.validate = [&] { return long_.check() && marked < 0; };
+            o.onSubmit = submit.action();
+            route = openFormDialog(window.get(), new FormDialog(o));
+            advance(300);
+            save = find<QPushButton>("formDialogSubmit");
+        }
+        ASSERT_NE(save, nullptr);
+        auto* area = qobject_cast<QScrollArea*>(long_.widget->parentWidget()->parentWidget()->parentWidget());
+        ASSERT_NE(area, nullptr);
+        const auto inView = [&](QWidget* w) {
+            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            return area->viewport()->rect().contains(r);
+        };
+        ASSERT_FALSE(inView(long_.fields[12]));  // the column is longer than the form
+
+        const struct {
+            std::set<int> wrong;
+            int marked;  // a field marked invalid, or -1
+            int focused;
+        } cases[] = {{{12, 14}, -1, 12}, {{12, 14}, -1, 12}, {{14}, 13, 13}, {{}, 15, 15}};
+        for (const auto& c : cases) {
+            long_.fields[0]->setFocus();
+            area->verticalScrollBar()->setValue(0);
+            long_.wrong = c.wrong;
+            marked = c.marked;
+            for (int i = 0; i < int(long_.fields.size()); ++i)
+                setFieldInvalid(long_.fields[i], i == c.marked);
+            click(save);
+            EXPECT_EQ(submit.calls, 0);
+            QLineEdit* expected = long_.fields[c.focused];
+            const QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(expected->hasFocus()) << "focused: " << (focus ? focus->objectName().toStdString() : "none");
+            EXPECT_TRUE(inView(expected));
+            if (c.marked < 0)
+                EXPECT_TRUE(inView(long_.messages[c.focused]));
+        }
+
+        // A check that passes reaches the action.
+        long_.wrong.clear();
+        marked = -1;
+        for (QLineEdit* field : long_.fields)
+            setFieldInvalid(field, false);
+        click(save);
+        EXPECT_EQ(submit.calls, 1);
+        submit.outcome = [] { return std::any(); };
+        submit.finish();
+        advance(400);
+    }
 }
 
 TEST_F(Forms, withoutPopOnSuccessTheDialogStaysBusyUntilTheCallerCloses)

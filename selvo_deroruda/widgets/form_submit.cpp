@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
+#include "selvo_deroruda/widgets/field_problems.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 namespace selvo::ui {
@@ -20,7 +21,8 @@ QWidget* FormSubmit::makeAlert(const Theme& theme)
 
 void FormSubmit::submit()
 {
-    if (m_options.validate && !m_options.validate())
+    // A refused check shows its first field.
+    if (m_options.validate && !checkShowingFirstProblem(m_owner, m_options.validate))
         return;
     if (m_status == FutureStatus::inProgress)
         return;
