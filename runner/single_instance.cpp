@@ -1,10 +1,13 @@
 #include "runner/single_instance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace selvo::runner {
 
@@ -44,7 +47,14 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
 
 QString SingleInstance::defaultName()
 {
+#ifdef _WIN32
+    // Windows pipe names are seen by every user of the machine: one name per user profile.
+    const QByteArray home = QDir::homePath().toUtf8();
+    return QStringLiteral("selvo-%1")
+        .arg(QString::fromLatin1(QCryptographicHash::hash(home, QCryptographicHash::Sha256).toHex().left(16)));
+#else
     return QStringLiteral("selvo-%1").arg(::getuid());
+#endif
 }
 
 bool SingleInstance::handOver(const QStringList& links, int timeoutMs)

@@ -1,8 +1,7 @@
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/qr_code_dialog.h"
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "testing/qr_decode.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -29,17 +28,6 @@ public:
     }
 };
 
-std::string decode(const QImage& source)
-{
-    const QImage gray = source.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const auto result = ZXing::ReadBarcode(
-        ZXing::ImageView(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())),
-        hints);
-    return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string();
-}
-
 TEST_F(QrDialog, theCodeDecodesToItsDataInBothThemes)
 {
     for (Brightness b : {Brightness::light, Brightness::dark}) {
@@ -54,7 +42,7 @@ TEST_F(QrDialog, theCodeDecodesToItsDataInBothThemes)
         code->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         if (b == Brightness::dark)
             image.invertPixels();  // scanners read light-on-dark codes inverted
-        EXPECT_EQ(decode(image), R"({"type":"transfer","userId":"u_42","amount":1500})");
+        EXPECT_EQ(selvo::testing::decodeQr(image), R"({"type":"transfer","userId":"u_42","amount":1500})");
     }
     shot(QStringLiteral("qr_dialog_en_dark"));
 }

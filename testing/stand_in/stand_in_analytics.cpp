@@ -53,8 +53,7 @@ std::optional<long long> boundOf(std::string text)
 std::string dayOf(long long ms)
 {
     const std::time_t seconds = std::time_t(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
+    const std::tm tm = standInUtcFields(seconds);
     char buffer[16];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &tm);
     return buffer;

@@ -6,6 +6,7 @@
 // a folder, single and bulk delete, the storage upload answering the public
 // address, and the stored files themselves under /storage/<path>.
 #include "testing/stand_in/logged_parts.h"
+#include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_png.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -27,8 +28,7 @@ std::mutex g_filesMutex;  // listing, upload and delete read then write the reso
 std::string filesNowIso()
 {
     const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const std::tm tm = standInUtcFields(t);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
     return buffer;

@@ -5,6 +5,7 @@
 // and the feedback tickets (POST /feedbacks keeps the ticket in "feedbacks"
 // with its id, status and times, as the platform answers it).
 #include "testing/stand_in/stand_in_base64.h"
+#include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <nlohmann/json.hpp>
@@ -32,8 +33,7 @@ std::vector<ordered_json> editorPictures(const StandInServer& server)
 std::string feedbackNowIso()
 {
     const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const std::tm tm = standInUtcFields(t);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000000Z", &tm);
     return buffer;

@@ -8,12 +8,22 @@
 
 namespace selvo::testing {
 
+// The UTC calendar fields of an instant (gmtime_r has no Windows spelling).
+inline std::tm standInUtcFields(std::time_t t)
+{
+    std::tm tm{};
+#ifdef _WIN32
+    gmtime_s(&tm, &t);
+#else
+    gmtime_r(&t, &tm);
+#endif
+    return tm;
+}
+
 // The present moment as the API writes it ("2025-01-02T03:04:05.000Z").
 inline std::string standInNowIso()
 {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const std::tm tm = standInUtcFields(std::time(nullptr));
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
     return buffer;
@@ -34,7 +44,11 @@ inline std::optional<long long> standInInstant(const std::string& text)
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
+#ifdef _WIN32
+    long long ms = static_cast<long long>(_mkgmtime(&tm)) * 1000;
+#else
     long long ms = static_cast<long long>(timegm(&tm)) * 1000;
+#endif
     std::size_t at = static_cast<std::size_t>(used);
     if (at < text.size() && text[at] == '.') {
         int digits = 0, fraction = 0;

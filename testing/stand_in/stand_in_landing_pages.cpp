@@ -3,6 +3,7 @@
 // the records' fields) and `with=lor`; the 8-day orders reports of a store, a
 // product and a landing page count the demo orders of the last 8 UTC days.
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_instant.h"
 
 #include <nlohmann/json.hpp>
 
@@ -105,8 +106,7 @@ bool landingGroup(const ordered_json& item, const ordered_json& group)
 
 std::string landingUtcDate(std::time_t when)
 {
-    std::tm parts{};
-    gmtime_r(&when, &parts);
+    const std::tm parts = standInUtcFields(when);
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
     return text;
@@ -139,8 +139,7 @@ ordered_json landingLor(const StandInServer& server, Pred counts)
     for (const auto& row : counted)
         rows.push_back({row[0], row[1], row[2]});
     char stamp[32];
-    std::tm parts{};
-    gmtime_r(&now, &parts);
+    const std::tm parts = standInUtcFields(now);
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S.000Z", &parts);
     return {{"lastSync", stamp}, {"lastItemDate", days.back()}, {"totalOrders", total}, {"data", rows}};
 }

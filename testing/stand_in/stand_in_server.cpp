@@ -1,4 +1,5 @@
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_instant.h"
 
 #include "testing/at_end.h"
 #include "testing/stand_in/stand_in_hub.h"
@@ -121,8 +122,7 @@ std::string nowIso()
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const std::tm tm = standInUtcFields(t);
     char buffer[96];  // room for any int, so GCC sees no truncation
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
@@ -604,7 +604,12 @@ StandInServer::StandInServer() : m_impl(std::make_unique<Impl>())
     // on a fixed port would bind beside the first and take half its calls.
     server.set_socket_options([](socket_t sock) {
         int yes = 1;
+#ifdef _WIN32
+        // There SO_REUSEADDR lets a second server take a bound port: the port is held alone instead.
+        setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof(yes));
+#else
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+#endif
     });
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { m_impl->handle(req, res, req.body); };
     // Writes read their body raw, so that multipart bodies reach the log as sent.

@@ -4,6 +4,7 @@
 // and the demo pictures of the "__pictures" resource ({id, contentType,
 // base64}) under /__pictures/<id>.
 #include "testing/stand_in/stand_in_server.h"
+#include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_base64.h"
 
 #include <httplib.h>
@@ -55,8 +56,7 @@ std::string storesTrimmed(const std::string& text)
 std::string storesNowIso()
 {
     const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const std::tm tm = standInUtcFields(t);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
     return buffer;

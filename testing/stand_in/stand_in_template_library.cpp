@@ -7,6 +7,7 @@
 // the server's own origin; `/__template_library/<name>.png` serves small
 // generated pictures for them.
 #include "testing/stand_in/stand_in_png.h"
+#include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_server.h"
 
 #include <httplib.h>
@@ -37,8 +38,7 @@ std::string libraryLower(std::string text)
 std::string libraryNow()
 {
     const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
+    const std::tm tm = standInUtcFields(t);
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S.000Z", &tm);
     return buffer;

@@ -73,9 +73,18 @@ std::int64_t localOffsetAt(std::int64_t utcSeconds)
 {
     const std::time_t t = static_cast<std::time_t>(utcSeconds);
     std::tm local{};
+#ifdef _WIN32
+    // No tm_gmtoff there: the local wall clock's distance from the instant.
+    if (localtime_s(&local, &t) != 0)
+        return 0;
+    return wallFromFields(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec, 0, 0) / kMicrosPerSecond
+        - utcSeconds;
+#else
     if (!localtime_r(&t, &local))
         return 0;
     return local.tm_gmtoff;
+#endif
 }
 
 class Cursor {

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <system_error>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,7 +86,10 @@ TEST_F(FileCredentialStoreTest, RewritesByReplacingTheFileNotInPlace)
     // A second name for the old file keeps the old bytes only if the new
     // content went to a new file that was renamed over the old one.
     const QString link = dir.filePath(QStringLiteral("old-link"));
-    ASSERT_EQ(::link(QFile::encodeName(path()).constData(), QFile::encodeName(link).constData()), 0);
+    std::error_code linked;
+    std::filesystem::create_hard_link(QFile::encodeName(path()).toStdString(), QFile::encodeName(link).toStdString(),
+                                      linked);
+    ASSERT_FALSE(linked) << linked.message();
 
     runTask(store.set(QStringLiteral("k"), QStringLiteral("new")));
 

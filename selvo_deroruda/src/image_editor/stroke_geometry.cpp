@@ -4,6 +4,7 @@
 #include <QPolygonF>
 
 #include <cmath>
+#include <numbers>
 
 namespace selvo::ui::image_editor {
 
@@ -16,7 +17,7 @@ QPainterPath regularPolygon(const QRectF& box, int sides)
     const double rx = box.width() / 2;
     const double ry = box.height() / 2;
     for (int i = 0; i < sides; ++i) {
-        const double a = -M_PI / 2 + 2 * M_PI * i / sides;
+        const double a = -std::numbers::pi / 2 + 2 * std::numbers::pi * i / sides;
         polygon << QPointF(c.x() + rx * std::cos(a), c.y() + ry * std::sin(a));
     }
     polygon << polygon.front();

@@ -20,12 +20,12 @@ namespace {
 struct ZoneScope {
     explicit ZoneScope(const char* zone)
     {
-        setenv("TZ", zone, 1);
+        qputenv("TZ", zone);
         tzset();
     }
     ~ZoneScope()
     {
-        unsetenv("TZ");
+        qunsetenv("TZ");
         tzset();
     }
 };

@@ -45,15 +45,15 @@ public:
     {
         if (const char* tz = std::getenv("TZ"))
             m_old = tz;
-        setenv("TZ", "Africa/Algiers", 1);
+        qputenv("TZ", "Africa/Algiers");
         tzset();
     }
     ~AlgiersZone()
     {
         if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
+            qputenv("TZ", m_old->c_str());
         else
-            unsetenv("TZ");
+            qunsetenv("TZ");
         tzset();
     }
 

@@ -13,8 +13,8 @@
 #include "selvo_deroruda/src/profile/email_verification_banner.h"
 #include "selvo/users/user_repository.h"
 
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "testing/qr_decode.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QLabel>
@@ -26,19 +26,9 @@ namespace {
 
 using nlohmann::ordered_json;
 using selvo::testing::Answer;
+using selvo::testing::decodeQr;
 using selvo::testing::runTask;
 namespace ev = reraviri_stores_event;
-
-std::string decodeQr(const QImage& source)
-{
-    const QImage gray = source.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const auto result = ZXing::ReadBarcode(
-        ZXing::ImageView(gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine())),
-        hints);
-    return result.isValid() ? ZXing::TextUtfEncoding::ToUtf8(result.text()) : std::string();
-}
 
 ordered_json homeInviteJson(const std::string& id, const std::optional<std::string>& token)
 {

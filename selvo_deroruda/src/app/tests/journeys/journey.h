@@ -28,11 +28,13 @@
 
 #include <csignal>
 #include <cstring>
-#include <execinfo.h>
 #include <optional>
 #include <source_location>
 #include <string>
 #include <unistd.h>
+#ifndef _WIN32
+#include <execinfo.h>
+#endif
 
 namespace selvo::ui::testing {
 
@@ -92,10 +94,13 @@ class JourneySteps final {
 public:
     JourneySteps()
     {
+#ifndef _WIN32
         // The first backtrace loads its unwinder; not inside a signal handler.
         void* warm[1];
         (void)::backtrace(warm, 1);
-        for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+        std::signal(SIGBUS, &JourneySteps::onCrash);
+#endif
+        for (int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGILL})
             std::signal(signal, &JourneySteps::onCrash);
     }
     ~JourneySteps() { currentName()[0] = '\0'; }
@@ -125,8 +130,10 @@ private:
         written = ::write(STDERR_FILENO, currentName(), std::strlen(currentName()));
         written = ::write(STDERR_FILENO, "\n", 1);
         // The crashing thread's frames (names of exported functions only in a build without debug information).
+#ifndef _WIN32
         void* frames[64];
         ::backtrace_symbols_fd(frames, ::backtrace(frames, 64), STDERR_FILENO);
+#endif
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
