@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace selvo::runner {
@@ -27,6 +28,11 @@ QString quotedExecArgument(const QString& text)
 
 }  // namespace
 
+QString linkSchemeCommand(const QString& programPath)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(programPath) + QStringLiteral("\" \"%1\"");
+}
+
 QString desktopEntryText(const QString& programPath)
 {
     return QStringLiteral("[Desktop Entry]\n"
@@ -39,6 +45,24 @@ QString desktopEntryText(const QString& programPath)
         .arg(quotedExecArgument(programPath));
 }
 
+#ifdef _WIN32
+// The user's own class of the scheme: `folder` is the registry key that holds
+// it (HKCU\Software\Classes by default); there is no desktop to ask.
+bool registerLinkScheme(const QString& programPath, QString folder, bool)
+{
+    if (folder.isEmpty())
+        folder = QStringLiteral("HKEY_CURRENT_USER\\Software\\Classes");
+    QSettings classes(folder + QStringLiteral("\\selvo"), QSettings::NativeFormat);
+    const QString command = linkSchemeCommand(programPath);
+    if (classes.value(QStringLiteral("shell/open/command/Default")).toString() == command)
+        return true;
+    classes.setValue(QStringLiteral("Default"), QStringLiteral("URL:selvo"));
+    classes.setValue(QStringLiteral("URL Protocol"), QString());
+    classes.setValue(QStringLiteral("shell/open/command/Default"), command);
+    classes.sync();
+    return classes.status() == QSettings::NoError;
+}
+#else
 bool registerLinkScheme(const QString& programPath, QString folder, bool askDesktop)
 {
     if (folder.isEmpty())
@@ -60,5 +84,6 @@ bool registerLinkScheme(const QString& programPath, QString folder, bool askDesk
                                           QStringLiteral("x-scheme-handler/selvo")});
     return true;
 }
+#endif
 
 }  // namespace selvo::runner

@@ -55,7 +55,12 @@ int main(int argc, char** argv)
     state.window = &window;
     window.open(QStringLiteral("selvo"), QPoint(10, 10), QSize(1280, 720));
 
-    QLibrary library(QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data/app.so")));
+#ifdef _WIN32
+    const QString libraryName = QStringLiteral("data/app.dll");
+#else
+    const QString libraryName = QStringLiteral("data/app.so");
+#endif
+    QLibrary library(QDir(QApplication::applicationDirPath()).filePath(libraryName));
     auto entry = reinterpret_cast<SelvoAppMain>(library.resolve("selvo_app_main"));
     if (!entry) {
         std::fprintf(stderr, "selvo: cannot load the application: %s\n", qPrintable(library.errorString()));

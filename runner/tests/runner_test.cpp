@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -71,6 +72,20 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
     EXPECT_TRUE(later.handOver({"x:y"}));
 }
 
+#ifdef _WIN32
+TEST(DesktopEntryTest, RegistersTheSchemeInTheUsersClasses)
+{
+    const QString root = QStringLiteral("HKEY_CURRENT_USER\\Software\\selvo_runner_test");
+    const QString program = QStringLiteral("C:/Users/nour/AppData/Local/Programs/selvo/selvo.exe");
+    EXPECT_TRUE(registerLinkScheme(program, root + QStringLiteral("\\Classes")));
+    QSettings written(root + QStringLiteral("\\Classes\\selvo"), QSettings::NativeFormat);
+    EXPECT_EQ(written.value("Default").toString(), QStringLiteral("URL:selvo"));
+    EXPECT_TRUE(written.contains("URL Protocol"));
+    EXPECT_EQ(written.value("shell/open/command/Default").toString(),
+              QStringLiteral(R"("C:\Users\nour\AppData\Local\Programs\selvo\selvo.exe" "%1")"));
+    QSettings(root, QSettings::NativeFormat).remove(QString());
+}
+#else
 TEST(DesktopEntryTest, QuotesTheProgramAndRegistersTheScheme)
 {
     const QString text = desktopEntryText(R"(/opt/my "selvo"/$bin/selvo)");
@@ -82,6 +97,7 @@ TEST(DesktopEntryTest, QuotesTheProgramAndRegistersTheScheme)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(file.readAll()), desktopEntryText("/usr/bin/selvo"));
 }
+#endif
 
 }  // namespace
 }  // namespace selvo::runner
