@@ -51,6 +51,13 @@ RouteDef withScreen(RouteDef route, ScreenBuilder build)
     return route;
 }
 
+// A create form: going to its location again starts a blank one.
+RouteDef anewWhenShown(RouteDef route)
+{
+    route.anewWhenShown = true;
+    return route;
+}
+
 
 std::vector<RouteDef> storeChildren(const GuardContext& c)
 {
@@ -87,8 +94,9 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                         {withScreen(page(c, "create/wizard", "ProductLandingPageWizardView"), screens::landingPageWizard()),
                          withScreen(page(c, ":pageId", "ProductLandingPageEditorScreen"), screens::landingPageEditor())}),
                    screens::landingPagesPage()),
-        withScreen(page(c, "orders", "OrdersPage", {}, {withScreen(page(c, "create", "UpdateOrderPage"), screens::orderPage()),
-                                                    withScreen(page(c, ":orderId", "UpdateOrderPage"), screens::orderPage())}),
+        withScreen(page(c, "orders", "OrdersPage", {},
+                        {anewWhenShown(withScreen(page(c, "create", "UpdateOrderPage"), screens::orderPage())),
+                         withScreen(page(c, ":orderId", "UpdateOrderPage"), screens::orderPage())}),
                    screens::ordersPage()),
         withScreen(page(c, "leaderboard", "LeaderboardView", "store_routes"), screens::leaderboardView()),
         withScreen(page(c, "analytics", "AnalyticsView", "store_routes"), screens::analyticsView()),

@@ -54,6 +54,10 @@ struct RouteDef final {
     FrameBuilder frame;
     std::function<QString(const RouterState&)> frameKey;
     std::vector<RouteDef> routes;
+    // A go or push to this route's location while it is shown builds its
+    // screen anew (a create form starts blank); a refresh keeps it. Other
+    // routes keep the screen shown, and what was typed in it.
+    bool anewWhenShown = false;
 };
 
 // A location matched against the table: the routes from the outermost in.

@@ -289,7 +289,8 @@ void Router::show(Resolved resolved, Mode mode)
     }
     Page* top = m_stack.empty() ? nullptr : m_stack.back().get();
     if (top && top->location == resolved.location && top->widget) {
-        if (mode != Mode::push)
+        const bool anew = screenDef && screenDef->anewWhenShown && mode != Mode::refresh;
+        if (mode != Mode::push && !anew)
             return;  // already shown: keep the screen and what the user typed
     }
     if (mode == Mode::refresh)

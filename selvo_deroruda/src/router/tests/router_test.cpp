@@ -59,7 +59,9 @@ public:
                             .build = [](const RouterState& s, QWidget*) { return labelled(QStringLiteral("overview-") + s.param("storeId")); },
                             .routes = {{.path = "orders", .build = [](const RouterState&, QWidget*) { return labelled("orders"); }},
                                        {.path = "products", .build = [](const RouterState&, QWidget*) { return labelled("products"); },
-                                        .group = "store_routes"}}};
+                                        .group = "store_routes"},
+                                       {.path = "orders/create", .build = [](const RouterState&, QWidget*) { return labelled("create"); },
+                                        .anewWhenShown = true}}};
         RouteDef frame{.redirect = syncRedirect(storeFrameRedirect),
                        .frame = [this](const RouterState& s, QWidget*) {
                            ++framesBuilt;
@@ -306,6 +308,37 @@ TEST_F(RouterTest, ANewerNavigationWinsOverOneStillLoading)
     advance(800);
     advance(400);
     EXPECT_EQ(screenName(*router), "orders");
+}
+
+// Going to the location shown keeps its screen and what was typed in it,
+// unless its route starts anew (a create form); a refresh keeps either.
+TEST_F(RouterTest, AGoToTheLocationShownKeepsItsScreenUnlessItsRouteStartsAnew)
+{
+    const struct {
+        const char* location;
+        bool anew;
+    } cases[] = {{"/stores/s1/orders", false}, {"/stores/s1/orders/create", true}};
+    auto router = makeRouter();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        router->go(c.location);
+        advance(400);
+        QPointer<QWidget> first = router->currentScreen();
+        ASSERT_NE(first, nullptr);
+        router->refresh();
+        advance(400);
+        EXPECT_EQ(router->currentScreen(), first.data());
+        for (int again = 0; again < 2; ++again) {
+            router->go(c.location);
+            advance(400);
+            EXPECT_EQ(router->location(), c.location);
+            EXPECT_EQ(router->currentScreen() != first.data(), c.anew);
+            EXPECT_EQ(first.isNull(), c.anew);  // the screen it replaced is gone
+            first = router->currentScreen();
+        }
+        EXPECT_EQ(window->findChildren<TestFrame*>().size(), 1);
+        EXPECT_FALSE(router->canPop());
+    }
 }
 
 TEST_F(RouterTest, RefreshKeepsTheScreenWhenTheGuardsAgree)
