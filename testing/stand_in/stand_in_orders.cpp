@@ -5,7 +5,9 @@
 // customer and the id; status, tags, confirmer, products, shippingState,
 // shippingCity, deliveryService, deliveryStatus, paymentStatus, source and
 // customStatus match the order, its tag histories, history, items and
-// delivery data. Paged with page and limit (20 by default).
+// delivery data; braxo (a query tree over the order's fields) narrows them
+// as the query tree reads a record. Paged with page and limit (20 by default).
+#include "braxo/query_match.h"
 #include "testing/stand_in/stand_in_instant.h"
 #include "testing/stand_in/stand_in_server.h"
 
@@ -159,6 +161,14 @@ void installOrdersRoutes(StandInServer& server)
         const auto after = one("created_after") ? standInInstant(*one("created_after")) : std::nullopt;
         const auto before = one("created_before") ? standInInstant(*one("created_before")) : std::nullopt;
         const std::optional<std::string> needle = one("q") ? std::optional<std::string>(ordersLower(*one("q"))) : std::nullopt;
+        std::optional<braxo::ApiQuery> tree;
+        if (const auto text = one("braxo")) {
+            try {
+                tree = braxo::ApiQuery::fromJson(Json::parse(*text));
+            } catch (const std::exception& e) {
+                return Answer::json(400, {{"message", std::string("braxo: ") + e.what()}});
+            }
+        }
 
         const auto matchesText = [&](const ordered_json& order, const char* key, const char* member) {
             const auto wanted = many(key);
@@ -186,6 +196,8 @@ void installOrdersRoutes(StandInServer& server)
             if (const auto products = many("products"); !products.empty() && !hasProduct(order, products))
                 continue;
             if (const auto service = one("deliveryService"); service && !handedTo(order, *service))
+                continue;
+            if (tree && !braxo::matches(Json(order), *tree))
                 continue;
             matched.push_back(order);
         }

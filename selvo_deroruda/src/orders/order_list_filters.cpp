@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/orders/order_list_filters.h"
 
+#include "braxo/query_match.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QString>
@@ -181,6 +183,8 @@ Json OrderListFilters::toQueryParams() const
         out["source"] = filterTextList(*sources);
     else if (source)
         out["source"] = *source;
+    if (savedFilter)
+        out["braxo"] = savedFilter->queryJson.dump();
     return Json(std::move(out));
 }
 
@@ -204,6 +208,8 @@ Json OrderListFilters::snapshot() const
         out["createdAfterWall"] = createdAfter->toIso8601();
     if (createdBefore)
         out["createdBeforeWall"] = createdBefore->toIso8601();
+    if (savedFilter)
+        out["savedFilter"] = *savedFilter->toJson();
     return Json(std::move(out));
 }
 
@@ -221,11 +227,21 @@ OrderRefs OrderListFilters::applyTo(const OrderRefs& orders) const
     const std::optional<std::vector<std::string>> tagNames =
         listIsSet(tags) ? tags : (tag ? std::optional<std::vector<std::string>>({tag->name}) : std::nullopt);
 
+    // A stored tree that cannot be read narrows nothing, as the server reads it.
+    std::optional<braxo::ApiQuery> tree;
+    if (savedFilter) {
+        try {
+            tree = braxo::ApiQuery::fromJson(savedFilter->queryJson);
+        } catch (const std::exception&) {
+        }
+    }
     OrderRefs out;
     out.reserve(orders.size());
     for (const OrderRef& ref : orders) {
         const Order& o = *ref;
         if (needle && !searchInOrder(o, *needle))
+            continue;
+        if (tree && !braxo::matches(o.toJson(), *tree))
             continue;
         if ((status && o.status != *status) || (deliveryStatus && o.deliveryStatus != *deliveryStatus)
             || (paymentStatus && o.paymentStatus != *paymentStatus))
@@ -259,7 +275,7 @@ bool OrderListFilters::hasActiveFilters() const
 {
     return search || status || deliveryStatus || paymentStatus || customStatus || createdAfter || createdBefore
         || shippingState || shippingCity || tag || listIsSet(tags) || member || product || deliveryService || source
-        || listIsSet(sources);
+        || listIsSet(sources) || savedFilter;
 }
 
 OrderListFilters OrderListFilters::clearDates() const
@@ -312,6 +328,13 @@ OrderListFilters OrderListFilters::clearSource() const
     OrderListFilters copy = *this;
     copy.source.reset();
     copy.sources.reset();
+    return copy;
+}
+
+OrderListFilters OrderListFilters::clearSavedFilter() const
+{
+    OrderListFilters copy = *this;
+    copy.savedFilter.reset();
     return copy;
 }
 

@@ -5,6 +5,7 @@
 #include "selvo/orders/order_status.h"
 #include "selvo/products/product.h"
 #include "selvo/stores/store_member.h"
+#include "selvo_deroruda/src/orders/saved_filter.h"
 
 #include <QColor>
 #include <QString>
@@ -68,6 +69,8 @@ struct OrderListFilters final {
     std::optional<DeliveryServiceFilter> deliveryService;
     std::optional<std::string> source;
     std::optional<std::vector<std::string>> sources;
+    // A saved filter applied: its query tree narrows the list beside the others.
+    std::optional<SavedFilter> savedFilter;
 
     bool operator==(const OrderListFilters&) const = default;
     [[nodiscard]] std::size_t hash() const;
@@ -75,7 +78,8 @@ struct OrderListFilters final {
     // The query of the list request, keys in a fixed order, each only when set:
     // q, status, deliveryStatus, paymentStatus, customStatus, createdAfter,
     // createdBefore (UTC ISO-8601), shippingState, shippingCity, tags,
-    // products, confirmer, deliveryService, source.
+    // products, confirmer, deliveryService, source, braxo (the saved filter's
+    // query tree as JSON text).
     [[nodiscard]] Json toQueryParams() const;
     // Every field, for comparing filter values by value (the filter bar's snapshot).
     [[nodiscard]] Json snapshot() const;
@@ -90,6 +94,7 @@ struct OrderListFilters final {
     [[nodiscard]] OrderListFilters clearProduct() const;
     [[nodiscard]] OrderListFilters clearDeliveryService() const;
     [[nodiscard]] OrderListFilters clearSource() const;
+    [[nodiscard]] OrderListFilters clearSavedFilter() const;
 };
 
 // The free-text search of applyTo: `needle` already lower-cased.

@@ -144,6 +144,8 @@ OrdersBloc::ListRequest OrdersBloc::listRequestFor(const orders_event::Load& loa
     extra["orderBy[direction]"] = *params["orderBy[direction]"];
     if (params.contains("customStatus"))
         extra["customStatus"] = *params["customStatus"];
+    if (params.contains("braxo"))
+        extra["braxo"] = *params["braxo"];  // a saved filter's query tree
     return ListRequest{std::move(f), Json(std::move(extra))};
 }
 

@@ -97,7 +97,22 @@ OrdersSmartFilterBar::OrdersSmartFilterBar(Inputs inputs, QWidget* parent)
     host.availableFilters = m_inputs.filterKeys;
     host.filters = [this] { return m_inputs.filters.snapshot(); };
     host.isFilterActive = [this](const QString& key, const Json&) { return orderFilterChecker(key, m_inputs.filters); };
-    host.getActiveSavedFilterId = [](const Json&) { return std::optional<QString>(); };
+    host.getActiveSavedFilterId = [this](const Json&) {
+        const auto& applied = m_inputs.filters.savedFilter;
+        return applied ? std::optional<QString>(QString::fromStdString(applied->id)) : std::nullopt;
+    };
+    host.onSavedFilterToggled = [this](const SavedFilterEntry& entry, bool activate) {
+        if (!activate) {
+            choose(m_inputs.filters.clearSavedFilter());
+            return;
+        }
+        for (const SavedFilter& filter : m_inputs.savedFilters)
+            if (filter.id == entry.id.toStdString()) {
+                OrderListFilters next = m_inputs.filters;
+                next.savedFilter = filter;
+                choose(std::move(next));
+            }
+    };
     host.buildFilterChip = [this](const QString& key, QWidget* parentWidget) -> QWidget* {
         return m_inputs.buildFilterChip ? m_inputs.buildFilterChip(key, parentWidget) : nullptr;
     };
@@ -122,7 +137,18 @@ OrdersSmartFilterBar::OrdersSmartFilterBar(Inputs inputs, QWidget* parent)
         }
         m_inputs.savedFilters = next;
         if (m_inputs.onSavedFiltersChanged)
-            m_inputs.onSavedFiltersChanged(std::move(next));
+            m_inputs.onSavedFiltersChanged(next);
+        // The applied one follows its edit, and goes with its deletion.
+        if (const auto& applied = m_inputs.filters.savedFilter) {
+            const auto kept = std::find_if(next.begin(), next.end(), [&](const SavedFilter& f) { return f.id == applied->id; });
+            if (kept == next.end()) {
+                choose(m_inputs.filters.clearSavedFilter());
+            } else if (!(*kept == *applied)) {
+                OrderListFilters edited = m_inputs.filters;
+                edited.savedFilter = *kept;
+                choose(std::move(edited));
+            }
+        }
     };
     host.selectedCount = [this] { return int(m_inputs.selectedOrders.size()); };
     host.itemCount = [this] { return std::optional<int>(int(m_inputs.shownOrders.size())); };

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/orders/saved_filter.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <QTimeZone>
 
@@ -100,6 +101,43 @@ TEST(OrderListFilters, ApplyToKeepsMatchingOrdersInOrder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(idsOf(c.filters.applyTo(orders)), c.ids) << c.name;
+}
+
+// A saved filter applied narrows by its query tree, beside the other filters,
+// and travels to the server as braxo.
+TEST(OrderListFilters, ASavedFilterNarrowsByItsConditions)
+{
+    using braxo::QueryOperation;
+    const auto priced = [](const char* id, int total, const char* delivery) {
+        Order order = *orderOf(id, std::string(R"("deliveryStatus":")") + delivery + "\"");
+        order.total = total;
+        return std::make_shared<const Order>(std::move(order));
+    };
+    const OrderRefs orders{priced("cheap", 9500, "delivered"), priced("dear", 19100, "delivered"),
+                           priced("cheap-pending", 4000, "pending")};
+    const SavedFilter under = SavedFilter::fromApiQuery(
+        "Total < 10000", braxo::ApiQuery{braxo::and_({{"total", QueryOperation::LessThan, Json(10000), {}}})});
+    const SavedFilter unreadable{.id = "x", .name = "broken", .queryJson = Json::parse(R"({"filtering":{"condition":"xor"}})")};
+    const struct {
+        const char* name;
+        OrderListFilters filters;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"total under", {.savedFilter = under}, {"cheap", "cheap-pending"}},
+        {"with another filter", {.deliveryStatus = DeliveryStatus::pending, .savedFilter = under}, {"cheap-pending"}},
+        {"unreadable tree", {.savedFilter = unreadable}, {"cheap", "dear", "cheap-pending"}},
+        {"cleared", OrderListFilters{.savedFilter = under}.clearSavedFilter(), {"cheap", "dear", "cheap-pending"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(idsOf(c.filters.applyTo(orders)), c.ids) << c.name;
+
+    const OrderListFilters applied{.status = OrderStatus::pending, .savedFilter = under};
+    EXPECT_TRUE(applied.hasActiveFilters());
+    const Json params = applied.toQueryParams();
+    EXPECT_EQ(params["status"].dump(), R"("pending")");
+    EXPECT_EQ(Json::parse(params["braxo"]->get<std::string>()), under.queryJson);
+    EXPECT_NE(applied.snapshot(), OrderListFilters{.status = OrderStatus::pending}.snapshot());
+    EXPECT_FALSE(applied.clearSavedFilter().toQueryParams().contains("braxo"));
 }
 
 TEST(OrdersState, MergePagingStatusListAndUpserts)

@@ -81,6 +81,15 @@ TEST_F(OrdersTest, TheStandInSortsBoundsAndFilters)
     ASSERT_TRUE(runLoad(bloc, {"s4", {.deliveryService = DeliveryServiceFilter{.key = "ecotrack"}}, 1, std::string("o10")}));
     for (const auto& o : *bloc.state().orders)
         EXPECT_NE(o->id.find("o10"), std::string::npos);
+
+    // A saved filter's query tree narrows the page the server sends.
+    const SavedFilter under = SavedFilter::fromApiQuery(
+        "Total < 10000", braxo::ApiQuery{braxo::and_({{"total", braxo::QueryOperation::LessThan, Json(10000), {}}})});
+    ASSERT_TRUE(runLoad(bloc, {"s1", {.savedFilter = under}, 1, std::nullopt}));
+    ASSERT_TRUE(bloc.state().orders && !bloc.state().orders->empty());
+    for (const auto& o : *bloc.state().orders)
+        EXPECT_LT(o->total.toDouble(), 10000) << o->id;
+    EXPECT_EQ(server().requests("GET", "/orders").back().queryValues("braxo").size(), 1u);
 }
 
 TEST_F(OrdersTest, AnOvertakenLoadIsDropped)

@@ -139,7 +139,7 @@ QWidget* OrdersToolbar::buildFilterRow()
         if (m_hooks.onSelectionChanged)
             m_hooks.onSelectionChanged(std::move(chosen));
     };
-    // A saved filter is not applied to the list: tapping one only refreshes.
+    // A saved filter tapped narrows the list through onFiltersChanged; then this.
     in.onRefresh = [this] {
         if (m_hooks.onRefresh)
             m_hooks.onRefresh();
