@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <string>
+
 namespace {
 
 // Runs what the program registered to run before each test.
@@ -22,6 +24,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));  // made by name: the application owns it
     ::testing::InitGoogleTest(&argc, argv);
+    // Tests named Gallery… only save pictures to look at: scripts/gallery runs them.
+    if (qEnvironmentVariableIsEmpty("SELVO_GALLERY")) {
+        std::string filter = GTEST_FLAG_GET(filter);
+        filter += filter.find('-') == std::string::npos ? "-" : ":";
+        GTEST_FLAG_SET(filter, filter + "*.Gallery*");
+    }
     ::testing::UnitTest::GetInstance()->listeners().Append(new BeforeEachTest);
     const int failed = RUN_ALL_TESTS();
     selvo::testing::runAtEnd();

@@ -46,6 +46,11 @@ QLocale toQLocale(AppLocale locale)
     return QLocale(languageCode(locale));
 }
 
+QLocale formattingLocale(AppLocale locale)
+{
+    return locale == AppLocale::ar ? QLocale(QLocale::Arabic, QLocale::Algeria) : toQLocale(locale);
+}
+
 QList<QLocale> supportedQLocales()
 {
     QList<QLocale> locales;

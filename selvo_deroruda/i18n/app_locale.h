@@ -25,6 +25,10 @@ inline constexpr AppLocale baseLocale = AppLocale::ar;
 // The supported locales as Qt locales of their language alone, in the same order.
 [[nodiscard]] QList<QLocale> supportedQLocales();
 [[nodiscard]] QLocale toQLocale(AppLocale locale);
+// The locale numbers and dates are written in: Arabic as written in Algeria,
+// with the Western digits the rest of the application writes (the language
+// alone gives Arabic-Indic digits: "قبل ١٥ دقيقة" beside "15 DA").
+[[nodiscard]] QLocale formattingLocale(AppLocale locale);
 // The supported locale of a device locale's language; the base locale when none matches.
 [[nodiscard]] AppLocale matchingLocale(const QLocale& device);
 // A language code in its current form: lower case, with retired codes replaced

@@ -153,17 +153,20 @@ TEST(Bidi, partsJoinedInTheirOwnDirectionsReadInTheRowsOrder)
     const QString wilaya = QStringLiteral("الجزائر");
     const QString commune = QStringLiteral("Ain Benian");
     const QString wilayaSeen = readLeftToRight(wilaya, Qt::RightToLeft);
+    // Right to left the comma is the Arabic one.
+    const QString arabicComma(QChar(0x060C));
     struct Case {
         Qt::LayoutDirection row;
         QString seen;
+        QString comma;
     } cases[] = {
-        {Qt::LeftToRight, wilayaSeen + QStringLiteral(",AinBenian")},
-        {Qt::RightToLeft, QStringLiteral("AinBenian,") + wilayaSeen},
+        {Qt::LeftToRight, wilayaSeen + QStringLiteral(",AinBenian"), QStringLiteral(",")},
+        {Qt::RightToLeft, QStringLiteral("AinBenian") + arabicComma + wilayaSeen, arabicComma},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row == Qt::RightToLeft ? "Arabic row" : "French row");
         const QString joined = joinedInOwnDirections({wilaya, commune}, QStringLiteral(", "), c.row);
-        EXPECT_EQ(strip(joined), wilaya + QStringLiteral(", ") + commune) << "only direction marks are added";
+        EXPECT_EQ(strip(joined), wilaya + c.comma + QStringLiteral(" ") + commune) << "only direction marks are added";
         for (Qt::LayoutDirection laid : {c.row, Qt::LayoutDirectionAuto})
             EXPECT_EQ(readLeftToRight(joined, laid), c.seen) << readLeftToRight(joined, laid).toStdString();
     }

@@ -171,7 +171,7 @@ namespace {
 
 using LogoGallery = KitFixture;
 
-TEST_F(LogoGallery, rendersTheMarkThroughItsLoop)
+TEST_F(LogoGallery, GalleryRendersTheMarkThroughItsLoop)
 {
     open(560, 120);
     auto* row = new QHBoxLayout(window.get());

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QGlyphRun>
@@ -462,6 +464,34 @@ TEST_P(KitDirection, buttonsAreFortyHighUnlessGivenTheirOwnHeight)
     settle();
     EXPECT_EQ(free->height(), 40);
     EXPECT_EQ(chip->height(), 30);
+}
+
+TEST_P(KitDirection, anAmpersandInAButtonOrMenuTextStaysAnAmpersandAndNoShortcut)
+{
+    const QString text = QStringLiteral("Pixel & CAPI Setup");
+    auto* layout = new QHBoxLayout(window.get());
+    auto* early = new QPushButton(text);
+    layout->addWidget(early);
+    auto* later = new QPushButton(QStringLiteral("Later"));
+    layout->addWidget(later);
+    layout->addStretch();
+    settle();
+    later->setText(QStringLiteral("Sales & returns"));
+    settle();
+    auto* menu = new QMenu(window.get());
+    QAction* action = menu->addAction(text);
+    menu->popup(window->mapToGlobal(QPoint(10, 10)));
+    settle();
+    for (QPushButton* button : {early, later}) {
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << button->text().toStdString();
+        QString shown = button->text();
+        shown.replace(QLatin1String("&&"), QLatin1String("&"));
+        EXPECT_TRUE(shown == text || shown == QLatin1String("Sales & returns")) << shown.toStdString();
+        // Measured with its ampersand: the button holds the whole text.
+        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(shown)) << shown.toStdString();
+    }
+    EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
+    menu->close();
 }
 
 TEST_P(KitDirection, anIntegrationCardsLongActionLabelTakesASecondLineInsteadOfBeingCut)

@@ -1,13 +1,18 @@
 // Texts fitted to a width: wrapped at words onto a few lines, cut at their own
 // end, or set smaller; and the label built on them.
 
+#include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/fitted_label.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -70,6 +75,41 @@ TEST(TextFit, WrapsAtWordsAndCutsOnlyTheLastLineAtItsOwnEnd)
     }
     EXPECT_TRUE(wrappedInOwnDirection(font, QString(), width, 2).isEmpty());
     EXPECT_TRUE(wrappedInOwnDirection(font, QStringLiteral("Text"), 0, 2).isEmpty());
+}
+
+// A test hears of the texts cut for want of room, and of those alone.
+TEST(TextFit, TextsCutWhereNoRoomWasLeftAreHeardByATest)
+{
+    QStringList heard;
+    setTextCutListener([&](const QString& text, double) { heard << text; });
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const QString name = QStringLiteral("Product gallery");
+    QImage canvas(400, 60, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    painter.setFont(font);
+    struct Case {
+        const char* label;
+        std::function<void()> draw;
+        bool heard;
+    } cases[] = {
+        {"whole", [&] { (void)elidedInOwnDirection(metrics, name, 400); }, false},
+        {"cut with room for a word", [&] { (void)elidedInOwnDirection(metrics, name, metrics.horizontalAdvance(name) * 0.6); }, false},
+        {"cut to a letter", [&] { (void)elidedInOwnDirection(metrics, name, metrics.horizontalAdvance(QStringLiteral("P…"))); }, true},
+        {"painted whole", [&] { drawWrappedText(painter, QRectF(0, 0, 400, 40), Qt::AlignLeft, name); }, false},
+        {"painted past its box", [&] { drawWrappedText(painter, QRectF(0, 0, 40, 40), Qt::AlignLeft, name); }, true},
+        {"wrapped past its height",
+         [&] { drawWrappedText(painter, QRectF(0, 0, 60, metrics.height()), Qt::TextWordWrap, name); }, true},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        c.draw();
+        EXPECT_EQ(!heard.isEmpty(), c.heard) << c.label;
+    }
+    setTextCutListener({});
+    heard.clear();
+    (void)elidedInOwnDirection(metrics, name, 5);
+    EXPECT_TRUE(heard.isEmpty()) << "nothing once none listens";
 }
 
 TEST(TextFit, ShrinksOnlyWhatDoesNotFitAndNotBelowTheFloor)

@@ -49,14 +49,16 @@ void BusyButton::refreshIcon()
         // No room kept for an icon: the label stands centred.
         setIcon(QIcon());
     } else {
-        setIcon(glyphIcon(m_glyph, palette().color(QPalette::ButtonText), 16));
+        // In the button's own direction: a dialog fixed right to left in a French window turns its arrows too.
+        setIcon(glyphIcon(m_glyph, palette().color(QPalette::ButtonText), 16, layoutDirection() == Qt::RightToLeft));
     }
 }
 
 void BusyButton::changeEvent(QEvent* event)
 {
     QPushButton::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::LayoutDirectionChange)
         refreshIcon();
 }
 

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/qr_code_dialog.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -7,6 +8,7 @@
 
 #include <qrencode.h>
 
+#include <QFontMetricsF>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -144,7 +146,7 @@ void QRCodeDialog::build()
     auto* title = new QLabel;
     title->setObjectName(QStringLiteral("qrTitle"));
     title->setFont(theme.text.titleLarge.withWeight(700).font());
-    title->setText(QFontMetrics(title->font()).elidedText(m_options.title, Qt::ElideRight, 260));
+    title->setText(elidedInOwnDirection(QFontMetricsF(title->font()), m_options.title, 260));
     title->setToolTip(m_options.title);
     titles->addWidget(title);
     auto* subtitle = new QLabel(m_options.subtitle);

@@ -1,10 +1,14 @@
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QHBoxLayout>
@@ -122,7 +126,7 @@ void WizardChoiceCard::paintEvent(QPaintEvent*)
         p.setPen(col);
         const QRectF r = mirrored(QRectF(left, top, right - left, h), inner, dir);
         p.drawText(r, Qt::AlignVCenter | startSide(dir),
-                   QFontMetricsF(f).elidedText(s, Qt::ElideRight, r.width()));
+                   elidedInOwnDirection(QFontMetricsF(f), s, r.width()));
     };
     double titleRight = textRight;
     if (!m_options.badge.isEmpty()) {
@@ -292,6 +296,7 @@ SelvoWizardBottomBar::SelvoWizardBottomBar(Options options, QWidget* parent)
     m_next->setObjectName(QStringLiteral("wizardNext"));
     m_next->setProperty("variant", QStringLiteral("filled"));
     m_next->setLayoutDirection(Qt::LeftToRight);
+    markMainAction(m_next);  // Enter in a step's field goes on
     row->addWidget(m_back);
     row->addWidget(m_next);
     outer->addWidget(card);
@@ -311,6 +316,13 @@ void SelvoWizardBottomBar::setOptions(Options options)
 {
     m_options = std::move(options);
     render();
+}
+
+void SelvoWizardBottomBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        render();
 }
 
 bool SelvoWizardBottomBar::showsPriceChip() const

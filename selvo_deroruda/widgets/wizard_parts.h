@@ -120,6 +120,10 @@ public:
     [[nodiscard]] QPushButton* backButton() const { return m_back; }
     [[nodiscard]] QPushButton* nextButton() const { return m_next; }
 
+protected:
+    // The chevrons turn with the direction it takes from its window.
+    void changeEvent(QEvent* event) override;
+
 private:
     void render();
     Options m_options;

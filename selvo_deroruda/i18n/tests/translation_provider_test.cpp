@@ -199,6 +199,11 @@ TEST(AppLocaleTest, CodesTextFormsAndDeviceMatching)
     EXPECT_EQ(toString(AppLocale::fr), QStringLiteral("AppLocale.fr"));
     EXPECT_EQ(supportedQLocales(),
               (QList<QLocale>{QLocale(QLocale::Arabic), QLocale(QLocale::English), QLocale(QLocale::French)}));
+    // Numbers and dates are written with one set of digits in every language.
+    for (AppLocale locale : supportedLocales()) {
+        EXPECT_EQ(formattingLocale(locale).toString(15), QStringLiteral("15")) << languageCode(locale).toStdString();
+        EXPECT_EQ(formattingLocale(locale).language(), toQLocale(locale).language());
+    }
 
     const struct {
         const char* code;

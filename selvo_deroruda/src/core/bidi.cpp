@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/core/bidi.h"
 
+#include "selvo_deroruda/src/core/text_fit.h"
+
 #include <QFontMetricsF>
 #include <QList>
 
@@ -131,6 +133,8 @@ QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, 
 {
     const bool rtl = text.isRightToLeft();
     const QString cut = metrics.elidedText(text, Qt::ElideRight, width);
+    if (textCutsHeard() && cut != text && cut.size() - 1 < std::min<qsizetype>(3, text.size()))
+        reportTextCut(text, width);
     const QString kept = leftToRightRunsKept(cut);
     if (kept.isEmpty())
         return kept;
@@ -140,12 +144,15 @@ QString elidedInOwnDirection(const QFontMetricsF& metrics, const QString& text, 
 QString joinedInOwnDirections(const QStringList& parts, const QString& separator, Qt::LayoutDirection direction)
 {
     QString out(direction == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E));
+    QString between = separator;
+    if (direction == Qt::RightToLeft)
+        between.replace(QLatin1Char(','), QChar(0x060C));  // the Arabic comma
     bool first = true;
     for (const QString& part : parts) {
         if (part.isEmpty())
             continue;
         if (!first)
-            out += separator;
+            out += between;
         first = false;
         out += (part.isRightToLeft() ? kRightToLeftEmbedding : kLeftToRightEmbedding) + part + kPopDirectional;
     }

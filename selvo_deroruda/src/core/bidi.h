@@ -47,7 +47,8 @@ namespace selvo::ui {
 // runs in `direction`. An Arabic wilaya and a Latin commune read
 // "الجزائر, Ain Benian" in a French row and keep the comma after the wilaya
 // in an Arabic one; left alone, the French row ran right to left from the
-// wilaya and put the commune first. Empty parts are left out.
+// wilaya and put the commune first. Right to left, a comma of the separator is
+// the Arabic one ("الجزائر، الجزائر الوسطى"). Empty parts are left out.
 [[nodiscard]] QString joinedInOwnDirections(const QStringList& parts, const QString& separator,
                                             Qt::LayoutDirection direction);
 

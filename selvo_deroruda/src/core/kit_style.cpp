@@ -4,11 +4,16 @@
 
 #include "selvo_deroruda/src/core/painting.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -29,6 +34,7 @@ namespace {
 
 constexpr const char* kLeadingProperty = "kitLeadingAlignment";
 constexpr const char* kTabIsTextProperty = "kitTabIsText";
+constexpr const char* kLiteralTextProperty = "kitLiteralText";
 constexpr int kMinimumButtonHeight = 40;
 
 // A start-aligned label of a right-to-left layout placed on the right,
@@ -57,6 +63,36 @@ void alignToLayoutStart(QLabel* label)
     }
 }
 
+// An ampersand of a translation or of the platform's data ("Pixel & CAPI
+// Setup") read as written: doubled, so Qt neither underlines the letter after
+// it, nor measures the text without it, nor takes it as a shortcut key.
+// The text set last is noted, so it is doubled once.
+template <typename Holder>
+void keepAmpersands(Holder* holder, QObject* noteOn)
+{
+    const QString text = holder->text();
+    if (!text.contains(QLatin1Char('&')) || noteOn->property(kLiteralTextProperty).toString() == text)
+        return;
+    QString literal = text;
+    literal.replace(QLatin1Char('&'), QLatin1String("&&"));
+    noteOn->setProperty(kLiteralTextProperty, literal);
+    holder->setText(literal);
+}
+
+// A drop-down's list is a window of its own, which takes the application's
+// direction: it takes the drop-down's (a right-to-left panel of a French window).
+void listInDropDownsDirection(QComboBox* box)
+{
+    if (QAbstractItemView* view = box->view(); view && view->window() != box->window())
+        view->window()->setLayoutDirection(box->layoutDirection());
+}
+
+void keepAmpersandsOfActions(QWidget* menu)
+{
+    for (QAction* action : menu->actions())
+        keepAmpersands(action, action);
+}
+
 }  // namespace
 
 void KitStyle::polish(QWidget* widget)
@@ -79,10 +115,26 @@ void KitStyle::polish(QWidget* widget)
         box->setTabChangesFocus(!box->property(kTabIsTextProperty).toBool());
     else if (auto* rich = qobject_cast<QTextEdit*>(widget); rich && !qobject_cast<QTextBrowser*>(widget))
         rich->setTabChangesFocus(true);
+    // Watched once, however often polished: later changes are followed in eventFilter.
+    const auto watch = [this](QWidget* watched) {
+        watched->removeEventFilter(this);
+        watched->installEventFilter(this);
+    };
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         alignToLayoutStart(label);
-        label->removeEventFilter(this);
-        label->installEventFilter(this);
+        watch(label);
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        keepAmpersands(button, button);
+        watch(button);
+    }
+    if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        listInDropDownsDirection(box);
+        watch(box);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        keepAmpersandsOfActions(menu);
+        watch(menu);
     }
 }
 
@@ -134,9 +186,19 @@ void keepTabAsText(QPlainTextEdit* box)
 
 bool KitStyle::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange) {
         if (auto* label = qobject_cast<QLabel*>(watched))
             alignToLayoutStart(label);
+        if (auto* box = qobject_cast<QComboBox*>(watched))
+            listInDropDownsDirection(box);
+    }
+    // Texts set after the polish are seen before they are drawn or measured again.
+    if (event->type() == QEvent::Paint || event->type() == QEvent::Show)
+        if (auto* button = qobject_cast<QAbstractButton*>(watched))
+            keepAmpersands(button, button);
+    if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionChanged)
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            keepAmpersandsOfActions(menu);
     return QProxyStyle::eventFilter(watched, event);
 }
 

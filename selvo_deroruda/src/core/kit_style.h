@@ -27,6 +27,10 @@ namespace selvo::ui {
 //    control in its own shape (`focus_ring.h`). Plain scroll areas take no
 //    Tab stop of their own (Tab walks their fields and scrolls to them).
 //  - A menu longer than the screen scrolls in one column.
+//  - An ampersand in a button's or a menu action's text is shown as written,
+//    never taken as a shortcut mark (the texts come from the translations
+//    and the platform; the application has no shortcut marks).
+//  - A drop-down's list takes the drop-down's direction, not the application's.
 //  - Tab and Shift+Tab leave a multi-line text box for the next or previous
 //    control, as in a form; a code or template editor keeps Tab as text
 //    (`keepTabAsText`).

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/src/core/theme.h"
 
 #include <QGlyphRun>
@@ -105,6 +106,11 @@ bool drawMixedRightToLeftWrapped(QPainter& painter, const QRectF& rect, int flag
 void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     const QString shown = painter.layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
+    if (textCutsHeard() && !shown.isEmpty()) {
+        const QRectF needed = painter.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e6)), flags, shown);
+        if (needed.width() > rect.width() + 1 || needed.height() > rect.height() + 1)
+            reportTextCut(text, rect.width());
+    }
     if (!drawMixedRightToLeftWrapped(painter, rect, flags, shown))
         painter.drawText(rect, flags, shown);
 }

@@ -11,6 +11,32 @@
 
 namespace selvo::ui {
 
+namespace {
+
+TextCutListener& textCutListener()
+{
+    static TextCutListener listener;
+    return listener;
+}
+
+}  // namespace
+
+void setTextCutListener(TextCutListener listener)
+{
+    textCutListener() = std::move(listener);
+}
+
+bool textCutsHeard()
+{
+    return bool(textCutListener());
+}
+
+void reportTextCut(const QString& text, double width)
+{
+    if (textCutListener())
+        textCutListener()(text, width);
+}
+
 QStringList wrappedInOwnDirection(const QFont& font, const QString& text, double width, int maxLines)
 {
     QStringList lines;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace selvo::ui {
 
 // `text` broken at word boundaries into lines no wider than `width`, at most
@@ -16,5 +18,14 @@ namespace selvo::ui {
 // `font` made smaller, down to `minimumPixelSize`, until `text` fits `width` on
 // one line; the font itself when it already fits.
 [[nodiscard]] QFont shrunkToFit(const QFont& font, const QString& text, double width, int minimumPixelSize);
+
+// For tests: hears of each text the kit had to cut where the layout left no
+// room for it, a text cut to fewer than three letters by
+// `elidedInOwnDirection` or one that `drawWrappedText` drew past its box
+// (clipped without an ellipsis). Nothing is measured while none listens.
+using TextCutListener = std::function<void(const QString& text, double width)>;
+void setTextCutListener(TextCutListener listener);
+[[nodiscard]] bool textCutsHeard();
+void reportTextCut(const QString& text, double width);
 
 }  // namespace selvo::ui

@@ -194,7 +194,8 @@ QCoro::Task<bool> SettingsBloc::switchLanguage(QString code)
 
 void SettingsBloc::applyFormatting(const QString& code)
 {
-    QLocale::setDefault(QLocale(code));
+    const std::optional<i18n::AppLocale> locale = i18n::localeFromCode(code);
+    QLocale::setDefault(locale ? i18n::formattingLocale(*locale) : QLocale(code));
     if (m_relativeTime)
         m_relativeTime(code, languageOf(code));
 }

@@ -1,10 +1,13 @@
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QGuiApplication>
@@ -67,7 +70,7 @@ protected:
         QPainter painter(this);
         painter.setFont(labelFont());
         painter.setPen(RootScope::themeOf(this).colors.onSurfaceVariant);
-        const QString shown = QFontMetrics(labelFont()).elidedText(m_text, Qt::ElideRight, width());
+        const QString shown = elidedInOwnDirection(QFontMetricsF(labelFont()), m_text, width());
         painter.drawText(rect(), int(Qt::AlignVCenter) | int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft)),
                          shown);
     }
@@ -131,6 +134,7 @@ EditorFieldShell::EditorFieldShell(const QString& label, QWidget* trailing, QWid
         body->setParent(this);
         column->addWidget(body);
     }
+    tabAfterField(trailing, body);  // the field's own buttons (a clear ×) after it, though they stand above
 }
 
 EditorDropdown::EditorDropdown(std::vector<Item> items, std::optional<QVariant> selected,
@@ -304,7 +308,7 @@ void EditorColorButton::paintEvent(QPaintEvent*)
     QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft) | Qt::AlignVCenter);
     option.setTextDirection(Qt::LeftToRight);  // "#AARRGGBB" reads the same in every language
     option.setWrapMode(QTextOption::NoWrap);
-    painter.drawText(textRect, QFontMetrics(font).elidedText(text(), Qt::ElideRight, int(textRect.width())), option);
+    painter.drawText(textRect, elidedInOwnDirection(QFontMetricsF(font), text(), int(textRect.width())), option);
 }
 
 }  // namespace selvo::ui

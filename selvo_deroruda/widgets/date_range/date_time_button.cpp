@@ -1,8 +1,10 @@
 #include "selvo_deroruda/widgets/date_range/date_time_button.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace selvo::ui {
@@ -89,7 +91,7 @@ void DateTimeButton::paintEvent(QPaintEvent*)
     const double valueWidth = std::max(0.0, width() - padding - valueX);
     p.setFont(valueFont);
     p.setPen(text);
-    const QString shown = QFontMetricsF(valueFont).elidedText(m_options.value, Qt::ElideRight, valueWidth);
+    const QString shown = elidedInOwnDirection(QFontMetricsF(valueFont), m_options.value, valueWidth);
     p.drawText(mirrored(QRectF(valueX, y, valueWidth, valueHeight), outer, dir),
                Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shown);
 }

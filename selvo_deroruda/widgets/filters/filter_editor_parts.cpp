@@ -1,8 +1,10 @@
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -201,7 +203,7 @@ void DropdownButton::paintEvent(QPaintEvent*)
 QString DropdownButton::shownCaption() const
 {
     const Row row = rowIn(QRectF(rect()), !m_glyph.isNull(), m_arrow, isRightToLeft());
-    return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, row.text.width());
+    return elidedInOwnDirection(QFontMetricsF(font()), text(), row.text.width());
 }
 
 GlyphLineEdit::GlyphLineEdit(Glyph glyph, const QString& text, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/filters/filter_value_inputs.h"
 
+#include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_filter_builder.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -298,7 +299,7 @@ QString dateTimeCaption(const QString& value, Language language, const QString& 
     case Language::fr:
         return QLocale(QLocale::French, QLocale::France).toString(*moment, QStringLiteral("d MMM yyyy HH:mm"));
     case Language::ar:
-        return QLocale(QLocale::Arabic).toString(*moment, QStringLiteral("d MMM yyyy h:mm AP"));
+        return i18n::formattingLocale(i18n::AppLocale::ar).toString(*moment, QStringLiteral("d MMM yyyy h:mm AP"));
     }
     return fallback;
 }

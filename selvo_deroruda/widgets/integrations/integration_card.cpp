@@ -1,11 +1,14 @@
 #include "selvo_deroruda/widgets/integrations/integration_card.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_return.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetricsF>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -74,6 +77,9 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QWidget(par
     if (options.content) {
         options.content->setParent(inner);
         column->addWidget(options.content);
+        // The focus given back after a rebuild stays on this integration's card.
+        if (const auto* heading = options.content->findChild<QLabel*>(QStringLiteral("integrationCardTitle")))
+            setFocusKey(this, heading->text());
     }
     column->addStretch(1);
 }
@@ -97,6 +103,9 @@ QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int wid
 {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
+    const auto fitted = [&](const QString& line) {
+        return metrics.horizontalAdvance(line) <= width ? line : elidedInOwnDirection(QFontMetricsF(metrics), line, width);
+    };
     QStringList lines;
     QString line;
     for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
@@ -105,10 +114,10 @@ QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int wid
             line = longer;
             continue;
         }
-        lines << metrics.elidedText(line, Qt::ElideRight, width);
+        lines << fitted(line);
         line = word;
     }
-    lines << metrics.elidedText(line, Qt::ElideRight, width);
+    lines << fitted(line);
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,11 +1,13 @@
 #include "selvo_deroruda/widgets/language/language_chooser_parts.h"
 
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/language/flag_text.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
@@ -90,11 +92,11 @@ void LanguageOptionCard::paintEvent(QPaintEvent* event)
     p.setFont(title);
     p.setPen(theme.colors.onSurface);
     p.drawText(mirrored(QRectF(textX, top, textWidth, titleMetrics.height()), outer, dir), align,
-               titleMetrics.elidedText(m_nativeName, Qt::ElideRight, textWidth));
+               elidedInOwnDirection(QFontMetricsF(titleMetrics), m_nativeName, textWidth));
     p.setFont(subtitle);
     p.setPen(theme.colors.onSurfaceVariant);
     p.drawText(mirrored(QRectF(textX, top + titleMetrics.height(), textWidth, subtitleMetrics.height()), outer, dir),
-               align, subtitleMetrics.elidedText(m_englishName, Qt::ElideRight, textWidth));
+               align, elidedInOwnDirection(QFontMetricsF(subtitleMetrics), m_englishName, textWidth));
 }
 
 void LanguageOptionCard::keyPressEvent(QKeyEvent* event)

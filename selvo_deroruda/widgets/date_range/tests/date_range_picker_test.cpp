@@ -364,7 +364,7 @@ TEST_F(DatePickerSheetTest, TheSheetClosesWithTheWidgetItWasOpenedFor)
 }
 
 // With SCREENSHOT_DIR set, pictures of the sheet for a person to look at.
-TEST_F(DatePickerSheetTest, Screenshots)
+TEST_F(DatePickerSheetTest, GalleryScreenshots)
 {
     for (Language language : {Language::en, Language::ar}) {
         for (QSize size : {QSize(420, 860), QSize(900, 700)}) {

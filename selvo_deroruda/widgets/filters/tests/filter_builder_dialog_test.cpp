@@ -259,7 +259,7 @@ TEST_F(FilterBuilderViewTest, AddGroupIsOfferedWhileTheNestingLimitAllows)
     }
 }
 
-TEST_F(FilterBuilderViewTest, Screenshots)
+TEST_F(FilterBuilderViewTest, GalleryScreenshots)
 {
     const FilterGroup initial{
         .filters = {FilterCondition{.field = "name", .operation = QueryOperation::Contains, .value = Json("Karim")},
@@ -306,7 +306,10 @@ TEST_F(FilterBuilderDialogTest, DropDownCaptionsStayWholeAndTheDialogHoldsItsRow
             ASSERT_NE(button, nullptr);
             EXPECT_GE(button->width(), button->sizeHint().width()) << name;
             // Whole-pixel metrics fell a fraction short of "Select Operation".
-            EXPECT_EQ(button->shownCaption(), button->text()) << name;
+            // (The caption is drawn embedded in its own direction: the marks take no room.)
+            QString shown = button->shownCaption();
+            shown.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+            EXPECT_EQ(shown, button->text()) << name;
         }
         auto* body = find<QScrollArea>(QStringLiteral("filterBuilderBody"));
         ASSERT_NE(body, nullptr);
@@ -317,7 +320,7 @@ TEST_F(FilterBuilderDialogTest, DropDownCaptionsStayWholeAndTheDialogHoldsItsRow
     }
 }
 
-TEST_F(FilterBuilderDialogTest, Screenshots)
+TEST_F(FilterBuilderDialogTest, GalleryScreenshots)
 {
     for (const Language language : {Language::en, Language::ar}) {
         open(800, 640, language);

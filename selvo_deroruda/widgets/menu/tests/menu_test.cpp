@@ -363,7 +363,7 @@ TEST_F(MenuTest, OpaqueContentShowsInWhatTheWindowShows)
     }
 }
 
-TEST_F(MenuTest, Screenshots)
+TEST_F(MenuTest, GalleryScreenshots)
 {
     for (Language language : {Language::en, Language::ar}) {
         open(800, 600, language);
