@@ -1,4 +1,5 @@
 #include "selvo/realtime/realtime.h"
+#include "selvo/core/change_notices.h"
 #include "selvo/selvo.h"
 
 #include "transmit_client/transmit.h"
@@ -99,7 +100,11 @@ QCoro::Task<std::shared_ptr<Subscription>> Realtime::subscribe(QString channel)
             co_return std::shared_ptr<Subscription>();
     }
     auto subscription = subscriptionFor(*m_hub, channel);
-    m_registry.push_back(Entry{channel, subscription});
+    StreamSubscription marking = subscription->listen([channel](const Json& payload) {
+        if (const std::optional<ChangeNotice> notice = noticeOfRealtime(channel, payload))
+            changeNotices().mark(*notice);
+    });
+    m_registry.push_back(Entry{channel, subscription, 1, std::move(marking)});
     co_await subscription->create();
     if (subscription->status() == SubscriptionStatus::created)
         qCInfo(lcRealtime).noquote() << "Subscription created: " + channel;

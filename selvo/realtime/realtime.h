@@ -51,6 +51,7 @@ private:
         QString channel;
         std::shared_ptr<Subscription> subscription;
         int holds = 1;
+        StreamSubscription marking;  // its CRUD payloads on the change notices
     };
     Entry* entryOf(const QString& channel);
     [[nodiscard]] const Entry* entryOf(const QString& channel) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "selvo/core/change_notices.h"
 #include "selvo/core/model/update_body.h"
 #include "selvo/core/repository/model_repository.h"
 
@@ -12,6 +13,8 @@ struct ModelUpdateEvent final {
     U data;
     QString id;
 };
+
+// Each write marks what it touched on the change notices (`change_notices.h`).
 
 // POST /<resource>; the created model is emitted on modelCreateStream.
 template <typename Base>
@@ -32,6 +35,7 @@ public:
             const HttpResponse response = co_await this->client().send(std::move(request));
             Model model = this->modelFromBytes(response.body);
             m_createStream.publish(model);
+            markModelChange(this->resource(), model, ChangeKind::created);
             co_return model;
         } catch (...) {
             rethrowWriteError();
@@ -109,8 +113,9 @@ public:
         try {
             const HttpResponse response = co_await this->client().send(std::move(request));
             Model model = this->modelFromBytes(response.body);
-            m_updateStream.publish(ModelUpdateEvent<UpdatePayload>{std::move(data), std::move(id)});
+            m_updateStream.publish(ModelUpdateEvent<UpdatePayload>{std::move(data), id});
             this->emitFound(model);
+            markModelChange(this->resource(), model, ChangeKind::updated);
             co_return model;
         } catch (...) {
             rethrowWriteError();
@@ -142,6 +147,7 @@ public:
             rethrowWriteError();
         }
         m_deleteStream.publish(id);
+        markChange(this->resource(), QString(), id, ChangeKind::deleted);
     }
 
     [[nodiscard]] Broadcast<QString>& modelDeleteStream() { return m_deleteStream; }

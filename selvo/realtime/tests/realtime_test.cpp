@@ -1,3 +1,4 @@
+#include "selvo/core/change_notices.h"
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
 #include "selvo/realtime/realtime.h"
@@ -7,6 +8,7 @@
 #include "selvo/realtime/transmit_http_client.h"
 
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/stand_in/shared_server.h"
 #include "transmit_client/manual_clock.h"
 #include "transmit_client/transmit.h"
@@ -181,8 +183,15 @@ TEST_F(RealtimeTest, OwnersOfAChannelShareOneSubscriptionUntilTheLastLeaves)
     EXPECT_EQ(realtime->holds("stores/s1"), 1);
     std::vector<Json> handled;
     auto remove = first->onMessage([&](const Json& p) { handled.push_back(p); });
+    std::vector<ChangeNotice> marked;
+    auto hearing = changeNotices().listen({{"stores", "s1", {}}}, [&](const std::vector<ChangeNotice>& notices) {
+        marked.insert(marked.end(), notices.begin(), notices.end());
+    });
     server().broadcast("stores/s1", {{"event", "updated"}, {"data", {{"id", "s1"}}}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return handled.size() == 1; }, 5000));
+    // The event is marked on the change notices too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !marked.empty(); }, 5000));
+    EXPECT_EQ(marked, (std::vector<ChangeNotice>{{"stores", "s1", "s1", ChangeKind::updated}}));
 
     // The last one deletes it.
     drive(realtime->unsubscribe("stores/s1"), *clock);
@@ -331,6 +340,25 @@ TEST_F(RealtimeTest, ASubscribeRefusedForGoodStopsOpeningStreamsAfterTheLastAtte
     EXPECT_EQ(server().streamRequests(), 1 + hub->options().maxReconnectAttempts);
     EXPECT_EQ(hub->status(), transmit::TransmitStatus::connected);
     EXPECT_FALSE(hub->hasGivenUp());
+}
+
+TEST_F(RealtimeTest, ASubscribeOnItsWayWhileTheStreamChangesIsSentAgainOnTheNewOne)
+{
+    waitConnected();
+    testing::AnswerGate gate;
+    server().script("POST", "/__transmit/subscribe", testing::Answer{.status = 204, .held = gate.held()}, 1);
+    testing::TaskOutcome<std::shared_ptr<Subscription>> subscribing;
+    auto running = testing::awaitInto(realtime->subscribe("stores/x"), &subscribing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server().hubCalls().size() == 1; }, 5000));
+
+    reconnect();  // the first stream ends while the answer is held
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server().streamOpen(clientId.toStdString()); }, 5000));
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subscribing.done && server().hubCalls().size() == 2; }, 5000));
+    const std::string uid = clientId.toStdString();
+    EXPECT_EQ(server().hubCalls(), (std::vector<testing::HubCall>{{"subscribe", uid, "stores/x"},
+                                                                   {"subscribe", uid, "stores/x"}}));
+    EXPECT_EQ(server().channelsOf(uid), std::vector<std::string>{"stores/x"});
 }
 
 TEST(TransmitHttpClient, SendsAnEmptyXsrfHeaderAndAcceptsEveryStatus)

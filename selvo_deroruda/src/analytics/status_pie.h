@@ -38,6 +38,7 @@ public:
     [[nodiscard]] charts::PieChart* pie() const { return m_pie; }
     [[nodiscard]] QWidget* tile(int status) const;
     [[nodiscard]] bool showsNoData() const;
+    [[nodiscard]] std::int64_t total() const { return m_total; }
 
 private:
     void refreshSections();

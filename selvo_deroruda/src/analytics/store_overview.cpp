@@ -187,6 +187,8 @@ void StoreOverview::build()
     renderTexts();
     render();
     RootScope::clockOf(this)->singleShot(milliseconds(0), this, [this] { load(); });
+    m_changes.follow(ChangeFilter{.resource = QStringLiteral("orders"), .storeId = m_storeId},
+                     [this](const std::vector<ChangeNotice>&) { load(); });
 }
 
 void StoreOverview::buildCards()
@@ -379,6 +381,9 @@ void StoreOverview::render()
         if (auto* tiktok = findChild<integrations::ServiceIntegrationCard*>(QStringLiteral("tiktokPixelCard")))
             tiktok->setStore(*state->store);
     m_back->setVisible(width() < 500);
+    if (m_waiting && m_stores && current && QString::fromStdString(*current) == m_storeId && !state->summary) {
+        m_stores->add(reraviri_stores_event::SetSummary{*std::exchange(m_waiting, std::nullopt)});
+    }
     if (!state || !state->summary) {
         m_summary->setCurrentIndex(0);
         return;
@@ -425,6 +430,7 @@ QCoro::Task<> StoreOverview::pickCustom()
 QCoro::Task<> StoreOverview::load()
 {
     const ScopedRequest request = m_fetching.start();
+    m_waiting.reset();
     const QString storeId = m_storeId;
     const std::optional<DateTime> from = m_start;
     const std::optional<DateTime> to = m_end;
@@ -434,10 +440,13 @@ QCoro::Task<> StoreOverview::load()
         auto summary = co_await sv.stores.summary(storeId, from, to);
         if (!request || !m_stores)
             co_return;
-        // An answer for a store that is no longer current stays out of the holder.
+        // The holder holds the summary of its current store: until this one is
+        // current (a switch on its way), the answer waits for render to hand it over.
         const auto& store = m_stores->state().store;
-        if (store && QString::fromStdString(store->id) != storeId)
+        if (!store || QString::fromStdString(store->id) != storeId) {
+            m_waiting = std::move(summary);
             co_return;
+        }
         m_stores->add(reraviri_stores_event::SetSummary{std::move(summary)});
     } catch (...) {
         if (request)

@@ -2,6 +2,9 @@
 
 #include "selvo_deroruda/src/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/analytics/analytics_rules.h"
+#include "selvo_deroruda/src/core/change_follow.h"
+
+#include "selvo/stores/store_summary.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -25,7 +28,9 @@ class OrdersDistributionMap;
 class StatusPieView;
 
 // The store overview: the summary of the chosen period is loaded here and
-// handed to the stores holder, which the pie reads back.
+// handed to the stores holder, which the pie reads back; an answer that comes
+// before its store is current waits for it (a switch), and orders written
+// elsewhere load it again.
 class StoreOverview final : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +42,8 @@ public:
     [[nodiscard]] const QString& storeId() const { return m_storeId; }
     [[nodiscard]] StatusPieView* pie() const { return m_pie; }
     [[nodiscard]] OrdersDistributionMap* map() const { return m_map; }
+    // A summary answered before its store became current, held until it is.
+    [[nodiscard]] bool holdsWaitingSummary() const { return m_waiting.has_value(); }
     // Applies a fixed preset (as the period menu does).
     void choosePeriod(OverviewPeriod period);
     void applyPickedDays(QDate first, QDate last);
@@ -72,9 +79,11 @@ private:
     QVBoxLayout* m_cardsHost = nullptr;
     QWidget* m_cards = nullptr;
     std::optional<std::string> m_cardsStore;  // the current store the cards were made for
+    std::optional<StoreSummary> m_waiting;    // loaded before its store became current
     QStackedWidget* m_summary = nullptr;
     StatusPieView* m_pie = nullptr;
     OrdersDistributionMap* m_map = nullptr;
+    ChangeFollow m_changes;
 };
 
 }  // namespace selvo::ui::analytics

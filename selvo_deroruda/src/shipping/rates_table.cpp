@@ -138,6 +138,19 @@ RateTexts filledWith(const RateTexts& texts, const QString& desk, const QString&
     return filled;
 }
 
+RateTexts mergedRates(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored)
+{
+    RateTexts merged = shown;
+    merged.resize(kWilayaCount);
+    for (std::size_t row = 0; row < merged.size(); ++row)
+        for (std::size_t column = 0; column < 2; ++column) {
+            const QString before = row < loaded.size() ? loaded[row][column] : QString();
+            if (merged[row][column] == before)
+                merged[row][column] = row < stored.size() ? stored[row][column] : QString();
+        }
+    return merged;
+}
+
 RateTexts withFees(const RateTexts& texts, const FeeTable& fees)
 {
     RateTexts result = texts;

@@ -54,6 +54,9 @@ using RateTexts = std::vector<std::array<QString, 2>>;
 
 // Every row's desk and home set to the two texts (empty ones included).
 [[nodiscard]] RateTexts filledWith(const RateTexts& texts, const QString& desk, const QString& home);
+// The rates stored elsewhere meanwhile laid over the texts shown: a field still
+// as it was loaded (`loaded`) takes the stored text, one the user changed keeps his.
+[[nodiscard]] RateTexts mergedRates(const RateTexts& loaded, const RateTexts& shown, const RateTexts& stored);
 // A carrier's fees over the texts: row i fills wilaya i + 1 (up to the 58th), a
 // null row or value empties the field, rows it does not have keep their texts.
 [[nodiscard]] RateTexts withFees(const RateTexts& texts, const FeeTable& fees);

@@ -15,11 +15,13 @@
 #include "selvo_deroruda/src/shipping/store_gate.h"
 #include "selvo_deroruda/src/store_settings/store_settings_writer.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,7 +31,9 @@ namespace selvo::ui {
 StoreShippingRatesView::StoreShippingRatesView(ReraviriStoresBloc* stores, Store store, QWidget* parent)
     : QWidget(parent),
       m_writer(new store_settings::StoreSettingsWriter(this, stores, QString::fromStdString(store.id))),
-      m_store(std::move(store))
+      m_stores(stores),
+      m_store(std::move(store)),
+      m_loaded(rateTextsOf(m_store.defaultShippingRates))
 {
     setObjectName(QStringLiteral("storeShippingRatesView"));
     auto* column = new QVBoxLayout(this);
@@ -43,21 +47,48 @@ StoreShippingRatesView::StoreShippingRatesView(ReraviriStoresBloc* stores, Store
     connect(m_reset, &QPushButton::clicked, this, &StoreShippingRatesView::reset);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
 
-    m_editor = new RatesEditor(RatesEditorKind::storeDefaults, rateTextsOf(m_store.defaultShippingRates), this);
+    m_editor = new RatesEditor(RatesEditorKind::storeDefaults, m_loaded, this);
     m_editor->setTrailingAction(makeFillAllButton(m_editor));
     column->addWidget(m_editor, 1);
-    // The fields keep their texts; only reset reads the store again.
+    // Rates written elsewhere (the change notices name them; the holder has
+    // them, a realtime event a turn later) reach the fields the user left alone.
     if (stores)
         connect(stores, &ReraviriStoresBloc::stateChanged, this, [this](const ReraviriStoresState& state) {
             if (state.store && state.store->id == m_store.id)
-                m_store = *state.store;
+                takeStoredRates();
         });
+    m_changes.follow(ChangeFilter{.resource = QStringLiteral("stores"), .storeId = QString::fromStdString(m_store.id)},
+                     [this](const std::vector<ChangeNotice>&) { takeStoredRates(); });
     retranslate();
 }
 
 void StoreShippingRatesView::reset()
 {
-    m_editor->model()->setTexts(rateTextsOf(m_store.defaultShippingRates), true);
+    m_loaded = rateTextsOf(m_store.defaultShippingRates);
+    m_editor->model()->setTexts(m_loaded, true);
+}
+
+void StoreShippingRatesView::takeStoredRates()
+{
+    if (m_stores)
+        m_store = latestStore(m_stores.data(), m_store);
+    RateTexts stored = rateTextsOf(m_store.defaultShippingRates);
+    if (stored == m_loaded)
+        return;
+    RatesTableModel* model = m_editor->model();
+    const RateTexts merged = mergedRates(m_loaded, model->texts(), stored);
+    // The field being typed in keeps its editor's text.
+    std::optional<std::pair<int, int>> typing;
+    RatesTableView* table = m_editor->table();
+    if (const auto* line = table->findChild<QLineEdit*>(QStringLiteral("rateEditor")); line && line->isVisible())
+        typing = model->fieldOf(table->currentIndex());
+    for (int wilaya = 0; wilaya < int(merged.size()); ++wilaya)
+        for (int column = 0; column < 2; ++column) {
+            const QString& text = merged[std::size_t(wilaya)][std::size_t(column)];
+            if (typing != std::pair{wilaya, column} && text != model->texts()[std::size_t(wilaya)][std::size_t(column)])
+                model->setText(wilaya, column, text);
+        }
+    m_loaded = std::move(stored);
 }
 
 QCoro::Task<> StoreShippingRatesView::save()

@@ -1,6 +1,7 @@
 // The analytics screens in the running application against the stand-in
 // server: what they ask, what they show from scripted and computed answers,
 // where their taps lead; screenshots in three languages with SCREENSHOT_DIR.
+#include "selvo/core/change_notices.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/algeria_map/render_algeria_map.h"
@@ -26,6 +27,7 @@
 #include "selvo_deroruda/widgets/scrollable_area.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/run_task.h"
+#include "testing/stand_in/answer_gate.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
@@ -219,6 +221,54 @@ TEST_F(AnalyticsApp, OverviewPieSharesNoDataAndTaps)
     ASSERT_TRUE(carts);
     carts->click();
     EXPECT_TRUE(AppFixture::landsOn(QStringLiteral("/stores/s1/orders?status=draft")));
+}
+
+// The summary of the store switched to answers before the switch has ended
+// (its shipping methods are slow): the card shows it once the store is current.
+TEST_F(AnalyticsApp, ASummaryAnsweredBeforeTheSwitchEndsShowsOnceTheStoreIsCurrent)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    selvo::testing::AnswerGate gate;
+    server->route("GET", "/shipping_methods", [held = gate.held()](const auto&) -> std::optional<Answer> {
+        held.wait_for(std::chrono::seconds(30));
+        return std::nullopt;
+    });
+    server->script("GET", "/stores/s2/summary",
+                   Answer::json(200, {{"orders", {{"total", 9}, {"draft", 0}, {"pending", 9}, {"review", 0}, {"processing", 0},
+                                                  {"accepted", 0}, {"completed", 0}, {"cancelled", 0}}}}),
+                   1);
+    AppFixture::application->router()->go(QStringLiteral("/stores/s2"));
+    analytics::StoreOverview* overview = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* candidate : AppFixture::window->findChildren<analytics::StoreOverview*>())
+            if (candidate->storeId() == QStringLiteral("s2") && candidate->holdsWaitingSummary())
+                overview = candidate;
+        return overview != nullptr;
+    }, 8000));
+    EXPECT_NE(stores().state().store->id, "s2");
+    gate.open();
+    ASSERT_TRUE(waitUntil([] {
+        const auto& state = stores().state();
+        return state.store && state.store->id == "s2" && state.summary && state.summary->orders.total == 9;
+    }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return overview->pie()->isVisible() && !overview->pie()->showsNoData(); }));
+    EXPECT_FALSE(overview->holdsWaitingSummary());
+}
+
+// An order written elsewhere (another screen, a realtime event) loads the summary again.
+TEST_F(AnalyticsApp, AnOrderWrittenElsewhereLoadsTheSummaryAgain)
+{
+    open<analytics::StoreOverview>(QStringLiteral("/stores/s1"));
+    ASSERT_TRUE(waitUntil([] { return stores().state().summary.has_value(); }));
+    server->clearLog();
+    markChange(QStringLiteral("orders"), QStringLiteral("s2"), QStringLiteral("o1"), ChangeKind::updated);
+    markChange(QStringLiteral("orders"), QStringLiteral("s1"), QStringLiteral("o1"), ChangeKind::updated);
+    markChange(QStringLiteral("orders"), QStringLiteral("s1"), QStringLiteral("o2"), ChangeKind::created);
+    ASSERT_TRUE(waitUntil([] { return !AppFixture::server->requests("GET", "/stores/s1/summary").empty(); }));
+    pause(300);
+    EXPECT_EQ(server->requests("GET", "/stores/s1/summary").size(), 1u);
+    EXPECT_TRUE(server->requests("GET", "/stores/s2/summary").empty());
 }
 
 TEST_F(AnalyticsApp, AnotherStoreNeverShowsTheHeldSummary)
@@ -586,7 +636,7 @@ TEST_F(AnalyticsApp, StatisticsAsksNothingLaysOutByWindowAndSaysNoData)
 }
 
 // Screenshots of every screen in the three languages (SCREENSHOT_DIR).
-TEST_F(AnalyticsApp, Screenshots)
+TEST_F(AnalyticsApp, GalleryScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";

@@ -113,6 +113,37 @@ TEST(RatesTable, FillAllCopiesBothTextsEmptyOnesIncluded)
     }
 }
 
+TEST(RatesTable, RatesStoredElsewhereReachOnlyTheFieldsTheUserLeftAlone)
+{
+    // One cell per case: as loaded, as shown, as stored now -> what the field shows after.
+    struct Case {
+        const char* loaded;
+        const char* shown;
+        const char* stored;
+        const char* merged;
+    } cases[] = {
+        {"400", "400", "650", "650"},  // untouched: the stored value
+        {"400", "500", "650", "500"},  // typed: kept
+        {"400", "", "650", ""},        // emptied by the user: kept empty
+        {"", "", "650", "650"},
+        {"400", "400", "", ""},        // no longer offered
+        {"400", "650", "650", "650"},
+    };
+    for (const auto& c : cases) {
+        RateTexts loaded = emptyRateTexts();
+        RateTexts shown = emptyRateTexts();
+        RateTexts stored = emptyRateTexts();
+        loaded[7][1] = QString::fromLatin1(c.loaded);
+        shown[7][1] = QString::fromLatin1(c.shown);
+        stored[7][1] = QString::fromLatin1(c.stored);
+        stored[0][0] = QStringLiteral("300");  // another field, untouched
+        const RateTexts merged = mergedRates(loaded, shown, stored);
+        ASSERT_EQ(merged.size(), std::size_t(kWilayaCount));
+        EXPECT_EQ(merged[7][1], QString::fromLatin1(c.merged)) << c.loaded << " " << c.shown << " " << c.stored;
+        EXPECT_EQ(merged[0][0], "300");
+    }
+}
+
 TEST(RatesTable, ExportHasTheHeaderAndFiftyEightLatinLines)
 {
     RateTexts texts = emptyRateTexts();

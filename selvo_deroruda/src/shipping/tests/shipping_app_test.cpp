@@ -12,6 +12,7 @@
 #include "selvo_deroruda/src/shipping/shipping_method_form.h"
 #include "selvo_deroruda/src/shipping/store_shipping_rates_page.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
+#include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 
 #include <simdjson.h>
@@ -106,6 +107,47 @@ TEST_F(AppFixture, DefaultRatesSaveWaitsASecondSendsOnceAndNothingAfterClosing)
     application->router()->go(QStringLiteral("/stores/s60/orders"));
     pause(1600);
     EXPECT_EQ(putsTo("/stores/s60"), 0u);
+}
+
+// Rates written by another screen while the table is open reach the fields the
+// user left alone; what he typed stays, and Save sends both.
+TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
+{
+    useLanguage("en");
+    server->put("stores", storeWithoutRates());
+    RatesEditor* editor = openRates(QStringLiteral("s60"));
+    ASSERT_NE(editor, nullptr);
+    typeCell(editor, 2, 1, QStringLiteral("777"));
+    QTest::keyClick(editor->table()->findChild<QLineEdit*>(QStringLiteral("rateEditor")), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return editor->model()->texts()[2][1] == QStringLiteral("777"); }));
+    // Another field still being typed in when the rates come.
+    typeCell(editor, 4, 0, QStringLiteral("999"));
+    auto* typing = editor->table()->findChild<QLineEdit*>(QStringLiteral("rateEditor"));
+    ASSERT_NE(typing, nullptr);
+
+    StoreUpdate update;
+    std::vector<std::optional<List<std::optional<Number>>>> rows;
+    for (int i = 0; i < 58; ++i)
+        rows.emplace_back(List<std::optional<Number>>(std::vector<std::optional<Number>>{Number(300LL + i), Number(500LL)}));
+    update.defaultShippingRates = ShippingRatesTable(std::move(rows));
+    auto writing = StoreWriteQueue::of(window.get()).send("s60", std::move(update));
+    selvo::testing::runTask(std::move(writing));
+    const auto cell = [editor](int wilaya, int column) { return editor->model()->texts()[std::size_t(wilaya)][std::size_t(column)]; };
+    ASSERT_TRUE(waitUntil([&] { return cell(0, 0) == QStringLiteral("300"); })) << cell(0, 0).toStdString();
+    EXPECT_EQ(cell(2, 0), QStringLiteral("302"));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("777"));
+    EXPECT_EQ(cell(57, 1), QStringLiteral("500"));
+    EXPECT_EQ(typing->text(), QStringLiteral("999"));
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return cell(4, 0) == QStringLiteral("999"); }));
+
+    server->clearLog();
+    click(QStringLiteral("ratesSave"));
+    ASSERT_TRUE(waitUntil([] { return putsTo("/stores/s60") == 1; }, 8000));
+    const ordered_json saved = server->requests("PUT", "/stores/s60")[0].json()["defaultShippingRates"];
+    EXPECT_EQ(saved[0].dump(), "[300,500]");
+    EXPECT_EQ(saved[2].dump(), "[302,777]");
+    EXPECT_EQ(saved[4].dump(), "[999,500]");
 }
 
 TEST_F(AppFixture, DefaultRatesKeepRealsRefuseTextAndShowTheServersCellMessages)

@@ -3,6 +3,8 @@
 // companies asked directly answer from a raw loopback host. Screenshots in three
 // languages with SCREENSHOT_DIR.
 #include "selvo_deroruda/src/integrations/carriers/tests/carriers_fixture.h"
+#include "selvo_deroruda/src/shipping/rates_editor.h"
+#include "selvo_deroruda/src/shipping/rates_table_view.h"
 
 namespace selvo::ui::testing::carriers {
 namespace {
@@ -212,6 +214,43 @@ TEST_F(CarriersApp, ProcolisCopyMakesAPublishedDefaultPriceOrTheDefaultTable)
     EXPECT_EQ(table["defaultShippingRates"][3].dump(), "[403,null]");
     EXPECT_TRUE(server->requests("POST", "/shipping_prices").empty());
     EXPECT_TRUE(landsOn(QStringLiteral("/stores/s1/shipping_rates"), 8000));
+}
+
+// A new store (no selected country): the copy opens the rates table, which
+// shows the copied rates, and its Save sends them, not the ones it first had.
+TEST_F(CarriersApp, AZimouCopyReachesTheRatesTableAndItsSaveKeepsTheCopiedRates)
+{
+    ordered_json store = original();
+    store["configs"]["selectedCountry"] = nullptr;
+    store["defaultShippingRates"] = ordered_json::array();
+    ordered_json fees = ordered_json::array();
+    for (int i = 0; i < 58; ++i) {
+        store["defaultShippingRates"].push_back({100, 200});
+        fees.push_back({400 + i, 600 + i});
+    }
+    setStore(store);
+    server->clearLog();
+    server->script("GET", "/stores/s1/integrations/zimou/fees", Answer::json(200, fees), 1);
+    pressOnCard(QStringLiteral("zimou"), QStringLiteral("CopyRates"));
+    ASSERT_TRUE(dialog(QStringLiteral("copyRatesDialog")));
+    dialog(QStringLiteral("copyRatesDialog"))->submit();
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    EXPECT_EQ(puts().front().json()["defaultShippingRates"][57].dump(), "[457,657]");
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s1/shipping_rates"), 8000));
+
+    RatesEditor* editor = waitShown<RatesEditor>(QStringLiteral("ratesEditor"));
+    ASSERT_TRUE(editor);
+    const auto cell = [editor](int wilaya, int column) { return editor->model()->texts()[std::size_t(wilaya)][std::size_t(column)]; };
+    EXPECT_TRUE(waitUntil([&] { return cell(0, 0) == QStringLiteral("400"); }, 8000)) << cell(0, 0).toStdString();
+    EXPECT_EQ(cell(57, 1), QStringLiteral("657"));
+
+    server->clearLog();
+    click(waitShown(QStringLiteral("ratesSave")));
+    ASSERT_TRUE(waitUntil([] { return puts().size() == 1; }, 8000));
+    const ordered_json saved = puts().front().json()["defaultShippingRates"];
+    ASSERT_EQ(saved.size(), 58u);
+    EXPECT_EQ(saved[0].dump(), "[400,600]");
+    EXPECT_EQ(saved[57].dump(), "[457,657]");
 }
 
 TEST_F(CarriersApp, DirectFeeReadersNoestGetWithABodyAndEcotrackFailingOnAnUnreadableFee)
