@@ -1,4 +1,5 @@
 #include "selvo/core/http_client.h"
+#include "selvo/core/transport_texts.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -108,6 +109,43 @@ QByteArray HttpResponse::header(const QByteArray& name) const
         if (sameName(header.first, name))
             return header.second;
     return {};
+}
+
+namespace {
+
+TransportTexts& heldTransportTexts()
+{
+    static TransportTexts texts;
+    return texts;
+}
+
+// Why a request got no answer, as the user is told it (the transport's own
+// text names addresses and ports, in English).
+const std::string& transportFailureText(QNetworkReply::NetworkError error)
+{
+    const TransportTexts& texts = transportTexts();
+    switch (error) {
+    case QNetworkReply::TimeoutError:
+        return texts.timedOut;
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+        return texts.noConnection;
+    default:
+        return texts.unreachable;  // refused, no such host, closed, no answer
+    }
+}
+
+}  // namespace
+
+void setTransportTexts(TransportTexts texts)
+{
+    heldTransportTexts() = std::move(texts);
+}
+
+const TransportTexts& transportTexts()
+{
+    return heldTransportTexts();
 }
 
 HttpException::HttpException(Kind kind, std::string message, std::optional<HttpResponse> response)
@@ -362,13 +400,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     for (const auto& pair : reply->rawHeaderPairs())
         response.headers.append(pair);
     const auto error = reply->error();
-    const QString errorText = reply->errorString();
     reply->deleteLater();
 
     if (cancelled)
         throw RequestCancelled();
     if (timedOut)
-        throw HttpException(HttpException::Kind::Timeout, "Request timed out");
+        throw HttpException(HttpException::Kind::Timeout, transportTexts().timedOut);
     // A connection that ends inside the answer (headers sent, body cut) is a
     // transport failure, whatever status the headers carried.
     const bool connectionLost = error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
@@ -378,8 +415,8 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
         throw HttpException(HttpException::Kind::BadResponse,
                             "HTTP " + std::to_string(response.statusCode), std::move(response));
     }
-    throw HttpException(HttpException::Kind::Transport,
-                        error == QNetworkReply::NoError ? "No answer" : errorText.toStdString());
+    throw HttpException(error == QNetworkReply::TimeoutError ? HttpException::Kind::Timeout : HttpException::Kind::Transport,
+                        transportFailureText(error));
 }
 
 QCoro::Task<HttpResponse> HttpClient::get(QString path, QueryPairs query, std::optional<CancelToken> token)

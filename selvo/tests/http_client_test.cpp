@@ -1,4 +1,5 @@
 #include "selvo/core/http_client.h"
+#include "selvo/core/transport_texts.h"
 
 #include "testing/run_task.h"
 #include "testing/stand_in/shared_server.h"
@@ -75,6 +76,11 @@ TEST_F(HttpClientTest, ErrorsCarryStatusAndDecodedBody)
         EXPECT_EQ(error.body(), Json::parse(R"({"message":"gone"})"));
     }
 
+    // A refused connection is told by its kind, in the texts the application
+    // gave (its language), never as the transport's own "Connection refused".
+    setTransportTexts({.noConnection = "Pas de connexion internet",
+                       .unreachable = "La plateforme est injoignable",
+                       .timedOut = "Délai dépassé"});
     HttpClient closed("http://127.0.0.1:1/api/v1");
     try {
         runTask(closed.get("/x"));
@@ -82,7 +88,9 @@ TEST_F(HttpClientTest, ErrorsCarryStatusAndDecodedBody)
     } catch (const HttpException& error) {
         EXPECT_EQ(error.kind(), HttpException::Kind::Transport);
         EXPECT_FALSE(error.statusCode().has_value());
+        EXPECT_STREQ(error.what(), "La plateforme est injoignable");
     }
+    setTransportTexts({});
 }
 
 TEST_F(HttpClientTest, CancellingGivesACancellationNotAnHttpError)

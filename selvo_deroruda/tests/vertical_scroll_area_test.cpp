@@ -141,9 +141,14 @@ TEST_F(VerticalScrollAreaTest, OnlyATabWalkScrollsToTheFocus)
     ASSERT_TRUE(buttons[4]->hasFocus());
     buttons[4]->hide();
     settle();
-    EXPECT_TRUE(buttons[5]->hasFocus());
+    // The focus does not go on to the next button (the user did not reach
+    // it), and the page does not move.
+    EXPECT_FALSE(buttons[5]->hasFocus());
     EXPECT_EQ(bar->value(), position);
 
+    buttons[5]->setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(bar->value(), position);
     QTest::keyClick(buttons[5], Qt::Key_Tab);
     settle();
     EXPECT_TRUE(buttons[6]->hasFocus());

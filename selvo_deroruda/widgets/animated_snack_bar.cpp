@@ -80,7 +80,7 @@ void AnimatedSnackBar::build()
 void AnimatedSnackBar::showEvent(QShowEvent* event)
 {
     OverlayEntry::showEvent(event);
-    if (m_started)
+    if (m_started || m_exiting)
         return;
     m_started = true;
     build();
@@ -113,9 +113,24 @@ void AnimatedSnackBar::showEvent(QShowEvent* event)
 
 void AnimatedSnackBar::startExit()
 {
-    if (m_exiting || !m_controller)
+    if (m_exiting)
         return;
     m_exiting = true;
+    if (!m_controller) {
+        // Not shown yet (the work ended at once): it goes without showing, so
+        // what follows it shows now.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_dismissCalled) {
+                    m_dismissCalled = true;
+                    if (m_onDismissed)
+                        m_onDismissed();
+                }
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_controller->setDuration(milliseconds(200));
     m_controller->reverse();
 }

@@ -2,6 +2,7 @@
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
+#include "selvo/core/transport_texts.h"
 #include "selvo/core/http_types.h"
 #include "selvo/delivery/noest/noest_service.h"
 #include "selvo/stores/store_configs.h"
@@ -288,10 +289,10 @@ QCoro::Task<Json> readEcotrackFeesDirect(EcotrackDeliveryIntegration member)
     if (tooLarge)
         throw SelvoError("Ecotrack fees: the answer is larger than 5 MB");
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-        throw HttpException(HttpException::Kind::Timeout, "Request timed out");
+        throw HttpException(HttpException::Kind::Timeout, transportTexts().timedOut);
     const bool connectionLost = error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
     if (!status.isValid() || connectionLost)
-        throw HttpException(HttpException::Kind::Transport, "No answer");
+        throw HttpException(HttpException::Kind::Transport, transportTexts().unreachable);
     if (response.statusCode < 200 || response.statusCode > 299)
         throw HttpException(HttpException::Kind::BadResponse, "HTTP " + std::to_string(response.statusCode),
                             std::move(response));

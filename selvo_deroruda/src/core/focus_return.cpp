@@ -1,8 +1,13 @@
 #include "selvo_deroruda/src/core/focus_return.h"
 
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 
 #include <QApplication>
+#include <QAbstractSpinBox>
+#include <QFocusEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,7 +23,24 @@ struct ControlPlace {
     QList<QPointer<QWidget>> parents;  // nearest first, up to the window
     QPointer<QWidget> window;
     QPoint centre;  // in the window
+    QStringList keys;  // what tells its rows and cards apart, nearest first
 };
+
+const char* const kFocusKey = "focusKey";
+
+// The focus keys of the control and its parents, and the names of the named
+// ones ("inviteRow-17"): a stand-in stands under the same.
+QStringList focusKeysOf(const QWidget* control)
+{
+    QStringList keys;
+    for (const QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        if (const QVariant key = w->property(kFocusKey); key.isValid())
+            keys << QStringLiteral("key:") + key.toString();
+        else if (w != control && !w->objectName().isEmpty())
+            keys << w->objectName();
+    }
+    return keys;
+}
 
 ControlPlace placeOf(QWidget* control)
 {
@@ -31,6 +53,7 @@ ControlPlace placeOf(QWidget* control)
     place.centre = control->mapTo(control->window(), control->rect().center());
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
         place.parents.append(w);
+    place.keys = focusKeysOf(control);
     return place;
 }
 
@@ -68,7 +91,8 @@ QWidget* standIn(const ControlPlace& place)
         QList<QWidget*> named;
         collectNamed(parent, place.name, named);
         for (QWidget* w : named) {
-            if (w->metaObject() != place.kind || w->window() != place.window || !takesFocus(w))
+            if (w->metaObject() != place.kind || w->window() != place.window || !takesFocus(w) ||
+                focusKeysOf(w) != place.keys)
                 continue;
             const int distance = (w->mapTo(place.window, w->rect().center()) - place.centre).manhattanLength();
             if (distance < best) {
@@ -98,7 +122,15 @@ public:
     ControlPlace place;
 };
 
-// Follows the control given the focus back until the user's next key or click.
+Route* openRouteOf(QWidget* window)
+{
+    const OverlayHost* host = OverlayHost::of(window);
+    Route* route = host ? host->topRoute() : nullptr;
+    return route && !route->isCompleted() && route->window() == window ? route : nullptr;
+}
+
+// Follows the control given the focus back until the user's next key or click,
+// and takes the focus off a control Qt handed it to by itself.
 class FocusReturnWatch final : public QObject {
 public:
     using QObject::QObject;
@@ -121,24 +153,59 @@ public:
             queueCheck();
     }
 
+    // `focused` loses the focus as it goes (`byQt`: Qt hands it on to the
+    // control that takes it next): the control the hand-over left it on (or
+    // none) gives it up once this turn ends, unless someone chose another.
+    void handOn(QWidget* focused, bool byQt)
+    {
+        const Route* route = Route::of(focused);
+        // A closed route's content: the route followed its opener's place itself.
+        if (!(route && route->isCompleted()) && !focused->objectName().isEmpty())
+            follow(nullptr, placeOf(focused));
+        m_handOnWindow = focused->window();
+        m_handedTo = nullptr;
+        m_handOnPending = true;
+        m_awaitingHandedTo = byQt;
+        queueCheck();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_active)
-            return false;
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (m_armed)
+            if (m_active && m_armed)
                 m_active = false;  // the user goes on from here
+            m_waitingShown = nullptr;
             break;
         case QEvent::FocusOut:
+            if (watched->isWidgetType())
+                focusOut(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+            break;
+        case QEvent::FocusIn:
+            if (watched->isWidgetType()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (m_awaitingHandedTo) {
+                    m_awaitingHandedTo = false;
+                    m_handedTo = widget;
+                }
+                // Code focusing a control not shown (in a page still hidden):
+                // it has the focus once it shows, none meanwhile.
+                if (!widget->isWindow() && !widget->isVisible() && !m_awaitingHandedTo) {
+                    m_hiddenFocus = widget;
+                    queueCheck();
+                }
+            }
+            break;
         case QEvent::Hide:
-            if (watched == m_target)
+            if (m_active && watched == m_target)
                 queueCheck();
             break;
         case QEvent::Show:
-            if (!m_place.name.isEmpty() && watched->objectName() == m_place.name)
+        case QEvent::EnabledChange:
+            if ((m_active && !m_place.name.isEmpty() && watched->objectName() == m_place.name) ||
+                (m_waitingShown && watched == m_waitingShown))
                 queueCheck();
             break;
         default:
@@ -148,6 +215,17 @@ public:
     }
 
 private:
+    void focusOut(QWidget* widget, Qt::FocusReason reason)
+    {
+        if (m_active && widget == m_target)
+            queueCheck();
+        // Qt moves the focus off a control that hides or is disabled to the
+        // next one in the chain, as a Tab would.
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !widget->isWindow() &&
+            (!widget->isVisible() || !widget->isEnabled()))
+            handOn(widget, true);
+    }
+
     void queueCheck()
     {
         if (m_checkQueued)
@@ -157,7 +235,9 @@ private:
             this,
             [this] {
                 m_checkQueued = false;
+                settleHiddenFocus();
                 check();
+                settleHandOn();
             },
             Qt::QueuedConnection);
     }
@@ -168,10 +248,14 @@ private:
             return;
         QWidget* focus = m_place.window->focusWidget();
         if (const Route* route = focus ? Route::of(focus) : nullptr; route && !route->isCompleted()) {
-            m_active = false;  // a route opened over the page has the focus now
-            return;
+            // A route opened over the page has the focus now, unless it is the
+            // route the control stands in.
+            if (!m_target || Route::of(m_target) != route) {
+                m_active = false;
+                return;
+            }
         }
-        if (m_target && m_target->isVisible())
+        if (m_target && takesFocus(m_target))
             return;  // still there: where the focus went is not a rebuild's doing
         QWidget* next = standIn(m_place);
         if (!next)
@@ -183,9 +267,48 @@ private:
             next->setFocus(Qt::OtherFocusReason);
     }
 
+    void settleHiddenFocus()
+    {
+        if (QWidget* hidden = std::exchange(m_hiddenFocus, nullptr); hidden && hidden->hasFocus() && !hidden->isVisible()) {
+            hidden->clearFocus();
+            m_waitingShown = hidden;
+            return;
+        }
+        if (m_waitingShown && takesFocus(m_waitingShown) && !QApplication::focusWidget()) {
+            m_waitingShown->setFocus(Qt::OtherFocusReason);
+            m_waitingShown = nullptr;
+        }
+    }
+
+    // The focus Qt handed on (or none, after a control went) gives way to the
+    // screen's first field, else to nothing.
+    void settleHandOn()
+    {
+        if (!std::exchange(m_handOnPending, false) || !m_handOnWindow)
+            return;
+        m_awaitingHandedTo = false;
+        QWidget* focus = m_handOnWindow->focusWidget();
+        if (focus != m_handedTo)
+            return;  // chosen since: the rebuild's own, a stand-in, a route's
+        if (QWidget* field = firstFieldOfScreen(m_handOnWindow)) {
+            if (field != focus)
+                field->setFocus(Qt::OtherFocusReason);
+        } else if (Route* route = openRouteOf(m_handOnWindow)) {
+            route->setFocus(Qt::OtherFocusReason);
+        } else if (focus) {
+            focus->clearFocus();
+        }
+    }
+
     QPointer<QWidget> m_target;
     QMetaObject::Connection m_gone;
     ControlPlace m_place;
+    QPointer<QWidget> m_hiddenFocus;   // focused while not shown, to look at once this turn ends
+    QPointer<QWidget> m_waitingShown;  // takes the focus once it shows, unless the user goes on
+    QPointer<QWidget> m_handOnWindow;
+    QPointer<QWidget> m_handedTo;
+    bool m_handOnPending = false;
+    bool m_awaitingHandedTo = false;
     bool m_active = false;
     bool m_armed = false;
     bool m_checkQueued = false;
@@ -242,6 +365,43 @@ void giveFocusBackToNotedPlace(const QObject* owner)
     if (const NotedPlace* noted = notedUnder(owner))
         if (FocusReturnWatch* watch = focusReturnWatch())
             watch->follow(nullptr, noted->place);
+}
+
+void setFocusKey(QWidget* widget, const QString& key)
+{
+    if (widget)
+        widget->setProperty(kFocusKey, key);
+}
+
+void handFocusOnFrom(QWidget* focused)
+{
+    if (!focused)
+        return;
+    if (FocusReturnWatch* watch = focusReturnWatch())
+        watch->handOn(focused, false);
+}
+
+void installFocusHandOver(QApplication* app)
+{
+    if (app)
+        (void)focusReturnWatch();
+}
+
+QWidget* firstFieldOfScreen(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    QWidget* screen = openRouteOf(window);
+    if (!screen)
+        if (const Navigation* navigation = Navigation::of(window))
+            if (QWidget* page = navigation->currentPage(); page && page->isVisible() && page->window() == window)
+                screen = page;
+    if (!screen)
+        screen = window;
+    for (QWidget* w : controlsInReadingOrder(screen))
+        if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            return w;
+    return nullptr;
 }
 
 void giveFocusBack(QWidget* control)

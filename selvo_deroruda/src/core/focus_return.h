@@ -1,14 +1,16 @@
 #pragma once
 
+class QApplication;
 class QObject;
+class QString;
 class QWidget;
 
 namespace selvo::ui {
 
 // Notes, for the life of `owner`, where `control` stands: its name, its kind,
-// its parents and its place in the window. A view that rebuilds its rows (a
-// save, a test that shows its progress) makes a new control of the same name
-// at the same place; standInNotedBy finds it.
+// its parents, its focus keys and its place in the window. A view that
+// rebuilds its rows (a save, a test that shows its progress) makes a new
+// control of the same name at the same place; standInNotedBy finds it.
 void notePlaceOf(QObject* owner, QWidget* control);
 
 // Gives `to` the place noted under `from`, if any.
@@ -28,5 +30,27 @@ void giveFocusBack(QWidget* control);
 // the place noted under `owner` takes it once a rebuild shows it, unless the
 // user goes on first.
 void giveFocusBackToNotedPlace(const QObject* owner);
+
+// Marks a row or a card as standing for `key` (a record's id): a control
+// rebuilt under it stands in only for one that stood under the same key, so
+// the focus of a removed row never goes to the next row's button of that name.
+void setFocusKey(QWidget* widget, const QString& key);
+
+// `focused` holds the focus and is about to go (a rebuild retires it): the new
+// control of its name at its place takes the focus once shown, until the
+// user's next key or click; meanwhile the screen's first field has it, else
+// nothing does.
+void handFocusOnFrom(QWidget* focused);
+
+// Where Qt hands the focus on by itself, to the next control in the chain,
+// when the focused control hides or is disabled, the focus goes instead as
+// handFocusOnFrom says: never to a control the user did not reach. The root
+// scope installs it once for the application.
+void installFocusHandOver(QApplication* app);
+
+// The focus's home when nothing the user was in is left: the first field of
+// the route on top, else of the page shown, else of the window (null when it
+// has none).
+[[nodiscard]] QWidget* firstFieldOfScreen(QWidget* window);
 
 }  // namespace selvo::ui

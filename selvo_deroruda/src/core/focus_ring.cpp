@@ -61,14 +61,18 @@ public:
         QWidget* parent = target->parentWidget();
         const QPoint at = target->mapTo(window(), QPoint(0, 0));
         const QRect shape = QRect(at, target->size()) - target->property("focusMargins").value<QMargins>();
-        setGeometry(shape.adjusted(-kGap - 1, -kGap - 1, kGap + 1, kGap + 1));
         // What the parents show of it (a scroll area's viewport cuts a scrolled
         // control), not what covers them now: a route still fading out over
         // the page would leave the mark clipped away once it has gone.
-        QRect shown = rect().translated(pos());
+        QRect room = window()->rect();
         for (QWidget* w = parent; w && !w->isWindow(); w = w->parentWidget())
-            shown &= QRect(w->mapTo(window(), QPoint(0, 0)), w->size());
-        m_clip = QRegion(shown.translated(-pos()));
+            room &= QRect(w->mapTo(window(), QPoint(0, 0)), w->size());
+        // Around the control where there is room, else just inside its edge
+        // (a control against the window's edge or its bar's would lose a side).
+        const QRect around = shape.adjusted(-kGap - 1, -kGap - 1, kGap + 1, kGap + 1);
+        m_inside = !room.contains(around) && room.contains(shape);
+        setGeometry(m_inside ? shape : around);
+        m_clip = QRegion((room & geometry()).translated(-pos()));
         m_radius = focusRingRadius(target);
         raise();
         show();
@@ -85,7 +89,8 @@ protected:
         p.setClipRegion(m_clip);
         const Theme& theme = RootScope::themeOf(m_target);
         const QRectF outline = QRectF(rect()).adjusted(1 + kWidth / 2, 1 + kWidth / 2, -1 - kWidth / 2, -1 - kWidth / 2);
-        const double radius = std::min(m_radius + kGap, std::min(outline.width(), outline.height()) / 2);
+        const double radius =
+            std::min(m_inside ? std::max(0.0, m_radius - 1) : m_radius + kGap, std::min(outline.width(), outline.height()) / 2);
         p.setPen(QPen(theme.colors.primary, kWidth));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(outline, radius, radius);
@@ -95,6 +100,7 @@ private:
     QPointer<QWidget> m_target;
     QRegion m_clip;
     double m_radius = 0;
+    bool m_inside = false;
 };
 
 class FocusRing final : public QObject {
@@ -194,6 +200,12 @@ private:
         switch (reason) {
         case Qt::MouseFocusReason:
             keyboard = false;
+            break;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            // Qt handing the focus on off a control that hid or was disabled.
+            if (m_lastFocus && (!m_lastFocus->isVisible() || !m_lastFocus->isEnabled()))
+                keyboard = false;
             break;
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:

@@ -1,8 +1,12 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 
 #include "selvo_deroruda/src/core/focus_ring.h"
+#include "selvo_deroruda/src/core/focus_return.h"
 #include "selvo_deroruda/src/core/kit_style.h"
 
+#include "selvo/core/transport_texts.h"
+#include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
 #include "selvo_deroruda/src/core/menu_keeper.h"
@@ -31,6 +35,15 @@ const Theme& appTheme(Brightness brightness)
         return light;
     static const Theme dark = getTheme(Brightness::dark, QColor::fromRgba(kAppSeed));
     return dark;
+}
+
+// A request that got no answer is told in the interface's language, by why.
+void applyTransportTexts(const i18n::Translations& t)
+{
+    const auto& transport = t.g().transport();
+    setTransportTexts({.noConnection = transport.noInternetConnection().toStdString(),
+                       .unreachable = transport.platformUnreachable().toStdString(),
+                       .timedOut = transport.requestTimedOut().toStdString()});
 }
 }  // namespace
 
@@ -82,6 +95,7 @@ void RootScope::install(QWidget* window)
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installFocusRing(qobject_cast<QApplication*>(QCoreApplication::instance()));
+    installFocusHandOver(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installMenuKeeper(qobject_cast<QApplication*>(QCoreApplication::instance()));
     watchRouteOpeners();
     delete m_navigator;
@@ -188,6 +202,7 @@ void RootScope::applyTo(QWidget* window) const
     const Qt::LayoutDirection direction = isRightToLeftLanguage(language()) ? Qt::RightToLeft : Qt::LeftToRight;
     if (window == m_rootView && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         useQtTranslations(language());
+        applyTransportTexts(m_translations->current());
         QApplication::setPalette(m_theme.palette());
         QApplication::setFont(m_theme.text.bodyMedium.font());
         QApplication::setLayoutDirection(direction);

@@ -351,17 +351,6 @@ void Route::open(OverlayHost* host)
 
 namespace {
 
-bool isTextField(const QWidget* w)
-{
-    if (const auto* line = qobject_cast<const QLineEdit*>(w))
-        return !line->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
-        return !plain->isReadOnly();
-    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
-        return !rich->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
-}
-
 // Whether a screen answers the signal itself (a line edit's returnPressed
 // moving on to the next field or submitting), through QObject's protected test.
 struct SignalProbe final : QObject {

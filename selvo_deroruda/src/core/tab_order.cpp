@@ -1,8 +1,12 @@
 #include "selvo_deroruda/src/core/tab_order.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -32,13 +36,20 @@ QList<QWidget*> tabStopsIn(QWidget* part)
     return stops;
 }
 
-// The scroll area nearest `part` that holds `w` inside its viewport, if any.
-QAbstractScrollArea* outerScrollAreaOf(const QWidget* w, const QWidget* part)
+constexpr char kReadingBlock[] = "selvoReadingBlock";
+
+// The outermost widget between `w` and `part` whose controls walk as one
+// block: a scroll area holding `w` in its viewport, or one marked by
+// setReadingBlock.
+QWidget* outerBlockOf(const QWidget* w, const QWidget* part)
 {
-    QAbstractScrollArea* outer = nullptr;
-    for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget())
+    QWidget* outer = nullptr;
+    for (QWidget* a = w->parentWidget(); a && a != part; a = a->parentWidget()) {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(a); area && area->viewport()->isAncestorOf(w))
             outer = area;
+        else if (a->property(kReadingBlock).toBool())
+            outer = a;
+    }
     return outer;
 }
 
@@ -51,6 +62,40 @@ QList<QWidget*> inChainOrder(QWidget* part)
         if ((w == part || part->isAncestorOf(w)) && isTabStop(w))
             stops.append(w);
     return stops;
+}
+
+const char* const kTabAfterField = "tabAfterField";
+
+// The field whose own buttons `w` stands among, if any (below `part`'s window).
+QWidget* ownerFieldOf(const QWidget* w)
+{
+    for (const QWidget* a = w; a && !a->isWindow(); a = a->parentWidget())
+        if (const QVariant field = a->property(kTabAfterField); field.isValid())
+            return field.value<QPointer<QWidget>>().data();
+    return nullptr;
+}
+
+// Moves each field's own buttons right after the field (or its last control).
+void placeFieldButtons(QList<QWidget*>& ordered)
+{
+    QList<QWidget*> moved;
+    for (QWidget* w : ordered)
+        if (QWidget* field = ownerFieldOf(w); field && field != w && !field->isAncestorOf(w))
+            moved.append(w);
+    for (QWidget* w : moved) {
+        QWidget* field = ownerFieldOf(w);
+        const qsizetype was = ordered.indexOf(w);
+        ordered.removeAt(was);
+        qsizetype after = -1;
+        for (qsizetype i = 0; i < ordered.size(); ++i)
+            if (ordered[i] == field || field->isAncestorOf(ordered[i]))
+                after = i;
+        // After the buttons already placed behind that field.
+        while (after >= 0 && after + 1 < ordered.size() && moved.contains(ordered[after + 1]) &&
+               ownerFieldOf(ordered[after + 1]) == field)
+            ++after;
+        ordered.insert(after >= 0 ? after + 1 : was, w);  // a field not shown: where they stand
+    }
 }
 
 }  // namespace
@@ -72,23 +117,34 @@ bool isTabStop(const QWidget* w)
     return w->focusPolicy() & Qt::TabFocus;
 }
 
+bool isTextField(const QWidget* w)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(w))
+        return !rich->isReadOnly();
+    return qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
 // A scroll area's controls stand where the area stands, as one block, in the
 // order of their places in its content: a field scrolled out of view is still
 // before the buttons under the area.
 QList<QWidget*> controlsInReadingOrder(QWidget* part)
 {
     struct Stop {
-        QWidget* widget;              // a control, or the scroll area standing for its own
-        QRect rect;                   // in the part
-        QAbstractScrollArea* area;    // set when the stop stands for an area's controls
+        QWidget* widget;  // a control, or the block (a scroll area, a marked one) standing for its own
+        QRect rect;       // in the part
+        QWidget* block;   // set when the stop stands for a block's controls
     };
     std::vector<Stop> stops;
-    QList<QAbstractScrollArea*> areas;
+    QList<QWidget*> blocks;
     for (QWidget* w : tabStopsIn(part)) {
-        if (QAbstractScrollArea* area = outerScrollAreaOf(w, part)) {
-            if (!areas.contains(area)) {
-                areas.append(area);
-                stops.push_back({area, QRect(area->mapTo(part, QPoint(0, 0)), area->size()), area});
+        if (QWidget* block = outerBlockOf(w, part)) {
+            if (!blocks.contains(block)) {
+                blocks.append(block);
+                stops.push_back({block, QRect(block->mapTo(part, QPoint(0, 0)), block->size()), block});
             }
             continue;
         }
@@ -109,18 +165,30 @@ QList<QWidget*> controlsInReadingOrder(QWidget* part)
             return rtl ? a.rect.right() > b.rect.right() : a.rect.left() < b.rect.left();
         });
         for (const Stop& stop : row) {
-            if (!stop.area) {
+            if (!stop.block) {
                 ordered.append(stop.widget);
                 continue;
             }
-            QWidget* content = stop.area->viewport();
-            if (auto* scroll = qobject_cast<QScrollArea*>(stop.area); scroll && scroll->widget())
-                content = scroll->widget();
+            QWidget* content = stop.block;
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(stop.block)) {
+                content = area->viewport();
+                if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget())
+                    content = scroll->widget();
+            }
             ordered += controlsInReadingOrder(content);
         }
     }
+    placeFieldButtons(ordered);
     return ordered;
 }
+
+void tabAfterField(QWidget* buttons, QWidget* field)
+{
+    if (buttons && field)
+        buttons->setProperty(kTabAfterField, QVariant::fromValue(QPointer<QWidget>(field)));
+}
+
+void setReadingBlock(QWidget* block) { block->setProperty(kReadingBlock, true); }
 
 void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts)
 {

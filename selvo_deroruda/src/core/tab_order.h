@@ -21,6 +21,12 @@ struct TabPart {
 // the store arrives) take their places too. Calling it again replaces the parts.
 void setReadingTabOrder(QWidget* container, std::vector<TabPart> parts);
 
+// Tab walks `block`'s controls as one block where it stands, in their own
+// reading order, as it does a scroll area's: a column beside another is read
+// to its end before the next, a field with its own buttons before what stands
+// beside it.
+void setReadingBlock(QWidget* block);
+
 // Lays the Tab order of every container of `window` given to
 // setReadingTabOrder (the kit's key filter calls it before each Tab).
 void applyReadingTabOrders(QWidget* window);
@@ -28,6 +34,13 @@ void applyReadingTabOrders(QWidget* window);
 // A control Tab stops at: shown, enabled, taking Tab focus; a compound
 // control (a spin box and its field) counts once, as the outer widget.
 [[nodiscard]] bool isTabStop(const QWidget* widget);
+
+// Tab reaches `buttons` (a field's own clear or reset button, or a row of
+// them) right after `field`, wherever they stand beside or above it.
+void tabAfterField(QWidget* buttons, QWidget* field);
+
+// A field one types in: an editable line or text box, a spin box.
+[[nodiscard]] bool isTextField(const QWidget* widget);
 
 // The control the first Tab from nothing reaches in `window`: the first in
 // the chain, or, inside a container given to setReadingTabOrder, its first in

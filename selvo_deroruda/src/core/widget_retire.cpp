@@ -1,5 +1,7 @@
 #include "selvo_deroruda/src/core/widget_retire.h"
 
+#include "selvo_deroruda/src/core/focus_return.h"
+
 #include <QApplication>
 #include <QLayout>
 #include <QWidget>
@@ -9,13 +11,15 @@ namespace selvo::ui {
 namespace {
 
 // Hiding a widget that holds the focus would pass it on to the next control
-// in the chain; deleting it leaves the window with none, which is what the
-// code that rebuilds (and gives the focus to its new control) expects.
+// in the chain. The focus goes instead to the new control of its name once
+// the rebuild shows it, unless the rebuild gives it a home of its own.
 void dropFocusInside(QWidget* widget)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == widget || widget->isAncestorOf(focus)))
+    if (focus && (focus == widget || widget->isAncestorOf(focus))) {
+        handFocusOnFrom(focus);
         focus->clearFocus();
+    }
 }
 
 // A widget already out of its layout. Its names go at once: a lookup by name

@@ -220,6 +220,7 @@ FormFrame formFrame(QWidget* context, const QString& name, const QString& title,
     submit->setObjectName(name + QStringLiteral("Submit"));
     submit->setProperty("variant", QStringLiteral("filled"));
     submit->setIcon(glyphIcon(icons::rounded(editing ? "save" : "add"), theme.colors.onPrimary, 16));
+    markMainAction(submit);  // Enter in a field adds or saves
     footer->addWidget(cancel, 1);
     footer->addWidget(submit, 1);
     column->addLayout(footer);

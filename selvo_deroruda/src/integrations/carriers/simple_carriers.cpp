@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/integrations/carriers/carrier_forms.h"
 #include "selvo_deroruda/src/integrations/carriers/rates_copy.h"
+#include "selvo_deroruda/widgets/loading_snack_bar.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QHBoxLayout>
@@ -100,6 +101,10 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
 {
     std::exception_ptr failure;
     int status = 0;
+    // Held while the test runs: its result shows at once, in its place.
+    std::optional<LoadingSnackBar> testing;
+    if (window)
+        testing.emplace(window, fixedText("جاري اختبار الاتصال..."));
     try {
         auto testing = sv.client.post(QStringLiteral("/stores/%1/integrations/zimou/test")
                                           .arg(pathSegment(QString::fromStdString(store.id))),
@@ -108,6 +113,7 @@ QCoro::Task<> testZimouKey(QPointer<QWidget> dialog, QPointer<QWidget> window, S
     } catch (...) {
         failure = std::current_exception();
     }
+    testing.reset();
     if (!dialog || !window)
         co_return;
     if (failure) {
@@ -326,7 +332,6 @@ void showZimouDialog(QWidget* context, const Store& opener)
             showErrorSnackBar(window, fixedText("يرجى إدخال مفتاح API أولاً"));
             return;
         }
-        showInfoSnackBar(window, fixedText("جاري اختبار الاتصال..."));
         startDetached(testZimouKey(QPointer<QWidget>(dialog), window, store, typed));
     });
     if (disconnect) {

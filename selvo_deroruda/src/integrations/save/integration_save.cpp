@@ -66,9 +66,8 @@ QString describeSaveFailure(const std::exception_ptr& error)
     } catch (const HttpException& e) {
         switch (e.kind()) {
         case HttpException::Kind::Timeout:
-            return QStringLiteral("timed out");
         case HttpException::Kind::Transport:
-            return QStringLiteral("no answer");  // the transport's text names the address
+            return QString::fromUtf8(e.what());  // by kind, in the user's language
         case HttpException::Kind::BadResponse:
             break;
         }

@@ -8,7 +8,10 @@
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
+#include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/i18n/app_locale.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -22,6 +25,8 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -87,9 +92,72 @@ inline std::optional<double> amountIn(const QString& text)
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// Where the focus stands after a step: on a shown, enabled control inside
+// the dialog or panel on top, else outside any closed one; outside the page
+// shown (the shell around it) only where the user put it, by a click or a Tab.
+class FocusPlaceCheck final : public QObject {
+public:
+    FocusPlaceCheck() { qApp->installEventFilter(this); }
+
+    // Empty when the focus stands well (or nothing has it).
+    [[nodiscard]] std::string fault() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->isWindow())
+            return {};
+        const std::string name = "\"" + focus->objectName().toStdString() + "\" (" + focus->metaObject()->className() + ")";
+        if (!focus->isVisible())
+            return "the focus is on a hidden control " + name;
+        if (!focus->isEnabled())
+            return "the focus is on a disabled control " + name;
+        const Route* in = Route::of(focus);
+        const OverlayHost* host = OverlayHost::of(focus->window());
+        if (const Route* top = host ? host->topRoute() : nullptr; top && in != top)
+            return "the focus is on " + name + ", outside the dialog or panel on top";
+        if (in && in->isCompleted())
+            return "the focus is on " + name + ", in a closed dialog or panel";
+        if (in)
+            return {};
+        const Navigation* navigation = Navigation::of(focus->window());
+        const QWidget* page = navigation ? navigation->currentPage() : nullptr;
+        if (!page || page == focus || page->isAncestorOf(focus) || focus != m_lastIn || m_lastReached)
+            return {};
+        return "the focus is on " + name + " outside the page, where the user did not put it";
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                m_tabbing = event->type() == QEvent::KeyPress;
+        } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool tabbed = m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+            // A control made anew takes the focus of the one of its name it replaces.
+            const bool standsIn = m_lastIn != widget && !widget->objectName().isEmpty() && m_lastReached &&
+                                  widget->objectName() == m_lastName;
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                m_lastReached = reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason || tabbed ||
+                                standsIn || (m_lastIn == widget && m_lastReached);
+                m_lastIn = widget;
+                m_lastName = widget->objectName();
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_lastIn;
+    QString m_lastName;
+    bool m_lastReached = false;
+    bool m_tabbing = false;
+};
+
 // The step a journey is at. Each call names the next step; a failing check
 // reports the step's name (a gtest trace), and a crash prints it before the
-// process ends.
+// process ends. Each step ends with the focus where FocusPlaceCheck says.
 class JourneySteps final {
 public:
     JourneySteps()
@@ -109,6 +177,7 @@ public:
 
     void operator()(const std::string& name, std::source_location where = std::source_location::current())
     {
+        checkFocus();
         m_trace.reset();
         m_trace.emplace(where.file_name(), static_cast<int>(where.line()), "step: " + name);
         std::strncpy(currentName(), name.c_str(), kLength - 1);
@@ -138,7 +207,20 @@ private:
         std::raise(signal);
     }
 
+    // The step just ended leaves the focus in place (a hand-over may still be
+    // on its way: it has a moment to land).
+    void checkFocus()
+    {
+        if (!m_trace)
+            return;
+        std::string fault = m_focus.fault();
+        if (fault.empty() || selvo::testing::waitUntil([&] { return (fault = m_focus.fault()).empty(); }, 1000))
+            return;
+        ADD_FAILURE() << fault;
+    }
+
     std::optional<::testing::ScopedTrace> m_trace;
+    FocusPlaceCheck m_focus;
 };
 
 // The application started afresh for each journey, at the variant's size and
