@@ -293,10 +293,14 @@ QCoro::Task<> ZimouSendForm::loadCities(ScopedRequest request, std::int64_t id)
     if (!request)
         co_return;
     m_loading = false;
-    if (failure)
+    if (failure) {
         showErrorSnackBar(this, prefixFailure + *failure);
-    else
+    } else {
         m_cities = std::move(cities);
+        // The order's own commune, when the wilaya is its own and the courier lists it.
+        if (!m_form.communeId)
+            m_form.communeId = zimouCommuneOf(m_order, id, m_cities);
+    }
     render();
 }
 

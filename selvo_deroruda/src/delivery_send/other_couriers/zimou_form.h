@@ -21,8 +21,9 @@ class YalidineSwitchRow;
 class YalidineTextField;
 
 // The Zimou Express form of one order over the loaded wilayas; the communes of the
-// chosen wilaya are loaded when it is chosen (the preset one once shown). A wilaya
-// and a commune of the courier's lists must be chosen: none is guessed.
+// chosen wilaya are loaded when it is chosen (the preset one once shown), the
+// order's own commune chosen among them when the courier lists it. A wilaya and a
+// commune of the courier's lists must be chosen: none is guessed.
 class ZimouSendForm final : public QWidget {
 public:
     ZimouSendForm(Order order, std::string storeId, ZimouForm form, std::vector<ZimouState> states, bool wide,

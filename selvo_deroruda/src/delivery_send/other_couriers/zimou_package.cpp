@@ -1,5 +1,8 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
 
+#include "selvo_deroruda/src/core/places/algeria_places.h"
+#include "selvo_deroruda/src/delivery_send/yalidine/yalidine_matching.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -120,6 +123,41 @@ Json zimouSendBody(const Order& order, const ZimouForm& form, const std::string&
                         {"weight", positive(form.weight)},
                         {"volumetric", volumetric}};
     return Json(std::move(body));
+}
+
+std::optional<std::int64_t> zimouCommuneOf(const Order& order, std::int64_t wilaya, const std::vector<ZimouCity>& cities)
+{
+    if (zimouWilayaNumber(order.shippingState) != wilaya || !order.shippingCity)
+        return std::nullopt;
+    QString name = QString::fromStdString(*order.shippingCity).trimmed();
+    bool position = false;
+    const int code = name.toInt(&position);
+    if (position) {
+        const auto city = code > 0 ? getCityByCode(QString::number(code), QString::number(wilaya)) : std::nullopt;
+        if (!city)
+            return std::nullopt;
+        name = city->name;
+    }
+    const auto plain = [](const QString& text) {
+        QString folded = text.normalized(QString::NormalizationForm_D);
+        folded.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+        return normalizeString(folded);
+    };
+    const QString wanted = plain(name);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    std::optional<std::int64_t> best;
+    double bestScore = 0.8;  // below this a name is another commune
+    for (const ZimouCity& city : cities) {
+        const QString candidate = plain(QString::fromStdString(city.name));
+        if (candidate == wanted)
+            return city.id;
+        if (const double score = calculateSimilarity(candidate, wanted); score > bestScore) {
+            bestScore = score;
+            best = city.id;
+        }
+    }
+    return best;
 }
 
 std::optional<ZimouState> zimouWilayaOf(const std::vector<ZimouState>& states, const std::optional<std::string>& state)

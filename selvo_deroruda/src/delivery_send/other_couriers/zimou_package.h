@@ -63,6 +63,13 @@ struct ZimouForm final {
 [[nodiscard]] Json zimouSendBody(const Order& order, const ZimouForm& form, const std::string& wilaya,
                                  const std::string& commune);
 
+// The courier's commune of the order's own city, for the order's own wilaya: the
+// city read as its position in the wilaya's list (or as a name), then found among
+// `cities` by name (accents and case aside, else nearly the same spelling).
+// Nothing when the wilaya is another, the city is unknown or no name is close.
+[[nodiscard]] std::optional<std::int64_t> zimouCommuneOf(const Order& order, std::int64_t wilaya,
+                                                         const std::vector<ZimouCity>& cities);
+
 // The loaded wilaya of an order's state; nothing when the state is absent, not a
 // number or not among the loaded wilayas.
 [[nodiscard]] std::optional<ZimouState> zimouWilayaOf(const std::vector<ZimouState>& states,

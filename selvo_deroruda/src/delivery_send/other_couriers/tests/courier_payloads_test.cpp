@@ -119,6 +119,35 @@ TEST(ZimouPackage, BulkPackageNeedsAKnownWilayaAndMarksMergeInPlace)
     EXPECT_EQ(zimouTrackingOf(Json(OrderedJson{{"id", 7}, {"tracking_code", "C-9"}})), "7");
 }
 
+// The order's own commune among the courier's: its city as a position in the
+// wilaya's list or as a name, only for the order's own wilaya, never a far name.
+TEST(ZimouPackage, OrdersOwnCommuneAmongTheCouriers)
+{
+    const std::vector<ZimouCity> cities{{1601, "Alger Centre", 16, {}, {}}, {1602, "Bab El Oued", 16, {}, {}},
+                                        {1605, "Bir Mourad Raïs", 16, {}, {}}};
+    const struct {
+        ordered_json state, city;
+        std::int64_t wilaya;
+        std::optional<std::int64_t> commune;
+    } cases[] = {
+        {"16", "3", 16, 1601},                 // third of Algiers' list: Alger Centre
+        {"16", "4", 16, 1602},                 // Bab El Oued
+        {"16", "bab el oued", 16, 1602},       // a name, case aside
+        {"16", "Bir Mourad Rais", 16, 1605},   // accents aside
+        {"16", "Bab El Ouad", 16, 1602},       // nearly the same spelling
+        {"16", "Baraki", 16, std::nullopt},    // not listed by the courier
+        {"16", "1", 16, std::nullopt},         // Ain Benian: not listed either
+        {"16", "3", 7, std::nullopt},          // another wilaya than the order's
+        {"16", nullptr, 16, std::nullopt},     // no city
+        {"16", "0", 16, std::nullopt},         // no position 0
+        {"16", "900", 16, std::nullopt},       // past the list
+        {nullptr, "3", 16, std::nullopt},      // no wilaya on the order
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zimouCommuneOf(orderOf({{"shippingState", c.state}, {"shippingCity", c.city}}), c.wilaya, cities), c.commune)
+            << c.state.dump() << " " << c.city.dump() << " " << c.wilaya;
+}
+
 TEST(EcomanagerPayload, DefaultPayloadFromTheOrder)
 {
     const Order order = orderOf({{"customerPhone", "0555"}, {"shippingState", "9"}, {"shippingCity", "Ouled Yaich"},

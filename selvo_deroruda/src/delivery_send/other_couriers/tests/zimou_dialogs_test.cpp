@@ -119,6 +119,22 @@ TEST_F(ZimouDialogsTest, PanelKeepsServerFieldErrorsAndAnUnlistedWilayaIsNoChoic
     EXPECT_TRUE(CouriersTestEnv::serverOrder("o3212").metadata["zimou"].isNull());
 }
 
+// An order of Algiers whose city is the third of the wilaya's list opens with the
+// courier's commune of that name chosen, so Save sends it as it stands.
+TEST_F(ZimouDialogsTest, PanelOpensWithTheOrdersOwnCommuneAndSends)
+{
+    const Order order = CouriersTestEnv::seedOrder("o3215", {{"shippingState", "16"}, {"shippingCity", "3"}});
+    ZimouSendForm* form = openPanel(order);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->form().communeId, 1601);
+    click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
+    ASSERT_TRUE(pumpUntil([this] { return find<QWidget>(QStringLiteral("zimouPanel")) == nullptr || (advance(100), false); }));
+    const ordered_json body = CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/zimou/send");
+    EXPECT_EQ(body["wilaya"], "Alger");
+    EXPECT_EQ(body["commune"], "Alger Centre");
+    EXPECT_EQ(snacks().last(), QStringLiteral("Order sent to Zimou Express successfully"));
+}
+
 // The wilaya and commune pickers are Tab stops in the form's order; Space opens
 // the list, the arrows and Enter choose from it.
 TEST_F(ZimouDialogsTest, WilayaAndCommuneAreChosenWithTheKeys)
