@@ -51,6 +51,12 @@ namespace {
 
 constexpr int kTemplatePageSize = 40;
 
+// One run's result: its generation, run and picture.
+QString studioResultKey(const QString& id, const std::optional<QString>& runId, const QString& url)
+{
+    return id + QLatin1Char('\n') + runId.value_or(QString()) + QLatin1Char('\n') + url;
+}
+
 bool isRunning(const std::optional<QString>& status)
 {
     return status == QLatin1String("processing") || status == QLatin1String("pending");
@@ -713,6 +719,12 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
         return;
     }
     const QString url = jsonMemberText(record, "generatedImageUrl").value_or(QString());
+    if (!url.isEmpty() && m_announcedResult == studioResultKey(*id, runId, url)) {
+        // The same run's picture again (its publish or unpublish, a repeated
+        // event): the status may have changed, the result was shown already.
+        emitChanged();
+        return;
+    }
     if (url.isEmpty()) {
         if (changedNow)
             emitChanged();
@@ -728,6 +740,7 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
         return;
     }
     m_generatedImageUrl = url;
+    m_announcedResult = studioResultKey(*id, runId, url);
     // The next run edits this result, never the picture before it.
     m_sourceImageBytes.reset();
     m_sourceImageUrl.reset();
@@ -818,6 +831,9 @@ QCoro::Task<> ImageStudioState::openGenerationById(QString id)
             m_currentRunId.reset();
             m_currentGenerationStatus = jsonMemberText(record, "status");
             m_isGenerating = isRunning(m_currentGenerationStatus);
+            if (const auto url = jsonMemberText(record, "generatedImageUrl"); url && !url->isEmpty())
+                m_announcedResult = studioResultKey(
+                    id, jsonMemberText(record["configs"].isObject() ? record["configs"] : Json::object(), "runId"), *url);
             m_history.merge(record["generations"], arabic());
             pointToLatest(record);
             emitChanged();

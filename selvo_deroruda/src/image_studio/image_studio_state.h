@@ -250,6 +250,7 @@ private:
     std::optional<QString> m_currentGenerationId;
     std::optional<QString> m_currentGenerationStatus;
     std::optional<QString> m_currentRunId;
+    std::optional<QString> m_announcedResult;  // the run result last shown, announced once
     std::optional<QString> m_realtimeChannel;
     bool m_loaderShown = false;
     bool m_reading = false;  // a one-off read of the current generation is in flight

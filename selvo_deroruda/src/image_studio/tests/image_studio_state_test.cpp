@@ -258,6 +258,14 @@ TEST_F(StudioStateTest, ARunFollowedToItsPicture)
     EXPECT_EQ(state->tasks()[0].status, StudioTaskStatus::completed);
     EXPECT_EQ(state->history().pointer(), 0);
     EXPECT_EQ(state->primaryActionText(), "Apply");
+    // Its publish and unpublish come back on the channel: the status follows, the
+    // result is neither announced nor fetched again.
+    clearSnacks();
+    record({{"id", "gA"}, {"status", "published"}, {"generatedImageUrl", picture}, {"configs", {{"runId", "rA"}}}});
+    ASSERT_TRUE(waitFor([&] { return state->isPublished(); }));
+    record({{"id", "gA"}, {"status", "completed"}, {"generatedImageUrl", picture}, {"configs", {{"runId", "rA"}}}});
+    ASSERT_TRUE(waitFor([&] { return !state->isPublished(); }));
+    EXPECT_FALSE(scope->snackBars()->isShowing());
     std::size_t fetches = 0;
     for (const auto& request : server().requests())
         if (request.path == "/__ai/generated/ig7.png") {
