@@ -69,7 +69,8 @@ public:
     // reconnect back-off, and every channel is registered on it again; at most
     // maxReconnectAttempts times in a row, then it waits for the next connection.
     void registrationRefused(const QString& channel);
-    // The channel's registration holds on the current stream.
+    // The channel's registration holds on the current stream, or it is no
+    // longer wanted.
     void registrationHeld(const QString& channel);
 
     // The back-off of reconnect attempt `attempt` (from 1) for a random draw

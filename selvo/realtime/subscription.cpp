@@ -115,6 +115,8 @@ QCoro::Task<> Subscription::del()
         if (m_status == SubscriptionStatus::pending) {
             m_unregistered = false;
             m_withdrawn = true;
+            if (m_options.onHeld)
+                m_options.onHeld(channel());  // no longer waited for
         }
         co_return;
     }

@@ -204,6 +204,17 @@ ordered_json LoggedRequest::json() const
 
 Answer Answer::json(int status, const ordered_json& body) { return Answer{status, body.dump()}; }
 
+namespace {
+
+void holdAnswer(const Answer& answer)
+{
+    std::this_thread::sleep_for(answer.delay);
+    if (answer.held.valid())
+        answer.held.wait_for(std::chrono::seconds(60));
+}
+
+}  // namespace
+
 struct StandInServer::Impl {
     httplib::Server server;
     std::thread thread;
@@ -467,13 +478,11 @@ struct StandInServer::Impl {
             const bool subscribing = request.path == "/__transmit/subscribe";
             const ordered_json body = request.json();
             if (auto answer = scripted(request, request.path)) {
-                lock.unlock();
-                std::this_thread::sleep_for(answer->delay);
-                // A delayed success still registers the channel once it answers.
-                if (answer->status < 300) {
-                    std::lock_guard relock(mutex);
+                // A success takes effect as the call arrives, on the stream open then; its answer may come later.
+                if (answer->status < 300)
                     subscribing ? hub.subscribe(body) : hub.unsubscribe(body);
-                }
+                lock.unlock();
+                holdAnswer(*answer);
                 write(res, *answer);
                 return;
             }
@@ -491,7 +500,7 @@ struct StandInServer::Impl {
             for (const auto& route : outside) {
                 if (route.method == request.method && std::regex_match(decoded, route.pattern)) {
                     if (auto answer = route.handler(request)) {
-                        std::this_thread::sleep_for(answer->delay);
+                        holdAnswer(*answer);
                         write(res, *answer);
                         return;
                     }
@@ -502,7 +511,7 @@ struct StandInServer::Impl {
         }
         if (auto answer = scripted(request, apiPath)) {
             lock.unlock();
-            std::this_thread::sleep_for(answer->delay);
+            holdAnswer(*answer);
             write(res, *answer);
             return;
         }
@@ -513,7 +522,7 @@ struct StandInServer::Impl {
         for (const auto& route : candidates) {
             if (route.method == request.method && std::regex_match(decodedPath, route.pattern)) {
                 if (auto answer = route.handler(request)) {
-                    std::this_thread::sleep_for(answer->delay);
+                    holdAnswer(*answer);
                     write(res, *answer);
                     return;
                 }
@@ -556,7 +565,7 @@ struct StandInServer::Impl {
         res.set_header("X-Accel-Buffering", "no");
         res.set_chunked_content_provider("text/event-stream", [this, stream](size_t, httplib::DataSink& sink) {
             // The client's leaving is seen within this, as a hub sees a closed connection.
-            constexpr auto kLook = std::chrono::milliseconds(50);
+            constexpr auto kLook = std::chrono::milliseconds(20);
             std::unique_lock lock(mutex);
             auto lastSent = std::chrono::steady_clock::now();
             while (!stream->closed && !stopping) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ struct Answer {
     std::chrono::milliseconds delay{0};
     bool dropConnection = false;  // send the headers, then cut the connection inside the body
     std::string location;         // a redirect's target, sent as Location
+    std::shared_future<void> held;  // an AnswerGate's held(): the answer waits for it (60 s at most)
 
     static Answer json(int status, const nlohmann::ordered_json& body);
 };
