@@ -3,7 +3,8 @@
 ; "selvo:" link scheme and an uninstaller. No administrator rights: everything
 ; goes under the user's own profile and registry.
 ;   makensis -DSTAGE=<staged folder> -DOUTFILE=<selvo-setup.exe> -DVERSION=<x.y.z> selvo.nsi
-Unicode true
+; A 64-bit installer for the 64-bit program (Wine without its 32-bit half runs it too).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !ifndef VERSION
