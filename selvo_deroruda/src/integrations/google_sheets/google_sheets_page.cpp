@@ -7,8 +7,8 @@
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_google_sheets_view.h"
 #include "selvo_deroruda/src/core/painting.h"
+#include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
-#include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_settings.h"
@@ -229,7 +229,7 @@ private:
                 if (!isOpenableAuthUrl(url))
                     throw std::runtime_error("the authorization address is not a secure link");
                 if (self)
-                    launched = UrlLauncher::of(self)->launchExternal(url);
+                    launched = openLinkOrTell(self, url, {.external = true});
             } catch (...) {
                 failure = describeSaveFailure(std::current_exception());
             }

@@ -109,6 +109,27 @@ TEST_F(SheetsApp, LinkOpensTheAuthorizationPageThenRefreshShowsTheSettings)
     EXPECT_EQ(reads.front().queryValues("with[]"), std::vector<std::string>{"template"});
 }
 
+// With no web browser the press says so, as every link does, and the dialog
+// keeps its "Link" (nothing waits for a page that never opened).
+TEST_F(SheetsApp, LinkWithNoWebBrowserSaysSo)
+{
+    useLanguage("en");
+    link({{"active", true}});
+    openPage();
+    ASSERT_TRUE(waitForQuietStores());
+    auto* linkButton = waitShown<QAbstractButton>(QStringLiteral("googleSheetsLink"));
+    ASSERT_TRUE(linkButton);
+    clearSnackBars();
+    launcher->answer = false;
+    click(linkButton);
+    ASSERT_TRUE(waitUntil([] { return snackTexts().contains(QStringLiteral("No web browser was found to open this link.")); }, 8000))
+        << snackTexts().toStdString();
+    EXPECT_EQ(launcher->launchedExternally.size(), 1u);
+    EXPECT_TRUE(shown(QStringLiteral("googleSheetsLink")));
+    EXPECT_FALSE(shown(QStringLiteral("googleSheetsRefresh")));
+    EXPECT_FALSE(shown(QStringLiteral("googleSheetsLinkProgress")));
+}
+
 TEST_F(SheetsApp, DefaultColumnsAddMenuAndDrag)
 {
     link({{"active", true}, {"oauth2", kGrant}});
