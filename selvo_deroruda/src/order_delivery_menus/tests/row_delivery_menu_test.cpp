@@ -1,7 +1,11 @@
+#include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_payload.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_send.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/orderdz_send.h"
 #include "selvo_deroruda/src/order_delivery_menus/tests/delivery_menus_fixture.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "testing/file_dialog.h"
+#include "testing/run_task.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -129,6 +133,39 @@ TEST_F(DeliveryMenusTest, EcomanagerCancelWritesItsHistoryEntry)
     EXPECT_TRUE(metadata["ecomanager"].is_null());
     EXPECT_EQ(metadata["history"][0]["code"], "order.detach:ecomanager");
     EXPECT_EQ(metadata["history"][0]["message"], "Ecomanager link cancelled successfully");
+}
+
+// What the platform records of a hand-over decides the row: once Ecomanager has
+// the order the row offers its follow-ups instead of the sends; once OrderDZ has
+// it the order carries OrderDZ's mark and a second send is refused unsent.
+TEST_F(DeliveryMenusTest, PlatformHandOversShowOnTheRow)
+{
+    setStore({{"orderdz", courier("orderdz")}, {"ecomanager", courier("ecomanager")}});
+    const OrderRef order = serverOrder("o3640");
+    QMenu before;
+    fillRow(before, order);
+    EXPECT_EQ(texts(before), (std::vector<std::string>{"Send to OrderDZ", "Send to Ecomanager"}));
+
+    auto sending = sendEcomanagerOrder(*order, buildDefaultEcomanagerPayload(*order), "Failed to send order");
+    selvo::testing::runTask(std::move(sending));
+    const OrderRef linked = std::make_shared<const Order>(
+        parseModel<Order>(StoresTestEnv::server().find("orders", "o3640")->dump()));
+    QMenu after;
+    fillRow(after, linked);
+    EXPECT_EQ(texts(after), (std::vector<std::string>{"Open Ecomanager", "Cancel Ecomanager Link"}));
+
+    const Store store = *stores->state().store;
+    const OrderRef other = serverOrder("o3641");
+    selvo::testing::runTask(showSendToOrderdzDialog(window.get(), *other, store));
+    auto* submit = find<QPushButton>(QStringLiteral("formDialogSubmit"));
+    ASSERT_NE(submit, nullptr);
+    click(submit);
+    ASSERT_TRUE(snackEventually("Order sent to OrderDZ successfully"));
+    const Order marked = parseModel<Order>(StoresTestEnv::server().find("orders", "o3641")->dump());
+    EXPECT_TRUE(orderdzSent(marked));
+    selvo::testing::runTask(showSendToOrderdzDialog(window.get(), marked, store));
+    EXPECT_TRUE(snackEventually("This order has already been sent to OrderDZ"));
+    EXPECT_EQ(requests("POST", "/stores/s1/integrations/orderdz/send").size(), 1u);
 }
 
 TEST_F(DeliveryMenusTest, RowLabels)

@@ -519,5 +519,33 @@ TEST_F(OrdersScreensTest, FilterBarMenusDateRangeAndSavedFilterDialogInEachLangu
     }
 }
 
+// An edit of an order's lines is priced by the server: the list shows the new
+// total (the server's answer and its update event), not the old one.
+TEST_F(OrdersViewTest, AnEditedOrderShowsItsNewTotal)
+{
+    seedOrders({orderJson("o3095", "pending", 2)});
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_TRUE(subscribed("stores/s1/orders"));
+    const auto totalOf = [view](const std::string& id) -> double {
+        for (const OrderRef& o : view->bloc().state().orders.value_or(OrderRefs{}))
+            if (o->id == id)
+                return o->total.toDouble();
+        return -1;
+    };
+    ASSERT_EQ(totalOf("o3095"), 7100);
+    OrderItem item = parseModel<Order>(server().find("orders", "o3095")->dump()).items.front();
+    item.quantity = 2;
+    OrderUpdate edit;
+    edit.storeId = "s1";
+    edit.items = List<OrderItem>{item};
+    auto saving = sv.orders.update(std::move(edit), QStringLiteral("o3095"));
+    const Order saved = selvo::testing::runTask(std::move(saving));
+    EXPECT_EQ(saved.total.toDouble(), 13600);
+    EXPECT_EQ(saved.subtotal.toDouble(), 13000);
+    ASSERT_TRUE(waitFor([&] { return totalOf("o3095") == 13600; }));
+    settle();
+    shot(QStringLiteral("orders_list_edited_total_en"));
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
