@@ -112,10 +112,41 @@ QCoro::Task<> MonacoController::setCustomPropsTypeScript(QString content)
 
 void MonacoController::takePlainText(const QString& value)
 {
-    if (m_disposed || value == m_value)
+    if (m_disposed)
+        return;
+    takeValue(value);
+}
+
+void MonacoController::takeValue(const QString& value)
+{
+    if (value == m_value)
         return;
     m_value = value;
     emit contentChanged(m_value);
+}
+
+QCoro::Task<QString> MonacoController::currentValue()
+{
+    const QString last = m_value;
+    if (m_disposed || !m_bridge || !m_editorId || m_bridge->isDisposed())
+        co_return last;
+    QPointer<MonacoController> guard(this);
+    const QString editorId = *m_editorId;
+    try {
+        auto asking = m_bridge->invoke(QStringLiteral("editor.getValue"),
+                                       Json::object({{"editorId", Json(editorId.toStdString())}}), kCurrentValueTimeout);
+        const Json value = co_await std::move(asking);
+        if (!guard)
+            co_return last;
+        if (value.isString() && !m_disposed && m_editorId == editorId)
+            takeValue(QString::fromStdString(value->get<std::string>()));
+    } catch (const std::exception& e) {
+        if (!guard)
+            co_return last;
+        qCWarning(lcController).noquote() << "editor text not read, the last change stands:" << e.what();
+    }
+    const QString now = m_value;
+    co_return now;
 }
 
 QCoro::Task<> MonacoController::dispose()

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,12 @@ public:
     // The text of the plain box that serves where the web editor could not
     // start; reported as a content change.
     void takePlainText(const QString& value);
+    // The text the page's editor holds now, asked of the page and waited for
+    // (its answer follows every change the page posted before it), taken and
+    // reported as a content change when it differs. Without an editor, or
+    // when the page does not answer within kCurrentValueTimeout: value().
+    QCoro::Task<QString> currentValue();
+    static constexpr std::chrono::milliseconds kCurrentValueTimeout{3000};
     // A second call does nothing.
     QCoro::Task<> dispose();
     // Resumes once the first attach happened (at once afterwards).
@@ -78,6 +85,7 @@ signals:
 
 private:
     void onBridgeEvent(const BridgeEvent& event);
+    void takeValue(const QString& value);
 
     QString m_value;
     QString m_language;

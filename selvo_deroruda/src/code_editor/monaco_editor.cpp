@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <vector>
+
 namespace selvo::code_editor {
 
 namespace {
@@ -127,6 +129,8 @@ MonacoEditor::~MonacoEditor()
 }
 
 NativeMonacoBridge* MonacoEditor::bridge() const { return m_bridge.data(); }
+
+MonacoController* MonacoEditor::controller() const { return m_controller.data(); }
 
 void MonacoEditor::showEvent(QShowEvent* event)
 {
@@ -252,6 +256,22 @@ void MonacoEditor::showError(const QString& error)
     static_cast<QVBoxLayout*>(m_failed->layout())->addWidget(m_plain, 1);
     m_plain->show();  // a layout shows a child added to a shown parent only on a later turn
     endLoading(m_failed);
+}
+
+QCoro::Task<> takeCurrentTexts(QWidget* within)
+{
+    if (!within)
+        co_return;
+    std::vector<QPointer<MonacoController>> controllers;
+    for (const MonacoEditor* editor : within->findChildren<MonacoEditor*>())
+        if (MonacoController* controller = editor->controller(); controller && controller->isAttached())
+            controllers.emplace_back(controller);
+    for (const QPointer<MonacoController>& controller : controllers) {
+        if (!controller)
+            continue;
+        auto asking = controller->currentValue();
+        co_await std::move(asking);
+    }
 }
 
 void MonacoEditor::endLoading(QWidget* shown)

@@ -34,6 +34,7 @@ public:
     ~MonacoEditor() override;
 
     [[nodiscard]] NativeMonacoBridge* bridge() const;
+    [[nodiscard]] MonacoController* controller() const;
     [[nodiscard]] const std::optional<QString>& editorId() const { return m_editorId; }
     // The error shown in place of the editor; none while all is well.
     [[nodiscard]] const std::optional<QString>& errorText() const { return m_error; }
@@ -70,6 +71,11 @@ private:
     QPlainTextEdit* m_plain = nullptr;
     QPointer<QWidget> m_page;
 };
+
+// Asks every code editor inside `within` for the text it holds now and waits
+// for the answers, so each controller has reported what had not reached it
+// yet: a screen calls it before it takes what was typed (a save).
+QCoro::Task<> takeCurrentTexts(QWidget* within);
 
 // The page factory of the running program's web views is installed by the
 // application (`installWebMonacoPages`, code_editor_web); without one every

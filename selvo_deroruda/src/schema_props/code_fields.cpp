@@ -115,6 +115,13 @@ void CodeBox::makeCodeEditor(const QString& text)
         if (m_options.onChanged)
             m_options.onChanged(value);
     });
+    // Leaving the field takes what the page holds, should a change still be on its way.
+    connect(m_controller, &code_editor::MonacoController::blurred, this, [controller = QPointer(m_controller)] {
+        if (!controller)
+            return;
+        auto asking = controller->currentValue();  // reported through contentChanged
+        Q_UNUSED(asking);
+    });
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_codeEditor);
     fitLines();
     registerPropsDeclarations();

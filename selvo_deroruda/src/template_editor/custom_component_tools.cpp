@@ -364,7 +364,23 @@ QCoro::Task<std::optional<QString>> showComponentCodeEditorDialog(QWidget* conte
         Route* route = openPanel(context, panel, PanelOptions{.barrierDismissible = false});
         ComponentCodeEditor* live = editor.get();
         QObject::connect(cancel, &QPushButton::clicked, panel, [route] { route->dismiss(); });
-        QObject::connect(apply, &QPushButton::clicked, panel, [route, live] { route->close(live->text()); });
+        // Apply takes the text the editor holds once it has answered, not its last reported change.
+        const auto applyCurrent = [](QPointer<Route> route, QPointer<QPushButton> button,
+                                     ComponentCodeEditor* editor) -> QCoro::Task<> {
+            button->setEnabled(false);
+            auto asking = editor->currentText();
+            const QString text = co_await std::move(asking);
+            if (route && !route->isCompleted())
+                route->close(text);
+            else if (button)
+                button->setEnabled(true);
+        };
+        QObject::connect(apply, &QPushButton::clicked, panel, [route, apply, live, applyCurrent] {
+            if (!apply->isEnabled())
+                return;
+            auto task = applyCurrent(route, apply, live);
+            Q_UNUSED(task);
+        });
         editor->setCustomPropsTypeScript(QString::fromStdString(
             template_doc::buildSelvoCustomComponentPropsExtraLib(propsSchema, slotsSchema.value_or(Json()))));
         auto closed = route->result<QString>();

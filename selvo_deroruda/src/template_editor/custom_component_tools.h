@@ -68,6 +68,13 @@ public:
     virtual ~ComponentCodeEditor() = default;
     [[nodiscard]] virtual QWidget* view() = 0;
     [[nodiscard]] virtual QString text() const = 0;
+    // The text as the editor holds it now, waited for where the editor lives
+    // in a page of its own (its last reported change may lag behind).
+    virtual QCoro::Task<QString> currentText()
+    {
+        const QString now = text();
+        co_return now;
+    }
     virtual void setCustomPropsTypeScript(const QString& declarations) = 0;
     virtual QCoro::Task<> dispose() = 0;
 };

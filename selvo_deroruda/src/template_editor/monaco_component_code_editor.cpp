@@ -34,6 +34,11 @@ public:
     }
     QWidget* view() override { return m_view; }
     QString text() const override { return m_controller->value(); }
+    QCoro::Task<QString> currentText() override
+    {
+        auto asking = m_controller->currentValue();
+        co_return co_await std::move(asking);
+    }
     void setCustomPropsTypeScript(const QString& declarations) override
     {
         // Goes out once the page has its editor; dropped with the controller otherwise.

@@ -351,6 +351,9 @@ void PropertyPanel::rebuild()
                         PropertyField::UpdateProperty write) -> QCoro::Task<> {
                          if (!panel)
                              co_return;
+                         // The code as it stands now: the inline field may have changed it since this header was made.
+                         if (const Json shown = panel->m_values["code"]; shown.isString())
+                             node.code = shown->get<std::string>();
                          auto dialog = showComponentCodeEditorDialog(
                              panel, QString::fromStdString(node.code.value_or("")), compact, schema,
                              node.slotsSchema ? std::optional(node.slotsSchema->json()) : std::nullopt);

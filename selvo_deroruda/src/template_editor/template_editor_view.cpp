@@ -6,6 +6,7 @@
 #include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
@@ -194,14 +195,22 @@ QCoro::Task<> TemplateEditorView::save()
     if (m_busy.saving || !m_controller)
         co_return;
     QPointer<TemplateEditorView> guard(this);
-    const auto& t = builderTranslations(this).templateEditor();
-    const TemplateData document = m_controller->data();  // what the controller holds now
-    if (m_controller->documentHasPendingAiPlaceholder()) {
-        showErrorSnackBar(this, t.waitForAiGenerationToFinish());
-        co_return;
-    }
     m_busy.saving = true;
     render();
+    // What the code editors hold reaches the document first: the last keys may still be on their way.
+    auto taking = code_editor::takeCurrentTexts(this);
+    co_await std::move(taking);
+    if (!guard)
+        co_return;
+    const auto& t = builderTranslations(this).templateEditor();
+    if (!m_controller || m_controller->documentHasPendingAiPlaceholder()) {
+        m_busy.saving = false;
+        render();
+        if (m_controller)
+            showErrorSnackBar(this, t.waitForAiGenerationToFinish());
+        co_return;
+    }
+    const TemplateData document = m_controller->data();  // what the controller holds now
     std::optional<QString> failure;
     bool saved = false;
     try {

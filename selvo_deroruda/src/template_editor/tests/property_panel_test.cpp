@@ -1,6 +1,7 @@
 // The property panel, the reference inspector and the custom component tools:
 // the pure rules as tables, then the panel on a controller, the inspector
 // against the stand-in's library components, and the two dialogs.
+#include "selvo_deroruda/src/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/code_editor/tests/fake_monaco_page.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
@@ -390,6 +391,40 @@ TEST_F(PropertyPanelTest, TheCodePanelsEditorChecksTheCodeAsTypeScriptWithJsx)
     auto dispose = editor->dispose();
     Q_UNUSED(dispose);
     delete view;  // the view goes before the controller it shows
+}
+
+// The code panel's Apply stores the text its page holds, asked of the page
+// and waited for, not the last change the page reported (typing outran it).
+TEST_F(PropertyPanelTest, TheCodePanelsApplyTakesThePagesCurrentText)
+{
+    const std::string whole = "export default function Offer() {\n  return <p>Inline walk</p>;\n}\n";
+    code_editor::testing::FakePages pages;
+    pages.prepare = [whole](code_editor::testing::FakeMonacoPage& page) {
+        code_editor::testing::FakePages::answering(page);
+        page.responder = [created = page.responder, whole](const Json& call) -> std::optional<Json> {
+            if (call["method"] == Json("editor.getValue"))
+                return Json(whole);
+            return created(call);
+        };
+    };
+    openPanel(ordered_json::array({panelNode("custom", "c1", {{"code", "old"}})}));
+    chooseStore("s1");
+    controller->selectComponent(0, "main", 0);
+    settle();
+    click(find<QPushButton>(QStringLiteral("customCodeEditor")));
+    code_editor::MonacoEditor* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        editor = find<code_editor::MonacoEditor>(QStringLiteral("componentCodeEditor"));
+        return editor && editor->editorId().has_value();
+    }));
+    auto* page = static_cast<code_editor::testing::FakeMonacoPage*>(editor->bridge()->page());
+    const std::shared_ptr<QStringList> journal = page->journal;
+    page->event("editor.contentChange", Json::object({{"editorId", Json(editor->editorId()->toStdString())}, {"value", "export"}}));
+    settle();
+    click(find<QPushButton>(QStringLiteral("componentCodeApply")));
+    ASSERT_TRUE(waitFor([&] { return controller->selectedComponent()->code == std::optional(whole); }))
+        << controller->selectedComponent()->code.value_or("<none>");
+    EXPECT_TRUE(code_editor::testing::FakeMonacoPage::methodsOf(*journal).contains(QStringLiteral("editor.getValue")));
 }
 
 TEST_F(PropertyPanelTest, SaveAndAiEditGoThroughTheirDialogs)

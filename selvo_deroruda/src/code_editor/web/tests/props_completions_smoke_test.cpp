@@ -200,5 +200,61 @@ TEST(WebPageLoadedAhead, ServesTheNextEditorAndIsReplaced)
     NativeMonacoBridge::setPageFactory({});
 }
 
+// A whole component typed into the real page as the component code editor
+// has it (TypeScript with JSX, suggestions on): the text asked of the page is
+// the page's own, every key of it, and it is taken even when no content
+// change told it (the model swapped under the editor posts none).
+TEST(WebPageCurrentText, TheTextAskedOfThePageIsThePagesOwn)
+{
+    installWebMonacoPages();
+    if (!MonacoAssetServer::packagedAsset(QStringLiteral("packages/code_editor/monaco/vs/loader.js")))
+        GTEST_SKIP() << "editor files were not fetched";
+    MonacoController controller{QString(), QStringLiteral("typescript"),
+                                MonacoEditorOptions{.fontFamily = QStringLiteral("JetBrains Mono"), .fontSize = 14,
+                                                    .linkedEditing = true, .quickSuggestions = true,
+                                                    .suggestOnTriggerCharacters = true, .wordBasedSuggestions = false,
+                                                    .parameterHints = true, .minimap = {.enabled = false}},
+                                QStringLiteral("vs")};
+    controller.setModel(typescriptJsxModel());
+    ShownEditor shown(controller, QSize(800, 500));
+    const std::optional<QString> failed = shown.start();
+    ASSERT_FALSE(failed) << failed->toStdString();
+    QWebEngineView* view = shown.view();
+    const QString id = *controller.editorId();
+    const auto pageText = [&] { return evaluate(view, QStringLiteral("window.__vadEditorValue('%1')").arg(id)).toString(); };
+
+    evaluate(view, QStringLiteral("monaco.editor.getEditors()[0].focus(); true"));
+    QWidget* input = view->focusProxy() ? view->focusProxy() : view;
+    input->setFocus();
+    for (const QString& line : {QStringLiteral("export default function Offer({ title }) {"),
+                                QStringLiteral("return <section className=\"offer\"><p>Inline walk {title}</p></section>;"),
+                                QStringLiteral("}")}) {
+        QTest::keyClicks(input, line);
+        QTest::keyClick(input, Qt::Key_Return);
+    }
+    ASSERT_TRUE(waitUntil([&] { return pageText().contains(QLatin1String("Inline walk {title}</p></section>;")); }, 20000))
+        << pageText().toStdString();
+    QStringList reported;
+    QObject::connect(&controller, &MonacoController::contentChanged, &controller,
+                     [&reported](const QString& value) { reported << value; });
+    const QString asked = selvo::testing::runTask(controller.currentValue());
+    EXPECT_EQ(asked, pageText());
+    EXPECT_EQ(controller.value(), asked);
+    EXPECT_TRUE(asked.startsWith(QLatin1String("export default function Offer({ title }) {"))) << asked.toStdString();
+
+    // A text no content change announced.
+    const QString swapped = QStringLiteral("export default () => <p>swapped</p>;\n");
+    evaluate(view, QStringLiteral("var e = monaco.editor.getEditors()[0];"
+                                  "e.setModel(monaco.editor.createModel(%1, 'typescript')); true")
+                       .arg(QString::fromStdString(Json(swapped.toStdString()).dump())));
+    ASSERT_EQ(pageText(), swapped);
+    EXPECT_NE(controller.value(), swapped);
+    EXPECT_EQ(selvo::testing::runTask(controller.currentValue()), swapped);
+    EXPECT_EQ(controller.value(), swapped);
+    ASSERT_FALSE(reported.isEmpty());
+    EXPECT_EQ(reported.last(), swapped);  // told as a content change
+    NativeMonacoBridge::setPageFactory({});
+}
+
 }  // namespace
 }  // namespace selvo::code_editor
