@@ -21,7 +21,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -77,15 +76,11 @@ void StoreShippingRatesView::takeStoredRates()
         return;
     RatesTableModel* model = m_editor->model();
     const RateTexts merged = mergedRates(m_loaded, model->texts(), stored);
-    // The field being typed in keeps its editor's text.
-    std::optional<std::pair<int, int>> typing;
-    RatesTableView* table = m_editor->table();
-    if (const auto* line = table->findChild<QLineEdit*>(QStringLiteral("rateEditor")); line && line->isVisible())
-        typing = model->fieldOf(table->currentIndex());
+    // Every keystroke is in the model already: a field being typed in differs from what was loaded.
     for (int wilaya = 0; wilaya < int(merged.size()); ++wilaya)
         for (int column = 0; column < 2; ++column) {
             const QString& text = merged[std::size_t(wilaya)][std::size_t(column)];
-            if (typing != std::pair{wilaya, column} && text != model->texts()[std::size_t(wilaya)][std::size_t(column)])
+            if (text != model->texts()[std::size_t(wilaya)][std::size_t(column)])
                 model->setText(wilaya, column, text);
         }
     m_loaded = std::move(stored);

@@ -118,12 +118,10 @@ TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
     RatesEditor* editor = openRates(QStringLiteral("s60"));
     ASSERT_NE(editor, nullptr);
     typeCell(editor, 2, 1, QStringLiteral("777"));
-    QTest::keyClick(editor->table()->findChild<QLineEdit*>(QStringLiteral("rateEditor")), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return editor->model()->texts()[2][1] == QStringLiteral("777"); }));
-    // Another field still being typed in when the rates come.
+    // The last field is still being typed in when the rates come.
     typeCell(editor, 4, 0, QStringLiteral("999"));
-    auto* typing = editor->table()->findChild<QLineEdit*>(QStringLiteral("rateEditor"));
-    ASSERT_NE(typing, nullptr);
+    ASSERT_EQ(editor->model()->texts()[2][1], QStringLiteral("777"));
+    ASSERT_EQ(editor->model()->texts()[4][0], QStringLiteral("999"));
 
     StoreUpdate update;
     std::vector<std::optional<List<std::optional<Number>>>> rows;
@@ -137,9 +135,8 @@ TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
     EXPECT_EQ(cell(2, 0), QStringLiteral("302"));
     EXPECT_EQ(cell(2, 1), QStringLiteral("777"));
     EXPECT_EQ(cell(57, 1), QStringLiteral("500"));
-    EXPECT_EQ(typing->text(), QStringLiteral("999"));
-    QTest::keyClick(typing, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return cell(4, 0) == QStringLiteral("999"); }));
+    EXPECT_EQ(cell(4, 0), QStringLiteral("999"));
+    EXPECT_EQ(cell(4, 1), QStringLiteral("500"));
 
     server->clearLog();
     click(QStringLiteral("ratesSave"));
