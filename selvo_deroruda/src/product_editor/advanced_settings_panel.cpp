@@ -117,8 +117,10 @@ QWidget* createAdvancedSettingsPanel(ProductEditorModel& model, QWidget* context
         if (QWidget* buttons = extensions->fieldAiButtons(title, model, ProductAiField::title))
             title->addTrailing(buttons);
     QObject::connect(&model, &ProductEditorModel::formRefreshed, title, [&model, title] {
-        title->setText(QString::fromStdString(model.values().title.value_or(std::string())));
+        if (title->setText(QString::fromStdString(model.values().title.value_or(std::string()))))
+            model.noteReplacedText(title->label());
     });
+    QObject::connect(&model, &ProductEditorModel::replacedTextsUndoRequested, title, [title] { title->undoReplacement(); });
     titleColumn->addWidget(title);
     column->addWidget(expandable(content, QStringLiteral("descriptiveDataCard"), s.descriptiveData().descriptiveData(),
                                  f.title().productTitle(), titleBody));

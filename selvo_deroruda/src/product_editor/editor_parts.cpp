@@ -5,6 +5,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace selvo::ui {
@@ -46,6 +48,7 @@ product_editor::FieldRules editorFieldRules(const QObject* view)
 EditorTextField::EditorTextField(Options options, std::vector<product_editor::FieldRule> rules, QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_rules(std::move(rules))
 {
+    setReadingBlock(this);  // Tab: the input, then its own buttons, then what stands beside the field
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -62,6 +65,7 @@ EditorTextField::EditorTextField(Options options, std::vector<product_editor::Fi
         connect(m_box, &QPlainTextEdit::textChanged, this, [this] {
             if (m_settingText)
                 return;
+            m_replacement.reset();
             QString text = m_box->toPlainText();
             if (m_options.maxInput && text.size() > *m_options.maxInput) {
                 text.truncate(*m_options.maxInput);
@@ -81,6 +85,9 @@ EditorTextField::EditorTextField(Options options, std::vector<product_editor::Fi
         if (m_options.numeric)
             m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         connect(m_line, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (m_settingText)
+                return;
+            m_replacement.reset();
             m_touched = true;
             refreshMessage();
             emit edited(text);
@@ -145,17 +152,42 @@ QString EditorTextField::text() const
     return m_line ? m_line->text() : m_box->toPlainText();
 }
 
-void EditorTextField::setText(const QString& text)
+bool EditorTextField::setText(const QString& text, bool undoable)
 {
+    m_replacement.reset();
     if (this->text() == text)
-        return;
+        return false;
+    const bool replacing = undoable && (m_touched || !this->text().isEmpty());
     m_settingText = true;
-    if (m_line)
-        m_line->setText(text);
-    else
-        m_box->setPlainText(text);
+    if (!replacing) {
+        if (m_line)
+            m_line->setText(text);
+        else
+            m_box->setPlainText(text);
+    } else if (m_line) {
+        m_line->selectAll();
+        m_line->insert(text);
+    } else {
+        QTextCursor cursor(m_box->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);  // one step of the box's undo
+    }
     m_settingText = false;
+    m_replacement = replacing ? std::optional(this->text()) : std::nullopt;
     refreshMessage();
+    return replacing;
+}
+
+bool EditorTextField::undoReplacement()
+{
+    if (!m_replacement || text() != *m_replacement)
+        return false;
+    m_replacement.reset();
+    if (m_line)
+        m_line->undo();  // reported by textEdited
+    else
+        m_box->undo();  // reported by textChanged
+    return true;
 }
 
 bool EditorTextField::validate()

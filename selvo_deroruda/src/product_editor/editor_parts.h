@@ -49,8 +49,14 @@ public:
     void setLabel(const QString& label, const QString& help);
     void setRules(std::vector<product_editor::FieldRule> rules);
     [[nodiscard]] QString text() const;
+    [[nodiscard]] const QString& label() const { return m_options.label; }
     // Rewrites the text without reporting an edit; keeps the caret when equal.
-    void setText(const QString& text);
+    // With `undoable`, text already there (loaded or typed) is replaced as one
+    // edit of the input, which its own undo (Ctrl+Z) takes back: true then.
+    bool setText(const QString& text, bool undoable = true);
+    // Takes back the last replacement made by setText while the input still
+    // shows it, as Ctrl+Z would (reported as an edit); false otherwise.
+    bool undoReplacement();
     bool validate();
     [[nodiscard]] QString shownMessage() const;
     [[nodiscard]] QWidget* input() const;
@@ -74,6 +80,7 @@ private:
     QLabel* m_counter = nullptr;
     bool m_touched = false;
     bool m_settingText = false;
+    std::optional<QString> m_replacement;  // what the last replacing setText put, while shown
 };
 
 // A card with an icon and a title row above its content.

@@ -258,6 +258,10 @@ MainFields::MainFields(ProductEditorModel& model, QWidget* parent) : QWidget(par
 
     connect(&m_model, &ProductEditorModel::changed, this, &MainFields::render);
     connect(&m_model, &ProductEditorModel::formRefreshed, this, &MainFields::refreshFromModel);
+    connect(&m_model, &ProductEditorModel::replacedTextsUndoRequested, this, [this] {
+        for (EditorTextField* field : {m_name, m_description, m_price, m_discount})
+            field->undoReplacement();
+    });
     if (auto* stores = ReraviriStoresBloc::of(this))
         connect(stores, &ReraviriStoresBloc::stateChanged, this, &MainFields::render);
     retranslate();
@@ -275,10 +279,15 @@ bool MainFields::validate()
 void MainFields::refreshFromModel()
 {
     const ProductEditorValues& v = m_model.values();
-    m_name->setText(QString::fromStdString(v.name));
-    m_description->setText(QString::fromStdString(v.description.value_or(std::string())));
-    m_price->setText(product_editor::numberText(v.price));
-    m_discount->setText(product_editor::numberText(v.discount));
+    const std::pair<EditorTextField*, QString> texts[] = {
+        {m_name, QString::fromStdString(v.name)},
+        {m_description, QString::fromStdString(v.description.value_or(std::string()))},
+        {m_price, product_editor::numberText(v.price)},
+        {m_discount, product_editor::numberText(v.discount)}};
+    const bool undoable = !m_model.refreshingFromLoad();
+    for (const auto& [field, text] : texts)
+        if (field->setText(text, undoable))
+            m_model.noteReplacedText(field->label());
     render();
 }
 

@@ -165,10 +165,18 @@ void ProductEditorModel::apply(ProductEditorValues next, bool refreshForm)
 {
     const bool different = !(next == m_values);
     m_values = std::move(next);
-    if (refreshForm)
+    if (refreshForm) {
+        m_replacedTexts.clear();
         emit formRefreshed();
+    }
     if (different || refreshForm)
         emit changed();
+}
+
+void ProductEditorModel::noteReplacedText(const QString& field)
+{
+    if (!m_replacedTexts.contains(field))
+        m_replacedTexts << field;
 }
 
 void ProductEditorModel::setLoading(bool loading)
@@ -275,7 +283,9 @@ QCoro::Task<> ProductEditorModel::load()
     if (found) {
         m_product = found;
         m_slug = QString::fromStdString(found->slug);
+        m_refreshingFromLoad = true;
         apply(editorValuesOf(*found), true);
+        m_refreshingFromLoad = false;
     }
     emit changed();
 }

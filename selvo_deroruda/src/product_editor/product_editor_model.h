@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -113,6 +114,15 @@ public:
     // The AI image wizard's image: appended unless known, the main photo when none is chosen.
     void applyGeneratedImage(const QString& url);
 
+    // The fields (by their labels) whose text the last form refresh replaced,
+    // as the views that rewrote them noted; each replacement is one edit of
+    // its input. undoReplacedTexts asks those views to take them back.
+    [[nodiscard]] const QStringList& replacedTexts() const { return m_replacedTexts; }
+    void noteReplacedText(const QString& field);
+    void undoReplacedTexts() { emit replacedTextsUndoRequested(); }
+    // True while the form is rewritten with a loaded product: nothing to take back.
+    [[nodiscard]] bool refreshingFromLoad() const { return m_refreshingFromLoad; }
+
     [[nodiscard]] ProductCreate createPayload() const;
     [[nodiscard]] ProductUpdate updatePayload() const;
 
@@ -139,6 +149,7 @@ public:
 signals:
     void changed();
     void formRefreshed();
+    void replacedTextsUndoRequested();
 
 private:
     void apply(ProductEditorValues next, bool refreshForm);
@@ -156,6 +167,8 @@ private:
     std::vector<Category> m_categories;
     bool m_categoriesLoading = false;
     std::optional<QString> m_categoriesError;
+    QStringList m_replacedTexts;
+    bool m_refreshingFromLoad = false;
     RequestScope m_categoriesLoad;
     std::vector<StreamSubscription> m_subscriptions;
 };

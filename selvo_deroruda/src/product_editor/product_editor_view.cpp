@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/window_resize_watch.h"
 #include "selvo_deroruda/src/media/upload_zone.h"
@@ -188,7 +189,8 @@ private:
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(buildTabRow());
+        QWidget* tabRow = buildTabRow();
+        column->addWidget(tabRow);
         auto* divider = new QFrame(content);
         divider->setFrameShape(QFrame::HLine);
         divider->setForegroundRole(QPalette::Mid);
@@ -218,6 +220,9 @@ private:
         m_side = buildSideColumn(block);
         m_columns->addWidget(m_main, 1);
         m_columns->addWidget(m_side, 0);
+        // Tab reads the main column to its end, then the side one.
+        setReadingBlock(m_main);
+        setReadingBlock(m_side);
 
         auto* centring = new QWidget;
         auto* centre = new QHBoxLayout(centring);
@@ -258,6 +263,8 @@ private:
         m_tabPages = new QStackedWidget(content);
         m_tabPages->addWidget(m_zone);
         column->addWidget(m_tabPages, 1);
+        // Tab walks the tab row, then the details by where they stand; a landing-page tab keeps its own order.
+        setReadingTabOrder(content, {{tabRow}, {m_zone}});
         return content;
     }
 

@@ -370,7 +370,7 @@ private:
         else {
             const bool complete = session->applyProductJson(*reply);
             if (snackContext)
-                showAppliedSnackBar(snackContext, complete);
+                showAppliedSnackBar(snackContext, complete, &session->model());
             if (popOnSuccess && self)
                 if (Route* route = Route::of(self))
                     route->dismiss();
@@ -451,9 +451,9 @@ QWidget* createFieldAiButtons(QWidget* parent, ProductAiSession& session, std::s
     options.mediaAttachments = liveProductMedia(model);
     options.suggestions = product_ai::composerSuggestions(storeOf(parent), model);
     QPointer<ProductAiSession> guard(&session);
-    const auto applied = [owner](bool complete) {
+    const auto applied = [owner, model = QPointer(&model)](bool complete) {
         if (owner)
-            showAppliedSnackBar(owner, complete);
+            showAppliedSnackBar(owner, complete, model);
     };
     const auto applyOneKey = [&model, applied](std::string key) {
         return [&model, applied, key](const Json& reply) {

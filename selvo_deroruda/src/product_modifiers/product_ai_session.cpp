@@ -5,6 +5,8 @@
 #include "selvo/config/config_repository.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/strings_app.h"
+#include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/src/product_editor/product_editor_model.h"
@@ -132,13 +134,25 @@ void ProductAiSession::applyTitleReply(const Json& reply)
     m_model.edit([&](ProductEditorValues& values) { product_ai::applyTitleReply(values, reply); }, true);
 }
 
-void showAppliedSnackBar(QWidget* context, bool complete)
+void showAppliedSnackBar(QWidget* context, bool complete, ProductEditorModel* model)
 {
-    const auto& e = editorTexts(context).merchantStoreProductsCreateView();
-    if (complete)
-        showSuccessSnackBar(context, e.aiAssistant().aiEditsHaveBeenApplied());
-    else
-        showWarningSnackBar(context, e.modifiers().aiEditsPartlyApplied(), milliseconds(6000));
+    const auto& t = editorTexts(context);
+    const auto& e = t.merchantStoreProductsCreateView();
+    const QStringList replaced = model ? model->replacedTexts() : QStringList();
+    const QString separator = context->layoutDirection() == Qt::RightToLeft ? QStringLiteral("، ") : QStringLiteral(", ");
+    const QString named = replaced.isEmpty() ? QString()
+                                             : QStringLiteral("\n") + e.aiAssistant().aiReplacedFields(replaced.join(separator));
+    if (!complete) {
+        showWarningSnackBar(context, e.modifiers().aiEditsPartlyApplied() + named, milliseconds(6000));
+        return;
+    }
+    std::optional<SnackBarAction> undo;
+    if (!replaced.isEmpty())
+        undo = SnackBarAction{t.app().general().undo(), [model = QPointer(model)] {
+                                  if (model)
+                                      model->undoReplacedTexts();
+                              }};
+    showSuccessSnackBar(context, e.aiAssistant().aiEditsHaveBeenApplied() + named, std::move(undo));
 }
 
 }  // namespace selvo::ui

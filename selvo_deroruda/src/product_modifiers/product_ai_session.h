@@ -72,7 +72,9 @@ private:
     ProductEditorModel& m_model;
 };
 
-// The success snack bar after an apply, or the partly-applied warning.
-void showAppliedSnackBar(QWidget* context, bool complete);
+// The success snack bar after an apply, or the partly-applied warning. With
+// the editor's model, the fields whose text the apply replaced are named, and
+// the success bar's "Undo" takes them back.
+void showAppliedSnackBar(QWidget* context, bool complete, ProductEditorModel* model = nullptr);
 
 }  // namespace selvo::ui

@@ -177,6 +177,75 @@ TEST_F(AppFixture, TheSideColumnStandsBesideFromNineHundredSixty)
     }
 }
 
+// A Tab stop by its name, and the field it belongs to when it is one of a
+// field's own buttons: "enhanceWithAi@nameField".
+QString stopName(const QWidget* stop)
+{
+    for (const QWidget* up = stop->parentWidget(); up; up = up->parentWidget())
+        if (const auto* field = qobject_cast<const EditorTextField*>(up))
+            if (field->input() != stop)
+                return stop->objectName() + QLatin1Char('@') + field->input()->objectName();
+    return stop->objectName();
+}
+
+bool inside(const QWidget* stop, const QString& column)
+{
+    const QWidget* block = visible(column);
+    return block && block->isAncestorOf(stop);
+}
+
+// Tab walks the main column in reading order, a field's own buttons right
+// after its input, and the side column only after the main one; Backtab walks
+// it back. Right to left as left to right: the buttons stand at the field's end.
+TEST_F(AppFixture, TabWalksTheMainColumnThenTheSideAFieldsButtonsAfterIt)
+{
+    const QStringList fields = {QStringLiteral("nameField"),
+                                QStringLiteral("enhanceWithAi@nameField"),
+                                QStringLiteral("nameAiAssistant@nameField"),
+                                QStringLiteral("descriptionField"),
+                                QStringLiteral("enhanceWithAi@descriptionField"),
+                                QStringLiteral("priceField"),
+                                QStringLiteral("enhanceWithAi@priceField"),
+                                QStringLiteral("discountField")};
+    for (const char* language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        useLanguage(language);
+        ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+        ASSERT_TRUE(waitUntil([] { return visible(QStringLiteral("enhanceWithAi")) != nullptr; }));
+        pause(300);
+        QWidget* name = visible(QStringLiteral("nameField"));
+        name->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == name; }));
+        QStringList walked{stopName(name)};
+        bool sideReached = false;
+        QStringList mainAfterSide;
+        for (int i = 0; i < 60; ++i) {  // up to the side column's Save
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            sideReached = sideReached || inside(now, QStringLiteral("productEditorSide"));
+            if (now->objectName() == QLatin1String("productEditorSave"))
+                break;
+            walked << stopName(now);
+            if (sideReached && inside(now, QStringLiteral("productEditorMain")))
+                mainAfterSide << stopName(now);
+        }
+        EXPECT_EQ(walked.mid(0, fields.size()), fields) << walked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(sideReached) << walked.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(mainAfterSide.isEmpty()) << mainAfterSide.join(QLatin1Char(' ')).toStdString();
+
+        // Backtab from the discount walks the same stops back to the name.
+        visible(QStringLiteral("discountField"))->setFocus(Qt::BacktabFocusReason);
+        QStringList back{stopName(QApplication::focusWidget())};
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(stopName(QApplication::focusWidget()));
+        }
+        EXPECT_EQ(back, fields);
+    }
+    useLanguage("en");
+}
+
 TEST_F(AppFixture, SlugPriceLineAndCategories)
 {
     useLanguage("en");

@@ -492,6 +492,72 @@ TEST_F(ProductModifiers, FieldButtonsSendTheirInstructionAndApplyTheirKeys)
     EXPECT_EQ(lastBody("PUT", "/products/p1")["title"], "");
 }
 
+// An AI reply that replaces the merchant's text says which field it replaced
+// and is taken back as one edit: by the field's own undo (Ctrl+Z) or by the
+// success bar's "Undo"; the bar's Undo leaves a field typed in since alone.
+TEST_F(ProductModifiers, AnAiEditOfTheMerchantsTextIsTakenBackByUndo)
+{
+    ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/p1")), nullptr);
+    ASSERT_TRUE(waitUntil([] { return fieldButton(QStringLiteral("descriptionField")) != nullptr; }));
+    const QString typedName = QStringLiteral("Blida slipper");
+    const QString typedDescription = QStringLiteral("Hand-stitched leather, made in Blida.");
+    type(QStringLiteral("nameField"), typedName);
+    type(QStringLiteral("descriptionField"), typedDescription);
+    ASSERT_TRUE(waitUntil([&] { return model().values().description == typedDescription.toStdString(); }));
+    auto* name = visible<QLineEdit>(QStringLiteral("nameField"));
+    auto* description = visible<QPlainTextEdit>(QStringLiteral("descriptionField"));
+    const auto fieldText = [&](const char* key) { return key == std::string("name") ? name->text() : description->toPlainText(); };
+    const auto modelText = [](const char* key) {
+        const ProductEditorValues& v = model().values();
+        return QString::fromStdString(key == std::string("name") ? v.name : v.description.value_or(""));
+    };
+    struct Case {
+        const char* key;
+        const char* input;
+        const char* label;
+        bool byBar;
+    };
+    for (const Case c : {Case{"description", "descriptionField", "Description", false},
+                         Case{"description", "descriptionField", "Description", true},
+                         Case{"name", "nameField", "Name", false}, Case{"name", "nameField", "Name", true}}) {
+        SCOPED_TRACE(std::string(c.key) + (c.byBar ? " by the bar" : " by Ctrl+Z"));
+        const QString before = fieldText(c.key);
+        server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{c.key, "Premium slipper."}}}}), 1);
+        SnackTexts snacks;
+        clickAt(fieldButton(QString::fromLatin1(c.input)), {16, 16});
+        ASSERT_TRUE(waitUntil([&] { return fieldText(c.key) == QStringLiteral("Premium slipper."); }));
+        EXPECT_EQ(modelText(c.key), QStringLiteral("Premium slipper."));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("AI edits have been applied.")));
+        EXPECT_TRUE(snacks.waitFor(QStringLiteral("Replaced: ") + QString::fromLatin1(c.label))) << snacks.texts.join('\n').toStdString();
+        if (c.byBar) {
+            QPushButton* undo = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (undo = visible<QPushButton>(QStringLiteral("snackBarAction"))) != nullptr; }));
+            EXPECT_EQ(undo->text(), QStringLiteral("Undo"));
+            undo->click();
+        } else {
+            QWidget* input = visible(QString::fromLatin1(c.input));
+            input->setFocus();
+            QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(waitUntil([&] { return fieldText(c.key) == before; })) << fieldText(c.key).toStdString();
+        EXPECT_EQ(modelText(c.key), before);
+        SnackTexts::skip();
+    }
+
+    // Typed in after the AI edit: the bar's Undo leaves the field as it is.
+    server->script("POST", kAiPath, Answer::json(200, {{"success", true}, {"product", {{"description", "Premium."}}}}), 1);
+    clickAt(fieldButton(QStringLiteral("descriptionField")), {16, 16});
+    ASSERT_TRUE(waitUntil([&] { return description->toPlainText() == QStringLiteral("Premium."); }));
+    QPushButton* undo = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (undo = visible<QPushButton>(QStringLiteral("snackBarAction"))) != nullptr; }));
+    description->moveCursor(QTextCursor::End);
+    QTest::keyClicks(description, QStringLiteral(" Soft sole."));
+    undo->click();
+    pause(100);
+    EXPECT_EQ(description->toPlainText(), QStringLiteral("Premium. Soft sole."));
+    EXPECT_EQ(modelText("description"), QStringLiteral("Premium. Soft sole."));
+}
+
 TEST_F(ProductModifiers, AFieldButtonSendsTheImagesAddedAfterItWasPlacedMainFirst)
 {
     ASSERT_NE(openEditor(QStringLiteral("/stores/s1/products/create")), nullptr);

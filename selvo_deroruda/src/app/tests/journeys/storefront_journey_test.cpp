@@ -2,6 +2,7 @@
 // and a landing page made with the wizard, then edited.
 
 #include "selvo_deroruda/src/app/tests/journeys/journey.h"
+#include "selvo_deroruda/src/code_editor/monaco_bridge.h"
 #include "selvo_deroruda/src/landing_editor/landing_editor_screen.h"
 #include "selvo_deroruda/src/landing_wizard/wizard_view.h"
 #include "selvo_deroruda/src/pickers/picker_list.h"
@@ -13,6 +14,8 @@
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
 #include <nlohmann/json.hpp>
+
+#include <QPlainTextEdit>
 
 namespace selvo::ui::testing {
 namespace {
@@ -110,6 +113,85 @@ TEST_P(StorefrontJourney, EditAndPublishTheTemplate)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(headerOf(view).size(), 2u);
     EXPECT_EQ(headerOf(view)[0].props["title"], Json(title.toStdString()));
+}
+
+// The code of a custom component, typed inline and in the "Code Editor"
+// panel, is the code published: every key of it.
+TEST_P(StorefrontJourney, CustomComponentCodeTypedAndAppliedIsPublished)
+{
+    const QStringList lines = {QStringLiteral("export default function Offer({ title }) {"),
+                               QStringLiteral("  return <section className=\"offer\"><p>Inline walk {title}</p></section>;"),
+                               QStringLiteral("}")};
+    const QString inlineTyped = QStringLiteral("// Winter offer");
+    // The editors as plain text boxes: the web page's own typing is the code editor's test.
+    code_editor::NativeMonacoBridge::setPageFactory({});
+
+    step("sign in and open the template editor");
+    signInDemo();
+    openStorePage(QStringLiteral("/stores/s1/template"));
+    TemplateEditorView* view = loadedEditor();
+    ASSERT_NE(view, nullptr) << "the editor did not load";
+
+    step("add a custom component to the header");
+    const auto& sections = view->viewport()->model().sections();
+    ASSERT_FALSE(sections.empty()) << "the canvas is blank";
+    clickCanvas(view, sections.front()->addButton.center());
+    clickNamed(QStringLiteral("builtInCard-custom"));
+    std::string id;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const auto& node : headerOf(view))
+            if (node.type == "custom" && node.instanceId)
+                id = *node.instanceId;
+        return !id.empty();
+    })) << "no custom component in the header";
+    settle();
+    const canvas::Item* custom = view->viewport()->node(id);
+    ASSERT_TRUE(custom && custom->cardItem()) << "the custom component is not on the canvas";
+    clickCanvas(view, custom->cardItem()->rect.center());
+    const auto codeOf = [&] {
+        for (const auto& node : headerOf(view))
+            if (node.instanceId == id)
+                return QString::fromStdString(node.code.value_or(""));
+        return QString();
+    };
+
+    step("type a line into the inline Code field");
+    auto* inlineField = waitShown<PropertyField>(QStringLiteral("propertyField_code"));
+    ASSERT_NE(inlineField, nullptr) << "the custom component's Code field is not shown";
+    auto* inlineBox = inlineField->findChild<QPlainTextEdit*>(QStringLiteral("propertyCode"));
+    ASSERT_NE(inlineBox, nullptr);
+    inlineBox->setFocus();
+    inlineBox->selectAll();
+    QTest::keyClick(inlineBox, Qt::Key_Backspace);
+    QTest::keyClicks(inlineBox, inlineTyped);
+    ASSERT_TRUE(waitUntil([&] { return codeOf() == inlineTyped; })) << codeOf().toStdString();
+
+    step("type the component into the Code Editor and apply");
+    clickNamed(QStringLiteral("customCodeEditor"));
+    auto* code = waitShown<QPlainTextEdit>(QStringLiteral("componentCodeEditor"));
+    ASSERT_NE(code, nullptr) << "the Code Editor did not open";
+    EXPECT_EQ(code->toPlainText(), inlineTyped) << "the panel opened on an older code";
+    code->setFocus();
+    code->moveCursor(QTextCursor::End);
+    for (const QString& line : lines) {
+        QTest::keyClick(code, Qt::Key_Return);
+        QTest::keyClicks(code, line);
+    }
+    const QString typed = inlineTyped + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    ASSERT_EQ(code->toPlainText(), typed);
+    clickNamed(QStringLiteral("componentCodeApply"));
+    ASSERT_TRUE(waitUntil([&] { return codeOf() == typed; })) << codeOf().toStdString();
+
+    step("save: the code published is the code typed");
+    clickNamed(QStringLiteral("templateEditorSave"));
+    ASSERT_TRUE(waitUntil([&] { return !sent("PUT", "/stores/s1").empty() && !view->isSaving(); }, 10000));
+    const ordered_json components =
+        sent("PUT", "/stores/s1").back().json()["metadata"]["templateData"]["pages"]["home"]["sections"]["header"]["components"];
+    std::string stored;
+    for (const ordered_json& node : components)
+        if (node.value("instanceId", std::string()) == id)
+            stored = node.value("code", std::string());
+    EXPECT_EQ(QString::fromStdString(stored), typed);
 }
 
 TEST_P(StorefrontJourney, LandingPageFromTheWizardThenEdited)
