@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/ai_image_wizard/wizard_view.h"
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -19,6 +20,7 @@
 #include "selvo_deroruda/src/schema_props/schema_props_form.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -266,7 +268,7 @@ void SourceImageCard::paintEvent(QPaintEvent*)
     QFont font = this->font();
     font.setPixelSize(12);
     p.setFont(font);
-    const QString elided = QFontMetrics(font).elidedText(m_options.label, Qt::ElideRight, int(labelRect.width()));
+    const QString elided = elidedInOwnDirection(QFontMetricsF(font), m_options.label, int(labelRect.width()));
     p.drawText(labelRect, Qt::AlignVCenter | startSide(layoutDirection()), elided);
     if (m_options.selected) {
         const QRectF badge = mirrored(QRectF(card.right() - 30, card.top() + 10, 22, 22), card, layoutDirection());

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/ai_kit/image_fetch.h"
 #include "selvo_deroruda/src/ai_kit/recording_seams.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -15,6 +16,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QFontMetricsF>
 #include <QDateTime>
 #include <QDir>
 #include <QEvent>
@@ -156,7 +158,7 @@ public:
         const Theme& theme = RootScope::themeOf(parent);
         QFont font = theme.text.labelMedium.font();
         font.setItalic(suggestion);
-        auto* label = new QLabel(QFontMetrics(font).elidedText(text, Qt::ElideRight, 140), this);
+        auto* label = new QLabel(elidedInOwnDirection(QFontMetricsF(font), text, 140), this);
         label->setObjectName(QStringLiteral("chipLabel"));
         label->setFont(font);
         label->setTextFormat(Qt::PlainText);
@@ -251,7 +253,7 @@ public:
         label->setObjectName(QStringLiteral("chipLabel"));
         label->setTextFormat(Qt::PlainText);
         label->setFont(theme.text.labelMedium.font());
-        label->setText(QFontMetrics(label->font()).elidedText(AttachmentStrip::chipLabel(attachment), Qt::ElideRight, 100));
+        label->setText(elidedInOwnDirection(QFontMetricsF(label->font()), AttachmentStrip::chipLabel(attachment), 100));
         label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(theme.colors.onSurface.name()));
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);

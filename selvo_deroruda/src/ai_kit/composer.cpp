@@ -4,10 +4,12 @@
 #include "selvo_deroruda/src/ai_kit/composer.h"
 
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,6 +56,7 @@ public:
     PromptEditor(const QMargins& contentPadding, QWidget* parent) : QPlainTextEdit(parent)
     {
         setViewportMargins(contentPadding);
+        connect(this, &QPlainTextEdit::textChanged, this, &PromptEditor::followTextDirection);
     }
 
     // The laid-out height of the whole text (fallback fonts included).
@@ -63,6 +66,30 @@ public:
         for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
             height += blockBoundingRect(block).height();
         return int(std::ceil(height));
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QPlainTextEdit::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange)
+            followTextDirection();
+    }
+
+private:
+    // The prompt runs in the direction of its first letter (Arabic typed in a
+    // French window stands on the right); empty, in the window's.
+    void followTextDirection()
+    {
+        const QString text = toPlainText();
+        const Qt::LayoutDirection wanted = text.trimmed().isEmpty() ? layoutDirection()
+                                           : text.isRightToLeft()   ? Qt::RightToLeft
+                                                                    : Qt::LeftToRight;
+        QTextOption option = document()->defaultTextOption();
+        if (option.textDirection() == wanted)
+            return;
+        option.setTextDirection(wanted);
+        document()->setDefaultTextOption(option);
     }
 };
 
@@ -135,7 +162,7 @@ QStringList composerHintLineShown(const ComposerHintLine& line, const QStringLis
     // A word wider than the line is cut at its own end.
     for (QString& word : shown)
         if (metrics.horizontalAdvance(word) > width)
-            word = metrics.elidedText(word, Qt::ElideRight, width);
+            word = elidedInOwnDirection(QFontMetricsF(metrics), word, width);
     return shown;
 }
 

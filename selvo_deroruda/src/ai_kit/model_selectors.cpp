@@ -2,11 +2,13 @@
 
 #include "selvo_deroruda/src/ai_kit/model_selectors.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -122,7 +124,7 @@ protected:
         p.setFont(nameFont);
         p.setPen(m_selected ? colors.primary : colors.onSurface);
         const double nameWidth = std::max(0.0, end - 8 - x);
-        const QString shown = QFontMetricsF(nameFont).elidedText(m_name, Qt::ElideRight, nameWidth);
+        const QString shown = elidedInOwnDirection(QFontMetricsF(nameFont), m_name, nameWidth);
         p.drawText(place(x, nameWidth), Qt::AlignVCenter | Qt::AlignLeading, shown);
     }
 

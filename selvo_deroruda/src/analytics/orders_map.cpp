@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_distribution_map.h"
 #include "selvo_deroruda/src/algeria_map/render_algeria_map.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -15,6 +16,7 @@
 #include "selvo_deroruda/widgets/scrollable_area.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,7 +67,7 @@ protected:
         p.setFont(font);
         const QRectF titleBox = place(QRectF(38, 6, width() - 38 - trailingWidth - 4, 16));
         p.drawText(titleBox, Qt::AlignVCenter | startSide(layoutDirection()),
-                   QFontMetricsF(font).elidedText(m_title, Qt::ElideRight, titleBox.width()));
+                   elidedInOwnDirection(QFontMetricsF(font), m_title, titleBox.width()));
         const QRectF track = place(QRectF(38, 27, width() - 38 - trailingWidth - 4, 4));
         QColor grey = Qt::gray;
         grey.setAlpha(51);

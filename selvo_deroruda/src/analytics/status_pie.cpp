@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/analytics/analytics_parts.h"
 #include "selvo_deroruda/src/analytics/analytics_rules.h"
 #include "selvo_deroruda/src/charts/pie_chart.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -10,6 +11,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/scrollable_area.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,8 +95,7 @@ protected:
         p.setPen(withAlpha(theme.colors.onSurface, 0.7));
         const QRectF nameBox = place(QRectF(box.left(), box.top() + 34, box.width() - chipWidth - 4, 17));
         p.drawText(nameBox, Qt::AlignVCenter | startSide(layoutDirection()),
-                   QFontMetricsF(font).elidedText(QLatin1String(kStatusNames[std::size_t(m_status)]), Qt::ElideRight,
-                                                  nameBox.width()));
+                   elidedInOwnDirection(QFontMetricsF(font), QLatin1String(kStatusNames[std::size_t(m_status)]), nameBox.width()));
         // The bar fills from the start edge.
         const QRectF track(box.left(), box.bottom() - 4, box.width(), 4);
         p.setPen(Qt::NoPen);

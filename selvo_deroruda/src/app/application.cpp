@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/app/build_config.h"
 #include "selvo_deroruda/src/app/main_log.h"
 #include "selvo_deroruda/src/app/web_views.h"
+#include "selvo_deroruda/src/app/window_place.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/screens.h"
 #include "selvo_deroruda/src/app/zoom_canvas.h"
@@ -269,6 +270,8 @@ void Application::mount()
     if (!window)
         throw std::runtime_error("the host program gave no window");
     m_scope->install(window);
+    if (window->isWindow())
+        keepWindowPlace(window, m_preferences);  // before its first frame shows it
 
     auto* links = m_scope->addHolder(new AppLinks);
     links->setInitialLink(startLink(m_arguments));

@@ -2,6 +2,7 @@
 
 #include "selvo/selvo.h"
 #include "selvo/stores/store_repository.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/src/stores/store_write_queue.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -212,11 +214,11 @@ void QuickActionCard::paintEvent(QPaintEvent*)
     p.setPen(theme.colors.onSurface);
     p.setFont(theme.text.titleSmall.withWeight(600).font());
     p.drawText(text.adjusted(0, 0, 0, -text.height() / 2), align | Qt::AlignBottom,
-               p.fontMetrics().elidedText(m_title, Qt::ElideRight, int(text.width())));
+               elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_title, int(text.width())));
     p.setPen(theme.colors.onSurfaceVariant);
     p.setFont(theme.text.bodySmall.font());
     p.drawText(text.adjusted(0, text.height() / 2 + 2, 0, 0), align | Qt::AlignTop,
-               p.fontMetrics().elidedText(m_subtitle, Qt::ElideRight, int(text.width())));
+               elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_subtitle, int(text.width())));
     const QRectF chevron = mirrored(QRectF(width() - 36, (height() - 24) / 2.0, 24, 24), outer, direction);
     paintGlyph(p, chevron, icons::rounded("chevron_right", true), theme.colors.onSurfaceVariant, 22,
                direction == Qt::RightToLeft);

@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -36,6 +37,7 @@
 
 #include <cmath>
 
+#include <QFontMetricsF>
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QLineEdit>
@@ -304,7 +306,7 @@ private:
             return;
         }
         const QString name = QString::fromStdString(m_state->selectedTemplate()->name);
-        pick->setText(pick->fontMetrics().elidedText(name, Qt::ElideRight, 140));
+        pick->setText(elidedInOwnDirection(QFontMetricsF(pick->fontMetrics()), name, 140));
         pick->setFixedHeight(40);
         auto* clear = new QToolButton;
         clear->setObjectName(QStringLiteral("studioTemplateClear"));

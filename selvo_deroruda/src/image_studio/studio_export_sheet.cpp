@@ -3,6 +3,7 @@
 
 #include "selvo/ai/ai_model.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetricsF>
 #include <QAbstractButton>
 #include <QDateTime>
 #include <QGridLayout>
@@ -82,13 +84,13 @@ protected:
         p.setFont(title);
         p.setPen(c.onSurface);
         p.drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeading | Qt::AlignVCenter,
-                   QFontMetrics(title).elidedText(m_title, Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(title), m_title, int(text.width())));
         QFont sub = theme.text.bodySmall.font();
         p.setFont(sub);
         p.setPen(c.onSurfaceVariant);
         p.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2),
                    Qt::AlignLeading | Qt::AlignVCenter,
-                   QFontMetrics(sub).elidedText(m_subtitle, Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(sub), m_subtitle, int(text.width())));
     }
     void enterEvent(QEnterEvent* event) override
     {
@@ -270,7 +272,7 @@ void showStudioExportSheet(ImageStudioState* state, QWidget* context)
     auto* model = plainLabel(modelName, theme.text.bodyMedium, c.onSurface);
     model->setObjectName(QStringLiteral("studioExportModel"));
     model->setMaximumWidth(320);
-    model->setText(model->fontMetrics().elidedText(modelName, Qt::ElideRight, 320));
+    model->setText(elidedInOwnDirection(QFontMetricsF(model->fontMetrics()), modelName, 320));
     detail->addWidget(model);
     column->addLayout(detail);
 

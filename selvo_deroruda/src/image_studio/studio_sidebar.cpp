@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_ai_image_studio.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -23,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -108,7 +110,7 @@ protected:
         p.setPen(c.onSurface);
         const QRectF text = fromStart(this, 50, 0, width() - 58, height());
         p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading,
-                   fontMetrics().elidedText(m_label, Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(fontMetrics()), m_label, int(text.width())));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
@@ -472,7 +474,7 @@ void HistoryItemWidget::paintEvent(QPaintEvent*)
     p.setPen(m_options.selected ? c.onPrimaryContainer : c.onSurface);
     const QRectF text = fromStart(this, 8 + kThumb + 10, 0, width() - (8 + kThumb + 10) - endReserve, height());
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading,
-               QFontMetrics(font).elidedText(m_options.title, Qt::ElideRight, int(text.width())));
+               elidedInOwnDirection(QFontMetricsF(font), m_options.title, int(text.width())));
     if (m_options.selected && !m_options.trailing) {
         p.setPen(Qt::NoPen);
         p.setBrush(c.primary);

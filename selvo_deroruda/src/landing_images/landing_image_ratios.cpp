@@ -1,6 +1,7 @@
 // The landing ratios of an image model and the ratio drop-down.
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -9,6 +10,7 @@
 #include "selvo_deroruda/src/landing_images/landing_model_lookup.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 
+#include <QFontMetricsF>
 #include <QComboBox>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -125,7 +127,7 @@ void paintReadingSide(QComboBox* box)
     const QRectF textRect = mirrored(inner, outer, direction);
     painter.setPen(box->palette().color(QPalette::Text));
     painter.drawText(textRect, Qt::AlignVCenter | startSide(direction),
-                     box->fontMetrics().elidedText(text, Qt::ElideRight, int(textRect.width())));
+                     elidedInOwnDirection(QFontMetricsF(box->fontMetrics()), text, int(textRect.width())));
 }
 
 void ReadingSideComboBox::paintEvent(QPaintEvent*)

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai_kit/composer.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -18,6 +19,7 @@
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -233,7 +235,7 @@ private:
         const QFontMetricsF metrics(font);
         if (metrics.horizontalAdvance(text) <= width * 2)
             return text;
-        return metrics.elidedText(text, Qt::ElideRight, width * 2 - metrics.averageCharWidth() * 2);
+        return elidedInOwnDirection(QFontMetricsF(metrics), text, width * 2 - metrics.averageCharWidth() * 2);
     }
 
     bool m_hasTemplate = false;
@@ -281,7 +283,7 @@ QWidget* composer(WizardContext& wizard, const LandingPageImageTemplate* chosen,
     const QString name = chosen ? chosen->name.trimmed() : QString();
     QPushButton* pickTemplate = tonalButton(QString(), "dashboard", QStringLiteral("confirmTemplateButton"), parent);
     const QString label = name.isEmpty() ? gen.templates().chooseTemplate() : name;
-    pickTemplate->setText(pickTemplate->fontMetrics().elidedText(label, Qt::ElideRight, 200));
+    pickTemplate->setText(elidedInOwnDirection(QFontMetricsF(pickTemplate->fontMetrics()), label, 200));
     pickTemplate->setToolTip(label);
     QObject::connect(pickTemplate, &QPushButton::clicked, pickTemplate, [w] { deferTo(*w, [w] { showWizardTemplatePanel(*w); }); });
 

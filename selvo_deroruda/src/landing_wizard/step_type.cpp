@@ -2,6 +2,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_product_landing_page_wizard.h"
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -11,6 +12,7 @@
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,7 +93,7 @@ void paintTwoLines(QPainter& p, const QRectF& box, const QString& text, const QF
             break;
         line.setLineWidth(box.width());
         const QString part = i == 0 ? text.mid(line.textStart(), line.textLength()) : text.mid(line.textStart());
-        lines << metrics.elidedText(part.simplified(), Qt::ElideRight, box.width());
+        lines << elidedInOwnDirection(QFontMetricsF(metrics), part.simplified(), box.width());
     }
     layout.endLayout();
     const double lineHeight = metrics.height() * 1.2;

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
@@ -16,6 +17,7 @@
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -343,7 +345,7 @@ void MediaBrowserView::renderUploadCard()
         auto* blockColumn = new QVBoxLayout(block);
         blockColumn->setContentsMargins(0, 6, 6, 0);
         auto* name = new QLabel(block);
-        name->setText(name->fontMetrics().elidedText(entry.name, Qt::ElideRight, 260));
+        name->setText(elidedInOwnDirection(QFontMetricsF(name->fontMetrics()), entry.name, 260));
         auto* bar = new QProgressBar(block);
         bar->setRange(0, 1000);
         bar->setValue(static_cast<int>(media::clampProgress(entry.fraction) * 1000));

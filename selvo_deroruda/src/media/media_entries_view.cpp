@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/media/media_entries_view.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -9,6 +10,7 @@
 #include "selvo_deroruda/src/media/media_rules.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -164,7 +166,7 @@ void paintGridTile(QPainter& p, const QRect& tile, const FileObject& entry, cons
         p.setFont(font);
         p.setPen(Qt::white);
         p.drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                   metrics.elidedText(extension, Qt::ElideRight, pill.width() - 16));
+                   elidedInOwnDirection(QFontMetricsF(metrics), extension, pill.width() - 16));
     }
 
     // Selection badge at the top right while selected or hovered.
@@ -228,7 +230,7 @@ void paintListRow(QPainter& p, const QRect& row, const FileObject& entry, const 
     p.setFont(titleFont);
     p.setPen(c.onSurface);
     const QRectF titleRect(text.left(), text.top(), text.width(), text.height() / 2);
-    p.drawText(titleRect, align, QFontMetricsF(titleFont).elidedText(qtextOf(entry.niceName()), Qt::ElideRight, text.width()));
+    p.drawText(titleRect, align, elidedInOwnDirection(QFontMetricsF(titleFont), qtextOf(entry.niceName()), text.width()));
     QString subtitle;
     if (entry.isDirectory())
         subtitle = QStringLiteral("Folder");
@@ -240,7 +242,7 @@ void paintListRow(QPainter& p, const QRect& row, const FileObject& entry, const 
     p.setFont(subFont);
     p.setPen(c.onSurfaceVariant);
     const QRectF subRect(text.left(), text.center().y(), text.width(), text.height() / 2);
-    p.drawText(subRect, align, QFontMetricsF(subFont).elidedText(subtitle, Qt::ElideRight, text.width()));
+    p.drawText(subRect, align, elidedInOwnDirection(QFontMetricsF(subFont), subtitle, text.width()));
     const QRect trailing = mediaRowMenuRect(row, look.rtl);
     if (entry.isDirectory())
         paintGlyph(p, trailing, icons::rounded("chevron_right", true), c.onSurfaceVariant, 20, look.rtl);

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_app_media.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDrag>
@@ -128,7 +130,7 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         auto* title = new QLabel(this);
-        title->setText(title->fontMetrics().elidedText(name, Qt::ElideRight, 260));
+        title->setText(elidedInOwnDirection(QFontMetricsF(title->fontMetrics()), name, 260));
         title->setToolTip(name);
         texts->addWidget(title);
         const QString mime = m_file.mimeType() ? QString::fromStdString(*m_file.mimeType()) : QStringLiteral("File");
@@ -205,7 +207,7 @@ QWidget* pickerProgressRow(const MediaPickerSession::Upload& upload, QWidget* pa
     row->addWidget(pickerIconBox(icons::rounded("upload_file"), theme, widget));
     auto* column = new QVBoxLayout;
     auto* name = new QLabel(widget);
-    name->setText(name->fontMetrics().elidedText(upload.name, Qt::ElideRight, 300));
+    name->setText(elidedInOwnDirection(QFontMetricsF(name->fontMetrics()), upload.name, 300));
     column->addWidget(name);
     const int percent = media::pickerPercent(upload.fraction);
     auto* bar = new QProgressBar(widget);

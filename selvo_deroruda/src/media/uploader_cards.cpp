@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/media/uploader_cards.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -8,6 +9,7 @@
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -138,7 +140,7 @@ protected:
         const QStringList lines = m_full.split(QLatin1Char('\n'));
         QStringList kept;
         for (qsizetype i = 0; i < lines.size() && i < 3; ++i)
-            kept << metrics.elidedText(lines[i], Qt::ElideRight, qMax(40, width()));
+            kept << elidedInOwnDirection(QFontMetricsF(metrics), lines[i], qMax(40, width()));
         if (lines.size() > 3 && !kept.isEmpty())
             kept.last() = metrics.elidedText(kept.last() + QStringLiteral(" …"), Qt::ElideLeft, qMax(40, width()));
         setText(kept.join(QLatin1Char('\n')));

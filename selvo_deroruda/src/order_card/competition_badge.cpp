@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -11,6 +12,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTextLayout>
@@ -40,7 +42,7 @@ QStringList badgeLines(const QString& text, const QFont& font, double width, int
     layout.endLayout();
     if (consumed < text.size() && !out.isEmpty()) {
         const QFontMetricsF fm(font);
-        out.last() = fm.elidedText(out.last() + QStringLiteral(" ") + text.mid(consumed), Qt::ElideRight, width);
+        out.last() = elidedInOwnDirection(QFontMetricsF(fm), out.last() + QStringLiteral(" ") + text.mid(consumed), width);
     }
     return out;
 }
@@ -110,7 +112,7 @@ void paintCompetitionBadge(QPainter& painter, const QRectF& rect, double control
     subFont.setWeight(QFont::DemiBold);
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subMetrics(subFont);
-    const QString titleText = titleMetrics.elidedText(title, Qt::ElideRight, qMax(0.0, textWidth - 18));
+    const QString titleText = elidedInOwnDirection(QFontMetricsF(titleMetrics), title, qMax(0.0, textWidth - 18));
     const QStringList subLines = badgeLines(subtitle, subFont, qMax(1.0, textWidth - 12), 2);
     const double subLineHeight = 11.5 * 1.2 + 1;
     const double columnHeight = titleMetrics.height() + 4 + subLineHeight * double(subLines.size());

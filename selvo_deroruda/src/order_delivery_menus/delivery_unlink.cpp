@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
@@ -26,6 +27,7 @@ FormDialog* confirmationDialog(const QString& title, const QString& text, const 
     o.fields = body;
     o.showCancelButton = true;
     o.submitLabel = submitLabel;
+    o.submitIcon = icons::rounded("link_off");  // a cancel saves nothing: not the save mark
     o.onSubmit = std::move(submit);
     auto* dialog = new FormDialog(std::move(o));
     dialog->setObjectName(objectName);

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/token_text.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,7 +121,7 @@ void RiskCards::paintCard(QPainter& p, const QRectF& card, const std::string& ph
     const QRectF number = place(QRectF(line.left() + 30, line.top(), line.width() - 36 - badgeWidth, 28));
     // Phone numbers read left to right in every language.
     p.drawText(number, Qt::AlignVCenter | startSide(dir),
-               QFontMetricsF(p.font()).elidedText(QString::fromStdString(phone), Qt::ElideRight, number.width()));
+               elidedInOwnDirection(QFontMetricsF(p.font()), QString::fromStdString(phone), number.width()));
 
     // Second line: four equal columns, figure over caption.
     const auto& r = menuTexts(this).ordersView().returnRisk();

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/order_form/order_item_card.h"
 
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -10,6 +11,7 @@
 #include "selvo_deroruda/src/order_form/order_form_texts.h"
 #include "selvo_deroruda/widgets/icon_dialog.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -162,7 +164,7 @@ void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& 
 
     painter.setFont(itemCardFont(theme, true));
     painter.setPen(hovered == OrderItemCardPart::title ? c.primary : c.onSurface);
-    const QString title = painter.fontMetrics().elidedText(orderItemTitle(item), Qt::ElideRight, int(g.title.width()));
+    const QString title = elidedInOwnDirection(QFontMetricsF(painter.fontMetrics()), orderItemTitle(item), int(g.title.width()));
     painter.drawText(g.title, Qt::AlignVCenter | startSide(direction), title);
 
     // Chips: the edit chip first, then variant, offer and add-ons.
@@ -187,7 +189,7 @@ void paintOrderItemCard(QPainter& painter, const QRectF& rect, const OrderItem& 
             paintGlyph(painter, box, icons::rounded("settings"), c.onSecondaryContainer, 16);
         } else {
             painter.setPen(c.onSurfaceVariant);
-            const QString text = metrics.elidedText(texts[int(i) - 1], Qt::ElideRight, box.width() - 16);
+            const QString text = elidedInOwnDirection(QFontMetricsF(metrics), texts[int(i) - 1], box.width() - 16);
             painter.drawText(box, Qt::AlignCenter, text);
         }
     }

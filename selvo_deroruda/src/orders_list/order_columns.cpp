@@ -242,7 +242,8 @@ OrderCardColumn columnFor(OrderColumn column, const std::shared_ptr<OrderColumns
             const orders_list::PlaceText place = orders_list::placeTextOf(o, env->storeCountry, c.texts->state());
             const QString price = o.shippingPrice ? QString::fromStdString(o.shippingPrice->toString()) + env->currencySymbol
                                                   : QStringLiteral("—");
-            paintTwoLineCell(p, r, price, cellFont(c, 13, QFont::DemiBold), place.state + QStringLiteral(", ") + place.city, c);
+            paintTwoLineCell(p, r, price, cellFont(c, 13, QFont::DemiBold),
+                             joinedInOwnDirections({place.state, place.city}, QStringLiteral(", "), rtlOf(c) ? Qt::RightToLeft : Qt::LeftToRight), c);
         };
         break;
     case OrderColumn::date:

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -16,6 +17,7 @@
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -581,7 +583,7 @@ void OrderRowsView::paintSwipeButtons(QPainter& p, const QRectF& row, const Orde
         p.setFont(f);
         p.setPen(foreground);
         p.drawText(QRectF(box.left() + 2, box.center().y() + 2, box.width() - 4, 20), Qt::AlignCenter,
-                   QFontMetricsF(f).elidedText(label, Qt::ElideRight, box.width() - 4));
+                   elidedInOwnDirection(QFontMetricsF(f), label, box.width() - 4));
     }
     p.restore();
 }

@@ -9,6 +9,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_wallet.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -18,6 +19,7 @@
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QEvent>
@@ -207,7 +209,7 @@ public:
         p->setPen(theme.colors.onSurface);
         p->setFont(theme.text.titleSmall.withWeight(600).font());
         const QFontMetrics titleMetrics(p->font());
-        p->drawText(text, start | Qt::AlignTop, titleMetrics.elidedText(row.title, Qt::ElideRight, int(text.width())));
+        p->drawText(text, start | Qt::AlignTop, elidedInOwnDirection(QFontMetricsF(titleMetrics), row.title, int(text.width())));
         p->setFont(theme.text.labelSmall.font());
         const QFontMetrics small(p->font());
         double x = 0;
@@ -226,7 +228,7 @@ public:
         if (!row.subtitle.isEmpty()) {
             p->setPen(theme.colors.onSurfaceVariant);
             QRectF sub = text.adjusted(rtl ? 0 : x, 0, rtl ? -x : 0, 0);
-            p->drawText(sub, start | Qt::AlignBottom, small.elidedText(row.subtitle, Qt::ElideRight, int(sub.width())));
+            p->drawText(sub, start | Qt::AlignBottom, elidedInOwnDirection(QFontMetricsF(small), row.subtitle, int(sub.width())));
         }
         p->restore();
     }

@@ -1,10 +1,12 @@
 #include "selvo_deroruda/src/pickers/picker_list.h"
 
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/stores/network_image.h"
 
+#include <QFontMetricsF>
 #include <QAbstractListModel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -84,7 +86,7 @@ public:
         painter->setFont(theme.text.bodyLarge.font());
         painter->setPen(theme.colors.onSurface);
         const int align = startSide(direction) | Qt::AlignVCenter;
-        painter->drawText(text, align, painter->fontMetrics().elidedText(entry.name, Qt::ElideRight, int(text.width())));
+        painter->drawText(text, align, elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), entry.name, int(text.width())));
         painter->restore();
     }
 
@@ -160,7 +162,7 @@ void TemplateTile::paintEvent(QPaintEvent*)
     painter.setFont(theme.text.bodyMedium.font());
     const QRectF label(4, width() + 4, width() - 8, height() - width() - 4);
     painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop,
-                     painter.fontMetrics().elidedText(m_name, Qt::ElideRight, int(label.width())));
+                     elidedInOwnDirection(QFontMetricsF(painter.fontMetrics()), m_name, int(label.width())));
 }
 
 void TemplateTile::mouseReleaseEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
 #include "selvo/stores/store_configs.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
@@ -20,6 +21,7 @@
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +113,7 @@ void PermalinkBar::render()
 {
     setVisible(currentStore(this) != nullptr);
     const QString link = linkText();
-    m_link->setText(m_link->fontMetrics().elidedText(link, Qt::ElideRight, std::max(80, m_link->width() - 16)));
+    m_link->setText(elidedInOwnDirection(QFontMetricsF(m_link->fontMetrics()), link, std::max(80, m_link->width() - 16)));
     m_link->setToolTip(link);
     m_link->setStyleSheet(QStringLiteral("text-align: %1; color: %2;")
                               .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"),

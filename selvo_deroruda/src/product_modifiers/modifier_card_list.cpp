@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -11,6 +12,7 @@
 #include "selvo_deroruda/src/product_editor/editor_parts.h"
 #include "selvo_deroruda/widgets/panel.h"
 
+#include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -166,7 +168,7 @@ void ModifierCardList::paintCard(QPainter& painter, const ModifierCard& card, co
     painter.setFont(bold);
     painter.setPen(theme.colors.onSurface);
     painter.drawText(place(QRectF(x, y, titleWidth, 20)), along,
-                     boldMetrics.elidedText(card.title, Qt::ElideRight, int(titleWidth)));
+                     elidedInOwnDirection(QFontMetricsF(boldMetrics), card.title, int(titleWidth)));
     y += 22;
     painter.setFont(font());
     if (card.subtitle && !card.subtitle->trimmed().isEmpty()) {
@@ -175,7 +177,7 @@ void ModifierCardList::paintCard(QPainter& painter, const ModifierCard& card, co
         const QRectF box = place(QRectF(x, y, textRight - x, metrics.lineSpacing() * 2));
         QString text = *card.subtitle;
         if (metrics.boundingRect(box.toRect(), Qt::TextWordWrap, text).height() > box.height())
-            text = metrics.elidedText(text, Qt::ElideRight, int((textRight - x) * 1.8));
+            text = elidedInOwnDirection(QFontMetricsF(metrics), text, int((textRight - x) * 1.8));
         drawWrappedText(painter, box, Qt::TextWordWrap | startSide(direction), text);
     }
     y = rect.bottom() - 28;

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_merchant_store_products_create_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/widget_retire.h"
@@ -12,6 +13,7 @@
 #include "selvo_deroruda/widgets/reorder/reorderable_column.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -426,7 +428,7 @@ QWidget* optionValuePreview(QWidget* parent, VariantOptionType type, const QStri
         font.setPixelSize(11);
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colors.onSurfaceVariant.name()));
-        label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, 72));
+        label->setText(elidedInOwnDirection(QFontMetricsF(font), text, 72));
         label->setMaximumWidth(72);
         return label;
     };
@@ -453,7 +455,7 @@ QWidget* optionValuePreview(QWidget* parent, VariantOptionType type, const QStri
         QLabel* text = makeLabel(valueText);
         text->setParent(box);
         text->setMaximumWidth(54);
-        text->setText(QFontMetrics(text->font()).elidedText(valueText, Qt::ElideRight, 54));
+        text->setText(elidedInOwnDirection(QFontMetricsF(text->font()), valueText, 54));
         row->addWidget(text);
         box->setMaximumWidth(72);
         return box;

@@ -5,12 +5,14 @@
 #include "selvo_deroruda/i18n/strings_app_dashboard.h"
 #include "selvo_deroruda/i18n/strings_app_products.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
 #include "selvo_deroruda/src/products/model_tile.h"
 #include "selvo_deroruda/src/products/product_lor_chart.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -92,7 +94,7 @@ void drawWrapped(QPainter& p, const QRectF& rect, const QString& text, const QFo
         line.setLineWidth(rect.width());
         const QString part = text.mid(line.textStart(), line.textLength());
         if (i == lines - 1 && line.textStart() + line.textLength() < text.size())
-            shown << metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, rect.width());
+            shown << elidedInOwnDirection(QFontMetricsF(metrics), text.mid(line.textStart()), rect.width());
         else
             shown << part.trimmed();
     }
@@ -156,7 +158,7 @@ void paintNameCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in, 
         p.setPen(theme.colors.secondary);
         const int align = startSide(in.direction) | Qt::AlignVCenter;
         p.drawText(QRectF(text.left(), top + nameLines * nameMetrics.height(), text.width(), skuHeight), align,
-                   QFontMetricsF(skuFont).elidedText(sku, Qt::ElideRight, text.width()));
+                   elidedInOwnDirection(QFontMetricsF(skuFont), sku, text.width()));
     }
 }
 
@@ -172,7 +174,7 @@ void paintPriceCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in,
     const int align = startSide(in.direction) | Qt::AlignVCenter;
     p.setFont(main);
     p.setPen(theme.colors.secondary);
-    p.drawText(QRectF(cell.left(), top, cell.width(), h1), align, QFontMetricsF(main).elidedText(price.price, Qt::ElideRight, cell.width()));
+    p.drawText(QRectF(cell.left(), top, cell.width(), h1), align, elidedInOwnDirection(QFontMetricsF(main), price.price, cell.width()));
     if (price.discount) {
         // Laid out left to right whatever the language: a sign before the amount.
         QTextOption option{Qt::Alignment(align)};
@@ -236,7 +238,7 @@ void paintStatusCell(QPainter& p, const QRectF& cell, const ProductRowInputs& in
     p.setFont(font);
     p.setPen(theme.colors.onSurface);
     p.drawText(text, startSide(in.direction) | Qt::AlignVCenter,
-               QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));
+               elidedInOwnDirection(QFontMetricsF(font), label, text.width()));
     p.restore();
 }
 

@@ -1,10 +1,12 @@
 #include "selvo_deroruda/src/resources/dynamic_filter_chip.h"
 
 #include "selvo_deroruda/i18n/strings_product_landing_page.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/resources/resource_texts.h"
 
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -100,7 +102,7 @@ void DynamicFilterChip::paintEvent(QPaintEvent*)
     p.setFont(chipFont(this));
     p.setPen(withOpacity(theme.colors.onSurface, 0.8));
     const int align = startSide(direction) | Qt::AlignVCenter;
-    p.drawText(textBox, align, p.fontMetrics().elidedText(m_filter.chipText(), Qt::ElideRight, int(textBox.width())));
+    p.drawText(textBox, align, elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_filter.chipText(), int(textBox.width())));
 }
 
 void DynamicFilterChip::mouseReleaseEvent(QMouseEvent* event)

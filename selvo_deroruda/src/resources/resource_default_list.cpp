@@ -1,11 +1,13 @@
 #include "selvo_deroruda/src/resources/resource_default_list.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/resources/resource_controller_base.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 
+#include <QFontMetricsF>
 #include <QAbstractListModel>
 #include <QCursor>
 #include <QPainter>
@@ -103,7 +105,7 @@ public:
         painter->setPen(theme.colors.onSurface);
         const QRectF title(text.left(), text.top(), text.width(), text.height() / 2);
         painter->drawText(title, align,
-                          painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, int(title.width())));
+                          elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), index.data().toString(), int(title.width())));
         painter->setFont(theme.text.bodySmall.font());
         painter->setPen(theme.colors.onSurfaceVariant);
         painter->drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2), align,

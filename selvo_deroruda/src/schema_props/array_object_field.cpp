@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -15,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFontMetricsF>
 #include <QApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -92,7 +94,7 @@ protected:
         painter.setPen(theme.colors.onSurface);
         const QRectF text = mirrored(QRectF(56, 0, std::max(0, width() - 56 - 34), height()), all, layoutDirection());
         painter.drawText(text, int(Qt::AlignVCenter) | int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft)),
-                         QFontMetrics(font).elidedText(m_title, Qt::ElideRight, int(text.width())));
+                         elidedInOwnDirection(QFontMetricsF(font), m_title, int(text.width())));
     }
     void mousePressEvent(QMouseEvent* event) override
     {

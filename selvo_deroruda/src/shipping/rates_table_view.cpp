@@ -1,9 +1,11 @@
 #include "selvo_deroruda/src/shipping/rates_table_view.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -74,15 +76,14 @@ public:
             painter->setPen(c.onSurface);
             const QRect text = textRect(cell);
             painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                              painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                                text.width()));
+                              elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), index.data(Qt::DisplayRole).toString(), text.width()));
         }
         if (!message.isEmpty()) {
             painter->setFont(theme.text.bodySmall.font());
             painter->setPen(c.error);
             const QRect below(box.left() + 4, box.bottom() + 2, box.width() - 8, cell.bottom() - box.bottom() - 2);
             painter->drawText(below, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
-                              painter->fontMetrics().elidedText(message, Qt::ElideRight, below.width()));
+                              elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), message, below.width()));
         }
         painter->restore();
     }
@@ -143,7 +144,7 @@ private:
         painter->setFont(font);
         painter->setPen(c.onSurface);
         painter->drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-                          painter->fontMetrics().elidedText(name, Qt::ElideRight, int(nameRect.width())));
+                          elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), name, int(nameRect.width())));
     }
 
     RatesTableView* m_view;

@@ -2,12 +2,14 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_templates.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -195,7 +197,7 @@ void TemplateGrid::paintTile(QPainter& p, int index) const
         p.setFont(font);
         p.setPen(Qt::white);
         p.drawText(mirrored(QRectF(tile.left() + 40, tile.top() + 14, w - 36, 28), tile, dir),
-                   Qt::AlignVCenter | Qt::AlignLeading, QFontMetricsF(font).elidedText(badge, Qt::ElideRight, w - 44));
+                   Qt::AlignVCenter | Qt::AlignLeading, elidedInOwnDirection(QFontMetricsF(font), badge, w - 44));
     }
     const QRectF details = detailsRect(index);
     p.setPen(Qt::NoPen);
@@ -222,7 +224,7 @@ void TemplateGrid::paintTile(QPainter& p, int index) const
             p.drawRoundedRect(pill, 10, 10);
             p.setPen(Qt::white);
             p.setFont(tagFont);
-            p.drawText(pill, Qt::AlignCenter, QFontMetricsF(tagFont).elidedText(tag, Qt::ElideRight, w - 10));
+            p.drawText(pill, Qt::AlignCenter, elidedInOwnDirection(QFontMetricsF(tagFont), tag, w - 10));
             x += w + 6;
         }
         y -= 8;

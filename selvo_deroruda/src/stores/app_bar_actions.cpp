@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_stores.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/feedback_entry.h"
@@ -21,6 +22,7 @@
 #include "selvo_deroruda/src/stores/wallet_card.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -313,11 +315,11 @@ protected:
         p.setPen(theme.colors.onSurface);
         p.setFont(theme.text.titleSmall.withWeight(800).font());
         p.drawText(text.adjusted(0, 4, 0, -height() / 2.0), align | Qt::AlignBottom,
-                   p.fontMetrics().elidedText(m_name, Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_name, int(text.width())));
         p.setPen(theme.colors.onSurfaceVariant);
         p.setFont(theme.text.bodySmall.font());
         p.drawText(text.adjusted(0, height() / 2.0, 0, -4), align | Qt::AlignTop,
-                   p.fontMetrics().elidedText(m_address, Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_address, int(text.width())));
     }
 
 private:

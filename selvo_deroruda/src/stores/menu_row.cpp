@@ -1,10 +1,12 @@
 #include "selvo_deroruda/src/stores/menu_row.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/language/flag_text.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,7 +105,7 @@ void MenuRow::paintEvent(QPaintEvent*)
     p.setFont(theme.text.bodyMedium.withWeight(500).font());
     p.setPen(isEnabled() ? c.onSurface : withOpacity(c.onSurface, 0.38));
     const int align = startSide(direction) | Qt::AlignVCenter;
-    p.drawText(titleBox, align, p.fontMetrics().elidedText(m_title, Qt::ElideRight, int(titleBox.width())));
+    p.drawText(titleBox, align, elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_title, int(titleBox.width())));
 }
 
 void MenuRow::mouseReleaseEvent(QMouseEvent* event)

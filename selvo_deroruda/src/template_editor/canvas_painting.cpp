@@ -1,10 +1,12 @@
 #include "selvo_deroruda/src/template_editor/canvas_painting.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_editor/drop_targets.h"
 
+#include <QFontMetricsF>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegion>
@@ -237,7 +239,7 @@ struct Painter final {
         p.setFont(model.fonts().title);
         p.setPen(s.text);
         p.drawText(QRect(texts.x(), y, texts.width(), titleMetrics.height()), align | Qt::AlignVCenter | Qt::TextSingleLine,
-                   titleMetrics.elidedText(it.title, Qt::ElideRight, texts.width()));
+                   elidedInOwnDirection(QFontMetricsF(titleMetrics), it.title, texts.width()));
         y += titleMetrics.height();
         if (it.subtitle) {
             p.setFont(model.fonts().subtitle);

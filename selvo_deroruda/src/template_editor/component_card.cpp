@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
+#include <QFontMetricsF>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -377,7 +379,7 @@ QString cardShownName(const QFontMetrics& metrics, const QString& name, int adva
 {
     const int room = std::max(0, parts.name.width() - 2 * cardNameMargin(compact));
     // The elider would cut a fraction of a pixel off what fits.
-    return advance <= room ? name : metrics.elidedText(name, Qt::ElideRight, room);
+    return advance <= room ? name : elidedInOwnDirection(QFontMetricsF(metrics), name, room);
 }
 
 void paintOutlined(QPainter& p, CornerShape shape, const QRectF& outer, double outerRadius, const QRectF& inner,

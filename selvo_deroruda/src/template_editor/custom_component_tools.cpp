@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/template_editor/custom_component_tools.h"
 
 #include "selvo_deroruda/src/code_editor/monaco_bridge.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/template_editor/monaco_component_code_editor.h"
 
 #include "selvo_deroruda/i18n/strings.h"
@@ -21,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,7 +146,7 @@ void ToolbarAction::paintEvent(QPaintEvent*)
     const QFont font = toolbarFont(this);
     const QFontMetrics metrics(font);
     const int room = std::max(0, width() - 14 - 4 - 8);
-    const QString shown = metrics.elidedText(text(), Qt::ElideRight, room);
+    const QString shown = elidedInOwnDirection(QFontMetricsF(metrics), text(), room);
     const double total = 14 + 4 + metrics.horizontalAdvance(shown);
     const QRectF row((width() - total) / 2, 0, total, height());
     const QRectF iconRect = mirrored(QRectF(row.left(), (height() - 14) / 2.0, 14, 14), QRectF(rect()), layoutDirection());

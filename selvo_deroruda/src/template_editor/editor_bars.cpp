@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
@@ -15,6 +16,7 @@
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -201,7 +203,7 @@ void InspectorTab::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(ink);
     const QRect line(4, top + iconSize + 1, width() - 8, height() - top - iconSize - 3);
-    p.drawText(line, Qt::AlignHCenter | Qt::AlignTop, QFontMetrics(font).elidedText(m_label, Qt::ElideRight, line.width()));
+    p.drawText(line, Qt::AlignHCenter | Qt::AlignTop, elidedInOwnDirection(QFontMetricsF(font), m_label, line.width()));
 }
 
 void InspectorTab::mouseReleaseEvent(QMouseEvent* event)

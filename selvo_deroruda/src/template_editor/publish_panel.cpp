@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/animation.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -15,6 +16,7 @@
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QButtonGroup>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -368,7 +370,7 @@ private:
                 ++cut;
             text->setText(cut >= address.size() ? address
                                                  : address.left(cut) + QLatin1Char('\n')
-                                                       + metrics.elidedText(address.mid(cut), Qt::ElideRight, lineWidth));
+                                                       + elidedInOwnDirection(QFontMetricsF(metrics), address.mid(cut), lineWidth));
             text->setToolTip(address);
             text->setFont(theme.text.bodySmall.font());
             line->addWidget(text, 1);

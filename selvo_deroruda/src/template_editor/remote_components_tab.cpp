@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -13,6 +14,7 @@
 #include "selvo/selvo.h"
 #include "selvo/template_components/template_components_repository.h"
 
+#include <QFontMetricsF>
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QLabel>
@@ -266,7 +268,7 @@ public:
         p->setPen(c.onSurface);
         const QRectF title = at(g.title);
         p->drawText(title, Qt::AlignVCenter | Qt::AlignLeading,
-                    QFontMetricsF(p->font()).elidedText(remoteStr(entry.title), Qt::ElideRight, title.width()));
+                    elidedInOwnDirection(QFontMetricsF(p->font()), remoteStr(entry.title), title.width()));
         const QRectF pill = at(g.badge);
         p->setPen(Qt::NoPen);
         p->setBrush(badge.fill);
@@ -288,7 +290,7 @@ public:
             p->drawRoundedRect(chip, 8, 8);
             p->setPen(c.onSurfaceVariant);
             p->drawText(chip.adjusted(8, 0, -8, 0), Qt::AlignCenter,
-                        QFontMetricsF(p->font()).elidedText(chips[int(i)], Qt::ElideRight, chip.width() - 16));
+                        elidedInOwnDirection(QFontMetricsF(p->font()), chips[int(i)], chip.width() - 16));
         }
         p->setFont(labelFont(m_view));
         if (!g.fork.isEmpty()) {

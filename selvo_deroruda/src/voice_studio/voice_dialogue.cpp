@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -13,6 +14,7 @@
 #include "selvo_deroruda/src/voice_studio/voice_view_common.h"
 #include "selvo_deroruda/widgets/reorder/reorderable_column.h"
 
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -357,9 +359,7 @@ void SpeakerMenuContent::render()
     const bool arabic = arabicUi(this);
     for (int i = 0; i < count; ++i)
         for (auto* voice : findChildren<QPushButton*>(QStringLiteral("voiceSpeakerVoice_%1").arg(i)))
-            voice->setText(voice->fontMetrics().elidedText(
-                voiceDisplayName(m_state->inputs().speakerRows[static_cast<std::size_t>(i)].voiceName, arabic),
-                Qt::ElideRight, 90));
+            voice->setText(elidedInOwnDirection(QFontMetricsF(voice->fontMetrics()), voiceDisplayName(m_state->inputs().speakerRows[static_cast<std::size_t>(i)].voiceName, arabic), 90));
     adjustSize();
 }
 

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/ai_kit/composer.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/ai_kit/model_selectors.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -31,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,6 +137,9 @@ public:
         m_pages->addWidget(m_generatePage);
         column->addWidget(m_pages, 1);
         connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+        // The sound wave is the generate page's ground: the history's list stands on the plain surface.
+        connect(m_pages, &QStackedWidget::currentChanged, this,
+                [this] { m_background->setVisible(m_pages->currentWidget() == m_generatePage); });
         m_tabs->setCurrentIndex(1);
         m_pages->setCurrentIndex(1);
 
@@ -311,7 +316,7 @@ private:
         const VoiceStudioInputs& in = m_state->inputs();
         if (m_voice) {
             const QString name = voiceDisplayName(in.selectedVoiceName, arabicUi(this));
-            m_voice->setText(m_voice->fontMetrics().elidedText(name, Qt::ElideRight, 120));
+            m_voice->setText(elidedInOwnDirection(QFontMetricsF(m_voice->fontMetrics()), name, 120));
             m_voice->setIcon(glyphIcon(icons::rounded("record_voice_over"), c.primary, 16));
         }
         if (m_speakerButton) {

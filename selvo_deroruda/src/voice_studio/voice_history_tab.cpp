@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -12,6 +13,7 @@
 #include "selvo_deroruda/src/voice_studio/voice_studio_state.h"
 #include "selvo_deroruda/src/voice_studio/voice_view_common.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -122,8 +124,7 @@ protected:
                 painter.setFont(theme.text.bodyLarge.font());
                 const QRect title = visual(QRect(64, row.top() + 8, width() - 72, 36));
                 drawRunText(painter, title, side | Qt::AlignVCenter | Qt::AlignAbsolute,
-                            painter.fontMetrics().elidedText(oneLine(shortLabel(list[i].task->text)), Qt::ElideRight,
-                                                             title.width()));
+                            elidedInOwnDirection(QFontMetricsF(painter.fontMetrics()), oneLine(shortLabel(list[i].task->text)), title.width()));
                 painter.setFont(theme.text.bodySmall.font());
                 painter.setPen(c.onSurfaceVariant);
                 QString status = vg(this).status().processing();
@@ -165,7 +166,7 @@ protected:
             const int timesWidth = times.isEmpty() ? 0 : QFontMetrics(theme.text.labelSmall.font()).horizontalAdvance(times) + 12;
             drawRunText(painter, text.adjusted(rtl ? timesWidth : 0, 0, rtl ? 0 : -timesWidth, 0),
                         side | Qt::AlignVCenter | Qt::AlignAbsolute,
-                        painter.fontMetrics().elidedText(title, Qt::ElideRight, text.width() - timesWidth));
+                        elidedInOwnDirection(QFontMetricsF(painter.fontMetrics()), title, text.width() - timesWidth));
             if (!times.isEmpty()) {
                 painter.setFont(theme.text.labelSmall.font());
                 painter.setPen(c.onSurfaceVariant);

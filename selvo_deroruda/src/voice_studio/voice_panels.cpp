@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai_kit/audio_player.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -17,6 +18,7 @@
 #include "selvo_deroruda/src/voice_studio/voice_view_common.h"
 #include "selvo_deroruda/widgets/panel.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,7 +330,7 @@ protected:
                                           : QRectF(inner.left() + 14, inner.top(), inner.width() - 50, 24);
             const QString genderText = voice.female ? gender.female() : gender.male();
             painter.drawText(genderRect, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                             painter.fontMetrics().elidedText(genderText, Qt::ElideRight, int(genderRect.width())));
+                             elidedInOwnDirection(QFontMetricsF(painter.fontMetrics()), genderText, int(genderRect.width())));
             const bool playing = isPlaying(voice.name);
             paintGlyph(painter, playRect(i), icons::rounded(playing ? "pause_circle" : "play_circle"), c.primary, 28);
             QFont name = theme.text.titleSmall.font();

@@ -542,7 +542,7 @@ TEST_F(WizardViewTest, ThePanelAnswersTheAppliedResult)
     EXPECT_EQ(result->source.id, "main");
 }
 
-TEST_F(WizardViewTest, ScreensInThreeLanguages)
+TEST_F(WizardViewTest, GalleryScreensInThreeLanguages)
 {
     const std::pair<Language, QString> languages[] = {
         {Language::ar, QStringLiteral("ar")}, {Language::fr, QStringLiteral("fr")}, {Language::en, QStringLiteral("en")}};

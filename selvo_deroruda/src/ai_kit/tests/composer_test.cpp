@@ -478,7 +478,7 @@ TEST(AttachmentChipLabelTest, BlankLabelsShowTheWordOfTheType)
 }
 
 // A small page: a composer card with its strip and action bar, as the tools use it.
-TEST_F(ComposerTest, ScreenshotsOfACardWithAStrip)
+TEST_F(ComposerTest, GalleryScreenshotsOfACardWithAStrip)
 {
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, std::pair{Language::fr, "fr"},
                                          std::pair{Language::en, "en"}}) {

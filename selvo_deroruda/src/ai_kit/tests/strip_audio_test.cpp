@@ -328,7 +328,7 @@ TEST(ReferenceImagesTest, AttachmentsResolveToAddressesAndLabels)
 }
 
 // A strip with audio chips, one playing, and the record button.
-TEST_F(StripAudioTest, Screenshots)
+TEST_F(StripAudioTest, GalleryScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR not set";

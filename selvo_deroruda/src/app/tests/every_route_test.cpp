@@ -1,17 +1,24 @@
 // Every route the application registers, opened as the first screen right
-// after sign-in, in English and in Arabic, with the demo data's ids. Each
-// opening runs in a child process of this program (a crash fails only its own
-// case), a few at a time; the child checks that the route asked is the route
-// shown (or the guard's redirect), that no placeholder or error shows, that no
-// error line is logged and that every log line has a category, none of ours a
-// warning.
+// after sign-in with the demo data's ids, then shown in each language in turn
+// (English, French, Arabic). Each route runs in a child process of this
+// program (a crash fails only its own case), a few at a time; the child checks
+// that the route asked is the route shown (or the guard's redirect), and in
+// each language that no placeholder or error shows, that no error line is
+// logged and that every log line has a category, none of ours a warning. It
+// audits the layout at 1400 x 900 and 1280 x 720 (a text wider than its box, a
+// widget out of the window, an ampersand taken as a shortcut mark, a painted
+// text cut for want of room), and again in the bars, menus and dialogs the
+// screen's own controls open.
 
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/app/root_view.h"
 #include "selvo_deroruda/src/app/tests/app_fixture.h"
+#include "selvo_deroruda/src/app/tests/layout_audit.h"
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/products/product_rows_view.h"
 #include "selvo_deroruda/src/router/guards.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 
@@ -26,8 +33,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -38,7 +48,6 @@ namespace {
 using selvo::testing::waitUntil;
 
 constexpr const char* kChildLocation = "SELVO_ROUTE_CHILD_LOCATION";
-constexpr const char* kChildLanguage = "SELVO_ROUTE_CHILD_LANGUAGE";
 
 // The demo store, and for each other path parameter the resource whose first
 // record of that store gives its id.
@@ -63,6 +72,25 @@ const std::map<QString, QString> kGuardRedirects = {
 // Routes with a known fault: the case is skipped with its reason.
 const std::map<QString, const char*> kKnownFaults = {};
 
+// Layout findings known and not mended yet, by the text of the finding: left
+// out of the audit's verdict (and printed), with the reason.
+const std::map<QString, const char*> kKnownLayoutFaults = {
+    {QStringLiteral("painted text cut for want of room (15 px): \"fast\""),
+     "a model's speed badge painted in 15 px of the model picker"},
+    {QStringLiteral("aiConsentProgress"), "the AI consent gate's progress layer sits 17 px low, out of sight"},
+    {QStringLiteral("integrationCardDescription"),
+     "a long French description of a courier card is taller than the hub's card at 1280 x 720"},
+    {QStringLiteral("painted text cut for want of room (0 px)"),
+     "the landing editor paints its component tiles before its library panel has a width"},
+    {QStringLiteral("sidePanelRoute/categoryPanel"), "the category panel is measured while it still slides in"},
+};
+
+// Routes whose openers are not pressed, with the reason.
+const std::map<QString, const char*> kNoOpeners = {
+    {QStringLiteral("/stores/s1/productLandingPages"), "its openers start the landing page wizard, which does not settle"},
+    {QStringLiteral("/stores/s1/productLandingPages/lp1"), "its openers start the landing page wizard, which does not settle"},
+};
+
 std::optional<std::string> demoId(const QString& parameter)
 {
     if (parameter == QLatin1String("storeId"))
@@ -82,35 +110,37 @@ std::optional<std::string> demoId(const QString& parameter)
     return std::nullopt;
 }
 
+// The languages each route is shown in, the first one as it opens. The
+// screen's bars, menus and dialogs open in the last one, French, whose texts
+// are the longest (a control may lead to another page: it ends the visit).
+const char* const kLanguages[] = {"en", "ar", "fr"};
+
 struct RouteCase {
     QString pattern;
     QString location;  // empty when a parameter has no demo id
-    QString language;
 };
 
 void PrintTo(const RouteCase& c, std::ostream* out)
 {
-    *out << c.location.toStdString() << " (" << c.language.toStdString() << ")";
+    *out << c.location.toStdString();
 }
 
-// The registered patterns with the demo ids put in, in both languages.
+// The registered patterns with the demo ids put in.
 std::vector<RouteCase> routeCases()
 {
     std::vector<RouteCase> cases;
     const QStringList patterns = routePatterns(appRoutes(GuardContext{}));
-    for (const char* language : {"en", "ar"}) {
-        for (const QString& pattern : patterns) {
-            QStringList parts = pattern.split(QLatin1Char('/'));
-            bool complete = true;
-            for (QString& part : parts) {
-                if (!part.startsWith(QLatin1Char(':')))
-                    continue;
-                const auto id = demoId(part.mid(1));
-                complete = complete && id.has_value();
-                part = id ? QString::fromStdString(*id) : part;
-            }
-            cases.push_back({pattern, complete ? parts.join(QLatin1Char('/')) : QString(), QString::fromLatin1(language)});
+    for (const QString& pattern : patterns) {
+        QStringList parts = pattern.split(QLatin1Char('/'));
+        bool complete = true;
+        for (QString& part : parts) {
+            if (!part.startsWith(QLatin1Char(':')))
+                continue;
+            const auto id = demoId(part.mid(1));
+            complete = complete && id.has_value();
+            part = id ? QString::fromStdString(*id) : part;
         }
+        cases.push_back({pattern, complete ? parts.join(QLatin1Char('/')) : QString()});
     }
     return cases;
 }
@@ -119,7 +149,7 @@ std::string caseName(const ::testing::TestParamInfo<RouteCase>& info)
 {
     QString name = info.param.pattern == QLatin1String("/") ? QStringLiteral("root") : info.param.pattern;
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
-    return (name + QLatin1Char('_') + info.param.language).toStdString();
+    return name.toStdString();
 }
 
 struct ChildResult {
@@ -146,7 +176,7 @@ public:
                 const auto* info = suite->GetTestInfo(i);
                 runs = runs || (info->should_run() && std::string(info->name()) == "Opens/" + caseName({c, 0}));
             }
-            if (runs && !c.location.isEmpty() && !kKnownFaults.count(c.location + QLatin1Char('|') + c.language))
+            if (runs && !c.location.isEmpty() && !kKnownFaults.count(c.location))
                 pending.push_back(c);
         }
         // The children mostly wait for the stand-in and the event loop: more than the cores.
@@ -161,11 +191,10 @@ public:
                 auto* child = new QProcess;
                 QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
                 environment.insert(QString::fromLatin1(kChildLocation), c.location);
-                environment.insert(QString::fromLatin1(kChildLanguage), c.language);
                 child->setProcessEnvironment(environment);
                 child->setProcessChannelMode(QProcess::MergedChannels);
                 ++running;
-                const QString key = c.location + QLatin1Char('|') + c.language;
+                const QString key = c.location;
                 QObject::connect(child, &QProcess::finished, child, [&, child, key, c](int code, QProcess::ExitStatus status) {
                     const QString output = QString::fromUtf8(child->readAll());
                     child->deleteLater();
@@ -216,9 +245,9 @@ TEST_P(EveryRoute, Opens)
     const RouteCase& c = GetParam();
     ASSERT_FALSE(c.location.isEmpty()) << "no demo id for a parameter of " << c.pattern.toStdString()
                                        << ": name its resource in kParameterResources";
-    if (const auto known = kKnownFaults.find(c.location + QLatin1Char('|') + c.language); known != kKnownFaults.end())
+    if (const auto known = kKnownFaults.find(c.location); known != kKnownFaults.end())
         GTEST_SKIP() << known->second;
-    const auto found = results().find(c.location + QLatin1Char('|') + c.language);
+    const auto found = results().find(c.location);
     ASSERT_NE(found, results().end());
     const ChildResult& result = found->second;
     EXPECT_FALSE(result.timedOut) << "no answer within 90 s";
@@ -226,8 +255,8 @@ TEST_P(EveryRoute, Opens)
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));
     if (HasFailure())
-        ADD_FAILURE() << c.location.toStdString() << " in " << c.language.toStdString() << ":\n"
-                      << result.output.right(6000).toStdString();
+        ADD_FAILURE() << c.location.toStdString() << ":\n"
+                      << result.output.right(16000).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, EveryRoute, ::testing::ValuesIn(routeCases()), caseName);
@@ -305,15 +334,156 @@ public:
     }
 };
 
+// The controls that open a screen's bars, menus, dialogs and panels, by name.
+const QRegularExpression kOpeners(QStringLiteral(
+    "^(add|create|new|more|menu|filter|sort|import|export|period|date)|(Add|Create|New|More|Menu|Filter|Sort|Import|Period)(Button|Chip|Trigger)?$"));
+constexpr int kMaxOpenersPerScreen = 4;
+
+struct LayoutAudit {
+    PaintedCuts cuts;
+    QStringList faults;
+
+    // What the window and its open pop-up show now, prefixed by where.
+    void check(const QString& where)
+    {
+        QStringList found;
+        // Paints every widget, so painted texts report what they had to cut.
+        (void)RouteChild::window->grab();
+        found << layoutFaults(RouteChild::window.get());
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            (void)popup->grab();
+            found << layoutFaults(popup);
+            const QRect area(RouteChild::window->mapToGlobal(QPoint(0, 0)), RouteChild::window->size());
+            if (!area.adjusted(-1, -1, 1, 1).contains(popup->geometry()))
+                found << QStringLiteral("pop-up out of the window: %1").arg(auditPlace(popup));
+        }
+        found << cuts.take();
+        if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE")) {
+            int seen = 0;
+            for (QWidget* w : RouteChild::window->findChildren<QWidget*>())
+                seen += auditSeen(w) && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w));
+            std::printf("audit %s: %d labels and buttons, %d findings\n", qPrintable(where), seen, int(found.size()));
+            for (const QString& f : found)
+                std::printf("  %s\n", qPrintable(f));
+        }
+        for (const QString& fault : found) {
+            const auto known = std::find_if(kKnownLayoutFaults.begin(), kKnownLayoutFaults.end(),
+                                            [&](const auto& k) { return fault.contains(k.first); });
+            if (known != kKnownLayoutFaults.end())
+                std::printf("known layout fault (%s): %s\n", known->second, qPrintable(fault));
+            else if (!faults.contains(where + QStringLiteral(": ") + fault))
+                faults << where + QStringLiteral(": ") + fault;
+        }
+    }
+};
+
+// Until nothing reached the server for `quietMs` and no route still moves.
+void settle(int quietMs, int boundMs = 4000)
+{
+    std::size_t seen = RouteChild::server->requests().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    waitUntil([&] {
+        if (const std::size_t now = RouteChild::server->requests().size(); now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+        bool moving = false;
+        for (Route* route : OverlayHost::of(RouteChild::window.get())->routes())
+            moving = moving || (route->transition() > 0 && route->transition() < 1);
+        return !moving && quiet.elapsed() >= quietMs;
+    }, boundMs);
+}
+
+// What the control opened is closed again and the route shown again.
+void closeWhatOpened(int routesBefore, const QString& location)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    while (host->routes().size() > routesBefore) {
+        const int open = int(host->routes().size());
+        host->routes().back()->dismiss();
+        if (!waitUntil([&] { return host->routes().size() < open; }, 3000))
+            break;
+    }
+    Router* router = RouteChild::application->router();
+    if (router->location() != location) {
+        // A control that led to another page: back to the one audited.
+        if (router->canPop())
+            router->pop();
+        if (!waitUntil([&] { return router->location() == location && !router->isResolving(); }, 3000))
+            router->go(location);
+        waitUntil([&] { return router->location() == location && !router->isResolving(); }, 10000);
+        settle(300);
+    }
+}
+
+// Opens the page's own openers one at a time and checks what each shows.
+void auditOpeners(LayoutAudit& audit, const QString& location)
+{
+    Router* router = RouteChild::application->router();
+    QWidget* page = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+    if (!page)
+        return;
+    QStringList names;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
+        if (auditSeen(button) && button->isEnabled() && kOpeners.match(button->objectName()).hasMatch() &&
+            !names.contains(button->objectName()) && !Route::of(button))
+            names << button->objectName();
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    for (const QString& name : names.mid(0, kMaxOpenersPerScreen)) {
+        QWidget* current = router->currentFrame() ? static_cast<QWidget*>(router->currentFrame()) : router->currentScreen();
+        auto* button = current ? current->findChild<QAbstractButton*>(name) : nullptr;
+        if (!button || !auditSeen(button) || !button->isEnabled())
+            continue;
+        const int routesBefore = int(host->routes().size());
+        button->click();
+        waitUntil([&] {
+            return QApplication::activePopupWidget() || host->routes().size() > routesBefore ||
+                   router->location() != location;
+        }, 1000);
+        settle(200);
+        audit.check(name);
+        closeWhatOpened(routesBefore, location);
+    }
+}
+
+// The products list with two rows selected (its bulk bar) and a row's menu.
+void auditProductRows(LayoutAudit& audit, const QString& location)
+{
+    auto* rows = RouteChild::window->findChild<ProductRowsView*>();
+    if (!rows || !auditSeen(rows))
+        return;
+    const std::vector<std::string> ids = rows->displayedIds();
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, ids.size()); ++i)
+        if (const auto part = rows->partRect(ids[i], RowPart::selection))
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, part->center());
+    settle(200);
+    audit.check(QStringLiteral("products selected"));
+    OverlayHost* host = OverlayHost::of(RouteChild::window.get());
+    const int routesBefore = int(host->routes().size());
+    if (!ids.empty())
+        if (const auto part = rows->partRect(ids.front(), RowPart::actions)) {
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, part->center());
+            waitUntil([&] { return QApplication::activePopupWidget() || host->routes().size() > routesBefore; }, 1500);
+            settle(200);
+            audit.check(QStringLiteral("product row menu"));
+            closeWhatOpened(routesBefore, location);
+        }
+}
+
 TEST_F(RouteChild, OpensFirstAfterSignIn)
 {
     if (!qEnvironmentVariableIsSet(kChildLocation))
         GTEST_SKIP() << "run by EveryRoute in a child process";
     const QString location = qEnvironmentVariable(kChildLocation);
-    const QString language = qEnvironmentVariable(kChildLanguage, QStringLiteral("en"));
     RootScope* scope = application->scope();
-    scope->holder<SettingsBloc>()->add(settings_event::SetLocale{language});
-    ASSERT_TRUE(waitUntil([&] { return scope->language() == *i18n::localeFromCode(language); }));
+    const auto useLanguage = [&](const QString& language) {
+        scope->holder<SettingsBloc>()->add(settings_event::SetLocale{language});
+        return waitUntil([&] { return scope->language() == *i18n::localeFromCode(language); });
+    };
+    ASSERT_TRUE(useLanguage(QString::fromLatin1(kLanguages[0])));
 
     // Asked while signed out, shown once signed in: the first screen of the session.
     auto& auth = *scope->holder<AuthBloc>();
@@ -333,26 +503,42 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         return application->router()->location() == expected && !application->router()->isResolving();
     }, 15000)) << "shown: " << application->router()->location().toStdString() << ", expected "
                << expected.toStdString();
+    const QString shown = application->router()->location();
 
-    // Settled: no request reached the server for half a second.
-    std::size_t seen = server->requests().size();
-    QElapsedTimer quiet;
-    quiet.start();
-    waitUntil([&] {
-        if (const std::size_t now = server->requests().size(); now != seen) {
-            seen = now;
-            quiet.restart();
+    // Then in each language as the merchant switches to it, on the same screen.
+    qsizetype consoleSeen = 0;
+    for (const char* code : kLanguages) {
+        const QString language = QString::fromLatin1(code);
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(useLanguage(language));
+        // Settled: no request reached the server for half a second.
+        window->resize(1400, 900);
+        settle(500, 15000);
+
+        EXPECT_EQ(shownFaults().join(QLatin1Char('\n')).toStdString(), "");
+        QStringList errors;
+        for (const QString& line : console().mid(consoleSeen))
+            if (line.startsWith(QLatin1String("[ERROR]")))
+                errors << line;
+        EXPECT_EQ(errors.join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(strayLogLines().join(QLatin1Char('\n')).toStdString(), "") << "lines without a category or warnings of ours";
+
+        // The layout at both sizes, and what the screen's controls open at the smaller.
+        LayoutAudit audit;
+        for (const QSize size : {QSize(1400, 900), QSize(1280, 720)}) {
+            window->resize(size);
+            settle(200);
+            audit.check(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
         }
-        return quiet.elapsed() >= 500;
-    }, 15000);
-
-    EXPECT_EQ(shownFaults().join(QLatin1Char('\n')).toStdString(), "");
-    QStringList errors;
-    for (const QString& line : console())
-        if (line.startsWith(QLatin1String("[ERROR]")))
-            errors << line;
-    EXPECT_EQ(errors.join(QLatin1Char('\n')).toStdString(), "");
-    EXPECT_EQ(strayLogLines().join(QLatin1Char('\n')).toStdString(), "") << "lines without a category or warnings of ours";
+        if (code == kLanguages[std::size(kLanguages) - 1]) {
+            auditProductRows(audit, shown);
+            if (!kNoOpeners.count(location))
+                auditOpeners(audit, shown);
+        }
+        EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the layout of " << shown.toStdString();
+        consoleSeen = console().size();
+        strayLogLines().clear();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/painting.h"
@@ -20,6 +21,7 @@
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -342,8 +344,7 @@ private:
         m_skippedCard->setValue(s.skippedCount());
         m_globalError->setVisible(s.globalError().has_value());
         if (s.globalError())
-            m_globalError->setTitle(QFontMetrics(font()).elidedText(QString::fromStdString(*s.globalError()),
-                                                                    Qt::ElideRight, 420));
+            m_globalError->setTitle(elidedInOwnDirection(QFontMetricsF(font()), QString::fromStdString(*s.globalError()), 420));
         m_cancelOrClose->setText(busy ? t.cancel : t.close);
         m_retryFailed->setVisible(s.hasRetryableOrders() && !busy);
         m_retryFailed->setText(t.retryFailed);

@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_order_cards.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -8,6 +9,7 @@
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_risk_banner.h"
 #include "selvo_deroruda/src/stores/stores_texts.h"
 
+#include <QFontMetricsF>
 #include <QAbstractItemView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -121,7 +123,7 @@ int wrappedText(QPainter* painter, const QString& text, const QFont& font, doubl
             kept[i].first.draw(painter, origin);
         if (cut) {
             const QFontMetricsF metrics(font);
-            const QString rest = metrics.elidedText(text.mid(last.textStart()), Qt::ElideRight, width);
+            const QString rest = elidedInOwnDirection(QFontMetricsF(metrics), text.mid(last.textStart()), width);
             const QRectF box(origin.x(), origin.y() + last.position().y(), width, kLineHeight);
             painter->setFont(font);
             painter->drawText(box, Qt::AlignVCenter | startSide(direction),
@@ -275,7 +277,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const double totalWidth = QFontMetricsF(titleFont).horizontalAdvance(total) + 8;
     p->drawText(titleRow, Qt::AlignVCenter | end, total);
     p->drawText(titleRow.adjusted(rtl ? totalWidth : 0, 0, rtl ? 0 : -totalWidth, 0), Qt::AlignVCenter | start,
-                QFontMetricsF(titleFont).elidedText(name, Qt::ElideRight, body.width() - totalWidth));
+                elidedInOwnDirection(QFontMetricsF(titleFont), name, body.width() - totalWidth));
     p->setFont(cardFont(11));
     p->setPen(theme.colors.onSurfaceVariant);
     p->drawText(QRectF(body.left(), titleRow.bottom(), body.width(), kLineHeight), Qt::AlignVCenter | start,
@@ -288,7 +290,7 @@ void OrderCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->setFont(cardFont(12));
     for (const auto& line : fieldErrorLinesOf(state, row)) {
         p->drawText(QRectF(body.left(), y, body.width(), kLineHeight), Qt::AlignVCenter | start,
-                    QFontMetricsF(cardFont(12)).elidedText(line, Qt::ElideRight, body.width()));
+                    elidedInOwnDirection(QFontMetricsF(cardFont(12)), line, body.width()));
         y += kLineHeight;
     }
 

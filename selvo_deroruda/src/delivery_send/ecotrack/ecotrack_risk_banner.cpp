@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -125,7 +126,7 @@ void paintEcotrackRiskBanner(QPainter& p, const QRectF& rect, const EcotrackRetu
     paintGlyph(p, icon, riskGlyph(risk.level), color, 14);
     p.setFont(font);
     p.setPen(color);
-    p.drawText(label, Qt::AlignVCenter | Qt::AlignHCenter, metrics.elidedText(text, Qt::ElideRight, textWidth));
+    p.drawText(label, Qt::AlignVCenter | Qt::AlignHCenter, elidedInOwnDirection(QFontMetricsF(metrics), text, textWidth));
     p.restore();
 }
 

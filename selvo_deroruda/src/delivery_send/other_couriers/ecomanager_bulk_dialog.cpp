@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,7 +124,7 @@ public:
         painter->setPen(!row.message ? theme.colors.onSurfaceVariant : row.isSuccess ? green : theme.colors.error);
         const QString message = row.message.value_or(t.tapToEditDataBeforeSending());
         painter->drawText(QRectF(text.left(), text.top() + 2 * line, text.width(), line), align,
-                          painter->fontMetrics().elidedText(message, Qt::ElideRight, int(text.width())));
+                          elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), message, int(text.width())));
         if (row.error) {
             painter->setPen(theme.colors.error);
             int i = 0;

@@ -8,7 +8,9 @@
 #include "selvo/selvo.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings.h"
+#include "selvo_deroruda/i18n/state_lookup.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
+#include "selvo_deroruda/i18n/strings_state.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -51,16 +53,23 @@ QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
     auto* heading = new QLabel(z.orderDetails());
     heading->setFont(theme.text.titleSmall.font());
     lines->addWidget(heading);
-    auto line = [&](const QString& label, const std::optional<std::string>& value) {
-        auto* l = new QLabel(label + QLatin1Char(' ') + (value ? qtext(*value) : d.notSpecified()));
+    auto line = [&](const QString& label, const std::optional<QString>& value) {
+        auto* l = new QLabel(label + QLatin1Char(' ') + value.value_or(d.notSpecified()));
         l->setWordWrap(true);
         lines->addWidget(l);
     };
-    line(d.customer2(), order.customerName);
-    line(d.phone(), order.customerPhone);
-    line(d.address(), order.shippingAddress);
-    line(d.city(), order.shippingCity);
-    line(d.state(), order.shippingState);
+    const auto held = [](const std::optional<std::string>& value) {
+        return value ? std::optional<QString>(qtext(*value)) : std::nullopt;
+    };
+    line(d.customer2(), held(order.customerName));
+    line(d.phone(), held(order.customerPhone));
+    line(d.address(), held(order.shippingAddress));
+    // The wilaya and commune by name: the order holds the wilaya's number and
+    // the commune's name or place in that wilaya's list.
+    const QString wilaya = held(order.shippingState).value_or(QString());
+    const std::optional<QString> commune = held(order.shippingCity);
+    line(d.city(), commune ? std::optional(i18n::communeName(tr.state(), wilaya, *commune).value_or(*commune)) : std::nullopt);
+    line(d.state(), order.shippingState ? std::optional(i18n::wilayaName(tr.state(), wilaya)) : std::nullopt);
     auto* total = new QLabel(d.total(QString::number(order.total.toDouble(), 'f', 2), qtext(getCurrencySymbol(store))).trimmed());
     total->setObjectName(QStringLiteral("orderdzTotal"));
     total->setFont(theme.text.titleSmall.font());

@@ -5,6 +5,7 @@
 #include "selvo_deroruda/i18n/strings_app_orders.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -16,6 +17,7 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_send.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,7 +109,7 @@ public:
         painter->setPen(theme.colors.onSurfaceVariant);
         const QString name = row.order.customerName ? qtext(*row.order.customerName) : tr.ordersView().dialogs().customer();
         painter->drawText(text.adjusted(0, 22, 0, 0), align,
-                          painter->fontMetrics().elidedText(name, Qt::ElideRight, int(text.width())));
+                          elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), name, int(text.width())));
         if (row.failed()) {
             const int lines = 1 + zimouFieldLines(row);
             const QRectF box(card.left() + 12, card.top() + kZimouRowHeight, card.width() - 24, kZimouLineHeight * lines + 4);
@@ -119,7 +121,7 @@ public:
                                     : row.validationError ? qtext(row.validationError->message())
                                                           : tr.app().orders().dialogs().noest().unknownError();
             const QRectF first = mirrored(QRectF(box.left() + 8, box.top() + 2, box.width() - 16, kZimouLineHeight), box, dir);
-            painter->drawText(first, align, painter->fontMetrics().elidedText(message, Qt::ElideRight, int(first.width())));
+            painter->drawText(first, align, elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), message, int(first.width())));
             if (row.validationError) {
                 int i = 0;
                 for (const auto& [field, messages] : row.validationError->errors()) {

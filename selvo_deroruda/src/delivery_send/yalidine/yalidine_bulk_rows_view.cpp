@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -141,7 +143,7 @@ public:
         const QString name = row.order.customerName && !row.order.customerName->empty()
                                  ? QString::fromStdString(*row.order.customerName)
                                  : e.customerWithoutName();
-        p->drawText(line(top, 22), align, p->fontMetrics().elidedText(name, Qt::ElideRight, int(textWidth)));
+        p->drawText(line(top, 22), align, elidedInOwnDirection(QFontMetricsF(p->fontMetrics()), name, int(textWidth)));
         top += 22;
         const QFont body = theme.text.bodySmall.font();
         QFont strong = body;
@@ -155,7 +157,7 @@ public:
             if (set) {
                 p->setFont(body);
                 p->setPen(theme.colors.onSurfaceVariant);
-                p->drawText(r, align, p->fontMetrics().elidedText(label + value, Qt::ElideRight, int(textWidth)));
+                p->drawText(r, align, elidedInOwnDirection(QFontMetricsF(p->fontMetrics()), label + value, int(textWidth)));
             } else {
                 p->setFont(body);
                 p->setPen(theme.colors.onSurfaceVariant);
@@ -198,7 +200,7 @@ public:
             p->setPen(row.isSent() ? green : theme.colors.error);
             p->setFont(strong);
             const QString text = row.message->section(QLatin1Char('\n'), 0, 0);
-            p->drawText(messageRect, align, p->fontMetrics().elidedText(text, Qt::ElideRight, int(textWidth)));
+            p->drawText(messageRect, align, elidedInOwnDirection(QFontMetricsF(p->fontMetrics()), text, int(textWidth)));
         }
         top += kLine + 6;
         // The first three fields of the error.
@@ -217,8 +219,7 @@ public:
                 for (const auto& m : messages)
                     joined << QString::fromStdString(m);
                 p->drawText(line(top, kLine), align,
-                            p->fontMetrics().elidedText(QStringLiteral("• ") + joined.join(QStringLiteral(", ")),
-                                                        Qt::ElideRight, int(textWidth)));
+                            elidedInOwnDirection(QFontMetricsF(p->fontMetrics()), QStringLiteral("• ") + joined.join(QStringLiteral(", ")), int(textWidth)));
                 top += kLine;
             }
         }

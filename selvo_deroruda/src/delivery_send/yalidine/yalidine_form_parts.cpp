@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_yalidine.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -10,6 +11,7 @@
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
 
+#include <QFontMetricsF>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -274,7 +276,7 @@ void YalidinePickerField::setShown(const QString& badge, const QString& text, bo
     const Theme& theme = RootScope::themeOf(this);
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty() && !m_loading);
-    m_text->setText(fontMetrics().elidedText(text, Qt::ElideRight, std::max(60, m_box->width() - 90)));
+    m_text->setText(elidedInOwnDirection(QFontMetricsF(fontMetrics()), text, std::max(60, m_box->width() - 90)));
     m_text->setToolTip(text);
     m_text->setProperty("fullText", text);
     m_text->setStyleSheet(QStringLiteral("color: %1;").arg((isHint ? theme.colors.onSurfaceVariant : theme.colors.onSurface).name()));

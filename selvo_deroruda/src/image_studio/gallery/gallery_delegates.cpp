@@ -1,12 +1,14 @@
 // Painted rows of the gallery: grid tiles, feed posts, stories and skeletons.
 #include "selvo_deroruda/src/image_studio/gallery/gallery_delegates.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/image_studio/gallery/gallery_model.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -79,7 +81,7 @@ void drawLines(QPainter& p, const QRectF& box, const QString& text, int lines, Q
         if (i + 1 == kept.size() && line.textStart() + line.textLength() < text.size()) {
             const Qt::Alignment align = startSide(direction);
             p.drawText(QRectF(box.left(), box.top() + line.y(), box.width(), metrics.lineSpacing()), align | Qt::AlignTop,
-                       metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, box.width()));
+                       elidedInOwnDirection(QFontMetricsF(metrics), text.mid(line.textStart()).simplified(), box.width()));
         } else {
             line.draw(&p, box.topLeft());
         }
@@ -193,7 +195,7 @@ void GalleryDelegate::paintGrid(QPainter& p, const QStyleOptionViewItem& option,
     p.setPen(Qt::white);
     const QRectF name = fromStart(row, rtl, 26, 0, row.width() - 26 - 28, 24);
     p.drawText(name, Qt::AlignVCenter | startSide(option.direction),
-               QFontMetrics(font).elidedText(galleryShownName(*item), Qt::ElideRight, int(name.width())));
+               elidedInOwnDirection(QFontMetricsF(font), galleryShownName(*item), int(name.width())));
     if (!item->prompt.isEmpty()) {
         font.setBold(true);
         font.setPixelSize(13);
@@ -228,7 +230,7 @@ void GalleryDelegate::paintFeed(QPainter& p, const QStyleOptionViewItem& option,
     p.setPen(c.onSurface);
     const QRectF name = fromStart(card, rtl, 58, 0, card.width() - 58 - 52, kFeedHeader);
     p.drawText(name, Qt::AlignVCenter | startSide(option.direction),
-               QFontMetrics(bold).elidedText(galleryShownName(*item), Qt::ElideRight, int(name.width())));
+               elidedInOwnDirection(QFontMetricsF(bold), galleryShownName(*item), int(name.width())));
     if (!item->imageUrl.isEmpty())
         paintGlyph(p, fromStart(card, rtl, card.width() - 44, 12, 32, 32), icons::rounded("open_in_full"),
                    c.onSurfaceVariant, 20);
@@ -282,7 +284,7 @@ void GalleryDelegate::paintStory(QPainter& p, const QStyleOptionViewItem& option
     p.setFont(font);
     p.setPen(c.onSurface);
     const QRectF text(option.rect.left() + 2, circle.bottom() + 8, option.rect.width() - 4, 18);
-    p.drawText(text, Qt::AlignCenter, QFontMetrics(font).elidedText(galleryShownName(*item), Qt::ElideRight, int(text.width())));
+    p.drawText(text, Qt::AlignCenter, elidedInOwnDirection(QFontMetricsF(font), galleryShownName(*item), int(text.width())));
 }
 
 std::optional<GalleryTap> GalleryDelegate::hit(const QRect& rect, QPoint point, bool rtl, bool doubleClick) const

@@ -12,6 +12,7 @@
 #include "selvo_deroruda/i18n/strings_app_integrations.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -22,6 +23,7 @@
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,7 +86,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QFrame::resizeEvent(event);
-        m_name->setText(m_name->fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, m_name->width())));
+        m_name->setText(elidedInOwnDirection(QFontMetricsF(m_name->fontMetrics()), m_full, std::max(0, m_name->width())));
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {

@@ -1,10 +1,12 @@
 #include "selvo_deroruda/src/integrations/forms/model_menu_button.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -24,7 +26,7 @@ QLabel* line(const QString& text, const QFont& font, const QColor& color, QWidge
     label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (elide)
-        label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, 320));
+        label->setText(elidedInOwnDirection(QFontMetricsF(font), text, 320));
     else
         label->setText(text);
     return label;

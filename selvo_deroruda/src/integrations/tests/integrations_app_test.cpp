@@ -314,7 +314,7 @@ TEST_F(IntegrationsApp, CredentialsNeverReachTheLogOrAnErrorText)
 }
 
 // The hub and the AI and Google Analytics panels in the three languages (SCREENSHOT_DIR).
-TEST_F(IntegrationsApp, Screenshots)
+TEST_F(IntegrationsApp, GalleryScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";
@@ -745,7 +745,7 @@ TEST_F(IntegrationsApp, APixelAddedFromTheSettingsTileIsThereWhenTheActionRowOpe
 }
 
 // The pixel cards, their overview and the test-event dialog in three languages (SCREENSHOT_DIR).
-TEST_F(IntegrationsApp, PixelCardScreenshots)
+TEST_F(IntegrationsApp, GalleryPixelCardScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/ai_kit/composer.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/navigation.h"
@@ -20,6 +21,7 @@
 #include "selvo_deroruda/src/stores/app_bar_actions.h"
 #include "selvo_deroruda/widgets/language/language_menu_button.h"
 
+#include <QFontMetricsF>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -243,7 +245,7 @@ private:
     void elideTitle()
     {
         const QString title = generatorTexts(this).imageLandingPageGenerator();
-        m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, std::max(40, m_title->width())));
+        m_title->setText(elidedInOwnDirection(QFontMetricsF(m_title->fontMetrics()), title, std::max(40, m_title->width())));
         m_title->setToolTip(title);
     }
 

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/i18n/strings_image_landing_page_gen.h"
 #include "selvo_deroruda/i18n/strings_voice_gen.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/src/landing_images/screen/landing_gen_state.h"
 #include "selvo_deroruda/src/resources/resource_view.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,7 +45,7 @@ QString elidedLines(const QFontMetrics& metrics, const QString& text, int width,
     QString rest = text;
     for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
         if (line == lines - 1) {
-            out << metrics.elidedText(rest, Qt::ElideRight, width);
+            out << elidedInOwnDirection(QFontMetricsF(metrics), rest, width);
             break;
         }
         int fit = rest.size();

@@ -389,7 +389,7 @@ TEST_F(LandingOptionsPanelTest, ExtraParametersFollowTheController)
     EXPECT_EQ(background->currentText(), QString::fromStdString(expected.back()));
 }
 
-TEST_F(LandingOptionsPanelTest, Screenshots)
+TEST_F(LandingOptionsPanelTest, GalleryScreenshots)
 {
     for (const auto& [language, name] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         open(480, 1100, language);

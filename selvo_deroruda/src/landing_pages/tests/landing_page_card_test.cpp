@@ -139,7 +139,7 @@ TEST_F(LandingPageCardTest, TheOpenButtonOpensTheStorePage)
     EXPECT_TRUE(events.empty());
 }
 
-TEST_F(LandingPageCardTest, CardsInThreeLanguages)
+TEST_F(LandingPageCardTest, GalleryCardsInThreeLanguages)
 {
     const std::pair<Language, QString> languages[] = {
         {Language::ar, QStringLiteral("ar")}, {Language::fr, QStringLiteral("fr")}, {Language::en, QStringLiteral("en")}};

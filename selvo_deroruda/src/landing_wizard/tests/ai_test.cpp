@@ -598,7 +598,7 @@ TEST_F(LandingWizardAiTest, AFinishedPageThatCannotBeFetchedOffersARetry)
 
 // The AI Plus step, the AI confirm step and the three ends of the generate
 // step, in each language ($SCREENSHOT_DIR).
-TEST_F(LandingWizardAiTest, Screenshots)
+TEST_F(LandingWizardAiTest, GalleryScreenshots)
 {
     const struct {
         Language language;

@@ -419,7 +419,7 @@ TEST_F(ImageRunTest, ConfirmSummarisesTheChoices)
     EXPECT_NE(find<QWidget>(QStringLiteral("imageGenerationOptionsPanel")), nullptr);
 }
 
-TEST_F(ImageRunTest, Screenshots)
+TEST_F(ImageRunTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         run.reset();

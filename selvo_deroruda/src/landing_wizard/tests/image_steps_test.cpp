@@ -282,7 +282,7 @@ TEST_F(ImagesStepTest, DoubleClickRelabelsTheTile)
     EXPECT_EQ(state().curatedImages[0].label, std::optional<std::string>("Shoe"));
 }
 
-TEST_F(ImagesStepTest, Screenshots)
+TEST_F(ImagesStepTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openWizard(900, 640, language);

@@ -285,7 +285,7 @@ TEST_F(LengthStepTest, TheModelDecidesTheSizesAndAnOddRatioSelectsNone)
     EXPECT_EQ(fake->state().aspectRatio, R::story);
 }
 
-TEST_F(LengthStepTest, Screenshots)
+TEST_F(LengthStepTest, GalleryScreenshots)
 {
     for (const auto& [language, name] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         fake.reset();

@@ -555,7 +555,7 @@ TEST_F(ListActionsTest, TagHistoryDialog)
 }
 
 // The dialogs in the three languages, for looking at.
-TEST_F(ListActionsTest, Screenshots)
+TEST_F(ListActionsTest, GalleryScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         openPage(language);

@@ -177,7 +177,7 @@ TEST_F(PickersTest, TemplatesShowInTwoColumns)
 }
 
 // The three pickers in the three languages (only when screenshots are asked for).
-TEST_F(PickersTest, Screenshots)
+TEST_F(PickersTest, GalleryScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP();

@@ -467,7 +467,7 @@ TEST(MarkdownPreview, LinesByTheirPrefix)
 }
 
 // Pictures of the page with its toolbar, the discard question and the preview.
-TEST_F(BodyPageTest, Screenshots)
+TEST_F(BodyPageTest, GalleryScreenshots)
 {
     const char* body = "# حذاء رياضي أحمر\n\nحذاء **خفيف** ومريح للجري اليومي، بنعل *مرن*.\n\n- مقاسات من 38 إلى 45\n- "
                        "ألوان: أحمر، أسود\n\n> ضمان لمدة سنة\n\n---\n\nLight **running shoe** with a soft sole.";

@@ -394,7 +394,7 @@ TEST_F(SheetsDialogTest, ASaveFailureKeepsThePanelOpenWithTheGenericText)
     EXPECT_FALSE(*pending.result);
 }
 
-TEST_F(IntegrationDialogsTest, Screenshots)
+TEST_F(IntegrationDialogsTest, GalleryScreenshots)
 {
     const struct {
         Language language;

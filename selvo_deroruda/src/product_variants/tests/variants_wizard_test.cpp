@@ -383,7 +383,7 @@ TEST_F(VariantsWizardTest, OptionSettingsDialogSavesTheValueByType)
     EXPECT_EQ(host.reports.size(), 2u);
 }
 
-TEST_F(VariantsWizardTest, Screenshots)
+TEST_F(VariantsWizardTest, GalleryScreenshots)
 {
     const struct {
         Language language;

@@ -135,7 +135,7 @@ TEST_F(BannerTest, PastedCodeIsCleanedAndAcceptedCodeHidesTheBanner)
     }));
 }
 
-TEST_F(BannerTest, Screenshots)
+TEST_F(BannerTest, GalleryScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr}) {
         reopen(900, 700, language);

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/widgets/status_views.h"
 #include "selvo_deroruda/widgets/text_badges.h"
 
+#include <QFontMetricsF>
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -227,7 +229,7 @@ protected:
         p.setPen(color);
         const int titleHeight = p.fontMetrics().height();
         p.drawText(QRectF(text.left(), text.top(), text.width(), titleHeight), align | Qt::AlignVCenter,
-                   p.fontMetrics().elidedText(m_title, Qt::ElideRight, int(text.width())));
+                   elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_title, int(text.width())));
         p.setFont(theme.text.bodySmall.font());
         p.setPen(theme.colors.onSurfaceVariant);
         p.drawText(QRectF(text.left(), text.top() + titleHeight + 2, text.width(), text.height() - titleHeight - 2),

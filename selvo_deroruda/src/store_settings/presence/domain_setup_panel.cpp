@@ -4,6 +4,7 @@
 #include "selvo/stores/store_repository.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/kit_texts.h"
 #include "selvo_deroruda/src/core/platform/external_links.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
@@ -20,6 +21,7 @@
 #include "selvo_deroruda/widgets/selvo_card.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QFontMetricsF>
 #include <QButtonGroup>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -253,7 +255,7 @@ private:
     void elide()
     {
         for (const auto& [label, text] : m_texts)
-            label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, std::max(label->width(), 40)));
+            label->setText(elidedInOwnDirection(QFontMetricsF(label->fontMetrics()), text, std::max(label->width(), 40)));
     }
     std::vector<std::pair<QLabel*, QString>> m_texts;
 };

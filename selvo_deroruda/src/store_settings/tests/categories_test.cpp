@@ -170,7 +170,7 @@ TEST_F(CategoriesTest, ARefusedSaveShowsTheMessagesAndAFailedDeleteKeepsTheRow)
     EXPECT_EQ(lists(), 1u);
 }
 
-TEST_F(CategoriesTest, Pictures)
+TEST_F(CategoriesTest, GalleryPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(1100, 760, language);

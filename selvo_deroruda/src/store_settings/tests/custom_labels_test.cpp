@@ -124,7 +124,7 @@ TEST_F(CustomLabelsTest, DeletingAskAndRemovesEveryLabelOfThatName)
     EXPECT_EQ(metadata.size(), seedStore("s1")["metadata"].size());  // every other key goes back
 }
 
-TEST_F(CustomLabelsTest, Pictures)
+TEST_F(CustomLabelsTest, GalleryPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(1000, 700, language);

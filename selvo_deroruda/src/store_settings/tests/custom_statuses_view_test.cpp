@@ -161,7 +161,7 @@ TEST_F(CustomStatusesViewTest, AnotherStoresRouteShowsTheLogoAndSendsNothing)
     EXPECT_TRUE(StoresTestEnv::server().requests("PUT", "/stores/s6").empty());
 }
 
-TEST_F(CustomStatusesViewTest, Pictures)
+TEST_F(CustomStatusesViewTest, GalleryPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(1100, 760, language);

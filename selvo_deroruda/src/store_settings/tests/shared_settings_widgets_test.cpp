@@ -203,7 +203,7 @@ TEST_F(SharedSettingsWidgetsTest, AFieldsIconStandsAtTheReadingSideOfTheForm)
     }
 }
 
-TEST_F(SharedSettingsWidgetsTest, Screenshots)
+TEST_F(SharedSettingsWidgetsTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         open(720, 720, language);

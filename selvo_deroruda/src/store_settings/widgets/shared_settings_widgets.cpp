@@ -3,12 +3,14 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/language/flag_text.h"
 #include "selvo_deroruda/widgets/panel.h"
 
+#include <QFontMetricsF>
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QKeyEvent>
@@ -133,7 +135,7 @@ void SettingsAddButton::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(theme.colors.primary);
     const int align = (isRtl(this) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
-    p.drawText(text, align, p.fontMetrics().elidedText(m_label, Qt::ElideRight, int(text.width())));
+    p.drawText(text, align, elidedInOwnDirection(QFontMetricsF(p.fontMetrics()), m_label, int(text.width())));
 }
 
 void SettingsAddButton::run()
@@ -329,7 +331,7 @@ public:
         painter->setFont(badgeFont);
         painter->setPen(theme.colors.onPrimaryContainer);
         painter->drawText(badge, Qt::AlignCenter,
-                          painter->fontMetrics().elidedText(row.badge, Qt::ElideRight, int(badge.width()) - 4));
+                          elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), row.badge, int(badge.width()) - 4));
 
         const QString add = RootScope::translationsOf(m_view).app().general().add();
         QFont addFont = theme.text.labelLarge.font();
@@ -354,11 +356,11 @@ public:
         const QRectF subtitleBox(text.left(), text.center().y(), text.width(), text.height() / 2);
         painter->setFont(title);
         painter->setPen(theme.colors.onSurface);
-        painter->drawText(titleBox, align, painter->fontMetrics().elidedText(row.title, Qt::ElideRight, int(text.width())));
+        painter->drawText(titleBox, align, elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), row.title, int(text.width())));
         painter->setFont(theme.text.bodySmall.font());
         painter->setPen(theme.colors.onSurfaceVariant);
         painter->drawText(subtitleBox, align,
-                          painter->fontMetrics().elidedText(row.subtitle, Qt::ElideRight, int(text.width())));
+                          elidedInOwnDirection(QFontMetricsF(painter->fontMetrics()), row.subtitle, int(text.width())));
         painter->restore();
     }
 

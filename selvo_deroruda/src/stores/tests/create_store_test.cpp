@@ -144,7 +144,7 @@ TEST_F(CreateStoreTest, ANameOfSpacesIsRequiredAndNothingIsSent)
     EXPECT_TRUE(StoresTestEnv::server().requests("POST", "/stores").empty());
 }
 
-TEST_F(CreateStoreTest, DialogPictures)
+TEST_F(CreateStoreTest, GalleryDialogPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(900, 760, language);

@@ -153,7 +153,7 @@ TEST_F(InviteViewTest, ARefusedAcceptKeepsTheScreen)
     EXPECT_TRUE(button("invitationAccept")->isEnabled());
 }
 
-TEST_F(InviteViewTest, InvitationPictures)
+TEST_F(InviteViewTest, GalleryInvitationPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(900, 640, language);

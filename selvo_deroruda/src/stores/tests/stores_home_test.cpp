@@ -284,7 +284,7 @@ TEST_F(StoresHomeTest, AFailedLoadShowsTheErrorAndTheNextSuccessTheCount)
     EXPECT_TRUE(snackText().contains(QStringLiteral("Successfully loaded 4 stores")));
 }
 
-TEST_F(StoresHomeTest, HomePictures)
+TEST_F(StoresHomeTest, GalleryHomePictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         const char* code = language == Language::ar ? "ar" : language == Language::fr ? "fr" : "en";

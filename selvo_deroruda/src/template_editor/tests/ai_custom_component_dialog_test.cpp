@@ -273,7 +273,7 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
     selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(0));
 }
 
-TEST_F(AiCustomComponentDialogTest, Screenshots)
+TEST_F(AiCustomComponentDialogTest, GalleryScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         TemplateEditorView* view = openEditor(language);

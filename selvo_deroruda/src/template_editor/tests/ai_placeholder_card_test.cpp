@@ -123,7 +123,7 @@ TEST_F(AiPlaceholderCards, CancelRemovesACreatedDraft)
     EXPECT_TRUE(controller->data().pages.at("home").sections.at("main").components.empty());
 }
 
-TEST_F(AiPlaceholderCards, Screenshots)
+TEST_F(AiPlaceholderCards, GalleryScreenshots)
 {
     const char* states[] = {
         R"({"_selvoAiStatus":"draft","_selvoAiPrompt":"","_selvoAiSource":"create"})",

@@ -556,7 +556,7 @@ TEST_F(CanvasChildren, Screenshots)
     }
 }
 
-TEST_F(CanvasChildren, CatalogueScreenshots)
+TEST_F(CanvasChildren, GalleryCatalogueScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         open(360, 520, language);

@@ -301,7 +301,7 @@ TEST(ZigZag, PassesTheTeethOfItsStep)
 
 // The places idle and hovered (an empty section, a tile's strip, a section's end), and a
 // full slot's line, in the three languages.
-TEST_F(DragDropWidgets, Screenshots)
+TEST_F(DragDropWidgets, GalleryScreenshots)
 {
     for (const Language language : {Language::ar, Language::fr, Language::en}) {
         open(520, 640, language);

@@ -366,7 +366,7 @@ TEST_F(PublishTest, APendingPlaceholderOrABlankTitleSendsNothing)
     EXPECT_EQ(writes(), std::vector<std::string>{});
 }
 
-TEST_F(PublishTest, ScreenshotsOfEachStep)
+TEST_F(PublishTest, GalleryScreenshotsOfEachStep)
 {
     linkStore("s1", "st7120");
     for (const auto& [language, code] : {std::pair{Language::en, "en"}, {Language::fr, "fr"}, {Language::ar, "ar"}}) {

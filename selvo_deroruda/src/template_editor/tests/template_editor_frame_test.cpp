@@ -421,7 +421,7 @@ TEST_F(TemplateEditorFrameTest, ReferenceTilesShareOneLookupKeptUntilInvalidated
     EXPECT_EQ(server().requests("GET", "/template_components/tc9100").size(), 2u);
 }
 
-TEST_F(TemplateEditorFrameTest, Screenshots)
+TEST_F(TemplateEditorFrameTest, GalleryScreenshots)
 {
     const ordered_json custom = node("custom", "custom_s1",
                                      {{"title", "Promo"},

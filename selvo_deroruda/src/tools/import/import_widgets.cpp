@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/tools/import/import_widgets.h"
 
+#include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/clock.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -14,6 +15,7 @@
 #include "selvo_deroruda/widgets/icon_dialog.h"
 #include "selvo_deroruda/widgets/selvo_card.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -117,7 +119,7 @@ void drawElided(QPainter& painter, const QRectF& box, const QString& text, const
         const QTextLine& line = placed[i].first;
         if (i == placed.size() - 1 && more) {
             const QString rest = text.mid(line.textStart());
-            const QString elided = metrics.elidedText(rest, Qt::ElideRight, box.width());
+            const QString elided = elidedInOwnDirection(QFontMetricsF(metrics), rest, box.width());
             painter.setFont(font);
             const QRectF lineBox(box.left(), placed[i].second.y(), box.width(), metrics.height());
             painter.drawText(lineBox, int(Qt::AlignVCenter | startSide(direction)),

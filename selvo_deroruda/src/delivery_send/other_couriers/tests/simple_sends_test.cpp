@@ -13,6 +13,7 @@
 #include "testing/stand_in/shared_server.h"
 
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 
 namespace selvo::ui::testing {
@@ -76,12 +77,20 @@ TEST_F(SimpleSendsTest, OrderdzChecksThenPostsTheIdsAlone)
 
     for (const int status : {200, 201}) {
         sharedServer().clearLog();
-        order = CouriersTestEnv::seedOrder("o3203");
+        order = CouriersTestEnv::seedOrder("o3203", {{"shippingState", "16"}, {"shippingCity", "1"}});
         courierBook().script("orderdz", "send", CourierScript{.status = status});
         runTask(showSendToOrderdzDialog(window.get(), order, store));
         ASSERT_NE(find<QWidget>(QStringLiteral("orderdzPanel")), nullptr);
-        if (status == 200)
+        if (status == 200) {
             shot(QStringLiteral("orderdz_panel_en"));
+            // The wilaya and the commune by name, not as the numbers the order holds.
+            QStringList shown;
+            for (auto* label : find<QWidget>(QStringLiteral("orderdzCard"))->findChildren<QLabel*>())
+                shown << label->text();
+            EXPECT_FALSE(shown.contains(QStringLiteral("State: 16"))) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("City: 1"))) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(shown.filter(QStringLiteral("State: ")).size() == 1 && shown.filter(QStringLiteral("City: ")).size() == 1);
+        }
         click(find<QPushButton>(QStringLiteral("formDialogSubmit")));
         ASSERT_TRUE(pumpUntil([] { return CouriersTestEnv::count("POST", "/stores/s1/integrations/orderdz/send") == 1; }));
         EXPECT_EQ(CouriersTestEnv::bodyOf("POST", "/stores/s1/integrations/orderdz/send"),

@@ -124,7 +124,7 @@ TEST_F(CarriersApp, EcotrackCardDisconnectWaitsAndShowsConnect)
 }
 
 // The card's overview and settings panel in three languages (SCREENSHOT_DIR).
-TEST_F(CarriersApp, EcotrackScreenshots)
+TEST_F(CarriersApp, GalleryEcotrackScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";

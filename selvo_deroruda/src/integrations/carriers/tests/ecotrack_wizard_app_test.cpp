@@ -154,7 +154,7 @@ TEST_F(CarriersApp, EcotrackBackFromTheLinkedSummaryForgetsTheFetchedToken)
 }
 
 // The wizard's steps in three languages (SCREENSHOT_DIR).
-TEST_F(CarriersApp, EcotrackWizardScreenshots)
+TEST_F(CarriersApp, GalleryEcotrackWizardScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";

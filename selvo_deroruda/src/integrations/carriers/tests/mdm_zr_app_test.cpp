@@ -281,7 +281,7 @@ TEST_F(CarriersApp, ZrWebhookDialogShowsTheUrlAndCopiesIt)
 }
 
 // The wizards' steps, panels, cards and the webhook dialog in three languages (SCREENSHOT_DIR).
-TEST_F(CarriersApp, MdmAndZrScreenshots)
+TEST_F(CarriersApp, GalleryMdmAndZrScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";

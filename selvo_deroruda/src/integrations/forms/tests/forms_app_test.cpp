@@ -545,7 +545,7 @@ TEST_F(FormsApp, UninstallShowsEnableOnceTheAnswerCame)
 }
 
 // The three forms, their add dialogs and the dispatch panel in three languages.
-TEST_F(FormsApp, Screenshots)
+TEST_F(FormsApp, GalleryScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";

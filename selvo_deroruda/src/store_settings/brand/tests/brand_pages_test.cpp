@@ -168,7 +168,7 @@ TEST_F(BrandPagesTest, ImagesStackBelow500AndAlwaysSendBothKeys)
     EXPECT_EQ(storeWrites()[0].dump(), R"({"logoUrl":null,"iconUrl":null})");
 }
 
-TEST_F(BrandPagesTest, Screenshots)
+TEST_F(BrandPagesTest, GalleryScreenshots)
 {
     withDecoration(true);
     for (Language language : {Language::ar, Language::fr}) {

@@ -369,7 +369,7 @@ TEST_F(SettingsIndexTest, RestartingTheSetupClearsBothMarksThenOpensTheGuide)
     EXPECT_FALSE(writes[1]["metadata"].contains("onboardingSkipped"));
 }
 
-TEST_F(SettingsIndexTest, Screenshots)
+TEST_F(SettingsIndexTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr}) {
         openScreen(1280, 900, language);

@@ -285,7 +285,7 @@ TEST_F(LocalePagesTest, AddBeforeTheCountriesArriveOpensTheSheetWhenTheyDo)
     EXPECT_EQ(window->findChild<SettingsSearchableListContent*>()->shown().size(), 1u);
 }
 
-TEST_F(LocalePagesTest, Screenshots)
+TEST_F(LocalePagesTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         const QString suffix = suffixOf(language);

@@ -94,7 +94,7 @@ TEST_F(ModularCountriesTest, ASingleCountryCannotGoAndAddingFindsAlgeriaBySearch
     }));
 }
 
-TEST_F(ModularCountriesTest, Screenshots)
+TEST_F(ModularCountriesTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr}) {
         openScreen(520, 640, language);

@@ -206,7 +206,7 @@ TEST_F(ModularLocaleEditorsTest, AFailedSaveShowsError)
     EXPECT_EQ(tile("DZD"), nullptr);  // the change stays on screen
 }
 
-TEST_F(ModularLocaleEditorsTest, Screenshots)
+TEST_F(ModularLocaleEditorsTest, GalleryScreenshots)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         openScreen(520, 640, language);

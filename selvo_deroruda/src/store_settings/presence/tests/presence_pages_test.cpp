@@ -173,7 +173,7 @@ TEST_F(PresencePagesTest, DeletionOpensAnEmailAndSendsNothing)
         EXPECT_EQ(request.path.rfind("/api/v1/stores", 0), std::string::npos) << request.method << ' ' << request.path;
 }
 
-TEST_F(PresencePagesTest, Pictures)
+TEST_F(PresencePagesTest, GalleryPictures)
 {
     for (Language language : {Language::ar, Language::fr, Language::en}) {
         const QString suffix = suffixOf(language);
