@@ -407,7 +407,7 @@ TEST_F(OrdersScreensTest, ARowWithTheReturnRiskBannerHoldsTheWholeCard)
     }
 }
 
-TEST_F(OrdersScreensTest, RowsSeparatorsEmptyStateAndSheetInEachLanguage)
+TEST_F(OrdersScreensTest, GalleryRowsSeparatorsEmptyStateAndSheetInEachLanguage)
 {
     for (const auto& [language, code] : {std::pair{Language::ar, "ar"}, {Language::fr, "fr"}, {Language::en, "en"}}) {
         const QString suffix = QString::fromLatin1(code);

@@ -447,7 +447,7 @@ TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
 }
 
 // The cards, dialogs and panels in the three languages (SCREENSHOT_DIR).
-TEST_F(CarriersApp, Screenshots)
+TEST_F(CarriersApp, GalleryScreenshots)
 {
     if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
         GTEST_SKIP() << "SCREENSHOT_DIR is not set";
