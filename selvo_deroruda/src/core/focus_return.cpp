@@ -29,7 +29,8 @@ struct ControlPlace {
 const char* const kFocusKey = "focusKey";
 
 // The focus keys of the control and its parents, and the names of the named
-// ones ("inviteRow-17"): a stand-in stands under the same.
+// ones ("inviteRow-17"), marked apart: a stand-in stands under the same keys,
+// and under the same names when one does.
 QStringList focusKeysOf(const QWidget* control)
 {
     QStringList keys;
@@ -37,9 +38,18 @@ QStringList focusKeysOf(const QWidget* control)
         if (const QVariant key = w->property(kFocusKey); key.isValid())
             keys << QStringLiteral("key:") + key.toString();
         else if (w != control && !w->objectName().isEmpty())
-            keys << w->objectName();
+            keys << QStringLiteral("name:") + w->objectName();
     }
     return keys;
+}
+
+QStringList keysOnly(const QStringList& keys)
+{
+    QStringList only;
+    for (const QString& key : keys)
+        if (key.startsWith(QLatin1String("key:")))
+            only << key;
+    return only;
 }
 
 ControlPlace placeOf(QWidget* control)
@@ -86,22 +96,28 @@ QWidget* standIn(const ControlPlace& place)
     for (const QPointer<QWidget>& parent : place.parents) {
         if (!parent || !parent->isVisible())
             continue;
-        QWidget* nearest = nullptr;
-        int best = std::numeric_limits<int>::max();
+        // The nearest under the same named parents and keys, else under the same keys
+        // (a row whose name holds what was edited in it).
+        QWidget* nearest[2] = {nullptr, nullptr};
+        int best[2] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
         QList<QWidget*> named;
         collectNamed(parent, place.name, named);
+        const QStringList placeKeys = keysOnly(place.keys);
         for (QWidget* w : named) {
-            if (w->metaObject() != place.kind || w->window() != place.window || !takesFocus(w) ||
-                focusKeysOf(w) != place.keys)
+            if (w->metaObject() != place.kind || w->window() != place.window || !takesFocus(w))
+                continue;
+            const QStringList keys = focusKeysOf(w);
+            const int rank = keys == place.keys ? 0 : keysOnly(keys) == placeKeys ? 1 : -1;
+            if (rank < 0)
                 continue;
             const int distance = (w->mapTo(place.window, w->rect().center()) - place.centre).manhattanLength();
-            if (distance < best) {
-                best = distance;
-                nearest = w;
+            if (distance < best[rank]) {
+                best[rank] = distance;
+                nearest[rank] = w;
             }
         }
-        if (nearest)
-            return nearest;
+        if (nearest[0] || nearest[1])
+            return nearest[0] ? nearest[0] : nearest[1];
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/focus_return.h"
 #include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/presence/presence_page.h"
 #include "selvo_deroruda/src/store_settings/team/member_dialogs.h"
@@ -160,6 +161,7 @@ private:
                 QStringLiteral("memberRow-") + QString::fromStdString(userId),
                 MemberRowLook{.margins = QMargins(16, 8, 8, 8), .glyphColor = theme.colors.onSurfaceVariant},
                 m_members);
+            setFocusKey(row, QString::fromStdString(userId));
             auto* name = settingsLabel(QString::fromStdString(member.name), 15, 500, row);
             name->setObjectName(QStringLiteral("memberName"));
             lines->addWidget(name);
@@ -215,6 +217,7 @@ private:
                 MemberRowLook{
                     .margins = QMargins(16, 6, 8, 6), .glyph = "mail", .glyphColor = theme.colors.onSurfaceVariant},
                 m_invites);
+            setFocusKey(row, QString::fromStdString(invite.id));  // a revoked invite's focus never goes to the next one
             lines->addWidget(settingsLabel(QString::fromStdString(invite.email), 14, 500, row));
             auto* sub = new QHBoxLayout;
             sub->setSpacing(8);

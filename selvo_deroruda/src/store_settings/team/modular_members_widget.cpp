@@ -7,6 +7,7 @@
 #include "selvo_deroruda/src/auth/auth_bloc.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/focus_return.h"
 #include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/store_settings/presence/presence_page.h"
 #include "selvo_deroruda/src/store_settings/settings_page.h"
@@ -177,6 +178,7 @@ private:
                                                 .glyphSize = 20,
                                                 .lineSpacing = 0},
                                   card);
+                setFocusKey(row, QString::fromStdString(invite.id));
                 lines->addWidget(settingsLabel(QString::fromStdString(invite.email), 14, 500, row));
                 lines->addWidget(settingsLabel(memberRoleText(invite.role), 11, 400, row));
                 line->addWidget(revokeInviteButton(QStringLiteral("modularInviteRevoke"), invite, this, &m_invites,

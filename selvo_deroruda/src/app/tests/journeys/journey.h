@@ -94,7 +94,8 @@ inline std::optional<double> amountIn(const QString& text)
 
 // Where the focus stands after a step: on a shown, enabled control inside
 // the dialog or panel on top, else outside any closed one; outside the page
-// shown (the shell around it) only where the user put it, by a click or a Tab.
+// shown (the shell around it) only where the user or the code put it, never
+// where Qt passed it on by itself (a Tab reason with no Tab pressed).
 class FocusPlaceCheck final : public QObject {
 public:
     FocusPlaceCheck() { qApp->installEventFilter(this); }
@@ -116,13 +117,13 @@ public:
             return "the focus is on " + name + ", outside the dialog or panel on top";
         if (in && in->isCompleted())
             return "the focus is on " + name + ", in a closed dialog or panel";
-        if (in)
+        if (in || focus != m_passedOn)
             return {};
         const Navigation* navigation = Navigation::of(focus->window());
         const QWidget* page = navigation ? navigation->currentPage() : nullptr;
-        if (!page || page == focus || page->isAncestorOf(focus) || focus != m_lastIn || m_lastReached)
+        if (!page || page == focus || page->isAncestorOf(focus))
             return {};
-        return "the focus is on " + name + " outside the page, where the user did not put it";
+        return "the focus is on " + name + " outside the page, passed on there by Qt";
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -132,26 +133,17 @@ public:
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
                 m_tabbing = event->type() == QEvent::KeyPress;
         } else if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            const bool tabbed = m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
-            // A control made anew takes the focus of the one of its name it replaces.
-            const bool standsIn = m_lastIn != widget && !widget->objectName().isEmpty() && m_lastReached &&
-                                  widget->objectName() == m_lastName;
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                m_lastReached = reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason || tabbed ||
-                                standsIn || (m_lastIn == widget && m_lastReached);
-                m_lastIn = widget;
-                m_lastName = widget->objectName();
+                const bool passedOn = !m_tabbing && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+                m_passedOn = passedOn ? static_cast<QWidget*>(watched) : nullptr;
             }
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> m_lastIn;
-    QString m_lastName;
-    bool m_lastReached = false;
+    QPointer<QWidget> m_passedOn;  // the last focus, when Qt passed it on by itself
     bool m_tabbing = false;
 };
 
