@@ -145,6 +145,10 @@ TEST_F(AppFixture, DefaultRatesWrittenElsewhereMergeWithWhatTheUserTyped)
     EXPECT_EQ(saved[0].dump(), "[300,500]");
     EXPECT_EQ(saved[2].dump(), "[302,777]");
     EXPECT_EQ(saved[4].dump(), "[999,500]");
+    // Off the page: the next test looks its own table up.
+    application->router()->go(QStringLiteral("/stores/s60/orders"));
+    ASSERT_TRUE(landsOn(QStringLiteral("/stores/s60/orders"), 8000));
+    EXPECT_TRUE(waitUntil([] { return visible<RatesEditor>(QStringLiteral("ratesEditor")) == nullptr; }));
 }
 
 TEST_F(AppFixture, DefaultRatesKeepRealsRefuseTextAndShowTheServersCellMessages)
