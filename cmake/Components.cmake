@@ -220,9 +220,12 @@ function(selvo_dependency_checks)
   if(NOT EXISTS ${stub})
     file(WRITE ${stub} "// Links a component's whole library with its declared dependencies alone.\nint main() { return 0; }\n")
   endif()
-  # gold links these three to four times faster than the default linker.
+  # gold links these three to four times faster than the default linker (it
+  # writes no Windows programs).
   include(CheckLinkerFlag)
-  check_linker_flag(CXX "-fuse-ld=gold" SELVO_HAVE_GOLD)
+  if(NOT WIN32)
+    check_linker_flag(CXX "-fuse-ld=gold" SELVO_HAVE_GOLD)
+  endif()
   add_library(selvo_depends_main OBJECT ${stub})
   set_target_properties(selvo_depends_main PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   add_custom_target(selvo_depends ALL)
