@@ -358,8 +358,13 @@ void PropertyPanel::rebuild()
                              panel, QString::fromStdString(node.code.value_or("")), compact, schema,
                              node.slotsSchema ? std::optional(node.slotsSchema->json()) : std::nullopt);
                          const std::optional<QString> text = co_await std::move(dialog);
-                         if (text && panel)
-                             write("code", textOrNone(*text));
+                         if (!text || !panel)
+                             co_return;
+                         write("code", textOrNone(*text));
+                         if (panel) {  // the inline Code field shows the applied code, not the one it held
+                             panel->m_values = Json();
+                             panel->render();
+                         }
                      }(self, custom, fieldSchema, compact, update);
                  },
              .onSaveToLibrary =

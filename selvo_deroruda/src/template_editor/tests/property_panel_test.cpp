@@ -3,6 +3,7 @@
 // against the stand-in's library components, and the two dialogs.
 #include "selvo_deroruda/src/code_editor/monaco_editor.h"
 #include "selvo_deroruda/src/code_editor/tests/fake_monaco_page.h"
+#include "selvo_deroruda/src/schema_props/code_fields.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/custom_component_tools.h"
@@ -425,6 +426,11 @@ TEST_F(PropertyPanelTest, TheCodePanelsApplyTakesThePagesCurrentText)
     ASSERT_TRUE(waitFor([&] { return controller->selectedComponent()->code == std::optional(whole); }))
         << controller->selectedComponent()->code.value_or("<none>");
     EXPECT_TRUE(code_editor::testing::FakeMonacoPage::methodsOf(*journal).contains(QStringLiteral("editor.getValue")));
+    // The inline Code field shows the applied code: typing there goes on from it.
+    EXPECT_TRUE(waitFor([&] {
+        auto* box = find<CodeBox>(QStringLiteral("codeBox"));
+        return box && box->text() == QString::fromStdString(whole);
+    }));
 }
 
 TEST_F(PropertyPanelTest, SaveAndAiEditGoThroughTheirDialogs)
