@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -61,6 +62,19 @@ public:
         m_later.setInterval(kNoteDelayMs);
         connect(&m_later, &QTimer::timeout, this, &PlaceKeeper::note);
         window->installEventFilter(this);
+        // The window system's own word on moves and sizes, whatever filters the widget's events.
+        window->createWinId();
+        if (QWindow* handle = window->windowHandle()) {
+            const auto later = [this] {
+                if (m_window && m_window->isVisible())
+                    m_later.start();
+            };
+            connect(handle, &QWindow::xChanged, this, later);
+            connect(handle, &QWindow::yChanged, this, later);
+            connect(handle, &QWindow::widthChanged, this, later);
+            connect(handle, &QWindow::heightChanged, this, later);
+            connect(handle, &QWindow::windowStateChanged, this, later);
+        }
         // The program may end without closing the window.
         connect(qApp, &QCoreApplication::aboutToQuit, this, &PlaceKeeper::noteIfPending);
     }
