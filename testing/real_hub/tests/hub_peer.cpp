@@ -185,9 +185,16 @@ private:
                                      {QStringLiteral("ci"), QStringLiteral("--no-audit"), QStringLiteral("--no-fund"),
                                       QStringLiteral("--loglevel=error")},
                                      work.path(), 300, &exitCode);
-        if (!said || exitCode != 0)
-            return QStringLiteral("npm ci failed (is the npm registry out of reach?): %1")
-                .arg(QString::fromUtf8(said ? said->right(600) : QByteArray("did not end")));
+        if (!said || exitCode != 0) {
+            QByteArray why = said ? said->trimmed().split('\n').value(0) : QByteArray("it did not end");
+            if (said)
+                for (const QByteArray& line : said->split('\n'))
+                    if (line.startsWith("npm error") && !line.contains("A complete log")) {
+                        why = line;
+                        break;
+                    }
+            return QStringLiteral("npm ci failed (is the npm registry out of reach?): %1").arg(QString::fromUtf8(why));
+        }
         QFile written(stamp);
         if (written.open(QIODevice::WriteOnly))
             written.write(wanted);
