@@ -401,12 +401,16 @@ private:
         if (!row->layout())
             buildShippingTypes(row);
         const Theme& theme = RootScope::themeOf(this);
-        for (const ShippingType type : {ShippingType::home, ShippingType::pickup, ShippingType::store}) {
-            auto* card = row->findChild<QToolButton*>(QStringLiteral("shippingType_") + QString::fromLatin1(wireString(type).data()));
-            const bool chosen = m_state.values().shippingType == type;
+        // Held by pointer, not looked up by name: a retired form's names are gone
+        // while an answer it asked for may still come in.
+        for (const TypeCard& typeCard : m_typeCards) {
+            QToolButton* card = typeCard.card;
+            QLabel* text = typeCard.label;
+            if (!card || !text || !typeCard.icon)
+                continue;
+            const bool chosen = m_state.values().shippingType == typeCard.type;
             card->setChecked(chosen);
-            card->findChild<GlyphView*>()->setColor(chosen ? theme.colors.primary : theme.colors.onSurfaceVariant);
-            auto* text = card->findChild<QLabel*>(QStringLiteral("shippingTypeLabel"));
+            typeCard.icon->setColor(chosen ? theme.colors.primary : theme.colors.onSurfaceVariant);
             QFont font = text->font();
             font.setBold(chosen);
             text->setFont(font);
@@ -428,6 +432,7 @@ private:
     {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
+        m_typeCards.clear();
         const std::array<std::tuple<ShippingType, const char*, QString>, 3> types{
             std::tuple{ShippingType::home, "home", QStringLiteral("إلى المنزل")},
             std::tuple{ShippingType::pickup, "storefront", QStringLiteral("إلى المكتب")},
@@ -454,6 +459,7 @@ private:
             const ShippingType picked = type;
             connect(card, &QToolButton::clicked, this, [this, picked] { m_state.chooseShippingType(picked); });
             h->addWidget(card, 1);
+            m_typeCards.push_back({type, card, icon, text});
         }
     }
 
@@ -467,6 +473,13 @@ private:
     std::optional<PendingList<ShippingPrice>> m_shownPrices;
     std::map<QString, QPointer<QWidget>> m_controls;  // by name
     std::set<QString> m_used;                         // by the build running
+    struct TypeCard {
+        ShippingType type;
+        QPointer<QToolButton> card;
+        QPointer<GlyphView> icon;
+        QPointer<QLabel> label;
+    };
+    std::vector<TypeCard> m_typeCards;  // the shipping types row's three cards
 };
 
 }  // namespace

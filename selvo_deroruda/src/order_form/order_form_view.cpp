@@ -18,6 +18,7 @@
 #include "selvo_deroruda/src/pickers/pickers.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/alert_card.h"
+#include "selvo_deroruda/widgets/field_problems.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QComboBox>
@@ -147,6 +148,15 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(Options options, QWidget* paren
                 else
                     list->add(orders_event::Edit{order});
             }
+            // Once the save has ended: the host may replace the form.
+            if (created && self->m_options.onCreated)
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, order] {
+                        if (self)
+                            self->m_options.onCreated(order);
+                    },
+                    Qt::QueuedConnection);
         }};
     m_state = new OrderFormState(std::move(stateOptions), this);
     build();
@@ -428,7 +438,8 @@ void CreateOrUpdateOrderForm::render()
     m_rendering = true;
     const auto& t = orderFormTexts(this);
     const auto& v = m_state->values();
-    m_title->setText(m_options.order ? t.app().orders().updateOrder() : t.app().orders().createNewOrder());
+    // The order it saves to: after a create, the created one.
+    m_title->setText(m_state->order() ? t.app().orders().updateOrder() : t.app().orders().createNewOrder());
     const QString none = t.app().general().noInformationAvailable();
     m_sections[QStringLiteral("customer")]->setTitle(t.app().orders().form().sections().customerInformation());
     m_sections[QStringLiteral("customer")]->setSummary(customerSummaryText(v), none);
@@ -506,8 +517,11 @@ void CreateOrUpdateOrderForm::renderCustomer()
     caption(m_customerNote, t.app().orders().fields().customerNote().label());
     caption(m_note, QStringLiteral("ملاحظة العمل"));
     m_callRow->setVisible(!m_state->values().customerPhone.isEmpty());
-    m_callRow->findChild<QPushButton*>(QStringLiteral("callButton"))->setText(t.createOrUpdateOrderForm().call());
-    m_callRow->findChild<QPushButton*>(QStringLiteral("messageButton"))->setText(t.createOrUpdateOrderForm().message());
+    // Looked up by name: none once the form is retired (its names go at once).
+    if (auto* call = m_callRow->findChild<QPushButton*>(QStringLiteral("callButton")))
+        call->setText(t.createOrUpdateOrderForm().call());
+    if (auto* message = m_callRow->findChild<QPushButton*>(QStringLiteral("messageButton")))
+        message->setText(t.createOrUpdateOrderForm().message());
     if (!m_validated) {
         showFieldError(m_name, m_nameError, QStringLiteral("customerName"), std::nullopt);
         showFieldError(m_phone, m_phoneError, QStringLiteral("customerPhone"), std::nullopt);
@@ -517,13 +531,14 @@ void CreateOrUpdateOrderForm::renderCustomer()
     }
 }
 
-void CreateOrUpdateOrderForm::showFieldError(QLineEdit*, QLabel* label, const QString& key, std::optional<QString> local)
+void CreateOrUpdateOrderForm::showFieldError(QLineEdit* field, QLabel* label, const QString& key, std::optional<QString> local)
 {
     std::optional<QString> message = std::move(local);
     if (!message)
         message = m_state->errorMessageOf(key);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(RootScope::themeOf(this).colors.error.name()));
     setErrorLine(label, message);
+    setFieldInvalid(field, message.has_value());
 }
 
 void CreateOrUpdateOrderForm::renderHistory()
@@ -687,7 +702,8 @@ void CreateOrUpdateOrderForm::saveAction()
 {
     if (m_state->saveStatus() == SaveStatus::inProgress)
         return;
-    if (!validateOpenSections())
+    // A refused Save shows its first field.
+    if (!checkShowingFirstProblem(this, [this] { return validateOpenSections(); }))
         return;
     m_validated = false;
     m_state->save();
@@ -700,9 +716,11 @@ void CreateOrUpdateOrderForm::openLink(const QString& scheme, const QString& fai
         showErrorSnackBar(this, failure);
 }
 
-QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent)
+QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent,
+                             std::function<void(const Order&)> onCreated)
 {
-    return new CreateOrUpdateOrderForm({.order = std::move(order), .storeId = std::move(storeId)}, parent);
+    return new CreateOrUpdateOrderForm(
+        {.order = std::move(order), .storeId = std::move(storeId), .onCreated = std::move(onCreated)}, parent);
 }
 
 }  // namespace selvo::ui

@@ -28,6 +28,10 @@ public:
         QString storeId;             // the store of the route; empty: the current store
         QWidget* leading = nullptr;  // before the title
         QWidget* action = nullptr;   // after the save icon
+        // After a create, on a later turn: the host shows what comes next (the
+        // order page the created order's own page, the orders list a blank
+        // form). None: the form goes on as the created order's, titled so.
+        std::function<void(const Order&)> onCreated;
     };
 
     // `parent` must already sit in a window under the root scope.
@@ -88,6 +92,7 @@ private:
 };
 
 // The form of a new order (none) or of `order`, for a screen.
-[[nodiscard]] QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent);
+[[nodiscard]] QWidget* createOrderFormView(std::optional<Order> order, QString storeId, QWidget* parent,
+                                           std::function<void(const Order&)> onCreated = {});
 
 }  // namespace selvo::ui

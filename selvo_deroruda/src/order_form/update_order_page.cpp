@@ -147,7 +147,9 @@ private:
         }
         if (std::holds_alternative<UpdateOrderInitial>(state)) {
             if (m_shown != Shown::form)
-                setShown(Shown::form, createOrderFormView(std::nullopt, m_storeId, this));
+                setShown(Shown::form, createOrderFormView(std::nullopt, m_storeId, this, [this](const Order& order) {
+                             showCreated(order);
+                         }));
         } else if (std::holds_alternative<UpdateOrderLoading>(state)) {
             if (m_shown != Shown::loading) {
                 auto* box = new QWidget;
@@ -168,6 +170,16 @@ private:
             text->setAlignment(Qt::AlignCenter);
             setShown(Shown::error, text);
         }
+    }
+
+    // The created order's own page takes the create page's place: its title and
+    // address say which order a next save changes, and the create location
+    // starts a new order again.
+    void showCreated(const Order& order)
+    {
+        if (auto* navigation = Navigation::of(this))
+            navigation->go(QStringLiteral("/stores/") + m_storeId + QStringLiteral("/orders/")
+                           + QString::fromStdString(order.id));
     }
 
     void showWarning(const QString& name)

@@ -54,6 +54,9 @@ void OrderFormPane::rebuild(const std::optional<Order>& order)
     CreateOrUpdateOrderForm::Options o;
     o.order = order;
     o.storeId = m_hooks.storeId;
+    // A created order joins the list; the pane starts the next one blank.
+    if (!order)
+        o.onCreated = [this](const Order&) { rebuild(std::nullopt); };
     if (m_wide) {
         if (order) {
             auto* cancel = new QPushButton(t.cancel());

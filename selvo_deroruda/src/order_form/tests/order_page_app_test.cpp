@@ -129,16 +129,34 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     EXPECT_TRUE(server->requests("GET", "/states").empty());
     EXPECT_TRUE(server->requests("GET", "/cities").empty());
 
-    // The customer's phone is checked while its section is open.
-    form->setSectionOpen(QStringLiteral("customer"), true);
+    // The customer's phone is checked while its section is open; a Save from
+    // the bottom of the form brings the wrong phone into view and focuses it.
+    for (const char* section : {"customer", "shipping", "control"})
+        form->setSectionOpen(QString::fromLatin1(section), true);
     pause(50);
     auto* phone = visible<QLineEdit>(QStringLiteral("customerPhone"));
     ASSERT_NE(phone, nullptr);
     QTest::keyClicks(phone, QStringLiteral("0661-22-33-44"));
-    form->saveAction();
-    pause(50);
-    EXPECT_EQ(visible<QLabel>(QStringLiteral("customerPhoneError"))->text(), QStringLiteral("Invalid phone number"));
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("orderFormScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const auto phoneInView = [&] {
+        const QRect r(phone->mapTo(scroll->viewport(), QPoint(0, 0)), phone->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    for (int again = 0; again < 2; ++again) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        visible<QWidget>(QStringLiteral("saveOrderButton"))->setFocus();
+        ASSERT_FALSE(phoneInView());
+        form->saveAction();
+        pause(50);
+        EXPECT_EQ(visible<QLabel>(QStringLiteral("customerPhoneError"))->text(), QStringLiteral("Invalid phone number"));
+        EXPECT_TRUE(phone->hasFocus());
+        EXPECT_TRUE(phoneInView());
+        EXPECT_TRUE(phone->property("invalid").toBool());
+    }
     EXPECT_TRUE(server->requests("POST", "/orders").empty());
+    for (const char* section : {"shipping", "control"})
+        form->setSectionOpen(QString::fromLatin1(section), false);
 
     // A final amount that does not read as a number blocks the save.
     phone->clear();
@@ -150,11 +168,74 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     EXPECT_TRUE(server->requests("POST", "/orders").empty());
 
     form->state().edit([](OrderFormValues& v) { v.manualTotal.clear(); });
+    QPointer<CreateOrUpdateOrderForm> created = form;
     form->saveAction();
-    ASSERT_TRUE(waitUntil([&] { return form->state().saveStatus() == SaveStatus::success; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !created || created->state().saveStatus() == SaveStatus::success; }, 5000));
+    ASSERT_EQ(server->requests("POST", "/orders").size(), 1u);
+    const std::string id = server->requests("POST", "/orders")[0].json().value("id", "");
+    ASSERT_FALSE(id.empty());
+
+    // The created order's own page takes the create page's place: a next save updates it, saying so.
+    auto& router = *AppFixture::application->router();
+    const QString own = QStringLiteral("/stores/s1/orders/") + QString::fromStdString(id);
+    ASSERT_TRUE(waitUntil([&] { return router.location() == own; }, 5000)) << router.location().toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        form = visible<CreateOrUpdateOrderForm>();
+        return form && form != created && form->state().order() && form->state().order()->id == id;
+    }, 8000));
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Update Order"));
+    form->saveAction();
+    ASSERT_TRUE(waitUntil([&] { return !server->requests("PUT", "/orders/" + id).empty(); }, 5000));
     EXPECT_EQ(server->requests("POST", "/orders").size(), 1u);
-    form->saveAction();
-    ASSERT_TRUE(waitUntil([&] { return !server->requests("PUT", "/orders/" + form->state().order()->id).empty(); }, 5000));
+}
+
+// Going to the create location again, from the create page or from the page a
+// create ended on, starts a blank form that creates another order.
+TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)
+{
+    useLanguage("en");
+    signInDemo();
+    server->clearLog();
+    auto& router = *AppFixture::application->router();
+    const QString create = QStringLiteral("/stores/s1/orders/create");
+    QPointer<CreateOrUpdateOrderForm> form = openForm(create);
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("customer"), true);
+    pause(50);
+    QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QStringLiteral("First Customer"));
+
+    // Typed but not saved: the same location again gives a blank form.
+    router.go(create);
+    ASSERT_TRUE(waitUntil([&] { return !form; }, 5000)) << "the filled form stayed";
+    ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+    EXPECT_TRUE(form->state().values().customerName.isEmpty());
+    EXPECT_EQ(router.location(), create);
+
+    std::vector<std::string> ids;
+    for (const char* name : {"First Customer", "Second Customer"}) {
+        SCOPED_TRACE(name);
+        form->setSectionOpen(QStringLiteral("customer"), true);
+        pause(50);
+        QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerName")), QString::fromLatin1(name));
+        QTest::keyClicks(visible<QLineEdit>(QStringLiteral("customerPhone")), QStringLiteral("0661223344"));
+        form->saveAction();
+        ASSERT_TRUE(waitUntil([&] { return server->requests("POST", "/orders").size() == ids.size() + 1; }, 5000));
+        ids.push_back(server->requests("POST", "/orders").back().json().value("id", ""));
+        const QString own = QStringLiteral("/stores/s1/orders/") + QString::fromStdString(ids.back());
+        ASSERT_TRUE(waitUntil([&] { return router.location() == own; }, 5000));
+        router.go(create);
+        ASSERT_TRUE(waitUntil([&] {
+            form = visible<CreateOrUpdateOrderForm>();
+            return router.location() == create && form && !form->state().order();
+        }, 8000));
+        EXPECT_TRUE(form->state().values().customerName.isEmpty());
+        EXPECT_EQ(visible<QLabel>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
+    }
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+    EXPECT_TRUE(server->requests("PUT", "/orders/" + ids[0]).empty());
+    EXPECT_EQ(server->find("orders", ids[0])->value("customerName", ""), "First Customer");
+    EXPECT_EQ(server->find("orders", ids[1])->value("customerName", ""), "Second Customer");
 }
 
 TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
