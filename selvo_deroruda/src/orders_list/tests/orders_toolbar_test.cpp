@@ -11,6 +11,8 @@
 #include "selvo_deroruda/src/orders_list/toolbar/toolbar_rules.h"
 #include "selvo_deroruda/src/orders/orders_filter_button.h"
 #include "selvo_deroruda/src/orders/orders_filter_choices.h"
+#include "selvo_deroruda/widgets/filters/filter_bar_parts.h"
+#include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 #include "selvo_deroruda/widgets/tab_chip.h"
 
@@ -503,6 +505,53 @@ TEST_F(ToolbarScreenTest, DeletingTheSavedFilterFromTheBarWritesAnEmptyList)
     ASSERT_EQ(view->toolbar()->savedFilters().size(), 1u);
     view->toolbar()->bar()->bar()->deleteSavedFilter(SavedFilterEntry{QStringLiteral("sf1"), QStringLiteral("Alger pending")});
     settle();
+    EXPECT_EQ(*prefs->getString(QStringLiteral("orders_saved_filters")), QStringLiteral("[]"));
+}
+
+// A saved filter chosen narrows the list by its conditions and shows as an
+// active chip; tapping the chip, or deleting the filter, lets the list whole again.
+TEST_F(ToolbarScreenTest, ASavedFilterChosenNarrowsTheListUntilItIsLetGo)
+{
+    openScreen(200, 200);
+    const SavedFilter under = SavedFilter::fromApiQuery(
+        "Total < 10000", braxo::ApiQuery{braxo::and_({{"total", braxo::QueryOperation::LessThan, Json(10000), {}}})},
+        "sfTotal");
+    writeSavedFilters(prefs, {under});
+    OrdersView* view = openOrders(1280, 800);
+    ASSERT_TRUE(waitFor([&] { return view->visibleOrders() && !view->visibleOrders()->empty(); }));
+    const auto dear = [&] {
+        const auto& shown = *view->visibleOrders();
+        return std::count_if(shown.begin(), shown.end(), [](const OrderRef& o) { return o->total.toDouble() >= 10000; });
+    };
+    ASSERT_GT(dear(), 0);  // the store has dearer orders to leave out
+    const SavedFilterEntry entry{QStringLiteral("sfTotal"), QStringLiteral("Total < 10000")};
+    SmartFilterBar* bar = view->toolbar()->bar()->bar();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the chip tapped" : "the filter deleted");
+        const std::size_t before = loads();
+        bar->activateSavedFilter(entry);
+        ASSERT_TRUE(waitFor([&] { return loads() > before && view->bloc().state().status == FetchStatus::loaded; }));
+        settle();
+        EXPECT_EQ(lastQuery("braxo").size(), 1u);
+        ASSERT_TRUE(view->filters().savedFilter.has_value());
+        EXPECT_EQ(dear(), 0);
+        EXPECT_FALSE(view->visibleOrders()->empty());
+        auto* chip = window->findChild<SavedFilterChip*>(QStringLiteral("savedFilterChip_sfTotal"));
+        ASSERT_NE(chip, nullptr);
+        EXPECT_TRUE(chip->isActive());
+
+        const std::size_t narrowed = loads();
+        if (round == 0)
+            click(chip);
+        else
+            bar->deleteSavedFilter(entry);
+        ASSERT_TRUE(waitFor([&] { return loads() > narrowed && view->bloc().state().status == FetchStatus::loaded; }));
+        settle();
+        EXPECT_FALSE(view->filters().savedFilter.has_value());
+        EXPECT_TRUE(lastQuery("braxo").empty());
+        EXPECT_GT(dear(), 0);
+    }
     EXPECT_EQ(*prefs->getString(QStringLiteral("orders_saved_filters")), QStringLiteral("[]"));
 }
 
