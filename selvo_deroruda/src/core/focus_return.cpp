@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QAbstractSpinBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -191,8 +192,11 @@ public:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (m_active && m_armed)
-                m_active = false;  // the user goes on from here
+            // The user goes on from here; a Tab never closed what gave the focus back.
+            if (m_active && (m_armed || (event->type() == QEvent::KeyPress &&
+                                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab ||
+                                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab))))
+                m_active = false;
             m_waitingShown = nullptr;
             break;
         case QEvent::FocusOut:
@@ -217,6 +221,11 @@ public:
         case QEvent::Hide:
             if (m_active && watched == m_target)
                 queueCheck();
+            // Qt passes the focus on right after it has told the hidden widget.
+            if (watched->isWidgetType())
+                if (QWidget* focus = QApplication::focusWidget();
+                    focus && (focus == watched || static_cast<QWidget*>(watched)->isAncestorOf(focus)))
+                    m_hidingFocus = focus;
             break;
         case QEvent::Show:
         case QEvent::EnabledChange:
@@ -237,8 +246,9 @@ private:
             queueCheck();
         // Qt moves the focus off a control that hides or is disabled to the
         // next one in the chain, as a Tab would.
+        const bool hiding = std::exchange(m_hidingFocus, nullptr) == widget && !widget->isVisible();
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !widget->isWindow() &&
-            (!widget->isVisible() || !widget->isEnabled()))
+            (hiding || !widget->isEnabled()))
             handOn(widget, true);
     }
 
@@ -319,6 +329,7 @@ private:
     QPointer<QWidget> m_target;
     QMetaObject::Connection m_gone;
     ControlPlace m_place;
+    QPointer<QWidget> m_hidingFocus;   // the focus inside a widget being hidden now
     QPointer<QWidget> m_hiddenFocus;   // focused while not shown, to look at once this turn ends
     QPointer<QWidget> m_waitingShown;  // takes the focus once it shows, unless the user goes on
     QPointer<QWidget> m_handOnWindow;
