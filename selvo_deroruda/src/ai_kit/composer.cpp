@@ -162,7 +162,7 @@ QStringList composerHintLineShown(const ComposerHintLine& line, const QStringLis
     // A word wider than the line is cut at its own end.
     for (QString& word : shown)
         if (metrics.horizontalAdvance(word) > width)
-            word = elidedInOwnDirection(QFontMetricsF(metrics), word, width);
+            word = metrics.elidedText(word, Qt::ElideRight, width);  // one word, drawn in its line's direction
     return shown;
 }
 
