@@ -162,14 +162,16 @@ void ProductRowsView::sync()
                                        {QStringLiteral("currentIds"), products_list::idsPreview(current)},
                                        {QStringLiteral("targetIds"), products_list::idsPreview(target)}});
     const products_list::SyncPlan plan = products_list::planSync(current, target, true);
+    // An empty list reached from none takes the no-change path: it is still displayed.
+    if (!m_displayed)
+        m_displayed.emplace();
     const QString path = QString::fromLatin1(products_list::syncPathName(plan.path));
     using products_list::SyncPath;
     switch (plan.path) {
     case SyncPath::noop:
         // Same ids in the same order: the rows take the target's values.
-        if (m_displayed)
-            for (std::size_t i = 0; i < m_displayed->size(); ++i)
-                (*m_displayed)[i].product = (*m_target)[i];
+        for (std::size_t i = 0; i < m_displayed->size(); ++i)
+            (*m_displayed)[i].product = (*m_target)[i];
         log(QStringLiteral("sync_path"), {{QStringLiteral("path"), path}, {QStringLiteral("reason"), QStringLiteral("current_eq_target")}});
         break;
     case SyncPath::emptyToFullInsert:

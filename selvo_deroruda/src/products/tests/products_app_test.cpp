@@ -206,6 +206,24 @@ void shoot(const QString& name)
     selvo::testing::saveScreenshot(AppFixture::window.get(), name);
 }
 
+// A store with no products: the first (empty) page reaches a list that showed
+// none, then comes again (a reload), then its rows arrive.
+TEST(ProductRowsViewTest, AnEmptyFirstPageIsDisplayedAndSyncsAgain)
+{
+    int reportsAsked = 0;
+    ProductRowsView rows({.fetchReport = [&](const Product&) { ++reportsAsked; }});
+    rows.setStore(true, QStringLiteral("DA"));
+    for (int i = 0; i < 2; ++i) {
+        rows.setTarget(std::vector<Product>{});
+        rows.syncNow();
+        EXPECT_TRUE(rows.displayedIds().empty());
+    }
+    rows.setTarget(std::vector<Product>{Product{.id = "p1"}});
+    rows.syncNow();
+    EXPECT_EQ(rows.displayedIds(), std::vector<std::string>{"p1"});
+    EXPECT_EQ(reportsAsked, 1);
+}
+
 TEST_F(AppFixture, ProductsListPagesOfTwentyWithLoadMore)
 {
     useLanguage("en");

@@ -3,6 +3,8 @@
 
 #include "selvo_deroruda/src/app/tests/journeys/journey.h"
 #include "selvo_deroruda/src/dashboard/merchant_stores_dashboard_view.h"
+#include "selvo_deroruda/src/products/merchant_store_products_view.h"
+#include "selvo_deroruda/src/products/product_rows_view.h"
 #include "selvo_deroruda/src/stores/store_list_view.h"
 #include "selvo_deroruda/src/stores/stores_home.h"
 
@@ -65,6 +67,19 @@ public:
         EXPECT_TRUE(stores && waitUntil([&] { return stores->storeList()->rowCount() == rows; }))
             << "rows: " << (stores ? stores->storeList()->rowCount() : -1);
         return stores;
+    }
+
+    // Closes the application and starts it again on the same preferences and
+    // server data, as a merchant quitting and coming back.
+    static void restartApplication()
+    {
+        application.reset();
+        selvo::testing::deliverPosted();
+        application = std::make_unique<Application>(
+            host.get(), Application::Options{folder->filePath("preferences.json"), QString::fromStdString(server->apiBase()),
+                                             QString::fromStdString(server->origin())});
+        application->start();
+        ASSERT_TRUE(waitUntil([] { return application->router() && !application->router()->location().isEmpty(); }, 10000));
     }
 
     // Creates a store from the stores home and waits for its dashboard.
@@ -171,6 +186,49 @@ TEST_P(StoresJourney, SignUpCreateStoresAndSwitch)
     step("the stores home after coming back still lists both stores");
     ASSERT_NE(backToStoresHome(2), nullptr);
     EXPECT_EQ(shown(QStringLiteral("storesEmptyState")), nullptr);
+}
+
+// The products list of a new store: empty, opened by link, then again after
+// the application is closed and started.
+TEST_P(StoresJourney, NewStoreEmptyProductsByLinkAndAfterRestart)
+{
+    const QString language = QString::fromLatin1(GetParam().language);
+    const QString email = QStringLiteral("empty.products.%1.%2@example.com").arg(language).arg(GetParam().width);
+    const QString password = QStringLiteral("password1");
+
+    step("sign up");
+    ASSERT_TRUE(waitUntil([] { return router().location().startsWith(QLatin1String("/auth")); }));
+    clickNamed(QStringLiteral("authSwitchButton"));
+    ASSERT_NE(waitShown(QStringLiteral("signup_form")), nullptr);
+    typeInto(QStringLiteral("signupName"), QStringLiteral("Samir"));
+    typeInto(QStringLiteral("signupEmail"), email);
+    typeInto(QStringLiteral("signupPassword"), password);
+    clickNamed(QStringLiteral("signupButton"));
+    ASSERT_TRUE(waitUntil([] { return auth().state()->signedIn(); }, 10000));
+
+    step("create a store");
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(createStore(QStringLiteral("Samir Shop"), QStringLiteral("samir-shop-") + language, &id));
+    const QString products = QStringLiteral("/stores/%1/products").arg(QString::fromStdString(id));
+
+    // The first page comes back empty and the list settles on no rows.
+    const auto showsNoProducts = [] {
+        auto* view = shown<MerchantStoreProductsView>();
+        return view && view->products() && view->products()->empty() && !view->isLoading() && view->rows()->syncCount() > 0
+            && !view->rows()->isSyncScheduled() && view->rows()->displayedIds().empty();
+    };
+
+    step("open its products by link");
+    ASSERT_NO_FATAL_FAILURE(openStorePage(products));
+    ASSERT_TRUE(waitUntil(showsNoProducts, 10000));
+
+    step("open them again after a restart");
+    ASSERT_NO_FATAL_FAILURE(restartApplication());
+    if (!auth().state()->signedIn())
+        signInAs(email, password);
+    ASSERT_TRUE(waitUntil([] { return auth().state()->signedIn(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(openStorePage(products));
+    ASSERT_TRUE(waitUntil(showsNoProducts, 10000));
 }
 
 // The stores home lays itself out by width: both sizes, in the three languages.
