@@ -2,6 +2,7 @@
 #include "selvo_deroruda/widgets/qr_code_dialog.h"
 
 #include "testing/qr_decode.h"
+#include "testing/direction_marks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -82,7 +83,7 @@ TEST_F(QrDialog, defaultTextsFollowTheLanguageAndThePreInfoLineNeedsAValue)
     openQr(o);
     EXPECT_NE(find<QWidget>("qrPreInfo"), nullptr);
     auto* title = find<QLabel>("qrTitle");
-    EXPECT_TRUE(title->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(selvo::testing::withoutDirectionMarks(title->text()).endsWith(QChar(0x2026)));
     shot(QStringLiteral("qr_dialog_ar_light"));
 }
 

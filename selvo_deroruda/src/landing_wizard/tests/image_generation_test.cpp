@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/landing_wizard/image_landing_run.h"
 #include "selvo_deroruda/src/landing_wizard/tests/image_path_fixture.h"
 #include "testing/stand_in/stand_in_landing_images.h"
+#include "testing/direction_marks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -411,7 +412,7 @@ TEST_F(ImageRunTest, ConfirmSummarisesTheChoices)
     EXPECT_NE(find<QWidget>(QStringLiteral("pendingThumbnailSpinner")), nullptr);
     auto* button = find<QPushButton>(QStringLiteral("confirmTemplateButton"));
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("Choose a Template"));
+    EXPECT_EQ(selvo::testing::withoutDirectionMarks(button->text()), QStringLiteral("Choose a Template"));
 
     // The settings button opens the run's panel.
     click(find<QPushButton>(QStringLiteral("confirmSettingsButton")));

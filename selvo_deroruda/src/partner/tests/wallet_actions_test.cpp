@@ -6,6 +6,7 @@
 #include "selvo_deroruda/src/partner/wallet_actions.h"
 #include "selvo_deroruda/src/partner/wallet_card.h"
 #include "selvo_deroruda/widgets/qr_code_dialog.h"
+#include "testing/direction_marks.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -85,7 +86,7 @@ TEST_F(WalletActionsTest, TheReceiveCodeShowsTheIdAndCopiesTheWholeCode)
     ASSERT_NE(dialog, nullptr);
     QStringList texts;
     for (auto* label : dialog->findChildren<QLabel*>())
-        texts << label->text();
+        texts << selvo::testing::withoutDirectionMarks(label->text());
     EXPECT_TRUE(texts.contains(QStringLiteral("u1"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("رمز الاستلام")));
     click(dialog->findChild<QPushButton*>(QStringLiteral("qrCopyButton")));

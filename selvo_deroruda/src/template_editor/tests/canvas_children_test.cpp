@@ -13,6 +13,7 @@
 #include "selvo_deroruda/src/template_editor/tests/canvas_test_support.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
 #include "selvo_deroruda/widgets/menu/menu_placement.h"
+#include "testing/direction_marks.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -470,8 +471,9 @@ TEST_F(CanvasChildren, ANarrowCardMovesItsActionsUnderTheName)
         settle();
         const QRect name = card->nameRect();
         EXPECT_GE(name.width(), 80);
-        EXPECT_TRUE(card->shownName().endsWith(QChar(0x2026)));
-        EXPECT_GE(card->shownName().size(), 5);
+        const QString shown = selvo::testing::withoutDirectionMarks(card->shownName());
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_GE(shown.size(), 5);
         int lineTop = -1;
         for (const auto action : {ComponentCard::Action::aiEdit, ComponentCard::Action::duplicate,
                                   ComponentCard::Action::remove}) {

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/voice_studio/voice_studio_state.h"
 #include "testing/run_task.h"
 #include "testing/screenshot.h"
+#include "testing/direction_marks.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -123,7 +124,7 @@ TEST_F(VoiceGenViewTest, OpensOnGenerateWithTheFirstModelAndTheSpeakerButton)
     EXPECT_EQ(tabs->tabText(1), "Generate");
     EXPECT_EQ(state()->inputs().selectedModelId, QStringLiteral("gemini-2.5-flash-preview-tts"));
     EXPECT_NE(find<QToolButton>(QStringLiteral("voiceSpeakerMode")), nullptr);
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("voiceVoiceButton"))->text(), "Leda");
+    EXPECT_EQ(selvo::testing::withoutDirectionMarks(find<QPushButton>(QStringLiteral("voiceVoiceButton"))->text()), "Leda");
     EXPECT_TRUE(find<QWidget>(QStringLiteral("voiceGenerate"))->isVisible());
     EXPECT_TRUE(find<ModelSelector>(QStringLiteral("voiceModel"))->isVisible());
 

@@ -305,8 +305,10 @@ TEST_F(FullJsonEditorTest, TheComponentCodePanelUsesTheEmbeddedEditorWhereThereA
     advance(400);
     ASSERT_TRUE(waitFor([&] { return closed; }, 3000));
     EXPECT_EQ(applied, QString("export default () => 'typed';"));
-    ASSERT_TRUE(waitFor([&] { return sent->size() >= 4; }, 3000)) << sent->join('\n').toStdString();
-    EXPECT_EQ(FakeMonacoPage::methodsOf(sent->mid(2)), (QStringList{"selvo.clearCustomPropsTypes", "editor.dispose"}));
+    // Apply takes the page's own text first.
+    ASSERT_TRUE(waitFor([&] { return sent->size() >= 5; }, 3000)) << sent->join('\n').toStdString();
+    EXPECT_EQ(FakeMonacoPage::methodsOf(sent->mid(2)),
+              (QStringList{"editor.getValue", "selvo.clearCustomPropsTypes", "editor.dispose"}));
 }
 
 }  // namespace

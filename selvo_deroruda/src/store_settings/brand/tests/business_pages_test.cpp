@@ -40,7 +40,11 @@ TEST(BusinessRules, BranchLinesCommunesAndListPositions)
         for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
             QString line = branchSubtitle(EmbaddedAddress{.city = c.city, .state = c.state}, none, direction);
             line.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202C}]")));
-            EXPECT_EQ(line, c.line) << c.state.value_or("-") << "/" << c.city.value_or("-");
+            // Right to left the parts are joined by the Arabic comma.
+            QString expected = c.line;
+            if (direction == Qt::RightToLeft && expected != none)
+                expected.replace(QStringLiteral(", "), QStringLiteral("\u060C "));
+            EXPECT_EQ(line, expected) << c.state.value_or("-") << "/" << c.city.value_or("-");
         }
 
     EXPECT_EQ(communeAfterWilayaChange(QStringLiteral("16"), QStringLiteral("05")), QStringLiteral("05"));
