@@ -6,6 +6,7 @@
 // layout left no room (heard through `setTextCutListener`).
 
 #include "selvo_deroruda/src/core/text_fit.h"
+#include "testing/direction_marks.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -29,9 +30,7 @@ namespace selvo::ui::testing {
 // The kit's direction marks take no room: left out of a text's description.
 inline QString auditShown(QString text)
 {
-    static const QString marks = QStringLiteral("\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069");
-    text.removeIf([](QChar c) { return marks.contains(c); });
-    return text.left(80);
+    return selvo::testing::withoutDirectionMarks(std::move(text)).left(80);
 }
 
 // Where `widget` sits, for a finding: its name and its named ancestors.

@@ -14,6 +14,7 @@
 #include "selvo/users/user_repository.h"
 
 #include "testing/qr_decode.h"
+#include "testing/direction_marks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -406,7 +407,7 @@ TEST_F(StoresHomeTest, TheHomeCardsHoldTheirTitlesInEveryLanguage)
             QString shown;
             for (const QString& line : lines)
                 shown += (shown.isEmpty() ? QString() : QStringLiteral(" ")) + line;
-            shown.remove(QChar(0x202A)).remove(QChar(0x202B)).remove(QChar(0x202C));
+            shown = selvo::testing::withoutDirectionMarks(shown);
             EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
             EXPECT_GE(card->height(), card->heightForWidth(card->width()));
         }
