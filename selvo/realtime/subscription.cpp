@@ -58,6 +58,19 @@ void Subscription::hubClosed()
     m_connectWait.wake();
 }
 
+QCoro::Task<std::optional<transmit::HubResponse>> Subscription::sendChannel(
+    const QString& path, transmit::Hook& (transmit::Hook::*before)(const transmit::HubRequest&))
+{
+    const auto request =
+        m_options.httpClient->createRequest(path, nlohmann::ordered_json{{"channel", channel().toStdString()}});
+    ((*m_options.hooks).*before)(request);
+    try {
+        co_return co_await m_options.httpClient->send(request);
+    } catch (const std::exception&) {
+        co_return std::nullopt;  // not sent
+    }
+}
+
 QCoro::Task<> Subscription::registerOnHub()
 {
     const auto self = shared_from_this();
@@ -70,25 +83,14 @@ QCoro::Task<> Subscription::registerOnHub()
     // the new stream's own registrations passed this one by.
     for (;;) {
         const int sentOn = stream();
-        const auto request =
-            m_options.httpClient->createRequest(QStringLiteral("/__transmit/subscribe"),
-                                                nlohmann::ordered_json{{"channel", channel().toStdString()}});
-        m_options.hooks->beforeSubscribe(request);
-        transmit::HubResponse response;
-        bool sent = true;
-        try {
-            response = co_await m_options.httpClient->send(request);
-        } catch (const std::exception&) {
-            sent = false;
-        }
-        const bool held = sent && isSuccess(response.statusCode);
-        if (!held) {
+        const auto response = co_await sendChannel(QStringLiteral("/__transmit/subscribe"), &transmit::Hook::beforeSubscribe);
+        if (!response || !isSuccess(response->statusCode)) {
             m_inFlight = false;
             // Not registered: the hub client tries again on a fresh stream.
             if (m_status == SubscriptionStatus::pending)
                 m_unregistered = true;
-            if (sent)
-                m_options.hooks->onSubscribeFailed(response);
+            if (response)
+                m_options.hooks->onSubscribeFailed(*response);
             if (m_status != SubscriptionStatus::deleted && !m_withdrawn && !m_hubClosed && connected()
                 && m_options.onRefused)
                 m_options.onRefused(channel());
@@ -121,17 +123,8 @@ QCoro::Task<> Subscription::del()
         co_return;
     }
     const auto self = shared_from_this();
-    const auto request =
-        m_options.httpClient->createRequest(QStringLiteral("/__transmit/unsubscribe"),
-                                            nlohmann::ordered_json{{"channel", channel().toStdString()}});
-    m_options.hooks->beforeUnsubscribe(request);
-    transmit::HubResponse response;
-    try {
-        response = co_await m_options.httpClient->send(request);
-    } catch (const std::exception&) {
-        co_return;
-    }
-    if (!isSuccess(response.statusCode) || m_status != SubscriptionStatus::created)
+    const auto response = co_await sendChannel(QStringLiteral("/__transmit/unsubscribe"), &transmit::Hook::beforeUnsubscribe);
+    if (!response || !isSuccess(response->statusCode) || m_status != SubscriptionStatus::created)
         co_return;
     m_status = SubscriptionStatus::deleted;
     m_options.hooks->onUnsubscription(channel());

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace transmit {
@@ -75,6 +76,10 @@ public:
     void hubClosed() override;
 
 private:
+    // Sends {"channel": …} to the hub's PATH after the hook BEFORE; nothing when it could not be sent.
+    QCoro::Task<std::optional<transmit::HubResponse>> sendChannel(
+        const QString& path, transmit::Hook& (transmit::Hook::*before)(const transmit::HubRequest&));
+
     struct Entry {
         int id;
         Handler handler;
