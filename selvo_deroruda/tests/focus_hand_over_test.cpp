@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -211,6 +212,132 @@ TEST_F(FocusHandOverTest, AfterADialogClosesTheFocusGoesToTheOpenerOrItsStandInE
             EXPECT_NE(focusRingTarget(), page->header);
             page.reset();
             settle();
+        }
+    }
+}
+
+// A panel over the page: its close button first, a column of value cards
+// that a rebuild makes anew (the old ones hidden at once, the new ones shown
+// by the layout a turn later), Save at the end.
+class RebuildingPanel final {
+public:
+    RebuildingPanel(OverlayHost* host, bool withName)
+    {
+        auto* content = new QWidget;
+        content->setMinimumSize(360, 320);
+        auto* column = new QVBoxLayout(content);
+        close = new QToolButton(content);
+        close->setObjectName(QStringLiteral("panelClose"));
+        close->setFocusPolicy(Qt::StrongFocus);
+        column->addWidget(close, 0, Qt::AlignTrailing);
+        if (withName) {
+            name = new QLineEdit(content);
+            name->setObjectName(QStringLiteral("panelName"));
+            column->addWidget(name);
+        }
+        cards = new QWidget(content);
+        cardsColumn = new QVBoxLayout(cards);
+        column->addWidget(cards);
+        save = new QPushButton(QStringLiteral("Save"), content);
+        save->setObjectName(QStringLiteral("panelSave"));
+        column->addWidget(save);
+        route = new DrawerRoute({}, content);
+        route->open(host);
+    }
+
+    // Makes every card anew, one per value, as a view renders its list: the
+    // old cards retired, or only hidden (Qt then hands their focus on itself).
+    void rebuild(int count, bool retire)
+    {
+        if (retire) {
+            retireLayoutItems(cardsColumn);
+        } else {
+            for (auto* old : cards->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                old->hide();
+                old->deleteLater();
+            }
+            while (QLayoutItem* item = cardsColumn->takeAt(0))
+                delete item;
+        }
+        for (int i = 0; i < count; ++i) {
+            auto* card = new QWidget(cards);
+            auto* line = new QHBoxLayout(card);
+            auto* text = new QLineEdit(QStringLiteral("Item %1").arg(i + 1), card);
+            text->setObjectName(QStringLiteral("valueText"));
+            line->addWidget(text, 1);
+            auto* remove = new QToolButton(card);
+            remove->setObjectName(QStringLiteral("valueDelete"));
+            remove->setFocusPolicy(Qt::StrongFocus);
+            line->addWidget(remove);
+            cardsColumn->addWidget(card);
+        }
+    }
+
+    [[nodiscard]] QList<QLineEdit*> values() const
+    {
+        QList<QLineEdit*> shown;
+        for (auto* text : cards->findChildren<QLineEdit*>(QStringLiteral("valueText")))
+            if (!text->objectName().isEmpty())
+                shown << text;
+        return shown;
+    }
+
+    QPointer<Route> route;
+    QToolButton* close = nullptr;
+    QLineEdit* name = nullptr;
+    QWidget* cards = nullptr;
+    QVBoxLayout* cardsColumn = nullptr;
+    QPushButton* save = nullptr;
+};
+
+// A control the code focuses while it is not shown yet (a new value's field,
+// made by a rebuild and focused before its card shows) keeps that claim: it
+// has the focus once it shows, whatever the rebuild handed on meanwhile.
+TEST_F(FocusHandOverTest, AControlFocusedWhileHiddenByARebuildHasTheFocusOnceShown)
+{
+    struct Case {
+        const char* name;
+        const char* focusedBefore;  // valueText (the first value), panelName, panelSave
+        bool withName;              // a field before the cards
+        bool retire;                // the old cards retired, else only hidden
+    };
+    const Case cases[] = {
+        {"from the value the user was in (Enter adds the next)", "valueText", true, true},
+        {"from the value the user was in, the cards the only fields", "valueText", false, true},
+        {"from the value the user was in, its card only hidden", "valueText", true, false},
+        {"from the value the user was in, its card only hidden, the cards the only fields", "valueText", false, false},
+        {"from a field outside the cards", "panelName", true, true},
+        {"from the panel's Save", "panelSave", false, false},
+    };
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (direction == Qt::RightToLeft ? " (right to left)" : ""));
+            window->setLayoutDirection(direction);
+            RebuildingPanel panel(overlay(), c.withName);
+            panel.rebuild(1, true);
+            advance(400);
+            QWidget* before = c.focusedBefore == std::string("valueText") ? panel.values().first()
+                                                                          : panel.route->findChild<QWidget*>(c.focusedBefore);
+            ASSERT_NE(before, nullptr);
+            before->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(before, Qt::Key_Shift);  // the keyboard is the last input: rings would show
+            panel.rebuild(2, c.retire);
+            QLineEdit* added = panel.values().last();
+            ASSERT_FALSE(added->isVisible());
+            added->setFocus(Qt::OtherFocusReason);
+            added->selectAll();  // its default text, to type over
+            settle();
+            ASSERT_TRUE(added->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), added)
+                << "has " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+            EXPECT_NE(focusRingTarget(), panel.close);
+            // Typing replaces its default text, and the focus stays there.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Blue"));
+            settle();
+            EXPECT_EQ(QApplication::focusWidget(), added);
+            EXPECT_EQ(added->text(), QStringLiteral("Blue"));
+            panel.route->dismiss();
+            advance(400);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -139,6 +140,24 @@ public:
     ControlPlace place;
 };
 
+// A line edit's selected text, from its anchor to its cursor.
+struct HeldSelection {
+    int anchor = 0;
+    int cursor = 0;
+    int length = 0;
+};
+
+HeldSelection selectionOf(const QWidget* widget)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    if (!edit || !edit->hasSelectedText())
+        return {};
+    const int start = edit->selectionStart();
+    const int end = edit->selectionEnd();
+    const int cursor = edit->cursorPosition();
+    return {cursor == start ? end : start, cursor, end - start};
+}
+
 Route* openRouteOf(QWidget* window)
 {
     const OverlayHost* host = OverlayHost::of(window);
@@ -209,12 +228,8 @@ public:
                 if (m_awaitingHandedTo) {
                     m_awaitingHandedTo = false;
                     m_handedTo = widget;
-                }
-                // Code focusing a control not shown (in a page still hidden):
-                // it has the focus once it shows, none meanwhile.
-                if (!widget->isWindow() && !widget->isVisible() && !m_awaitingHandedTo) {
-                    m_hiddenFocus = widget;
-                    queueCheck();
+                } else if (!widget->isWindow() && !widget->isVisible()) {
+                    claimHidden(widget);
                 }
             }
             break;
@@ -250,6 +265,17 @@ private:
         if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !widget->isWindow() &&
             (hiding || !widget->isEnabled()))
             handOn(widget, true);
+    }
+
+    // Code focusing a control not shown yet (a rebuild's new field, a page
+    // still hidden): it has the focus once it shows, its route meanwhile, else
+    // nothing. That choice ends the hand-over and the following of a place.
+    void claimHidden(QWidget* widget)
+    {
+        m_hiddenFocus = widget;
+        m_active = false;
+        m_handOnPending = false;
+        queueCheck();
     }
 
     void queueCheck()
@@ -296,12 +322,22 @@ private:
     void settleHiddenFocus()
     {
         if (QWidget* hidden = std::exchange(m_hiddenFocus, nullptr); hidden && hidden->hasFocus() && !hidden->isVisible()) {
+            m_waitingSelection = selectionOf(hidden);  // a line edit drops it with the focus
             hidden->clearFocus();
             m_waitingShown = hidden;
+            // Its route holds the keys meanwhile (Escape), and so does not
+            // take the focus back to its first control.
+            if (Route* route = Route::of(hidden); route && !route->isCompleted() && route->isVisible())
+                route->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (m_waitingShown && takesFocus(m_waitingShown) && !QApplication::focusWidget()) {
+        if (!m_waitingShown || !takesFocus(m_waitingShown))
+            return;
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus == Route::of(m_waitingShown)) {
             m_waitingShown->setFocus(Qt::OtherFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(m_waitingShown.data()); edit && m_waitingSelection.length > 0)
+                edit->setSelection(m_waitingSelection.anchor, m_waitingSelection.cursor - m_waitingSelection.anchor);
             m_waitingShown = nullptr;
         }
     }
@@ -332,6 +368,7 @@ private:
     QPointer<QWidget> m_hidingFocus;   // the focus inside a widget being hidden now
     QPointer<QWidget> m_hiddenFocus;   // focused while not shown, to look at once this turn ends
     QPointer<QWidget> m_waitingShown;  // takes the focus once it shows, unless the user goes on
+    HeldSelection m_waitingSelection;  // its selected text, selected again then
     QPointer<QWidget> m_handOnWindow;
     QPointer<QWidget> m_handedTo;
     bool m_handOnPending = false;

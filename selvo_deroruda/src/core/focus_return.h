@@ -44,8 +44,10 @@ void handFocusOnFrom(QWidget* focused);
 
 // Where Qt hands the focus on by itself, to the next control in the chain,
 // when the focused control hides or is disabled, the focus goes instead as
-// handFocusOnFrom says: never to a control the user did not reach. The root
-// scope installs it once for the application.
+// handFocusOnFrom says: never to a control the user did not reach. A control
+// the code focuses before it shows keeps that claim over the hand-over: it has
+// the focus once shown (its route meanwhile). The root scope installs it once
+// for the application.
 void installFocusHandOver(QApplication* app);
 
 // The focus's home when nothing the user was in is left: the first field of

@@ -298,20 +298,12 @@ void AttributePanel::addValue()
 {
     m_values.push_back(VariantValue{wizardTexts(this).item(static_cast<qint64>(m_values.size()) + 1)});
     rebuildCards();
-    // The cursor in the new value, its default text selected to type over:
-    // once the new cards show (a later turn), so the focus is not handed on
-    // from a field not shown yet.
+    // The cursor in the new value, its default text selected to type over.
     const QList<QLineEdit*> texts = m_cards->findChildren<QLineEdit*>(QStringLiteral("valueText"));
-    if (!texts.isEmpty())
-        QMetaObject::invokeMethod(
-            this,
-            [next = QPointer<QLineEdit>(texts.last())] {
-                if (!next)
-                    return;
-                next->setFocus(Qt::OtherFocusReason);
-                next->selectAll();
-            },
-            Qt::QueuedConnection);
+    if (!texts.isEmpty()) {
+        texts.last()->setFocus(Qt::OtherFocusReason);
+        texts.last()->selectAll();
+    }
 }
 
 void AttributePanel::removeValue(int index)
