@@ -5,8 +5,9 @@
 #include "selvo/core/errors.h"
 #include "selvo/core/json.h"
 
+#include <QtGlobal>
+#include <nlohmann/json.hpp>
 #include <simdjson.h>
-
 
 #include <optional>
 #include <string>
