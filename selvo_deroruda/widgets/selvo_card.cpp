@@ -44,24 +44,28 @@ QColor SelvoCard::fillColor() const
 void SelvoCard::paintEvent(QPaintEvent*)
 {
     const Theme& theme = RootScope::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QPainterPath outline = roundedRect(r, m_options.radius);
-    if (m_options.blur) {
-        QLinearGradient sheen(r.topLeft(), r.bottomRight());
-        const QColor base = theme.isDark() ? QColor(255, 255, 255) : QColor(0, 0, 0);
-        sheen.setColorAt(0, withOpacity(base, 0.05));
-        sheen.setColorAt(1, withOpacity(base, 0.02));
-        p.fillPath(outline, sheen);
-    }
-    p.fillPath(squircle(r.adjusted(1, 1, -1, -1), std::max(0.0, m_options.radius - 1)), fillColor());
+    const QColor fill = fillColor();
     const QColor side = m_options.side.value_or(withAlpha(theme.colors.outline, 50));
-    if (side.alpha() > 0 && m_options.sideWidth > 0) {
-        p.setPen(QPen(side, m_options.sideWidth));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(outline);
-    }
+    const std::size_t look = qHashMulti(0, fill.rgba64(), side.rgba64(), m_options.radius, m_options.sideWidth,
+                                        m_options.blur.has_value(), theme.isDark());
+    m_painted.paint(*this, look, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath outline = roundedRect(r, m_options.radius);
+        if (m_options.blur) {
+            QLinearGradient sheen(r.topLeft(), r.bottomRight());
+            const QColor base = theme.isDark() ? QColor(255, 255, 255) : QColor(0, 0, 0);
+            sheen.setColorAt(0, withOpacity(base, 0.05));
+            sheen.setColorAt(1, withOpacity(base, 0.02));
+            p.fillPath(outline, sheen);
+        }
+        p.fillPath(squircle(r.adjusted(1, 1, -1, -1), std::max(0.0, m_options.radius - 1)), fill);
+        if (side.alpha() > 0 && m_options.sideWidth > 0) {
+            p.setPen(QPen(side, m_options.sideWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(outline);
+        }
+    });
 }
 
 void SelvoCard::resizeEvent(QResizeEvent* event)

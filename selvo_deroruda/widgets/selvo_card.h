@@ -1,5 +1,7 @@
 #pragma once
 
+#include "selvo_deroruda/src/core/cached_painting.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -45,6 +47,7 @@ protected:
 private:
     Options m_options;
     QVBoxLayout* m_layout;
+    CachedPainting m_painted;
 };
 
 }  // namespace selvo::ui

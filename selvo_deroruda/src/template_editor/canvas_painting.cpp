@@ -458,6 +458,26 @@ long long PaintCache::paintedCount()
     return stripsPainted;
 }
 
+QRegion PaintCache::stale(const CanvasModel& model, const PaintState& state, const QRect& visible, QSize size,
+                          qreal ratio) const
+{
+    const QRect whole(QPoint(0, 0), size);
+    const QRect area = visible & whole;
+    if (area.isEmpty())
+        return {};
+    if (ratio != std::round(ratio) || ratio < 1)
+        return area;
+    QRegion region;
+    for (int k = area.top() / kCachedStripHeight; k <= area.bottom() / kCachedStripHeight; ++k) {
+        const QRect box = QRect(0, k * kCachedStripHeight, size.width(), kCachedStripHeight) & whole;
+        const auto kept = m_strips.find(k);
+        if (kept == m_strips.end() || kept->second.pixels.size() != box.size() * int(ratio) ||
+            kept->second.signature != paintSignature(model, state, box))
+            region += box & area;
+    }
+    return region;
+}
+
 void PaintCache::paint(QPainter& painter, const CanvasModel& model, const PaintState& state, const QRect& dirty,
                        const QRect& visible, QSize size, qreal ratio)
 {

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 #include <cstdint>
@@ -65,6 +66,10 @@ public:
     // at the device's pixel ratio `ratio`.
     void paint(QPainter& painter, const CanvasModel& model, const PaintState& state, const QRect& dirty,
                const QRect& visible, QSize size, qreal ratio);
+    // The part of `visible` that a paint would not copy from kept strips as
+    // they are: strips kept for another look, or none kept.
+    [[nodiscard]] QRegion stale(const CanvasModel& model, const PaintState& state, const QRect& visible, QSize size,
+                                qreal ratio) const;
     // Everything is painted again (a picture arrived).
     void clear() { m_strips.clear(); }
     [[nodiscard]] std::size_t stripCount() const { return m_strips.size(); }

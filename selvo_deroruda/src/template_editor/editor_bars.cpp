@@ -394,12 +394,14 @@ void EditorFloatingBar::render()
 void EditorFloatingBar::paintEvent(QPaintEvent*)
 {
     const Theme& theme = RootScope::themeOf(this);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.fillPath(roundedRect(box, box.height() / 2), theme.cardColor);
-    p.setPen(QPen(withAlpha(theme.colors.outline, 60), 1));
-    p.drawPath(roundedRect(box, box.height() / 2));
+    const QColor line = withAlpha(theme.colors.outline, 60);
+    m_painted.paint(*this, qHashMulti(0, theme.cardColor.rgba64(), line.rgba64()), [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.fillPath(roundedRect(box, box.height() / 2), theme.cardColor);
+        p.setPen(QPen(line, 1));
+        p.drawPath(roundedRect(box, box.height() / 2));
+    });
 }
 
 }  // namespace selvo::ui

@@ -3,6 +3,8 @@
 // The small bars of the template editor: the breakpoint switcher of the app
 // bar, the tab bar over the panes and the floating bar under the canvas.
 
+#include "selvo_deroruda/src/core/cached_painting.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -127,6 +129,7 @@ private:
     QPushButton* m_preview = nullptr;
     QPushButton* m_pages = nullptr;
     QMenu* m_menu = nullptr;
+    CachedPainting m_painted;
 };
 
 }  // namespace selvo::ui

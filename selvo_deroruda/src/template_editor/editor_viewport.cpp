@@ -157,7 +157,11 @@ void EditorViewport::refresh()
     m_heightFor = {-1, 0};
     updateGeometry();
     relayout();
-    update();
+    if (m_model.hasPage() && m_model.laidOutWidth() == width())
+        // What still looks as kept is not painted again (nor what floats over it).
+        update(m_paintCache.stale(m_model, paintState(), visibleRegion().boundingRect(), size(), devicePixelRatioF()));
+    else
+        update();
 }
 
 QWidget* EditorViewport::makePlaceholder(Item& item)

@@ -20,11 +20,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace selvo::ui {
 
@@ -41,9 +44,36 @@ QFrame* panelDivider(QWidget* parent)
     return line;
 }
 
+// A wrapped message whose height for a width is worked out once: the panel's
+// nested layouts ask for it dozens of times each time a selection rebuilds it.
+class MessageLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        if (const auto found = m_measured.find(width); found != m_measured.end())
+            return found->second;
+        if (m_measured.size() >= 8)
+            m_measured.clear();
+        return m_measured[width] = QLabel::heightForWidth(width);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_measured.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable std::map<int, int> m_measured;  // by width
+};
+
 QWidget* centredMessage(const QString& text, int height, const char* name, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new MessageLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -182,6 +212,7 @@ void PropertyPanel::render()
     const auto resolved = resolvePanelNode(*m_controller);
     std::string key;
     Json values;
+    bool valuesShown = false;  // else only the title field and a message show
     if (const auto* problem = std::get_if<PanelProblem>(&resolved)) {
         key = "problem" + std::to_string(int(*problem));
     } else {
@@ -201,9 +232,11 @@ void PropertyPanel::render()
                 slotText += row.label.toStdString() + "=" + std::to_string(row.count) + ";";
             key = "node_" + node.type + "_" + node.instanceId.value_or("") + "_" + (schema ? "s" : "n") + "_"
                   + fieldSchema.dump() + "_" + slotText + "_" + selectionKey(m_controller->selection());
+            valuesShown = fieldSchema.size() > 0 || node.type == "custom";
         }
     }
-    if (key == m_key && values == m_values) {
+    if (key == m_key && (values == m_values || !valuesShown)) {
+        m_values = values;
         if (m_title)
             if (const auto* at = std::get_if<PanelNode>(&resolved))
                 m_title->setValue(QString::fromStdString(at->node.title.value_or("")));

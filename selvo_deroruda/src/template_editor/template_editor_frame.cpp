@@ -25,6 +25,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace selvo::ui {
 
 using template_doc::DragDropSession;
@@ -270,17 +273,25 @@ void TemplateEditorFrame::placeOverlays()
     const QSize host = m_canvasHost->size();
     m_canvas->setGeometry(0, 0, host.width(), host.height());
     m_appBar->setGeometry(0, 0, host.width(), appBarHeight);
-    m_appBar->raise();
     const int barWidth = std::min(m_floatingBar->sizeHint().width(), std::max(0, host.width() - 2 * floatingBarMargin));
     const int lift = m_wide ? 0 : floatingBarNarrowLift;
     m_floatingBar->setGeometry((host.width() - barWidth) / 2,
                                host.height() - lift - floatingBarMargin - EditorFloatingBar::barHeight, barWidth,
                                EditorFloatingBar::barHeight);
-    m_floatingBar->raise();
-    if (!m_wide) {
+    if (!m_wide)
         m_sheet->setAvailableHeight(host.height());
-        m_sheet->raise();
-    }
+    // Raised only when out of order: a raise repaints the widget, and this runs on every change.
+    std::vector<QWidget*> top{m_appBar, m_floatingBar};
+    if (!m_wide)
+        top.push_back(m_sheet);
+    const QObjectList& stack = m_canvasHost->children();
+    const auto last = std::find_if(stack.rbegin(), stack.rend(), [](QObject* o) { return o->isWidgetType(); });
+    bool ordered = true;
+    for (std::size_t i = 0; i + 1 < top.size(); ++i)
+        ordered = ordered && stack.indexOf(top[i]) < stack.indexOf(top[i + 1]);
+    if (!ordered || last == stack.rend() || *last != top.back())
+        for (QWidget* widget : top)
+            widget->raise();
 }
 
 }  // namespace selvo::ui
