@@ -1,6 +1,7 @@
 // Routes keep the keyboard focus inside while on top and give it back to
 // the control that opened them; an escape handler replaces the plain dismiss.
 #include "selvo_deroruda/tests/kit_fixture.h"
+#include "selvo_deroruda/src/core/focus_return.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/icon_dialog.h"
 
@@ -103,6 +104,43 @@ TEST_F(RouteFocusTest, AFieldFocusedBelowWhileNothingCameBeforeHasTheFocusOnClos
     advance(400);
     EXPECT_FALSE(panel);
     EXPECT_TRUE(entry->hasFocus());
+}
+
+// A panel that opens by itself (a guide after the sign-in) over a control the
+// code or Qt gave the focus to: Escape gives the focus to the page's first
+// field, else to nothing, never to that control the user did not reach.
+TEST_F(RouteFocusTest, APanelOpenedByItselfGivesTheFocusToTheFirstFieldNotToAControlTheUserDidNotReach)
+{
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField ? "a field on the page" : "no field on the page");
+        std::unique_ptr<QLineEdit> field;
+        if (withField) {
+            field = std::make_unique<QLineEdit>(window.get());
+            field->move(0, 300);
+            field->show();
+        }
+        header->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_FALSE(focusReachedByUser(header));
+        QPointer<Route> panel = new DrawerRoute({}, new QPushButton(QStringLiteral("Next")));
+        panel->open(overlay());
+        advance(200);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        advance(400);
+        EXPECT_FALSE(panel);
+        EXPECT_EQ(QApplication::focusWidget(), field.get());
+        EXPECT_FALSE(header->hasFocus());
+    }
+    // Where the user put the focus themselves, it goes back there.
+    QTest::mouseClick(header, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(focusReachedByUser(header));
+    QPointer<Route> panel = new DrawerRoute({}, new QPushButton(QStringLiteral("Next")));
+    panel->open(overlay());
+    advance(200);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    advance(400);
+    EXPECT_TRUE(header->hasFocus());
 }
 
 // Enter answers a dialog from wherever the focus is, and every dialog opens

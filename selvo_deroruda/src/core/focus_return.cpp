@@ -10,10 +10,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QWidget>
 
 #include <limits>
+
+// Every focus change, where it went and why (QT_LOGGING_RULES="selvo.focus.debug=true").
+Q_LOGGING_CATEGORY(lcFocus, "selvo.focus", QtInfoMsg)
 
 namespace selvo::ui {
 
@@ -29,6 +33,13 @@ struct ControlPlace {
 };
 
 const char* const kFocusKey = "focusKey";
+const char* const kFocusReached = "focusReachedByUser";
+
+void markReached(QWidget* widget)
+{
+    if (!widget->isWindow() && !widget->property(kFocusReached).toBool())
+        widget->setProperty(kFocusReached, true);
+}
 
 // The focus keys of the control and its parents, and the names of the named
 // ones ("inviteRow-17"), marked apart: a stand-in stands under the same keys,
@@ -158,11 +169,28 @@ HeldSelection selectionOf(const QWidget* widget)
     return {cursor == start ? end : start, cursor, end - start};
 }
 
+void traceFocusIn(const QWidget* widget, Qt::FocusReason reason)
+{
+    QStringList path;
+    for (const QWidget* w = widget->parentWidget(); w && !w->isWindow() && path.size() < 4; w = w->parentWidget())
+        if (!w->objectName().isEmpty())
+            path << w->objectName();
+    qCDebug(lcFocus).noquote() << "focus" << widget->metaObject()->className() << widget->objectName()
+                               << (widget->isVisible() ? "shown" : "hidden") << "reason" << int(reason) << "in"
+                               << path.join(QLatin1Char('<'));
+}
+
+// The topmost route still open (one closing above it is on its way out).
 Route* openRouteOf(QWidget* window)
 {
     const OverlayHost* host = OverlayHost::of(window);
-    Route* route = host ? host->topRoute() : nullptr;
-    return route && !route->isCompleted() && route->window() == window ? route : nullptr;
+    if (!host)
+        return nullptr;
+    const QList<Route*> routes = host->routes();
+    for (auto it = routes.crbegin(); it != routes.crend(); ++it)
+        if (!(*it)->isCompleted())
+            return (*it)->window() == window ? *it : nullptr;
+    return nullptr;
 }
 
 // Follows the control given the focus back until the user's next key or click,
@@ -209,6 +237,13 @@ public:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
+            if (QWidget* focus = QApplication::focusWidget())
+                markReached(focus);
+            if (const int key = static_cast<QKeyEvent*>(event)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                m_tabbing = true;
+                QMetaObject::invokeMethod(this, [this] { m_tabbing = false; }, Qt::QueuedConnection);
+            }
+            [[fallthrough]];
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // The user goes on from here; a Tab never closed what gave the focus back.
@@ -225,6 +260,12 @@ public:
         case QEvent::FocusIn:
             if (watched->isWidgetType()) {
                 auto* widget = static_cast<QWidget*>(watched);
+                if (lcFocus().isDebugEnabled())
+                    traceFocusIn(widget, static_cast<QFocusEvent*>(event)->reason());
+                if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                    reason == Qt::MouseFocusReason ||
+                    (m_tabbing && !m_awaitingHandedTo && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)))
+                    markReached(widget);
                 if (m_awaitingHandedTo) {
                     m_awaitingHandedTo = false;
                     m_handedTo = widget;
@@ -375,6 +416,7 @@ private:
     bool m_awaitingHandedTo = false;
     bool m_active = false;
     bool m_armed = false;
+    bool m_tabbing = false;  // a Tab or Backtab is being delivered
     bool m_checkQueued = false;
 };
 
@@ -424,11 +466,28 @@ QWidget* standInNotedBy(const QObject* owner)
     return noted ? standIn(noted->place) : nullptr;
 }
 
-void giveFocusBackToNotedPlace(const QObject* owner)
+void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window)
 {
+    FocusReturnWatch* watch = focusReturnWatch();
+    if (!watch)
+        return;
     if (const NotedPlace* noted = notedUnder(owner))
-        if (FocusReturnWatch* watch = focusReturnWatch())
-            watch->follow(nullptr, noted->place);
+        watch->follow(nullptr, noted->place);
+    // Once the closing turn is over: a search now could meet a parent
+    // deleting its children (a route finished from a destructor).
+    QMetaObject::invokeMethod(
+        watch,
+        [window = QPointer<QWidget>(window)] {
+            if (!window)
+                return;
+            const QWidget* focus = window->focusWidget();
+            const Route* in = focus ? Route::of(focus) : nullptr;
+            if (focus && focus->isVisible() && !(in && in->isCompleted()))
+                return;  // a stand-in or the rebuild's own home has it
+            if (QWidget* field = firstFieldOfScreen(window))
+                field->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void setFocusKey(QWidget* widget, const QString& key)
@@ -466,6 +525,11 @@ QWidget* firstFieldOfScreen(QWidget* window)
         if (isTextField(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             return w;
     return nullptr;
+}
+
+bool focusReachedByUser(const QWidget* control)
+{
+    return control && control->property(kFocusReached).toBool();
 }
 
 void giveFocusBack(QWidget* control)

@@ -28,8 +28,13 @@ void giveFocusBack(QWidget* control);
 
 // For a route that found nothing to give the focus back to: the control of
 // the place noted under `owner` takes it once a rebuild shows it, unless the
-// user goes on first.
-void giveFocusBackToNotedPlace(const QObject* owner);
+// user goes on first; meanwhile the first field of `window`'s screen has it.
+void giveFocusBackToNotedPlace(const QObject* owner, QWidget* window);
+
+// Whether the user put the focus on `control` themselves at some time: a click
+// on it, a Tab to it, or a key pressed while it had the focus. A control the
+// code or Qt gave the focus to, where the user never acted, has not been.
+[[nodiscard]] bool focusReachedByUser(const QWidget* control);
 
 // Marks a row or a card as standing for `key` (a record's id): a control
 // rebuilt under it stands in only for one that stood under the same key, so

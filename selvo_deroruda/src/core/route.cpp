@@ -481,12 +481,14 @@ void Route::finish(std::optional<std::any> result)
         QWidget* back = m_opener.data();
         if (!takes(back))
             back = standInNotedBy(this);
-        if (!takes(back))
+        // The focus from before only where the user had put it, or on a field
+        // (a page's own home).
+        if (!takes(back) && m_focusBefore && (focusReachedByUser(m_focusBefore) || isTextField(m_focusBefore)))
             back = m_focusBefore.data();
         if (takes(back))
             giveFocusBack(back);
         else
-            giveFocusBackToNotedPlace(this);  // its rows are being made anew
+            giveFocusBackToNotedPlace(this, window());  // its rows are being made anew
     }
     if (!m_transition) {
         deleteLater();
