@@ -96,11 +96,6 @@ QIcon courierLogo(const QWidget* context, std::string_view key)
     return QIcon(picture);
 }
 
-QIcon entryGlyph(const QWidget* context, char32_t codePoint)
-{
-    return glyphIcon(icons::thin(codePoint), RootScope::themeOf(context).colors.onSurfaceVariant, 20);
-}
-
 bool openWebAddress(QWidget* context, const QUrl& url, bool external)
 {
     if (!context || !isWebUrl(url))
@@ -108,23 +103,26 @@ bool openWebAddress(QWidget* context, const QUrl& url, bool external)
     return openLinkOrTell(context, url, {.external = external});
 }
 
-QCoro::Task<> printBulkLabels(QPointer<QWidget> context, SharedMenus shared, LinkedCourier linked,
-                              std::optional<Store> store)
+const CourierDescriptor* courierOf(const QWidget* context, std::string_view key)
 {
     const CourierRegistry* registry = CourierRegistry::of(context);
-    const CourierDescriptor* courier = registry ? registry->find(courierKey(linked)) : nullptr;
+    return registry ? registry->find(key) : nullptr;
+}
+
+QCoro::Task<> printBulkLabels(QPointer<QWidget> context, OrderRefs selected, std::optional<OrderRefs> visible,
+                              std::string key, std::optional<Store> store)
+{
+    const CourierDescriptor* courier = courierOf(context, key);
     if (!courier || !courier->labels.fetchMany)
         co_return;
     const auto fetchMany = courier->labels.fetchMany;
-    std::vector<Order> orders;
-    for (const OrderRef& o : selectedOrdersWith(linked, shared->env.selected(), shared->env.visible()))
-        orders.push_back(*o);
+    const std::vector<Order> orders = plainOrders(selectedOrdersWith(courier->menus.linkId, selected, visible));
     const auto& t = menuTexts(context).ordersView();
     const QString failedToOpen = t.labels().failedToOpenLabelsPleaseTry();
     const QString errorPattern = t.labels().errorLoadingLabels();
     std::exception_ptr failure;
     try {
-        auto fetching = fetchMany(context, std::move(orders), std::move(store));
+        auto fetching = fetchMany(context, orders, std::move(store));
         const CourierLabel label = co_await std::move(fetching);
         if (label.url)
             openLabel(context, *label.url, failedToOpen);
@@ -138,7 +136,7 @@ QCoro::Task<> printBulkLabels(QPointer<QWidget> context, SharedMenus shared, Lin
 
 namespace {
 
-// The loading panel of the Ecotrack label; the action does not wait for it.
+// The loading panel of a row's label; the action does not wait for it.
 QPointer<Route> openLabelLoadingPanel(QWidget* context, const QString& text)
 {
     auto* body = new QWidget;
@@ -158,10 +156,9 @@ QPointer<Route> openLabelLoadingPanel(QWidget* context, const QString& text)
 
 }  // namespace
 
-QCoro::Task<> printRowLabel(QPointer<QWidget> context, RowEntry entry, Order order, Store store)
+QCoro::Task<> printRowLabel(QPointer<QWidget> context, std::string key, Order order, Store store)
 {
-    const CourierRegistry* registry = CourierRegistry::of(context);
-    const CourierDescriptor* courier = registry ? registry->find(entryCourier(entry)) : nullptr;
+    const CourierDescriptor* courier = courierOf(context, key);
     if (!courier || !courier->labels.fetch)
         co_return;
     const CourierLabels labels = courier->labels;

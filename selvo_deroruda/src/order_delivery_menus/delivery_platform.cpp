@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/order_delivery_menus/delivery_platform.h"
 
 #include "selvo/delivery/delivery_log.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 
 #include <QWidget>
@@ -40,11 +39,6 @@ QCoro::Task<> CourierDialogs::sendMany(QWidget* context, std::string_view key, s
     const CourierDescriptor::SendMany send = courier->sendMany;
     auto sending = send(context, std::move(orders), std::move(store), std::move(afterSend));
     co_await std::move(sending);
-}
-
-QCoro::Task<> CourierDialogs::zimouDirectSend(Order order, Json body)
-{
-    co_await sendZimouParcel(std::move(order), std::move(body));
 }
 
 }  // namespace selvo::ui

@@ -29,8 +29,6 @@ public:
     // the courier's dialog reports it.
     virtual QCoro::Task<> sendMany(QWidget* context, std::string_view key, std::vector<Order> orders, Store store,
                                    std::function<void()> afterSend = {});
-    // The direct Zimou Express send of a store in silent mode.
-    virtual QCoro::Task<> zimouDirectSend(Order order, Json body);
 };
 
 struct DeliveryPlatform {

@@ -37,12 +37,6 @@ FormDialog* confirmationDialog(const QString& title, const QString& text, const 
 using Unlink = decltype(CourierDescriptor::unlink);
 using UnlinkMany = decltype(CourierDescriptor::unlinkMany);
 
-const CourierDescriptor* courierOf(const QWidget* context, std::string_view key)
-{
-    const CourierRegistry* registry = CourierRegistry::of(context);
-    return registry ? registry->find(key) : nullptr;
-}
-
 // The courier's cancel texts; none for a courier that is not registered.
 CourierUnlinkTexts unlinkTextsOf(const QWidget* context, const CourierDescriptor* courier)
 {
@@ -60,7 +54,7 @@ QCoro::Task<> detachWith(Unlink unlink, QPointer<QWidget> context, std::string k
 
 struct BulkUnlinkJob {
     QPointer<QWidget> context;
-    SharedMenus shared;
+    std::function<void()> clearSelection;
     std::string courier;
     Unlink unlink;
     UnlinkMany unlinkMany;
@@ -79,8 +73,8 @@ void reportCounts(const BulkUnlinkJob& job, std::int64_t succeeded, std::int64_t
                                                                             {u"failCount", QString::number(failed)}}));
     else
         showSuccessSnackBar(job.context, i18n::fillTokens(job.successPattern, {{u"count", QString::number(succeeded)}}));
-    if (job.shared->env.clearSelection)
-        job.shared->env.clearSelection();
+    if (job.clearSelection)
+        job.clearSelection();
 }
 
 // Never fails towards the dialog: every outcome is a notice.
@@ -117,11 +111,11 @@ QCoro::Task<std::any> runBulkUnlink(BulkUnlinkJob job)
 
 }  // namespace
 
-void startBulkUnlink(QWidget* context, SharedMenus shared, LinkedCourier courier, Store store)
+void startBulkUnlink(QWidget* context, OrderRefs selected, std::optional<OrderRefs> visible, std::string key,
+                     Store store, std::function<void()> clear)
 {
-    const OrderRefs linked = selectedOrdersWith(courier, shared->env.selected(), shared->env.visible());
-    const std::string key(courierKey(courier));
     const CourierDescriptor* descriptor = courierOf(context, key);
+    const OrderRefs linked = selectedOrdersWith(descriptor ? descriptor->menus.linkId : nullptr, selected, visible);
     const CourierUnlinkTexts look = unlinkTextsOf(context, descriptor);
     const auto& t = menuTexts(context).ordersView();
     if (linked.empty()) {
@@ -130,7 +124,7 @@ void startBulkUnlink(QWidget* context, SharedMenus shared, LinkedCourier courier
         return;
     }
     BulkUnlinkJob job{context,
-                      shared,
+                      std::move(clear),
                       key,
                       descriptor ? descriptor->unlink : Unlink(),
                       descriptor ? descriptor->unlinkMany : UnlinkMany(),
@@ -178,9 +172,8 @@ QCoro::Task<std::any> runRowUnlink(QPointer<QWidget> context, std::string key, U
 
 }  // namespace
 
-void openRowUnlink(QWidget* context, RowEntry entry, Order order, Store store)
+void openRowUnlink(QWidget* context, std::string key, Order order, Store store)
 {
-    const std::string key(entryCourier(entry));
     const CourierDescriptor* courier = courierOf(context, key);
     const CourierUnlinkTexts look = unlinkTextsOf(context, courier);
     const QPointer<QWidget> guard(context);

@@ -3,7 +3,6 @@
 
 #include "selvo/core/model/parse.h"
 #include "selvo/core/stream.h"
-#include "selvo/delivery/integration_api/courier_integration_apis.h"
 #include "selvo/realtime/realtime.h"
 #include "selvo/realtime/realtime_crud_event.h"
 #include "selvo/selvo.h"
@@ -20,6 +19,7 @@
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
 #include "selvo_deroruda/src/order_card/order_card_rules.h"
 #include "selvo_deroruda/src/order_card/order_cards_view.h"
@@ -228,7 +228,7 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     if (sv.realtime.isSet())
         onHubBack(sv.realtime->hub(), this, [this] { loadWithCurrentFilters(1); });
 
-    // After the first frame: subscribe, load page 1 with the route's filters, sync Ecotrack.
+    // After the first frame: subscribe, load page 1 with the route's filters, sync the couriers.
     QMetaObject::invokeMethod(
         this,
         [self] {
@@ -479,7 +479,7 @@ void OrdersView::render()
     tv.filters = m_filters;
     tv.selected = selectedOrders();
     tv.visible = m_visible.value_or(OrderRefs{});
-    tv.syncing = m_syncingEcotrack;
+    tv.syncing = m_syncing;
     tv.store = stores && stores->state().store ? &*stores->state().store : nullptr;
     m_toolbar->sync(tv);
     orders_toolbar::StatusTabsInput ti;
@@ -653,34 +653,21 @@ void OrdersView::addOrder()
         animateSheet(1);
 }
 
+// The couriers' syncs of the store, each telling its success.
 QCoro::Task<> OrdersView::syncOrders(bool force)
 {
-    if (m_syncingEcotrack)
+    if (m_syncing)
         co_return;
-    m_syncingEcotrack = true;
-    QPointer<OrdersView> guard(this);
     const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
-    std::optional<Store> store = stores ? stores->state().store : std::nullopt;
-    const QString done = ordersTexts(this).ordersView().ui().ordersSyncedWithEcotrackSuccessfully();
-    if (store && store->integrations.ecotrack) {
-        const EcotrackDeliveryIntegration integration = *store->integrations.ecotrack;
-        const Json autoSync = integration.metadata["autoSync"];
-        const bool on = autoSync.isBool() && autoSync->get<bool>();
-        if (on || force) {
-            try {
-                EcotrackDeliveryIntegrationApi api(integration, store->id, sv.client);
-                const QDateTime end = QDateTime::currentDateTime();
-                const QDateTime start = end.addSecs(-5184000);
-                co_await api.syncOrders(start, end);
-                if (guard)
-                    showSuccessSnackBar(guard, done);
-            } catch (const std::exception& e) {
-                qCInfo(lcOrdersView) << "Ecotrack sync failed:" << e.what();
-            }
-        }
-    }
+    const std::optional<Store> store = stores ? stores->state().store : std::nullopt;
+    if (!store)
+        co_return;
+    m_syncing = true;
+    QPointer<OrdersView> guard(this);
+    auto syncing = syncCouriers(QPointer<QWidget>(this), *store, force);
+    co_await std::move(syncing);
     if (guard) {
-        guard->m_syncingEcotrack = false;
+        guard->m_syncing = false;
         guard->render();
     }
 }

@@ -76,7 +76,7 @@ public:
     [[nodiscard]] std::vector<OrderRef> selectedOrders() const;
     [[nodiscard]] const std::optional<OrderRefs>& visibleOrders() const { return m_visible; }
     [[nodiscard]] std::vector<orders_list::OrderColumn> activeColumns() const { return m_columnSet; }
-    [[nodiscard]] bool isSyncingEcotrack() const { return m_syncingEcotrack; }
+    [[nodiscard]] bool isSyncing() const { return m_syncing; }
     [[nodiscard]] QString searchQuery() const;
 
 protected:
@@ -116,7 +116,7 @@ private:
     double m_cellsHeight = -1;
     std::shared_ptr<OrderColumnsEnv> m_env;
     bool m_wide = false;
-    bool m_syncingEcotrack = false;
+    bool m_syncing = false;
     double m_sheetSize = 0;
     std::unique_ptr<ClockTimer> m_sheetTimer;
     RowDeliveryEntries m_rowDelivery;

@@ -93,7 +93,9 @@ CourierDescriptor ecotrackCourier()
                     return EcotrackDeliveryIntegrationApi(connectedMember(s.integrations.ecotrack, courier::ecotrack), s.id,
                                                           sv.client);
                 }),
-            .orderMark = {.place = 1, .linked = [](const Order& o) { return ecotrackData(o).has_value(); }, .named = true}};
+            .orderMark = {.place = 1, .linked = [](const Order& o) { return ecotrackData(o).has_value(); }, .named = true},
+            .menus = ecotrackMenus(),
+            .sync = ecotrackSync()};
 }
 
 CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer)

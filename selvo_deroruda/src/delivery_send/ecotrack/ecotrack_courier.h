@@ -7,6 +7,9 @@
 namespace selvo::ui {
 
 [[nodiscard]] CourierDescriptor ecotrackCourier();
+[[nodiscard]] CourierMenus ecotrackMenus();
+// The orders sync of the descriptor.
+[[nodiscard]] decltype(CourierDescriptor::sync) ecotrackSync();
 // succeeded and failed of a deleteMany answer ("summary"), 0 when absent.
 [[nodiscard]] CourierUnlinkCounts ecotrackDeleteManyCounts(const Json& answer);
 

@@ -77,7 +77,8 @@ CourierDescriptor procolisCourier()
                     return ProcolisDeliveryIntegrationApi(connectedMember(s.integrations.procolis, courier::procolis), s.id,
                                                           sv.client);
                 }),
-            .orderMark = {.place = 2, .linked = [](const Order& o) { return procolisData(o).has_value(); }, .named = true}};
+            .orderMark = {.place = 2, .linked = [](const Order& o) { return procolisData(o).has_value(); }, .named = true},
+            .menus = procolisMenus()};
 }
 
 CourierDescriptor noestCourier()
@@ -116,7 +117,8 @@ CourierDescriptor noestCourier()
                         .success = ds.noestLinkCancelledSuccessfully(),
                         .failed = noestUnlinkFailure(t)};
             },
-            .orderMark = {.place = 4, .linked = [](const Order& o) { return noestData(o).has_value(); }, .named = true}};
+            .orderMark = {.place = 4, .linked = [](const Order& o) { return noestData(o).has_value(); }, .named = true},
+            .menus = noestMenus()};
 }
 
 CourierDescriptor orderdzCourier()
@@ -136,7 +138,8 @@ CourierDescriptor orderdzCourier()
                           .linked = [](const Order& o) {
                               return o.metadata.contains(orderdzKey) && !o.metadata[orderdzKey].isNull();
                           },
-                          .named = true}};
+                          .named = true},
+            .menus = orderdzMenus()};
 }
 
 CourierDescriptor zimouCourier()
@@ -148,7 +151,8 @@ CourierDescriptor zimouCourier()
             .sendMany = bulkDialog(showBulkSendToZimouExpressDialog),
             .orderMark = {.place = 7,
                           .linked = [](const Order& o) { return zimouData(o).has_value(); },
-                          .text = QStringLiteral("🚚")}};
+                          .text = QStringLiteral("🚚")},
+            .menus = zimouMenus()};
 }
 
 CourierDescriptor ecomanagerCourier()
@@ -181,7 +185,8 @@ CourierDescriptor ecomanagerCourier()
                                 pattern, {{u"error", deliveryFailureText(failure, QStringLiteral(", "))}}));
                         }};
             },
-            .orderMark = {.place = 6, .linked = [](const Order& o) { return ecomanagerData(o).has_value(); }}};
+            .orderMark = {.place = 6, .linked = [](const Order& o) { return ecomanagerData(o).has_value(); }},
+            .menus = ecomanagerMenus()};
 }
 
 OrderUpdate ecomanagerUnlinkUpdate(const Order& order, const std::string& message, const std::string& userId)

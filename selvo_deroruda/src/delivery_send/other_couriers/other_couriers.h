@@ -17,6 +17,12 @@ inline constexpr std::string_view ecomanagerKey = "ecomanager";
 [[nodiscard]] CourierDescriptor zimouCourier();
 [[nodiscard]] CourierDescriptor ecomanagerCourier();
 
+[[nodiscard]] CourierMenus procolisMenus();
+[[nodiscard]] CourierMenus noestMenus();
+[[nodiscard]] CourierMenus orderdzMenus();
+[[nodiscard]] CourierMenus zimouMenus();
+[[nodiscard]] CourierMenus ecomanagerMenus();
+
 // The update removing an order's Ecomanager link, with its history entry first.
 [[nodiscard]] OrderUpdate ecomanagerUnlinkUpdate(const Order& order, const std::string& message,
                                                  const std::string& userId);

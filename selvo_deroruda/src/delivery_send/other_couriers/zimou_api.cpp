@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -142,6 +143,54 @@ QCoro::Task<BulkHandoverResult> sendZimouPackages(std::string storeId, std::vect
         co_await writeZimouMark(fresh, zimouTrackingOf(row).value_or(""));
     };
     co_return co_await handoverGuard().handOverMany(std::move(steps));
+}
+
+std::optional<int> zimouDirectWilaya(const Order& order)
+{
+    if (!order.shippingState)
+        return std::nullopt;
+    bool ok = false;
+    const int code = QString::fromStdString(*order.shippingState).trimmed().toInt(&ok);
+    if (!ok || code < 1 || code > 58)
+        return std::nullopt;
+    return code;
+}
+
+Json zimouDirectBody(const Order& order, int wilaya, const QString& noName)
+{
+    std::string first = noName.toStdString();
+    std::string last;
+    if (order.customerName) {
+        const QStringList parts = QString::fromStdString(*order.customerName).split(QLatin1Char(' '));
+        first = parts.first().toStdString();
+        last = parts.last().toStdString();
+    }
+    std::string products;
+    for (const OrderItem& item : order.items) {
+        if (!products.empty())
+            products += ", ";
+        products += item.productName;
+    }
+    OrderedJson body = OrderedJson::object();
+    body["type"] = 1;
+    body["name"] = order.id;
+    body["client_last_name"] = last;
+    body["client_first_name"] = first;
+    body["client_phone"] = order.customerPhone ? OrderedJson(*order.customerPhone) : OrderedJson(nullptr);
+    body["client_phone2"] = "";
+    body["client_address"] = order.shippingAddress.value_or("");
+    body["destination_id"] = wilaya;
+    body["product"] = products;
+    body["quantity"] = order.items.size();
+    body["price"] = order.total.toInt64();
+    body["freeshipping"] = 0;
+    body["price_in_wilaya"] = 0;
+    body["price_out_wilaya"] = 0;
+    body["weight"] = 1;
+    body["length"] = 10;
+    body["width"] = 10;
+    body["height"] = 10;
+    return Json(std::move(body));
 }
 
 }  // namespace selvo::ui

@@ -27,6 +27,11 @@ QCoro::Task<> writeZimouMark(Order fresh, std::string tracking);
 // once the answer is in. Guard outcomes and failures are thrown.
 QCoro::Task<Json> sendZimouParcel(Order order, Json body);
 
+// The wilaya of a direct send (a store in silent mode): the order's state as a number 1..58.
+[[nodiscard]] std::optional<int> zimouDirectWilaya(const Order& order);
+// The body of the direct send; `noName` stands in for an order without a name.
+[[nodiscard]] Json zimouDirectBody(const Order& order, int wilaya, const QString& noName);
+
 // The packages of `orders` (same positions) in one `POST …/zimou/sendMany`; any 2xx
 // answer is read. Orders named nowhere in the answer are unknown, never resent.
 QCoro::Task<BulkHandoverResult> sendZimouPackages(std::string storeId, std::vector<Order> orders,

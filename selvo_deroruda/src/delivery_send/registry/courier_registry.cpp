@@ -1,10 +1,12 @@
 #include "selvo_deroruda/src/delivery_send/registry/courier_registry.h"
 
 #include "selvo/core/validation_exception.h"
+#include "selvo/delivery/delivery_log.h"
 
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QStringList>
 
@@ -112,6 +114,26 @@ QList<QWidget*> courierCards(QWidget* parent, const Store& store, CourierCard::S
         if (courier.card.make && courier.card.section == section && (!onboarding || courier.card.onboarding))
             cards.append(courier.card.make(parent, store));
     return cards;
+}
+
+QCoro::Task<> syncCouriers(QPointer<QWidget> context, Store store, bool force)
+{
+    std::vector<std::pair<std::string, decltype(CourierDescriptor::sync)>> syncs;
+    for (const CourierDescriptor& courier : registeredCouriers(context))
+        if (courier.sync)
+            syncs.emplace_back(courier.key, courier.sync);
+    for (const auto& [key, sync] : syncs) {
+        if (!context)
+            co_return;
+        try {
+            auto syncing = sync(context, store, force);
+            const std::optional<QString> done = co_await std::move(syncing);
+            if (done && context)
+                showSuccessSnackBar(context, *done);
+        } catch (const std::exception& e) {
+            qCInfo(deliveryLog).noquote() << QString::fromStdString(key) << "sync failed:" << e.what();
+        }
+    }
 }
 
 }  // namespace selvo::ui

@@ -8,11 +8,13 @@
 #include "selvo/delivery/integration_api/courier_integration_apis.h"
 #include "selvo/orders/order.h"
 #include "selvo/stores/store.h"
+#include "selvo_deroruda/src/delivery_send/registry/courier_menu.h"
 
 #include <QColor>
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -178,6 +180,14 @@ struct CourierDescriptor final {
     std::function<CourierUnlinkTexts(const i18n::Translations& texts)> unlinkTexts;
     CourierFees fees;
     CourierOrderMark orderMark;
+    // Its entries in the orders list's delivery menus.
+    CourierMenus menus;
+    // Reads the courier's state of the store's recent orders into them: on the
+    // orders list's "Sync orders" (`force`), and on opening the list when the
+    // store asks for it. Answers what to tell once done, none when it did not
+    // run; throws when it failed. Reads its texts from `context` before it
+    // first suspends. Empty: nothing to sync.
+    std::function<QCoro::Task<std::optional<QString>>(const QWidget* context, Store store, bool force)> sync;
 };
 
 // The label numbers `read` finds in `orders`, each once, in order; an order
@@ -224,5 +234,9 @@ private:
 // `parent`; none where no registry is above it.
 [[nodiscard]] QList<QWidget*> courierCards(QWidget* parent, const Store& store, CourierCard::Section section,
                                            bool onboarding = false);
+
+// Runs the sync of every registered courier for `store`, telling each one's
+// success while `context` is shown; a failed sync is logged and told nowhere.
+QCoro::Task<> syncCouriers(QPointer<QWidget> context, Store store, bool force);
 
 }  // namespace selvo::ui

@@ -43,7 +43,8 @@ CourierDescriptor yalidineCourier()
                 2, [](const StoreIntegrations& i) { return i.yalidine.has_value(); }, [](const Store& s) {
                     return YalidineDeliveryIntegrationApi(connectedMember(s.integrations.yalidine, courier::yalidine));
                 }),
-            .orderMark = {.place = 3, .linked = [](const Order& o) { return yalidineData(o).has_value(); }}};
+            .orderMark = {.place = 3, .linked = [](const Order& o) { return yalidineData(o).has_value(); }},
+            .menus = yalidineMenus()};
 }
 
 }  // namespace selvo::ui

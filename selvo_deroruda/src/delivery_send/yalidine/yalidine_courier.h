@@ -7,5 +7,6 @@
 namespace selvo::ui {
 
 [[nodiscard]] CourierDescriptor yalidineCourier();
+[[nodiscard]] CourierMenus yalidineMenus();
 
 }  // namespace selvo::ui

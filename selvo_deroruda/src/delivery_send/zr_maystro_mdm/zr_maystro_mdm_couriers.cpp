@@ -124,7 +124,8 @@ CourierDescriptor zrexpressCourier()
                                           ds.cancellingLinkWillPermanentlyDeleteOrder(),
                                           ds.zrExpressLinkCancelledSuccessfully(), QStringLiteral("ZR Express"));
             },
-            .orderMark = {.place = 8, .linked = [](const Order& o) { return holdsId(zrexpressParcelId(o)); }}};
+            .orderMark = {.place = 8, .linked = [](const Order& o) { return holdsId(zrexpressParcelId(o)); }},
+            .menus = zrexpressMenus()};
 }
 
 CourierDescriptor maystroCourier()
@@ -144,7 +145,8 @@ CourierDescriptor maystroCourier()
                                           ds.maystroLinkCancelledSuccessfully(), QStringLiteral("Maystro"));
             },
             .orderMark = {.place = 9,
-                          .linked = [](const Order& o) { return holdsId(maystroDeliveryOrderId(o)); }}};
+                          .linked = [](const Order& o) { return holdsId(maystroDeliveryOrderId(o)); }},
+            .menus = maystroMenus()};
 }
 
 CourierDescriptor mdmExpressCourier()
@@ -162,7 +164,8 @@ CourierDescriptor mdmExpressCourier()
                 const auto& ds = t.ordersView().deliveryServices();
                 return cancelSendingTexts(t, ds.cancelLinkWithMdmExpress2(), ds.thisRemovesMdmTrackingFromOrder(),
                                           ds.mdmExpressLinkCleared(), QStringLiteral("MDM Express"));
-            }};
+            },
+            .menus = mdmExpressMenus()};
 }
 
 }  // namespace selvo::ui

@@ -10,4 +10,8 @@ namespace selvo::ui {
 [[nodiscard]] CourierDescriptor maystroCourier();
 [[nodiscard]] CourierDescriptor mdmExpressCourier();
 
+[[nodiscard]] CourierMenus zrexpressMenus();
+[[nodiscard]] CourierMenus maystroMenus();
+[[nodiscard]] CourierMenus mdmExpressMenus();
+
 }  // namespace selvo::ui

@@ -144,8 +144,8 @@ TEST_F(DeliveryMenusTest, TheCourierFilterOffersItsCouriersInTheirPlaces)
     EXPECT_TRUE(courierFilterChoices(&outside).empty());
 }
 
-// A registry that holds Noest and OrderDZ alone: only their cards are made, and
-// the labels and cancels of the couriers it lacks reach no courier.
+// A registry that holds Noest and OrderDZ alone: only their cards and entries
+// are made, and the couriers it lacks are reached by nothing.
 TEST_F(DeliveryMenusTest, ACourierNotInTheRegistryIsNotShown)
 {
     auto* registry = scope->addHolder(new CourierRegistry);
@@ -168,18 +168,19 @@ TEST_F(DeliveryMenusTest, ACourierNotInTheRegistryIsNotShown)
     QWidget outside;
     EXPECT_TRUE(courierCards(&outside, store, Section::shipping).isEmpty());
 
+    // Their rows offer none of their entries, and nothing reaches them.
     ordered_json maystro = linked("maystroDelivery", {{"orderId", "71"}});
     maystro["trackingCode"] = "M-9";
+    StoresTestEnv::server().clearLog();
     QMenu menu;
     fillRow(menu, serverOrder("o3616", maystro));
-    StoresTestEnv::server().clearLog();
-    trigger(menu, "rowPrintMaystro");
+    EXPECT_TRUE(menu.actions().isEmpty());
     QMenu procolis;
     fillRow(procolis, serverOrder("o3613", linked("procolis", {{"tracking", "PC-1"}})));
-    trigger(procolis, "rowCancelProcolis");
-    auto* dialog = find<FormDialog>(QStringLiteral("rowUnlinkDialog"));
-    ASSERT_NE(dialog, nullptr);
-    dialog->submit();
+    EXPECT_TRUE(procolis.actions().isEmpty());
+    QMenu send;
+    fillSend(send);
+    EXPECT_EQ(texts(send), std::vector<std::string>{"Send to Noest"});
     advance(400);
     EXPECT_TRUE(urls()->launchedExternally.empty());
     for (const auto& r : StoresTestEnv::server().requests())

@@ -1,6 +1,8 @@
 #include "selvo/delivery/order_delivery.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_courier.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_return_risk.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menu_rules.h"
 #include "selvo_deroruda/src/order_delivery_menus/tests/delivery_menus_fixture.h"
 
@@ -20,6 +22,14 @@ std::vector<Order> plain(const OrderRefs& orders)
     return out;
 }
 
+std::vector<std::string> namesOf(const std::vector<CourierMenuEntry>& entries)
+{
+    std::vector<std::string> out;
+    for (const CourierMenuEntry& e : entries)
+        out.push_back(e.objectName.toStdString());
+    return out;
+}
+
 std::vector<std::string> idsOf(const OrderRefs& orders)
 {
     std::vector<std::string> out;
@@ -35,25 +45,25 @@ TEST(DeliveryMenuRules, CourierLinkNeedsTheCourierAndANonEmptyId)
     struct Case {
         const char* name;
         ordered_json changes;
-        LinkedCourier courier;
+        LinkId courier;
         bool linked;
     } cases[] = {
-        {"no delivery", {}, LinkedCourier::ecotrack, false},
-        {"ecotrack tracking", linked("ecotrack", {{"tracking", "E1"}}), LinkedCourier::ecotrack, true},
-        {"empty tracking", linked("ecotrack", {{"tracking", ""}}), LinkedCourier::ecotrack, false},
-        {"null tracking", linked("ecotrack", {{"tracking", nullptr}}), LinkedCourier::ecotrack, false},
-        {"no payload", {{"metadata", {{"delivery", {{"service", "ecotrack"}}}}}}, LinkedCourier::ecotrack, false},
-        {"sent to yalidine", linked("yalidine", {{"tracking", "Y1"}}), LinkedCourier::ecotrack, false},
-        {"zr parcel", linked("zrexpress", {{"parcelId", "Z1"}}), LinkedCourier::zrexpress, true},
-        {"zr without parcel id", linked("zrexpress", {{"trackingNumber", "T1"}}), LinkedCourier::zrexpress, false},
-        {"mdm tracking id", linked("mdmExpress", {{"trackingId", "M1"}}), LinkedCourier::mdmExpress, true},
-        {"maystro order id", linked("maystroDelivery", {{"orderId", "9"}}), LinkedCourier::maystro, true},
-        {"maystro under another key", linked("maystro", {{"orderId", "9"}}), LinkedCourier::maystro, false},
-        {"malformed delivery", {{"metadata", {{"delivery", "ecotrack"}}}}, LinkedCourier::ecotrack, false},
-        {"tracking of another type", linked("ecotrack", {{"tracking", 7}}), LinkedCourier::ecotrack, false},
+        {"no delivery", {}, ecotrackTrackingId, false},
+        {"ecotrack tracking", linked("ecotrack", {{"tracking", "E1"}}), ecotrackTrackingId, true},
+        {"empty tracking", linked("ecotrack", {{"tracking", ""}}), ecotrackTrackingId, false},
+        {"null tracking", linked("ecotrack", {{"tracking", nullptr}}), ecotrackTrackingId, false},
+        {"no payload", {{"metadata", {{"delivery", {{"service", "ecotrack"}}}}}}, ecotrackTrackingId, false},
+        {"sent to yalidine", linked("yalidine", {{"tracking", "Y1"}}), ecotrackTrackingId, false},
+        {"zr parcel", linked("zrexpress", {{"parcelId", "Z1"}}), zrexpressParcelId, true},
+        {"zr without parcel id", linked("zrexpress", {{"trackingNumber", "T1"}}), zrexpressParcelId, false},
+        {"mdm tracking id", linked("mdmExpress", {{"trackingId", "M1"}}), mdmExpressTrackingId, true},
+        {"maystro order id", linked("maystroDelivery", {{"orderId", "9"}}), maystroDeliveryOrderId, true},
+        {"maystro under another key", linked("maystro", {{"orderId", "9"}}), maystroDeliveryOrderId, false},
+        {"malformed delivery", {{"metadata", {{"delivery", "ecotrack"}}}}, ecotrackTrackingId, false},
+        {"tracking of another type", linked("ecotrack", {{"tracking", 7}}), ecotrackTrackingId, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(isLinkedTo(*makeOrder("o1", c.changes), c.courier), c.linked) << c.name;
+        EXPECT_EQ(isLinkedBy(c.courier, *makeOrder("o1", c.changes)), c.linked) << c.name;
 }
 
 TEST(DeliveryMenuRules, SelectionResolutions)
@@ -67,8 +77,8 @@ TEST(DeliveryMenuRules, SelectionResolutions)
     // Without a list the selected copies stand; with one, the visible copy replaces.
     EXPECT_EQ(latestCopies(selected, std::nullopt), selected);
     EXPECT_EQ(latestCopies(selected, OrderRefs{newA, c}), (OrderRefs{newA, b, c}));
-    EXPECT_EQ(idsOf(selectedOrdersWith(LinkedCourier::ecotrack, selected, OrderRefs{newA})), std::vector<std::string>{"a"});
-    EXPECT_EQ(idsOf(selectedOrdersWithout(LinkedCourier::ecotrack, selected, OrderRefs{newA})),
+    EXPECT_EQ(idsOf(selectedOrdersWith(ecotrackTrackingId, selected, OrderRefs{newA})), std::vector<std::string>{"a"});
+    EXPECT_EQ(idsOf(selectedOrdersWithout(ecotrackTrackingId, selected, OrderRefs{newA})),
               (std::vector<std::string>{"b", "c"}));
     // Visible-only keeps selection order and drops what the list does not show.
     EXPECT_EQ(visibleOnly(selected, OrderRefs{c, newA}), (OrderRefs{newA, c}));
@@ -84,71 +94,72 @@ TEST(DeliveryMenuRules, SendingLeavesOutOrdersOfAnotherCourier)
     const OrderRefs selected = {makeOrder("fresh"), makeOrder("yal", linked("yalidine", {{"tracking", "Y"}})),
                                 makeOrder("eco", linked("ecotrack", {{"tracking", "E"}})),
                                 makeOrder("ecoEmpty", linked("ecotrack", {{"tracking", ""}}))};
-    const SendSelection split = ordersToSend(LinkedCourier::ecotrack, selected, std::nullopt);
+    const SendSelection split = ordersToSend("ecotrack", ecotrackTrackingId, selected, std::nullopt);
     EXPECT_EQ(idsOf(split.orders), (std::vector<std::string>{"fresh", "ecoEmpty"}));
     EXPECT_EQ(split.linkedElsewhere, 1u);
     // Every selected order linked to the courier: nothing to send, nothing left out.
-    const SendSelection none = ordersToSend(LinkedCourier::ecotrack, {selected[2]}, std::nullopt);
+    const SendSelection none = ordersToSend("ecotrack", ecotrackTrackingId, {selected[2]}, std::nullopt);
     EXPECT_TRUE(none.orders.empty());
     EXPECT_EQ(none.linkedElsewhere, 0u);
 }
 
-TEST(DeliveryMenuRules, BulkEntriesFollowActiveIntegrations)
+TEST(DeliveryMenuRules, SelectionEntriesFollowActiveIntegrations)
 {
-    using E = BulkEntry;
     struct Case {
         const char* name;
         ordered_json integrations;
-        std::vector<E> entries;
+        std::vector<std::string> entries;
     } cases[] = {
         {"none", ordered_json::object(), {}},
         {"yalidine, ecotrack off, zr, maystro",
          {{"yalidine", courier("yalidine")}, {"ecotrack", courier("ecotrack", {{"active", false}})},
           {"zrexpress", courier("zrexpress")}, {"maystroDelivery", courier("maystroDelivery")}},
-         {E::sendYalidine, E::cancelZrexpress, E::sendZrexpress, E::cancelMaystro, E::sendMaystro}},
+         {"sendToYalidine", "cancelLinkZrexpress", "sendToZrexpress", "cancelLinkMaystro", "sendToMaystro"}},
         {"ecotrack, mdm and zimou",
          {{"ecotrack", courier("ecotrack")}, {"mdmExpress", courier("mdmExpress")}, {"zimou", courier("zimou")}},
-         {E::sendEcotrack, E::cancelEcotrack, E::sendZimou, E::sendMdmExpress, E::cancelMdmExpress}},
+         {"sendToEcotrack", "cancelLinkEcotrack", "sendToZimou", "sendToMdmExpress", "cancelLinkMdmExpress"}},
     };
+    const std::vector<CourierDescriptor> couriers = knownCouriers();
     for (const Case& c : cases) {
         const Store store = storeWith(c.integrations);
-        EXPECT_EQ(bulkDeliveryEntries(&store), c.entries) << c.name;
+        EXPECT_EQ(namesOf(selectionEntries(nullptr, couriers, store)), c.entries) << c.name;
     }
-    EXPECT_TRUE(bulkDeliveryEntries(nullptr).empty());
 }
 
 TEST(DeliveryMenuRules, RowEntriesBySentState)
 {
-    using R = RowEntry;
     const Store couriers = storeWith({{"noest", courier("noest")},
                                       {"zimou", courier("zimou", {{"silentMode", true}})},
                                       {"mdmExpress", courier("mdmExpress")},
                                       {"orderdz", courier("orderdz", {{"active", false}})}});
     const Store mdmOff = storeWith({{"mdmExpress", courier("mdmExpress", {{"active", false}})}});
     const Store none = storeWith(ordered_json::object());
+    const std::vector<std::string> sends = {"rowSendNoest", "rowSendZimou", "rowSendMdmExpress"};
     struct Case {
         const char* name;
         ordered_json changes;
         const Store* store;
-        std::vector<R> entries;
+        std::vector<std::string> entries;
     } cases[] = {
-        {"unsent", {}, &couriers, {R::sendNoest, R::sendZimou, R::sendMdmExpress}},
+        {"unsent", {}, &couriers, sends},
         {"unsent, no courier", {}, &none, {}},
+        {"unsent, no store", {}, nullptr, {}},
         {"ecotrack data without the integration", linked("ecotrack", {{"tracking", "E"}}), &none,
-         {R::printEcotrack, R::openEcotrack, R::returnRisk, R::cancelEcotrack}},
+         {"rowPrintEcotrack", "rowOpenEcotrack", "rowReturnRisk", "rowCancelEcotrack"}},
         {"yalidine and ecomanager",
          {{"metadata", {{"delivery", {{"service", "yalidine"}, {"payload", {{"tracking", "Y"}}}}}, {"ecomanager", {{"id", 4}}}}}},
          &none,
-         {R::printYalidine, R::cancelYalidine, R::openEcomanager, R::cancelEcomanager}},
+         {"rowPrintYalidine", "rowCancelYalidine", "rowOpenEcomanager", "rowCancelEcomanager"}},
         {"mdm sent, integration off", linked("mdmExpress", {{"trackingId", "M"}}), &mdmOff, {}},
-        {"mdm sent", linked("mdmExpress", {{"trackingId", "M"}}), &couriers, {R::copyMdmTracking, R::cancelMdmExpress}},
+        {"mdm sent", linked("mdmExpress", {{"trackingId", "M"}}), &couriers, {"rowCopyMdmTracking", "rowCancelMdmExpress"}},
         {"zr payload without parcel id", linked("zrexpress", {{"trackingNumber", "T"}}), &couriers, {}},
-        {"noest", linked("noest", {{"tracking", "N"}}), &couriers, {R::printNoest, R::openNoest, R::cancelNoest}},
-        {"procolis", linked("procolis", {{"tracking", "P"}}), &none, {R::cancelProcolis}},
-        {"link cancelled", {{"metadata", {{"delivery", nullptr}}}}, &couriers, {R::sendNoest, R::sendZimou, R::sendMdmExpress}},
+        {"noest", linked("noest", {{"tracking", "N"}}), &couriers, {"rowPrintNoest", "rowOpenNoest", "rowCancelNoest"}},
+        {"procolis", linked("procolis", {{"tracking", "P"}}), &none, {"rowCancelProcolis"}},
+        {"link cancelled", {{"metadata", {{"delivery", nullptr}}}}, &couriers, sends},
     };
+    const std::vector<CourierDescriptor> registered = knownCouriers();
     for (const Case& c : cases)
-        EXPECT_EQ(rowDeliveryEntries(*makeOrder("o1", c.changes), c.store), c.entries) << c.name;
+        EXPECT_EQ(namesOf(rowEntries(nullptr, registered, *makeOrder("o1", c.changes), c.store)), c.entries) << c.name;
 }
 
 TEST(DeliveryMenuRules, LabelNumbersOncePerValue)

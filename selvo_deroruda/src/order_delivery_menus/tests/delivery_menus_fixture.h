@@ -32,7 +32,6 @@ public:
         std::vector<std::string> ids;
     };
     std::vector<Call> calls;
-    bool realZimouSend = true;  // the direct Zimou send reaches the stand-in
 
     // Named as the courier's dialogs are: "sendToNoest", "bulkSendToZrexpress".
     QCoro::Task<> sendOne(QWidget*, std::string_view key, Order o, Store) override
@@ -46,12 +45,6 @@ public:
         if (afterSend)
             afterSend();
         co_return;
-    }
-    QCoro::Task<> zimouDirectSend(Order order, Json body) override
-    {
-        note("zimouDirectSend", {order});
-        if (realZimouSend)
-            co_await CourierDialogs::zimouDirectSend(std::move(order), std::move(body));
     }
 
     [[nodiscard]] std::vector<std::string> names() const

@@ -49,4 +49,46 @@ TEST_F(OrdersViewTest, SelectionToolbarOpensTheDeliveryMenus)
     EXPECT_NE(topRoute(), nullptr);
 }
 
+// "Sync orders" runs the couriers' syncs: Ecotrack's reads the store's orders
+// there and hands their states on, whether or not the store syncs on opening;
+// without its asking, the sync of an opening reads nothing.
+TEST_F(OrdersViewTest, SyncOrdersRunsTheCouriersSyncs)
+{
+    ordered_json store = server().find("stores", "s1").value();
+    store["integrations"]["ecotrack"] = {{"baseUrl", "https://eco.example"},
+                                         {"token", "e-token"},
+                                         {"active", true},
+                                         {"metadata", {{"autoSync", false}}}};
+    server().put("stores", store);
+    server().script("GET", "/stores/s1/integrations/ecotrack/orders",
+                    Answer{.status = 200, .body = R"({"data":[{"reference":"o1","status":"livré"}],"last_page":1})"});
+    server().script("POST", "/actions/syncEcotrackOrders", Answer{.status = 200, .body = "{}"});
+    OrdersView* view = openOrders(1280, 800);
+    installCourierRegistry(*RootScope::of(view));
+    const auto reads = [&] { return server().requests("GET", "/stores/s1/integrations/ecotrack/orders"); };
+    const auto handed = [&] { return server().requests("POST", "/actions/syncEcotrackOrders"); };
+
+    view->syncOrders(false);
+    settle();
+    EXPECT_TRUE(reads().empty());
+
+    QAction* sync = view->toolbar()->findChild<QAction*>(QStringLiteral("syncOrders"));
+    ASSERT_NE(sync, nullptr);
+    sync->trigger();
+    EXPECT_TRUE(view->isSyncing());
+    ASSERT_TRUE(waitFor([&] { return !handed().empty(); }));
+    ASSERT_EQ(reads().size(), 1u);
+    EXPECT_EQ(reads()[0].queryValues("api_token"), std::vector<std::string>{"e-token"});
+    EXPECT_EQ(handed()[0].json()["data"], (ordered_json{{"o1", "livre"}}));
+    EXPECT_TRUE(waitFor([&] { return snackText() == "Orders synced with Ecotrack successfully"; }));
+    EXPECT_TRUE(waitFor([&] { return !view->isSyncing(); }));
+
+    // A store that syncs on opening reads again without the button.
+    store["integrations"]["ecotrack"]["metadata"]["autoSync"] = true;
+    stores->add(reraviri_stores_event::Set{parseModel<Store>(store.dump())});
+    settle();
+    view->syncOrders(false);
+    EXPECT_TRUE(waitFor([&] { return reads().size() == 2; }));
+}
+
 }  // namespace selvo::ui::testing

@@ -39,7 +39,7 @@ TEST_F(DeliveryMenusTest, UnsentRowOffersTheSendsAndSendsZimouAtOnce)
     EXPECT_EQ(body["client_last_name"], "Yasmine");
     EXPECT_EQ(body["destination_id"], 5);
     EXPECT_EQ(body["quantity"], 3);
-    EXPECT_EQ(dialogs->names(), std::vector<std::string>{"zimouDirectSend"});
+    EXPECT_TRUE(dialogs->names().empty());  // sent without a dialog
     EXPECT_TRUE(snackEventually("Order sent successfully"));
     EXPECT_TRUE(snacks.contains("Sending..."));
 

@@ -10,7 +10,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/core/widget_retire.h"
-#include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
+#include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_return_risk.h"
 #include "selvo_deroruda/widgets/panel.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
@@ -25,14 +25,16 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 
+#include <cmath>
 #include <map>
+#include <set>
 
-namespace selvo::ui::delivery_menus {
+namespace selvo::ui {
 
 namespace {
 
-constexpr int kCardHeight = 120;
-constexpr int kCardGap = 8;
+constexpr int kRiskCardHeight = 120;
+constexpr int kRiskCardGap = 8;
 
 const QColor kGreen(0x2E, 0x7D, 0x32);
 const QColor kOrange(0xF5, 0x7C, 0x00);
@@ -42,7 +44,7 @@ QColor levelColor(RiskLevel level) { return level == RiskLevel::high ? kRed : le
 
 QString levelText(const QWidget* context, RiskLevel level)
 {
-    const auto& r = menuTexts(context).ordersView().returnRisk();
+    const auto& r = RootScope::translationsOf(context).ordersView().returnRisk();
     return level == RiskLevel::high ? r.highRisk() : level == RiskLevel::medium ? r.mediumRisk() : r.lowRisk();
 }
 
@@ -58,7 +60,7 @@ public:
     }
     [[nodiscard]] static int height(std::size_t cards)
     {
-        return cards == 0 ? 0 : static_cast<int>(cards) * (kCardHeight + kCardGap) - kCardGap;
+        return cards == 0 ? 0 : static_cast<int>(cards) * (kRiskCardHeight + kRiskCardGap) - kRiskCardGap;
     }
     [[nodiscard]] QSize sizeHint() const override { return {360, height(m_phones.size())}; }
 
@@ -78,7 +80,7 @@ void RiskCards::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     const QRect dirty = event->rect();
     for (std::size_t i = 0; i < m_phones.size(); ++i) {
-        const QRectF card(0, static_cast<double>(i) * (kCardHeight + kCardGap), width(), kCardHeight);
+        const QRectF card(0, static_cast<double>(i) * (kRiskCardHeight + kRiskCardGap), width(), kRiskCardHeight);
         if (card.bottom() < dirty.top() || card.top() > dirty.bottom())
             continue;
         paintCard(p, card, m_phones[i]);
@@ -106,7 +108,7 @@ void RiskCards::paintCard(QPainter& p, const QRectF& card, const std::string& ph
     const QRectF line(inner.left(), inner.top(), inner.width(), 28);
     paintGlyph(p, place(QRectF(line.left(), line.top(), 24, 28)), icons::rounded("call"), cs.onSurfaceVariant, 18, rtl);
     const QString badgeText =
-        f.hasData ? levelText(this, f.level) : menuTexts(this).ordersView().returnRisk().noDataAvailable();
+        f.hasData ? levelText(this, f.level) : RootScope::translationsOf(this).ordersView().returnRisk().noDataAvailable();
     QFont badgeFont = theme.text.labelMedium.withWeight(600).font();
     const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badgeText) + 20;
     const QRectF badge = place(QRectF(line.right() - badgeWidth, line.top() + 2, badgeWidth, 24));
@@ -124,7 +126,7 @@ void RiskCards::paintCard(QPainter& p, const QRectF& card, const std::string& ph
                elidedInOwnDirection(QFontMetricsF(p.font()), QString::fromStdString(phone), number.width()));
 
     // Second line: four equal columns, figure over caption.
-    const auto& r = menuTexts(this).ordersView().returnRisk();
+    const auto& r = RootScope::translationsOf(this).ordersView().returnRisk();
     const struct {
         QString figure;
         QColor color;
@@ -216,7 +218,7 @@ public:
     // Texts are read once the view sits in the window.
     void render()
     {
-        const auto& r = menuTexts(this).ordersView().returnRisk();
+        const auto& r = RootScope::translationsOf(this).ordersView().returnRisk();
         const QString count = QString::number(m_phones.size());
         m_title->setText(i18n::fillTokens(r.returnRiskNumber(), {{u"count", count}}));
         retireLayoutItems(m_area);
@@ -300,9 +302,39 @@ QCoro::Task<> loadScores(QPointer<ReturnRiskView> view, Store store, std::vector
 
 }  // namespace
 
-void showReturnRisk(QWidget* context, const OrderRefs& selected, const Order& order, const std::optional<Store>& store)
+RiskFigures riskFigures(const std::optional<EcotrackScore>& score)
 {
-    const auto& t = menuTexts(context).ordersView();
+    RiskFigures f;
+    if (score) {
+        f.hasData = true;
+        f.delivered = score->delivered;
+        f.failed = score->failed;
+    }
+    f.total = f.delivered + f.failed;
+    if (f.total >= 1)
+        f.percentage = static_cast<int>(std::round(static_cast<double>(f.failed) / static_cast<double>(f.total) * 100.0));
+    f.level = f.percentage >= 50 ? RiskLevel::high : f.percentage < 25 ? RiskLevel::low : RiskLevel::medium;
+    return f;
+}
+
+std::vector<std::string> riskPhones(const OrderRefs& selected, const Order& row)
+{
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    const auto add = [&](const std::optional<std::string>& phone) {
+        if (phone && !phone->empty() && seen.insert(*phone).second)
+            out.push_back(*phone);
+    };
+    if (selected.empty())
+        add(row.customerPhone);
+    for (const OrderRef& o : selected)
+        add(o->customerPhone);
+    return out;
+}
+
+void showEcotrackReturnRisk(QWidget* context, const OrderRefs& selected, const Order& order, const std::optional<Store>& store)
+{
+    const auto& t = RootScope::translationsOf(context).ordersView();
     std::vector<std::string> phones = riskPhones(selected, order);
     if (phones.empty()) {
         showSnackBar(context, t.returnRisk().noPhoneNumbersAvailableToCheck());
@@ -328,4 +360,4 @@ void showReturnRisk(QWidget* context, const OrderRefs& selected, const Order& or
     loadScores(QPointer<ReturnRiskView>(view), *store, std::move(phones));
 }
 
-}  // namespace selvo::ui::delivery_menus
+}  // namespace selvo::ui
