@@ -3,6 +3,7 @@
 // menu closes, the focus given back to the opener, what Tab stops at, and the
 // focus mark.
 #include "selvo_deroruda/src/core/focus_ring.h"
+#include "selvo_deroruda/src/core/focus_return.h"
 #include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/tap_keys.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -776,6 +778,9 @@ TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
     EXPECT_EQ(focusRingTarget(), close);
     EXPECT_DOUBLE_EQ(focusRingRadius(close), 19);  // a circle
     EXPECT_DOUBLE_EQ(focusRingRadius(round), 25);
+    QToolButton square;  // a larger tool button keeps the theme's corners: a rounded square
+    square.setFixedSize(56, 56);
+    EXPECT_DOUBLE_EQ(focusRingRadius(&square), 19);
     QWidget* ring = window->findChild<QWidget*>(QStringLiteral("focusRing"));
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisible());
@@ -786,6 +791,40 @@ TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
     EXPECT_TRUE(save->hasFocus());
     EXPECT_EQ(focusRingTarget(), nullptr);
     EXPECT_FALSE(ring->isVisible());
+}
+
+// After a key, the mark follows the code only while that key is handled, or
+// where the user's keys were: a control that focuses itself once an answer
+// came (a page shown after a keyboard sign-in) gets none.
+TEST_F(KitKeysTest, TheFocusMarkAfterAnAnswerStandsOnlyWhereTheUserWas)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* signIn = new QPushButton(QStringLiteral("Sign in"), window.get());
+    auto* other = new QPushButton(QStringLiteral("Other"), window.get());
+    auto* panel = new QWidget(window.get());  // takes the focus itself when shown
+    panel->setFocusPolicy(Qt::StrongFocus);
+    panel->setFixedSize(120, 80);
+    for (QWidget* w : {static_cast<QWidget*>(signIn), static_cast<QWidget*>(other), panel})
+        column->addWidget(w);
+    QObject::connect(signIn, &QPushButton::clicked, other, [other] { other->setFocus(Qt::OtherFocusReason); });
+    settle();
+    signIn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(signIn, Qt::Key_Space);  // the key's own handling moves the focus: marked
+    settle();
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_EQ(focusRingTarget(), other);
+
+    // The answer comes on a later turn of the loop.
+    QTimer::singleShot(1, panel, [panel] { panel->setFocus(Qt::OtherFocusReason); });
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return panel->hasFocus(); }));
+    settle();
+    EXPECT_EQ(focusRingTarget(), nullptr);
+
+    // Given back to where the user was, after an answer too: marked.
+    QTimer::singleShot(1, other, [other] { giveFocusBack(other); });
+    ASSERT_TRUE(selvo::testing::waitUntil([&] { return other->hasFocus(); }));
+    settle();
+    EXPECT_EQ(focusRingTarget(), other);
 }
 
 // A painted entry that answers a click, as a sidebar's: a rebuild on tap makes

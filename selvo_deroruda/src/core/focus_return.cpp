@@ -30,6 +30,7 @@ struct ControlPlace {
     QPointer<QWidget> window;
     QPoint centre;  // in the window
     QStringList keys;  // what tells its rows and cards apart, nearest first
+    bool reached = false;  // the user had put the focus there
 };
 
 const char* const kFocusKey = "focusKey";
@@ -77,6 +78,7 @@ ControlPlace placeOf(QWidget* control)
     for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
         place.parents.append(w);
     place.keys = focusKeysOf(control);
+    place.reached = control->property(kFocusReached).toBool();
     return place;
 }
 
@@ -356,6 +358,8 @@ private:
         disconnect(m_gone);
         m_gone = connect(next, &QObject::destroyed, this, [this] { queueCheck(); });
         m_target = next;
+        if (m_place.reached)
+            markReached(next);
         if (focus != next)
             next->setFocus(Qt::OtherFocusReason);
     }
@@ -536,6 +540,7 @@ void giveFocusBack(QWidget* control)
 {
     if (!control)
         return;
+    markReached(control);  // where the user was: their opener, or its stand-in
     control->setFocus(Qt::OtherFocusReason);
     if (FocusReturnWatch* watch = focusReturnWatch())
         watch->start(control);

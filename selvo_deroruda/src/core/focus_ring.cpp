@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/focus_ring.h"
 
+#include "selvo_deroruda/src/core/focus_return.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
@@ -7,6 +8,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -31,6 +33,7 @@ namespace {
 
 constexpr int kGap = 3;      // between the control's edge and the mark's middle
 constexpr double kWidth = 2;
+constexpr double kToolButtonRadius = 19;  // the theme's style sheet gives tool buttons these corners
 
 // Fields show their focus with the sheet's border; the mark would double it.
 bool marksItself(const QWidget* w)
@@ -105,7 +108,11 @@ private:
 
 class FocusRing final : public QObject {
 public:
-    using QObject::QObject;
+    explicit FocusRing(QObject* parent) : QObject(parent)
+    {
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { m_answeringKey = false; });
+    }
 
     [[nodiscard]] QWidget* target() const { return m_ring && m_ring->isVisible() ? m_target.data() : nullptr; }
 
@@ -114,6 +121,7 @@ public:
         switch (event->type()) {
         case QEvent::KeyPress:
             m_keyboardLast = true;
+            m_answeringKey = true;
             if (watched->isWidgetType() && firstTabFromUnseenFocus(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
                 return true;
             break;
@@ -213,6 +221,11 @@ private:
                 return;  // coming back: the mark stays as it was
             break;
         default:
+            // Code moving the focus answers the key while the key is handled,
+            // or gives it back where the user's keys were; a control focusing
+            // itself once an answer came (a page shown after the sign-in) was
+            // not put there by a key.
+            keyboard = keyboard && (m_answeringKey || focusReachedByUser(widget));
             break;
         }
         m_lastFocus = widget;
@@ -295,6 +308,7 @@ private:
     QList<QObject*> m_watched;  // the target and its parents up to the window
     QPointer<RingView> m_ring;
     bool m_keyboardLast = false;
+    bool m_answeringKey = false;  // since the last key, the loop has not waited for new events
     bool m_followQueued = false;
 };
 
@@ -328,9 +342,11 @@ double focusRingRadius(const QWidget* widget)
     const double half = std::min(widget->width(), widget->height()) / 2.0;
     if (qobject_cast<const QPushButton*>(widget))
         return std::min(half, 20.0);
-    // An icon button (a tool button, a square one painted by hand) is round.
-    if (qobject_cast<const QToolButton*>(widget) ||
-        (qobject_cast<const QAbstractButton*>(widget) && widget->width() == widget->height()))
+    // A tool button has the theme's corners (round at its 38 px, a rounded
+    // square when made larger); a square button painted by hand is round.
+    if (qobject_cast<const QToolButton*>(widget))
+        return std::min(half, kToolButtonRadius);
+    if (qobject_cast<const QAbstractButton*>(widget) && widget->width() == widget->height())
         return half;
     if (qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget) ||
         qobject_cast<const QLineEdit*>(widget))

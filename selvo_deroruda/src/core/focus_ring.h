@@ -16,8 +16,8 @@ void installFocusRing(QApplication* app);
 
 // The corner radius of `widget`'s shape, which the mark follows: the property
 // "focusRadius" when set, else the border-radius of its own style sheet, else
-// its kind's (pills for push buttons, circles for tool buttons, the fields'
-// 14 for drop-downs and spin boxes).
+// its kind's (pills for push buttons, the theme's 19 for tool buttons, the
+// fields' 14 for drop-downs and spin boxes).
 [[nodiscard]] double focusRingRadius(const QWidget* widget);
 
 // The control the focus mark stands around now, if any (for tests).
