@@ -1,6 +1,6 @@
 // The first code editor's opening: from the editor view shown to its first
-// frame (the loading state painted) and to its editor made in the page (the
-// controller attached). Cold is the first editor of a process that loaded
+// frame (the loading state painted, its box taking typing from then on) and
+// to its editor made in the page (the controller attached). Cold is the first editor of a process that loaded
 // nothing ahead (the web engine starts, the editor's scripts are read); warm
 // is one opened after the page loaded ahead in idle time (warmWebMonacoPages).
 // Prints milliseconds: cold once, warm as the median of several openings.
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QThread>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ private:
 struct Opening {
     double frame = -1;    // the loading state painted
     double content = -1;  // the editor made in the page
+    bool typing = false;  // what was typed at the first frame was taken
 };
 
 // One editor opened in `window`; -1 for what did not come.
@@ -74,8 +76,12 @@ Opening openOnce(QWidget& window)
         loading->installEventFilter(&painted);
     editor->setGeometry(0, 0, 800, 500);
     editor->show();
+    auto* box = editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPreview"));
+    spinUntil([&] { return painted.ms >= 0 || controller.isAttached(); }, 60000);
+    const bool typing = box && box->isVisible() && !box->isReadOnly() && !controller.isAttached();
     const bool made = spinUntil([&] { return controller.isAttached() || editor->errorText(); }, 60000);
     Opening opening;
+    opening.typing = typing;
     opening.frame = painted.ms;
     opening.content = made && !editor->errorText() ? double(timer.nsecsElapsed()) / 1e6 : -1;
     if (editor->errorText())
@@ -111,8 +117,8 @@ int main(int argc, char** argv)
     spinUntil([] { return false; }, 200);
 
     const Opening cold = openOnce(window);
-    std::printf("web_editor_open cold (nothing loaded ahead): first frame %.0f ms, editor ready %.0f ms\n", cold.frame,
-                cold.content);
+    std::printf("web_editor_open cold (nothing loaded ahead): first frame %.0f ms%s, editor ready %.0f ms\n", cold.frame,
+                cold.typing ? " (typing taken from then on)" : "", cold.content);
 
     warmWebMonacoPages();
     std::vector<double> frames;

@@ -114,6 +114,14 @@ QCoro::Task<NativeMonacoBridge*> NativeMonacoBridge::create(QObject* parent, ui:
     co_return self;
 }
 
+QCoro::Task<> NativeMonacoBridge::whenReady()
+{
+    if (!m_ready->isDone())
+        co_await m_ready->wait();
+    else if (m_readyError)
+        throw MonacoBridgeException(*m_readyError);
+}
+
 QCoro::Task<Json> NativeMonacoBridge::invoke(QString method, Json args, std::optional<std::chrono::milliseconds> timeout)
 {
     if (m_disposed)

@@ -97,6 +97,8 @@ public:
     // within `timeout` when one is given.
     QCoro::Task<Json> invoke(QString method, Json args = Json::object(),
                              std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    // Until the page's ready message; fails as a call would when it never comes.
+    QCoro::Task<> whenReady();
     [[nodiscard]] Broadcast<BridgeEvent>& events() { return m_events; }
     // Fails what is pending with "bridge disposed"; later calls fail at once.
     QCoro::Task<> dispose();

@@ -18,6 +18,8 @@
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -83,10 +85,16 @@ MonacoEditor::MonacoEditor(MonacoController* controller, QWidget* parent)
     head->addWidget(m_spinner);
     head->addWidget(m_loadingLine, 1);
     // The text as the editor will show it, on the editor's ground: nothing flashes
-    // when the page takes its place; read-only, so nothing typed meanwhile is lost.
+    // when the page takes its place. It takes typing until the page's editor is
+    // made from what it holds then, with its cursor.
     QPlainTextEdit* preview = makeCodeBox(m_controller, m_loading);
     preview->setObjectName(QStringLiteral("monacoEditorPreview"));
-    preview->setReadOnly(true);
+    preview->setReadOnly(m_controller && m_controller->readOnly());
+    connect(preview, &QPlainTextEdit::textChanged, this, [this, preview] {
+        if (m_controller && !preview->isReadOnly())
+            m_controller->takePlainText(preview->toPlainText());
+    });
+    m_preview = preview;
     QPalette ground = preview->palette();
     const bool dark = m_controller && isDarkTheme(m_controller->theme());
     ground.setColor(QPalette::Base, dark ? kDarkGround : kLightGround);
@@ -183,6 +191,14 @@ QCoro::Task<> MonacoEditor::initialize()
             page->show();
             m_loading->raise();
         }
+        // The box takes typing until the page can make its editor from the text as it stands then.
+        auto ready = bridge->whenReady();
+        co_await std::move(ready);
+        if (!guard || !m_controller)
+            co_return;
+        const bool typed = m_preview->document()->isModified();
+        const QTextCursor cursor = m_preview->textCursor();
+        m_preview->setReadOnly(true);
         Json args = Json::object({{"containerId", Json("monaco-root")}, {"options", m_controller->buildCreateOptions()}});
         if (const std::optional<Json> model = m_controller->buildModelArgs())
             args = args.with("model", *model);
@@ -193,6 +209,13 @@ QCoro::Task<> MonacoEditor::initialize()
         if (!id.isString())
             throw std::runtime_error("editor.create did not answer an editor id");
         m_editorId = QString::fromStdString(id->get<std::string>());
+        if (typed) {  // typing goes on where it stopped
+            auto place = bridge->invoke(QStringLiteral("editor.setPosition"),
+                                        Json::object({{"editorId", Json(m_editorId->toStdString())},
+                                                      {"line", Json(cursor.blockNumber() + 1)},
+                                                      {"column", Json(cursor.positionInBlock() + 1)}}));
+            Q_UNUSED(place);
+        }
         if (m_controller) {
             connect(m_controller, &MonacoController::editorReleased, this,
                     [this](const QString& id) { m_editorReleased = m_editorReleased || id == m_editorId; });

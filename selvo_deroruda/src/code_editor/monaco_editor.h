@@ -63,8 +63,9 @@ private:
     bool m_initializing = false;
     bool m_editorReleased = false;
     QStackedLayout* m_stack;
-    QWidget* m_loading;  // the loading line over a read-only copy of the text
+    QWidget* m_loading;  // the loading line over a copy of the text
     QLabel* m_loadingLine;
+    QPlainTextEdit* m_preview = nullptr;  // the copy, typed into until the page's editor is made
     QWidget* m_spinner;
     QWidget* m_failed;  // the error line over the plain text box
     QLabel* m_errorLine;

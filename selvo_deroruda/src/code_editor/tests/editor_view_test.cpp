@@ -207,7 +207,7 @@ protected:
     }
 };
 
-TEST_F(EditorViewTest, TheLoadingStateShowsBeforeTheWebViewIsMadeAndNothingTypedMeanwhileIsLost)
+TEST_F(EditorViewTest, TheLoadingStateShowsBeforeTheWebViewIsMadeAndWhatIsTypedMeanwhileIsCarriedIntoIt)
 {
     Journal journal;
     QPointer<FakeMonacoPage> page;
@@ -233,30 +233,38 @@ TEST_F(EditorViewTest, TheLoadingStateShowsBeforeTheWebViewIsMadeAndNothingTyped
     ASSERT_TRUE(waitUntil([&] { return page && view; }));
     EXPECT_EQ(journal.events, (std::vector<std::string>{"painted", "page made"}));
 
-    // The web view is laid out under the loading state and takes no input; the text
-    // shows read-only, and keys typed into it change nothing.
+    // The web view is laid out under the loading state and takes no input; the
+    // text shows in a box that takes typing at once, into the controller.
     auto* preview = editor->findChild<QPlainTextEdit*>(QStringLiteral("monacoEditorPreview"));
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(editor->isLoading());
     EXPECT_TRUE(preview->isVisible());
-    EXPECT_TRUE(preview->isReadOnly());
+    EXPECT_FALSE(preview->isReadOnly());
     EXPECT_EQ(preview->toPlainText(), "{\"a\":1}");
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->isEnabled());
     preview->setFocus();
     ASSERT_TRUE(waitUntil([&] { return preview->hasFocus(); }));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b"));
     view->setFocus();  // refused while disabled
     QTest::keyClicks(view, QStringLiteral("typed"));
     EXPECT_EQ(view->keys, 0);
-    EXPECT_EQ(preview->toPlainText(), "{\"a\":1}");
-    EXPECT_EQ(controller.value(), "{\"a\":1}");
+    EXPECT_EQ(controller.value(), "{\"a\":1}\nb");
     EXPECT_FALSE(controller.isAttached());
 
-    // Ready: the page takes the loading state's place and its focus.
+    // Ready: the page's editor is made from the text typed, its cursor where typing
+    // stopped, and the page takes the loading state's place and its focus.
+    preview->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return preview->hasFocus(); }));
     page->ready();
     ASSERT_TRUE(waitUntil([&] { return controller.isAttached(); }));
-    EXPECT_EQ(page->calls().at(0)["args"]["options"]["value"], Json("{\"a\":1}"));
+    EXPECT_EQ(page->calls().at(0)["args"]["options"]["value"], Json("{\"a\":1}\nb"));
+    ASSERT_TRUE(waitUntil([&] { return page->calls().size() >= 2; }));
+    EXPECT_EQ(page->calls().at(1)["method"], Json("editor.setPosition"));
+    EXPECT_EQ(page->calls().at(1)["args"]["line"], Json(2));
+    EXPECT_EQ(page->calls().at(1)["args"]["column"], Json(2));
     EXPECT_FALSE(editor->isLoading());
     EXPECT_TRUE(view->isEnabled());
     EXPECT_FALSE(loading->isVisible());
