@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QEvent>
 #include <QScrollArea>
 
 #include <sys/resource.h>

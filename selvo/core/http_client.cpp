@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QEvent>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

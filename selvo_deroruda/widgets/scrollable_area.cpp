@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QToolButton>
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QLocale>
 #include <QSignalSpy>
 

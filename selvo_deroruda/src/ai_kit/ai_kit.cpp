@@ -8,6 +8,7 @@
 #include "selvo_deroruda/widgets/wizard_parts.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>

@@ -18,6 +18,7 @@
 #include "selvo_deroruda/i18n/strings_app_auth.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>

@@ -16,6 +16,7 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QLoggingCategory>

@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/landing_images/landing_model_lookup.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QComboBox>
 #include <QLabel>

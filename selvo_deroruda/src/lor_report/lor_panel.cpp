@@ -10,6 +10,7 @@
 #include "selvo_deroruda/widgets/panel.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>

@@ -6,6 +6,7 @@
 #include "selvo_deroruda/widgets/glyph_view.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

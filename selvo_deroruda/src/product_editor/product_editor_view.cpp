@@ -34,6 +34,7 @@
 #include "selvo_deroruda/widgets/tab_chip.h"
 
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>

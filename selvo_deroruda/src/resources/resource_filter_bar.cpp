@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLoggingCategory>
 #include <QMenu>

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QGridLayout>

@@ -29,6 +29,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>

@@ -22,6 +22,7 @@
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

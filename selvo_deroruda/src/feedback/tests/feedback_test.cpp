@@ -9,6 +9,7 @@
 #include "selvo_deroruda/widgets/snack_bar.h"
 #include "testing/stand_in/logged_parts.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>

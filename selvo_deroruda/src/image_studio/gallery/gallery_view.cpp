@@ -20,6 +20,7 @@
 
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>

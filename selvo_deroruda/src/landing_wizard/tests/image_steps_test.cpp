@@ -6,6 +6,7 @@
 #include "testing/stand_in/logged_parts.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>

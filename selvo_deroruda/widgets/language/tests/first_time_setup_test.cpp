@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QVBoxLayout>

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QEvent>
 #include <QPointer>
 
 namespace selvo::ui::testing {
