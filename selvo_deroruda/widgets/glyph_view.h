@@ -9,6 +9,7 @@ namespace selvo::ui {
 
 // A fixed-size widget showing one glyph.
 class GlyphView final : public QWidget {
+    Q_OBJECT
 public:
     GlyphView(Glyph glyph, QColor color, int size, QWidget* parent = nullptr)
         : QWidget(parent), m_glyph(std::move(glyph)), m_color(color), m_size(size)

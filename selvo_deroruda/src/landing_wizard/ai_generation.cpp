@@ -63,6 +63,7 @@ const auto& aiGenerateTexts(const QObject* context)
 // What the generate step shows beside the wizard state: the failed opening of
 // a finished page and its retry. A child of the wizard widget, found by name.
 class AiRunView final : public QObject {
+    Q_OBJECT
 public:
     explicit AiRunView(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("aiLandingRun")); }
     bool opening = false;
@@ -442,3 +443,5 @@ QWidget* buildAiGenerateStep(WizardContext& wizard, QWidget* parent)
 }
 
 }  // namespace selvo::ui::landing_wizard
+
+#include "ai_generation.moc"

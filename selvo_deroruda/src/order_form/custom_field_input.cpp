@@ -158,6 +158,7 @@ QPushButton* pickerBox(QWidget* view, CustomFieldType kind, const Json& value, c
 
 // One custom field: the control of its kind, or its entries when multiple.
 class CustomFieldInput final : public QWidget {
+    Q_OBJECT
 public:
     CustomFieldInput(CustomField field, Json value, std::optional<QString> errorText, QString folder, ReportValue report)
         : m_field(std::move(field)), m_value(std::move(value)), m_errorText(std::move(errorText)),
@@ -448,3 +449,5 @@ QString customFieldsSummary(const OrderFormState& state, const QObject* view)
 }
 
 }  // namespace selvo::ui
+
+#include "custom_field_input.moc"

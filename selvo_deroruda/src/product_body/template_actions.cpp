@@ -28,6 +28,7 @@ using product_template::PreparedTemplate;
 
 // What the editor holds of its template while it lives (a child of the model).
 class HeldTemplate final : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     bool loading = false;
@@ -167,3 +168,5 @@ void installProductTemplateExtensions(ProductEditorExtensions& extensions, QStri
 }
 
 }  // namespace selvo::ui
+
+#include "template_actions.moc"

@@ -58,6 +58,7 @@ private:
 
 // An on/off switch.
 class ToggleSwitch final : public QAbstractButton {
+    Q_OBJECT
 public:
     explicit ToggleSwitch(QWidget* parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override { return {52, 32}; }
@@ -68,6 +69,7 @@ protected:
 
 // A selectable chip with a check mark while selected.
 class OptionChip final : public QAbstractButton {
+    Q_OBJECT
 public:
     explicit OptionChip(const QString& label, QWidget* parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;

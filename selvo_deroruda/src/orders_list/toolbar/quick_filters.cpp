@@ -53,6 +53,7 @@ void setInk(QLabel* label, const QColor& ink)
 
 // A 20 px leading icon: a glyph, or a filled circle (with a letter for logos).
 class LeadingIcon final : public QWidget {
+    Q_OBJECT
 public:
     LeadingIcon(Glyph glyph, QColor color, int size = 20) : m_glyph(std::move(glyph)), m_color(color)
     {
@@ -624,3 +625,5 @@ QWidget* dateFilter(const QuickFilterEnv& env, QWidget* parent)
 }  // namespace
 
 }  // namespace selvo::ui
+
+#include "quick_filters.moc"

@@ -18,6 +18,7 @@ QWidget* labelled(const QString& name)
 }
 
 class TestFrame final : public RouterFrame {
+    Q_OBJECT
 public:
     explicit TestFrame(QString key) : key(std::move(key)) { setObjectName(QStringLiteral("frame-") + this->key); }
     void showPage(QWidget* page, const RouterState&) override
@@ -367,3 +368,5 @@ TEST_F(RouterTest, RefreshKeepsTheScreenWhenTheGuardsAgree)
 
 }  // namespace
 }  // namespace selvo::ui
+
+#include "router_test.moc"
