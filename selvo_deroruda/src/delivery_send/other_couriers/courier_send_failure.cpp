@@ -7,11 +7,6 @@ Q_LOGGING_CATEGORY(courierSendLog, "selvo.ui.courierSend")
 
 namespace selvo::ui {
 
-CourierFieldRefusal::CourierFieldRefusal(LaravelValidationError error)
-    : DeliveryRefusal(error.message()), m_error(std::move(error))
-{
-}
-
 std::string joinTexts(const std::vector<std::string>& texts, const char* separator)
 {
     std::string out;

@@ -5,6 +5,7 @@
 // failure, a hand-over outcome of the guard, anything else.
 
 #include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/ecomanager/ecomanager_service.h"
 #include "selvo/delivery/laravel_validation_error.h"
 
 #include <QLoggingCategory>
@@ -18,17 +19,6 @@
 Q_DECLARE_LOGGING_CATEGORY(courierSendLog)
 
 namespace selvo::ui {
-
-// A courier's refusal that names fields (an Ecomanager failure entry); nothing was
-// created, so the hand-over guard clears its journal entry.
-class CourierFieldRefusal final : public DeliveryRefusal {
-public:
-    explicit CourierFieldRefusal(LaravelValidationError error);
-    [[nodiscard]] const LaravelValidationError& error() const { return m_error; }
-
-private:
-    LaravelValidationError m_error;
-};
 
 enum class SendFailureKind {
     validation,  // the order update recording the hand-over was refused

@@ -27,6 +27,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <nlohmann/json.hpp>
+
 namespace selvo::ui {
 
 namespace {

@@ -1,9 +1,10 @@
 #pragma once
 
-// The Ecomanager payload of an order, the edited order the form produces, the
-// product lines of an existing payload and the clean-up of answer field keys.
+// The Ecomanager payload of an order, the edited order the form produces and the
+// product lines of an existing payload (the answers' readers are the SDK's).
 
 #include "selvo/core/json.h"
+#include "selvo/delivery/ecomanager/ecomanager_service.h"
 #include "selvo/delivery/laravel_validation_error.h"
 #include "selvo/orders/order.h"
 
@@ -51,20 +52,4 @@ struct EcomanagerOrder final {
 [[nodiscard]] Json buildDefaultEcomanagerPayload(const Order& order);
 // The lines of `payload.products` (objects only), else the order's items.
 [[nodiscard]] std::vector<EcomanagerOrderProduct> extractEcomanagerProducts(const Json& payload, const Order& order);
-// Keys without "orders.<n>." and "payload.", messages as texts; not an object gives none.
-[[nodiscard]] LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const Json& raw);
-
-// One answer of `POST …/ecomanager/send`, read strictly: `results` not an object
-// or a list that is not a list throws JsonReadError.
-struct EcomanagerResults final {
-    std::vector<Json> successes;  // objects only
-    std::vector<Json> failures;   // objects only
-};
-[[nodiscard]] EcomanagerResults readEcomanagerResults(const Json& answer);
-// A failure entry as field errors: its message (else `fallback`) and cleaned keys.
-[[nodiscard]] LaravelValidationError ecomanagerFailureError(const Json& failure, const std::string& fallback);
-// An entry's `orderId` as text; nothing when absent.
-[[nodiscard]] std::optional<std::string> ecomanagerEntryId(const Json& entry);
-[[nodiscard]] Json ecomanagerRequest(const std::vector<std::pair<std::string, Json>>& orders);
-
 }  // namespace selvo::ui

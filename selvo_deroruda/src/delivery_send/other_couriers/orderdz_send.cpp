@@ -5,6 +5,7 @@
 #include "selvo/delivery/delivery_log.h"
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/delivery/handover_guard.h"
+#include "selvo/delivery/orderdz/orderdz_service.h"
 #include "selvo/selvo.h"
 #include "selvo/stores/store_configs.h"
 #include "selvo_deroruda/i18n/strings.h"
@@ -83,36 +84,7 @@ QWidget* orderdzDetails(const Order& order, const Store& store, QWidget* parent)
     return box;
 }
 
-QCoro::Task<> sendToOrderdz(Order order, std::string storeId)
-{
-    SingleHandover steps;
-    steps.courier = "orderdz";
-    steps.order = std::move(order);
-    steps.heldBy = [](const Order& o) -> std::optional<std::string> {
-        return orderdzSent(o) ? std::optional<std::string>("sent") : std::nullopt;
-    };
-    steps.alreadySentMessage = [](const Order& o, const std::string&) {
-        return "Order " + o.id + " is already sent to OrderDZ";
-    };
-    steps.post = [storeId](const Order& fresh) -> QCoro::Task<Json> {
-        const Json body = Json::object({{"storeId", storeId}, {"orderId", fresh.id}});
-        const QString path = delivery_detail::courierPath(storeId, "orderdz", "send");
-        co_await delivery_detail::postCourierJson(sv.client, path, body, deliveryTimeouts().single);
-        co_return Json::object();
-    };
-    // Any accepted answer is the hand-over; the server marks the order itself.
-    steps.parcelIdOf = [](const Json&) { return std::optional<std::string>(""); };
-    steps.record = [](const Order&, const Json&) -> QCoro::Task<> { co_return; };
-    co_await handoverGuard().handOver(std::move(steps));
-}
-
 }  // namespace
-
-bool orderdzSent(const Order& order)
-{
-    const Json mark = order.metadata["orderdz"];
-    return mark.isObject() && mark["status"].isString() && mark["status"]->get<std::string>() == "sent";
-}
 
 QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store)
 {
@@ -143,7 +115,7 @@ QCoro::Task<> showSendToOrderdzDialog(QWidget* context, Order order, Store store
         const auto errorText = [errorPrefix](const QString& m) { return errorPrefix + m; };
         std::exception_ptr failure;
         try {
-            co_await sendToOrderdz(order, storeId);
+            co_await sendOrderdzOrder(order, storeId);
         } catch (...) {
             failure = std::current_exception();
         }

@@ -7,7 +7,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/widgets/form_dialog.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 

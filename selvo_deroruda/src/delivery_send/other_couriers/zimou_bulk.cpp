@@ -2,7 +2,7 @@
 
 #include "selvo/delivery/delivery_log.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/courier_send_failure.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
 
 #include <QPointer>

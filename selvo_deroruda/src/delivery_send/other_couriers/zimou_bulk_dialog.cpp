@@ -12,7 +12,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/courier_send_failure.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_send.h"
 #include "selvo_deroruda/widgets/snack_bar.h"

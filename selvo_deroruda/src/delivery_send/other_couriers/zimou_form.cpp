@@ -9,7 +9,7 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/courier_panel.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 

@@ -9,18 +9,6 @@
 
 namespace selvo::ui {
 
-namespace {
-
-std::optional<std::string> zimouText(const Json& value)
-{
-    if (value.isString())
-        return value->get<std::string>();
-    if (value.isNumber())
-        return value->dump();
-    return std::nullopt;
-}
-
-}  // namespace
 
 ZimouNames zimouNames(const std::optional<std::string>& name, const QString& customer)
 {
@@ -195,39 +183,6 @@ std::optional<Json> buildZimouPackage(const Order& order, const std::vector<Zimo
         {"weight", 1},
         {"volumetric", {{"length", 10}, {"width", 10}, {"height", 10}}}};
     return Json(std::move(package));
-}
-
-std::optional<std::string> zimouHeldBy(const Order& order)
-{
-    const Json mark = order.metadata["zimou"];
-    if (!mark.isObject() || !mark["status"].isString() || mark["status"]->get<std::string>() != "sent")
-        return std::nullopt;
-    const auto tracking = zimouText(mark["tracking_id"]);
-    return tracking && !tracking->empty() ? *tracking : std::string("sent");
-}
-
-std::optional<std::string> zimouTrackingOf(const Json& entry)
-{
-    for (const char* key : {"tracking_id", "id", "tracking_code"})
-        if (auto text = zimouText(entry[key]); text && !text->empty())
-            return text;
-    return std::nullopt;
-}
-
-std::string zimouSentAt(const QDateTime& local)
-{
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
-}
-
-Json zimouMark(const std::string& tracking, const QDateTime& now)
-{
-    return Json(OrderedJson{
-        {"status", "sent"}, {"tracking_id", tracking}, {"tracking_code", tracking}, {"sent_at", zimouSentAt(now)}});
-}
-
-Json zimouMarkedMetadata(const Json& metadata, const Json& mark)
-{
-    return (metadata.isObject() ? metadata : Json::object()).with("zimou", mark);
 }
 
 }  // namespace selvo::ui

@@ -1,11 +1,12 @@
 #pragma once
 
 // What the Zimou Express dialogs send, built from an order: the single form's
-// starting values and body, the bulk package, and the `zimou` mark written on an
-// order once its parcel exists.
+// starting values and body and the bulk package (the calls and the `zimou` mark
+// are the SDK's, `selvo/delivery/zimou/zimou_service.h`).
 
 #include "selvo/core/json.h"
 #include "selvo/delivery/zimou/zimou_location.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo/orders/order.h"
 
 #include <QDateTime>
@@ -78,16 +79,5 @@ struct ZimouForm final {
 // (it is refused rather than sent to a guessed wilaya).
 [[nodiscard]] std::optional<Json> buildZimouPackage(const Order& order, const std::vector<ZimouState>& states,
                                                     const ZimouTexts& texts);
-
-// The Zimou parcel of an order: the mark's tracking, "sent" when it has none;
-// nothing while the order is not marked sent.
-[[nodiscard]] std::optional<std::string> zimouHeldBy(const Order& order);
-// The tracking of a created entry: tracking_id, else id, else tracking_code.
-[[nodiscard]] std::optional<std::string> zimouTrackingOf(const Json& entry);
-// "2026-05-01T10:00:00.123" (+ microseconds only when not zero; QDateTime has none).
-[[nodiscard]] std::string zimouSentAt(const QDateTime& local);
-[[nodiscard]] Json zimouMark(const std::string& tracking, const QDateTime& now);
-// The order's metadata with only `zimou` set (replaced in place, else appended).
-[[nodiscard]] Json zimouMarkedMetadata(const Json& metadata, const Json& mark);
 
 }  // namespace selvo::ui

@@ -7,7 +7,7 @@
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/i18n/translation_provider.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/courier_panel.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_form.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
 #include "selvo_deroruda/widgets/panel.h"

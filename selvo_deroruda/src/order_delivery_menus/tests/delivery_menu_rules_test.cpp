@@ -2,7 +2,7 @@
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_courier.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_return_risk.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/other_couriers.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menu_rules.h"
 #include "selvo_deroruda/src/order_delivery_menus/tests/delivery_menus_fixture.h"
 

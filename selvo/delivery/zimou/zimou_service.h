@@ -1,7 +1,8 @@
 #pragma once
 
 // The Zimou Express calls of the platform API, each through the hand-over guard
-// where it creates parcels.
+// where it creates parcels, and the `zimou` mark written on an order once its
+// parcel exists.
 
 #include "selvo/core/json.h"
 #include "selvo/delivery/handover_guard.h"
@@ -9,11 +10,14 @@
 #include "selvo/orders/order.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QString>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace selvo::ui {
+namespace selvo {
 
 // `data` read as wilayas (communes); a failed call or an unreadable list throws.
 QCoro::Task<std::vector<ZimouState>> loadZimouStates(std::string storeId);
@@ -37,4 +41,15 @@ QCoro::Task<Json> sendZimouParcel(Order order, Json body);
 QCoro::Task<BulkHandoverResult> sendZimouPackages(std::string storeId, std::vector<Order> orders,
                                                   std::vector<Json> packages);
 
-}  // namespace selvo::ui
+// The Zimou parcel of an order: the mark's tracking, "sent" when it has none;
+// nothing while the order is not marked sent.
+[[nodiscard]] std::optional<std::string> zimouHeldBy(const Order& order);
+// The tracking of a created entry: tracking_id, else id, else tracking_code.
+[[nodiscard]] std::optional<std::string> zimouTrackingOf(const Json& entry);
+// "2026-05-01T10:00:00.123" (+ microseconds only when not zero; QDateTime has none).
+[[nodiscard]] std::string zimouSentAt(const QDateTime& local);
+[[nodiscard]] Json zimouMark(const std::string& tracking, const QDateTime& now);
+// The order's metadata with only `zimou` set (replaced in place, else appended).
+[[nodiscard]] Json zimouMarkedMetadata(const Json& metadata, const Json& mark);
+
+}  // namespace selvo

@@ -1,22 +1,29 @@
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_api.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 
 #include "selvo/core/errors.h"
 #include "selvo/core/http_client.h"
 #include "selvo/delivery/courier_http.h"
 #include "selvo/delivery/delivery_service.h"
 #include "selvo/selvo.h"
-#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
 
-#include <QDateTime>
 #include <QStringList>
 
 #include <nlohmann/json.hpp>
 
-namespace selvo::ui {
+namespace selvo {
 
 namespace {
 
-Json zimouData(const HttpResponse& response)
+std::optional<std::string> zimouIdText(const Json& value)
+{
+    if (value.isString())
+        return value->get<std::string>();
+    if (value.isNumber())
+        return value->dump();
+    return std::nullopt;
+}
+
+Json zimouList(const HttpResponse& response)
 {
     const Json data = response.json()["data"];
     if (!data.isArray())
@@ -46,7 +53,7 @@ QCoro::Task<std::vector<ZimouState>> loadZimouStates(std::string storeId)
 {
     const QString path = delivery_detail::courierPath(storeId, "zimou", "states");
     const HttpResponse response = co_await sv.client.get(path);
-    const Json data = zimouData(response);
+    const Json data = zimouList(response);
     std::vector<ZimouState> states;
     for (std::size_t i = 0; i < data.size(); ++i)
         states.push_back(ZimouState::fromJson(data.at(i)));
@@ -59,7 +66,7 @@ QCoro::Task<std::vector<ZimouCity>> loadZimouCities(std::string storeId, std::in
     QueryPairs query;
     query.push_back({QStringLiteral("wilayaId"), QString::number(wilayaId)});
     const HttpResponse response = co_await sv.client.get(path, query);
-    const Json data = zimouData(response);
+    const Json data = zimouList(response);
     std::vector<ZimouCity> cities;
     for (std::size_t i = 0; i < data.size(); ++i)
         cities.push_back(ZimouCity::fromJson(data.at(i)));
@@ -193,4 +200,37 @@ Json zimouDirectBody(const Order& order, int wilaya, const QString& noName)
     return Json(std::move(body));
 }
 
-}  // namespace selvo::ui
+std::optional<std::string> zimouHeldBy(const Order& order)
+{
+    const Json mark = order.metadata["zimou"];
+    if (!mark.isObject() || !mark["status"].isString() || mark["status"]->get<std::string>() != "sent")
+        return std::nullopt;
+    const auto tracking = zimouIdText(mark["tracking_id"]);
+    return tracking && !tracking->empty() ? *tracking : std::string("sent");
+}
+
+std::optional<std::string> zimouTrackingOf(const Json& entry)
+{
+    for (const char* key : {"tracking_id", "id", "tracking_code"})
+        if (auto text = zimouIdText(entry[key]); text && !text->empty())
+            return text;
+    return std::nullopt;
+}
+
+std::string zimouSentAt(const QDateTime& local)
+{
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toStdString();
+}
+
+Json zimouMark(const std::string& tracking, const QDateTime& now)
+{
+    return Json(OrderedJson{
+        {"status", "sent"}, {"tracking_id", tracking}, {"tracking_code", tracking}, {"sent_at", zimouSentAt(now)}});
+}
+
+Json zimouMarkedMetadata(const Json& metadata, const Json& mark)
+{
+    return (metadata.isObject() ? metadata : Json::object()).with("zimou", mark);
+}
+
+}  // namespace selvo
