@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/app/app_routes.h"
 
+#include "selvo_deroruda/src/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/app/auth_code_view.h"
 #include "selvo_deroruda/src/app/screens.h"
 #include "selvo_deroruda/src/integrations/google_sheets/google_sheets_page.h"
@@ -8,10 +9,18 @@
 #include "selvo_deroruda/src/partner/partner_portal_view.h"
 #include "selvo_deroruda/src/shipping/shipping_screens.h"
 #include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
+#include "selvo_deroruda/src/store_settings/brand/brand_screens.h"
+#include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
+#include "selvo_deroruda/src/store_settings/locale/locale_screens.h"
+#include "selvo_deroruda/src/store_settings/presence/presence_screens.h"
+#include "selvo_deroruda/src/store_settings/store_settings_screens.h"
+#include "selvo_deroruda/src/store_settings/team/team_screens.h"
 #include "selvo_deroruda/src/voice_studio/voice_gen_view.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace selvo::ui {
 
@@ -51,6 +60,22 @@ RouteDef withScreen(RouteDef route, ScreenBuilder build)
     return route;
 }
 
+// A screen made of the route's store.
+ScreenBuilder ofStore(QWidget* (*create)(const QString& storeId, QWidget* parent))
+{
+    return [create](const RouterState& state, QWidget* parent) {
+        return create(state.param(QStringLiteral("storeId")), parent);
+    };
+}
+
+// An AI tool's page, shown only once the AI agreement is on record.
+ScreenBuilder aiGated(ScreenBuilder build)
+{
+    return [build = std::move(build)](const RouterState& state, QWidget* parent) -> QWidget* {
+        return new AiConsentGate([build, state](QWidget* gate) { return build(state, gate); }, parent);
+    };
+}
+
 // A create form: going to its location again starts a blank one.
 RouteDef anewWhenShown(RouteDef route)
 {
@@ -61,28 +86,30 @@ RouteDef anewWhenShown(RouteDef route)
 
 std::vector<RouteDef> storeChildren(const GuardContext& c)
 {
+    namespace ss = store_settings;
+    const std::tuple<const char*, const char*, ScreenBuilder> settingsPages[] = {
+        {"images", "ImagesSettingsView", ofStore(ss::createImagesSettingsView)},
+        {"location", "LocationSettingsView", ofStore(ss::createLocationSettingsView)},
+        {"domain", "DomainSettingsView", ofStore(ss::createDomainSettingsView)},
+        {"subdomain", "SubdomainSettingsView", ofStore(ss::createSubdomainSettingsView)},
+        {"colors", "ColorsSettingsView", ofStore(ss::createColorsSettingsView)},
+        {"branches", "BranchesSettingsView", ofStore(ss::createBranchesSettingsView)},
+        {"contacts", "ContactsSettingsView", ofStore(ss::createContactsSettingsView)},
+        {"shipping", "ShippingSettingsView", shipping_prices_screens::shippingSettings()},
+        {"currencies", "CurrenciesSettingsPage", ofStore(ss::createCurrenciesSettingsPage)},
+        {"countries", "CountriesSettingsPage", ofStore(ss::createCountriesSettingsPage)},
+        {"languages", "LanguagesSettingsPage", ofStore(ss::createLanguagesSettingsPage)},
+        {"custom-labels", "CustomLabelsSettingsView", ofStore(ss::createCustomLabelsSettingsView)},
+        {"custom-statuses", "CustomStatusesSettingsView", ofStore(ss::createCustomStatusesSettingsView)},
+        {"categories", "CategoriesSettingsView", ofStore(ss::createCategoriesSettingsView)},
+        {"members", "MembersSettingsView", ofStore(ss::createMembersSettingsView)},
+        {"api-keys", "ApiKeysSettingsView", ofStore(ss::createApiKeysSettingsView)},
+        {"delete", "DeleteStoreSettingsView", ofStore(ss::createDeleteStoreSettingsView)},
+        {"abandoned-carts", "AbandonedCartsSettingsView", ofStore(ss::createAbandonedCartsSettingsView)},
+    };
     std::vector<RouteDef> settings;
-    for (const auto& [path, name] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"images", "ImagesSettingsView"},
-             {"location", "LocationSettingsView"},
-             {"domain", "DomainSettingsView"},
-             {"subdomain", "SubdomainSettingsView"},
-             {"colors", "ColorsSettingsView"},
-             {"branches", "BranchesSettingsView"},
-             {"contacts", "ContactsSettingsView"},
-             {"shipping", "ShippingSettingsView"},
-             {"currencies", "CurrenciesSettingsPage"},
-             {"countries", "CountriesSettingsPage"},
-             {"languages", "LanguagesSettingsPage"},
-             {"custom-labels", "CustomLabelsSettingsView"},
-             {"custom-statuses", "CustomStatusesSettingsView"},
-             {"categories", "CategoriesSettingsView"},
-             {"members", "MembersSettingsView"},
-             {"api-keys", "ApiKeysSettingsView"},
-             {"delete", "DeleteStoreSettingsView"},
-             {"abandoned-carts", "AbandonedCartsSettingsView"},
-         })
-        settings.push_back(page(c, path, name));
+    for (const auto& [path, name, build] : settingsPages)
+        settings.push_back(withScreen(page(c, path, name), build));
     return {
         withScreen(page(c, "products", "MerchantStoreProductsView", {},
                         {withScreen(page(c, "create", "ProductsCreateOrEditView"), screens::productEditor()),
@@ -126,7 +153,8 @@ std::vector<RouteDef> storeChildren(const GuardContext& c)
                                         return webhooks::createWebhooksSettingsView(state.param(QStringLiteral("storeId")), parent);
                                     })}),
                    screens::integrationsPage()),
-        page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
+        withScreen(page(c, "settings", "StoreSettingsIndexPage", "settings_routes", std::move(settings)),
+                   ofStore(ss::createStoreSettingsIndexPage)),
         withScreen(page(c, "media", "MediaBrowserView", "media_routes"), screens::mediaBrowser()),
         withScreen(page(c, "tools/import", "ImportToolsPage", "tools_routes",
                         {withScreen(page(c, "woocommerce", "WooCommerceImportPage"), screens::woocommerceImport()),
@@ -193,18 +221,18 @@ std::vector<RouteDef> appRoutes(GuardContext c)
                                 [](const RouterState&, QWidget* parent) -> QWidget* {
                                     return new partner::PartnerPortalView({}, parent);
                                 }));
-    routes.push_back(withScreen(page(c, "/tools/imageGen", "ImageGenView", "tools_routes"), screens::imageGen()));
+    routes.push_back(withScreen(page(c, "/tools/imageGen", "ImageGenView", "tools_routes"), aiGated(screens::imageGen())));
     routes.push_back(withScreen(page(c, "/tools/imageGen/gallery", "ImageGenerationsGalleryView", "tools_routes"),
                                 screens::imageGenGallery()));
     routes.push_back(withScreen(page(c, "/tools/voiceGen", "VoiceGenView", "tools_routes"),
-                                [](const RouterState& state, QWidget* parent) -> QWidget* {
+                                aiGated([](const RouterState& state, QWidget* parent) -> QWidget* {
                                     const auto* extra = std::any_cast<Json>(&state.extra);
                                     return voice::createVoiceGenView(
                                         extra ? voice::voiceGenStartFromExtra(*extra) : voice::VoiceGenStart{}, parent);
-                                }));
-    routes.push_back(withScreen(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"), screens::logoStudio()));
+                                })));
+    routes.push_back(withScreen(page(c, "/tools/logoStudio", "LogoStudioView", "tools_routes"), aiGated(screens::logoStudio())));
     routes.push_back(withScreen(page(c, "/tools/imageLandingPageGen", "ImageLandingPageGenView", "tools_routes"),
-                                screens::imageLandingPageGen()));
+                                aiGated(screens::imageLandingPageGen())));
     routes.push_back({.path = "/auth", .build = screens::auth(), .redirect = guarded(c, guestGuard)});
     routes.push_back(withScreen(page(c, "/profile", "ProfileView", "profile_routes"), screens::profile()));
     return routes;

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/src/app/application.h"
 
 #include "selvo_deroruda/src/app/handover_journal_file.h"
-#include "selvo_deroruda/src/ai_kit/ai_consent.h"
 #include "selvo_deroruda/src/ai_kit/recording/record_audio_dialog.h"
 
 #include "selvo/core/endpoints.h"
@@ -44,8 +43,6 @@
 #include "selvo_deroruda/src/partner/wallet_actions.h"
 #include "selvo_deroruda/src/wallet/wallet_settings.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
-#include "selvo_deroruda/src/store_settings/identity/identity_screens.h"
-#include "selvo_deroruda/src/shipping_prices/shipping_prices_screens.h"
 #include "selvo_deroruda/src/store_settings/store_settings_screens.h"
 #include "selvo_deroruda/src/dashboard/onboarding_steps.h"
 #include "selvo_deroruda/src/order_card/order_card_actions.h"
@@ -66,39 +63,6 @@ namespace selvo::ui {
 Q_LOGGING_CATEGORY(lcConfig, "selvo.config")
 
 namespace {
-
-// The finished store settings pages in place of their placeholders.
-void useStoreSettingsScreens(std::vector<RouteDef>& routes, bool belowSettings = false)
-{
-    for (RouteDef& route : routes) {
-        if (!belowSettings && route.path == QLatin1String("settings"))
-            route.build = [](const RouterState& state, QWidget* parent) {
-                return store_settings::createStoreSettingsIndexPage(state.param(QStringLiteral("storeId")), parent);
-            };
-        if (belowSettings)
-            if (auto create = store_settings::settingsScreenFor(route.path))
-                route.build = [create](const RouterState& state, QWidget* parent) {
-                    return create(state.param(QStringLiteral("storeId")), parent);
-                };
-        if (belowSettings && route.path == QLatin1String("shipping"))
-            route.build = shipping_prices_screens::shippingSettings();
-        useStoreSettingsScreens(route.routes, route.path == QLatin1String("settings"));
-    }
-}
-
-// The AI tools' pages, shown only once the AI agreement is on record.
-void gateAiToolRoutes(std::vector<RouteDef>& routes)
-{
-    static const QStringList gated = {QStringLiteral("/tools/imageGen"), QStringLiteral("/tools/voiceGen"),
-                                      QStringLiteral("/tools/logoStudio"), QStringLiteral("/tools/imageLandingPageGen")};
-    for (RouteDef& route : routes) {
-        if (!gated.contains(route.path) || !route.build)
-            continue;
-        route.build = [build = std::move(route.build)](const RouterState& state, QWidget* parent) -> QWidget* {
-            return new AiConsentGate([build, state](QWidget* gate) { return build(state, gate); }, parent);
-        };
-    }
-}
 
 // The application's client configuration: it declares nothing.
 class DerorudaSelvoConfig final : public SelvoConfig {};
@@ -319,10 +283,7 @@ void Application::mount()
         [stores = QPointer<ReraviriStoresBloc>(stores)]() -> const Store* {
             return stores && stores->state().store ? &*stores->state().store : nullptr;
         }};
-    std::vector<RouteDef> routes = appRoutes(guards);
-    useStoreSettingsScreens(routes);
-    gateAiToolRoutes(routes);
-    m_router = new Router(Router::Options{.routes = std::move(routes), .topLevelRedirect = authCodeRedirectForUri}, this);
+    m_router = new Router(Router::Options{.routes = appRoutes(guards), .topLevelRedirect = authCodeRedirectForUri}, this);
     m_scope->addHolder<Navigation>(m_router);
     connect(auth, &AuthBloc::currentUserChanged, m_router, &Router::refresh);
     // The store-access check also runs once the stores holder reaches the store.

@@ -10,33 +10,6 @@
 
 namespace selvo::ui::store_settings {
 
-SettingsScreenFactory settingsScreenFor(const QString& path)
-{
-    static const std::pair<const char*, SettingsScreenFactory> pages[] = {
-        {"custom-statuses", &createCustomStatusesSettingsView},
-        {"custom-labels", &createCustomLabelsSettingsView},
-        {"categories", &createCategoriesSettingsView},
-        {"domain", &createDomainSettingsView},
-        {"subdomain", &createSubdomainSettingsView},
-        {"api-keys", &createApiKeysSettingsView},
-        {"abandoned-carts", &createAbandonedCartsSettingsView},
-        {"delete", &createDeleteStoreSettingsView},
-        {"members", &createMembersSettingsView},
-        {"location", &createLocationSettingsView},
-        {"colors", &createColorsSettingsView},
-        {"images", &createImagesSettingsView},
-        {"branches", &createBranchesSettingsView},
-        {"contacts", &createContactsSettingsView},
-        {"languages", &createLanguagesSettingsPage},
-        {"currencies", &createCurrenciesSettingsPage},
-        {"countries", &createCountriesSettingsPage},
-    };
-    for (const auto& [name, create] : pages)
-        if (path == QLatin1String(name))
-            return create;
-    return nullptr;
-}
-
 QWidget* onboardingStepEditor(OnboardingStep step, QWidget* parent)
 {
     switch (step) {

@@ -15,11 +15,6 @@ struct CustomOrderTag;
 
 namespace selvo::ui::store_settings {
 
-using SettingsScreenFactory = QWidget* (*)(const QString& storeId, QWidget* parent);
-// The finished page of a path below /stores/:storeId/settings/, or none while
-// that page is still a placeholder.
-[[nodiscard]] SettingsScreenFactory settingsScreenFor(const QString& path);
-
 // /stores/<id>/settings/custom-statuses
 [[nodiscard]] QWidget* createCustomStatusesSettingsView(const QString& storeId, QWidget* parent);
 // /stores/<id>/settings/custom-labels
