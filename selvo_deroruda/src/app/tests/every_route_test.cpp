@@ -8,7 +8,8 @@
 // audits the layout at 1400 x 900 and 1280 x 720 (a text wider than its box, a
 // widget out of the window, an ampersand taken as a shortcut mark, a painted
 // text cut for want of room), and again in the bars, menus and dialogs the
-// screen's own controls open.
+// screen's own controls open. Each route is also left and asked for again in
+// each language, and the time from the go to the screen painted is printed.
 
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/app/root_view.h"
@@ -41,6 +42,8 @@
 #include <deque>
 #include <map>
 #include <set>
+
+#include <time.h>
 
 namespace selvo::ui::testing {
 namespace {
@@ -254,6 +257,9 @@ TEST_P(EveryRoute, Opens)
     EXPECT_FALSE(result.crashed) << "the program ended abnormally";
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(result.output.contains(QLatin1String("[  PASSED  ] 1 test")));
+    for (const QString& line : result.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("first show of")))
+            std::printf("%s\n", qPrintable(line));
     if (HasFailure())
         ADD_FAILURE() << c.location.toStdString() << ":\n"
                       << result.output.right(16000).toStdString();
@@ -473,6 +479,25 @@ void auditProductRows(LayoutAudit& audit, const QString& location)
         }
 }
 
+// Milliseconds of the main thread's processor time: the machine's load aside.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// From `start` (a go or a sign-in) until the router shows `location` and the
+// window has painted it: printed, never asserted.
+void printFirstShow(const QString& location, const char* how, QElapsedTimer& wall, double cpuStart)
+{
+    Router* router = RouteChild::application->router();
+    waitUntil([&] { return router->location() == location && !router->isResolving(); }, 15000);
+    RouteChild::window->repaint();
+    std::printf("first show of %s (%s): %.1f ms, %.1f ms of processor time\n", qPrintable(location), how,
+                double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart);
+}
+
 TEST_F(RouteChild, OpensFirstAfterSignIn)
 {
     if (!qEnvironmentVariableIsSet(kChildLocation))
@@ -492,6 +517,9 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     ASSERT_TRUE(waitUntil([] { return application->router()->location().startsWith(QLatin1String("/auth")); }));
     auth.add(AuthSignin{"demo@selvo.dz", "demo1234"});
     ASSERT_TRUE(waitUntil([&] { return auth.state()->signedIn(); }));
+    QElapsedTimer signedIn;
+    signedIn.start();
+    const double signedInCpu = threadCpuMs();
 
     QString pattern;
     for (const RouteCase& c : routeCases())
@@ -504,6 +532,7 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
     }, 15000)) << "shown: " << application->router()->location().toStdString() << ", expected "
                << expected.toStdString();
     const QString shown = application->router()->location();
+    printFirstShow(shown, "after the sign-in, cold", signedIn, signedInCpu);
 
     // Then in each language as the merchant switches to it, on the same screen.
     qsizetype consoleSeen = 0;
@@ -511,8 +540,20 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         const QString language = QString::fromLatin1(code);
         SCOPED_TRACE(code);
         ASSERT_TRUE(useLanguage(language));
-        // Settled: no request reached the server for half a second.
         window->resize(1400, 900);
+        settle(200, 15000);
+        // Left and asked again in this language: the time from the go to the screen painted.
+        Router* router = application->router();
+        const QString away = shown == QLatin1String("/profile") ? QStringLiteral("/stores") : QStringLiteral("/profile");
+        router->go(away);
+        waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
+        settle(200, 15000);
+        QElapsedTimer asked;
+        asked.start();
+        const double askedCpu = threadCpuMs();
+        router->go(shown);
+        printFirstShow(shown, code, asked, askedCpu);
+        // Settled: no request reached the server for half a second.
         settle(500, 15000);
 
         EXPECT_EQ(shownFaults().join(QLatin1Char('\n')).toStdString(), "");
