@@ -66,6 +66,29 @@ ProductVariantOption variantOptionFor(const std::string& value)
     return option;
 }
 
+ProductVariant importedVariant(const std::string& label, std::vector<ProductVariantOption> options)
+{
+    ProductVariant variant;
+    variant.name = variantLevelName(label);
+    variant.view = ProductVariantView::chips;
+    variant.required = false;
+    variant.options = std::move(options);
+    return variant;
+}
+
+ProductCreate importedProduct(const std::string& name, const QString& storeId, std::vector<std::string> media)
+{
+    ProductCreate out;
+    out.name = name;
+    out.title = name;
+    out.slug = newId(24);
+    out.media = std::move(media);
+    out.storeId = storeId.toStdString();
+    out.status = ProductStatus::draft;
+    out.type = ProductType::physical;
+    return out;
+}
+
 std::optional<Number> writtenNumber(QStringView text)
 {
     const QStringView trimmed = text.trimmed();

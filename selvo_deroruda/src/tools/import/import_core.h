@@ -17,6 +17,7 @@
 
 namespace selvo {
 struct ProductCreate;
+struct ProductVariant;
 struct ProductVariantOption;
 }
 
@@ -43,6 +44,23 @@ inline constexpr int kMaxLinks = 50;
 // The option made of one source value: a fresh 10-character code as its sku,
 // the value trimmed as its name (the code when blank), a text option.
 [[nodiscard]] ProductVariantOption variantOptionFor(const std::string& value);
+// The one variant level an import gives a product: named by variantLevelName,
+// shown as chips, not required, with `options`.
+[[nodiscard]] ProductVariant importedVariant(const std::string& label, std::vector<ProductVariantOption> options);
+// The level a source marks as its variations (`marked`), else its first; none
+// without levels.
+template <typename Levels, typename Marked>
+[[nodiscard]] auto variationLevel(const Levels& levels, Marked marked) -> decltype(&*levels.begin())
+{
+    for (const auto& level : levels)
+        if (marked(level))
+            return &level;
+    return levels.begin() == levels.end() ? nullptr : &*levels.begin();
+}
+// A new draft physical product named `name` (its title too) of `storeId`, with
+// a fresh slug and `media` in order; the source sets the rest.
+[[nodiscard]] ProductCreate importedProduct(const std::string& name, const QString& storeId,
+                                            std::vector<std::string> media);
 
 // A number written as text: trimmed, whole first, else a finite real; none otherwise.
 [[nodiscard]] std::optional<Number> writtenNumber(QStringView text);

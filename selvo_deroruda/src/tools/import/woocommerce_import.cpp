@@ -98,48 +98,31 @@ namespace {
 
 std::optional<ProductVariant> woocommerceVariant(const WooCommerceProduct& product)
 {
-    if (product.attributes.empty())
+    const auto* chosen = variationLevel(product.attributes, [](const auto& a) { return a.has_variations; });
+    if (!chosen)
         return std::nullopt;
-    const WooCommerceProductAttribute* chosen = &product.attributes.front();
-    for (const auto& attribute : product.attributes)
-        if (attribute.has_variations) {
-            chosen = &attribute;
-            break;
-        }
-    ProductVariant variant;
-    variant.name = variantLevelName(chosen->name);
-    variant.view = ProductVariantView::chips;
-    variant.required = false;
     std::vector<ProductVariantOption> options;
     for (const auto& term : chosen->terms)
         options.push_back(variantOptionFor(term.name));
-    variant.options = std::move(options);
-    return variant;
+    return importedVariant(chosen->name, std::move(options));
 }
 
 }  // namespace
 
 ProductCreate woocommerceProductCreate(const WooCommerceProduct& product, const QString& storeId)
 {
-    ProductCreate out;
-    const std::string name = product.name.empty() ? std::to_string(product.id) : product.name;
-    out.name = name;
-    out.title = name;
-    out.slug = newId(24);
-    if (!product.images.empty())
-        out.photoUrl = product.images.front().src;
     std::vector<std::string> media;
     for (const auto& image : product.images)
         media.push_back(image.src);
-    out.media = std::move(media);
-    out.storeId = storeId.toStdString();
+    ProductCreate out =
+        importedProduct(product.name.empty() ? std::to_string(product.id) : product.name, storeId, std::move(media));
+    if (!product.images.empty())
+        out.photoUrl = product.images.front().src;
     out.description = cutUtf16(sanitizeHtml(product.short_description), kDescriptionLimit);
     out.body = markdownBody(product.description);
     out.sku = product.sku;
     setListedPrice(out, woocommerceListedPrice(product));
     out.variant = woocommerceVariant(product);
-    out.status = ProductStatus::draft;
-    out.type = ProductType::physical;
     return out;
 }
 

@@ -61,18 +61,9 @@ namespace {
 
 std::optional<ProductVariant> youcanVariant(const YouCanProduct& product)
 {
-    if (product.variantOptions.empty())
+    const auto* chosen = variationLevel(product.variantOptions, [](const auto& o) { return o.type == 3; });
+    if (!chosen)
         return std::nullopt;
-    const YouCanProductVariantOption* chosen = &product.variantOptions.front();
-    for (const auto& option : product.variantOptions)
-        if (option.type == 3) {
-            chosen = &option;
-            break;
-        }
-    ProductVariant variant;
-    variant.name = variantLevelName(chosen->name);
-    variant.view = ProductVariantView::chips;
-    variant.required = false;
     std::vector<ProductVariantOption> options;
     for (const auto& value : chosen->values) {
         ProductVariantOption option = variantOptionFor(value.value);
@@ -83,32 +74,23 @@ std::optional<ProductVariant> youcanVariant(const YouCanProduct& product)
         }
         options.push_back(std::move(option));
     }
-    variant.options = std::move(options);
-    return variant;
+    return importedVariant(chosen->name, std::move(options));
 }
 
 }  // namespace
 
 ProductCreate youcanProductCreate(const YouCanProduct& product, const QString& storeId)
 {
-    ProductCreate out;
-    const std::string name = product.name.empty() ? product.id : product.name;
-    out.name = name;
-    out.title = name;
-    out.slug = newId(24);
-    out.photoUrl = product.thumbnail;
     std::vector<std::string> media;
     for (const auto& image : product.images)
         media.push_back(image.url);
-    out.media = std::move(media);
-    out.storeId = storeId.toStdString();
+    ProductCreate out = importedProduct(product.name.empty() ? product.id : product.name, storeId, std::move(media));
+    out.photoUrl = product.thumbnail;
     out.description = cutUtf16(product.meta.description, kDescriptionLimit);
     out.body = markdownBody(product.description);
     out.sku = newUpperId(10);
     setListedPrice(out, listedPrice(product.price, product.compareAtPrice));
     out.variant = youcanVariant(product);
-    out.status = ProductStatus::draft;
-    out.type = ProductType::physical;
     return out;
 }
 
