@@ -51,6 +51,36 @@ void settleFetch(QWidget* card, LoadingBox* box, Fetched<T>& fetched, std::optio
         answer = std::move(fetched.answer);
 }
 
+// One fetch of a card: the latest request wins; the spinner and `render` first,
+// then the answer (or the failure after `failurePrefix`) and `render` again.
+// Nothing is touched once a newer fetch or the card's end overtook it.
+template <typename T>
+QCoro::Task<> fetchCardAnswer(QWidget* card, RequestScope& scope, LoadingBox* box, std::optional<T>& answer,
+                              std::optional<QString>& error, std::function<QCoro::Task<T>()> call,
+                              QString failurePrefix, std::function<void()> render)
+{
+    const ScopedRequest request = scope.start();
+    error.reset();
+    box->setLoading(true);
+    render();
+    auto pending = fetchCurrent(request, call());
+    auto fetched = co_await std::move(pending);
+    if (!fetched)
+        co_return;
+    settleFetch(card, box, *fetched, answer, error, failurePrefix);
+    render();
+}
+
+// A read of the SDK's analytics over a card's store, range and filters.
+template <typename T>
+std::function<QCoro::Task<T>()> readOver(QCoro::Task<T> (Analytics::*read)(QString, DateTime, DateTime, AnalyticsFilters),
+                                         const CardInput& input, const DateRange& range)
+{
+    return [read, storeId = input.storeId, range, filters = filtersOf(input.filter)] {
+        return (sv.analytics.*read)(storeId, range.start, range.end, filters);
+    };
+}
+
 // The page of a card's stack while it has no answer to draw: the error view
 // after a failure, the placeholder before the first answer.
 template <typename T>
@@ -146,19 +176,11 @@ void AnalyticsSummaryPie::setInput(CardInput input)
 
 QCoro::Task<> AnalyticsSummaryPie::fetch()
 {
-    const ScopedRequest request = m_fetching.start();
-    m_error.reset();
-    m_box->setLoading(true);
-    render();
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kMonthSeconds);
-    const QString storeId = m_input.storeId;
-    const AnalyticsFilters filters = filtersOf(m_input.filter);
-    auto pending = fetchCurrent(request, sv.analytics.getOrdersTimeline(storeId, range.start, range.end, filters));
-    auto fetched = co_await std::move(pending);
-    if (!fetched)
-        co_return;
-    settleFetch(this, m_box, *fetched, m_answer, m_error, QStringLiteral("فشل في تحميل بيانات الطلبات: "));
-    render();
+    auto fetching = fetchCardAnswer(this, m_fetching, m_box, m_answer, m_error,
+                                    readOver(&Analytics::getOrdersTimeline, m_input, range),
+                                    QStringLiteral("فشل في تحميل بيانات الطلبات: "), [this] { render(); });
+    co_await std::move(fetching);
 }
 
 void AnalyticsSummaryPie::render()
@@ -266,19 +288,11 @@ void FinancialAnalyticsCard::resizeEvent(QResizeEvent* event)
 
 QCoro::Task<> FinancialAnalyticsCard::fetch()
 {
-    const ScopedRequest request = m_fetching.start();
-    m_error.reset();
-    m_box->setLoading(true);
-    render();
     const DateRange range = requestRange(m_input.filter, {}, {}, m_now(), kWeekSeconds);
-    const QString storeId = m_input.storeId;
-    const AnalyticsFilters filters = filtersOf(m_input.filter);
-    auto pending = fetchCurrent(request, sv.analytics.getFinancialTimeline(storeId, range.start, range.end, filters));
-    auto fetched = co_await std::move(pending);
-    if (!fetched)
-        co_return;
-    settleFetch(this, m_box, *fetched, m_answer, m_error, QStringLiteral("فشل في تحميل البيانات المالية: "));
-    render();
+    auto fetching = fetchCardAnswer(this, m_fetching, m_box, m_answer, m_error,
+                                    readOver(&Analytics::getFinancialTimeline, m_input, range),
+                                    QStringLiteral("فشل في تحميل البيانات المالية: "), [this] { render(); });
+    co_await std::move(fetching);
 }
 
 void FinancialAnalyticsCard::render()
