@@ -231,6 +231,9 @@ void CanvasModel::setFonts(Fonts fonts)
     m_fonts = std::move(fonts);
     m_nameMetrics.emplace(m_fonts.name);
     m_compactMetrics.emplace(m_fonts.compactName);
+    for (auto& advances : m_advances)
+        advances.clear();
+    m_shownNames.clear();
     forEach([](Item& item) {
         item.card.nameAdvance = -1;
         item.laidWidth = -1;
@@ -1021,8 +1024,14 @@ int CanvasModel::cardHeightFor(Item& card, int width)
     if (!m_nameMetrics)
         setFonts(m_fonts);
     const QFontMetrics& metrics = c.compact ? *m_compactMetrics : *m_nameMetrics;
-    if (c.nameAdvance < 0)
-        c.nameAdvance = metrics.horizontalAdvance(c.displayName());
+    const QString name = c.displayName();
+    if (c.nameAdvance < 0) {
+        auto& advances = m_advances[c.compact ? 1 : 0];
+        auto known = advances.find(name);
+        if (known == advances.end())
+            known = advances.emplace(name, metrics.horizontalAdvance(name)).first;
+        c.nameAdvance = known->second;
+    }
     CardShape shape{.compact = c.compact, .hasImage = c.imageUrl.has_value(), .nameAdvance = c.nameAdvance,
                     .nameHeight = metrics.height()};
     if (c.prefixToggle)
@@ -1035,7 +1044,14 @@ int CanvasModel::cardHeightFor(Item& card, int width)
     if (area)
         shape.childHeight = [this, area](int inner) { return layOutGridArea(*area, 0, 0, inner); };
     c.parts = layOutCard(shape, width, m_direction);
-    c.shownName = cardShownName(metrics, c.displayName(), c.nameAdvance, c.parts, c.compact);
+    const NameFit fit{name, c.parts.name.width(), c.compact};
+    auto shown = m_shownNames.find(fit);
+    if (shown == m_shownNames.end()) {
+        if (m_shownNames.size() >= 8192)
+            m_shownNames.clear();
+        shown = m_shownNames.emplace(fit, cardShownName(metrics, name, c.nameAdvance, c.parts, c.compact)).first;
+    }
+    c.shownName = shown->second;
     return c.parts.height;
 }
 

@@ -14,6 +14,7 @@
 #include "selvo_deroruda/src/template_editor/component_card.h"
 
 #include <QFont>
+#include <QHashFunctions>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QRect>
@@ -263,6 +264,18 @@ private:
     int m_height = 0;
     bool m_measuring = false;
     std::unordered_map<std::string, std::pair<QString, std::optional<QString>>> m_typeCards;
+    // What the card fonts measured: many cards show the same name (a type's), in the same room.
+    struct NameFit final {
+        QString name;
+        int room = 0;
+        bool compact = false;
+        bool operator==(const NameFit&) const = default;
+    };
+    struct NameFitHash final {
+        std::size_t operator()(const NameFit& fit) const { return qHashMulti(0, fit.name, fit.room, fit.compact); }
+    };
+    std::unordered_map<QString, int> m_advances[2];  // by name, in the card's and the compact card's font
+    std::unordered_map<NameFit, QString, NameFitHash> m_shownNames;
 };
 
 // The card's boxes in the canvas.
