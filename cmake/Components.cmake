@@ -15,9 +15,22 @@
 #   run and spend their time in the optimised libraries, so code generation
 #   for their many gtest instantiations is not worth optimising.
 option(SELVO_UNITY_BUILD "Compile each component in unity batches" ON)
-set(SELVO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
+# 16 rather than 8: two batches of 8 merged into one compile in 20-35 % less CPU
+# time (the headers, and the inline code every unit emits, once instead of twice).
+set(SELVO_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit")
 option(SELVO_SHARED_PCH "Reuse the shared precompiled headers" ON)
 set(SELVO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation flags of the test units")
+
+# Every program and library links through gold where it is there: a test
+# program's link takes a quarter of the default linker's CPU time, and the build
+# links some 220 programs. Not on Windows (gold writes no Windows programs).
+if(NOT WIN32)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=gold" SELVO_HAVE_GOLD)
+  if(SELVO_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
 
 # -Wsubobject-linkage fires on anonymous-namespace types once a unit is included
 # into a unity batch (GCC then treats it as a header).
@@ -220,12 +233,6 @@ function(selvo_dependency_checks)
   if(NOT EXISTS ${stub})
     file(WRITE ${stub} "// Links a component's whole library with its declared dependencies alone.\nint main() { return 0; }\n")
   endif()
-  # gold links these three to four times faster than the default linker (it
-  # writes no Windows programs).
-  include(CheckLinkerFlag)
-  if(NOT WIN32)
-    check_linker_flag(CXX "-fuse-ld=gold" SELVO_HAVE_GOLD)
-  endif()
   add_library(selvo_depends_main OBJECT ${stub})
   set_target_properties(selvo_depends_main PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   add_custom_target(selvo_depends ALL)
@@ -236,9 +243,6 @@ function(selvo_dependency_checks)
       AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/_depends)
     target_link_libraries(${check} PRIVATE selvo_depends_main "$<LINK_LIBRARY:WHOLE_ARCHIVE,${component}>")
-    if(SELVO_HAVE_GOLD)
-      target_link_options(${check} PRIVATE -fuse-ld=gold)
-    endif()
     add_dependencies(selvo_depends ${check})
   endforeach()
 endfunction()

@@ -52,7 +52,7 @@ std::string lower(std::string text)
     return text;
 }
 
-std::string originOf(const LoggedRequest& request)
+std::string voiceOriginOf(const LoggedRequest& request)
 {
     const std::string host = request.header("Host");
     return "http://" + (host.empty() ? std::string("127.0.0.1:3333") : host);
@@ -81,7 +81,7 @@ void installVoiceRoutes(StandInServer& server)
             return Answer::json(200, {{"success", false}, {"error", "Quota reached"}});
         const int n = ++runs;
         Answer answer = Answer::json(200, {{"success", true},
-                                           {"audioUrl", originOf(request) + "/__voice/audio/" + std::to_string(n) + ".wav"},
+                                           {"audioUrl", voiceOriginOf(request) + "/__voice/audio/" + std::to_string(n) + ".wav"},
                                            {"audioPath", "voice/" + std::to_string(n) + ".wav"},
                                            {"message", "ok"}});
         if (text.find("slow") != std::string::npos)

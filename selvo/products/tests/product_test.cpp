@@ -14,22 +14,22 @@ namespace selvo {
 
 namespace {
 
-constexpr std::string_view kMinimal
+constexpr std::string_view kMinimalProduct
     = R"({"id":"p1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","slug":"p-1",)"
       R"("name":"Shirt","media":[],"storeId":"s1","price":2500})";
 
 std::string minimalWith(const char* changes)
 {
-    OrderedJson product = *Json::parse(kMinimal);
+    OrderedJson product = *Json::parse(kMinimalProduct);
     const Json parsed = Json::parse(changes);
     for (const auto& [key, value] : parsed->items())
         product[key] = value;
     return product.dump();
 }
 
-std::string minimalWithout(const std::string& key)
+std::string minimalProductWithout(const std::string& key)
 {
-    OrderedJson product = *Json::parse(kMinimal);
+    OrderedJson product = *Json::parse(kMinimalProduct);
     product.erase(key);
     return product.dump();
 }
@@ -49,7 +49,7 @@ std::string nestedVariant(int levels, const char* leafOptionType = "text")
 
 TEST(ProductTest, MinimalProductWritesEveryFieldInTableOrderAndReadsBackEqual)
 {
-    const Product product = parseModel<Product>(kMinimal);
+    const Product product = parseModel<Product>(kMinimalProduct);
     const Json out = product.toJson();
     EXPECT_EQ(keysOf(out),
         (std::vector<std::string>{"id", "createdAt", "updatedAt", "slug", "decoration", "name", "photoUrl", "media",
@@ -138,7 +138,7 @@ TEST(ProductTest, MalformedProductsFailTheWholeRead)
 {
     std::vector<std::string> cases;
     for (const char* key : {"id", "createdAt", "updatedAt", "slug", "name", "media", "storeId", "price"})
-        cases.push_back(minimalWithout(key));
+        cases.push_back(minimalProductWithout(key));
     for (const char* changes : {
              R"({"media":null})",
              R"({"media":[1]})",

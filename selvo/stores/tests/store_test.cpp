@@ -18,13 +18,13 @@ namespace selvo {
 
 namespace {
 
-constexpr std::string_view kMinimal =
+constexpr std::string_view kMinimalStore =
     R"({"id":"s1","createdAt":"2024-01-02T03:04:05Z","updatedAt":"2024-01-02T03:04:05Z","slug":"shop",)"
     R"("name":"Shop","userId":"u1"})";
 
 std::string minimalWith(std::string_view changes)
 {
-    OrderedJson store = *Json::parse(kMinimal);
+    OrderedJson store = *Json::parse(kMinimalStore);
     const Json parsed = Json::parse(changes);
     for (const auto& [key, value] : parsed->items())
         store[key] = value;
@@ -33,7 +33,7 @@ std::string minimalWith(std::string_view changes)
 
 std::string minimalWithout(const std::string& key)
 {
-    OrderedJson store = *Json::parse(kMinimal);
+    OrderedJson store = *Json::parse(kMinimalStore);
     store.erase(key);
     return store.dump();
 }
@@ -49,7 +49,7 @@ const std::vector<std::string> kStoreKeys = {
     "lor",         "template"};
 
 // Every field set except the two attachments, which compare by identity.
-constexpr std::string_view kFull = R"({
+constexpr std::string_view kFullStore = R"({
     "id": "s1", "createdAt": "2024-01-02T03:04:05Z", "updatedAt": "2024-02-02T03:04:05.123456Z", "slug": "shop",
     "banner": {"title": "Sale", "url": "https://x.dz", "enabled": true, "metadata": {}},
     "action": {"label": "Write us", "url": "https://wa.me/213", "type": "whatsapp"},
@@ -79,7 +79,7 @@ constexpr std::string_view kTemplate = R"({"id":"t9","storeId":"s0","userId":"u0
 
 TEST(StoreTest, FullStoreWritesEveryFieldInTableOrderAndReadsBackEqual)
 {
-    const Store store = parseModel<Store>(kFull);
+    const Store store = parseModel<Store>(kFullStore);
     const Json out = store.toJson();
     EXPECT_EQ(keysOf(out), kStoreKeys);
     for (const auto& key : kStoreKeys) {
@@ -103,7 +103,7 @@ TEST(StoreTest, FullStoreWritesEveryFieldInTableOrderAndReadsBackEqual)
 
 TEST(StoreTest, AbsentValuesTakeTheirDefaults)
 {
-    const Store store = parseModel<Store>(kMinimal);
+    const Store store = parseModel<Store>(kMinimalStore);
     EXPECT_TRUE(store.categories.empty());
     EXPECT_TRUE(store.addresses.empty());
     EXPECT_TRUE(store.contacts.empty());
@@ -344,7 +344,7 @@ TEST(StorePayloadsTest, AnnouncedChangesReadWithoutDefaults)
 
 TEST(StorePayloadsTest, OverlaySetsFieldsButNeverClearsOne)
 {
-    const Store store = parseModel<Store>(kFull);
+    const Store store = parseModel<Store>(kFullStore);
 
     const Store titled = overlayStoreUpdate(store, parseModel<StoreUpdate>(R"({"title":"T"})"));
     EXPECT_EQ(titled, store.copyWith([](Store& s) { s.title = "T"; }));

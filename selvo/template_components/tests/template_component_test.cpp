@@ -39,7 +39,7 @@ constexpr std::string_view kCamel = R"({
     "createdAt": "2024-01-02T03:04:05Z", "updatedAt": "2024-02-02T03:04:05Z", "deletedAt": "2024-03-02T03:04:05Z"
 })";
 
-constexpr std::string_view kSnake = R"({
+constexpr std::string_view kSnakeComponent = R"({
     "id": "c1", "store_id": "s1", "user_id": "u1", "title": "Hero", "subtitle": "Big", "body": "Long text",
     "category": "headers", "tags": ["hero", "banner"], "image_url": "https://cdn/hero.png",
     "screenshots": ["https://cdn/1.png"], "demo_url": "https://demo", "price": 1500.0, "discount": 10,
@@ -65,7 +65,7 @@ TemplateComponent componentWith(const char* changes)
 TEST(TemplateComponentTest, SnakeCaseKeysReadLikeCamelCaseAndAreWrittenCamelCase)
 {
     const Json camel = parseModel<TemplateComponent>(kCamel).toJson();
-    const Json snake = parseModel<TemplateComponent>(kSnake).toJson();
+    const Json snake = parseModel<TemplateComponent>(kSnakeComponent).toJson();
     EXPECT_EQ(keysOf(camel), kWrittenKeys);
     EXPECT_EQ(snake.dump(), camel.dump());
     EXPECT_EQ(camel["price"].dump(), "1500.0");
@@ -212,7 +212,7 @@ TEST(TemplateComponentTest, RepositoryReadsLibraryAnswersAndSendsPayloads)
 
     auto& server = testing::sharedServer();
     server.reset();
-    server.seed("template_components", nlohmann::ordered_json::array({nlohmann::ordered_json::parse(kSnake)}));
+    server.seed("template_components", nlohmann::ordered_json::array({nlohmann::ordered_json::parse(kSnakeComponent)}));
     HttpClient client{QString::fromStdString(server.apiBase())};
     TemplateComponentsRepository repository{client};
 

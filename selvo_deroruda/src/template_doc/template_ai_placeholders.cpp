@@ -19,7 +19,7 @@ Q_LOGGING_CATEGORY(lcTemplateAi, "selvo.templateEditor.ai")
 
 namespace {
 
-OrderedJson propsDraft(const JsonMap& props) { return props.empty() ? OrderedJson::object() : props.json().value(); }
+OrderedJson placeholderPropsDraft(const JsonMap& props) { return props.empty() ? OrderedJson::object() : props.json().value(); }
 
 std::string textOf(const Json& value) { return value.isNull() ? std::string() : jsonValueText(value.value()); }
 
@@ -134,7 +134,7 @@ TemplateComponent customComponentFromAiResponse(bool isEdit, const AiDocumentGen
     if (reply.slotsSchema) {
         OrderedJson schema = OrderedJson::object();
         for (const auto& [name, entry] : *reply.slotsSchema)
-            schema[name] = propsDraft(entry);
+            schema[name] = placeholderPropsDraft(entry);
         slotsSchema = JsonMap(Json(std::move(schema)));
     } else if (isEdit) {
         slotsSchema = payload.currentSlotsSchema;
@@ -367,7 +367,7 @@ bool TemplateEditorController::patchPlaceholderProps(const std::string& instance
     const std::optional<TemplateComponent> node = findByInstanceId(instanceId, everyPage);
     if (!node || !isAiPlaceholder(*node))
         return false;
-    OrderedJson props = propsDraft(node->props);
+    OrderedJson props = placeholderPropsDraft(node->props);
     change(props);
     const TemplateComponent patched = node->copyWith([&](TemplateComponent& n) {
         n.props = normalizeComponentProps(JsonMap(Json(std::move(props))));

@@ -48,21 +48,21 @@ struct MovePlan {
 // Answers whether the owner's slot may take one more node.
 using SlotRoom = std::function<bool(const TemplateComponent& owner, const std::string& slotKey)>;
 
-ComponentList inserted(const ComponentList& list, int index, TemplateComponent node)
+ComponentList moveInserted(const ComponentList& list, int index, TemplateComponent node)
 {
     std::vector<TemplateComponent> items = list.vector();
     items.insert(items.begin() + index, std::move(node));
     return ComponentList(std::move(items));
 }
 
-ComponentList erased(const ComponentList& list, std::size_t index)
+ComponentList moveErased(const ComponentList& list, std::size_t index)
 {
     std::vector<TemplateComponent> items = list.vector();
     items.erase(items.begin() + std::ptrdiff_t(index));
     return ComponentList(std::move(items));
 }
 
-ComponentList replacedAt(const ComponentList& list, std::size_t index, TemplateComponent node)
+ComponentList moveReplacedAt(const ComponentList& list, std::size_t index, TemplateComponent node)
 {
     std::vector<TemplateComponent> items = list.vector();
     items[index] = std::move(node);
@@ -124,7 +124,7 @@ std::optional<MovePlan> planMove(const TemplateData& data, const std::string& pa
     switch (source.kind) {
     case MoveSource::Kind::root:
         moved = root;
-        sourceRoots = erased(roots, std::size_t(source.rootIndex));
+        sourceRoots = moveErased(roots, std::size_t(source.rootIndex));
         break;
     case MoveSource::Kind::layoutChild: {
         const std::optional<TemplateComponent> parent = componentAtPath(root, source.childPath);
@@ -132,9 +132,9 @@ std::optional<MovePlan> planMove(const TemplateData& data, const std::string& pa
             return std::nullopt;
         moved = parent->children[std::size_t(source.childIndex)];
         const std::optional<TemplateComponent> rebuilt = updateComponentAtPath(root, source.childPath, [&](const TemplateComponent& p) {
-            return p.copyWith([&](TemplateComponent& n) { n.children = erased(n.children, std::size_t(source.childIndex)); });
+            return p.copyWith([&](TemplateComponent& n) { n.children = moveErased(n.children, std::size_t(source.childIndex)); });
         });
-        sourceRoots = replacedAt(roots, std::size_t(source.rootIndex), *rebuilt);
+        sourceRoots = moveReplacedAt(roots, std::size_t(source.rootIndex), *rebuilt);
         break;
     }
     case MoveSource::Kind::slotChild: {
@@ -143,8 +143,8 @@ std::optional<MovePlan> planMove(const TemplateData& data, const std::string& pa
         if (!list || !within(source.childIndex, list->size()))
             return std::nullopt;
         moved = (*list)[std::size_t(source.childIndex)];
-        const TemplateComponent rebuiltOwner = withSlot(*owner, source.slotKey, erased(*list, std::size_t(source.childIndex)));
-        sourceRoots = replacedAt(roots, std::size_t(source.rootIndex),
+        const TemplateComponent rebuiltOwner = withSlot(*owner, source.slotKey, moveErased(*list, std::size_t(source.childIndex)));
+        sourceRoots = moveReplacedAt(roots, std::size_t(source.rootIndex),
                                  updateComponentAtSlotPath(root, source.slotPath, [&](const TemplateComponent&) { return rebuiltOwner; }));
         break;
     }
@@ -204,7 +204,7 @@ std::optional<MovePlan> planMove(const TemplateData& data, const std::string& pa
     if (target.kind == MoveTarget::Kind::section) {
         plan.insertedAt = std::clamp(insertIndex, 0, int(targetRoots.size()));
         plan.targetRootIndex = plan.insertedAt;
-        targetRoots = inserted(targetRoots, plan.insertedAt, std::move(moved));
+        targetRoots = moveInserted(targetRoots, plan.insertedAt, std::move(moved));
     } else {
         if (!within(target.rootIndex, targetRoots.size()))
             return std::nullopt;
@@ -216,7 +216,7 @@ std::optional<MovePlan> planMove(const TemplateData& data, const std::string& pa
                 return std::nullopt;
             plan.insertedAt = std::clamp(insertIndex, 0, int(parent->children.size()));
             rebuiltRoot = *updateComponentAtPath(targetRoot, target.childPath, [&](const TemplateComponent& p) {
-                return p.copyWith([&](TemplateComponent& n) { n.children = inserted(n.children, plan.insertedAt, moved); });
+                return p.copyWith([&](TemplateComponent& n) { n.children = moveInserted(n.children, plan.insertedAt, moved); });
             });
         } else {
             const std::optional<TemplateComponent> owner = componentAtSlotPath(targetRoot, target.slotPath);
@@ -225,10 +225,10 @@ std::optional<MovePlan> planMove(const TemplateData& data, const std::string& pa
             const ComponentList* list = slotOf(*owner, target.slotKey);
             const ComponentList current = list ? *list : ComponentList();
             plan.insertedAt = std::clamp(insertIndex, 0, int(current.size()));
-            const TemplateComponent rebuiltOwner = withSlot(*owner, target.slotKey, inserted(current, plan.insertedAt, moved));
+            const TemplateComponent rebuiltOwner = withSlot(*owner, target.slotKey, moveInserted(current, plan.insertedAt, moved));
             rebuiltRoot = updateComponentAtSlotPath(targetRoot, target.slotPath, [&](const TemplateComponent&) { return rebuiltOwner; });
         }
-        targetRoots = replacedAt(targetRoots, std::size_t(target.rootIndex), std::move(rebuiltRoot));
+        targetRoots = moveReplacedAt(targetRoots, std::size_t(target.rootIndex), std::move(rebuiltRoot));
         plan.targetRootIndex = target.rootIndex;
         plan.targetChildPath = target.childPath;
     }

@@ -29,7 +29,7 @@ namespace selvo::ui::integrations {
 namespace {
 
 // Fixed Arabic texts, the same in every language.
-QString fixed(const char* text)
+QString csvFixed(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -89,8 +89,8 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, QWidget
     headRow->setSpacing(12);
     headRow->addWidget(new GlyphView(icons::rounded("inventory_2"), theme.colors.onPrimaryContainer, 32, header));
     auto* headTexts = new QVBoxLayout;
-    headTexts->addWidget(wrapped(header, fixed("كتالوج المنتجات"), theme.text.titleMedium.withWeight(600)));
-    headTexts->addWidget(wrapped(header, fixed("إنشاء ملف CSV متوافق مع منصات الإعلانات"), theme.text.bodySmall,
+    headTexts->addWidget(wrapped(header, csvFixed("كتالوج المنتجات"), theme.text.titleMedium.withWeight(600)));
+    headTexts->addWidget(wrapped(header, csvFixed("إنشاء ملف CSV متوافق مع منصات الإعلانات"), theme.text.bodySmall,
                                  theme.colors.onPrimaryContainer));
     headRow->addLayout(headTexts, 1);
     outer->addWidget(header);
@@ -103,11 +103,11 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, QWidget
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(12);
-    column->addWidget(wrapped(body, fixed("اختر المنصة:"), theme.text.titleSmall.withWeight(600)));
+    column->addWidget(wrapped(body, csvFixed("اختر المنصة:"), theme.text.titleSmall.withWeight(600)));
     auto* cards = new QHBoxLayout;
     cards->setSpacing(10);
     for (const PlatformCard& platform : kPlatforms) {
-        auto* card = new QPushButton(fixed(platform.label), body);
+        auto* card = new QPushButton(csvFixed(platform.label), body);
         card->setObjectName(QStringLiteral("catalogPlatform-") + QLatin1String(platform.value));
         card->setProperty("platform", QLatin1String(platform.value));
         card->setProperty("icon", QLatin1String(platform.icon));
@@ -120,7 +120,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, QWidget
     }
     column->addLayout(cards);
     column->addWidget(wrapped(body,
-                              fixed("سيتم إنشاء رابط تحميل مباشر يمكنك استخدامه في منصة الإعلانات. الرابط محدث تلقائياً."),
+                              csvFixed("سيتم إنشاء رابط تحميل مباشر يمكنك استخدامه في منصة الإعلانات. الرابط محدث تلقائياً."),
                               theme.text.bodySmall, theme.colors.onSurfaceVariant));
     auto* generateRow = new QHBoxLayout;
     m_generate = new QPushButton(body);
@@ -143,7 +143,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, QWidget
     result->setContentsMargins(14, 12, 14, 12);
     auto* done = new QHBoxLayout;
     done->addWidget(new GlyphView(icons::checkCircleOutline(), QColor(0x43, 0xA0, 0x47), 20, m_result));
-    done->addWidget(wrapped(m_result, fixed("تم إنشاء رابط التحميل"), theme.text.bodyMedium.withWeight(600)), 1);
+    done->addWidget(wrapped(m_result, csvFixed("تم إنشاء رابط التحميل"), theme.text.bodyMedium.withWeight(600)), 1);
     result->addLayout(done);
     m_link = new QLabel(m_result);
     m_link->setObjectName(QStringLiteral("catalogLink"));
@@ -154,15 +154,15 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, QWidget
     m_link->setFont(QFont(QStringLiteral("monospace")));
     result->addWidget(m_link);
     auto* buttons = new QHBoxLayout;
-    auto* copy = new QPushButton(glyphIcon(icons::copy(), theme.colors.primary, 18), fixed("نسخ"), m_result);
+    auto* copy = new QPushButton(glyphIcon(icons::copy(), theme.colors.primary, 18), csvFixed("نسخ"), m_result);
     copy->setObjectName(QStringLiteral("catalogCopy"));
     copy->setProperty("variant", QStringLiteral("outlined"));
     connect(copy, &QPushButton::clicked, this, [this] {
         UrlLauncher::of(this)->copyText(downloadUrl());
-        showPlainSuccessSnackBar(this, fixed("تم نسخ الرابط إلى الحافظة"));
+        showPlainSuccessSnackBar(this, csvFixed("تم نسخ الرابط إلى الحافظة"));
     });
     auto* open = new QPushButton(glyphIcon(icons::rounded("open_in_new"), theme.colors.onPrimary, 18),
-                                 fixed("فتح الرابط"), m_result);
+                                 csvFixed("فتح الرابط"), m_result);
     open->setObjectName(QStringLiteral("catalogOpen"));
     open->setProperty("variant", QStringLiteral("filled"));
     connect(open, &QPushButton::clicked, this, [this] {
@@ -170,7 +170,7 @@ CatalogCsvDialog::CatalogCsvDialog(Store store, QString initialPlatform, QWidget
         const QUrl url(downloadUrl());
         const bool secure = url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
         if (!secure || !UrlLauncher::of(this)->launchExternal(url))
-            showWarningSnackBar(this, fixed("لا يمكن فتح الرابط"), std::chrono::milliseconds(4000));
+            showWarningSnackBar(this, csvFixed("لا يمكن فتح الرابط"), std::chrono::milliseconds(4000));
     });
     buttons->addWidget(copy, 1);
     buttons->addWidget(open, 1);
@@ -243,9 +243,9 @@ QCoro::Task<> CatalogCsvDialog::run()
     m_generating = false;
     if (answer) {
         m_answer = std::move(answer);
-        showFloatingSnackBar(this, fixed("تم الحصول على رابط التحميل المباشر"), QColor(0x43, 0xA0, 0x47));
+        showFloatingSnackBar(this, csvFixed("تم الحصول على رابط التحميل المباشر"), QColor(0x43, 0xA0, 0x47));
     } else {
-        showFloatingSnackBar(this, fixed("خطأ في الحصول على رابط التحميل: ") + failure,
+        showFloatingSnackBar(this, csvFixed("خطأ في الحصول على رابط التحميل: ") + failure,
                              RootScope::themeOf(this).colors.error, std::chrono::milliseconds(5000));
     }
     refresh();
@@ -271,7 +271,7 @@ void CatalogCsvDialog::refresh()
                                 .arg(theme.colors.onSurface.name()));
     }
     m_generate->setEnabled(!m_generating);
-    m_generate->setText(m_generating ? fixed("جاري الحصول على الرابط...") : fixed("الحصول على رابط التحميل"));
+    m_generate->setText(m_generating ? csvFixed("جاري الحصول على الرابط...") : csvFixed("الحصول على رابط التحميل"));
     m_generate->setIcon(m_generating ? QIcon() : glyphIcon(icons::rounded("link"), theme.colors.onPrimary, 18));
     m_busy->setVisible(m_generating);
     m_result->setVisible(m_answer.has_value());
