@@ -35,7 +35,10 @@ void paintSelvoLogoLeg(QPainter& painter, const QSizeF& size, const SelvoLogoLeg
         return;
     QPainterPath piece;
     constexpr int samples = 48;
-    for (int i = 0; i <= samples; ++i) {
+    const bool whole = from <= 0 && to >= 1;
+    if (whole)
+        piece = path;  // the whole leg: no walk along it (a still mark is painted often)
+    for (int i = 0; !whole && i <= samples; ++i) {
         const double pct = path.percentAtLength(length * (from + (to - from) * i / samples));
         const QPointF pt = path.pointAtPercent(std::clamp(pct, 0.0, 1.0));
         if (i == 0)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace selvo::ui {
 
@@ -37,8 +38,22 @@ QConicalGradient sweep(const QPointF& centre, double angleRadians, const QList<Q
 
 }  // namespace
 
-QImage containerGlow(const QSize& size, const QRectF& box, const QBrush& fill)
+namespace {
+
+// How strong the glow is at each pixel: the box's shape blurred, faded out over
+// the margin beside it. Worked out once per size and box (the blur is the dear
+// part), while the colours sweep over it on every frame.
+QImage glowStrength(const QSize& size, const QRectF& box)
 {
+    struct Kept final {
+        QSize size;
+        QRectF box;
+        QImage strength;
+    };
+    static std::vector<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.size == size && k.box == box)
+            return k.strength;
     // Drawn with room for the blur's reach, so the blur fades where the shape
     // ends instead of smearing the image's edge.
     constexpr int kBlur = 8;
@@ -50,7 +65,7 @@ QImage containerGlow(const QSize& size, const QRectF& box, const QBrush& fill)
         g.setRenderHint(QPainter::Antialiasing);
         g.translate(kReach, kReach);
         g.setOpacity(0.6);
-        g.fillPath(roundedRect(box.translated(0, 8), 30), fill);
+        g.fillPath(roundedRect(box.translated(0, 8), 30), Qt::black);
     }
     glow = blurred(glow, kBlur).copy(kReach, kReach, size.width(), size.height());
     // A widget cannot paint past its edges, so the glow fades out over the
@@ -77,6 +92,23 @@ QImage containerGlow(const QSize& size, const QRectF& box, const QBrush& fill)
     vertical.setStart(0, all.top());
     vertical.setFinalStop(0, all.bottom());
     fade.fillRect(all, vertical);
+    fade.end();
+    if (kept.size() >= 8)
+        kept.erase(kept.begin());
+    kept.push_back({size, box, glow});
+    return glow;
+}
+
+}  // namespace
+
+QImage containerGlow(const QSize& size, const QRectF& box, const QBrush& fill)
+{
+    QImage glow(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&glow);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), fill);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, glowStrength(size, box));
     return glow;
 }
 
@@ -152,7 +184,8 @@ void NiceMask::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_child->setGeometry(rect());
-    captureShape();
+    if (isVisible())  // else its show takes the picture, once, at the size it is shown at
+        captureShape();
 }
 
 QSize NiceMask::sizeHint() const

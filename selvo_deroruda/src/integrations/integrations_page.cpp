@@ -69,8 +69,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        if (m_mask && m_mask->size() != size())
-            showPicture();
+        if (!m_mask || m_mask->size() == size() || m_refitting)
+            return;
+        // Once the layout has settled: a first show resizes it several times in one turn.
+        m_refitting = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_refitting = false;
+            if (m_mask && m_mask->size() != size())
+                showPicture();
+        }, Qt::QueuedConnection);
     }
 
 private:
@@ -99,6 +106,7 @@ private:
     QString m_url;
     QPointer<ImageCache> m_cache;
     NiceMask* m_mask = nullptr;
+    bool m_refitting = false;
 };
 
 // The hub for the current store: artwork, centred scrolling content, the
