@@ -632,6 +632,62 @@ TEST_F(KitKeysTest, TabWalksScrolledFieldsBeforeTheButtonsUnderThem)
     }
 }
 
+// A page's bar floating over the bottom of its scroll area (the area gives it
+// room through its viewport's margins): the area's controls come first, then
+// the bar's, in both directions.
+TEST_F(KitKeysTest, TabWalksAPagesContentBeforeTheBarFloatingOverIt)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        SCOPED_TRACE(language == Language::ar ? "ar" : "en");
+        open(600, 400, language);
+        auto* page = new QWidget(window.get());
+        page->setGeometry(0, 0, 600, 400);
+        auto* scroll = new QScrollArea(page);
+        scroll->setGeometry(page->rect().adjusted(20, 0, -20, 0));  // the bar reaches further, to the edges
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        for (const QString& name : {QStringLiteral("selectAll"), QStringLiteral("tile")}) {
+            auto* button = new QPushButton(name, content);
+            button->setObjectName(name);
+            column->addWidget(button);
+        }
+        column->addStretch(1);
+        scroll->setWidget(content);
+        auto* bar = new QWidget(page);
+        bar->setGeometry(0, 340, 600, 60);
+        auto* line = new QHBoxLayout(bar);
+        line->setContentsMargins(8, 8, 8, 8);
+        for (const QString& name : {QStringLiteral("previous"), QStringLiteral("next")}) {
+            auto* button = new QPushButton(name, bar);
+            button->setObjectName(name);
+            button->setFixedWidth(120);
+            line->addWidget(button);
+            if (name == QStringLiteral("previous"))
+                line->addStretch(1);
+        }
+        page->show();
+        setReadingTabOrder(page, {{page}});
+        settle();
+
+        window->findChild<QWidget*>(QStringLiteral("selectAll"))->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Tab);
+            walked << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        EXPECT_EQ(walked, QStringList({QStringLiteral("tile"), QStringLiteral("previous"), QStringLiteral("next")}))
+            << walked.join(QLatin1Char(' ')).toStdString();
+        QStringList back;
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(keyTarget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back << (window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none"));
+        }
+        EXPECT_EQ(back, QStringList({QStringLiteral("previous"), QStringLiteral("tile")}))
+            << back.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // Tab and Shift+Tab leave a multi-line form box as any field, a code editor
 // keeps Tab as its text, and a box veiling its fields while they load is no
 // stop of its own.

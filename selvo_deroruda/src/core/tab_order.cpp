@@ -151,10 +151,14 @@ QList<QWidget*> controlsInReadingOrder(QWidget* part)
         stops.push_back({w, QRect(w->mapTo(part, QPoint(0, 0)), w->size()), nullptr});
     }
     std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.rect.top() < b.rect.top(); });
-    // Rows: a control whose middle lies within the first one's height stands beside it.
+    // Rows: a control whose middle lies within the first one's height stands
+    // beside it; one floating over a block (a page's bar over its scroll
+    // area) comes after the block's own.
     std::vector<std::vector<Stop>> rows;
     for (const Stop& stop : stops) {
-        if (rows.empty() || stop.rect.center().y() > rows.back().front().rect.bottom())
+        const Stop* first = rows.empty() ? nullptr : &rows.back().front();
+        if (!first || stop.rect.center().y() > first->rect.bottom() ||
+            (first->block && !stop.block && first->rect.contains(stop.rect.center())))
             rows.emplace_back();
         rows.back().push_back(stop);
     }
