@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcCarrierSetup, "selvo.carriers")
@@ -330,6 +331,15 @@ std::function<std::int64_t()>& carrierConnectionClock()
 {
     static std::function<std::int64_t()> clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     return clock;
+}
+
+void CarrierConnectionPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    render(0);
 }
 
 }  // namespace selvo::ui::integrations

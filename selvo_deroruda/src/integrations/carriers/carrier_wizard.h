@@ -45,6 +45,19 @@ struct WizardButton final {
     bool busy = false;  // the icon turns into a progress sign, the button is disabled
 };
 
+// A carrier's connection wizard panel: made in its constructor, drawn at its
+// first step once it sits in the window (so texts and colours are the window's).
+class CarrierConnectionPanel : public QWidget {
+protected:
+    CarrierConnectionPanel() = default;
+    // Draws the current step; `direction` is the way the step changed (0: none).
+    virtual void render(int direction) = 0;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_started = false;
+};
+
 class CarrierWizardFrame final : public QWidget {
     Q_OBJECT
 public:

@@ -32,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -103,7 +102,7 @@ private:
     bool m_selected = false;
 };
 
-class EcotrackConnectionPanel final : public QWidget {
+class EcotrackConnectionPanel final : public CarrierConnectionPanel {
 public:
     EcotrackConnectionPanel(const QWidget* context, Store store) : m_store(std::move(store))
     {
@@ -165,17 +164,6 @@ public:
         connect(m_frame, &CarrierWizardFrame::mainPressed, this, [this] { mainAction(); });
     }
 
-protected:
-    // Built once it sits in the window, so texts and colours are the window's.
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        if (m_started)
-            return;
-        m_started = true;
-        render(0);
-    }
-
 private:
     [[nodiscard]] EcotrackStep step() const { return EcotrackStep(m_index); }
     [[nodiscard]] bool carrierLoginStep() const
@@ -187,7 +175,7 @@ private:
         return !m_email->text().trimmed().isEmpty() && !m_password->text().isEmpty();
     }
 
-    void render(int direction)
+    void render(int direction) override
     {
         const auto& t = RootScope::translationsOf(this);
         const auto& w = t.app().integrations().ecotrack().connectionWizard();
@@ -585,7 +573,6 @@ private:
     bool m_linked = false;
     bool m_tokenFromCarrier = false;
     std::optional<Json> m_profile;
-    bool m_started = false;
 };
 
 }  // namespace

@@ -22,7 +22,6 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
@@ -31,7 +30,7 @@ namespace {
 
 enum class MdmPath { mdmLogin, manual };
 
-class MdmExpressConnectionPanel final : public QWidget {
+class MdmExpressConnectionPanel final : public CarrierConnectionPanel {
 public:
     MdmExpressConnectionPanel(const QWidget* context, Store store) : m_store(std::move(store))
     {
@@ -59,19 +58,8 @@ public:
         connect(m_frame, &CarrierWizardFrame::mainPressed, this, [this] { mainAction(); });
     }
 
-protected:
-    // Built once it sits in the window, so texts and colours are the window's.
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        if (m_started)
-            return;
-        m_started = true;
-        render(0);
-    }
-
 private:
-    void render(int direction)
+    void render(int direction) override
     {
         const auto& t = RootScope::translationsOf(this);
         const auto& w = t.mdmExpress().dialog().connectionWizard();
@@ -278,7 +266,6 @@ private:
     std::optional<MdmPath> m_path;
     bool m_signingIn = false;
     bool m_saving = false;
-    bool m_started = false;
 };
 
 }  // namespace

@@ -30,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace selvo::ui::integrations {
@@ -63,7 +62,7 @@ namespace {
 enum class ZrStep { method, credentials, actions };
 enum class ZrAuthMode { credentials, json };
 
-class ZrexpressConnectionPanel final : public QWidget {
+class ZrexpressConnectionPanel final : public CarrierConnectionPanel {
 public:
     ZrexpressConnectionPanel(const QWidget* context, Store store) : m_store(std::move(store))
     {
@@ -117,21 +116,10 @@ public:
         });
     }
 
-protected:
-    // Built once it sits in the window, so texts and colours are the window's.
-    void showEvent(QShowEvent* event) override
-    {
-        QWidget::showEvent(event);
-        if (m_started)
-            return;
-        m_started = true;
-        render(0);
-    }
-
 private:
     [[nodiscard]] ZrStep step() const { return ZrStep(m_index); }
 
-    void render(int direction)
+    void render(int direction) override
     {
         const auto& t = RootScope::translationsOf(this);
         const auto& w = t.zrexpress().connectionWizard();
@@ -388,7 +376,6 @@ private:
     int m_direction = 1;
     ZrAuthMode m_mode = ZrAuthMode::credentials;
     bool m_saving = false;
-    bool m_started = false;
 };
 
 }  // namespace
