@@ -8,8 +8,8 @@
 // audits the layout at 1400 x 900 and 1280 x 720 (a text wider than its box, a
 // widget out of the window, an ampersand taken as a shortcut mark, a painted
 // text cut for want of room), and again in the bars, menus and dialogs the
-// screen's own controls open. Each route is also left and asked for again in
-// each language, and the time from the go to the screen painted is printed.
+// screen's own controls open. Then it is left and asked for again in each
+// language, and the time from the go to the screen painted is printed.
 
 #include "selvo_deroruda/src/app/app_routes.h"
 #include "selvo_deroruda/src/app/root_view.h"
@@ -349,8 +349,8 @@ struct LayoutAudit {
     PaintedCuts cuts;
     QStringList faults;
 
-    // What the window and its open pop-up show now, prefixed by where.
-    void check(const QString& where)
+    // What the window and its open pop-up show now.
+    QStringList shownFaults()
     {
         QStringList found;
         // Paints every widget, so painted texts report what they had to cut.
@@ -364,6 +364,21 @@ struct LayoutAudit {
                 found << QStringLiteral("pop-up out of the window: %1").arg(auditPlace(popup));
         }
         found << cuts.take();
+        return found;
+    }
+
+    // What the window and its open pop-up show, prefixed by where: what is
+    // still shown once the layouts asked for meanwhile are done (a card
+    // moving its button to another row is no finding while it moves).
+    void check(const QString& where)
+    {
+        QStringList found = shownFaults();
+        if (!found.isEmpty()) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            const QStringList again = shownFaults();
+            found.removeIf([&](const QString& fault) { return !again.contains(fault); });
+        }
         if (qEnvironmentVariableIsSet("SELVO_AUDIT_TRACE")) {
             int seen = 0;
             for (QWidget* w : RouteChild::window->findChildren<QWidget*>())
@@ -540,20 +555,8 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         const QString language = QString::fromLatin1(code);
         SCOPED_TRACE(code);
         ASSERT_TRUE(useLanguage(language));
-        window->resize(1400, 900);
-        settle(200, 15000);
-        // Left and asked again in this language: the time from the go to the screen painted.
-        Router* router = application->router();
-        const QString away = shown == QLatin1String("/profile") ? QStringLiteral("/stores") : QStringLiteral("/profile");
-        router->go(away);
-        waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
-        settle(200, 15000);
-        QElapsedTimer asked;
-        asked.start();
-        const double askedCpu = threadCpuMs();
-        router->go(shown);
-        printFirstShow(shown, code, asked, askedCpu);
         // Settled: no request reached the server for half a second.
+        window->resize(1400, 900);
         settle(500, 15000);
 
         EXPECT_EQ(shownFaults().join(QLatin1Char('\n')).toStdString(), "");
@@ -579,6 +582,23 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         EXPECT_EQ(audit.faults.join(QLatin1Char('\n')).toStdString(), "") << "the layout of " << shown.toStdString();
         consoleSeen = console().size();
         strayLogLines().clear();
+    }
+
+    // Then left and asked for again in each language: the time from the go to the screen painted.
+    Router* router = application->router();
+    const QString away = shown == QLatin1String("/profile") ? QStringLiteral("/stores") : QStringLiteral("/profile");
+    for (const char* code : kLanguages) {
+        ASSERT_TRUE(useLanguage(QString::fromLatin1(code)));
+        window->resize(1400, 900);
+        router->go(away);
+        waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
+        settle(200, 15000);
+        QElapsedTimer asked;
+        asked.start();
+        const double askedCpu = threadCpuMs();
+        router->go(shown);
+        printFirstShow(shown, code, asked, askedCpu);
+        settle(200, 15000);
     }
 }
 
