@@ -219,4 +219,41 @@ HeldBy heldWhenFilled(std::optional<std::string> (*idOf)(const Order&))
     return [idOf](const Order& order) { return filled(idOf(order)); };
 }
 
+namespace {
+
+OrderedJson withoutNulls(const OrderedJson& value)
+{
+    if (value.is_array()) {
+        OrderedJson out = OrderedJson::array();
+        for (const auto& item : value)
+            out.push_back(withoutNulls(item));
+        return out;
+    }
+    if (!value.is_object())
+        return value;
+    OrderedJson out = OrderedJson::object();
+    for (auto it = value.begin(); it != value.end(); ++it)
+        if (!it.value().is_null())
+            out[it.key()] = withoutNulls(it.value());
+    return out;
+}
+
+}  // namespace
+
+OrderedJson parcelBodyFrom(const Json& written, std::initializer_list<std::string_view> customerLeftOut,
+                           std::initializer_list<std::string_view> productLeftOut)
+{
+    OrderedJson body = withoutNulls(*written);
+    OrderedJson& address = body["deliveryAddress"];
+    for (const char* key : {"city", "district", "postalCode"})
+        if (address.contains(key) && address[key] == "")
+            address.erase(key);
+    for (std::string_view key : customerLeftOut)
+        body["customer"].erase(std::string(key));
+    for (OrderedJson& product : body["orderedProducts"])
+        for (std::string_view key : productLeftOut)
+            product.erase(std::string(key));
+    return body;
+}
+
 }  // namespace selvo::delivery_detail

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,6 +91,13 @@ attachPayload(DeliveryServiceBase& service, std::function<Json(const Order&, con
 // The argument checks of every bulk send.
 void checkBulkArguments(std::size_t orders, std::size_t requests, const char* emptyMessage = nullptr,
                         const char* mismatchMessage = nullptr);
+
+// A parcel body from its request model as written (members in `fields`
+// order): members without a value go, and so do the delivery address's empty
+// "city", "district" and "postalCode" and, of the customer and of each ordered
+// product, the members the courier does not take.
+[[nodiscard]] OrderedJson parcelBodyFrom(const Json& written, std::initializer_list<std::string_view> customerLeftOut,
+                                         std::initializer_list<std::string_view> productLeftOut);
 
 // A member as text when it is text; nothing otherwise.
 [[nodiscard]] std::optional<std::string> textMember(const Json& object, std::string_view key);

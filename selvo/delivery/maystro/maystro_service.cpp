@@ -78,35 +78,7 @@ std::string maystroErrorMessage(const HttpException& error)
 
 Json maystroParcelBody(const MaystroCreateOrderRequest& r)
 {
-    OrderedJson address = {{"street", r.deliveryAddress.street}};
-    if (!r.deliveryAddress.city.empty())
-        address["city"] = r.deliveryAddress.city;
-    if (!r.deliveryAddress.district.empty())
-        address["district"] = r.deliveryAddress.district;
-    if (!r.deliveryAddress.postalCode.empty())
-        address["postalCode"] = r.deliveryAddress.postalCode;
-    address["country"] = r.deliveryAddress.country;
-    if (r.deliveryAddress.communeId)
-        address["communeId"] = *r.deliveryAddress.communeId;
-    if (r.deliveryAddress.wilayaId)
-        address["wilayaId"] = *r.deliveryAddress.wilayaId;
-    OrderedJson products = OrderedJson::array();
-    for (const auto& p : r.orderedProducts)
-        products.push_back({{"productName", p.productName},
-                            {"quantity", p.quantity},
-                            {"unitPrice", p.unitPrice},
-                            {"productSku", p.productSku}});
-    OrderedJson body = {{"externalId", r.externalId},
-                        {"customer", {{"name", r.customer.name}, {"phone", r.customer.phone}}},
-                        {"deliveryAddress", std::move(address)},
-                        {"orderedProducts", std::move(products)},
-                        {"amount", r.amount}};
-    if (r.description)
-        body["description"] = *r.description;
-    body["stateCode"] = r.stateCode;
-    if (r.cityCode)
-        body["cityCode"] = *r.cityCode;
-    return Json(std::move(body));
+    return Json(parcelBodyFrom(r.toJson(), {}, {}));
 }
 
 MaystroDeliveryService::MaystroDeliveryService(MaystroDeliveryIntegration integration, HttpClient& client,

@@ -21,40 +21,7 @@ std::string mdmAlreadySent(const Order& order, const std::string& tracking)
 
 Json mdmExpressParcelPayload(const Order& order, const ParcelSendRequest& r)
 {
-    OrderedJson phone = {{"number1", r.customer.phone.number1}};
-    if (r.customer.phone.number2)
-        phone["number2"] = *r.customer.phone.number2;
-    OrderedJson address = {{"street", r.deliveryAddress.street}};
-    if (!r.deliveryAddress.city.empty())
-        address["city"] = r.deliveryAddress.city;
-    if (!r.deliveryAddress.district.empty())
-        address["district"] = r.deliveryAddress.district;
-    if (!r.deliveryAddress.postalCode.empty())
-        address["postalCode"] = r.deliveryAddress.postalCode;
-    address["country"] = r.deliveryAddress.country;
-    if (r.deliveryAddress.cityTerritoryId)
-        address["cityTerritoryId"] = *r.deliveryAddress.cityTerritoryId;
-    if (r.deliveryAddress.districtTerritoryId)
-        address["districtTerritoryId"] = *r.deliveryAddress.districtTerritoryId;
-    OrderedJson products = OrderedJson::array();
-    for (const auto& p : r.orderedProducts)
-        products.push_back({{"productName", p.productName},
-                            {"quantity", p.quantity},
-                            {"unitPrice", p.unitPrice},
-                            {"stockType", p.stockType}});
-    OrderedJson body = {{"externalId", r.externalId},
-                        {"customer", {{"name", r.customer.name}, {"phone", std::move(phone)}}},
-                        {"deliveryAddress", std::move(address)},
-                        {"orderedProducts", std::move(products)},
-                        {"amount", r.amount},
-                        {"deliveryType", r.deliveryType == ParcelSendDeliveryType::home ? "home" : "pickup-point"}};
-    if (r.hubId)
-        body["hubId"] = *r.hubId;
-    if (r.description)
-        body["description"] = *r.description;
-    body["stateCode"] = r.stateCode;
-    if (r.cityCode)
-        body["cityCode"] = *r.cityCode;
+    OrderedJson body = parcelBodyFrom(r.toJson(), {"customerId"}, {"productSku"});
     body["freeShipping"] = order.shippingPrice && order.shippingPrice->toDouble() == 0;
     if (order.shippingPrice)
         body["shippingPrice"] = order.shippingPrice->toDouble();
