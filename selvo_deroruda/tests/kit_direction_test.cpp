@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -494,28 +495,36 @@ TEST_P(KitDirection, anAmpersandInAButtonOrMenuTextStaysAnAmpersandAndNoShortcut
     menu->close();
 }
 
-TEST_P(KitDirection, anIntegrationCardsLongActionLabelTakesASecondLineInsteadOfBeingCut)
+// A label too long for the row beside the logo keeps one line on a row of its
+// own under the logo, at the same end, never wrapped inside its pill; only a
+// card narrower than the label cuts it, at the label's own end.
+TEST_P(KitDirection, anIntegrationCardsLongActionLabelTakesARowUnderTheLogoOnOneLine)
 {
-    const QString label = rtl() ? QStringLiteral("إعداد تكامل الذكاء الاصطناعي للمتجر")
+    const QString label = rtl() ? QStringLiteral("إعداد تكامل الذكاء الاصطناعي")
                                 : QStringLiteral("Configurer l'intégration IA");
     struct Case {
         int width;
-        bool wraps;
-    } cases[] = {{420, false}, {260, true}};
+        bool below;
+        bool cut;
+    } cases[] = {{420, false, false}, {260, true, false}, {150, true, true}};
     for (const Case& c : cases) {
-        auto* card = new IntegrationCard({.onAction = [] {}, .actionLabel = label, .actionIcon = icons::rounded("link")});
+        auto* card = new IntegrationCard({.logo = new QLabel(QStringLiteral("L")), .onAction = [] {}, .actionLabel = label,
+                                          .actionIcon = icons::rounded("link")});
         place(card, QSize(c.width, 200));
         auto* button = qobject_cast<QPushButton*>(card->actionButton());
         ASSERT_TRUE(button);
         picture(card, QStringLiteral("integration_card_%1_%2").arg(c.width).arg(rtl() ? "rtl" : "ltr"));
-        EXPECT_FALSE(button->text().contains(QChar(0x2026))) << c.width << ": " << button->text().toStdString();
-        EXPECT_EQ(button->text().split(QLatin1Char('\n')).join(QLatin1Char(' ')), label) << c.width;
-        EXPECT_EQ(button->text().contains(QLatin1Char('\n')), c.wraps) << c.width;
-        // The button stands whole inside the card, at its end.
+        EXPECT_FALSE(button->text().contains(QLatin1Char('\n'))) << c.width;
+        EXPECT_EQ(button->text() == label, !c.cut) << c.width;
+        EXPECT_EQ(button->text().contains(QChar(0x2026)), c.cut) << c.width;
+        EXPECT_EQ(button->toolTip(), label);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << c.width;
+        // The button stands whole inside the card, at its end, beside or under the logo.
         const QRect box(button->mapTo(card, QPoint()), button->size());
+        const QWidget* logo = card->findChild<QWidget*>(QStringLiteral("integrationCardLogo"));
+        const QRect logoBox(logo->mapTo(card, QPoint()), logo->size());
         EXPECT_TRUE(card->rect().contains(box)) << c.width;
-        EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text().section(QLatin1Char('\n'), 0, 0)))
-            << c.width;
+        EXPECT_EQ(box.top() >= logoBox.bottom(), c.below) << c.width;
         if (rtl())
             EXPECT_LT(box.center().x(), c.width / 2) << c.width;
         else

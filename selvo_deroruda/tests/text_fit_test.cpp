@@ -2,6 +2,7 @@
 // end, or set smaller; and the label built on them.
 
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/tests/kit_fixture.h"
@@ -15,6 +16,8 @@
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace selvo::ui::testing {
@@ -81,7 +84,7 @@ TEST(TextFit, WrapsAtWordsAndCutsOnlyTheLastLineAtItsOwnEnd)
 TEST(TextFit, TextsCutWhereNoRoomWasLeftAreHeardByATest)
 {
     QStringList heard;
-    setTextCutListener([&](const QString& text, double) { heard << text; });
+    setTextCutListener([&](const QString& text, double, const QWidget*) { heard << text; });
     const QFont font = QApplication::font();
     const QFontMetricsF metrics(font);
     const QString name = QStringLiteral("Product gallery");
@@ -125,6 +128,57 @@ TEST(TextFit, ShrinksOnlyWhatDoesNotFitAndNotBelowTheFloor)
 }
 
 using FittedLabelTest = KitFixture;
+
+// The texts the style draws for a widget (button and label texts) are heard
+// when their box is narrower than the text, whatever the widget's size hint
+// says: the sheet centres a button's icon and label over its menu mark too, so
+// a button with both at its hint cuts its label by half the mark, in both
+// directions. A single line standing a little taller than its box is no cut.
+TEST_F(FittedLabelTest, TextsTheStyleDrawsCutAreHeard)
+{
+    QStringList heard;
+    setTextCutListener([&](const QString& text, double, const QWidget*) { heard << text; });
+    const QIcon icon = glyphIcon(icons::rounded("delete"), Qt::red, 18);
+    struct Case {
+        const char* label;
+        QString text;
+        bool icon;
+        bool menu;
+        int width;  // 0: the size hint
+        Qt::LayoutDirection direction;
+        bool heard;
+    } cases[] = {
+        {"icon and menu at the hint", QStringLiteral("Supprimer"), true, true, 0, Qt::LeftToRight, true},
+        {"icon and menu at the hint, right to left", QStringLiteral("Supprimer"), true, true, 0, Qt::RightToLeft, true},
+        {"menu at the hint", QStringLiteral("Changer le statut"), false, true, 0, Qt::LeftToRight, false},
+        {"icon at the hint", QStringLiteral("Supprimer"), true, false, 0, Qt::LeftToRight, false},
+        {"narrowed", QStringLiteral("Supprimer"), false, false, 50, Qt::LeftToRight, true},
+    };
+    for (const Case& c : cases) {
+        auto* button = new QPushButton(c.text, window.get());
+        button->setLayoutDirection(c.direction);
+        button->setProperty("variant", QStringLiteral("tonal"));
+        if (c.icon)
+            button->setIcon(icon);
+        if (c.menu)
+            button->setMenu(new QMenu(button));
+        button->show();
+        settle();
+        button->resize(c.width ? c.width : button->sizeHint().width(), button->sizeHint().height());
+        heard.clear();
+        (void)button->grab();
+        EXPECT_EQ(heard.contains(c.text), c.heard) << c.label << " at " << button->width();
+        delete button;
+    }
+    auto* badge = new QLabel(QStringLiteral("NEW"), window.get());
+    badge->show();
+    settle();
+    badge->resize(badge->sizeHint().width(), badge->fontMetrics().height() - 3);
+    heard.clear();
+    (void)badge->grab();
+    EXPECT_TRUE(heard.isEmpty()) << "one line a little taller than its box";
+    setTextCutListener({});
+}
 
 // In a column the label gets the lines its width needs (not one line cut at
 // the edge), never more than its maximum, and gives the width back.

@@ -165,6 +165,7 @@ void KitStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
         painter->setLayoutDirection(widget->layoutDirection());
     // Phones, e-mails, amounts and Latin names keep their own order right to left.
     const QString shown = painter->layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
+    reportIfCut(*painter, rect, flags, shown, text);
     bool drawn = false;
     if (enabled && !shown.isEmpty()) {
         const QPen pen = painter->pen();

@@ -103,14 +103,26 @@ bool drawMixedRightToLeftWrapped(QPainter& painter, const QRectF& rect, int flag
     return true;
 }
 
+void reportIfCut(QPainter& painter, const QRectF& rect, int flags, const QString& shown, const QString& text)
+{
+    if (!textCutsHeard() || shown.isEmpty())
+        return;
+    const QRectF needed = painter.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e6)), flags, shown);
+    // A single line may overhang its box by its leading; more lines lose one
+    // only when over half of it is out.
+    const bool lines = (flags & Qt::TextWordWrap) || shown.contains(QLatin1Char('\n'));
+    const double slack = lines ? painter.fontMetrics().lineSpacing() / 2.0 : 1e6;
+    if (needed.width() <= rect.width() + 1 && needed.height() <= rect.height() + slack)
+        return;
+    const QPaintDevice* device = painter.device();
+    reportTextCut(text, rect.width(),
+                  device && device->devType() == QInternal::Widget ? static_cast<const QWidget*>(device) : nullptr);
+}
+
 void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
 {
     const QString shown = painter.layoutDirection() == Qt::RightToLeft ? leftToRightRunsKept(text) : text;
-    if (textCutsHeard() && !shown.isEmpty()) {
-        const QRectF needed = painter.boundingRect(QRectF(rect.topLeft(), QSizeF(rect.width(), 1e6)), flags, shown);
-        if (needed.width() > rect.width() + 1 || needed.height() > rect.height() + 1)
-            reportTextCut(text, rect.width());
-    }
+    reportIfCut(painter, rect, flags, shown, text);
     if (!drawMixedRightToLeftWrapped(painter, rect, flags, shown))
         painter.drawText(rect, flags, shown);
 }

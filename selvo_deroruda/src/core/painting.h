@@ -46,6 +46,9 @@ void drawWrappedText(QPainter& painter, const QRectF& rect, int flags, const QSt
 // The same for the style's item texts: false, drawing nothing, where Qt's own
 // drawing is right (not wrapped, left to right, no Latin word, a mnemonic).
 bool drawMixedRightToLeftWrapped(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+// While a test listens (`setTextCutListener`): reports `text` when `shown` (its
+// drawn form) drawn with `flags` in the painter's font needs more than `rect`.
+void reportIfCut(QPainter& painter, const QRectF& rect, int flags, const QString& shown, const QString& text);
 
 // A box blur of an image region, for frosted surfaces and glows.
 [[nodiscard]] QImage blurred(const QImage& image, double sigma);

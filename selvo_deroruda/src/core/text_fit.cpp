@@ -31,10 +31,10 @@ bool textCutsHeard()
     return bool(textCutListener());
 }
 
-void reportTextCut(const QString& text, double width)
+void reportTextCut(const QString& text, double width, const QWidget* where)
 {
     if (textCutListener())
-        textCutListener()(text, width);
+        textCutListener()(text, width, where);
 }
 
 QStringList wrappedInOwnDirection(const QFont& font, const QString& text, double width, int maxLines)

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace selvo::ui {
 
 // `text` broken at word boundaries into lines no wider than `width`, at most
@@ -22,10 +24,12 @@ namespace selvo::ui {
 // For tests: hears of each text the kit had to cut where the layout left no
 // room for it, a text cut to fewer than three letters by
 // `elidedInOwnDirection` or one that `drawWrappedText` drew past its box
-// (clipped without an ellipsis). Nothing is measured while none listens.
-using TextCutListener = std::function<void(const QString& text, double width)>;
+// (clipped without an ellipsis), or one the style drew for a widget wider than
+// its box; `where` is the widget painted, when known. Nothing is measured while
+// none listens.
+using TextCutListener = std::function<void(const QString& text, double width, const QWidget* where)>;
 void setTextCutListener(TextCutListener listener);
 [[nodiscard]] bool textCutsHeard();
-void reportTextCut(const QString& text, double width);
+void reportTextCut(const QString& text, double width, const QWidget* where = nullptr);
 
 }  // namespace selvo::ui

@@ -142,7 +142,9 @@ private:
         const auto& t = orderFormTexts(this);
         const auto& v = m_state.values();
         const auto& order = m_state.order();
-        m_itemsTotal->setText(t.app().general().total() + QStringLiteral(": ") + twoDecimals(itemsTotals(v.items).amount));
+        // The items' sum is the subtotal: the order's one total is the large figure beside it.
+        m_itemsTotal->setText(t.app().orders().fields().subtotal().label() + QStringLiteral(": ")
+                              + twoDecimals(itemsTotals(v.items).amount));
         std::optional<Number> shipping = order ? order->shippingPrice
                                                : (m_state.lastPricing() ? m_state.lastPricing()->shippingPrice : std::nullopt);
         m_shipping->setText(t.app().general().shipping() + QStringLiteral(": ") + totalsNumber(shipping));

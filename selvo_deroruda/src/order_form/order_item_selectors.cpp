@@ -254,10 +254,18 @@ private:
                             0);
             m_bodyLayout->addWidget(card);
         }
-        if (product.offers && !product.offers->empty())
+        const bool offers = product.offers && !product.offers->empty();
+        const bool addons = product.addons && !product.addons->empty();
+        if (offers)
             addOffers(*product.offers);
-        if (product.addons && !product.addons->empty())
+        if (addons)
             addAddons(*product.addons);
+        if (!product.variant && !offers && !addons) {
+            auto* none = new QLabel(orderFormTexts(this).createOrUpdateOrderForm().items().productHasNoOptions());
+            none->setObjectName(QStringLiteral("itemEditNoOptions"));
+            none->setWordWrap(true);
+            m_bodyLayout->addWidget(none);
+        }
     }
 
     void addOffers(const List<ProductOffer>& offers)
@@ -430,7 +438,12 @@ void showOrderItemEditDialog(QWidget* context, const OrderItem& item,
                              std::function<void(const OrderItem&)> done)
 {
     auto* content = new OrderItemEditContent(item, std::move(done));
-    auto* route = new DialogRoute({}, content);
+    // The dialog's surface: the content alone has none.
+    auto* card = new SelvoCard;
+    card->setObjectName(QStringLiteral("orderItemEditCard"));
+    card->contentLayout()->setContentsMargins(0, 0, 0, 0);
+    card->contentLayout()->addWidget(content);
+    auto* route = new DialogRoute({}, card);
     route->open(OverlayHost::rootOf(context));
     content->lookUp(std::move(productLookup));
 }

@@ -255,7 +255,7 @@ OrderCardColumn columnFor(OrderColumn column, const std::shared_ptr<OrderColumns
                                        .arg(o.createdAt.hour(), 2, 10, QLatin1Char('0'))
                                        .arg(o.createdAt.minute(), 2, 10, QLatin1Char('0'));
             const QString relative = orders_list::relativeTimeText(o.createdAt.toLocal().toQDateTime(), env->now,
-                                                                   QStringLiteral("ar"));
+                                                                   env->languageCode);
             paintTwoLineCell(p, r, relative, cellFont(c, 13, QFont::Medium), stored, c);
         };
         break;

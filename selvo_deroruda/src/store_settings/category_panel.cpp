@@ -94,6 +94,7 @@ public:
 
         const auto& store = texts.app().dashboard().sections().settings().store();
         auto* photoHead = new QHBoxLayout;
+        photoHead->setSpacing(12);
         auto* photoIcon = new QLabel(form);
         photoIcon->setPixmap(glyphIcon(icons::rounded("image"), theme.colors.onSurfaceVariant, 22).pixmap(22, 22));
         photoHead->addWidget(photoIcon);

@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
+#include "selvo_deroruda/widgets/fitted_label.h"
 #include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/menu/menu.h"
 
@@ -1160,11 +1161,12 @@ void CatalogueCardFrame::mouseReleaseEvent(QMouseEvent* event)
 void addCatalogueNames(QBoxLayout* column, const QString& name, const QString& id, QWidget* card)
 {
     const Theme& theme = RootScope::themeOf(card);
-    auto* nameLabel = new StartLabel(name, card);
+    // One line each, cut at the text's own end where the tile is narrow.
+    auto* nameLabel = new FittedLabel(1, name, card);
     nameLabel->setFont(theme.text.bodyMedium.withSize(13).withWeight(600).font());
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(nameLabel);
-    auto* idLabel = new StartLabel(id, card);
+    auto* idLabel = new FittedLabel(1, id, card);
     idLabel->setFont(theme.text.bodySmall.font());
     idLabel->setForegroundRole(QPalette::PlaceholderText);
     idLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

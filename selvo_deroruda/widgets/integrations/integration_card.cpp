@@ -66,6 +66,7 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QWidget(par
         connect(button, &QPushButton::clicked, this, [fn = options.onAction] { fn(); });
         top->addWidget(button, 0, Qt::AlignTop);
         m_action = button;
+        m_beside = top;
         if (options.trailing)
             options.trailing->deleteLater();
     } else if (options.trailing) {
@@ -73,6 +74,11 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QWidget(par
         top->addWidget(options.trailing, 0, Qt::AlignTop);
     }
     column->addLayout(top);
+    // The button's place when the row beside the logo is too short for its label.
+    m_under = new QHBoxLayout;
+    m_under->setContentsMargins(0, 0, 0, 0);
+    m_under->addStretch(1);
+    column->addLayout(m_under);
     column->addSpacing(16);
     if (options.content) {
         options.content->setParent(inner);
@@ -95,46 +101,30 @@ void IntegrationCard::resizeEvent(QResizeEvent* event)
     fitActionLabel();
 }
 
-namespace {
-
-// `text` broken at spaces into lines of at most `width`; only a word longer
-// than a line is cut with an ellipsis.
-QString wrappedToWidth(const QString& text, const QFontMetrics& metrics, int width)
-{
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
-    const auto fitted = [&](const QString& line) {
-        return metrics.horizontalAdvance(line) <= width ? line : elidedInOwnDirection(QFontMetricsF(metrics), line, width);
-    };
-    QStringList lines;
-    QString line;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-        if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
-            line = longer;
-            continue;
-        }
-        lines << fitted(line);
-        line = word;
-    }
-    lines << fitted(line);
-    return lines.join(QLatin1Char('\n'));
-}
-
-}  // namespace
-
-// A label longer than the room beside the logo wraps onto more lines and the
-// button grows; only a single word wider than the room is cut with an
-// ellipsis (the tooltip holds the label whole).
+// The label stays on one line: beside the logo where it fits there, else on a
+// row of its own under the logo, at the same end; only a label wider than the
+// card is cut with an ellipsis (the tooltip holds it whole).
 void IntegrationCard::fitActionLabel()
 {
     if (!m_action)
         return;
-    const int room = width() - 2 * 20 - 48 - 8;
-    const int chrome = 24 + (m_action->icon().isNull() ? 0 : 14 + 6) + 8;
-    const QString fitted = wrappedToWidth(m_actionLabel, m_action->fontMetrics(), std::max(room - chrome, 40));
-    if (m_action->text() != fitted)
-        m_action->setText(fitted);
+    if (m_action->text() != m_actionLabel)
+        m_action->setText(m_actionLabel);
+    const int need = m_action->sizeHint().width();
+    const int beside = width() - 2 * 20 - 48 - 8;
+    const int under = width() - 2 * 20;
+    const bool below = need > beside;
+    QBoxLayout* row = below ? m_under : m_beside;
+    if (row->indexOf(m_action) < 0) {
+        (below ? m_beside : m_under)->removeWidget(m_action);
+        row->addWidget(m_action, 0, Qt::AlignTop);
+        m_under->setContentsMargins(0, below ? 12 : 0, 0, 0);
+    }
+    if (need > under) {
+        const QFontMetricsF metrics(m_action->font());
+        const double room = metrics.horizontalAdvance(m_actionLabel) - (need - under);
+        m_action->setText(elidedInOwnDirection(metrics, m_actionLabel, std::max(room, 40.0)));
+    }
 }
 
 // --- action tile ---

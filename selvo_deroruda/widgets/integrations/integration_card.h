@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace selvo::ui {
@@ -15,8 +16,9 @@ namespace selvo::ui {
 // The frame of every integrations hub card: inside a standard card (20 of
 // padding, at least 180 high) a top row with the logo in a 48 x 48 rounded box
 // at the start and, at the end, the filled primary button when both its action
-// and label are given, else `trailing`; 16 below, the content. A tap elsewhere
-// runs onTap.
+// and label are given (on a row of its own under the logo when its one-line
+// label needs more room), else `trailing`; 16 below, the content. A tap
+// elsewhere runs onTap.
 class IntegrationCard final : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ private:
 
     QPushButton* m_action = nullptr;
     QString m_actionLabel;
+    QBoxLayout* m_beside = nullptr;  // the logo's row
+    QBoxLayout* m_under = nullptr;   // the row under it
 };
 
 // One tappable row of an integration panel: the icon, the title in the primary

@@ -374,8 +374,11 @@ struct LayoutAudit {
     {
         QStringList found = shownFaults();
         if (!found.isEmpty()) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
+            // Each layout level asks its parent's in a posted event of its own.
+            for (int level = 0; level < 6; ++level) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
             const QStringList again = shownFaults();
             found.removeIf([&](const QString& fault) { return !again.contains(fault); });
         }

@@ -3,7 +3,8 @@
 // What a merchant would see cut or misplaced in a window: labels and buttons
 // narrower than their text, widgets standing out of the window, ampersands
 // shown as shortcut marks, and the painted texts the kit had to cut where the
-// layout left no room (heard through `setTextCutListener`).
+// layout left no room, the style's texts of labels and buttons among them
+// (heard through `setTextCutListener`).
 
 #include "selvo_deroruda/src/core/text_fit.h"
 #include "testing/direction_marks.h"
@@ -128,8 +129,9 @@ inline QStringList layoutFaults(QWidget* top)
             continue;
         if (widget->window() != top)
             continue;
-        // The kit's own labels (FittedLabel, StartLabel) wrap or cut their
-        // text themselves, through the kit's helpers that report their cuts.
+        // Other labels cut or wrap their text themselves (FittedLabel), or draw
+        // it through the style (StartLabel), which reports what it cut, as it
+        // does for buttons whose label the sheet narrows past their hint.
         if (auto* label = qobject_cast<QLabel*>(widget); label && label->metaObject() == &QLabel::staticMetaObject)
             auditLabel(label, faults);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -161,10 +163,10 @@ class PaintedCuts final {
 public:
     PaintedCuts()
     {
-        setTextCutListener([this](const QString& text, double width) {
-            m_heard.insert(QStringLiteral("painted text cut for want of room (%1 px): \"%2\"")
+        setTextCutListener([this](const QString& text, double width, const QWidget* where) {
+            m_heard.insert(QStringLiteral("painted text cut for want of room (%1 px): \"%2\"%3")
                                .arg(int(width))
-                               .arg(auditShown(text)));
+                               .arg(auditShown(text), where ? QStringLiteral(" in ") + auditPlace(where) : QString()));
         });
     }
     ~PaintedCuts() { setTextCutListener({}); }

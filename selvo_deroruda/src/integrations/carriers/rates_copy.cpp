@@ -61,8 +61,8 @@ CopyTexts copyTexts(const QWidget* context, CopyCarrier carrier)
         return {t.yalidine().integration().copyYalidineRates(), t.yalidine().integration().shippingRatesFromYalidineWillBe(),
                 t.yalidine().integration().ratesCopiedSuccessfully(), QStringLiteral("Yalidine - ")};
     case CopyCarrier::zimou:
-        return {fixedText("نسخ الأسعار من Zimou Express"), fixedText("سيتم نسخ أسعار التوصيل من Zimou Express إلى متجرك."),
-                fixedText("تم نسخ الأسعار بنجاح"), QStringLiteral("Zimou Express - ")};
+        return {i.zimou().copyRatesFromZimouExpress(), i.zimou().ratesWillBeCopiedFromZimou(),
+                i.zimou().ratesCopiedSuccessfully(), QStringLiteral("Zimou Express - ")};
     case CopyCarrier::ecotrack:
         return {i.ecotrack().copyRates(), i.ecotrack().ratesWillBeCopiedToYour(), i.ecotrack().ratesCopiedSuccessfully(),
                 QStringLiteral("Ecotrack - ")};
@@ -178,7 +178,8 @@ QCoro::Task<std::any> runCopy(QPointer<QWidget> window, Store opener, CopyCarrie
     if (failure) {
         qCWarning(lcRatesCopy).noquote() << "Zimou Express rates copy:" << describeSaveFailure(failure);
         if (window)
-            showErrorSnackBar(window, QString::fromUtf8("فشل نسخ الأسعار: ") + describeSaveFailure(failure));
+            showErrorSnackBar(window, RootScope::translationsOf(window).app().integrations().zimou().failedToCopyRates(
+                                          describeSaveFailure(failure)));
     }
     co_return std::any();
 }

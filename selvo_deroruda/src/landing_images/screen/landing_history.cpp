@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/landing_images/screen/landing_gen_state.h"
 #include "selvo_deroruda/src/resources/resource_view.h"
@@ -39,26 +40,9 @@ constexpr int kInset = 12;
 
 const auto& voiceTexts(const QObject* context) { return RootScope::translationsOf(context).voiceGen(); }
 
-QString elidedLines(const QFontMetrics& metrics, const QString& text, int width, int lines)
+QString elidedLines(const QFont& font, const QString& text, int width, int lines)
 {
-    QStringList out;
-    QString rest = text;
-    for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
-        if (line == lines - 1) {
-            out << elidedInOwnDirection(QFontMetricsF(metrics), rest, width);
-            break;
-        }
-        int fit = rest.size();
-        while (fit > 0 && metrics.horizontalAdvance(rest.left(fit)) > width)
-            --fit;
-        // Break at the last blank that fits, when there is one.
-        const int blank = rest.left(fit).lastIndexOf(QLatin1Char(' '));
-        if (fit < rest.size() && blank > 0)
-            fit = blank;
-        out << rest.left(fit).trimmed();
-        rest = rest.mid(fit).trimmed();
-    }
-    return out.join(QLatin1Char('\n'));
+    return wrappedInOwnDirection(font, text, width, lines).join(QLatin1Char('\n'));
 }
 
 // A small rounded label at `rect`'s start; gives its width.
@@ -265,7 +249,7 @@ void LandingHistoryCanvas::paintRun(QPainter& p, const QRect& card, const Landin
     p.setPen(failed ? c.onErrorContainer : c.onSurface);
     const QRectF title = side(QRectF(card.left() + textStart, card.top() + kInset, textWidth, 40), card);
     p.drawText(title, Qt::AlignTop | startSide(layoutDirection()),
-               elidedLines(p.fontMetrics(), landingRunShortLabel(run, texts.imageLandingPageGenerator()), textWidth, 2));
+               elidedLines(p.font(), landingRunShortLabel(run, texts.imageLandingPageGenerator()), textWidth, 2));
 
     p.setFont(theme.text.labelSmall.font());
     const auto& status = voiceTexts(this).status();
@@ -306,7 +290,7 @@ void LandingHistoryCanvas::paintRun(QPainter& p, const QRect& card, const Landin
         p.save();
         p.setLayoutDirection(run.errorMessage->isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         p.drawText(box.adjusted(8, 2, -8, -2), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
-                   elidedLines(p.fontMetrics(), *run.errorMessage, int(box.width()) - 16, 2));
+                   elidedLines(p.font(), *run.errorMessage, int(box.width()) - 16, 2));
         p.restore();
     }
     if (failed) {
@@ -366,7 +350,7 @@ void LandingHistoryCanvas::paintGeneration(QPainter& p, const QRect& card, const
     p.setFont(theme.text.titleSmall.font());
     p.setPen(c.onSurface);
     p.drawText(side(QRectF(card.left() + textStart, card.top() + kInset, textWidth, 40), card),
-               Qt::AlignTop | startSide(layoutDirection()), elidedLines(p.fontMetrics(), title, textWidth, 2));
+               Qt::AlignTop | startSide(layoutDirection()), elidedLines(p.font(), title, textWidth, 2));
 
     p.setFont(theme.text.labelSmall.font());
     const QPointF chipAt(card.left() + textStart, card.top() + kInset + 42);

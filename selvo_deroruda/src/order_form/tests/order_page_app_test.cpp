@@ -335,7 +335,7 @@ TEST_F(AppFixture, OrderPageWarnsAboutAnotherReviewerAndShowsTheItems)
         pause(500);
         if (QLatin1String(code) == QLatin1String("en")) {
             EXPECT_EQ(labelText(QStringLiteral("itemsSummary")), QStringLiteral("4 product(s) • 4050.00 DZD"));
-            EXPECT_EQ(visible<QLabel>(QStringLiteral("itemsTotal"))->text(), QStringLiteral("Total: 4050.00"));
+            EXPECT_EQ(visible<QLabel>(QStringLiteral("itemsTotal"))->text(), QStringLiteral("Subtotal: 4050.00"));
         }
         selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("edit_form_") + QLatin1String(code));
         if (auto* scroll = form->findChild<QWidget*>(QStringLiteral("orderFormScroll"))) {
@@ -377,7 +377,9 @@ TEST_F(AppFixture, OrderPageNewFormScreenshots)
     }
 }
 
-TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
+// Signed in as Sofia in English: the second store's order under review, past
+// the other reviewer's warning, in its form (none when it did not open).
+CreateOrUpdateOrderForm* openOrderUnderReview()
 {
     useLanguage("en");
     signInSofia();
@@ -386,12 +388,20 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     waitUntil([&] { return router.location() == QLatin1String("/stores"); });
     pause(400);
     router.go(QStringLiteral("/stores/s9/orders/o-review"));
-    ASSERT_TRUE(waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000));
+    if (!waitUntil([] { return visible<QPushButton>(QStringLiteral("reviewWarningNext")) != nullptr; }, 8000))
+        return nullptr;
     pause(600);
     closeWizards();
     QTest::mouseClick(visible<QPushButton>(QStringLiteral("reviewWarningNext")), Qt::LeftButton);
     CreateOrUpdateOrderForm* form = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000));
+    waitUntil([&] { return (form = visible<CreateOrUpdateOrderForm>()) != nullptr; }, 5000);
+    return form;
+}
+
+TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
     auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
     ASSERT_NE(items, nullptr);
     // The opening recalculations (after the products, then after the geography)
@@ -412,6 +422,27 @@ TEST_F(AppFixture, DecreasingTheLastPieceAsksFirst)
     for (const auto& request : server->requests())
         sent += request.method + " " + request.target + "\n";
     EXPECT_TRUE(server->requests("POST", "/orders/calculate").empty()) << sent;
+}
+
+// The edit of an item whose product has neither variants, offers nor add-ons
+// is a dialog on its own surface that says so, over its Cancel and Save.
+TEST_F(AppFixture, AnItemWithoutOptionsOpensADialogThatSaysSo)
+{
+    CreateOrUpdateOrderForm* form = openOrderUnderReview();
+    ASSERT_NE(form, nullptr);
+    auto* items = form->findChild<OrderItemsView*>(QStringLiteral("orderItems"));
+    ASSERT_NE(items, nullptr);
+    items->tapPart(1, OrderItemCardPart::chips);  // the belt: no options
+    QLabel* none = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (none = visible<QLabel>(QStringLiteral("itemEditNoOptions"))) != nullptr; }, 5000));
+    EXPECT_EQ(none->text(), QStringLiteral("This product has no variants, offers or add-ons to choose."));
+    auto* card = visible<QWidget>(QStringLiteral("orderItemEditCard"));
+    ASSERT_NE(card, nullptr);
+    auto* save = visible<QPushButton>(QStringLiteral("itemEditSave"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(card->isAncestorOf(none) && card->isAncestorOf(save));
+    QTest::mouseClick(visible<QPushButton>(QStringLiteral("itemEditCancel")), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([] { return visible<QWidget>(QStringLiteral("orderItemEditCard")) == nullptr; }));
 }
 
 }  // namespace

@@ -22,8 +22,29 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace selvo::ui {
+
+namespace {
+
+// A push button with an icon and a menu: the sheet centres its icon and label
+// over the menu's mark as well, so the label is whole only with the mark's
+// width once more.
+class IconMenuButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        QSize size = QPushButton::sizeHint();
+        if (menu() && !icon().isNull())
+            size.rwidth() += style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+        return size;
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+}  // namespace
 
 ProductsFilterHeader::ProductsFilterHeader(Hooks hooks, QWidget* parent) : QWidget(parent), m_hooks(std::move(hooks))
 {
@@ -142,7 +163,7 @@ ProductsFilterRow::ProductsFilterRow(Hooks hooks, QWidget* parent) : QWidget(par
     m_bulkCount->setObjectName(QStringLiteral("productsBulkCount"));
     bulk->addWidget(m_bulkCount);
     bulk->addStretch();
-    m_bulkDelete = new QPushButton;
+    m_bulkDelete = new IconMenuButton;
     m_bulkDelete->setObjectName(QStringLiteral("productsBulkDelete"));
     m_bulkDelete->setProperty("variant", QStringLiteral("tonal"));
     m_bulkDelete->setMenu(new QMenu(m_bulkDelete));

@@ -312,7 +312,7 @@ TEST_F(CarriersApp, MaystroCopyAsksOnceAndAFailedZimouCopyReportsAndCloses)
     pressOnCard(QStringLiteral("zimou"), QStringLiteral("CopyRates"));
     ASSERT_TRUE(dialog(QStringLiteral("copyRatesDialog")));
     dialog(QStringLiteral("copyRatesDialog"))->submit();
-    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل نسخ الأسعار: HTTP 500: Zimou is down")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Failed to copy rates: HTTP 500: Zimou is down")));
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("copyRatesDialog")); }));
     EXPECT_TRUE(puts().empty());
 }
@@ -421,7 +421,7 @@ TEST_F(CarriersApp, CredentialsStayOutOfTheLogAndEveryShownText)
 
     pressOnCard(QStringLiteral("zimou"), QStringLiteral("CopyRates"));
     dialog(QStringLiteral("copyRatesDialog"))->submit();
-    EXPECT_TRUE(snackShows(QString::fromUtf8("فشل نسخ الأسعار: ")));
+    EXPECT_TRUE(snackShows(QStringLiteral("Failed to copy rates: ")));
     dismissRoutes();
     pressOnCard(QStringLiteral("procolis"), QStringLiteral("CopyRates"));
     FormDialog* copy = dialog(QStringLiteral("copyRatesDialog"));
