@@ -389,10 +389,11 @@ TEST(TransmitHttpClient, SendsAnEmptyXsrfHeaderAndAcceptsEveryStatus)
     const auto response = testing::runTask(hub.send(request));
     EXPECT_EQ(response.statusCode, 409);
     EXPECT_EQ(response.body, "busy");
-    const auto lines = received.split('\n');
-    EXPECT_TRUE(lines.contains("X-XSRF-TOKEN: \r")) << received.constData();
-    EXPECT_TRUE(lines.contains("Content-Type: application/json\r")) << received.constData();
-    EXPECT_TRUE(lines.contains("X-Requested-With: XMLHttpRequest\r")) << received.constData();
+    // Header names in any case: newer Qt sends them in lower case.
+    const auto lines = received.toLower().split('\n');
+    EXPECT_TRUE(lines.contains("x-xsrf-token: \r")) << received.constData();
+    EXPECT_TRUE(lines.contains("content-type: application/json\r")) << received.constData();
+    EXPECT_TRUE(lines.contains("x-requested-with: xmlhttprequest\r")) << received.constData();
     EXPECT_TRUE(received.endsWith(R"({"uid":"u1","channel":"c"})"));
 }
 
