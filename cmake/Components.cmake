@@ -23,8 +23,9 @@ set(SELVO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation flags of the test units")
 
 # Every program and library links through gold where it is there: a test
 # program's link takes a quarter of the default linker's CPU time, and the build
-# links some 220 programs. Not on Windows (gold writes no Windows programs).
-if(NOT WIN32)
+# links some 220 programs. Not on Windows (gold writes no Windows programs),
+# and with GCC only: clang's sanitizer runtimes (scripts/fuzz) make gold warn.
+if(NOT WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   include(CheckLinkerFlag)
   check_linker_flag(CXX "-fuse-ld=gold" SELVO_HAVE_GOLD)
   if(SELVO_HAVE_GOLD)
