@@ -594,14 +594,16 @@ TEST_F(RouteChild, OpensFirstAfterSignIn)
         ASSERT_TRUE(useLanguage(QString::fromLatin1(code)));
         window->resize(1400, 900);
         router->go(away);
+        // Short bounds: a screen that keeps asking the server (the products
+        // list) must not hold the sweep past its watchdog for a printed figure.
         waitUntil([&] { return router->location() == away && !router->isResolving(); }, 15000);
-        settle(200, 15000);
+        settle(200, 3000);
         QElapsedTimer asked;
         asked.start();
         const double askedCpu = threadCpuMs();
         router->go(shown);
         printFirstShow(shown, code, asked, askedCpu);
-        settle(200, 15000);
+        settle(200, 3000);
     }
 }
 
