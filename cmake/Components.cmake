@@ -15,9 +15,7 @@
 #   run and spend their time in the optimised libraries, so code generation
 #   for their many gtest instantiations is not worth optimising.
 option(SELVO_UNITY_BUILD "Compile each component in unity batches" ON)
-# 16 rather than 8: two batches of 8 merged into one compile in 20-35 % less CPU
-# time (the headers, and the inline code every unit emits, once instead of twice).
-set(SELVO_UNITY_BATCH 16 CACHE STRING "Sources per unity translation unit")
+set(SELVO_UNITY_BATCH 8 CACHE STRING "Sources per unity translation unit")
 option(SELVO_SHARED_PCH "Reuse the shared precompiled headers" ON)
 set(SELVO_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation flags of the test units")
 
