@@ -25,7 +25,9 @@ QtTexts qtTextsNow(QWidget* parent)
     auto* dialog = new QFileDialog(parent);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     auto* lookIn = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"));
-    QtTexts out{buttons.button(QDialogButtonBox::Cancel)->text(), lookIn ? lookIn->text() : QString()};
+    // Newer catalogues put a no-break space before the French colon.
+    QtTexts out{buttons.button(QDialogButtonBox::Cancel)->text(),
+                lookIn ? lookIn->text().replace(QChar(0xA0), QLatin1Char(' ')) : QString()};
     delete dialog;
     return out;
 }
@@ -71,7 +73,7 @@ TEST_F(QtTranslations, standardButtonsAndTheFileDialogSpeakTheInterfaceLanguage)
         const QtTexts texts = qtTextsNow(window.get());
         EXPECT_EQ(texts.cancel, c.cancel) << "changed to " << i18n::languageCode(c.language).toStdString();
         EXPECT_EQ(texts.lookIn, c.lookIn) << "changed to " << i18n::languageCode(c.language).toStdString();
-        EXPECT_EQ(shownLookIn->text(), c.lookIn) << "open dialog, changed to " << i18n::languageCode(c.language).toStdString();
+        EXPECT_EQ(shownLookIn->text().replace(QChar(0xA0), QLatin1Char(' ')), c.lookIn) << "open dialog, changed to " << i18n::languageCode(c.language).toStdString();
     }
 }
 

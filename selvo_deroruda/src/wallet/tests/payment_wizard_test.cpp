@@ -238,7 +238,8 @@ TEST_F(PaymentWizardTest, EscapeClosesOnEveryStepAndTheFocusGoesBackToTheOpener)
     opener->show();
     for (const bool lastStep : {false, true}) {
         SCOPED_TRACE(lastStep ? "proof step" : "first step");
-        opener->setFocus();
+        // The user's own click: the focus goes back only where the user had put it.
+        QTest::mouseClick(opener, Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return opener->hasFocus(); }));
         PaymentMethodDialog* wizard = openWizard();
         ASSERT_NE(wizard, nullptr);
