@@ -510,7 +510,12 @@ double threadCpuMs()
 void printFirstShow(const QString& location, const char* how, QElapsedTimer& wall, double cpuStart)
 {
     Router* router = RouteChild::application->router();
-    waitUntil([&] { return router->location() == location && !router->isResolving(); }, 15000);
+    // Or a page below it: a section asked for again shows the page the audit's
+    // openers left open there (the products list its create page).
+    waitUntil([&] {
+        const QString at = router->location();
+        return (at == location || at.startsWith(location + QLatin1Char('/'))) && !router->isResolving();
+    }, 15000);
     RouteChild::window->repaint();
     std::printf("first show of %s (%s): %.1f ms, %.1f ms of processor time\n", qPrintable(location), how,
                 double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart);
