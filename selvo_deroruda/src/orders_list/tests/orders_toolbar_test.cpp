@@ -535,8 +535,8 @@ TEST_F(ToolbarScreenTest, ASavedFilterChosenNarrowsTheListUntilItIsLetGo)
         settle();
         EXPECT_EQ(lastQuery("braxo").size(), 1u);
         ASSERT_TRUE(view->filters().savedFilter.has_value());
-        EXPECT_EQ(dear(), 0);
-        EXPECT_FALSE(view->visibleOrders()->empty());
+        // The view folds a burst of states into one render per frame: wait for the list it shows.
+        EXPECT_TRUE(waitFor([&] { return dear() == 0 && !view->visibleOrders()->empty(); }));
         auto* chip = window->findChild<SavedFilterChip*>(QStringLiteral("savedFilterChip_sfTotal"));
         ASSERT_NE(chip, nullptr);
         EXPECT_TRUE(chip->isActive());
@@ -550,7 +550,7 @@ TEST_F(ToolbarScreenTest, ASavedFilterChosenNarrowsTheListUntilItIsLetGo)
         settle();
         EXPECT_FALSE(view->filters().savedFilter.has_value());
         EXPECT_TRUE(lastQuery("braxo").empty());
-        EXPECT_GT(dear(), 0);
+        EXPECT_TRUE(waitFor([&] { return dear() > 0; }));
     }
     EXPECT_EQ(*prefs->getString(QStringLiteral("orders_saved_filters")), QStringLiteral("[]"));
 }
