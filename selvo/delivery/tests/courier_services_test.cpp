@@ -1,5 +1,6 @@
 #include "selvo/core/http_client.h"
 #include "selvo/delivery/delivery_errors.h"
+#include "selvo/delivery/ecomanager/ecomanager_service.h"
 #include "selvo/delivery/ecotrack/ecotrack_service.h"
 #include "selvo/delivery/maystro/maystro_service.h"
 #include "selvo/delivery/noest/noest_service.h"
@@ -7,6 +8,7 @@
 #include "selvo/delivery/procolis/procolis_service.h"
 #include "selvo/delivery/tests/delivery_test_env.h"
 #include "selvo/delivery/yalidine/yalidine_service.h"
+#include "selvo/delivery/zimou/zimou_service.h"
 #include "selvo/delivery/zrexpress/zrexpress_service.h"
 #include "selvo/selvo.h"
 #include "testing/courier_book.h"
@@ -296,4 +298,58 @@ TEST(CourierServicesTest, NoLogLineCarriesCredentialsNamesOrPhones)
     for (const auto& line : lines)
         for (const char* sentinel : {"TOKEN-SENTINEL", "GUID-SENTINEL", "NAME-SENTINEL", "0777SENTINEL", "api_token"})
             EXPECT_EQ(line.find(sentinel), std::string::npos) << line;
+}
+
+// Zimou and Ecomanager post one item per order in one call: the items of the
+// orders they do not hold yet, in the orders' order; a held order is answered
+// as skipped with its reference and why, and never posted.
+TEST(CourierServicesTest, PlatformBulkSendsPostTheItemsOfTheOrdersNotHeldAndSkipTheRest)
+{
+    using Send = std::function<DeliveryBulkSendApiResult(std::vector<Order>, std::vector<Json>)>;
+    struct Courier {
+        const char* name;
+        const char* path;
+        ordered_json heldMetadata;
+        Send send;
+        const char* body;     // as posted for o2 and o3
+        const char* skipped;  // the skipped row of o1
+        std::size_t patched;  // orders marked by the app
+    } couriers[] = {
+        {"zimou", "/stores/s1/integrations/zimou/sendMany",
+         {{"zimou", {{"status", "sent"}, {"tracking_id", "T-9"}}}},
+         [](std::vector<Order> orders, std::vector<Json> items) {
+             return runTask(sendZimouPackages("s1", std::move(orders), std::move(items)));
+         },
+         R"({"packages":[{"order_id":"o2","n":2},{"order_id":"o3","n":3}]})",
+         R"j({"reference":"o1","message":"Order o1 is already sent to Zimou Express (T-9)"})j", 2},
+        {"ecomanager", "/stores/s1/integrations/ecomanager/send",
+         {{"ecomanager", {{"status", "sent"}}}},
+         [](std::vector<Order> orders, std::vector<Json> items) {
+             return runTask(sendEcomanagerOrders("s1", std::move(orders), std::move(items)));
+         },
+         R"({"orders":[{"orderId":"o2","payload":{"order_id":"o2","n":2}},{"orderId":"o3","payload":{"order_id":"o3","n":3}}]})",
+         R"({"reference":"o1","message":"Order o1 is already sent to Ecomanager"})", 0},
+    };
+    for (const Courier& courier : couriers) {
+        SCOPED_TRACE(courier.name);
+        DeliveryTestEnv::reset();
+        const std::vector<Order> orders{DeliveryTestEnv::seedOrder("o1", {{"metadata", courier.heldMetadata}}),
+                                        DeliveryTestEnv::seedOrder("o2"), DeliveryTestEnv::seedOrder("o3")};
+        std::vector<Json> items;
+        for (int n = 1; n <= 3; ++n)
+            items.push_back(Json(OrderedJson{{"order_id", "o" + std::to_string(n)}, {"n", n}}));
+        const DeliveryBulkSendApiResult result = courier.send(orders, items);
+        const auto posts = sharedServer().requests("POST", courier.path);
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts.front().json().dump(), courier.body);
+        ASSERT_EQ(result.skipped.size(), 1u);
+        EXPECT_EQ(result.skipped.front()->dump(), courier.skipped);
+        EXPECT_EQ(result.created.size(), 2u);
+        EXPECT_TRUE(result.failed.empty());
+        EXPECT_TRUE(result.unknown.empty());
+        EXPECT_EQ(sharedServer().requests("PATCH", "/stores/s1/orders/o2").size()
+                      + sharedServer().requests("PATCH", "/stores/s1/orders/o3").size(),
+                  courier.patched);
+        EXPECT_TRUE(sharedServer().requests("PATCH", "/stores/s1/orders/o1").empty());
+    }
 }
