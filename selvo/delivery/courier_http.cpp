@@ -127,6 +127,27 @@ BulkHandover courierBulkHandover(DeliveryServiceBase& service, std::string couri
     return steps;
 }
 
+BulkHandover itemsBulkHandover(std::string courier, std::vector<Order> orders, std::vector<Json> items, HeldBy heldBy,
+                               AlreadySent alreadySent, std::function<QCoro::Task<BulkAnswer>(ChosenItems chosen)> post)
+{
+    BulkHandover steps;
+    steps.courier = std::move(courier);
+    steps.orders = std::move(orders);
+    steps.heldBy = std::move(heldBy);
+    steps.skippedRow = [alreadySent = std::move(alreadySent)](const Order& fresh, const std::string& held) {
+        return Json(OrderedJson{{"reference", fresh.id}, {"message", alreadySent(fresh, held)}});
+    };
+    steps.post = [items = std::move(items), post = std::move(post)](const std::vector<std::size_t>& positions,
+                                                                    const std::vector<Order>& fresh) {
+        ChosenItems chosen;
+        chosen.reserve(positions.size());
+        for (const std::size_t at : positions)
+            chosen.emplace_back(fresh[at].id, items[at]);
+        return post(std::move(chosen));
+    };
+    return steps;
+}
+
 std::function<QCoro::Task<Json>(const Order&)> postOnce(HttpClient& client, QString path, Json body,
                                                         std::function<Json(Json)> read)
 {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace selvo {
@@ -69,6 +70,16 @@ using HeldBy = std::function<std::optional<std::string>(const Order&)>;
 [[nodiscard]] BulkHandover courierBulkHandover(DeliveryServiceBase& service, std::string courier,
                                                std::vector<Order> orders, std::size_t requests, bool confirmUnknown,
                                                HeldBy heldBy);
+// The bulk hand-over of a courier posted with one item per order (its package,
+// its payload): an order it holds is skipped with a row of its id as
+// "reference" and `alreadySent`'s "message"; `post` is given the orders the
+// guard chose, each order's id with its item, in the orders' order. The courier
+// adds how a row names its order, its parcel id and its recording.
+using AlreadySent = std::function<std::string(const Order&, const std::string& heldId)>;
+using ChosenItems = std::vector<std::pair<std::string, Json>>;
+[[nodiscard]] BulkHandover itemsBulkHandover(std::string courier, std::vector<Order> orders, std::vector<Json> items,
+                                             HeldBy heldBy, AlreadySent alreadySent,
+                                             std::function<QCoro::Task<BulkAnswer>(ChosenItems chosen)> post);
 // The post step of a single send: `body` to `path` with the single time-out, the
 // answer read by `read` (which may throw).
 [[nodiscard]] std::function<QCoro::Task<Json>(const Order&)> postOnce(HttpClient& client, QString path, Json body,

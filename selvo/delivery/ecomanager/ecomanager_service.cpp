@@ -127,6 +127,14 @@ QCoro::Task<EcomanagerResults> postEcomanager(std::string storeId, Json body, st
     co_return readEcomanagerResults(answer);
 }
 
+QCoro::Task<BulkAnswer> postEcomanagerOrders(std::string storeId, delivery_detail::ChosenItems chosen)
+{
+    const std::size_t count = chosen.size();
+    const EcomanagerResults results =
+        co_await postEcomanager(std::move(storeId), ecomanagerRequest(chosen), deliveryTimeouts().bulk(count));
+    co_return BulkAnswer{results.successes, results.failures, {}};
+}
+
 }  // namespace
 
 LaravelValidationError cleanedEcomanagerError(const LaravelValidationError& error)
@@ -163,22 +171,9 @@ QCoro::Task<> sendEcomanagerOrder(Order order, Json payload, std::string failedT
 QCoro::Task<BulkHandoverResult> sendEcomanagerOrders(std::string storeId, std::vector<Order> orders,
                                                      std::vector<Json> payloads)
 {
-    BulkHandover steps;
-    steps.courier = "ecomanager";
-    steps.orders = std::move(orders);
-    steps.heldBy = ecomanagerHeldBy;
-    steps.skippedRow = [](const Order& fresh, const std::string& held) {
-        return Json(OrderedJson{{"reference", fresh.id}, {"message", ecomanagerAlreadySent(fresh, held)}});
-    };
-    steps.post = [storeId, payloads = std::move(payloads)](const std::vector<std::size_t>& positions,
-                                                           const std::vector<Order>& fresh) -> QCoro::Task<BulkAnswer> {
-        std::vector<std::pair<std::string, Json>> entries;
-        for (const auto at : positions)
-            entries.emplace_back(fresh[at].id, payloads[at]);
-        const EcomanagerResults results =
-            co_await postEcomanager(storeId, ecomanagerRequest(entries), deliveryTimeouts().bulk(positions.size()));
-        co_return BulkAnswer{results.successes, results.failures, {}};
-    };
+    BulkHandover steps = delivery_detail::itemsBulkHandover(
+        "ecomanager", std::move(orders), std::move(payloads), ecomanagerHeldBy, ecomanagerAlreadySent,
+        [storeId](delivery_detail::ChosenItems chosen) { return postEcomanagerOrders(storeId, std::move(chosen)); });
     steps.referenceOf = ecomanagerEntryId;
     steps.parcelIdOf = [](const Json&) { return std::optional<std::string>(""); };
     steps.record = [](const Order&, const Json&) -> QCoro::Task<> { co_return; };

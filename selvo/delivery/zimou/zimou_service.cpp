@@ -47,6 +47,20 @@ std::vector<Json> zimouRows(const Json& data, const char* key)
     return rows;
 }
 
+QCoro::Task<BulkAnswer> postZimouPackages(std::string storeId, delivery_detail::ChosenItems chosen)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const auto& item : chosen)
+        list.push_back(*item.second);
+    const QString path = delivery_detail::courierPath(storeId, "zimou", "sendMany");
+    const Json body(OrderedJson{{"packages", std::move(list)}});
+    const Json answer = co_await delivery_detail::postCourierJson(sv.client, path, body, deliveryTimeouts().bulk(chosen.size()));
+    const Json data = answer["data"];
+    if (!data.isObject())
+        throw JsonReadError("Zimou answer: data is not an object");
+    co_return BulkAnswer{zimouRows(data, "created"), zimouRows(data, "failed"), {}};
+}
+
 }  // namespace
 
 QCoro::Task<std::vector<ZimouState>> loadZimouStates(std::string storeId)
@@ -116,35 +130,10 @@ QCoro::Task<Json> sendZimouParcel(Order order, Json body)
 QCoro::Task<BulkHandoverResult> sendZimouPackages(std::string storeId, std::vector<Order> orders,
                                                   std::vector<Json> packages)
 {
-    BulkHandover steps;
-    steps.courier = "zimou";
-    steps.orders = std::move(orders);
-    steps.heldBy = zimouHeldBy;
-    steps.skippedRow = [](const Order& fresh, const std::string& tracking) {
-        return Json(OrderedJson{{"reference", fresh.id}, {"message", zimouAlreadySent(fresh, tracking)}});
-    };
-    steps.post = [storeId, packages = std::move(packages)](const std::vector<std::size_t>& positions,
-                                                           const std::vector<Order>&) -> QCoro::Task<BulkAnswer> {
-        OrderedJson list = OrderedJson::array();
-        for (std::size_t at : positions)
-            list.push_back(*packages[at]);
-        const QString path = delivery_detail::courierPath(storeId, "zimou", "sendMany");
-        const Json body(OrderedJson{{"packages", std::move(list)}});
-        const Json answer =
-            co_await delivery_detail::postCourierJson(sv.client, path, body, deliveryTimeouts().bulk(positions.size()));
-        const Json data = answer["data"];
-        if (!data.isObject())
-            throw JsonReadError("Zimou answer: data is not an object");
-        co_return BulkAnswer{zimouRows(data, "created"), zimouRows(data, "failed"), {}};
-    };
-    steps.referenceOf = [](const Json& row) -> std::optional<std::string> {
-        const Json id = row["order_id"];
-        if (id.isString())
-            return id->get<std::string>();
-        if (id.isNumber())
-            return id->dump();
-        return std::nullopt;
-    };
+    BulkHandover steps = delivery_detail::itemsBulkHandover(
+        "zimou", std::move(orders), std::move(packages), zimouHeldBy, zimouAlreadySent,
+        [storeId](delivery_detail::ChosenItems chosen) { return postZimouPackages(storeId, std::move(chosen)); });
+    steps.referenceOf = [](const Json& row) { return zimouIdText(row["order_id"]); };
     steps.parcelIdOf = zimouTrackingOf;
     steps.record = [](const Order& fresh, const Json& row) -> QCoro::Task<> {
         co_await writeZimouMark(fresh, zimouTrackingOf(row).value_or(""));
