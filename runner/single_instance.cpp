@@ -69,9 +69,11 @@ bool SingleInstance::handOver(const QStringList& links, int timeoutMs)
         socket.write(line.toUtf8() + '\n');
     }
     socket.flush();
-    socket.waitForBytesWritten(timeoutMs);
+    // On a pipe without a buffer a write completes only once the running
+    // program has read it: the links are handed over only then.
+    const bool written = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();
-    return true;
+    return written;
 }
 
 bool SingleInstance::listen()

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <future>
+
 namespace selvo::runner {
 namespace {
 
@@ -23,6 +25,14 @@ TEST(EntryArgumentsTest, KeepsPositionsAndDropsTheProgram)
     EXPECT_TRUE(entryArguments({"selvo"}).isEmpty());
 }
 
+// A later start is another program: it blocks on its hand-over while the running
+// one's event loop reads (a pipe without a buffer only completes a write once read).
+template <typename Start>
+auto laterStart(Start start)
+{
+    return std::async(std::launch::async, std::move(start));
+}
+
 TEST(SingleInstanceTest, ALaterStartHandsItsLinksOver)
 {
     const QString name = QStringLiteral("selvo-test-%1").arg(QCoreApplication::applicationPid());
@@ -30,9 +40,12 @@ TEST(SingleInstanceTest, ALaterStartHandsItsLinksOver)
     ASSERT_TRUE(running.listen());
     QStringList received;
     QObject::connect(&running, &SingleInstance::linkReceived, [&](const QString& link) { received << link; });
-    SingleInstance later(name);
-    EXPECT_TRUE(later.handOver({"selvo://auth?code=c7&state=s", "https://app.selvo.local/x\ninjected"}));
+    auto handed = laterStart([&] {
+        SingleInstance later(name);
+        return later.handOver({"selvo://auth?code=c7&state=s", "https://app.selvo.local/x\ninjected"});
+    });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 2; }));
+    EXPECT_TRUE(handed.get());
     EXPECT_EQ(received[0], "selvo://auth?code=c7&state=s");
     EXPECT_EQ(received[1], "https://app.selvo.local/xinjected");  // one link stays one line
     SingleInstance nobody(name + "-none");
@@ -51,12 +64,16 @@ TEST(SingleInstanceTest, TwoStartsAtOnceEndWithOneListenerThatGetsTheLinks)
     EXPECT_FALSE(second.listen());  // the live name is not taken over
     QStringList received;
     QObject::connect(&first, &SingleInstance::linkReceived, [&](const QString& link) { received << link; });
-    EXPECT_EQ(second.start({"selvo://stores/s1"}), SingleInstance::Start::handedOver);
+    auto secondStart = laterStart([&] { return second.start({"selvo://stores/s1"}); });
     ASSERT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(secondStart.get(), SingleInstance::Start::handedOver);
     EXPECT_EQ(received[0], "selvo://stores/s1");
-    SingleInstance third(name);
-    EXPECT_EQ(third.start({"selvo://orders"}), SingleInstance::Start::handedOver);
+    auto thirdStart = laterStart([&] {
+        SingleInstance third(name);
+        return third.start({"selvo://orders"});
+    });
     EXPECT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(thirdStart.get(), SingleInstance::Start::handedOver);
 }
 
 TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
@@ -68,8 +85,14 @@ TEST(SingleInstanceTest, ANameLeftBehindIsTakenOver)
     left.close();
     SingleInstance next(name);
     EXPECT_EQ(next.start({}), SingleInstance::Start::listening);
-    SingleInstance later(name);
-    EXPECT_TRUE(later.handOver({"x:y"}));
+    QStringList received;
+    QObject::connect(&next, &SingleInstance::linkReceived, [&](const QString& link) { received << link; });
+    auto handed = laterStart([&] {
+        SingleInstance later(name);
+        return later.handOver({"x:y"});
+    });
+    EXPECT_TRUE(selvo::testing::waitUntil([&] { return received.size() == 1; }));
+    EXPECT_TRUE(handed.get());
 }
 
 #ifdef _WIN32

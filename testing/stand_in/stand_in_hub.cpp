@@ -111,7 +111,7 @@ std::string hubPingFrame()
 }
 
 #ifdef _WIN32
-// There a stream's end is seen when a write to it fails.
+// There the stream's own sink tells that the peer left (stand_in_server.cpp).
 int connectedSocket(int, int) { return -1; }
 bool peerLeft(int) { return false; }
 #else

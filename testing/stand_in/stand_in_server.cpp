@@ -580,7 +580,16 @@ struct StandInServer::Impl {
                     lastSent = std::chrono::steady_clock::now();
                     continue;
                 }
-                if (peerLeft(stream->socket))
+#ifdef _WIN32
+                // There the library's own check sees the peer's end; it may wait
+                // for room to write, so not under the lock.
+                lock.unlock();
+                const bool left = !sink.is_writable();
+                lock.lock();
+#else
+                const bool left = peerLeft(stream->socket);
+#endif
+                if (left)
                     break;
                 const auto now = std::chrono::steady_clock::now();
                 if (pingInterval.count() > 0 && !silent && now - lastSent >= pingInterval) {
