@@ -8,6 +8,7 @@
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/widgets/animated_logo.h"
 #include "selvo_deroruda/widgets/cross_fade.h"
@@ -649,6 +650,8 @@ ImportWizardFrame::ImportWizardFrame(const QString& title, QWidget* parent) : QW
     column->addLayout(m_stepHost, 1);
     m_bar = new WizardActionBar(this);
     column->addWidget(m_bar);
+    // Each step is made after the bar: Tab reads the step first, then the bar.
+    setReadingTabOrder(this, {{this}});
 }
 
 void ImportWizardFrame::setTitle(const QString& title)

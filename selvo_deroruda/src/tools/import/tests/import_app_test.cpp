@@ -32,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -947,6 +949,66 @@ TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
         ASSERT_TRUE(waitUntil([&] { return page->findChild<QPushButton*>(QStringLiteral("leaveImport"))->isVisible(); }));
         shot(QStringLiteral("storeino-done-%1").arg(lang));
     }
+}
+
+// The controls of `page` Tab (or Backtab) reaches from `from`, by name, until
+// the focus leaves the page or comes round again.
+QStringList tabWalk(QWidget* page, QWidget* from, Qt::Key key)
+{
+    from->setFocus(Qt::TabFocusReason);
+    QStringList names{from->objectName()};
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || !page->isAncestorOf(now) || names.contains(now->objectName()))
+            break;
+        names << now->objectName();
+    }
+    return names;
+}
+
+// Each step is made after the bar: Tab still reads the step's controls first,
+// then the bar's, both ways, in either direction of the language.
+TEST_F(ImportApp, TabWalksTheWizardStepBeforeItsBar)
+{
+    struct Case {
+        const char* name;
+        QWidget* (*open)();
+        const char* address;
+        const char* fetch;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"previous and next", [] -> QWidget* { return open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino")); },
+         "https://demo.storeino.com", "searchProducts",
+         {"selectAll", "deselectAll", "productTileGrid", "wizardPrevious", "wizardNext"}},
+        {"primary action", [] -> QWidget* { return open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan")); },
+         "https://my-shop.youcan.shop", "checkStore",
+         {"productTileGrid", "selectAll", "deselectAll", "confirmSelection"}},
+    };
+    for (const char* language : {"en", "ar"}) {
+        useLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + language);
+            QWidget* page = c.open();
+            ASSERT_TRUE(page);
+            page->findChild<QLineEdit*>(QStringLiteral("storeUrlField"))->setText(QLatin1String(c.address));
+            QTest::mouseClick(page->findChild<QPushButton*>(QLatin1String(c.fetch)), Qt::LeftButton);
+            ProductTileGrid* grid = nullptr;
+            ASSERT_TRUE(waitUntil([&] { return (grid = visible<ProductTileGrid>()) && grid->tiles()->rowCount() > 0; }));
+            spinEventLoop(200);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center());
+            auto* last = page->findChild<QPushButton*>(c.order.back());
+            ASSERT_TRUE(waitUntil([&] { return last->isVisible() && last->isEnabled(); }));
+            auto* first = page->findChild<QWidget*>(c.order.front());
+            const auto joined = [](const QStringList& names) { return names.join(QLatin1Char(' ')).toStdString(); };
+            EXPECT_EQ(joined(tabWalk(page, first, Qt::Key_Tab)), joined(c.order));
+            QStringList back = c.order;
+            std::reverse(back.begin(), back.end());
+            EXPECT_EQ(joined(tabWalk(page, last, Qt::Key_Backtab)), joined(back));
+        }
+    }
+    useLanguage("en");
 }
 
 TEST_F(ImportApp, FoorwebWizardFetchesBySubdomainAndImportsTheSelection)
