@@ -235,6 +235,8 @@ protected:
     }
 
 private:
+    [[nodiscard]] const std::vector<City>& cities() const { return m_fields->communes.cities(); }
+
     void retranslate()
     {
         const ParcelFieldLabels l = parcelLabels(this, m_bindings.useParcelSendTexts);
@@ -266,11 +268,11 @@ private:
     {
         const ParcelFieldLabels l = parcelLabels(this, m_bindings.useParcelSendTexts);
         const Theme& theme = RootScope::themeOf(this);
-        m_fields->showLoading(m_loadingCities);
+        m_fields->showLoading(m_fields->communes.loading());
         QList<QPair<QString, QVariant>> entries;
         int current = -1;
-        for (std::size_t i = 0; i < m_cities.size(); ++i) {
-            const QString name = QString::fromStdString(m_cities[i].name);
+        for (std::size_t i = 0; i < cities().size(); ++i) {
+            const QString name = QString::fromStdString(cities()[i].name);
             entries.append({name, int(i)});
             if (name == m_selectedCity)
                 current = int(i);
@@ -279,7 +281,7 @@ private:
             entries.append({l.selectCity, QVariant()});
         m_fields->commune->setEntries(entries, current >= 0 ? QVariant(current) : QVariant());
         QComboBox* combo = m_fields->commune->combo();
-        if (m_cities.empty()) {
+        if (cities().empty()) {
             combo->setEnabled(false);
         } else {
             combo->setEnabled(true);
@@ -287,19 +289,19 @@ private:
                 const QIcon office = glyphIcon(icons::rounded("store"), QColor(0x2E, 0x7D, 0x32), 16);
                 for (int i = 0; i < combo->count(); ++i) {
                     const QVariant v = combo->itemData(i);
-                    if (v.isValid() && m_bindings.cityHasOffice(m_cities.at(std::size_t(v.toInt()))))
+                    if (v.isValid() && m_bindings.cityHasOffice(cities().at(std::size_t(v.toInt()))))
                         combo->setItemIcon(i, office);
                 }
             }
         }
 
         const bool offices = m_bindings.cityHasOffice && m_request.deliveryType == ParcelSendDeliveryType::pickupPoint &&
-                             !m_loadingCities && m_citiesLoaded;
+                             !m_fields->communes.loading() && m_fields->communes.loaded();
         m_cityHint->hide();
         if (offices && !m_selectedCity.isEmpty()) {
-            auto it = std::find_if(m_cities.begin(), m_cities.end(),
+            auto it = std::find_if(cities().begin(), cities().end(),
                                    [&](const City& c) { return QString::fromStdString(c.name) == m_selectedCity; });
-            if (it != m_cities.end() && !m_bindings.cityHasOffice(*it)) {
+            if (it != cities().end() && !m_bindings.cityHasOffice(*it)) {
                 m_cityHint->setText(m_stateHasHub ? l.wilayaHubHint : l.noLocalOffice);
                 setLabelColor(m_cityHint, m_stateHasHub ? QColor(0xEF, 0x6C, 0x00) : theme.colors.error);
                 m_cityHint->show();
@@ -309,7 +311,7 @@ private:
         m_officesList->setVisible(offices);
         if (offices) {
             QStringList names;
-            for (const City& c : m_cities)
+            for (const City& c : cities())
                 if (m_bindings.cityHasOffice(c))
                     names << QString::fromStdString(c.name);
             std::sort(names.begin(), names.end());
@@ -342,49 +344,32 @@ private:
     }
 
     // Drops answers for an earlier choice; a failed load is tried again on the next pick.
-    void loadCitiesForState(int n)
+    // No wilaya (0): no list.
+    QCoro::Task<> loadCitiesForState(int n)
     {
-        ScopedRequest ask = m_fields->communes.begin();
-        if (n == 0) {
-            m_cities.clear();
-            m_loadingCities = false;
-            m_selectedCity.clear();
-            m_stateHasHub = false;
-            render();
-            return;
-        }
-        m_loadingCities = true;
-        render();
-        fetchCities(n, std::move(ask));
-    }
-
-    QCoro::Task<> fetchCities(int n, ScopedRequest ask)
-    {
-        const std::string code = twoDigits(n).toStdString();
+        const std::string code = n > 0 ? twoDigits(n).toStdString() : std::string();
         const std::string country = m_country;
-        auto loading = LatestCommunes::load(ask, country, code);
-        LatestCommunes::Answer answer = co_await std::move(loading);
-        if (!answer.latest)
+        auto asking = m_fields->communes.ask(this, country, code);
+        render();
+        std::optional<LatestCommunes::Asked> answer = co_await std::move(asking);
+        if (!answer)
             co_return;
-        std::optional<std::vector<City>>& cities = answer.communes;
         std::optional<std::string> stateHub;
-        if (cities) {
+        if (answer->communes) {
             stateHub = co_await wilayaHub(country, code);
-            if (!ask)
+            if (!answer->ask)
                 co_return;
         }
-        m_loadingCities = false;
-        if (!cities) {
-            m_cities.clear();
+        const bool came = answer->communes.has_value();
+        m_fields->communes.take(std::move(answer->communes));
+        if (!came) {
             m_stateHasHub = false;
             render();
             co_return;
         }
-        m_cities = std::move(*cities);
-        m_citiesLoaded = true;
         m_stateHasHub = stateHub.has_value();
         const std::optional<long long> index = m_request.cityCode ? parcelFormNumber(*m_request.cityCode) : std::nullopt;
-        const City* match = findCommune(m_cities, index ? std::optional(std::to_string(*index)) : std::nullopt,
+        const City* match = findCommune(cities(), index ? std::optional(std::to_string(*index)) : std::nullopt,
                                         m_selectedCity.toStdString());
         if (match) {
             const TerritoryIds ids = m_territoryIds ? m_territoryIds(*match) : TerritoryIds{};
@@ -411,11 +396,10 @@ private:
 
     void pickState(int n)
     {
-        if (n == m_selectedState && (m_citiesLoaded || m_loadingCities))
+        if (n == m_selectedState && (m_fields->communes.loaded() || m_fields->communes.loading()))
             return;
         m_selectedState = n;
         m_selectedCity.clear();
-        m_citiesLoaded = false;
         m_stateHasHub = false;
         m_request.deliveryAddress.city.clear();
         const std::optional<StateRecord> wilaya = n > 0 ? getStateByCode(QString::number(n)) : std::nullopt;
@@ -428,9 +412,9 @@ private:
 
     QCoro::Task<> pickCity(int index)
     {
-        if (index < 0 || std::size_t(index) >= m_cities.size())
+        if (index < 0 || std::size_t(index) >= cities().size())
             co_return;
-        const City city = m_cities.at(std::size_t(index));
+        const City city = cities().at(std::size_t(index));
         const QString name = QString::fromStdString(city.name);
         if (name == m_selectedCity)
             co_return;
@@ -461,7 +445,7 @@ private:
         QPointer<ParcelSendForm> guard(this);
         std::optional<std::string> hub;
         if (!m_selectedCity.isEmpty()) {
-            for (const City& c : m_cities)
+            for (const City& c : cities())
                 if (QString::fromStdString(c.name) == m_selectedCity) {
                     try {
                         hub = parcelNonEmpty(m_territoryIds ? m_territoryIds(c).hubId : std::nullopt);
@@ -488,9 +472,6 @@ private:
     std::string m_country;
     int m_selectedState = 0;
     QString m_selectedCity;
-    std::vector<City> m_cities;
-    bool m_loadingCities = false;
-    bool m_citiesLoaded = false;
     bool m_stateHasHub = false;
     std::unique_ptr<CourierAddressFields> m_fields;
     bool m_started = false;

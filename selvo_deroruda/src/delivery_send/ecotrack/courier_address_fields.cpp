@@ -55,6 +55,39 @@ QCoro::Task<LatestCommunes::Answer> LatestCommunes::loadRetrying(QObject* owner,
     }
 }
 
+void LatestCommunes::clear()
+{
+    (void)begin();
+    m_cities.clear();
+    m_loading = false;
+    m_loaded = false;
+}
+
+QCoro::Task<std::optional<LatestCommunes::Asked>> LatestCommunes::ask(QObject* owner, std::string country, std::string code,
+                                                                      Clock* clock, int retries)
+{
+    if (code.empty()) {
+        clear();
+        co_return std::nullopt;
+    }
+    ScopedRequest request = begin();
+    m_loading = true;
+    m_loaded = false;
+    auto loading = loadRetrying(owner, request, std::move(country), std::move(code), clock, retries);
+    Answer answer = co_await std::move(loading);
+    if (!answer.latest)
+        co_return std::nullopt;
+    std::optional<Asked> asked = Asked{std::move(answer.communes), std::move(request)};
+    co_return asked;
+}
+
+void LatestCommunes::take(std::optional<std::vector<City>> communes)
+{
+    m_loading = false;
+    m_loaded = communes.has_value();
+    m_cities = std::move(communes).value_or(std::vector<City>{});
+}
+
 CourierAddressFields::CourierAddressFields(QVBoxLayout* column, const CourierAddressLayout& form)
 {
     const auto text = [](QBoxLayout* layout, const CourierAddressLayout::Text& t) {

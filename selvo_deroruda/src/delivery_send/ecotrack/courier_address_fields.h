@@ -5,6 +5,7 @@
 // the wilaya and commune pickers, the communes loaded with the latest ask
 // winning. Each form keeps its own keys, rules, texts and request.
 
+#include "selvo/reference/city.h"
 #include "selvo_deroruda/src/core/request_scope.h"
 #include "selvo_deroruda/src/delivery_send/ecotrack/ecotrack_form_fields.h"
 
@@ -21,9 +22,6 @@ class QObject;
 class QVBoxLayout;
 class QWidget;
 
-namespace selvo {
-struct City;
-}
 
 namespace selvo::ui {
 
@@ -32,15 +30,37 @@ class Clock;
 // GET /cities with exactly countryCode and stateCode; none when it fails.
 QCoro::Task<std::optional<std::vector<City>>> loadWilayaCommunes(std::string countryCode, std::string stateCode);
 
-// The commune lists a send form asks for as its wilaya changes: the latest ask
-// wins; an answer to an earlier ask, or one that lands after the form went, is
-// dropped.
+// The commune lists a send form asks for as its wilaya changes, and the list
+// its picker shows: the latest ask wins; an answer to an earlier ask, or one
+// that lands after the form went, is dropped.
 class LatestCommunes final {
 public:
     struct Answer {
         std::optional<std::vector<City>> communes;  // none when the list failed
         bool latest = false;                        // false: drop it
     };
+    struct Asked {
+        std::optional<std::vector<City>> communes;  // none when the list failed
+        ScopedRequest ask;  // check it again after any wait of the form's own
+    };
+
+    // What the picker shows: the list taken last, whether one is on its way,
+    // and whether the list taken last came (a failed one is empty).
+    [[nodiscard]] const std::vector<City>& cities() const { return m_cities; }
+    [[nodiscard]] bool loading() const { return m_loading; }
+    [[nodiscard]] bool loaded() const { return m_loaded; }
+    // No wilaya: the list emptied, nothing loading, every ask on its way stale.
+    void clear();
+    // The list of wilaya `code` as the latest ask, loading from now on (the
+    // list shown so far stays until `take`); asked again up to `retries` times
+    // while it fails (see `loadRetrying`). Nothing once the form went or a
+    // later ask began: then leave the form alone. An empty `code` (no wilaya)
+    // is `clear` and answers nothing at once.
+    [[nodiscard]] QCoro::Task<std::optional<Asked>> ask(QObject* owner, std::string country, std::string code,
+                                                        Clock* clock = nullptr, int retries = 0);
+    // Ends the load with its list (none: it failed).
+    void take(std::optional<std::vector<City>> communes);
+
     // A new ask; every earlier one goes stale (call it too when the wilaya is
     // cleared and nothing is asked).
     [[nodiscard]] ScopedRequest begin() { return m_latest.start(); }
@@ -54,6 +74,9 @@ public:
 
 private:
     RequestScope m_latest;
+    std::vector<City> m_cities;
+    bool m_loading = false;
+    bool m_loaded = false;
 };
 
 struct CourierAddressLayout final {

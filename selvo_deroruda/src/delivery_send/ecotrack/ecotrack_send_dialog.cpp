@@ -327,45 +327,38 @@ private:
 
     // Once per choice: an answer for an earlier choice is dropped; a failed list
     // is asked again at most twice, 1 s then 2 s later.
+    // Algeria's communes are the app's own; elsewhere they are asked for.
     void loadCitiesForState(int number)
     {
-        ScopedRequest ask = m_fields->communes.begin();
-        if (number == 0) {
-            m_communes.clear();
-            m_loadingCommunes = false;
-            fillCommunes();
+        if (number != 0 && m_country != "DZ") {
+            loadApiCommunes(number);
             return;
         }
-        if (m_country == "DZ") {
-            m_communes.clear();
+        m_fields->communes.clear();
+        m_communes.clear();
+        if (number != 0)
             for (const auto& c : getCitiesByStateCode(QString::number(number)))
                 m_communes.push_back(c.name);
-            m_loadingCommunes = false;
-            fillCommunes();
-            return;
-        }
-        m_loadingCommunes = true;
         fillCommunes();
-        loadApiCommunes(number, std::move(ask));
     }
 
-    QCoro::Task<> loadApiCommunes(int number, ScopedRequest ask)
+    QCoro::Task<> loadApiCommunes(int number)
     {
-        auto loading = LatestCommunes::loadRetrying(this, std::move(ask), m_country, std::to_string(number),
-                                                    RootScope::clockOf(this), kCommuneRetries);
-        LatestCommunes::Answer answer = co_await std::move(loading);
-        if (!answer.latest)
+        auto asking = m_fields->communes.ask(this, m_country, std::to_string(number), RootScope::clockOf(this), kCommuneRetries);
+        fillCommunes();
+        std::optional<LatestCommunes::Asked> answer = co_await std::move(asking);
+        if (!answer)
             co_return;
+        m_fields->communes.take(std::move(answer->communes));
         m_communes.clear();
-        for (const City& city : answer.communes.value_or(std::vector<City>{}))
+        for (const City& city : m_fields->communes.cities())
             m_communes.push_back(QString::fromStdString(city.name));
-        m_loadingCommunes = false;
         fillCommunes();
     }
 
     void fillCommunes()
     {
-        m_fields->showLoading(m_loadingCommunes);
+        m_fields->showLoading(m_fields->communes.loading());
         QList<QPair<QString, QVariant>> entries;
         for (const auto& name : m_communes)
             entries.append({name, name});
@@ -429,7 +422,6 @@ private:
     std::string m_country;
     int m_selectedState = 0;
     std::vector<QString> m_communes;
-    bool m_loadingCommunes = false;
     std::optional<LaravelValidationError> m_error;
     bool m_blocked = false;
     AlertCard* m_errorCard;

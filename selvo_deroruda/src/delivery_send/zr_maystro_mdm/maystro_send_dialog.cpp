@@ -179,9 +179,9 @@ private:
 
     void renderCommunes()
     {
-        m_fields->showLoading(m_loadingCommunes);
+        m_fields->showLoading(m_fields->communes.loading());
         QList<QPair<QString, QVariant>> entries;
-        for (const City& c : m_communes)
+        for (const City& c : m_fields->communes.cities())
             entries.append({QString::fromStdString(c.name), QString::fromStdString(c.name)});
         m_fields->commune->setEntries(entries, m_selectedCity.isEmpty() ? QVariant() : QVariant(m_selectedCity));
         m_fields->commune->combo()->setEnabled(!entries.isEmpty());
@@ -215,7 +215,7 @@ private:
     {
         if (name == m_selectedCity && !m_request.deliveryAddress.city.empty())
             return;
-        for (const City& c : m_communes)
+        for (const City& c : m_fields->communes.cities())
             if (QString::fromStdString(c.name) == name) {
                 applyIds(c);
                 // Maystro takes the commune's number from 1: the index + 1.
@@ -227,35 +227,20 @@ private:
 
     // Once per chosen wilaya: an answer for an earlier choice is dropped; a failed
     // list is asked again at most twice, 1 s then 2 s later.
-    void loadCommunes(int n)
-    {
-        ScopedRequest ask = m_fields->communes.begin();
-        if (n == 0) {
-            m_communes.clear();
-            m_loadingCommunes = false;
-            renderCommunes();
-            return;
-        }
-        m_loadingCommunes = true;
-        renderCommunes();
-        fetchCommunes(n, std::move(ask));
-    }
-
-    QCoro::Task<> fetchCommunes(int n, ScopedRequest ask)
+    QCoro::Task<> loadCommunes(int n)
     {
         const std::string country = m_country.empty() ? std::string("DZ") : m_country;
-        const std::string code = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString();
-        auto loading =
-            LatestCommunes::loadRetrying(this, std::move(ask), country, code, RootScope::clockOf(this), kMaystroCommuneRetries);
-        LatestCommunes::Answer answer = co_await std::move(loading);
-        if (!answer.latest)
+        const std::string code = n > 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')).toStdString() : std::string();
+        auto asking = m_fields->communes.ask(this, country, code, RootScope::clockOf(this), kMaystroCommuneRetries);
+        renderCommunes();
+        std::optional<LatestCommunes::Asked> answer = co_await std::move(asking);
+        if (!answer)
             co_return;
-        const std::optional<std::vector<City>>& communes = answer.communes;
-        m_loadingCommunes = false;
-        m_communes = communes.value_or(std::vector<City>{});
+        m_fields->communes.take(std::move(answer->communes));
         // The request's commune number n is the commune of index n − 1.
         const auto number = maystroNumber(m_request.cityCode);
-        if (const City* match = findCommune(m_communes, number && *number >= 1 ? std::optional(std::to_string(*number - 1)) : std::nullopt,
+        if (const City* match = findCommune(m_fields->communes.cities(),
+                                            number && *number >= 1 ? std::optional(std::to_string(*number - 1)) : std::nullopt,
                                             m_selectedCity.toStdString()))
             applyIds(*match);
         renderCommunes();
@@ -267,8 +252,6 @@ private:
     std::string m_country;
     int m_selectedState = 0;
     QString m_selectedCity;
-    std::vector<City> m_communes;
-    bool m_loadingCommunes = false;
     bool m_started = false;
     bool m_blocked = false;
     std::unique_ptr<CourierAddressFields> m_fields;

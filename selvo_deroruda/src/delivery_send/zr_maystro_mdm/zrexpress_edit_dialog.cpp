@@ -156,9 +156,9 @@ private:
 
     void renderCities()
     {
-        m_fields->showLoading(m_loadingCities);
+        m_fields->showLoading(m_fields->communes.loading());
         QList<QPair<QString, QVariant>> entries;
-        for (const City& c : m_cities) {
+        for (const City& c : m_fields->communes.cities()) {
             const QString name = QString::fromStdString(c.name);
             const QString index = QString::fromStdString(cityIndexText(c).value_or(""));
             entries.append({(index.isEmpty() ? QString() : index + QStringLiteral("  ")) + name, name});
@@ -172,8 +172,7 @@ private:
             return;
         m_selectedState = n;
         m_request.stateCode = n > 0 ? zrTwoDigits(n).toStdString() : std::string();
-        m_citiesLoaded = false;
-        m_cities.clear();
+        m_fields->communes.clear();
         m_selectedCity.clear();
         loadCitiesForState(n);
     }
@@ -196,40 +195,27 @@ private:
     {
         if (name == m_selectedCity && !m_request.deliveryAddress.city.empty())
             return;
-        auto it = std::find_if(m_cities.begin(), m_cities.end(),
-                               [&](const City& c) { return QString::fromStdString(c.name) == name; });
-        if (it == m_cities.end()) {
-            if (m_cities.empty())
+        const std::vector<City>& cities = m_fields->communes.cities();
+        auto it = std::find_if(cities.begin(), cities.end(), [&](const City& c) { return QString::fromStdString(c.name) == name; });
+        if (it == cities.end()) {
+            if (cities.empty())
                 return;
-            it = m_cities.begin();
+            it = cities.begin();
         }
         applyCity(*it, std::nullopt);
     }
 
-    void loadCitiesForState(int w)
+    // No wilaya (0): no list.
+    QCoro::Task<> loadCitiesForState(int w)
     {
-        ScopedRequest ask = m_fields->communes.begin();
-        if (w == 0) {
-            m_cities.clear();
-            m_loadingCities = false;
-            m_selectedCity.clear();
-            renderCities();
-            return;
-        }
-        m_loadingCities = true;
-        renderCities();
-        fetchCities(w, std::move(ask));
-    }
-
-    QCoro::Task<> fetchCities(int w, ScopedRequest ask)
-    {
-        const std::string code = zrTwoDigits(w).toStdString();
+        const std::string code = w > 0 ? zrTwoDigits(w).toStdString() : std::string();
         const std::string country = m_country;
-        auto loading = LatestCommunes::load(ask, country, code);
-        LatestCommunes::Answer answer = co_await std::move(loading);
-        if (!answer.latest)
+        auto asking = m_fields->communes.ask(this, country, code);
+        renderCities();
+        std::optional<LatestCommunes::Asked> answer = co_await std::move(asking);
+        if (!answer)
             co_return;
-        const std::optional<std::vector<City>>& cities = answer.communes;
+        const std::optional<std::vector<City>>& cities = answer->communes;
         const City* match = nullptr;
         if (cities) {
             // The request's commune number n is the commune of index n − 1.
@@ -240,15 +226,13 @@ private:
         std::optional<std::string> hub;
         if (match && !zrexpressTerritoryIdsFromCity(*match).hubId) {
             hub = co_await zrexpressWilayaHub(country, code);
-            if (!ask)
+            if (!answer->ask)
                 co_return;
         }
-        m_loadingCities = false;
-        m_citiesLoaded = cities.has_value();
         std::optional<City> picked;
         if (match)
             picked = *match;
-        m_cities = cities.value_or(std::vector<City>{});
+        m_fields->communes.take(std::move(answer->communes));
         if (picked)
             applyCity(*picked, hub);
         renderCities();
@@ -259,9 +243,6 @@ private:
     std::string m_country;
     int m_selectedState = 0;
     QString m_selectedCity;
-    std::vector<City> m_cities;
-    bool m_loadingCities = false;
-    bool m_citiesLoaded = false;
     bool m_started = false;
     std::unique_ptr<CourierAddressFields> m_fields;
     RuledTextField* m_description;

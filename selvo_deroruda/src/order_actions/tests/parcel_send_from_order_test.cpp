@@ -177,5 +177,55 @@ TEST_F(ParcelSendFromOrderTest, OnlyTheLatestCommuneAskIsUsed)
     EXPECT_FALSE(gone->latest);
 }
 
+// What the picker shows: the list taken last stays while the next one loads;
+// a wilaya cleared meanwhile ends the load and its answer is never handed
+// back; a failed list is taken as an empty one, not loaded.
+TEST_F(ParcelSendFromOrderTest, ThePickersListFollowsTheLatestAskTaken)
+{
+    AnswerGate gate;
+    server().route("GET", "/cities", [held = gate.held()](const selvo::testing::LoggedRequest& r) -> std::optional<Answer> {
+        if (r.queryValues("stateCode") == std::vector<std::string>{"16"})
+            held.wait_for(std::chrono::seconds(60));
+        if (r.queryValues("stateCode") == std::vector<std::string>{"99"})
+            return Answer{.status = 500};
+        return std::nullopt;
+    });
+    LatestCommunes communes;
+    std::optional<std::optional<LatestCommunes::Asked>> answer;
+    auto ask = [&](std::string code) -> QCoro::Task<> {
+        answer.reset();
+        auto asking = communes.ask(nullptr, "DZ", std::move(code));
+        answer = co_await std::move(asking);
+    };
+    auto oran = ask("31");
+    EXPECT_TRUE(communes.loading());
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 8000));
+    ASSERT_TRUE(*answer && (*answer)->communes);
+    EXPECT_TRUE(communes.loading());  // until taken
+    communes.take(std::move((*answer)->communes));
+    EXPECT_FALSE(communes.loading());
+    EXPECT_TRUE(communes.loaded());
+    const std::size_t oranCommunes = communes.cities().size();
+    EXPECT_GT(oranCommunes, 0u);
+
+    auto algiers = ask("16");
+    EXPECT_TRUE(communes.loading());
+    EXPECT_EQ(communes.cities().size(), oranCommunes);
+    communes.clear();
+    EXPECT_FALSE(communes.loading());
+    EXPECT_TRUE(communes.cities().empty());
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 8000));
+    EXPECT_FALSE(answer->has_value());
+
+    auto failed = ask("99");
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 8000));
+    ASSERT_TRUE(answer->has_value());
+    EXPECT_FALSE((*answer)->communes.has_value());
+    communes.take(std::move((*answer)->communes));
+    EXPECT_FALSE(communes.loaded());
+    EXPECT_TRUE(communes.cities().empty());
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
