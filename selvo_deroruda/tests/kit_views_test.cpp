@@ -294,6 +294,22 @@ TEST_F(KitViews, wizardPartsShowWhatTheirOptionsSay)
     EXPECT_TRUE(tile.showsPlaceholder());
 }
 
+// A price badge beside a button's label keeps its pill's height in a taller
+// row (stretched to the row, its full rounding drew a circle), centred.
+TEST_F(KitViews, priceBadgeKeepsItsPillHeightInATallerRow)
+{
+    QWidget holder;
+    auto* row = new QHBoxLayout(&holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("Add draft")), 1);
+    auto* badge = new AiPriceBadge(3, QStringLiteral("DZD"));
+    row->addWidget(badge);
+    row->setGeometry(QRect(0, 0, 200, 44));
+    EXPECT_EQ(badge->height(), badge->sizeHint().height());
+    EXPECT_EQ(badge->width(), badge->sizeHint().width());
+    EXPECT_EQ(badge->geometry().center().y(), QRect(0, 0, 200, 44).center().y());
+}
+
 TEST_F(KitViews, tabChipWritesItsLabelInTheReadableColourWhenSelected)
 {
     TabChip white({std::nullopt, "All", "", true, {}, QColor(Qt::white)});

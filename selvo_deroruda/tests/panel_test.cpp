@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui::testing {
@@ -43,7 +45,7 @@ TEST_F(Panels, compactWindowsGetASheetAndWideOnesASidePanel)
         SCOPED_TRACE(c.width);
         open(c.width, 700);
         Route* route = openStandard(c.mode);
-        EXPECT_EQ(qobject_cast<DrawerRoute*>(route) != nullptr, c.side);
+        EXPECT_EQ(isSidePanel(route), c.side);
         auto* content = find<StandardPanelContent>("content");
         EXPECT_EQ(content->isSideLayout(), c.side);
         EXPECT_EQ(find<QToolButton>("panelCloseButton") != nullptr, c.side);
@@ -58,6 +60,62 @@ TEST_F(Panels, compactWindowsGetASheetAndWideOnesASidePanel)
             EXPECT_EQ(g.bottom(), 699);
             EXPECT_LE(g.height(), 700 * 0.8 + 1);
         }
+    }
+}
+
+// A window resized across the compact width while a panel is up turns the
+// panel into the other layout; the field inside keeps its text and the focus.
+TEST_F(Panels, followsTheWindowAcrossTheCompactWidthKeepingWhatWasTyped)
+{
+    struct Case {
+        int from;
+        int to;
+        PanelMode mode;
+        bool side;
+    };
+    const Case cases[] = {{460, 900, PanelMode::automatic, true},
+                          {900, 460, PanelMode::automatic, false},
+                          {460, 1200, PanelMode::panel, true},
+                          {1200, 460, PanelMode::panel, false},
+                          {460, 900, PanelMode::sheet, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 to %2, mode %3").arg(c.from).arg(c.to).arg(int(c.mode)).toStdString());
+        open(c.from, 700, Language::ar);
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("typed"));
+        StandardPanelContent::Options o;
+        o.mode = c.mode;
+        o.width = 420;
+        auto* content = new StandardPanelContent(field, o);
+        Route* route = openPanel(window.get(), content, {.mode = c.mode});
+        advance(400);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("Nour"));
+
+        window->resize(c.to, 700);
+        advance(16);
+        EXPECT_EQ(isSidePanel(route), c.side);
+        EXPECT_EQ(route->objectName(), c.side ? QStringLiteral("sidePanelRoute") : QStringLiteral("bottomSheetRoute"));
+        EXPECT_EQ(content->isSideLayout(), c.side);
+        EXPECT_EQ(find<QLineEdit>("typed"), field);
+        EXPECT_EQ(field->text(), QStringLiteral("Nour"));
+        EXPECT_TRUE(field->hasFocus());
+        auto* chip = find<QWidget>("panelCloseChip");
+        EXPECT_EQ(chip && chip->isVisible(), c.side);
+        auto* handle = find<ButtomSheetHandler>("bottomSheetHandle");
+        EXPECT_EQ(handle && handle->isVisible(), !c.side);
+        const QRect g = content->geometry();
+        if (c.side) {
+            EXPECT_EQ(g.left(), 0);  // the end edge, right to left
+            EXPECT_EQ(g.height(), 700);
+            EXPECT_EQ(find<QWidget>("panelFrame")->width(), 420);
+        } else {
+            EXPECT_EQ(g.width(), c.to);
+            EXPECT_EQ(g.bottom(), 699);
+            EXPECT_EQ(find<QWidget>("panelFrame")->width(), c.to - 24);
+        }
+        route->dismiss();
+        advance(400);
     }
 }
 

@@ -29,23 +29,31 @@ bool usesSidePanel(const QWidget* context, PanelMode mode)
 Route* openPanel(QWidget* context, QWidget* content, PanelOptions options)
 {
     OverlayHost* host = OverlayHost::rootOf(context);
-    Route* route;
-    if (usesSidePanel(context, options.mode)) {
-        Route::Options ro;
+    const PanelMode mode = options.mode;
+    const auto choose = [mode](QSize window) {
+        return window.width() >= kCompactWidth && mode != PanelMode::sheet ? Presentation::sidePanel
+                                                                           : Presentation::sheet;
+    };
+    const Presentation initial = usesSidePanel(context, mode) ? Presentation::sidePanel : Presentation::sheet;
+    Route::Options ro;
+    ro.barrierDismissible = options.barrierDismissible;
+    if (initial == Presentation::sidePanel) {
         ro.barrierColor = options.barrierColor.isValid() ? options.barrierColor : QColor(0, 0, 0, 138);
-        ro.barrierDismissible = options.barrierDismissible;
         ro.enter = ro.exit = options.useDrawerSlideAnimation ? milliseconds(300) : milliseconds(0);
-        ro.curve = Curve::easeOutCubic;
-        route = new DrawerRoute(ro, content);
-        route->setObjectName(QStringLiteral("sidePanelRoute"));
     } else {
-        Route::Options ro;
-        ro.barrierDismissible = options.barrierDismissible;
         ro.enter = milliseconds(250);
         ro.exit = milliseconds(200);
-        route = new SheetRoute(ro, content, 1.0);
-        route->setObjectName(QStringLiteral("bottomSheetRoute"));
     }
+    ro.curve = Curve::easeOutCubic;
+    // The window may cross the compact width while the panel is up: the route
+    // and the content's frame follow it.
+    auto* route = new AdaptiveRoute(ro, content, initial, choose);
+    const auto name = [route](Presentation now) {
+        route->setObjectName(now == Presentation::sidePanel ? QStringLiteral("sidePanelRoute")
+                                                            : QStringLiteral("bottomSheetRoute"));
+    };
+    name(initial);
+    QObject::connect(route, &AdaptiveRoute::presentationChanged, route, name);
     route->open(host);
     return route;
 }
@@ -106,9 +114,15 @@ void StandardPanelContent::build()
 {
     m_built = true;
     m_side = usesSidePanel(this, m_options.mode);
-    if (m_options.onClose)  // Escape closes as the close chip does
-        if (Route* route = Route::of(this))
+    if (Route* route = Route::of(this)) {
+        if (m_options.onClose)  // Escape closes as the close chip does
             route->setEscapeHandler(m_options.onClose);
+        if (auto* adaptive = qobject_cast<AdaptiveRoute*>(route)) {
+            m_side = adaptive->presentation() == Presentation::sidePanel;
+            connect(adaptive, &AdaptiveRoute::presentationChanged, this,
+                    [this](Presentation now) { dress(now == Presentation::sidePanel); });
+        }
+    }
     const Theme& theme = RootScope::themeOf(this);
 
     SelvoCard::Options frameOptions;
@@ -125,6 +139,7 @@ void StandardPanelContent::build()
     }
     auto* frame = new SelvoCard(frameOptions);
     frame->setObjectName(QStringLiteral("panelFrame"));
+    frame->setParent(this);
     m_frame = frame;
     auto* body = frame->contentLayout();
     body->setContentsMargins(0, 0, 0, 0);
@@ -140,69 +155,94 @@ void StandardPanelContent::build()
             row->addWidget(action);
         body->addLayout(row);
     }
+    dress(m_side);
+}
 
-    if (m_side) {
+// The frame as a side panel (the close chip beside it, a fixed width) or as a
+// bottom sheet (the drag handle above it). The frame and what it holds stay
+// where they are, so a change while open keeps the focus and what was typed.
+void StandardPanelContent::dress(bool side)
+{
+    m_side = side;
+    delete layout();  // its items only: the widgets stay children of this
+    if (m_chip)
+        m_chip->setVisible(side);
+    if (m_handle)
+        m_handle->setVisible(!side);
+    if (side) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
         if (m_options.showCloseButton) {
-            SelvoCard::Options chipOptions;
-            if (m_options.solid) {
-                chipOptions.color = theme.colors.surface;
-                chipOptions.radius = 28;
-                chipOptions.clip = true;
-            } else {
-                chipOptions.blur = 10;
-            }
-            auto* chip = new SelvoCard(chipOptions);
-            chip->setObjectName(QStringLiteral("panelCloseChip"));
-            chip->contentLayout()->addWidget(closeChipButton(this, m_options.onClose));
-            chip->setFixedSize(38, 38);
+            if (!m_chip)
+                m_chip = makeCloseChip();
             auto* chipColumn = new QVBoxLayout;
             chipColumn->setContentsMargins(0, 12, 0, 0);
-            chipColumn->addWidget(chip);
+            chipColumn->addWidget(m_chip);
             chipColumn->addStretch(1);
             row->addLayout(chipColumn);
-            followPanelsAbove(chip);
+            followPanelsAbove(m_chip);
         }
         auto* frameBox = new QVBoxLayout;
         frameBox->setContentsMargins(12, 12, 12, 12);
-        frameBox->addWidget(frame);
+        frameBox->addWidget(m_frame);
         row->addLayout(frameBox);
-        frame->setFixedWidth(m_options.width.value_or(400));
+        m_frame->setFixedWidth(m_options.width.value_or(400));
     } else {
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(new ButtomSheetHandler);
+        if (!m_handle)
+            m_handle = new ButtomSheetHandler(this);
+        column->addWidget(m_handle);
         auto* frameBox = new QVBoxLayout;
         frameBox->setContentsMargins(12, 0, 12, 12);
-        frameBox->addWidget(frame);
+        frameBox->addWidget(m_frame);
         column->addLayout(frameBox);
+        m_frame->setMinimumWidth(0);
+        m_frame->setMaximumWidth(QWIDGETSIZE_MAX);
     }
+    updateGeometry();
+}
+
+QWidget* StandardPanelContent::makeCloseChip()
+{
+    const Theme& theme = RootScope::themeOf(this);
+    SelvoCard::Options chipOptions;
+    if (m_options.solid) {
+        chipOptions.color = theme.colors.surface;
+        chipOptions.radius = 28;
+        chipOptions.clip = true;
+    } else {
+        chipOptions.blur = 10;
+    }
+    auto* chip = new SelvoCard(chipOptions);
+    chip->setParent(this);
+    chip->setObjectName(QStringLiteral("panelCloseChip"));
+    chip->contentLayout()->addWidget(closeChipButton(this, m_options.onClose));
+    chip->setFixedSize(38, 38);
+    QSizePolicy policy = chip->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    chip->setSizePolicy(policy);
+    if (OverlayHost* host = OverlayHost::of(this))
+        connect(host, &OverlayHost::entriesChanged, chip, [this, chip] { followPanelsAbove(chip); });
+    return chip;
 }
 
 // A side panel opened over this one shows its own close chip at nearly the
 // same place: this one's hides meanwhile, keeping its room.
 void StandardPanelContent::followPanelsAbove(QWidget* chip)
 {
-    QSizePolicy policy = chip->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    chip->setSizePolicy(policy);
     OverlayHost* host = OverlayHost::of(this);
-    if (!host)
+    if (!host || !m_side)
         return;
-    const auto follow = [this, host, chip] {
-        const Route* own = Route::of(this);
-        const QList<Route*> routes = host->routes();
-        const qsizetype at = own ? routes.indexOf(const_cast<Route*>(own)) : -1;
-        bool covered = false;
-        for (qsizetype i = at + 1; at >= 0 && i < routes.size(); ++i)
-            covered = covered || qobject_cast<DrawerRoute*>(routes[i]) != nullptr;
-        chip->setVisible(!covered);
-    };
-    connect(host, &OverlayHost::entriesChanged, chip, follow);
-    follow();
+    const Route* own = Route::of(this);
+    const QList<Route*> routes = host->routes();
+    const qsizetype at = own ? routes.indexOf(const_cast<Route*>(own)) : -1;
+    bool covered = false;
+    for (qsizetype i = at + 1; at >= 0 && i < routes.size(); ++i)
+        covered = covered || isSidePanel(routes[i]);
+    chip->setVisible(!covered);
 }
 
 QSize StandardPanelContent::sizeHint() const

@@ -30,7 +30,9 @@ struct PanelOptions {
 };
 
 // Opens `content` as a side panel at the end edge or as a bottom sheet, on the
-// root overlay; returns its route.
+// root overlay; returns its route (an AdaptiveRoute). A window resized across
+// the compact width while it is open turns it into the other one, and a
+// StandardPanelContent changes its frame with it, its content kept.
 Route* openPanel(QWidget* context, QWidget* content, PanelOptions options = {});
 
 // Completes with the value the content closes its route with, or nothing
@@ -81,6 +83,8 @@ protected:
 
 private:
     void build();
+    void dress(bool side);
+    [[nodiscard]] QWidget* makeCloseChip();
     void followPanelsAbove(QWidget* chip);
 
     QWidget* m_child;
@@ -88,6 +92,8 @@ private:
     bool m_built = false;
     bool m_side = false;
     QWidget* m_frame = nullptr;
+    QWidget* m_chip = nullptr;    // side layout, made when first needed
+    QWidget* m_handle = nullptr;  // sheet layout, made when first needed
 };
 
 struct PanelAction {

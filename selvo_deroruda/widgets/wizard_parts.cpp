@@ -224,6 +224,9 @@ AiPriceBadge::AiPriceBadge(double price, QString currencyLabel, AiPriceBadgeTone
     setObjectName(QStringLiteral("aiPriceBadge"));
     QFont f = RootScope::themeOf(nullptr).text.labelSmall.withWeight(600).withSize(11).font();
     setFont(f);
+    // A pill as large as its text: a taller row (a button's label) would
+    // stretch it into a circle.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QString AiPriceBadge::priceText() const

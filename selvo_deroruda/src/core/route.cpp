@@ -566,17 +566,13 @@ void Route::keyPressEvent(QKeyEvent* event)
     OverlayEntry::keyPressEvent(event);
 }
 
-// --- dialog ---
+// --- placing the content: dialog, sheet, side panel ---
 
-DialogRoute::DialogRoute(Options options, QWidget* content, QMargins insets)
-    : Route(std::move(options), content), m_insets(insets)
-{
-}
+namespace {
 
-void DialogRoute::layoutContent(const QRect& windowRect, double t)
+void placeAsDialog(QWidget* c, const QRect& windowRect, double t, QMargins insets)
 {
-    QWidget* c = content();
-    const QRect avail = windowRect.marginsRemoved(m_insets);
+    const QRect avail = windowRect.marginsRemoved(insets);
     const QSize hint = c->sizeHint().expandedTo(c->minimumSizeHint());
     int w = std::min(std::max(hint.width(), 280), std::min(avail.width(), c->maximumWidth()));
     int h = c->hasHeightForWidth() ? c->heightForWidth(w) : hint.height();
@@ -596,6 +592,72 @@ void DialogRoute::layoutContent(const QRect& windowRect, double t)
     }
 }
 
+// Its height is the content's, between the two shares of the window's
+// height, and never more than the window; `drag` pulls it down.
+void placeAsSheet(QWidget* c, const QRect& windowRect, double t, double maxRatio, double minRatio, double drag)
+{
+    const int w = windowRect.width();
+    int h = c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height();
+    const int most = std::min(windowRect.height(), int(windowRect.height() * maxRatio));
+    h = std::min(std::max({h, 1, int(windowRect.height() * minRatio)}), most);
+    const int y = windowRect.bottom() + 1 - int(h * t) + int(drag);
+    c->setGeometry(windowRect.left(), y, w, h);
+}
+
+void placeAsSidePanel(QWidget* c, const QRect& windowRect, double t, bool rtl)
+{
+    const int w = std::min(std::max(c->sizeHint().width(), c->minimumWidth()), windowRect.width());
+    const int offset = int((1 - t) * w);
+    const int x = rtl ? windowRect.left() - offset : windowRect.right() + 1 - w + offset;
+    c->setGeometry(x, windowRect.top(), w, windowRect.height());
+}
+
+// A downward drag on a sheet's content follows the pointer; let go beyond a
+// third of its height, it dismisses the route. True when it took the event.
+bool dragSheet(Route& route, QEvent* event, double& drag, std::optional<double>& pressY)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pressY = static_cast<QMouseEvent*>(event)->globalPosition().y();
+        return true;
+    case QEvent::MouseMove:
+        if (pressY) {
+            drag = std::max(0.0, static_cast<QMouseEvent*>(event)->globalPosition().y() - *pressY);
+            route.layoutIn(route.rect());
+            return true;
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (pressY) {
+            pressY.reset();
+            const bool far = drag > route.content()->height() / 3.0;
+            drag = 0;
+            if (far)
+                route.dismiss();
+            else
+                route.layoutIn(route.rect());
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+// --- dialog ---
+
+DialogRoute::DialogRoute(Options options, QWidget* content, QMargins insets)
+    : Route(std::move(options), content), m_insets(insets)
+{
+}
+
+void DialogRoute::layoutContent(const QRect& windowRect, double t)
+{
+    placeAsDialog(content(), windowRect, t, m_insets);
+}
+
 // --- bottom sheet ---
 
 SheetRoute::SheetRoute(Options options, QWidget* content, double maxHeightRatio, double minHeightRatio)
@@ -606,45 +668,13 @@ SheetRoute::SheetRoute(Options options, QWidget* content, double maxHeightRatio,
 
 void SheetRoute::layoutContent(const QRect& windowRect, double t)
 {
-    QWidget* c = content();
-    const int w = windowRect.width();
-    int h = c->hasHeightForWidth() ? c->heightForWidth(w) : c->sizeHint().height();
-    const int most = std::min(windowRect.height(), int(windowRect.height() * m_maxHeightRatio));
-    h = std::min(std::max({h, 1, int(windowRect.height() * m_minHeightRatio)}), most);
-    const int y = windowRect.bottom() + 1 - int(h * t) + int(m_drag);
-    c->setGeometry(windowRect.left(), y, w, h);
+    placeAsSheet(content(), windowRect, t, m_maxHeightRatio, m_minHeightRatio, m_drag);
 }
 
 bool SheetRoute::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == content() && !isCompleted()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            m_pressY = static_cast<QMouseEvent*>(event)->globalPosition().y();
-            return true;
-        case QEvent::MouseMove:
-            if (m_pressY) {
-                m_drag = std::max(0.0, static_cast<QMouseEvent*>(event)->globalPosition().y() - *m_pressY);
-                layoutIn(rect());
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            if (m_pressY) {
-                m_pressY.reset();
-                const bool far = m_drag > content()->height() / 3.0;
-                m_drag = 0;
-                if (far)
-                    dismiss();
-                else
-                    layoutIn(rect());
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
+    if (watched == content() && !isCompleted() && dragSheet(*this, event, m_drag, m_pressY))
+        return true;
     return Route::eventFilter(watched, event);
 }
 
@@ -658,12 +688,62 @@ DrawerRoute::DrawerRoute(Options options, QWidget* content) : Route(std::move(op
 
 void DrawerRoute::layoutContent(const QRect& windowRect, double t)
 {
-    QWidget* c = content();
-    const int w = std::min(std::max(c->sizeHint().width(), c->minimumWidth()), windowRect.width());
-    const int offset = int((1 - t) * w);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int x = rtl ? windowRect.left() - offset : windowRect.right() + 1 - w + offset;
-    c->setGeometry(x, windowRect.top(), w, windowRect.height());
+    placeAsSidePanel(content(), windowRect, t, layoutDirection() == Qt::RightToLeft);
+}
+
+// --- by the window's size ---
+
+AdaptiveRoute::AdaptiveRoute(Options options, QWidget* content, Presentation initial, Chooser choose)
+    : Route(std::move(options), content), m_choose(std::move(choose)), m_presentation(initial)
+{
+    m_enterPressesOnlyButton = initial != Presentation::sidePanel;
+    content->installEventFilter(this);
+}
+
+void AdaptiveRoute::present(Presentation presentation)
+{
+    if (presentation == m_presentation)
+        return;
+    m_presentation = presentation;
+    m_enterPressesOnlyButton = presentation != Presentation::sidePanel;
+    m_drag = 0;
+    m_pressY.reset();
+    if (presentation != Presentation::dialog)
+        content()->setGraphicsEffect(nullptr);  // a dialog's fade left halfway
+    emit presentationChanged(presentation);
+}
+
+void AdaptiveRoute::layoutContent(const QRect& windowRect, double t)
+{
+    if (m_choose && !isCompleted())
+        present(m_choose(windowRect.size()));
+    switch (m_presentation) {
+    case Presentation::dialog:
+        placeAsDialog(content(), windowRect, t, kDialogInsets);
+        break;
+    case Presentation::sheet:
+        placeAsSheet(content(), windowRect, t, 1.0, 0.0, m_drag);
+        break;
+    case Presentation::sidePanel:
+        placeAsSidePanel(content(), windowRect, t, layoutDirection() == Qt::RightToLeft);
+        break;
+    }
+}
+
+bool AdaptiveRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == content() && !isCompleted() && m_presentation == Presentation::sheet &&
+        dragSheet(*this, event, m_drag, m_pressY))
+        return true;
+    return Route::eventFilter(watched, event);
+}
+
+bool isSidePanel(const Route* route)
+{
+    if (qobject_cast<const DrawerRoute*>(route))
+        return true;
+    const auto* adaptive = qobject_cast<const AdaptiveRoute*>(route);
+    return adaptive && adaptive->presentation() == Presentation::sidePanel;
 }
 
 }  // namespace selvo::ui

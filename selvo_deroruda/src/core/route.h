@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 
+#include <QMargins>
 #include <QPointer>
 
 #include <any>
@@ -150,11 +151,14 @@ private:
     std::shared_ptr<RouteCompletion> m_completion = std::make_shared<RouteCompletion>();
 };
 
+// The room a centred dialog leaves to the window's edges.
+inline constexpr QMargins kDialogInsets{40, 24, 40, 24};
+
 // A centred dialog: fades and grows in.
 class DialogRoute final : public Route {
     Q_OBJECT
 public:
-    DialogRoute(Options options, QWidget* content, QMargins insets = QMargins(40, 24, 40, 24));
+    DialogRoute(Options options, QWidget* content, QMargins insets = kDialogInsets);
 
 protected:
     void layoutContent(const QRect& windowRect, double t) override;
@@ -192,5 +196,42 @@ public:
 protected:
     void layoutContent(const QRect& windowRect, double t) override;
 };
+
+// How an adaptive route shows its content.
+enum class Presentation { dialog, sheet, sidePanel };
+
+// A route shown as a dialog, a bottom sheet or a side panel by the window's
+// size, laid out as DialogRoute, SheetRoute and DrawerRoute are. It follows
+// the window while open: when `choose` answers another presentation for the
+// new size, the content stays as it is (its focus, what was typed) and
+// `presentationChanged` lets it change its frame before it is placed anew.
+class AdaptiveRoute final : public Route {
+    Q_OBJECT
+public:
+    using Chooser = std::function<Presentation(QSize window)>;
+
+    // As a sheet its height is the content's, at most the window's.
+    AdaptiveRoute(Options options, QWidget* content, Presentation initial, Chooser choose);
+
+    [[nodiscard]] Presentation presentation() const { return m_presentation; }
+
+signals:
+    void presentationChanged(Presentation now);
+
+protected:
+    void layoutContent(const QRect& windowRect, double t) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void present(Presentation presentation);
+
+    Chooser m_choose;
+    Presentation m_presentation;
+    double m_drag = 0;
+    std::optional<double> m_pressY;
+};
+
+// Whether `route` shows as a side panel now.
+[[nodiscard]] bool isSidePanel(const Route* route);
 
 }  // namespace selvo::ui
