@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextDocumentLayout>
@@ -366,12 +367,15 @@ void AICustomComponentDialog::render()
     card.attachmentStrip = new AttachmentStrip(std::move(strip));
     card.leadingActions = leading;
     card.trailingActions = {primary};
+    // A press outside the description takes the focus from it (the field of
+    // this build or of a later one: both edit the dialog's document).
+    card.onTapOutside = [prompt = m_prompt] {
+        auto* editor = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget());
+        if (editor && editor->document() == prompt)
+            editor->clearFocus();
+    };
     auto* composer = new ComposerFieldCard(std::move(card));
     composer->setObjectName(QStringLiteral("aiComponentComposer"));
-    card.onTapOutside = [composer] {
-        if (composer->editor())
-            composer->editor()->clearFocus();
-    };
     auto* frame = new NiceContainer(composer, 2, m_body);
     frame->layout()->setAlignment(composer, Qt::Alignment());  // the card takes the dialog's width
     column->addWidget(frame);

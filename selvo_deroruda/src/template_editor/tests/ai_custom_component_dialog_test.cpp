@@ -4,6 +4,7 @@
 #include "selvo/selvo.h"
 #include "selvo/config/app_config.h"
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/ai_kit/composer.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/src/template_doc/ai_placeholder.h"
@@ -21,10 +22,12 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace selvo::ui {
@@ -52,9 +55,9 @@ public:
         controller.reset();
         StoresFixture::TearDown();
     }
-    TemplateEditorView* openEditor(Language language = Language::en)
+    TemplateEditorView* openEditor(Language language = Language::en, QSize size = QSize(1280, 900))
     {
-        openScreen(1280, 900, language);
+        openScreen(size.width(), size.height(), language);
         selvo::testing::runTask(stores->run(ev::Load{}));
         selvo::testing::runTask(stores->run(ev::Set{stores->state().stores.front()}));
         const Json raw(demo("schema"));
@@ -271,6 +274,65 @@ TEST_F(AiCustomComponentDialogTest, ThePlaceholderCardStartsStopsAndCancels)
     EXPECT_EQ(layouts()[0].code, custom.code);
     EXPECT_FALSE(controller->documentAiGenPayloadFor(*replaced));
     selvo::testing::setCodeAiReplyDelay(server(), std::chrono::milliseconds(0));
+}
+
+// The description's hint shows whole in each flow, language and window size
+// (its words fade in and out, so the lines laid out are read, not pixels),
+// and a press outside the description takes the focus from it.
+TEST_F(AiCustomComponentDialogTest, TheHintShowsWholeAndAPressOutsideLeavesTheField)
+{
+    const auto checkHint = [this](const char* flow) {
+        SCOPED_TRACE(flow);
+        ASSERT_NE(dialog(), nullptr);
+        auto* composer = dialog()->findChild<ComposerFieldCard*>(QStringLiteral("aiComponentComposer"));
+        ASSERT_NE(composer, nullptr);
+        const QString hint = composer->editor()->document()->property("hint").toString();
+        ASSERT_FALSE(hint.isEmpty());
+        ASSERT_TRUE(composer->field()->hintShown());
+        EXPECT_EQ(composer->field()->hintLinesShown().join(QLatin1Char(' ')),
+                  hint.split(QLatin1Char(' '), Qt::SkipEmptyParts).join(QLatin1Char(' ')));
+        EXPECT_TRUE(dialog()->rect().contains(composer->geometry().translated(
+            composer->parentWidget()->mapTo(dialog(), QPoint()))));
+    };
+    for (const QSize size : {QSize(1280, 720), QSize(1400, 900)}) {
+        for (const Language language : {Language::ar, Language::fr, Language::en}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 x %3").arg(codeOf(language)).arg(size.width()).arg(size.height()).toStdString());
+            TemplateEditorView* view = openEditor(language, size);
+            canvas_testing::clickAt(view->viewport(), view->viewport()->section(3, "layouts")->aiButton);
+            advance(400);
+            checkHint("add");
+            QPlainTextEdit* editor = dialog()->findChild<ComposerFieldCard*>()->editor();
+            editor->setFocus();
+            ASSERT_TRUE(editor->hasFocus());
+            QTest::mouseClick(dialog()->findChild<QLabel*>(QStringLiteral("aiComponentTitle")), Qt::LeftButton);
+            settle();
+            EXPECT_FALSE(editor->hasFocus());
+            click(primary());
+            advance(400);
+            controller->selectComponent(4, "slots", 2);  // the custom banner
+            showAiEditForSelection(view->viewport(), controller.get());
+            advance(400);
+            checkHint("replace");
+            click(primary());
+            advance(400);
+            const auto& layouts = controller->data().pages.at("home").sections.at("layouts").components;
+            showAiPlaceholderSettingsDialog(view->viewport(), controller.get(), *layouts[0].instanceId);
+            advance(400);
+            checkHint("edit");
+            click(primary());
+            advance(400);
+            for (const bool withCode : {false, true}) {
+                showAICustomComponentDialog(
+                    window.get(), {.currentCode = withCode ? std::optional(QStringLiteral("export default () => null;"))
+                                                           : std::nullopt,
+                                   .onGenerated = [](GeneratedCustomComponent) {}});
+                advance(400);
+                checkHint(withCode ? "direct, with code" : "direct");
+                Route::of(dialog())->dismiss();
+                advance(400);
+            }
+        }
+    }
 }
 
 TEST_F(AiCustomComponentDialogTest, GalleryScreenshots)
