@@ -45,7 +45,9 @@ EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* pa
     setObjectName(QStringLiteral("templateEditorViewport"));
     installCanvasAccessibility();
     setMouseTracking(true);
-    setFocusPolicy(Qt::TabFocus);
+    // A click into the canvas takes the focus: left elsewhere (the sidebar), Enter
+    // would run that control, and a menu closing would give it back there.
+    setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
