@@ -210,6 +210,15 @@ void installKitStyle(QApplication* application)
     QApplication::setStyle(new KitStyle);
 }
 
+QString cssRgba(const QColor& colour)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(QString::number(colour.alphaF(), 'f', 3));
+}
+
 QString dropDownArrowImage(const QColor& colour)
 {
     const QString dir = QDir::temp().filePath(QStringLiteral("selvo-kit-images"));

@@ -58,6 +58,9 @@ void keepTabAsText(QPlainTextEdit* box);
 // Makes KitStyle the application's style, once.
 void installKitStyle(QApplication* application);
 
+// `colour` as a style sheet's rgba(), its alpha a fraction with three decimals.
+[[nodiscard]] QString cssRgba(const QColor& colour);
+
 // The file of the drop-down arrow image in `colour` (style sheets take images
 // only by file), written on first use.
 [[nodiscard]] QString dropDownArrowImage(const QColor& colour);

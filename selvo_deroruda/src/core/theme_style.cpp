@@ -135,6 +135,18 @@ QString Theme::styleSheet() const
              "QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }\n"
              "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }\n")
              .arg(css(withAlpha(c.tertiary, 50)), css(c.primary));
+    // The editor's compact text boxes and drop-downs (editorFieldLook). Last, so
+    // that they win over the stock boxes' focus, disabled and invalid borders.
+    s += QStringLiteral(
+             "QLineEdit[editorField=\"true\"], QPlainTextEdit[editorField=\"true\"], QComboBox[editorField=\"true\"]"
+             " { font-size: 13px; background: %1; border: 1.5px solid transparent; border-radius: 6px; padding: 6px 8px; }\n"
+             "QLineEdit[editorField=\"true\"]:focus, QPlainTextEdit[editorField=\"true\"]:focus,"
+             " QComboBox[editorField=\"true\"]:focus { border-color: %2; }\n"
+             "QComboBox[editorField=\"true\"]::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+             " border: none; background: transparent; width: 20px; }\n"
+             "QComboBox[editorField=\"true\"]::down-arrow { image: url(%3); width: 14px; height: 14px; }\n")
+             .arg(cssRgba(withOpacity(c.surfaceContainerHighest, 0.5)), cssRgba(withOpacity(c.primary, 0.5)),
+                  dropDownArrowImage(c.onSurfaceVariant));
     s += QStringLiteral(
              "QToolTip { background: %1; color: %2; border: none; padding: 4px 8px; border-radius: 4px; }\n"
              "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }\n")

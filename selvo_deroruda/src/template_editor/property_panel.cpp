@@ -23,11 +23,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <map>
 
 namespace selvo::ui {
 
@@ -44,31 +43,40 @@ QFrame* panelDivider(QWidget* parent)
     return line;
 }
 
-// A wrapped message whose height for a width is worked out once: the panel's
-// nested layouts ask for it dozens of times each time a selection rebuilds it.
+// A wrapped message measured once per text, font and width in the process:
+// every selection builds a new panel, and its nested layouts ask each label
+// for its sizes dozens of times.
 class MessageLabel final : public QLabel {
 public:
     using QLabel::QLabel;
 
+    [[nodiscard]] QSize sizeHint() const override { return measured(-1, [this] { return QLabel::sizeHint(); }); }
+    [[nodiscard]] QSize minimumSizeHint() const override
+    {
+        return measured(-2, [this] { return QLabel::minimumSizeHint(); });
+    }
     [[nodiscard]] int heightForWidth(int width) const override
     {
-        if (const auto found = m_measured.find(width); found != m_measured.end())
-            return found->second;
-        if (m_measured.size() >= 8)
-            m_measured.clear();
-        return m_measured[width] = QLabel::heightForWidth(width);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            m_measured.clear();
-        QLabel::changeEvent(event);
+        return measured(width, [this, width] { return QSize(0, QLabel::heightForWidth(width)); }).height();
     }
 
 private:
-    mutable std::map<int, int> m_measured;  // by width
+    template <typename Measure>
+    QSize measured(int width, const Measure& measure) const
+    {
+        static QHash<QString, QSize> sizes;
+        if (sizes.size() > 256)
+            sizes.clear();
+        const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                                .arg(objectName(), font().key(), text())
+                                .arg(width)
+                                .arg(minimumHeight());
+        if (const auto found = sizes.constFind(key); found != sizes.constEnd())
+            return *found;
+        const QSize size = measure();
+        sizes.insert(key, size);
+        return size;
+    }
 };
 
 QWidget* centredMessage(const QString& text, int height, const char* name, QWidget* parent)

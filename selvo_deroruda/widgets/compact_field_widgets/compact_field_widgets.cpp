@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPaintEvent>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QVBoxLayout>
 
@@ -23,31 +24,6 @@
 namespace selvo::ui {
 
 namespace {
-
-QString cssColour(const QColor& colour)
-{
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(QString::number(colour.alphaF(), 'f', 3));
-}
-
-// Re-applies the look after a theme switch (the palette changes with it).
-class EditorLookKeeper final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-            if (auto* widget = qobject_cast<QWidget*>(watched)) {
-                const QString sheet = editorFieldStyleSheet(RootScope::themeOf(widget));
-                if (widget->styleSheet() != sheet)
-                    widget->setStyleSheet(sheet);
-            }
-        return false;
-    }
-};
 
 // The shell's label: small, semi-bold, muted, one line cut with an ellipsis.
 class ShellLabel final : public QWidget {
@@ -82,27 +58,17 @@ private:
 
 }  // namespace
 
-QString editorFieldStyleSheet(const Theme& theme)
-{
-    const QString fill = cssColour(withOpacity(theme.colors.surfaceContainerHighest, 0.5));
-    const QString focus = cssColour(withOpacity(theme.colors.primary, 0.5));
-    return QStringLiteral(
-               "QLineEdit, QPlainTextEdit, QComboBox { font-size: 13px; background: %1; border: 1.5px solid transparent;"
-               " border-radius: 6px; padding: 6px 8px; }"
-               "QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus { border-color: %2; }"
-               "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; border: none;"
-               " background: transparent; width: 20px; }"
-               "QComboBox::down-arrow { image: url(%3); width: 14px; height: 14px; }")
-        .arg(fill, focus, dropDownArrowImage(theme.colors.onSurfaceVariant));
-}
-
 void applyEditorFieldLook(QWidget* widget)
 {
-    widget->setStyleSheet(editorFieldStyleSheet(RootScope::themeOf(widget)));
-    static const char* const kKept = "editorLookKept";
-    if (!widget->property(kKept).toBool()) {
-        widget->setProperty(kKept, true);
-        widget->installEventFilter(new EditorLookKeeper(widget));
+    // The rules are the window's (Theme::styleSheet): one sheet parsed once,
+    // not one per field, and in step with a theme switch by themselves.
+    static const char* const kLook = "editorField";
+    if (widget->property(kLook).toBool())
+        return;
+    widget->setProperty(kLook, true);
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
     }
 }
 
@@ -183,14 +149,14 @@ EditorSlider::EditorSlider(double value, double min, double max, std::optional<i
 void EditorSlider::applyLook(const QObject* themeSource)
 {
     const Theme& theme = RootScope::themeOf(themeSource ? themeSource : this);
-    const QString fill = cssColour(theme.colors.primary);
-    const QString disabled = cssColour(withOpacity(theme.colors.onSurface, 0.38));
+    const QString fill = cssRgba(theme.colors.primary);
+    const QString disabled = cssRgba(withOpacity(theme.colors.onSurface, 0.38));
     setStyleSheet(QStringLiteral("QSlider { margin: 0; }"
                                  "QSlider::groove:horizontal { height: 2px; background: %1; border: none; }"
                                  "QSlider::handle:horizontal { background: %2; width: 14px; height: 14px;"
                                  " margin: -6px 0; border-radius: 7px; }"
                                  "QSlider::handle:horizontal:disabled { background: %3; }")
-                      .arg(cssColour(theme.colors.surfaceContainerHighest), fill, disabled) +
+                      .arg(cssRgba(theme.colors.surfaceContainerHighest), fill, disabled) +
                   sliderFillRules(layoutDirection(), QStringLiteral("background: %1;").arg(fill),
                                   QStringLiteral("background: %1;").arg(disabled)));
 }

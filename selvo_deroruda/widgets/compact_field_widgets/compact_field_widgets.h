@@ -24,9 +24,8 @@ namespace selvo::ui {
 
 struct Theme;
 
-// The shared style sheet of the text boxes and drop-downs for `theme`.
-[[nodiscard]] QString editorFieldStyleSheet(const Theme& theme);
-// Puts the shared look on `widget` and keeps it in step with theme changes.
+// Gives `widget` (a text box or a drop-down) the editor's compact field look
+// of the window's style sheet.
 void applyEditorFieldLook(QWidget* widget);
 
 // A label row (label, flexible gap, trailing control 8 in from the gap) over
