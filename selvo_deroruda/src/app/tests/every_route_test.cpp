@@ -432,15 +432,31 @@ void closeWhatOpened(int routesBefore, const QString& location)
             break;
     }
     Router* router = RouteChild::application->router();
-    if (router->location() != location) {
-        // A control that led to another page: back to the one audited.
-        if (router->canPop())
-            router->pop();
-        if (!waitUntil([&] { return router->location() == location && !router->isResolving(); }, 3000))
-            router->go(location);
-        waitUntil([&] { return router->location() == location && !router->isResolving(); }, 10000);
-        settle(300);
+    const auto back = [&] { return router->location() == location && !router->isResolving(); };
+    if (back())
+        return;
+    // A control that led to another page: back to the one audited. A page that
+    // asks before it is left (the product editor) is told yes.
+    const auto leave = [&] {
+        waitUntil([&] { return back() || router->isAskingToLeave(); }, 3000);
+        if (!router->isAskingToLeave())
+            return;
+        auto* yes = host->routes().back()->findChild<QAbstractButton*>(QStringLiteral("confirmAccept"));
+        ASSERT_NE(yes, nullptr) << "a question before leaving " << router->location().toStdString() << " without its yes";
+        yes->click();
+        waitUntil(back, 3000);
+    };
+    if (router->canPop()) {
+        router->pop();
+        leave();
     }
+    if (!back()) {
+        router->go(location);
+        leave();
+    }
+    EXPECT_TRUE(waitUntil(back, 10000)) << "still on " << router->location().toStdString() << ", not back on "
+                                        << location.toStdString();
+    settle(300);
 }
 
 // Opens the page's own openers one at a time and checks what each shows.
@@ -510,12 +526,7 @@ double threadCpuMs()
 void printFirstShow(const QString& location, const char* how, QElapsedTimer& wall, double cpuStart)
 {
     Router* router = RouteChild::application->router();
-    // Or a page below it: a section asked for again shows the page the audit's
-    // openers left open there (the products list its create page).
-    waitUntil([&] {
-        const QString at = router->location();
-        return (at == location || at.startsWith(location + QLatin1Char('/'))) && !router->isResolving();
-    }, 15000);
+    waitUntil([&] { return router->location() == location && !router->isResolving(); }, 15000);
     RouteChild::window->repaint();
     std::printf("first show of %s (%s): %.1f ms, %.1f ms of processor time\n", qPrintable(location), how,
                 double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpuStart);
