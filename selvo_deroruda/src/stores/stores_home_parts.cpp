@@ -11,6 +11,7 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/text_fit.h"
 #include "selvo_deroruda/src/stores/network_image.h"
 #include "selvo_deroruda/src/stores/stores_settings.h"
@@ -68,6 +69,11 @@ public:
         , m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        setProperty("focusRadius", 16);
+        tapOnKeys(this, [this] {
+            if (m_onTap)
+                m_onTap();
+        });
         NetworkImageCache::instance().load(m_url, this, [this] { update(); });
     }
     void setLabel(QString label)
@@ -168,6 +174,11 @@ HomeActionCard::HomeActionCard(Kind kind, std::function<void()> onTap, QWidget* 
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setObjectName(kind == Kind::createStore ? QStringLiteral("createStoreCard") : QStringLiteral("partnerProgramCard"));
+    setProperty("focusRadius", kCardBorderRadius);
+    tapOnKeys(this, [this] {
+        if (m_onTap)
+            m_onTap();
+    });
 }
 
 void HomeActionCard::setTexts(QString title, QString subtitle)

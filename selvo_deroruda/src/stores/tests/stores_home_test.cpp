@@ -1,3 +1,5 @@
+#include "selvo_deroruda/src/core/route.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/stores/background_panel.h"
 #include "selvo_deroruda/src/stores/create_store_dialog.h"
 #include "selvo_deroruda/src/stores/flappy_bird_game.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 namespace selvo::ui::testing {
 namespace {
@@ -410,6 +413,53 @@ TEST_F(StoresHomeTest, TheHomeCardsHoldTheirTitlesInEveryLanguage)
             shown = selvo::testing::withoutDirectionMarks(shown);
             EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
             EXPECT_GE(card->height(), card->heightForWidth(card->width()));
+        }
+    }
+}
+
+// The home's cards answer a click; the keyboard reaches each by Tab, and Space
+// and Enter run what the click runs.
+TEST_F(StoresHomeTest, TheHomeCardsAreTabStopsThatTheKeysRun)
+{
+    openHome();
+    waitLoaded();
+    struct Case {
+        const char* name;
+        const char* location;  // where the card goes; none: the create dialog opens
+    };
+    const Case cases[] = {
+        {"createStoreCard", nullptr},
+        {"partnerProgramCard", "/partner"},
+        {"aiToolGenerateImages", "/tools/imageGen"},
+        {"aiToolVoiceOver", "/tools/voiceGen"},
+        {"aiToolLandingPage", "/tools/imageLandingPageGen"},
+    };
+    for (const Case& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.name) + (key == Qt::Key_Space ? " Space" : " Enter"));
+            auto* card = find<QWidget>(QLatin1String(c.name));
+            ASSERT_NE(card, nullptr);
+            EXPECT_TRUE(isTabStop(card));
+            card->setFocus(Qt::TabFocusReason);
+            const auto visited = [this] {
+                std::vector<QString> all = navigation->gone;
+                all.insert(all.end(), navigation->pushed.begin(), navigation->pushed.end());
+                return all;
+            };
+            const std::size_t visits = visited().size();
+            const int opened = dialogs();
+            QTest::keyClick(card, key);
+            settle();
+            if (c.location) {
+                ASSERT_EQ(visited().size(), visits + 1);
+                EXPECT_EQ(visited().back(), QLatin1String(c.location));
+            } else {
+                EXPECT_EQ(dialogs(), opened + 1);
+                for (auto* dialog : window->findChildren<ReraviriCreateStore*>())
+                    if (Route* route = Route::of(dialog))
+                        route->dismiss();
+                waitFor([this, opened] { return dialogs() == opened; });
+            }
         }
     }
 }
