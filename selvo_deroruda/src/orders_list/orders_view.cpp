@@ -470,7 +470,10 @@ void OrdersView::render()
     const Theme& theme = RootScope::themeOf(this);
     m_addButton->setToolTip(texts.ordersView().ui().addOrder());
     m_addButton->setIcon(glyphIcon(icons::rounded(m_focused ? "edit" : "add"), theme.colors.onPrimaryContainer, 24));
-    m_addButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 16px; border: none; }")
+    // Its own size: the theme's sheet holds tool buttons at 38, where the mark
+    // around its corners would look round.
+    m_addButton->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 16px; border: none;"
+                                              " min-width: 56px; max-width: 56px; min-height: 56px; max-height: 56px; }")
                                    .arg(theme.colors.primaryContainer.name()));
     QPalette pal = m_divider->palette();
     pal.setColor(QPalette::Window, theme.colors.outlineVariant);

@@ -317,7 +317,9 @@ TEST_F(OrdersViewTest, TheFormOpensInASheetBelow1400AndBesideTheListFrom1400)
     tap(view, "o3050");
     EXPECT_DOUBLE_EQ(view->sheetSize(), 0);
     EXPECT_FALSE(view->focusedOrder());
-    click(view->findChild<QToolButton*>(QStringLiteral("addOrderButton")));
+    auto* add = view->findChild<QToolButton*>(QStringLiteral("addOrderButton"));
+    EXPECT_EQ(add->size(), QSize(56, 56));  // its own, not the theme's tool buttons' 38
+    click(add);
     advance(400);
     EXPECT_DOUBLE_EQ(view->sheetSize(), 1);
     // Escape in a field of the sheet closes it as its close button does.
