@@ -15,6 +15,7 @@
 #include "selvo_deroruda/src/order_form/order_form_texts.h"
 #include "selvo_deroruda/src/order_form/order_item_card.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
+#include "selvo_deroruda/src/orders/status_looks.h"
 #include "selvo_deroruda/src/pickers/pickers.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/alert_card.h"
@@ -105,13 +106,21 @@ QCoro::Task<> addPickedProduct(QPointer<CreateOrUpdateOrderForm> form, QString s
         form->state().addProduct(*picked);
 }
 
+using ui::lookOf;  // the payment and delivery statuses
+StatusLook lookOf(OrderStatus status) { return {icons::rounded(orderStatusGlyph(status)), orderStatusColor(status)}; }
+
+// Each option shows its status's icon in its colour, as the history timeline
+// and the orders list's filters do, and its wire name.
 template <typename E, std::size_t N>
 QComboBox* statusPicker(const QString& name, const std::array<E, N>& values, E current)
 {
     auto* box = new QComboBox;
     box->setObjectName(name);
-    for (const E value : values)
-        box->addItem(orderFormWire(wireString(value)), int(value));
+    box->setIconSize(QSize(18, 18));
+    for (const E value : values) {
+        const StatusLook look = lookOf(value);
+        box->addItem(glyphIcon(look.icon, look.color, 18), orderFormWire(wireString(value)), int(value));
+    }
     box->setCurrentIndex(int(current));
     return box;
 }

@@ -8,6 +8,7 @@
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/orders/orders_filter_choices.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/orders/status_looks.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/filters/filter_builder_texts.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_pieces.h"
@@ -141,25 +142,17 @@ QList<QAction*> OrdersSmartFilterBar::choiceMenu(const QString& key, QWidget* co
             add({QString::fromStdString(courier.service.key), keyIcon(key, textColor), courier.name,
                  pick(chooseDeliveryService(current, courier.service))});
     } else if (key == QLatin1String("deliveryStatus")) {
-        static const std::tuple<DeliveryStatus, const char*, QRgb> statuses[] = {
-            {DeliveryStatus::pending, "schedule", 0xFFFF9800},
-            {DeliveryStatus::delivering, "local_shipping", 0xFF2196F3},
-            {DeliveryStatus::delivered, "check_circle", 0xFF4CAF50},
-            {DeliveryStatus::returned, "undo", 0xFFF44336}};
-        for (const auto& [status, icon, color] : statuses) {
+        for (const DeliveryStatus status : {DeliveryStatus::pending, DeliveryStatus::delivering,
+                                            DeliveryStatus::delivered, DeliveryStatus::returned}) {
             const QString wire = QString::fromUtf8(wireString(status).data());
-            add({wire, new GlyphView(icons::rounded(icon), QColor::fromRgba(color), 18), wire,
-                 pick(chooseDeliveryStatus(current, status))});
+            const StatusLook look = lookOf(status);
+            add({wire, new GlyphView(look.icon, look.color, 18), wire, pick(chooseDeliveryStatus(current, status))});
         }
     } else if (key == QLatin1String("paymentStatus")) {
-        static const std::tuple<PaymentStatus, const char*, QRgb> statuses[] = {
-            {PaymentStatus::unpaid, "money_off", 0xFFF44336},
-            {PaymentStatus::paid, "payments", 0xFF4CAF50},
-            {PaymentStatus::received, "account_balance_wallet", 0xFF2196F3}};
-        for (const auto& [status, icon, color] : statuses) {
+        for (const PaymentStatus status : {PaymentStatus::unpaid, PaymentStatus::paid, PaymentStatus::received}) {
             const QString wire = QString::fromUtf8(wireString(status).data());
-            add({wire, new GlyphView(icons::rounded(icon), QColor::fromRgba(color), 18), wire,
-                 pick(choosePaymentStatus(current, status))});
+            const StatusLook look = lookOf(status);
+            add({wire, new GlyphView(look.icon, look.color, 18), wire, pick(choosePaymentStatus(current, status))});
         }
     } else if (key == QLatin1String("source")) {
         for (const QString& source : knownOrderSources())

@@ -189,6 +189,36 @@ TEST_F(AppFixture, OrderPageCreatesInAStoreWithoutCountries)
     EXPECT_EQ(server->requests("POST", "/orders").size(), 1u);
 }
 
+// The control section's three pickers list their statuses by wire name, each
+// with its icon (the form showed bare names).
+TEST_F(AppFixture, TheStatusPickersShowEachStatusWithItsIcon)
+{
+    useLanguage("fr");
+    signInDemo();
+    CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+    ASSERT_NE(form, nullptr);
+    form->setSectionOpen(QStringLiteral("control"), true);
+    const struct {
+        const char* picker;
+        QStringList wires;
+    } cases[] = {
+        {"orderStatus", {"draft", "pending", "review", "accepted", "processing", "completed", "cancelled"}},
+        {"paymentStatus", {"unpaid", "paid", "received"}},
+        {"deliveryStatus", {"pending", "delivering", "delivered", "returned"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picker);
+        QComboBox* box = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (box = visible<QComboBox>(QString::fromLatin1(c.picker))) != nullptr; }));
+        QStringList shown;
+        for (int i = 0; i < box->count(); ++i) {
+            shown << box->itemText(i);
+            EXPECT_FALSE(box->itemIcon(i).isNull()) << box->itemText(i).toStdString();
+        }
+        EXPECT_EQ(shown, c.wires);
+    }
+}
+
 // Going to the create location again, from the create page or from the page a
 // create ended on, starts a blank form that creates another order.
 TEST_F(AppFixture, TheCreateLocationAlwaysStartsANewOrder)

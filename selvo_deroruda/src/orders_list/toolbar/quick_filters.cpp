@@ -16,6 +16,7 @@
 #include "selvo_deroruda/src/orders/orders_filter_button.h"
 #include "selvo_deroruda/src/orders/orders_filter_choices.h"
 #include "selvo_deroruda/src/orders/orders_scope.h"
+#include "selvo_deroruda/src/orders/status_looks.h"
 #include "selvo_deroruda/src/orders_list/orders_view_rules.h"
 #include "selvo_deroruda/src/orders_list/toolbar/toolbar_rules.h"
 #include "selvo_deroruda/widgets/date_range/date_picker_sheet.h"
@@ -253,32 +254,6 @@ QWidget* sourceIcon(const QString& source)
     if (source == QLatin1String("direct"))
         return new LeadingIcon(icons::thin(58086), {});
     return new LeadingIcon(icons::thin(57992), {});
-}
-
-struct StatusLook {
-    Glyph icon;
-    QColor color;
-};
-
-StatusLook lookOf(PaymentStatus s)
-{
-    switch (s) {
-    case PaymentStatus::unpaid: return {icons::rounded("money_off"), rgb(0xF44336)};
-    case PaymentStatus::paid: return {icons::rounded("attach_money"), rgb(0x4CAF50)};
-    case PaymentStatus::received: return {icons::rounded("account_balance_wallet"), rgb(0x2196F3)};
-    }
-    return {};
-}
-
-StatusLook lookOf(DeliveryStatus s)
-{
-    switch (s) {
-    case DeliveryStatus::pending: return {icons::rounded("schedule"), rgb(0xFF9800)};
-    case DeliveryStatus::delivering: return {icons::rounded("local_shipping"), rgb(0x2196F3)};
-    case DeliveryStatus::delivered: return {icons::rounded("check_circle"), rgb(0x4CAF50)};
-    case DeliveryStatus::returned: return {icons::rounded("undo"), rgb(0xF44336)};
-    }
-    return {};
 }
 
 template <class E>
