@@ -142,6 +142,8 @@ Application::~Application()
         delete m_rootView;
 }
 
+RootView* Application::rootView() const { return m_rootView; }
+
 QCoro::Task<> Application::start()
 {
     QPointer<Application> guard(this);

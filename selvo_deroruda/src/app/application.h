@@ -41,8 +41,8 @@ public:
 
     [[nodiscard]] RootScope* scope() const { return m_scope; }
     [[nodiscard]] Router* router() const { return m_router; }
-    [[nodiscard]] RootView* rootView() const { return m_rootView; }
-    [[nodiscard]] bool mounted() const { return m_rootView != nullptr; }
+    [[nodiscard]] RootView* rootView() const;
+    [[nodiscard]] bool mounted() const { return rootView() != nullptr; }
 
     // The first link among the entry arguments (a "selvo:" callback or a web
     // link), which the root view handles as the start link.

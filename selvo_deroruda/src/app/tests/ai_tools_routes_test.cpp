@@ -14,7 +14,11 @@
 namespace selvo::ui::testing {
 namespace {
 
-TEST_F(AppFixture, AiToolRoutesAskForTheAgreementOnce)
+// Its own run of the application: the start-up test takes the suite's first run
+// whatever order the units register in.
+class AiToolRoutesTest : public AppFixture {};
+
+TEST_F(AiToolRoutesTest, AskForTheAgreementOnce)
 {
     application->router()->go("/tools/voiceGen");
     if (!landsOn("/tools/voiceGen", 2000)) {

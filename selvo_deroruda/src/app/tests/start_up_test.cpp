@@ -8,7 +8,10 @@
 #include "selvo_deroruda/src/router/router.h"
 #include "selvo_deroruda/src/settings/settings_bloc.h"
 #include "selvo_deroruda/i18n/app_locale.h"
+#include "selvo_deroruda/services/keychain_credential_store.h"
+#include "selvo_deroruda/services/shared_preferences_selvo_storage.h"
 #include "testing/loaded_libraries.h"
+#include "testing/run_task.h"
 #include "testing/screenshot.h"
 
 #include <nlohmann/json.hpp>
@@ -59,14 +62,24 @@ TEST_F(AppFixture, StartsSignsInAndGuardsItsLocations)
     auth().add(AuthSignin{"demo@selvo.dz", "demo1234"});
     ASSERT_TRUE(landsOn("/stores/s1/orders"));
 
-    // The session lives in the owner-only credentials file, never in the
-    // preferences or on the console.
+    // The session lives in the desktop's keychain where it has one (Windows'
+    // credential manager), else in the owner-only credentials file; never in
+    // the preferences or on the console.
     const std::string token = sv.users->auth()->token.token.value_or("");
     ASSERT_FALSE(token.empty());
     const QString tokenText = QString::fromStdString(token);
     EXPECT_FALSE(fileText(folder->filePath("preferences.json")).contains(tokenText));
-    EXPECT_TRUE(fileText(folder->filePath("credentials.json")).contains(tokenText));
-    EXPECT_EQ(QFile::permissions(folder->filePath("credentials.json")) & 0x0FFF & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+    const QString credentials = folder->filePath("credentials.json");
+    if (QFile::exists(credentials)) {
+        EXPECT_TRUE(fileText(credentials).contains(tokenText));
+        EXPECT_EQ(QFile::permissions(credentials) & 0x0FFF & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser), 0);
+    } else {
+        KeychainCredentialStore keychain;
+        QString kept;
+        for (const QString& key : SharedPreferencesSelvoStorage::sessionKeys)
+            kept += selvo::testing::runTask(keychain.get(key)).value_or(QString());
+        EXPECT_TRUE(kept.contains(tokenText));
+    }
     EXPECT_FALSE(console().join('\n').contains(tokenText));
 
     // A member without "orders.read" is sent to the store's own page once the
