@@ -166,6 +166,47 @@ TEST_F(Frame, routesCompleteOnceWithValueOrNothing)
     }
 }
 
+// A barrier with a blur shows the page behind out of focus (a pop-up's
+// picture otherwise read as a tile lying on the page); a plain one keeps it sharp.
+TEST_F(Frame, aBarrierWithABlurShowsThePageBehindOutOfFocus)
+{
+    for (const double blur : {0.0, 3.0}) {
+        SCOPED_TRACE(blur);
+        open(400, 300);
+        auto* page = new QWidget(window.get());
+        page->setAutoFillBackground(true);
+        QPalette black = page->palette();
+        black.setColor(QPalette::Window, Qt::black);
+        page->setPalette(black);
+        page->setGeometry(0, 0, 200, 300);  // black on the left half, the window's white beside it
+        page->show();
+        QPalette white = window->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        window->setPalette(white);
+        auto* content = new QLabel(QStringLiteral("content"));
+        content->setFixedSize(60, 40);
+        Route::Options options;
+        options.barrierColor = QColor(Qt::transparent);
+        options.barrierBlur = blur;
+        auto* route = new DialogRoute(options, content);
+        route->open(overlay());
+        advance(300);
+        const QImage shot = window->grab().toImage();
+        const auto grey = [&](int x) { return qGray(shot.pixel(x, 60)); };  // above the content
+        EXPECT_LE(grey(20), 2);  // far from the edge
+        EXPECT_GE(grey(380), 253);
+        if (blur > 0) {
+            EXPECT_GT(grey(198), 20);  // the edge runs into both sides
+            EXPECT_LT(grey(201), 235);
+        } else {
+            EXPECT_EQ(grey(198), 0);
+            EXPECT_EQ(grey(201), 255);
+        }
+        route->dismiss();
+        advance(300);
+    }
+}
+
 TEST_F(Frame, escapeInsideAFieldStillDismissesTheRoute)
 {
     auto* box = new QWidget;

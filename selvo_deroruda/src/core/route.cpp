@@ -10,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -296,6 +297,9 @@ Route::~Route()
     // The children go after this body, in ~QWidget, and clear the focus as
     // they go: the application's signal must not reach this route by then.
     disconnect(m_focusConnection);
+    for (const BackdropBlur& blur : std::as_const(m_backdropBlurs))
+        if (blur.widget && blur.effect && blur.widget->graphicsEffect() == blur.effect)
+            blur.widget->setGraphicsEffect(nullptr);
     m_completion->complete(std::nullopt);
 }
 
@@ -509,7 +513,35 @@ Route* Route::of(const QWidget* widget)
 void Route::layoutIn(const QRect& windowRect)
 {
     setGeometry(windowRect);
-    layoutContent(rect(), m_transition ? m_transition->value() : 0);
+    const double t = m_transition ? m_transition->value() : 0;
+    if (m_options.barrierBlur > 0)
+        blurBackdrop(t);
+    layoutContent(rect(), t);
+}
+
+// The window's widgets below this route blur while it is up, live, so a page
+// that loads meanwhile shows through; the blur goes with the route.
+void Route::blurBackdrop(double t)
+{
+    QWidget* window = parentWidget();
+    if (!window)
+        return;
+    if (m_backdropBlurs.isEmpty()) {
+        for (QObject* child : window->children()) {
+            if (child == this)
+                break;  // the rest stands above
+            auto* below = qobject_cast<QWidget*>(child);
+            if (!below || below->isHidden() || below->isWindow() || below->graphicsEffect())
+                continue;
+            auto* blur = new QGraphicsBlurEffect;
+            blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
+            below->setGraphicsEffect(blur);
+            m_backdropBlurs.append({below, blur});
+        }
+    }
+    for (const BackdropBlur& blur : std::as_const(m_backdropBlurs))
+        if (blur.effect)
+            blur.effect->setBlurRadius(2 * m_options.barrierBlur * std::clamp(t, 0.0, 1.0));
 }
 
 void Route::relayout()

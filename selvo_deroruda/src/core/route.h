@@ -3,6 +3,7 @@
 #include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
 
+#include <QList>
 #include <QMargins>
 #include <QPointer>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QGraphicsBlurEffect;
 
 namespace selvo::ui {
 
@@ -79,6 +81,7 @@ class Route : public OverlayEntry {
 public:
     struct Options {
         QColor barrierColor = QColor(0, 0, 0, 138);  // black at 54 %
+        double barrierBlur = 0;  // what lies behind, blurred this much under the barrier (0: sharp)
         bool barrierDismissible = true;
         bool escapeDismisses = true;  // Escape and back end the route
         milliseconds enter{150};
@@ -134,6 +137,8 @@ protected:
 
 private:
     void finish(std::optional<std::any> result);
+    // Blurs what the window shows below this route (barrierBlur), by `t` of the way.
+    void blurBackdrop(double t);
     // While on top, keyboard focus stays inside the route.
     void keepFocusInside(QWidget* now);
     // The cursor in the first enabled text field, if any; true when placed.
@@ -147,6 +152,11 @@ private:
     QPointer<QWidget> m_focusBefore;  // else the focus from before the route opened
     std::function<void()> m_escapeHandler;
     Animation* m_transition = nullptr;
+    struct BackdropBlur {
+        QPointer<QWidget> widget;
+        QPointer<QGraphicsBlurEffect> effect;
+    };
+    QList<BackdropBlur> m_backdropBlurs;
     QMetaObject::Connection m_focusConnection;
     std::shared_ptr<RouteCompletion> m_completion = std::make_shared<RouteCompletion>();
 };

@@ -181,6 +181,7 @@ Route* showPopupDialog(QWidget* context, PopupConfig popup, QHash<QString, QStri
     auto* dialog = new PopupDialog(std::move(popup), std::move(pathParameters), std::move(onInteracted));
     Route::Options options;
     options.barrierColor = QColor(0, 0, 0, 26);
+    options.barrierBlur = 3;  // the page stays behind, out of focus
     auto* route = new DialogRoute(options, dialog, QMargins());
     route->setObjectName(QStringLiteral("popupRoute"));
     route->open(host);
