@@ -295,8 +295,9 @@ TEST_F(Forms, aRefusedCheckShowsItsFirstWrongFieldInViewAndFocused)
             const QWidget* focus = QApplication::focusWidget();
             EXPECT_TRUE(expected->hasFocus()) << "focused: " << (focus ? focus->objectName().toStdString() : "none");
             EXPECT_TRUE(inView(expected));
-            if (c.marked < 0)
+            if (c.marked < 0) {
                 EXPECT_TRUE(inView(long_.messages[c.focused]));
+            }
         }
 
         // A check that passes reaches the action.

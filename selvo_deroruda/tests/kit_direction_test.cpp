@@ -174,7 +174,7 @@ TEST_P(KitDirection, directionalGlyphsMirrorRightToLeftWhoeverMadeThem)
 // application's direction (a row of fixed Arabic texts in an English window).
 TEST_P(KitDirection, aSwitchShowsItsKnobOffAndOnAtItsReadingSide)
 {
-    for (const auto [on, against] : {std::pair(false, false), std::pair(true, false), std::pair(false, true), std::pair(true, true)}) {
+    for (const auto& [on, against] : {std::pair(false, false), std::pair(true, false), std::pair(false, true), std::pair(true, true)}) {
         auto* toggle = place(new ToggleSwitch, QSize(52, 32));
         if (against)
             toggle->setLayoutDirection(rtl() ? Qt::LeftToRight : Qt::RightToLeft);

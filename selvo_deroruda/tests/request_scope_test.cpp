@@ -116,8 +116,9 @@ TEST_F(RequestScopeTest, anEndedRequestIsCancelledAndItsAnswerDropped)
             EXPECT_TRUE(first.token().isCancelled());
             EXPECT_EQ(second.current(), c.secondStarted);
             EXPECT_FALSE(second.token().isCancelled());
-            if (withToken)  // aborted while the server still holds the answer
+            if (withToken) {  // aborted while the server still holds the answer
                 ASSERT_TRUE(waitUntil([&] { return shown.ended == 1; }, 5000));
+            }
             gate->open();
             ASSERT_TRUE(waitUntil([&] { return shown.ended == 1; }, 5000));
             EXPECT_TRUE(shown.lines.empty()) << shown.lines.front();
@@ -273,16 +274,18 @@ TEST_F(ChannelFollowTest, aFollowLeavesItsChannelOnceWhenItEnds)
         EXPECT_TRUE(follow->isFollowing());
         EXPECT_EQ(follow->channel(), channel);
         ChannelFollow other;
-        if (c.otherHolds)
+        if (c.otherHolds) {
             ASSERT_TRUE(drive(other.follow(channel, {})));
+        }
         send(wire, 1);
         ASSERT_TRUE(settled([&] { return seen.size() == 1; }));
 
         c.end(follow);
         EXPECT_EQ(sv.realtime->holds(channel), c.otherHolds ? 1 : 0);
         send(wire, 2);
-        if (c.unsubscribes > 0)
+        if (c.unsubscribes > 0) {
             ASSERT_TRUE(settled([&] { return calls("unsubscribe", wire) == c.unsubscribes; }));
+        }
         ASSERT_TRUE(settled([&] { return sv.realtime->find(channel) == nullptr || c.otherHolds; }));
         EXPECT_EQ(calls("unsubscribe", wire), c.unsubscribes);
         EXPECT_EQ(calls("subscribe", wire), 1);

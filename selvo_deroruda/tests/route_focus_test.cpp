@@ -232,8 +232,9 @@ TEST_F(RouteFocusTest, EnterRunsTheMainActionAndTheFirstFieldHasTheCursor)
         advance(200);
         settle();
         ASSERT_TRUE(opened.route);
-        if (opened.first && !opened.pressAt)
+        if (opened.first && !opened.pressAt) {
             EXPECT_TRUE(opened.first->hasFocus());
+        }
         if (opened.pressAt)
             opened.pressAt->setFocus();
         QWidget* target = opened.pressAt ? opened.pressAt.data() : QApplication::focusWidget();

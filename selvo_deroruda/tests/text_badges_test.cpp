@@ -31,8 +31,9 @@ TEST_F(TextBadges, OnlyAnAbsentOrEmptyValueShowsTheBadge)
             EXPECT_EQ(view.showsFlag(), c.flag) << c.shown.toStdString();
             EXPECT_EQ(view.shownText(), c.shown);
             EXPECT_EQ(view.findChild<Flag*>() != nullptr, c.flag);
-            if (!c.flag)
+            if (!c.flag) {
                 EXPECT_EQ(view.label()->textFormat(), Qt::PlainText);
+            }
         }
     }
     EXPECT_EQ(Flag().text(), QStringLiteral("Empty"));  // the same in every language

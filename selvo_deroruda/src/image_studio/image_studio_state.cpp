@@ -682,7 +682,7 @@ void ImageStudioState::applyRecordFrom(const Json& record, bool fetched)
     if (!id || !mounted())
         return;
     if (!fetched) {
-        generationsController();
+        (void)generationsController();
         if (!m_impl->refresh)
             m_impl->refresh = std::make_unique<ThrottledRefresh>(RootScope::clockOf(m_context), [this] {
                 return m_impl->generations->refresh();

@@ -43,7 +43,6 @@
 #include <QEvent>
 #include <QMenu>
 #include <QHBoxLayout>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -53,8 +52,6 @@
 namespace selvo::ui {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcOrdersView, "selvo.ui.ordersView")
 
 using namespace orders_list;
 

@@ -59,11 +59,6 @@ Glyph kindIcon(UserInputType type)
     return icons::rounded("badge");
 }
 
-QString qs(const std::optional<std::string>& text)
-{
-    return text ? QString::fromStdString(*text) : QString();
-}
-
 std::optional<QString> nameOf(const User& user)
 {
     return user.name ? std::optional<QString>(QString::fromStdString(*user.name)) : std::nullopt;

@@ -260,7 +260,6 @@ QSize AICodeGenerationDialog::sizeHint() const
 
 void AICodeGenerationDialog::buildComposer()
 {
-    const ColorScheme& c = RootScope::themeOf(this).colors;
     if (m_composerFrame) {
         // Its editor sends events while it goes: the filter must not read the
         // half-destroyed composer then.

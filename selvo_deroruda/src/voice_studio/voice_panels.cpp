@@ -39,20 +39,6 @@ namespace selvo::ui::voice {
 
 namespace {
 
-
-
-QLabel* styledLabel(const QString& text, const TextStyle& style, const QColor& colour, const QString& name = {})
-{
-    auto* label = new QLabel(text);
-    label->setObjectName(name);
-    label->setFont(style.font());
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 // --- style profile
 
 class ProfilePickerContent final : public QWidget {

@@ -231,7 +231,6 @@ void RecordAudioDialog::rebuild()
     m_clockLabel->setText(recordingClockText(m_elapsed));
     m_round->setRecording(recording);
     m_hint->setText(recording ? QStringLiteral("Tap to stop") : QStringLiteral("Tap to start recording"));
-    const auto& colors = RootScope::themeOf(this).colors;
     const bool playing = m_player && m_player->isPlaying();
     m_play->setEnabled(m_player != nullptr);
     m_play->setPlaying(playing);

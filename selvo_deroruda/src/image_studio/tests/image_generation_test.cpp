@@ -100,8 +100,8 @@ TEST(ImageGenerationTest, TagsAndPageTotals)
     };
     for (const auto& c : totals)
         EXPECT_EQ(imageGenerationsTotal(Json::parse(c.meta), c.page, 10, c.items), c.total) << c.meta;
-    EXPECT_THROW(imageGenerationsTotal(Json::parse(R"({"total": "many"})"), 1, 10, 0), JsonReadError);
-    EXPECT_THROW(imageGenerationsTotal(Json::parse(R"({"last_page": "3"})"), 1, 10, 0), JsonReadError);
+    EXPECT_THROW((void)imageGenerationsTotal(Json::parse(R"({"total": "many"})"), 1, 10, 0), JsonReadError);
+    EXPECT_THROW((void)imageGenerationsTotal(Json::parse(R"({"last_page": "3"})"), 1, 10, 0), JsonReadError);
 }
 
 class ImageGenerationPagesTest : public ::testing::Test {

@@ -46,7 +46,7 @@ using integrations::IntegrationSection;
 using integrations::PixelStatusRulesEditor;
 
 // Taps a card's frame (the standard card inside it), which opens its overview.
-void tapCard(QWidget* card)
+[[maybe_unused]] void tapCard(QWidget* card)
 {
     ASSERT_TRUE(card);
     auto* frame = card->findChild<SelvoCard*>();

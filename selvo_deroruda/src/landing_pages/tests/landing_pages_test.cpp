@@ -47,8 +47,9 @@ public:
 
     QWidget* openPage(std::optional<QString> productId = std::nullopt, bool withStore = false)
     {
-        if (withStore)
+        if (withStore) {
             EXPECT_TRUE(setCurrentStore("s1"));
+        }
         server().clearLog();
         QWidget* page = show(createLandingPagesPage(QStringLiteral("s1"), std::move(productId)));
         EXPECT_TRUE(waitFor([&] { return grid() && grid()->cardCount() > 0; }));

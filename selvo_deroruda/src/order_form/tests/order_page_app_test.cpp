@@ -294,8 +294,9 @@ TEST_F(AppFixture, TheWheelOverAClosedCommuneScrollsTheFormAndKeepsTheCommune)
         QWheelEvent wheel(at, commune->mapToGlobal(at), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(commune, &wheel);
-        if (notch < 0)
+        if (notch < 0) {
             EXPECT_NE(scroll->verticalScrollBar()->value(), before);
+        }
     }
     pause(100);
     EXPECT_EQ(form->state().values().shippingCity, chosen);

@@ -100,8 +100,9 @@ TEST_F(PartnerPortalTest, TheConfigurationAndTheApprovalDecideWhatShows)
         EXPECT_EQ(shown("depositCard"), c.deposit) << label;
         EXPECT_EQ(shown("sendMoneyCard"), c.send) << label;
         EXPECT_TRUE(shown("legalCard")) << label;
-        if (c.deposit)
+        if (c.deposit) {
             EXPECT_EQ(card("depositCard")->button()->isEnabled(), c.enabled) << label;
+        }
     }
 }
 

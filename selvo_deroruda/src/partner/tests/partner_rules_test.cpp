@@ -126,8 +126,9 @@ TEST(SendMoney, AmountsAreCheckedInCentimes)
         const AmountCheck check = checkAmount(QString::fromUtf8(c.amount), c.balance);
         EXPECT_EQ(check.outcome, c.outcome) << c.balance << " " << c.amount;
         EXPECT_EQ(check.centimes, c.centimes) << c.amount;
-        if (c.outcome != O::invalid)
+        if (c.outcome != O::invalid) {
             EXPECT_EQ(check.sendableWhole, c.sendable) << c.balance;
+        }
     }
     EXPECT_EQ(nlohmann::json(sentAmount(210000)).dump(), "2100.0");
     EXPECT_EQ(nlohmann::json(sentAmount(10140)).dump(), "101.4");

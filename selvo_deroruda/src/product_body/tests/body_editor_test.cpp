@@ -256,8 +256,9 @@ TEST_F(BodyEditorTest, InsertingImages)
             if (block.image())
                 order << block.image()->url;
         EXPECT_EQ(order, c.order);
-        if (c.caretOffset == 2 && c.markdown[0] == 'a')
+        if (c.caretOffset == 2 && c.markdown[0] == 'a') {
             EXPECT_EQ(e->document().blocks.back().paragraph()->text.text, QStringLiteral("cd"));
+        }
     }
 
     // An empty address: the red message and no change.

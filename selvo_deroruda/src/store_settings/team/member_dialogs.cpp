@@ -263,7 +263,7 @@ QCoro::Task<bool> revokeInviteAsked(QWidget* context, StoreInvite invite)
     co_return bool(guard);
 }
 
-QCoro::Task<> PendingInvites::load(QPointer<QWidget> view, PendingInvites* invites, QString storeId,
+QCoro::Task<> PendingInvites::load(QPointer<QWidget>, PendingInvites* invites, QString storeId,
                                    std::function<void()> changed)
 {
     const ScopedRequest request = invites->m_loads.start();

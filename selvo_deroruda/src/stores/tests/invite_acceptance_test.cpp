@@ -136,8 +136,9 @@ TEST_F(InviteViewTest, AMissingInvitationOffersRetryAndDeclineSendsNothing)
     EXPECT_EQ(navigation->pops, 1);
     // The realtime hub may resubscribe the user's channel meanwhile; that is not the invitation's.
     for (const auto& request : StoresTestEnv::server().requests())
-        if (!request.path.starts_with("/__transmit/"))
+        if (!request.path.starts_with("/__transmit/")) {
             EXPECT_NE(request.method, "POST") << request.path;
+        }
 }
 
 TEST_F(InviteViewTest, ARefusedAcceptKeepsTheScreen)

@@ -401,7 +401,7 @@ TEST_F(StoresHomeTest, TheHomeCardsHoldTheirTitlesInEveryLanguage)
         openHome();
         waitLoaded();
         advance(400);
-        for (const QString name : {QStringLiteral("createStoreCard"), QStringLiteral("partnerProgramCard")}) {
+        for (const QString& name : {QStringLiteral("createStoreCard"), QStringLiteral("partnerProgramCard")}) {
             SCOPED_TRACE(name.toStdString());
             auto* card = find<HomeActionCard>(name);
             ASSERT_NE(card, nullptr);

@@ -82,8 +82,9 @@ TEST_F(AppFixture, TheStoresHomeTileOpensTheStudioInEveryLanguage)
         const auto boxIn = [bar](QWidget* w) { return QRect(w->mapTo(bar, QPoint()), w->size()); };
         EXPECT_TRUE(waitUntil([&] { return bar->rect().contains(boxIn(generate)); }, 1000))
             << suffix.toStdString() << ": button " << boxIn(generate).width() << " in a bar of " << bar->width();
-        if (QWidget* model = visible(QStringLiteral("voiceModel")))
+        if (QWidget* model = visible(QStringLiteral("voiceModel"))) {
             EXPECT_FALSE(boxIn(model).intersects(boxIn(generate))) << suffix.toStdString();
+        }
 
         QTest::mouseClick(visible<QToolButton>(QStringLiteral("voiceSpeakerMode")), Qt::LeftButton);
         spinEventLoop(500);

@@ -219,8 +219,9 @@ TEST_F(VoiceGenViewTest, SaveShareAndOpen)
 
     // No API header reaches the audio host.
     for (const auto& request : StoresTestEnv::server().requests())
-        if (request.path.find("/__voice/") == 0)
+        if (request.path.find("/__voice/") == 0) {
             EXPECT_EQ(request.headerCount("Authorization"), 0u) << request.path;
+        }
 
     run(shareVoiceAudio(screen, one, "Summer sale! 50% off"));
     ASSERT_EQ(share->shared.size(), 1u);

@@ -158,8 +158,9 @@ TEST_F(RecordDialogTest, FailuresEndInIdleOrKeepTheRecording)
         EXPECT_EQ(snackText().contains(c.error), c.snack);
         EXPECT_TRUE(downloaded().isEmpty());
         EXPECT_FALSE(fake->started);
-        if (!fake->path.isEmpty())
+        if (!fake->path.isEmpty()) {
             EXPECT_FALSE(QFile::exists(fake->path));
+        }
         click(button("recordClose"));
         ASSERT_TRUE(testing::waitUntil([&] { return finished; }));
         EXPECT_FALSE(result.has_value());

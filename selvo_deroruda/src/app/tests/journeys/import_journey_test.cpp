@@ -141,8 +141,9 @@ TEST_P(ImportJourney, ImportAndFindInProducts)
     }, 15000)) << c.product << " was not created";
     EXPECT_DOUBLE_EQ(created["price"].get<double>(), c.price) << created.dump();
     EXPECT_TRUE(created["discount"].is_number()) << created.dump();
-    if (created["discount"].is_number())
+    if (created["discount"].is_number()) {
         EXPECT_DOUBLE_EQ(created["discount"].get<double>(), c.discount);
+    }
     settle();
 
     step("the products list shows the imported product at its price");

@@ -160,8 +160,9 @@ TEST(WebPageJsx, ComponentCodeIsCheckedAsTypeScriptWithJsx)
                    || marks.join('|').contains(QLatin1String("Cannot find name 'section'"));
         }, 30000);
         ASSERT_TRUE(read) << marks.join('|').toStdString();
-        if (c.tsx)
+        if (c.tsx) {
             EXPECT_TRUE(marks.join('|').contains(QLatin1String("not assignable to type 'number'"))) << marks.join('|').toStdString();
+        }
         EXPECT_EQ(marks.join('|').contains(QLatin1String("Cannot find name 'section'")), c.markupMarked)
             << marks.join('|').toStdString();
     }

@@ -165,8 +165,9 @@ TEST_F(ClarityApp, SettingsFormTakesOtherCasesButNoScriptCharactersAndKeepsTheKe
     EXPECT_FALSE(seen.contains(QStringLiteral("ck-secret-9")));
     EXPECT_FALSE(seen.contains(QStringLiteral("ck-old")));
     for (auto* label : win()->findChildren<QLabel*>())
-        if (label->isVisible())
+        if (label->isVisible()) {
             EXPECT_FALSE(label->text().contains(QStringLiteral("ck-secret-9"))) << label->text().toStdString();
+        }
 
     click(button(form, "claritySave"));
     ASSERT_TRUE(waitUntil([] { return !shown(QStringLiteral("claritySettingsForm")); }, 8000));

@@ -19,12 +19,14 @@ protected:
     // A fresh screen of `store` (the hub first when a security screen is open).
     QWidget* openScreen(const char* store = "s1", bool waitForForm = true)
     {
-        if (application->router()->location().endsWith(QStringLiteral("/integrations/security")))
+        if (application->router()->location().endsWith(QStringLiteral("/integrations/security"))) {
             EXPECT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+        }
         EXPECT_TRUE(go(QStringLiteral("/stores/%1/integrations/security").arg(QLatin1String(store))));
         QWidget* view = waitShown(QStringLiteral("securitySettingsView"));
-        if (waitForForm)
+        if (waitForForm) {
             EXPECT_TRUE(waitShown(QStringLiteral("securityRules")));
+        }
         spinEventLoop(100);
         return view;
     }

@@ -39,8 +39,9 @@ protected:
     // A fresh screen: the hub first when the screen is already open.
     QWidget* openScreen(const char* store = "s1")
     {
-        if (application->router()->location().endsWith(QStringLiteral("/integrations/webhooks")))
+        if (application->router()->location().endsWith(QStringLiteral("/integrations/webhooks"))) {
             EXPECT_TRUE(go(QStringLiteral("/stores/s1/integrations")));
+        }
         EXPECT_TRUE(go(QStringLiteral("/stores/%1/integrations/webhooks").arg(QLatin1String(store))));
         QWidget* view = waitShown(QStringLiteral("webhooksSettingsView"));
         spinEventLoop(100);
@@ -167,8 +168,9 @@ TEST_F(WebhooksApp, TheDialogChecksTheAddressAndNeedsAnEvent)
         spinEventLoop(30);
         auto* message = shown<QLabel>(QStringLiteral("webhookUrlMessage"));
         EXPECT_EQ(message == nullptr, c.valid) << c.url;
-        if (message)
+        if (message) {
             EXPECT_EQ(message->text(), QStringLiteral("This field requires a valid URL address."));
+        }
         EXPECT_TRUE(shown(QStringLiteral("webhookForm"))) << c.url;  // stays open without an event
     }
     fill(QStringLiteral("   "), QStringLiteral("https://shop.example.dz/hook"), QString());

@@ -216,8 +216,9 @@ TEST_F(LandingGenStateTest, RealtimeRefreshesOnlyForLandingRecordsAndEndsWithThe
     ASSERT_NE(channel, nullptr);
     // Only this channel: the sign-out of the test before may leave the user's own channel meanwhile.
     for (const auto& call : server().hubCalls())
-        if (call.channel == kUserChannel.toStdString())
+        if (call.channel == kUserChannel.toStdString()) {
             EXPECT_NE(call.action, "unsubscribe") << call.channel;
+        }
     int seen = 0;
     const auto remove = channel->onMessage([&seen](const Json&) { ++seen; });
     server().broadcast(kUserChannel.toStdString(),

@@ -165,7 +165,7 @@ TEST_F(SettingsIndexTest, TheNameIsSentAsTypedAndShownOnceTheHolderMergedIt)
     auto snacks = recordSnacks();
     click(find<QToolButton>(QStringLiteral("settingsEditName")));
     shot(QStringLiteral("settings_edit_name_en"));
-    for (const QString blank : {QString(), QStringLiteral("   ")}) {
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
         type(input("store_nameField"), blank);
         save();
         settle();

@@ -534,8 +534,9 @@ TEST_F(ImportApp, TheCardsStepNamesTheSkippedProducts)
             return note && note->isVisible();
         }));
         EXPECT_TRUE(note->text().contains(QStringLiteral("Cape"))) << note->text().toStdString();
-        if (QLatin1String(language) == QLatin1String("en"))
+        if (QLatin1String(language) == QLatin1String("en")) {
             EXPECT_EQ(note->text(), QStringLiteral("Could not be read and left out (1): Cape (images: expected a list, got text)"));
+        }
         shot(QStringLiteral("storeino-skipped-%1").arg(QLatin1String(language)));
     }
     useLanguage("en");
@@ -763,15 +764,17 @@ TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
         for (const char* id : {"101", "103", "105"})
             page->provider()->toggleProductSelection(QString::fromLatin1(id));
         ASSERT_TRUE(confirm->isEnabled());
-        if (en)
+        if (en) {
             EXPECT_EQ(confirm->text(), QStringLiteral("Confirm Selection (3)"));
+        }
         shot(QStringLiteral("woocommerce-step1-%1").arg(lang));
 
         QTest::mouseClick(confirm, Qt::LeftButton);
         QLabel* question = nullptr;
         ASSERT_TRUE(waitUntil([&] { return (question = window->findChild<QLabel*>(QStringLiteral("confirmQuestion"))); }));
-        if (en)
+        if (en) {
             EXPECT_EQ(question->text(), QStringLiteral("Are you sure you want to import 3 products?"));
+        }
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("importConfirmCancel")), Qt::LeftButton);
         spinEventLoop(300);
         EXPECT_EQ(productPosts(), 0u);
@@ -783,8 +786,9 @@ TEST_F(ImportApp, WooCommerceWizardChecksSelectsImportsAndShowsTheResult)
         ASSERT_TRUE(confirmDialog());
         ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
         EXPECT_EQ(productPosts(), 3u);
-        if (en)
+        if (en) {
             EXPECT_TRUE(snacks.waitFor(QStringLiteral("Successfully imported 3 products")));
+        }
         auto* counts = page->findChild<QLabel*>(QStringLiteral("importCounts"));
         ASSERT_TRUE(counts);
         EXPECT_EQ(counts->text(), QStringLiteral("تم استيراد 3 من 3 منتج"));
@@ -900,8 +904,9 @@ TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
                   std::vector<std::string>{"https://demo.storeino.com"});
         auto* found = page->findChild<QLabel*>(QStringLiteral("productsFound"));
         ASSERT_TRUE(found);
-        if (en)
+        if (en) {
             EXPECT_EQ(found->text(), QStringLiteral("4 products found"));
+        }
         auto* next = page->findChild<QPushButton*>(QStringLiteral("wizardNext"));
         ASSERT_TRUE(waitUntil([&] { return next->isVisible(); }));
         EXPECT_FALSE(next->isEnabled());
@@ -918,8 +923,9 @@ TEST_F(ImportApp, StoreinoWizardSearchesSelectsAndFollowsTheRun)
         ASSERT_TRUE(waitUntil([&] { return page->step() == 2; }));
         auto* title = page->findChild<QLabel*>(QStringLiteral("runTitle"));
         ASSERT_TRUE(title);
-        if (en)
+        if (en) {
             EXPECT_EQ(title->text(), QStringLiteral("2 products selected"));
+        }
         shot(QStringLiteral("storeino-step2-%1").arg(lang));
         if (en)
             refuseCreate(2);
@@ -979,10 +985,10 @@ TEST_F(ImportApp, TabWalksTheWizardStepBeforeItsBar)
         QStringList order;
     };
     const Case cases[] = {
-        {"previous and next", [] -> QWidget* { return open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino")); },
+        {"previous and next", []() -> QWidget* { return open<StoreinoImportPage>(QStringLiteral("/stores/s1/tools/import/storeino")); },
          "https://demo.storeino.com", "searchProducts",
          {"selectAll", "deselectAll", "productTileGrid", "wizardPrevious", "wizardNext"}},
-        {"primary action", [] -> QWidget* { return open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan")); },
+        {"primary action", []() -> QWidget* { return open<YouCanImportPage>(QStringLiteral("/stores/s1/tools/import/youcan")); },
          "https://my-shop.youcan.shop", "checkStore",
          {"productTileGrid", "selectAll", "deselectAll", "confirmSelection"}},
     };
@@ -1048,8 +1054,9 @@ TEST_F(ImportApp, FoorwebWizardFetchesBySubdomainAndImportsTheSelection)
         EXPECT_EQ(first["offers"].size(), 1u);
         EXPECT_EQ(first["metadata"]["foorwebProductId"], "fw-demo-1");
         auto* title = page->findChild<QLabel*>(QStringLiteral("runTitle"));
-        if (lang == QLatin1String("en"))
+        if (lang == QLatin1String("en")) {
             EXPECT_EQ(title->text(), QStringLiteral("Products imported successfully"));
+        }
         shot(QStringLiteral("foorweb-done-%1").arg(lang));
     }
 }
