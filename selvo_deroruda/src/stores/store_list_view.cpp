@@ -12,11 +12,15 @@
 #include "selvo_deroruda/src/stores/stores_texts.h"
 #include "selvo_deroruda/widgets/status_views.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace selvo::ui {
@@ -47,6 +51,9 @@ StoreListView::StoreListView(Callbacks callbacks, QWidget* parent)
     , m_callbacks(std::move(callbacks))
     , m_reports(new LorReportCache(this))
 {
+    // A Tab stop that paints its own mark, on the card the keyboard stands on.
+    setFocusPolicy(Qt::TabFocus);
+    setProperty("ownFocusMark", true);
     setObjectName(QStringLiteral("storeList"));
     connect(m_reports, &LorReportCache::changed, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
@@ -56,6 +63,7 @@ StoreListView::StoreListView(Callbacks callbacks, QWidget* parent)
 void StoreListView::setRows(std::vector<StoreListRow> rows)
 {
     m_rows = std::move(rows);
+    m_keyRow = std::min(m_keyRow, int(m_rows.size()) - 1);
     m_placeholders = 0;
     m_hover.reset();
     loadPictures();
@@ -278,6 +286,11 @@ void StoreListView::paintRow(QPainter& p, int row, const QRect& card)
     const QRectF chevron = mirrored(QRectF(card.right() - kListPad - kListChevron, card.center().y() - 10, kListChevron, 20),
                                     QRectF(card), direction);
     paintGlyph(p, chevron, icons::rounded("chevron_right", true), withOpacity(c.onSurface, 0.3), 20, rtl);
+    if (hasFocus() && m_keyMark && row == m_keyRow) {  // the keyboard's mark, inside the card's edge
+        p.setPen(QPen(c.primary, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(roundedRect(QRectF(card).adjusted(1, 1, -1, -1), kCardBorderRadius - 1));
+    }
 }
 
 void StoreListView::mouseMoveEvent(QMouseEvent* event)
@@ -328,6 +341,67 @@ void StoreListView::mouseReleaseEvent(QMouseEvent* event)
             m_callbacks.onQr(store);
         break;
     }
+}
+
+void StoreListView::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    m_keyMark = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (m_keyMark || m_keyRow < 0)
+        m_keyRow = reason == Qt::BacktabFocusReason ? int(m_rows.size()) - 1 : 0;
+    QWidget::focusInEvent(event);
+    if (m_keyMark && m_keyRow >= 0)
+        QMetaObject::invokeMethod(this, [this] {  // after the column's own scroll to the list
+            if (hasFocus() && m_keyRow >= 0)
+                standOnRow(m_keyRow);
+        }, Qt::QueuedConnection);
+    update();
+}
+
+void StoreListView::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void StoreListView::standOnRow(int row)
+{
+    m_keyRow = row;
+    m_keyMark = true;
+    update();
+    // The column around the list scrolls the card into view, not the whole list.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(this)) {
+            const QPoint centre = mapTo(area->widget(), cardRect(row).center());
+            area->ensureVisible(centre.x(), centre.y(), 0, kRowHeight / 2 + kSpacing);
+            break;
+        }
+}
+
+bool StoreListView::focusNextPrevChild(bool next)
+{
+    const int to = m_keyRow + (next ? 1 : -1);
+    if (!hasFocus() || isPlaceholder() || to < 0 || to >= int(m_rows.size()))
+        return QWidget::focusNextPrevChild(next);
+    standOnRow(to);
+    return true;
+}
+
+void StoreListView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool open = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    const bool up = key == Qt::Key_Up, down = key == Qt::Key_Down;
+    if (isPlaceholder() || m_keyRow < 0 || m_keyRow >= int(m_rows.size()) || !(open || up || down) ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    if (open) {
+        if (!event->isAutoRepeat() && m_callbacks.onOpen)
+            m_callbacks.onOpen(m_rows[std::size_t(m_keyRow)].store);  // may rebuild the home
+        return;
+    }
+    standOnRow(std::clamp(m_keyRow + (down ? 1 : -1), 0, int(m_rows.size()) - 1));
 }
 
 bool StoreListView::event(QEvent* event)

@@ -56,6 +56,9 @@ public:
     [[nodiscard]] QRect partRect(int row, Part part) const;
     // The row and part under a point.
     [[nodiscard]] std::optional<std::pair<int, Part>> hit(QPoint point) const;
+    // The card the keyboard stands on while the list has the focus (-1: none):
+    // Tab and Backtab walk the cards, then leave; Enter and Space open it.
+    [[nodiscard]] int keyRow() const { return hasFocus() ? m_keyRow : -1; }
 
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -66,10 +69,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
 
 private:
     [[nodiscard]] QRect cardRect(int row) const;
+    // The keyboard stands on `row`: marked, and scrolled into view.
+    void standOnRow(int row);
     void paintRow(QPainter& painter, int row, const QRect& card);
     void paintPlaceholder(QPainter& painter, const QRect& card);
     [[nodiscard]] QImage badgeImage(const QString& url, bool dark);
@@ -79,6 +88,8 @@ private:
     std::vector<StoreListRow> m_rows;
     int m_placeholders = 0;
     std::optional<std::pair<int, Part>> m_hover;
+    int m_keyRow = -1;
+    bool m_keyMark = false;  // the keyboard brought the focus or moved it
     QHash<QString, QImage> m_badges;  // by url and theme
     LorReportCache* m_reports;        // reports of stores listed without one
 };

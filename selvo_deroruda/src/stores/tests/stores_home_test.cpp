@@ -464,5 +464,50 @@ TEST_F(StoresHomeTest, TheHomeCardsAreTabStopsThatTheKeysRun)
     }
 }
 
+// The store cards, painted in one list, are walked by the keyboard one by one:
+// Tab and Backtab move from card to card and then leave the list, the arrows
+// move too, and Enter or Space opens the card stood on, as a tap does.
+TEST_F(StoresHomeTest, TabWalksTheStoreCardsAndEnterOpensOne)
+{
+    auto* home = openHome();
+    waitLoaded();
+    StoreListView* list = home->storeList();
+    ASSERT_EQ(list->rowCount(), 4);
+    EXPECT_TRUE(isTabStop(list));
+    const auto walk = [&](QWidget* from, Qt::Key key) {
+        from->setFocus(key == Qt::Key_Backtab ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        std::vector<int> rows{list->keyRow()};
+        for (int i = 0; i < 4 && list->hasFocus(); ++i) {
+            QTest::keyClick(list, key);
+            rows.push_back(list->keyRow());
+        }
+        return rows;
+    };
+    EXPECT_EQ(walk(list, Qt::Key_Tab), (std::vector<int>{0, 1, 2, 3, -1}));
+    EXPECT_EQ(walk(list, Qt::Key_Backtab), (std::vector<int>{3, 2, 1, 0, -1}));
+
+    struct Case {
+        std::vector<Qt::Key> moves;
+        Qt::Key open;
+        const char* location;
+    };
+    const Case cases[] = {
+        {{}, Qt::Key_Return, "/stores/s1"},
+        {{Qt::Key_Down, Qt::Key_Down}, Qt::Key_Space, "/stores/s6"},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, Qt::Key_Enter, "/stores/s2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location);
+        list->clearFocus();
+        list->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key key : c.moves)
+            QTest::keyClick(list, key);
+        QTest::keyClick(list, c.open);
+        settle();
+        ASSERT_FALSE(navigation->gone.empty());
+        EXPECT_EQ(navigation->gone.back(), QLatin1String(c.location));
+    }
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing
