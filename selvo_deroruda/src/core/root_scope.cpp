@@ -20,11 +20,34 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QSet>
+
+#include <vector>
 
 namespace selvo::ui {
 
 namespace {
-constexpr const char* kScopeProperty = "selvo_root_scope";
+
+// The windows a scope was installed on. Looked up by address on every theme and
+// text read: far cheaper than a named property read on each ancestor.
+struct ScopedWindow final {
+    QPointer<QObject> window;
+    QPointer<RootScope> scope;
+};
+
+std::vector<ScopedWindow>& scopedWindows()
+{
+    static std::vector<ScopedWindow> windows;
+    return windows;
+}
+
+void setScopeOf(QObject* window, RootScope* scope)
+{
+    auto& windows = scopedWindows();
+    std::erase_if(windows, [window](const ScopedWindow& e) { return !e.window || !e.scope || e.window == window; });
+    if (scope)
+        windows.push_back({window, scope});
+}
 
 // The app's theme of a brightness, worked out once: solving its tones takes
 // some milliseconds, and every scope and the scope-less lookups share it.
@@ -79,7 +102,7 @@ RootScope::RootScope(QObject* parent, i18n::TranslationProvider* translations)
 RootScope::~RootScope()
 {
     if (m_rootView)
-        m_rootView->setProperty(kScopeProperty, QVariant());
+        setScopeOf(m_rootView, nullptr);
 }
 
 void RootScope::install(QWidget* window)
@@ -91,7 +114,7 @@ void RootScope::install(QWidget* window)
     }
     if (m_translations->parent() == this)
         m_translations->setParent(window);
-    window->setProperty(kScopeProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    setScopeOf(window, this);
     installWheelGuard(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installKitStyle(qobject_cast<QApplication*>(QCoreApplication::instance()));
     installFocusRing(qobject_cast<QApplication*>(QCoreApplication::instance()));
@@ -105,10 +128,11 @@ void RootScope::install(QWidget* window)
 
 RootScope* RootScope::of(const QObject* object)
 {
-    for (const QObject* o = object; o; o = i18n::logicalParent(o)) {
-        if (auto* scope = qobject_cast<RootScope*>(o->property(kScopeProperty).value<QObject*>()))
-            return scope;
-    }
+    const auto& windows = scopedWindows();
+    for (const QObject* o = object; o; o = i18n::logicalParent(o))
+        for (const ScopedWindow& e : windows)
+            if (e.window.data() == o && e.scope)
+                return e.scope.data();
     return nullptr;
 }
 
@@ -210,22 +234,38 @@ void RootScope::applyTo(QWidget* window) const
     window->setLayoutDirection(direction);
     window->setPalette(m_theme.palette());
     window->setFont(m_theme.text.bodyMedium.font());
-    window->setStyleSheet(m_theme.styleSheet());
+    // The same sheet again would polish every widget under the window anew.
+    if (const QString sheet = m_theme.styleSheet(); window->styleSheet() != sheet)
+        window->setStyleSheet(sheet);
     window->setAutoFillBackground(true);
 }
 
 void broadcastLanguageChange(QWidget* root)
 {
-    // A handler may rebuild its content and delete widgets further down the list:
-    // those are skipped rather than sent to.
+    // A widget hands the event on to its children itself, so each is sent it
+    // only if that did not reach it (a widget may keep it from its children).
+    // A handler may rebuild its content and delete widgets further down the
+    // list: those are skipped rather than sent to.
+    class Reached final : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::LanguageChange)
+                seen.insert(watched);
+            return false;
+        }
+        QSet<const QObject*> seen;
+    } reached;
     QList<QPointer<QWidget>> widgets;
     for (QWidget* child : root->findChildren<QWidget*>())
         widgets.append(child);
+    QCoreApplication::instance()->installEventFilter(&reached);
     QEvent event(QEvent::LanguageChange);
     QCoreApplication::sendEvent(root, &event);
     for (const QPointer<QWidget>& child : widgets)
-        if (child)
+        if (child && !reached.seen.contains(child.data()))
             QCoreApplication::sendEvent(child.data(), &event);
+    QCoreApplication::instance()->removeEventFilter(&reached);
 }
 
 }  // namespace selvo::ui

@@ -121,7 +121,8 @@ public:
 
         m_scroll = new VerticalScrollArea(this);
         m_scroll->setObjectName(QStringLiteral("integrationsScroll"));
-        m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        // Transparent by the window's sheet: a sheet of its own would be one more
+        // in the cascade of every card polished under it.
         m_scroll->viewport()->setAutoFillBackground(false);
         // The content scrolls below the floating bar, never under its buttons.
         m_scroll->setViewportMargins(0, kTopBarHeight, 0, 0);

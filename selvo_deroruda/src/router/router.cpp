@@ -6,6 +6,9 @@
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/router/router_error_page.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QLoggingCategory>
@@ -437,6 +440,39 @@ private:
     double m_strength = 1;
 };
 
+// What the window shows of `widget` now, copied from the window's backing
+// store: a grab would lay out every child again (hidden ones too) and paint
+// the whole page once more, here on every navigation. A grab still where the
+// window's pixels are not all in that image (children composited as textures,
+// such as web views) or the platform keeps them elsewhere.
+QPixmap shownPicture(QWidget* widget)
+{
+    static const bool imageStore = [] {
+        const QString platform = QGuiApplication::platformName();
+        return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen")
+               || platform == QLatin1String("windows");
+    }();
+    QBackingStore* store = widget->backingStore();
+    QPaintDevice* device = imageStore && store ? store->paintDevice() : nullptr;
+    const auto textured = [widget] {
+        for (const QWidget* child : widget->findChildren<QWidget*>())
+            if (child->inherits("QOpenGLWidget") || child->inherits("QQuickWidget"))
+                return true;
+        return false;
+    };
+    if (!device || device->devType() != QInternal::Image || textured())
+        return widget->grab();
+    const auto* image = static_cast<const QImage*>(device);
+    const qreal ratio = image->devicePixelRatio();
+    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+    const QRect source = QRectF(QPointF(at) * ratio, QSizeF(widget->size()) * ratio).toAlignedRect();
+    if (!image->rect().contains(source))
+        return widget->grab();
+    QPixmap picture = QPixmap::fromImage(image->copy(source));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 }  // namespace
 
 void RouterView::present(QWidget* page, QWidget* replaced, bool keepReplaced, bool animate, Clock* clock)
@@ -452,7 +488,7 @@ void RouterView::present(QWidget* page, QWidget* replaced, bool keepReplaced, bo
     };
     const bool fade = animate && clock;
     // Taken before the page shows over it.
-    const QPixmap outgoing = fade && old && old->isVisible() ? old->grab() : QPixmap();
+    const QPixmap outgoing = fade && old && old->isVisible() ? shownPicture(old) : QPixmap();
     page->setParent(this);
     page->setGeometry(rect());
     page->show();
