@@ -10,4 +10,9 @@ namespace selvo::ui {
 // the file used, or an empty text when none was found (system fonts then).
 QString registerFontResource();
 
+// ensureFontsLoaded registers the text and icon fonts of the first screens and
+// leaves the rest for the event loop's first idle moment; this registers every
+// bundled font now (for the product body's font or the second icon set).
+void ensureAllFontsLoaded();
+
 }  // namespace selvo::ui

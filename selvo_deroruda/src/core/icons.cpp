@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/core/icons.h"
 
+#include "selvo_deroruda/src/core/font_resource.h"
 #include "selvo_deroruda/src/core/theme.h"
 
 #include <QFontDatabase>
@@ -103,10 +104,12 @@ QString familyOf(Glyph::Set set)
 // lookup goes through fontconfig and is far too slow for every glyph painted.
 bool familyAvailable(Glyph::Set set)
 {
-    ensureFontsLoaded();
+    if (set == Glyph::Set::rounded)
+        return iconFontsAvailable();
+    ensureAllFontsLoaded();
     static const std::array<bool, 4> known = [] {
         std::array<bool, 4> out{};
-        for (const Glyph::Set s : {Glyph::Set::rounded, Glyph::Set::thin, Glyph::Set::regular, Glyph::Set::fill})
+        for (const Glyph::Set s : {Glyph::Set::thin, Glyph::Set::regular, Glyph::Set::fill})
             out[std::size_t(s)] = QFontDatabase::hasFamily(familyOf(s));
         return out;
     }();
@@ -124,7 +127,10 @@ bool iconFontsAvailable()
 
 QFont glyphFont(const Glyph& glyph, double pixelSize)
 {
-    ensureFontsLoaded();
+    if (glyph.set == Glyph::Set::rounded)
+        ensureFontsLoaded();
+    else
+        ensureAllFontsLoaded();
     QFont f(familyOf(glyph.set));
     f.setPixelSize(std::max(1, int(pixelSize + 0.5)));
     f.setStyleStrategy(QFont::NoFontMerging);

@@ -4,10 +4,14 @@
 #include "selvo_deroruda/src/core/font_resource.h"
 #include "selvo_deroruda/src/core/material_color.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QResource>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -42,38 +46,74 @@ TextStyle style(int weight, double size)
     return {textFamily(), weight, size};
 }
 
+// Bundled fonts no first screen draws with (the product body's, the second
+// icon set): registered the first time the event loop is idle, or at once
+// when something asks for them first (ensureAllFontsLoaded).
+bool keptForLater(const QString& fileName)
+{
+    return fileName.startsWith(QLatin1String("alexandria-")) || fileName.startsWith(QLatin1String("phosphor-"));
+}
+
+void registerBundledFonts(bool later)
+{
+    QDirIterator it(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        // An uncompressed resource is read in place: by name the font
+        // database copies the whole file first (the icon font is 15 MB).
+        const QResource resource(it.next());
+        if (keptForLater(QFileInfo(resource.fileName()).fileName()) != later)
+            continue;
+        const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
+        // A family's Latin part ("<family>-latin-<weight>-normal") takes a name of its own.
+        if (resource.fileName().contains(QLatin1String("-latin-"))) {
+            QByteArray data;
+            if (inPlace) {
+                data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
+            } else if (QFile file(resource.fileName()); file.open(QIODevice::ReadOnly)) {
+                data = file.readAll();
+            }
+            const QByteArray latin = asLatinPart(data);
+            if (!latin.isEmpty()) {
+                QFontDatabase::addApplicationFontFromData(latin);
+                continue;
+            }
+        }
+        if (inPlace)
+            QFontDatabase::addApplicationFontFromData(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+        else
+            QFontDatabase::addApplicationFont(resource.fileName());
+    }
+}
+
 }  // namespace
 
 void ensureFontsLoaded()
 {
     static const bool loaded = [] {
         registerFontResource();
-        QDirIterator it(QStringLiteral(":/fonts"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            // An uncompressed resource is read in place: by name the font
-            // database copies the whole file first (the icon font is 15 MB).
-            const QResource resource(it.next());
-            const bool inPlace = resource.compressionAlgorithm() == QResource::NoCompression && resource.data();
-            // A family's Latin part ("<family>-latin-<weight>-normal") takes a name of its own.
-            if (resource.fileName().contains(QLatin1String("-latin-"))) {
-                QByteArray data;
-                if (inPlace) {
-                    data = QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
-                } else if (QFile file(resource.fileName()); file.open(QIODevice::ReadOnly)) {
-                    data = file.readAll();
-                }
-                const QByteArray latin = asLatinPart(data);
-                if (!latin.isEmpty()) {
-                    QFontDatabase::addApplicationFontFromData(latin);
-                    continue;
-                }
-            }
-            if (inPlace)
-                QFontDatabase::addApplicationFontFromData(
-                    QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
-            else
-                QFontDatabase::addApplicationFont(resource.fileName());
+        registerBundledFonts(false);
+        // A zero timer times out once the events queued so far are handled.
+        if (QCoreApplication* application = QCoreApplication::instance();
+            application && application->thread() == QThread::currentThread()) {
+            auto* idle = new QTimer(application);
+            idle->setSingleShot(true);
+            QObject::connect(idle, &QTimer::timeout, idle, [idle] {
+                ensureAllFontsLoaded();
+                idle->deleteLater();
+            });
+            idle->start(0);
         }
+        return true;
+    }();
+    (void)loaded;
+}
+
+void ensureAllFontsLoaded()
+{
+    ensureFontsLoaded();
+    static const bool loaded = [] {
+        registerBundledFonts(true);
         return true;
     }();
     (void)loaded;

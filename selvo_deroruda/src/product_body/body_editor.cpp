@@ -1,5 +1,6 @@
 #include "selvo_deroruda/src/product_body/body_editor.h"
 
+#include "selvo_deroruda/src/core/font_resource.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -225,6 +226,7 @@ SelvoProductBodyEditor::SelvoProductBodyEditor(const BodyDocument& document, Cha
     column->addWidget(m_edit, 1);
 
     const Theme& theme = RootScope::themeOf(this);
+    ensureAllFontsLoaded();
     QFont font(QStringLiteral("Alexandria"));
     font.setPixelSize(16);
     m_edit->document()->setDefaultFont(font);
