@@ -38,6 +38,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SELVO_WARNINGS -Wno-subobject-linkage)
 endif()
 
+# A warning of our own code fails the build with GCC on Linux (CI's compiler).
+# Never in the Windows cross build (not checked clean with its Qt 6.8), nor
+# under the sanitizers, whose instrumentation changes GCC's flow warnings; the
+# third-party headers come in as system headers and stay quiet.
+option(SELVO_WERROR "Warnings of the project's own code fail the build (GCC on Linux)" ON)
+if(SELVO_WERROR AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
+   AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  list(APPEND SELVO_WARNINGS -Werror)
+endif()
+
 # The hosts that build the shared headers, as position-independent code;
 # executables compile with -fPIC too (see selvo_use_pch) so that the headers fit
 # them.
