@@ -199,6 +199,15 @@ void checkBulkArguments(std::size_t orders, std::size_t requests, const char* em
                                                     : "Orders and requests lists must have the same length");
 }
 
+std::string valueText(const Json& value)
+{
+    if (value.isString())
+        return value->get<std::string>();
+    if (value.isNull())
+        return {};
+    return value->dump();
+}
+
 std::optional<std::string> textMember(const Json& object, std::string_view key)
 {
     const Json value = object[key];

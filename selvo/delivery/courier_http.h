@@ -110,6 +110,8 @@ void checkBulkArguments(std::size_t orders, std::size_t requests, const char* em
 [[nodiscard]] OrderedJson parcelBodyFrom(const Json& written, std::initializer_list<std::string_view> customerLeftOut,
                                          std::initializer_list<std::string_view> productLeftOut);
 
+// A value as text: a text as it is, null as nothing, any other value as JSON writes it.
+[[nodiscard]] std::string valueText(const Json& value);
 // A member as text when it is text; nothing otherwise.
 [[nodiscard]] std::optional<std::string> textMember(const Json& object, std::string_view key);
 // A member as trimmed non-empty text (texts and numbers); nothing otherwise.

@@ -21,16 +21,6 @@ CourierFieldRefusal::CourierFieldRefusal(LaravelValidationError error)
 
 namespace {
 
-// A member as the answer words it: text as it is, anything else written out.
-std::string ecomanagerText(const Json& value)
-{
-    if (value.isString())
-        return value->get<std::string>();
-    if (value.isNull())
-        return {};
-    return value->dump();
-}
-
 }  // namespace
 
 LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const Json& raw)
@@ -46,9 +36,9 @@ LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const Json& ra
         std::vector<std::string> messages;
         if (it.value().is_array()) {
             for (const auto& m : it.value())
-                messages.push_back(ecomanagerText(Json(m)));
+                messages.push_back(delivery_detail::valueText(Json(m)));
         } else if (!it.value().is_null()) {
-            messages.push_back(ecomanagerText(Json(it.value())));
+            messages.push_back(delivery_detail::valueText(Json(it.value())));
         }
         const auto same = std::find_if(out.begin(), out.end(), [&](const auto& f) { return f.first == key; });
         if (same != out.end())
@@ -87,14 +77,14 @@ EcomanagerResults readEcomanagerResults(const Json& answer)
 LaravelValidationError ecomanagerFailureError(const Json& failure, const std::string& fallback)
 {
     const Json message = failure["message"];
-    return LaravelValidationError(message.isNull() ? fallback : ecomanagerText(message),
+    return LaravelValidationError(message.isNull() ? fallback : delivery_detail::valueText(message),
                                   mapEcomanagerValidationErrors(failure["validationErrors"]));
 }
 
 std::optional<std::string> ecomanagerEntryId(const Json& entry)
 {
     const Json id = entry["orderId"];
-    return id.isNull() ? std::nullopt : std::optional(ecomanagerText(id));
+    return id.isNull() ? std::nullopt : std::optional(delivery_detail::valueText(id));
 }
 
 Json ecomanagerRequest(const std::vector<std::pair<std::string, Json>>& orders)

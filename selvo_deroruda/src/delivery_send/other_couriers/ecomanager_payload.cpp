@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_payload.h"
 
 #include "selvo/core/errors.h"
+#include "selvo/delivery/courier_http.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -15,21 +16,11 @@ namespace {
 
 bool ecoGiven(const std::optional<std::string>& text) { return text && !text->empty(); }
 
-// A value as text: texts as they are, other values as JSON writes them.
-std::string ecoText(const Json& value)
-{
-    if (value.isString())
-        return value->get<std::string>();
-    if (value.isNull())
-        return {};
-    return value->dump();
-}
-
 std::int64_t ecoWhole(const Json& value)
 {
     if (value.isNumber())
         return value->is_number_integer() ? value->get<std::int64_t>() : roundHalfAway(value->get<double>());
-    const QString text = QString::fromStdString(value.isNull() ? std::string("0") : ecoText(value)).trimmed();
+    const QString text = QString::fromStdString(value.isNull() ? std::string("0") : delivery_detail::valueText(value)).trimmed();
     bool ok = false;
     const qlonglong whole = text.toLongLong(&ok);
     if (ok)
@@ -60,7 +51,7 @@ std::optional<std::string> ecoMetaText(const Order& order, const char* key)
     const Json value = order.metadata[key];
     if (value.isNull())
         return std::nullopt;
-    std::string text = ecoText(value);
+    std::string text = delivery_detail::valueText(value);
     return text.empty() ? std::nullopt : std::optional(text);
 }
 
@@ -156,7 +147,7 @@ std::vector<EcomanagerOrderProduct> extractEcomanagerProducts(const Json& payloa
             const Json line = products.at(i);
             if (!line.isObject())
                 continue;
-            lines.push_back({ecoText(line["sku"]), ecoWhole(line["quantity"]), ecoWhole(line["price"])});
+            lines.push_back({delivery_detail::valueText(line["sku"]), ecoWhole(line["quantity"]), ecoWhole(line["price"])});
         }
     return lines.empty() ? ecoItemLines(order) : lines;
 }
