@@ -113,7 +113,6 @@ std::string hubPingFrame()
 #ifdef _WIN32
 // There the stream's own sink tells that the peer left (stand_in_server.cpp).
 int connectedSocket(int, int) { return -1; }
-bool peerLeft(int) { return false; }
 #else
 int connectedSocket(int remotePort, int localPort)
 {

@@ -58,7 +58,9 @@ inline constexpr const char* kHubHello = ":ok\n\n";
 // The connected socket of this process whose peer port and local port are
 // these (the stream's connection), or -1.
 [[nodiscard]] int connectedSocket(int remotePort, int localPort);
+#ifndef _WIN32
 // Whether the peer of a connected socket closed it (reads nothing off it).
 [[nodiscard]] bool peerLeft(int socket);
+#endif
 
 }  // namespace selvo::testing
