@@ -4,10 +4,11 @@
 
 #include "selvo_deroruda/src/app/tests/journeys/journey.h"
 #include "selvo_deroruda/src/products/merchant_store_products_view.h"
+#include "selvo_deroruda/src/tools/import/import_steps.h"
+#include "selvo_deroruda/src/tools/import/import_widgets.h"
 
 #include <nlohmann/json.hpp>
 
-#include <QAbstractItemView>
 #include <QPlainTextEdit>
 
 namespace selvo::ui::testing {
@@ -101,15 +102,11 @@ TEST_P(ImportJourney, ImportAndFindInProducts)
 
     step("choose the products");
     if (c.flow == Flow::links) {
-        // By name and Qt's own types: the import screens' classes live inside the
-        // application library, which does not export them on Windows.
-        QAbstractItemView* grid = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            QWidget* review = shown<QWidget>(QStringLiteral("importConfirmationStep"));
-            grid = review ? review->findChild<QAbstractItemView*>() : nullptr;
-            return grid && grid->model() && grid->model()->rowCount() > 0;
-        }, 10000)) << "no product fetched";
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+        import::ImportConfirmationStep* review = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (review = shown<import::ImportConfirmationStep>()) && review->grid()
+                                           && review->grid()->model() && review->grid()->model()->rowCount() > 0; }, 10000))
+            << "no product fetched";
+        QTest::mouseClick(review->grid()->viewport(), Qt::LeftButton, {}, review->grid()->tileRect(0).center());
     } else {
         QWidget* all = waitShown(QStringLiteral("selectAll"), 10000);
         ASSERT_NE(all, nullptr) << "no product fetched";
