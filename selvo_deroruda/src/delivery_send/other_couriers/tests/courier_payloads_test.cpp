@@ -4,6 +4,7 @@
 #include "selvo_deroruda/src/delivery_send/other_couriers/ecomanager_payload.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_request.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_stations.h"
+#include "selvo_deroruda/src/delivery_send/other_couriers/zimou_bulk.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/zimou_package.h"
 
 #include "selvo/core/http_types.h"
@@ -117,6 +118,61 @@ TEST(ZimouPackage, BulkPackageNeedsAKnownWilayaAndMarksMergeInPlace)
     EXPECT_FALSE(zimouHeldBy(orderOf({{"metadata", *metadata}})));
     EXPECT_EQ(zimouTrackingOf(Json(OrderedJson{{"tracking_code", "C-9"}})), "C-9");
     EXPECT_EQ(zimouTrackingOf(Json(OrderedJson{{"id", 7}, {"tracking_code", "C-9"}})), "7");
+}
+
+// Zimou's ids and texts arrive as texts or numbers: read as they are (no
+// trim), numbers as written. The tracking and the mark skip an empty one; the
+// bulk rows match orders by the exact id and tell a failure's own text.
+TEST(ZimouPackage, IdsAndTextsOfTheAnswers)
+{
+    const struct {
+        ordered_json value;
+        std::optional<std::string> tracking;  // zimouTrackingOf {"tracking_id": value}
+        std::string heldBy;                   // zimouHeldBy of a mark with that tracking
+    } ids[] = {
+        {"TR-1", "TR-1", "TR-1"},
+        {" TR-1 ", " TR-1 ", " TR-1 "},
+        {"", std::nullopt, "sent"},
+        {42, "42", "42"},
+        {4.5, "4.5", "4.5"},
+        {true, std::nullopt, "sent"},
+        {nullptr, std::nullopt, "sent"},
+        {ordered_json::object(), std::nullopt, "sent"},
+    };
+    for (const auto& c : ids) {
+        EXPECT_EQ(zimouTrackingOf(Json(OrderedJson{{"tracking_id", c.value}})), c.tracking) << c.value.dump();
+        const ordered_json mark = {{"status", "sent"}, {"tracking_id", c.value}};
+        EXPECT_EQ(zimouHeldBy(orderOf({{"metadata", {{"zimou", mark}}}})), c.heldBy) << c.value.dump();
+    }
+    // An empty tracking gives way to the next key.
+    EXPECT_EQ(zimouTrackingOf(Json(OrderedJson{{"tracking_id", ""}, {"id", 7}})), "7");
+
+    const struct {
+        bool refused;  // the entry comes in "failed", else in "created"
+        ordered_json entry;
+        bool matched;  // it names the row of order "12"
+        std::optional<std::string> failure;
+    } rows[] = {
+        {false, {{"order_id", "12"}}, true, std::nullopt},
+        {false, {{"order_id", 12}}, true, std::nullopt},
+        {false, {{"order_id", " 12"}}, false, std::nullopt},
+        {false, {{"order_id", ""}}, false, std::nullopt},
+        {true, {{"order_id", "12"}, {"message", "Bad phone"}, {"error", "E"}}, true, "Bad phone"},
+        {true, {{"order_id", "12"}, {"message", 5}}, true, "5"},
+        {true, {{"order_id", "12"}, {"error", "E"}}, true, "E"},
+        {true, {{"order_id", "12"}, {"message", ""}, {"error", "E"}}, true, ""},
+        {true, {{"order_id", "12"}, {"message", nullptr}}, true, "failed"},
+    };
+    const ZimouBulkTexts texts{QStringLiteral("failed"), QStringLiteral("unknown"), QStringLiteral("no wilaya")};
+    for (const auto& c : rows) {
+        std::vector<ZimouBulkRow> bulk{{.order = orderOf({{"id", "12"}})}};
+        BulkHandoverResult result;
+        (c.refused ? result.failed : result.created).push_back(Json(c.entry));
+        const ZimouBulkCounts counts = applyZimouResult(bulk, result, texts, 1);
+        EXPECT_EQ(bulk[0].isSent, c.matched && !c.refused) << c.entry.dump();
+        EXPECT_EQ(counts.created + counts.failed, c.matched ? 1 : 0) << c.entry.dump();
+        EXPECT_EQ(bulk[0].errorMessage, c.failure) << c.entry.dump();
+    }
 }
 
 // The order's own commune among the courier's: its city as a position in the
