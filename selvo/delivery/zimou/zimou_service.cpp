@@ -14,15 +14,6 @@ namespace selvo {
 
 namespace {
 
-std::optional<std::string> zimouIdText(const Json& value)
-{
-    if (value.isString())
-        return value->get<std::string>();
-    if (value.isNumber())
-        return value->dump();
-    return std::nullopt;
-}
-
 Json zimouList(const HttpResponse& response)
 {
     const Json data = response.json()["data"];
@@ -133,7 +124,7 @@ QCoro::Task<BulkHandoverResult> sendZimouPackages(std::string storeId, std::vect
     BulkHandover steps = delivery_detail::itemsBulkHandover(
         "zimou", std::move(orders), std::move(packages), zimouHeldBy, zimouAlreadySent,
         [storeId](delivery_detail::ChosenItems chosen) { return postZimouPackages(storeId, std::move(chosen)); });
-    steps.referenceOf = [](const Json& row) { return zimouIdText(row["order_id"]); };
+    steps.referenceOf = [](const Json& row) { return zimouText(row, "order_id"); };
     steps.parcelIdOf = zimouTrackingOf;
     steps.record = [](const Order& fresh, const Json& row) -> QCoro::Task<> {
         co_await writeZimouMark(fresh, zimouTrackingOf(row).value_or(""));
@@ -194,14 +185,26 @@ std::optional<std::string> zimouHeldBy(const Order& order)
     const Json mark = order.metadata["zimou"];
     if (!mark.isObject() || !mark["status"].isString() || mark["status"]->get<std::string>() != "sent")
         return std::nullopt;
-    const auto tracking = zimouIdText(mark["tracking_id"]);
-    return tracking && !tracking->empty() ? *tracking : std::string("sent");
+    return zimouText(mark, "tracking_id").value_or("sent");
+}
+
+std::optional<std::string> zimouText(const Json& entry, std::string_view key)
+{
+    const Json value = entry[key];
+    std::string text;
+    if (value.isString())
+        text = value->get<std::string>();
+    else if (value.isNumber())
+        text = value->dump();
+    if (text.empty())
+        return std::nullopt;
+    return text;
 }
 
 std::optional<std::string> zimouTrackingOf(const Json& entry)
 {
     for (const char* key : {"tracking_id", "id", "tracking_code"})
-        if (auto text = zimouIdText(entry[key]); text && !text->empty())
+        if (auto text = zimouText(entry, key))
             return text;
     return std::nullopt;
 }

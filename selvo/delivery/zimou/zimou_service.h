@@ -15,6 +15,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace selvo {
@@ -44,6 +45,9 @@ QCoro::Task<BulkHandoverResult> sendZimouPackages(std::string storeId, std::vect
 // The Zimou parcel of an order: the mark's tracking, "sent" when it has none;
 // nothing while the order is not marked sent.
 [[nodiscard]] std::optional<std::string> zimouHeldBy(const Order& order);
+// A member of a Zimou answer as text: a text as it is (not trimmed), a number
+// as JSON writes it; nothing for an empty text or any other value.
+[[nodiscard]] std::optional<std::string> zimouText(const Json& entry, std::string_view key);
 // The tracking of a created entry: tracking_id, else id, else tracking_code.
 [[nodiscard]] std::optional<std::string> zimouTrackingOf(const Json& entry);
 // "2026-05-01T10:00:00.123" (+ microseconds only when not zero; QDateTime has none).

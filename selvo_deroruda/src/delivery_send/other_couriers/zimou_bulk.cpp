@@ -13,19 +13,9 @@ namespace selvo::ui {
 
 namespace {
 
-std::optional<std::string> zimouRowText(const Json& row, const char* key)
-{
-    const Json value = row[key];
-    if (value.isString())
-        return value->get<std::string>();
-    if (value.isNumber())
-        return value->dump();
-    return std::nullopt;
-}
-
 ZimouBulkRow* zimouRowOf(std::vector<ZimouBulkRow>& rows, const Json& entry, const char* key)
 {
-    const auto id = zimouRowText(entry, key);
+    const auto id = zimouText(entry, key);
     if (!id)
         return nullptr;
     for (auto& row : rows)
@@ -66,8 +56,8 @@ ZimouBulkCounts applyZimouResult(std::vector<ZimouBulkRow>& rows, const BulkHand
             continue;
         ++counts.failed;
         row->isSent = false;
-        const auto message = zimouRowText(entry, "message");
-        const auto error = zimouRowText(entry, "error");
+        const auto message = zimouText(entry, "message");
+        const auto error = zimouText(entry, "error");
         row->errorMessage = message ? *message : error ? *error : texts.sendFailed.toStdString();
         if (!entry["errors"].isNull()) {
             try {

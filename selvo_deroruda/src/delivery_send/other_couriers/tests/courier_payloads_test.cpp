@@ -121,8 +121,9 @@ TEST(ZimouPackage, BulkPackageNeedsAKnownWilayaAndMarksMergeInPlace)
 }
 
 // Zimou's ids and texts arrive as texts or numbers: read as they are (no
-// trim), numbers as written. The tracking and the mark skip an empty one; the
-// bulk rows match orders by the exact id and tell a failure's own text.
+// trim), numbers as written, an empty text as none. The tracking takes the
+// next key, the mark says "sent", the bulk rows match orders by the exact id
+// and tell a failure's message, else its error, else the generic text.
 TEST(ZimouPackage, IdsAndTextsOfTheAnswers)
 {
     const struct {
@@ -160,7 +161,8 @@ TEST(ZimouPackage, IdsAndTextsOfTheAnswers)
         {true, {{"order_id", "12"}, {"message", "Bad phone"}, {"error", "E"}}, true, "Bad phone"},
         {true, {{"order_id", "12"}, {"message", 5}}, true, "5"},
         {true, {{"order_id", "12"}, {"error", "E"}}, true, "E"},
-        {true, {{"order_id", "12"}, {"message", ""}, {"error", "E"}}, true, ""},
+        {true, {{"order_id", "12"}, {"message", ""}, {"error", "E"}}, true, "E"},
+        {true, {{"order_id", "12"}, {"message", ""}}, true, "failed"},
         {true, {{"order_id", "12"}, {"message", nullptr}}, true, "failed"},
     };
     const ZimouBulkTexts texts{QStringLiteral("failed"), QStringLiteral("unknown"), QStringLiteral("no wilaya")};
