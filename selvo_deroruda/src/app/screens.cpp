@@ -250,10 +250,12 @@ ScreenBuilder ordersPage()
         presets.shippingCity = state.query(QStringLiteral("shippingCity"));
         presets.source = state.query(QStringLiteral("source"));
         presets.couriers = courierFilterChoices(parent);
-        auto* view = new OrdersView(state.param(QStringLiteral("storeId")), std::move(presets), parent);
-        view->setBulkDeliveryMenus(makeBulkDeliveryMenus(deliveryMenusEnvFor(view)));
-        view->setRowDeliveryEntries(makeRowDeliveryEntries(deliveryMenusEnvFor(view)));
-        return static_cast<QWidget*>(view);
+        const auto menus = [](const OrdersListAccess& access) {
+            return OrdersListMenus{makeBulkDeliveryMenus(deliveryMenusEnvFor(access)),
+                                   makeRowDeliveryEntries(deliveryMenusEnvFor(access))};
+        };
+        return createOrdersView(state.param(QStringLiteral("storeId")), std::move(presets), makeOrdersBloc(), menus,
+                                parent);
     };
 }
 

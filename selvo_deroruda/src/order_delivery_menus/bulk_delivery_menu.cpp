@@ -2,7 +2,6 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_orders_view.h"
 #include "selvo_deroruda/src/order_delivery_menus/delivery_menus_parts.h"
-#include "selvo_deroruda/src/orders_list/orders_view.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QMenu>
@@ -11,22 +10,13 @@ namespace selvo::ui {
 
 using namespace delivery_menus;
 
-DeliveryMenusEnv deliveryMenusEnvFor(OrdersView* view, DeliveryPlatform platform)
+DeliveryMenusEnv deliveryMenusEnvFor(const OrdersListAccess& access, DeliveryPlatform platform)
 {
-    const QPointer<OrdersView> guard(view);
-    DeliveryMenusEnv env;
-    env.selected = [guard] { return guard ? guard->selectedOrders() : OrderRefs{}; };
-    env.visible = [guard] { return guard ? guard->visibleOrders() : std::nullopt; };
-    env.clearSelection = [guard] {
-        if (guard)
-            guard->clearSelection();
-    };
-    env.reload = [guard] {
-        if (guard)
-            guard->loadWithCurrentFilters(1);
-    };
-    env.platform = std::move(platform);
-    return env;
+    return DeliveryMenusEnv{.selected = access.selected,
+                            .visible = access.visible,
+                            .clearSelection = access.clearSelection,
+                            .reload = access.reload,
+                            .platform = std::move(platform)};
 }
 
 BulkDeliveryMenus makeBulkDeliveryMenus(DeliveryMenusEnv env)

@@ -10,8 +10,6 @@
 
 namespace selvo::ui {
 
-class OrdersView;
-
 // What the menus read from and do to the orders screen. Each action reads the
 // selection again when it runs.
 struct DeliveryMenusEnv {
@@ -22,8 +20,8 @@ struct DeliveryMenusEnv {
     DeliveryPlatform platform;
 };
 
-// The environment of the given screen; its calls do nothing once it is gone.
-[[nodiscard]] DeliveryMenusEnv deliveryMenusEnvFor(OrdersView* view, DeliveryPlatform platform = {});
+// The environment of the orders screen that `access` reads.
+[[nodiscard]] DeliveryMenusEnv deliveryMenusEnvFor(const OrdersListAccess& access, DeliveryPlatform platform = {});
 
 [[nodiscard]] BulkDeliveryMenus makeBulkDeliveryMenus(DeliveryMenusEnv env);
 [[nodiscard]] RowDeliveryEntries makeRowDeliveryEntries(DeliveryMenusEnv env);

@@ -2,6 +2,9 @@
 
 #include "selvo/core/closed_events.h"
 #include "selvo/core/http_types.h"
+#include "selvo/core/model/parse.h"
+#include "selvo/realtime/realtime.h"
+#include "selvo/realtime/realtime_crud_event.h"
 #include "selvo/selvo.h"
 
 #include <nlohmann/json.hpp>
@@ -60,6 +63,8 @@ OrdersBloc::OrdersBloc(ListOrders list, UpdateOrder update, QObject* parent)
 {
 }
 
+OrdersBloc::OrdersBloc(CourierSyncs sync, QObject* parent) : OrdersBloc(parent) { m_sync = std::move(sync); }
+
 OrdersBloc::~OrdersBloc() = default;
 
 void OrdersBloc::add(OrdersEvent event)
@@ -76,7 +81,7 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
     QCoro::Task<> task = std::visit(
         selvo::Overloaded{
             [this](Started&) {
-                emitState(OrdersState{});
+                emitKeepingSync(OrdersState{});
                 return selvo::handledNow();
             },
             [this](Load& load) { return onLoad(std::move(load)); },
@@ -90,13 +95,19 @@ QCoro::Task<> OrdersBloc::run(OrdersEvent event)
                 return selvo::handledNow();
             },
             [this](Delete& removed) {
-                if (m_loading)
-                    m_changedDuringLoad.push_back({nullptr, removed.orderId});
-                OrdersState next = m_state;
-                next.orders = removeOrder(m_state.orders, removed.orderId);
-                emitState(std::move(next));
+                remove(removed.orderId);
                 return selvo::handledNow();
             },
+            [this](Follow& followed) {
+                follow(followed.storeId);
+                return selvo::handledNow();
+            },
+            [this](Realtime& realtime) {
+                onRealtime(realtime.payload);
+                return selvo::handledNow();
+            },
+            [this](SetStatus& set) { return onSetStatus(std::move(set)); },
+            [this](SyncCouriers& sync) { return onSyncCouriers(std::move(sync)); },
         },
         event);
     co_await task;
@@ -111,6 +122,48 @@ void OrdersBloc::upsert(Order order)
         OrdersState next = m_state;
         next.orders = std::move(list);
         emitState(std::move(next));
+    }
+}
+
+void OrdersBloc::remove(const std::string& orderId)
+{
+    if (m_loading)
+        m_changedDuringLoad.push_back({nullptr, orderId});
+    OrdersState next = m_state;
+    next.orders = removeOrder(m_state.orders, orderId);
+    emitState(std::move(next));
+}
+
+void OrdersBloc::follow(const std::string& storeId)
+{
+    if (storeId.empty())
+        return;
+    // Events sent while the hub was away never arrive: the page says when it is back.
+    disconnect(m_hubBack);
+    if (sv.realtime.isSet())
+        m_hubBack = onHubBack(sv.realtime->hub(), this, [this] { emit hubBack(); });
+    // The channel of this store: no other store's orders enter this list.
+    const QString channel = QStringLiteral("stores/") + QString::fromStdString(storeId) + QStringLiteral("/orders");
+    auto following = m_follow.follow(channel, [this](const Json& payload) { add(orders_event::Realtime{payload}); });
+    (void)following;
+}
+
+void OrdersBloc::onRealtime(const Json& payload)
+{
+    if (!payload.isObject())
+        return;
+    RealtimeCrudEvent event;
+    Order order;
+    try {
+        event = RealtimeCrudEvent::fromJson(payload);
+        order = modelFromJson<Order>(event.data);
+    } catch (const std::exception&) {
+        return;  // a payload that does not read as an order event is dropped
+    }
+    switch (event.event) {
+    case RealtimeCrudEvents::created:
+    case RealtimeCrudEvents::updated: upsert(std::move(order)); break;
+    case RealtimeCrudEvents::deleted: remove(order.id); break;
     }
 }
 
@@ -178,7 +231,7 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
         m_storedDuringLoad.clear();
         m_changedDuringLoad.clear();
         m_loading = false;
-        emitState(OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore));
+        emitKeepingSync(OrdersState::loaded(std::move(*merged), info.page, info.total, lowerBound, info.hasMore));
     } catch (const std::exception& error) {
         failed = true;
         qCWarning(lcOrdersBloc).noquote() << "Orders load failed:" << error.what();
@@ -186,7 +239,7 @@ QCoro::Task<> OrdersBloc::onLoad(orders_event::Load load)
     if (failed && pageLoad) {
         m_loading = false;
         m_changedDuringLoad.clear();
-        emitState(OrdersState::failedLoad());
+        emitKeepingSync(OrdersState::failedLoad());
     }
 }
 
@@ -225,6 +278,49 @@ QCoro::Task<> OrdersBloc::onUpdate(orders_event::Update update)
     next.status = FetchStatus::error;
     next.exception = std::move(rejection);
     emitState(std::move(next));
+}
+
+QCoro::Task<> OrdersBloc::onSetStatus(orders_event::SetStatus set)
+{
+    if (!set.order)
+        co_return;
+    QPointer<OrdersBloc> self(this);
+    OrderUpdate update;
+    update.storeId = set.order->storeId;
+    update.status = set.status;
+    const QString wire = QString::fromStdString(std::string(wireString(set.status)));
+    try {
+        auto call = m_update(std::move(update), QString::fromStdString(set.order->id));
+        co_await std::move(call);
+        if (self)
+            emit statusSet(wire);
+    } catch (const std::exception& e) {
+        if (self)
+            emit statusRefused(QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<> OrdersBloc::onSyncCouriers(orders_event::SyncCouriers sync)
+{
+    if (m_state.syncing || !m_sync)
+        co_return;
+    QPointer<OrdersBloc> self(this);
+    OrdersState busy = m_state;
+    busy.syncing = true;
+    emitState(std::move(busy));
+    auto syncing = m_sync(std::move(sync.context), std::move(sync.store), sync.force);
+    co_await std::move(syncing);
+    if (!self)
+        co_return;
+    OrdersState done = m_state;
+    done.syncing = false;
+    emitState(std::move(done));
+}
+
+void OrdersBloc::emitKeepingSync(OrdersState state)
+{
+    state.syncing = m_state.syncing;
+    emitState(std::move(state));
 }
 
 void OrdersBloc::emitState(OrdersState state)

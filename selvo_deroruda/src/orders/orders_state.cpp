@@ -72,7 +72,7 @@ bool operator==(const OrdersState& a, const OrdersState& b)
     if (a.orders.has_value() != b.orders.has_value() || (a.orders && !sameOrders(*a.orders, *b.orders)))
         return false;
     return a.page == b.page && a.total == b.total && a.createdAfter == b.createdAfter && a.hasMore == b.hasMore
-        && a.status == b.status && a.exception == b.exception;
+        && a.status == b.status && a.exception == b.exception && a.syncing == b.syncing;
 }
 
 Json OrdersState::toJson() const
@@ -126,6 +126,20 @@ std::string eventText(const OrdersEvent& event)
             return "OrdersEvent.update(orderId: " + e.orderId + ", order: " + e.order.toString() + ")";
         }
         std::string operator()(const orders_event::Delete& e) const { return "OrdersEvent.delete(orderId: " + e.orderId + ")"; }
+        std::string operator()(const orders_event::Follow& e) const { return "OrdersEvent.follow(storeId: " + e.storeId + ")"; }
+        std::string operator()(const orders_event::Realtime& e) const
+        {
+            return "OrdersEvent.realtime(payload: " + e.payload->dump() + ")";
+        }
+        std::string operator()(const orders_event::SetStatus& e) const
+        {
+            return "OrdersEvent.setStatus(orderId: " + (e.order ? e.order->id : std::string("null"))
+                 + ", status: " + std::string(wireString(e.status)) + ")";
+        }
+        std::string operator()(const orders_event::SyncCouriers& e) const
+        {
+            return "OrdersEvent.syncCouriers(storeId: " + e.store.id + ", force: " + (e.force ? "true" : "false") + ")";
+        }
     };
     return std::visit(Visitor{}, event);
 }

@@ -3,8 +3,12 @@
 #include "selvo/core/list_response.h"
 #include "selvo/core/validation_exception.h"
 #include "selvo/orders/order_update.h"
+#include "selvo/stores/store.h"
 #include "selvo_deroruda/src/orders/order_list_filters.h"
 #include "selvo_deroruda/widgets/form_submit.h"
+
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +31,8 @@ struct OrdersState final {
     bool hasMore = true;
     FetchStatus status = FetchStatus::initial;
     std::optional<SelvoValidationException> exception;
+    // The couriers' syncs are running (the page's own flag: not in the text forms).
+    bool syncing = false;
 
     [[nodiscard]] static OrdersState loaded(OrderRefs orders, std::int64_t page, std::int64_t total,
                                             std::optional<DateTime> createdAfter, bool hasMore);
@@ -66,10 +72,38 @@ struct Delete final {
     std::string orderId;
     bool operator==(const Delete&) const = default;
 };
+// Follows the store's realtime orders channel (`stores/<storeId>/orders`).
+struct Follow final {
+    std::string storeId;
+    bool operator==(const Follow&) const = default;
+};
+// A payload of the followed channel: a created, updated or deleted order.
+struct Realtime final {
+    Json payload;
+    bool operator==(const Realtime&) const = default;
+};
+// The status of one order set from the list (a swipe): told, the list left as
+// it is until the channel brings the order.
+struct SetStatus final {
+    OrderRef order;
+    OrderStatus status = OrderStatus::pending;
+    bool operator==(const SetStatus&) const = default;
+};
+// The couriers' syncs of `store` (`force`: asked by the user), told in `context`.
+struct SyncCouriers final {
+    Store store;
+    bool force = false;
+    QPointer<QWidget> context;
+    friend bool operator==(const SyncCouriers& a, const SyncCouriers& b)
+    {
+        return a.store == b.store && a.force == b.force && a.context.data() == b.context.data();
+    }
+};
 }  // namespace orders_event
 
 using OrdersEvent = std::variant<orders_event::Started, orders_event::Load, orders_event::Add, orders_event::Edit,
-                                 orders_event::Update, orders_event::Delete>;
+                                 orders_event::Update, orders_event::Delete, orders_event::Follow,
+                                 orders_event::Realtime, orders_event::SetStatus, orders_event::SyncCouriers>;
 // "OrdersEvent.load(storeId: s1, ...)" and so on.
 [[nodiscard]] std::string eventText(const OrdersEvent& event);
 

@@ -1,10 +1,7 @@
 #include "selvo_deroruda/src/order_actions/order_export_dialog.h"
-#include "selvo_deroruda/src/orders_list/orders_view.h"
+#include "selvo_deroruda/src/orders_list/orders_view_p.h"
 
-#include "selvo/core/model/parse.h"
-#include "selvo/core/stream.h"
-#include "selvo/realtime/realtime.h"
-#include "selvo/realtime/realtime_crud_event.h"
+#include "selvo/core/closed_events.h"
 #include "selvo/selvo.h"
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app.h"
@@ -93,15 +90,13 @@ private:
     bool m_loading = false;
 };
 
-QString channelOf(const QString& storeId) { return QStringLiteral("stores/") + storeId + QStringLiteral("/orders"); }
-
 }  // namespace
 
-OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
-    : QWidget(parent), m_storeId(std::move(storeId)), m_env(std::make_shared<OrderColumnsEnv>())
+OrdersView::OrdersView(QString storeId, RoutePresets presets, OrdersBloc* bloc, QWidget* parent)
+    : QWidget(parent), m_storeId(std::move(storeId)), m_bloc(bloc), m_env(std::make_shared<OrderColumnsEnv>())
 {
     setObjectName(QStringLiteral("ordersView"));
-    m_bloc = new OrdersBloc(this);
+    m_bloc->setParent(this);
     m_stateRender = new FrameCoalescer([this] { render(); }, this);
     m_filters = filtersFromRoute(presets, m_searchText);
     m_couriers = std::move(presets.couriers);
@@ -151,8 +146,10 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
     rc.onSwipeAction = [this](const OrderRef& o, std::optional<OrderStatus> status, const QString& action) {
         if (!o)
             return;
-        if (status)
-            swipeToStatus(o, *status);
+        if (status) {
+            auto setting = m_bloc->run(orders_event::SetStatus{o, *status});
+            (void)setting;
+        }
         else if (action == QLatin1String("call"))
             openPhone(o, QStringLiteral("tel"));
         else if (action == QLatin1String("sms"))
@@ -221,17 +218,22 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
         connect(images, &ImageCache::loaded, m_rows->viewport(), [this] { m_rows->viewport()->update(); });
     }
 
+    // A swipe's status move tells its outcome.
+    connect(m_bloc, &OrdersBloc::statusSet, this, [this](const QString& wire) { showSuccessSnackBar(this, wire); });
+    connect(m_bloc, &OrdersBloc::statusRefused, this,
+            [this](const QString& message) { showErrorSnackBar(this, SnackContent{message}); });
     // Events sent while the hub was away never arrive: page 1 is loaded again once it is back.
-    if (sv.realtime.isSet())
-        onHubBack(sv.realtime->hub(), this, [this] { loadWithCurrentFilters(1); });
+    connect(m_bloc, &OrdersBloc::hubBack, this, [this] { loadWithCurrentFilters(1); });
 
-    // After the first frame: subscribe, load page 1 with the route's filters, sync the couriers.
+    // After the first frame: follow the route store's channel, load page 1
+    // with the route's filters, sync the couriers.
     QMetaObject::invokeMethod(
         this,
         [self] {
             if (!self)
                 return;
-            self->initRealtime();
+            auto following = self->m_bloc->run(orders_event::Follow{self->m_storeId.toStdString()});
+            (void)following;
             self->loadWithCurrentFilters(1);
             self->syncOrders(false);
         },
@@ -241,32 +243,6 @@ OrdersView::OrdersView(QString storeId, RoutePresets presets, QWidget* parent)
 }
 
 OrdersView::~OrdersView() = default;
-
-void OrdersView::initRealtime()
-{
-    if (m_storeId.isEmpty())
-        return;
-    // The channel of the route's store: no other store's orders enter this list.
-    auto following = m_follow.follow(channelOf(m_storeId), [this](const Json& payload) { onPayload(payload); });
-    (void)following;
-}
-
-void OrdersView::onPayload(const Json& payload)
-{
-    if (!payload.isObject())
-        return;
-    try {
-        const RealtimeCrudEvent event = RealtimeCrudEvent::fromJson(payload);
-        Order order = modelFromJson<Order>(event.data);
-        switch (event.event) {
-        case RealtimeCrudEvents::created: m_bloc->add(orders_event::Add{std::move(order)}); break;
-        case RealtimeCrudEvents::updated: m_bloc->add(orders_event::Edit{std::move(order)}); break;
-        case RealtimeCrudEvents::deleted: m_bloc->add(orders_event::Delete{order.id}); break;
-        }
-    } catch (const std::exception&) {
-        // A payload that does not read as an order event is dropped.
-    }
-}
 
 void OrdersView::loadWithCurrentFilters(std::int64_t page)
 {
@@ -412,6 +388,25 @@ OrderListActionsHost OrdersView::actionsHost() const
     return host;
 }
 
+OrdersListAccess OrdersView::listAccess()
+{
+    const QPointer<OrdersView> guard(this);
+    OrdersListAccess access;
+    access.selected = [guard] { return guard ? guard->selectedOrders() : OrderRefs{}; };
+    access.visible = [guard] { return guard ? guard->visibleOrders() : std::nullopt; };
+    access.clearSelection = [guard] {
+        if (guard)
+            guard->clearSelection();
+    };
+    access.reload = [guard] {
+        if (guard)
+            guard->loadWithCurrentFilters(1);
+    };
+    return access;
+}
+
+bool OrdersView::isSyncing() const { return m_bloc->state().syncing; }
+
 void OrdersView::render()
 {
     m_stateRender->ran();
@@ -425,8 +420,8 @@ void OrdersView::render()
     if (s.orders)
         m_visible = orders_list::visibleOrders(*s.orders, m_filters, m_searchText, signedInUserId(), members);
 
-    // Relative times and separators read the wall clock, also under a test clock.
-    const QDateTime now = QDateTime::currentDateTime();
+    // Relative times and separators read the holder's wall clock, also under a test clock.
+    const QDateTime now = m_bloc->now();
     m_env->now = now;
     m_env->searchQuery = searchQuery();
     m_env->liveWidth = window() ? window()->width() : width();
@@ -479,7 +474,7 @@ void OrdersView::render()
     tv.filters = m_filters;
     tv.selected = selectedOrders();
     tv.visible = m_visible.value_or(OrderRefs{});
-    tv.syncing = m_syncing;
+    tv.syncing = s.syncing;
     tv.store = stores && stores->state().store ? &*stores->state().store : nullptr;
     m_toolbar->sync(tv);
     orders_toolbar::StatusTabsInput ti;
@@ -653,40 +648,13 @@ void OrdersView::addOrder()
         animateSheet(1);
 }
 
-// The couriers' syncs of the store, each telling its success.
 QCoro::Task<> OrdersView::syncOrders(bool force)
 {
-    if (m_syncing)
-        co_return;
     const ReraviriStoresBloc* stores = ReraviriStoresBloc::of(this);
     const std::optional<Store> store = stores ? stores->state().store : std::nullopt;
     if (!store)
-        co_return;
-    m_syncing = true;
-    QPointer<OrdersView> guard(this);
-    auto syncing = syncCouriers(QPointer<QWidget>(this), *store, force);
-    co_await std::move(syncing);
-    if (guard) {
-        guard->m_syncing = false;
-        guard->render();
-    }
-}
-
-QCoro::Task<> OrdersView::swipeToStatus(OrderRef order, OrderStatus status)
-{
-    QPointer<OrdersView> guard(this);
-    OrderUpdate update;
-    update.storeId = order->storeId;
-    update.status = status;
-    const std::string wire(wireString(status));
-    try {
-        co_await sv.orders.update(std::move(update), QString::fromStdString(order->id));
-        if (guard)
-            showSuccessSnackBar(guard, QString::fromStdString(wire));
-    } catch (const std::exception& e) {
-        if (guard)
-            showErrorSnackBar(guard, SnackContent{QString::fromUtf8(e.what())});
-    }
+        return selvo::handledNow();
+    return m_bloc->run(orders_event::SyncCouriers{*store, force, QPointer<QWidget>(this)});
 }
 
 void OrdersView::openPhone(const OrderRef& order, const QString& scheme)
@@ -723,9 +691,25 @@ void OrdersView::changeEvent(QEvent* event)
         render();
 }
 
-QWidget* createOrdersView(const QString& storeId, RoutePresets presets, QWidget* parent)
+OrdersBloc* makeOrdersBloc(QObject* parent)
 {
-    return new OrdersView(storeId, std::move(presets), parent);
+    return new OrdersBloc(
+        [](QPointer<QWidget> context, Store store, bool force) {
+            return syncCouriers(std::move(context), std::move(store), force);
+        },
+        parent);
+}
+
+QWidget* createOrdersView(const QString& storeId, RoutePresets presets, OrdersBloc* bloc, MakeOrdersListMenus menus,
+                          QWidget* parent)
+{
+    auto* view = new OrdersView(storeId, std::move(presets), bloc, parent);
+    if (menus) {
+        OrdersListMenus made = menus(view->listAccess());
+        view->setBulkDeliveryMenus(std::move(made.bulk));
+        view->setRowDeliveryEntries(std::move(made.row));
+    }
+    return view;
 }
 
 }  // namespace selvo::ui

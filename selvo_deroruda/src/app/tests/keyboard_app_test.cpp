@@ -12,7 +12,7 @@
 #include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/delivery_send/other_couriers/noest_send.h"
-#include "selvo_deroruda/src/orders_list/orders_view.h"
+#include "selvo_deroruda/src/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/stores/create_store_dialog.h"
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/src/partner/send_money_dialog.h"

@@ -11,7 +11,7 @@ TEST_F(OrdersViewTest, SelectionToolbarOpensTheDeliveryMenus)
 {
     OrdersView* view = openOrders(1280, 800);
     installCourierRegistry(*RootScope::of(view));
-    view->setBulkDeliveryMenus(makeBulkDeliveryMenus(deliveryMenusEnvFor(view)));
+    view->setBulkDeliveryMenus(makeBulkDeliveryMenus(deliveryMenusEnvFor(view->listAccess())));
     const OrderRefs held = view->bloc().state().orders.value_or(OrderRefs{});
     ASSERT_FALSE(held.empty());
     const auto unsent = std::find_if(held.begin(), held.end(), [](const OrderRef& o) { return o->metadata["delivery"].isNull(); });

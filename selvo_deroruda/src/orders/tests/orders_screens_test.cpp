@@ -13,7 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
+#include <QCoroSignal>
 #include <QMenu>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -183,6 +185,86 @@ TEST_F(OrdersTest, UpdateFailuresKeepTheListWithTheirViolations)
         else
             EXPECT_FALSE(s.exception->errors()[0].message.empty());
     }
+}
+
+// The followed channel's payloads: created and updated orders take their place,
+// a deleted one goes, anything that does not read as an order event is dropped.
+TEST_F(OrdersTest, RealtimePayloadsBecomeListChanges)
+{
+    OrdersBloc bloc;
+    ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
+    ASSERT_TRUE(bloc.state().orders && bloc.state().orders->size() >= 2);
+    const OrderRef first = (*bloc.state().orders)[0];
+    const std::string second = (*bloc.state().orders)[1]->id;
+    const ordered_json order = *first->toJson();
+    ordered_json renamed = order;
+    renamed["customerName"] = "Renamed live";
+    ordered_json fresh = order;
+    fresh["id"] = "o-live";
+    ordered_json gone = order;
+    gone["id"] = second;
+    const struct {
+        ordered_json payload;
+        std::string id;
+        bool listed;
+        std::optional<std::string> name;
+    } cases[] = {
+        {{{"event", "created"}, {"data", fresh}}, "o-live", true, std::nullopt},
+        {{{"event", "updated"}, {"data", renamed}}, first->id, true, "Renamed live"},
+        {{{"event", "deleted"}, {"data", gone}}, second, false, std::nullopt},
+        {{{"event", "moved"}, {"data", fresh}}, "o-live", true, std::nullopt},        // unknown event: dropped
+        {{{"event", "deleted"}, {"data", "o-live"}}, "o-live", true, std::nullopt},   // unreadable order: dropped
+        {ordered_json::array({"deleted"}), "o-live", true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto running = bloc.run(orders_event::Realtime{Json(c.payload)});
+        const OrderRef shown = findOrder(bloc.state().orders, c.id);
+        EXPECT_EQ(shown != nullptr, c.listed) << c.payload.dump();
+        if (shown && c.name) {
+            EXPECT_EQ(shown->customerName, c.name) << c.payload.dump();
+        }
+    }
+    EXPECT_EQ(bloc.state().orders->front()->id, "o-live");
+}
+
+// The couriers' syncs run one at a time and their flag outlives a load that
+// ends meanwhile; a status move tells its outcome without touching the list.
+TEST_F(OrdersTest, CourierSyncsAndStatusMovesRunInTheHolder)
+{
+    QTimer release;
+    release.setSingleShot(true);
+    int syncs = 0;
+    OrdersBloc bloc(
+        [&](QPointer<QWidget>, Store, bool force) -> QCoro::Task<> {
+            ++syncs;
+            EXPECT_TRUE(force);
+            co_await qCoro(&release, &QTimer::timeout);
+        },
+        nullptr);
+    ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
+    const Store store;
+    auto syncing = bloc.run(orders_event::SyncCouriers{store, true, nullptr});
+    EXPECT_TRUE(bloc.state().syncing);
+    auto again = bloc.run(orders_event::SyncCouriers{store, true, nullptr});
+    EXPECT_EQ(syncs, 1);
+    ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
+    EXPECT_TRUE(bloc.state().syncing);
+    release.start(0);
+    ASSERT_TRUE(waitFor([&] { return !bloc.state().syncing; }));
+
+    const OrdersState before = bloc.state();
+    const OrderRef order = before.orders->front();
+    QStringList told;
+    QObject::connect(&bloc, &OrdersBloc::statusSet, &bloc, [&](const QString& wire) { told << "set " + wire; });
+    QObject::connect(&bloc, &OrdersBloc::statusRefused, &bloc, [&](const QString&) { told << QStringLiteral("refused"); });
+    auto moving = bloc.run(orders_event::SetStatus{order, OrderStatus::completed});
+    ASSERT_TRUE(waitFor([&] { return told.size() == 1; }));
+    EXPECT_EQ(told.front(), "set completed");
+    server().script("PUT", "/orders/" + order->id, Answer::json(500, {{"message", "down"}}), 1);
+    auto refused = bloc.run(orders_event::SetStatus{order, OrderStatus::cancelled});
+    ASSERT_TRUE(waitFor([&] { return told.size() == 2; }));
+    EXPECT_EQ(told.back(), "refused");
+    EXPECT_EQ(bloc.state(), before);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "selvo_deroruda/src/orders/saved_filter_dialog.h"
 #include "selvo_deroruda/src/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
-#include "selvo_deroruda/src/orders_list/orders_view.h"
+#include "selvo_deroruda/src/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"
@@ -109,7 +109,8 @@ public:
                 15000);
         if (presets.couriers.empty())
             presets.couriers = testCourierChoices();
-        auto* view = new OrdersView(QString::fromStdString(storeId), std::move(presets), window.get());
+        auto* view = static_cast<OrdersView*>(
+            createOrdersView(QString::fromStdString(storeId), std::move(presets), makeOrdersBloc(), {}, window.get()));
         show(view);
         waitFor([&] { return server().requests("GET", "/orders").size() >= 1; });
         waitFor([&] { return view->bloc().state().status == FetchStatus::loaded; });

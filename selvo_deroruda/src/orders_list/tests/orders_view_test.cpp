@@ -18,7 +18,7 @@
 #include "selvo_deroruda/src/order_form/order_form_view.h"
 #include "selvo_deroruda/src/orders_list/order_form_pane.h"
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
-#include "selvo_deroruda/src/orders_list/orders_view.h"
+#include "selvo_deroruda/src/orders_list/orders_view_p.h"
 #include "selvo_deroruda/src/stores/tests/stores_fixture.h"
 #include "selvo_deroruda/widgets/filters/filter_menu_button.h"
 #include "selvo_deroruda/widgets/filters/smart_filter_bar.h"

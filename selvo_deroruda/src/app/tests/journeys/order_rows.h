@@ -5,7 +5,7 @@
 #include "selvo_deroruda/src/app/tests/journeys/journey.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 #include "selvo_deroruda/src/orders_list/order_rows_view.h"
-#include "selvo_deroruda/src/orders_list/orders_view.h"
+#include "selvo_deroruda/src/orders_list/orders_view_p.h"
 
 namespace selvo::ui::testing {
 
