@@ -849,6 +849,54 @@ TEST_F(KitKeysTest, TheFocusMarkFollowsTheKeyboardOnly)
     EXPECT_FALSE(ring->isVisible());
 }
 
+// A control that paints its own mark asks the kit whether to: only where the
+// keys put the focus, never after a click, nor on the opener a click closed
+// a dialog back to; the kit draws no second ring around it.
+TEST_F(KitKeysTest, APaintedMarkShowsOnlyWhereTheKeysPutTheFocus)
+{
+    auto* column = new QVBoxLayout(window.get());
+    auto* before = new QPushButton(QStringLiteral("Before"), window.get());
+    auto* painted = new RoundButton(window.get());
+    painted->setFixedSize(40, 40);
+    painted->setFocusPolicy(Qt::StrongFocus);
+    painted->setProperty("ownFocusMark", true);
+    auto* after = new QPushButton(QStringLiteral("After"), window.get());
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(painted), static_cast<QWidget*>(after)})
+        column->addWidget(w);
+    settle();
+
+    before->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(painted->hasFocus());
+    EXPECT_TRUE(showsFocusMark(painted));
+    EXPECT_EQ(focusRingTarget(), nullptr);  // its own mark only
+
+    QTest::mouseClick(painted, Qt::LeftButton);  // a click on it takes the mark away
+    settle();
+    EXPECT_TRUE(painted->hasFocus());
+    EXPECT_FALSE(showsFocusMark(painted));
+
+    QTest::keyClick(painted, Qt::Key_Tab);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    settle();
+    EXPECT_TRUE(showsFocusMark(painted));
+
+    QTest::mouseClick(after, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(showsFocusMark(painted));
+    EXPECT_FALSE(showsFocusMark(after));  // clicked: focused, unmarked
+    // Opened by a click and closed by a click: the focus goes back by code.
+    QTest::mouseClick(painted, Qt::LeftButton);
+    after->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(after, Qt::LeftButton);
+    painted->setFocus(Qt::OtherFocusReason);
+    settle();
+    EXPECT_TRUE(painted->hasFocus());
+    EXPECT_FALSE(showsFocusMark(painted));
+    EXPECT_EQ(focusRingTarget(), nullptr);
+}
+
 // After a key, the mark follows the code only while that key is handled, or
 // where the user's keys were: a control that focuses itself once an answer
 // came (a page shown after a keyboard sign-in) gets none.

@@ -115,6 +115,7 @@ public:
     }
 
     [[nodiscard]] QWidget* target() const { return m_ring && m_ring->isVisible() ? m_target.data() : nullptr; }
+    [[nodiscard]] bool marked(const QWidget* widget) const { return widget && widget == m_keyFocus && widget->hasFocus(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -129,15 +130,20 @@ public:
         case QEvent::MouseButtonDblClick:
             m_keyboardLast = false;
             m_unseen = Unseen::no;
+            // A click on the marked control takes its mark away.
+            if (m_keyFocus && watched->isWidgetType() &&
+                (watched == m_keyFocus || m_keyFocus->isAncestorOf(static_cast<QWidget*>(watched))))
+                dropMark();
             break;
         case QEvent::FocusIn:
             if (watched->isWidgetType())
                 focusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
             break;
         case QEvent::FocusOut:
-            if (watched == m_target && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            if ((watched == m_target || watched == m_keyFocus) &&
+                static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                 static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-                clear();
+                dropMark();
             break;
         case QEvent::Move:
         case QEvent::Resize:
@@ -229,6 +235,7 @@ private:
             break;
         }
         m_lastFocus = widget;
+        setKeyFocus(keyboard && !widget->isWindow() && !qobject_cast<OverlayEntry*>(widget) ? widget : nullptr);
         m_unseen = Unseen::no;
         if (!keyboard && !widget->isWindow() && !marksItself(widget)) {
             if (reason == Qt::ActiveWindowFocusReason)
@@ -259,11 +266,28 @@ private:
         m_target = nullptr;
     }
 
+    // The control the keys put the focus on; one painting its own mark repaints.
+    void setKeyFocus(QWidget* widget)
+    {
+        if (m_keyFocus == widget)
+            return;
+        for (QWidget* w : {m_keyFocus.data(), widget})
+            if (w && marksItself(w))
+                w->update();
+        m_keyFocus = widget;
+    }
+
     void clear()
     {
         unwatch();
         if (m_ring)
             m_ring->hide();
+    }
+
+    void dropMark()
+    {
+        setKeyFocus(nullptr);
+        clear();
     }
 
     // Moves and resizes come in bursts (a layout, a scroll): follow once after them.
@@ -303,6 +327,7 @@ private:
 
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_lastFocus;
+    QPointer<QWidget> m_keyFocus;  // shows the mark, the kit's or its own
     QPointer<QWidget> m_unseenFocus;
     Unseen m_unseen = Unseen::no;
     QList<QObject*> m_watched;  // the target and its parents up to the window
@@ -364,6 +389,11 @@ void installFocusRing(QApplication* app)
     ring->setObjectName(QStringLiteral("selvoFocusRing"));
     app->installEventFilter(ring);
     ringInstance() = ring;
+}
+
+bool showsFocusMark(const QWidget* widget)
+{
+    return ringInstance() && ringInstance()->marked(widget);
 }
 
 QWidget* focusRingTarget()

@@ -20,6 +20,11 @@ void installFocusRing(QApplication* app);
 // fields' 14 for drop-downs and spin boxes).
 [[nodiscard]] double focusRingRadius(const QWidget* widget);
 
+// Whether `widget` has the focus and the keys put it there, so shows the mark.
+// A control that paints its own mark (property "ownFocusMark") paints it only
+// then, never on hasFocus() alone: a click focuses without a mark.
+[[nodiscard]] bool showsFocusMark(const QWidget* widget);
+
 // The control the focus mark stands around now, if any (for tests).
 [[nodiscard]] QWidget* focusRingTarget();
 

@@ -4,6 +4,7 @@
 #include "selvo/ai/ai_model.h"
 #include "selvo_deroruda/src/ai_kit/image_model_config.h"
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
@@ -54,6 +55,7 @@ public:
     {
         setEnabled(enabled);
         setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setProperty("ownFocusMark", true);  // the focus mark is painted here
         setFocusPolicy(Qt::StrongFocus);
         setMinimumHeight(64);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -71,7 +73,7 @@ protected:
         p.setOpacity(isEnabled() ? 1.0 : 0.45);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         p.fillPath(roundedRect(box, 16), underMouse() && isEnabled() ? c.surfaceContainerHighest : c.surfaceContainer);
-        if (hasFocus()) {
+        if (showsFocusMark(this)) {
             p.setPen(QPen(c.primary, 1.5));
             p.drawPath(roundedRect(box, 16));
         }

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/stores/menu_row.h"
 
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -71,7 +72,7 @@ void MenuRow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = QRectF(rect()).adjusted(4, 4, -4, -4);
-    if (m_hover || hasFocus())
+    if (m_hover || showsFocusMark(this))
         p.fillPath(roundedRect(outer, 14), withOpacity(c.onSurface, 0.06));
 
     const QRectF area(rect());

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_products_view.h"
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -346,7 +347,7 @@ void StoreListView::mouseReleaseEvent(QMouseEvent* event)
 void StoreListView::focusInEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    m_keyMark = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    m_keyMark = showsFocusMark(this);
     if (m_keyMark || m_keyRow < 0)
         m_keyRow = reason == Qt::BacktabFocusReason ? int(m_rows.size()) - 1 : 0;
     QWidget::focusInEvent(event);

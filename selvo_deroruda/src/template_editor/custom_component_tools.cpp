@@ -7,6 +7,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_g.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/overlay_host.h"
@@ -138,7 +139,7 @@ void ToolbarAction::paintEvent(QPaintEvent*)
     const ColorScheme& c = RootScope::themeOf(this).colors;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (isEnabled() && (underMouse() || isDown() || hasFocus())) {
+    if (isEnabled() && (underMouse() || isDown() || showsFocusMark(this))) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(c.onSurfaceVariant, isDown() ? 0.16 : 0.08));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/clock.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -43,6 +44,7 @@ EditorViewport::EditorViewport(TemplateEditorController* controller, QWidget* pa
       })
 {
     setObjectName(QStringLiteral("templateEditorViewport"));
+    setProperty("ownFocusMark", true);  // the keyboard's card is marked, not the whole canvas
     installCanvasAccessibility();
     setMouseTracking(true);
     // A click into the canvas takes the focus: left elsewhere (the sidebar), Enter
@@ -695,7 +697,7 @@ void EditorViewport::ensureVisible(const QRect& box)
 void EditorViewport::focusInEvent(QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    m_keyboardMark = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    m_keyboardMark = showsFocusMark(this);
     // The keyboard goes on from its card, else from the selected one, else from the first (the
     // last going back); a focus handed back (a panel closing) starts from the selected card.
     const Item* selected = selectedCard();

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/src/template_inspector/ai_dialog_parts.h"
 
 #include "selvo_deroruda/src/ai_kit/ai_kit.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/widgets/wizard_parts.h"
@@ -21,6 +22,7 @@ namespace selvo::ui {
 ModeTab::ModeTab(QString label, QString glyph, bool selected, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), m_label(std::move(label)), m_glyph(std::move(glyph)), m_selected(selected), m_onTap(std::move(onTap))
 {
+    setProperty("ownFocusMark", true);  // the focus mark is painted here
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setFixedHeight(32);
@@ -45,7 +47,7 @@ void ModeTab::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     if (m_selected)
         p.fillPath(roundedRect(QRectF(rect()), height() / 2.0), theme.colors.primary);
-    if (hasFocus())
+    if (showsFocusMark(this))
         p.strokePath(roundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), height() / 2.0), QPen(theme.colors.outline));
     const QColor ink = m_selected ? theme.colors.onPrimary : theme.colors.onSurfaceVariant;
     QFont font = theme.text.labelMedium.withWeight(600).font();

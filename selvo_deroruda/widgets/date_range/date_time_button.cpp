@@ -1,6 +1,7 @@
 #include "selvo_deroruda/widgets/date_range/date_time_button.h"
 
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
@@ -28,6 +29,7 @@ DateTimeButton::DateTimeButton(Options options, QWidget* parent)
     : TapTarget(options.onTap, parent), m_options(std::move(options))
 {
     setAccessibleName(m_options.label);
+    setProperty("ownFocusMark", true);  // the focus mark is painted here
 }
 
 void DateTimeButton::setLabel(const QString& label)
@@ -73,7 +75,7 @@ void DateTimeButton::paintEvent(QPaintEvent*)
     const QPainterPath shape = roundedRect(box, 8);
     if (isHovered())
         p.fillPath(shape, withOpacity(text, 0.04));
-    p.setPen(QPen(hasFocus() ? theme.colors.primary : theme.dividerColor, 1));
+    p.setPen(QPen(showsFocusMark(this) ? theme.colors.primary : theme.dividerColor, 1));
     p.drawPath(shape);
 
     const QRectF outer = rect();

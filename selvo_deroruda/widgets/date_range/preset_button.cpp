@@ -1,5 +1,6 @@
 #include "selvo_deroruda/widgets/date_range/preset_button.h"
 
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
@@ -34,6 +35,7 @@ PresetButton::PresetButton(Options options, QWidget* parent)
     : TapTarget(options.onTap, parent), m_options(std::move(options))
 {
     setAccessibleName(label());
+    setProperty("ownFocusMark", true);  // the focus mark is painted here
 }
 
 QString PresetButton::label() const
@@ -85,7 +87,7 @@ void PresetButton::paintEvent(QPaintEvent*)
         p.fillPath(shape, withOpacity(c.primaryContainer, 0.3));
     if (isHovered())
         p.fillPath(shape, withOpacity(fg, 0.08));
-    p.setPen(QPen(selected ? c.primary : (hasFocus() ? c.primary : c.outline), 1));
+    p.setPen(QPen(selected ? c.primary : (showsFocusMark(this) ? c.primary : c.outline), 1));
     p.drawPath(shape);
 
     const double top = (height() - presetIconSize) / 2.0;

@@ -1,6 +1,7 @@
 #include "selvo_deroruda/widgets/filters/filter_editor_parts.h"
 
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 
@@ -111,6 +112,7 @@ Glyph joinGlyph(bool isAnd)
 
 DropdownButton::DropdownButton(QWidget* parent) : QAbstractButton(parent)
 {
+    setProperty("ownFocusMark", true);  // the focus mark is painted here
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -186,7 +188,7 @@ void DropdownButton::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPainterPath shape = roundedRect(r, 12);
     p.fillPath(shape, m_hovered ? withOpacity(theme.colors.onSurface, 0.04) : withOpacity(theme.colors.outlineVariant, 0.12));
-    p.setPen(QPen(hasFocus() ? theme.colors.primary : withOpacity(theme.colors.outlineVariant, 0.8), hasFocus() ? 2 : 1));
+    p.setPen(QPen(showsFocusMark(this) ? theme.colors.primary : withOpacity(theme.colors.outlineVariant, 0.8), showsFocusMark(this) ? 2 : 1));
     p.drawPath(shape);
     const QColor fg = isEnabled() ? theme.colors.onSurface : withOpacity(theme.colors.onSurface, 0.38);
     const QColor muted = theme.colors.onSurfaceVariant;

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/focus_return.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -134,6 +135,7 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
     : QWidget(parent), m_onTap(std::move(onTap))
 {
     setObjectName(QStringLiteral("integrationActionTile"));
+    setProperty("ownFocusMark", true);  // the focus mark is painted here
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -176,7 +178,7 @@ void IntegrationActionTile::paintEvent(QPaintEvent*)
     const QColor base = theme.colors.surfaceContainerHighest.isValid() ? theme.colors.surfaceContainerHighest
                                                                         : theme.colors.surface;
     p.fillPath(roundedRect(QRectF(rect()), 12), withOpacity(base, m_hovered ? 0.8 : 0.5));
-    if (hasFocus()) {
+    if (showsFocusMark(this)) {
         p.setPen(QPen(withOpacity(theme.colors.primary, 0.6), 1.5));
         p.drawPath(roundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11));
     }
@@ -260,7 +262,7 @@ protected:
         const QColor base = m_tonal ? theme.colors.secondaryContainer : QColor(Qt::transparent);
         const QColor ink = m_tonal ? theme.colors.onSecondaryContainer : theme.colors.onSurfaceVariant;
         QColor fill = base;
-        if (underMouse() || hasFocus())
+        if (underMouse() || showsFocusMark(this))
             fill = m_tonal ? lerp(base, ink, 0.1) : withOpacity(ink, 0.08);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);

@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/animation.h"
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -65,7 +66,7 @@ void LanguageOptionCard::paintEvent(QPaintEvent* event)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF outer(rect());
-    if (underMouse() || hasFocus())
+    if (underMouse() || showsFocusMark(this))
         p.fillPath(roundedRect(outer.adjusted(1, 1, -1, -1), 9), withOpacity(theme.colors.onSurface, 0.04));
 
     const Qt::LayoutDirection dir = layoutDirection();

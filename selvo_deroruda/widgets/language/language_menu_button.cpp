@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_app_bar_actions.h"
 #include "selvo_deroruda/i18n/translation_roots.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/widgets/language/flag_text.h"
@@ -59,7 +60,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(6, 2, -6, -2);
         if (m_selected)
             p.fillPath(roundedRect(box, 10), withOpacity(theme.colors.primary, 0.12));
-        else if (underMouse() || hasFocus())
+        else if (underMouse() || showsFocusMark(this))
             p.fillPath(roundedRect(box, 10), withOpacity(theme.colors.onSurface, 0.08));
 
         const Qt::LayoutDirection dir = layoutDirection();

@@ -3,6 +3,7 @@
 #include "selvo_deroruda/i18n/strings.h"
 #include "selvo_deroruda/i18n/strings_settings_view.h"
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -211,7 +212,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const QPainterPath frame = roundedRect(card, 16);
-        p.fillPath(frame, m_hovered || hasFocus() ? theme.colors.surfaceContainerHigh : theme.cardColor);
+        p.fillPath(frame, m_hovered || showsFocusMark(this) ? theme.colors.surfaceContainerHigh : theme.cardColor);
         p.setPen(QPen(withAlpha(theme.colors.outline, 50), 1));
         p.drawPath(frame);
         const QColor color = foreground();

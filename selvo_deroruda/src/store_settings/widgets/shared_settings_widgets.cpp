@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_app.h"
 #include "selvo_deroruda/i18n/strings_app_general.h"
 #include "selvo_deroruda/src/core/bidi.h"
+#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
 #include "selvo_deroruda/src/core/theme.h"
@@ -121,7 +122,7 @@ void SettingsAddButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = rect();
-    if (m_hovered || hasFocus())
+    if (m_hovered || showsFocusMark(this))
         p.fillPath(roundedRect(outer.adjusted(2, 2, -2, -2), 12), withOpacity(theme.colors.primary, 0.06));
     const QRectF inner = outer.adjusted(16, 0, -16, 0);
     const QRectF badgeLtr(inner.left(), outer.center().y() - kBadgeSize / 2.0, kBadgeSize, kBadgeSize);

@@ -321,8 +321,8 @@ TEST_F(CanvasChildren, OneCardIsMarkedAfterAnInsertOrADrop)
     }
     // Walking in with Tab: the keyboard's mark stands on the selected card, and it alone.
     canvas->clearFocus();
-    canvas->setFocus(Qt::TabFocusReason);
-    settle();
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return canvas->hasFocus(); }));
     ASSERT_NE(canvas->keyboardMarkedNode(), nullptr);
     EXPECT_EQ(marked(), selectedId());
 }
