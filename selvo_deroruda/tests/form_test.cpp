@@ -313,18 +313,37 @@ TEST_F(Forms, aRefusedCheckShowsItsFirstWrongFieldInViewAndFocused)
     }
 }
 
-TEST_F(Forms, withoutPopOnSuccessTheDialogStaysBusyUntilTheCallerCloses)
+// Without popOnSuccess the caller closes the dialog from its action, or keeps
+// it open (a failure it told itself): then the save has ended, the button is
+// free for another try, and a dialog whose page was left closes.
+TEST_F(Forms, withoutPopOnSuccessADialogTheCallerKeepsOpenTakesAnotherSubmitAndGoesWithItsPage)
 {
+    auto* navigation = new RecordingNavigation;
+    scope->addHolder<Navigation>(navigation);
+    auto* page = new QWidget(window.get());
+    page->show();
+    navigation->page = page;
     ManualSubmit submit;
     FormDialog::Options options;
     options.popOnSuccess = false;
-    FormDialog* dialog = openDialog(submit, options);
+    FormDialog* dialog = openDialog(submit, options, page);
+    QPointer<Route> dialogRoute = route;
     click(find<QPushButton>("formDialogSubmit"));
     submit.finish();
     advance(300);
-    EXPECT_NE(topRoute(), nullptr);
-    EXPECT_EQ(dialog->status(), FutureStatus::inProgress);
-    EXPECT_TRUE(find<BusyButton>("formDialogSubmit")->isBusy());
+    ASSERT_TRUE(dialogRoute && !dialogRoute->isCompleted());
+    EXPECT_EQ(dialog->status(), FutureStatus::success);
+    EXPECT_FALSE(find<BusyButton>("formDialogSubmit")->isBusy());
+    click(find<QPushButton>("formDialogSubmit"));
+    EXPECT_EQ(submit.calls, 2);
+    // Left mid-save: the dialog waits for the save, then goes although its caller keeps it.
+    navigation->page = new QWidget(window.get());
+    emit navigation->locationChanged(QStringLiteral("/elsewhere"));
+    advance(300);
+    ASSERT_TRUE(dialogRoute && !dialogRoute->isCompleted());
+    submit.finish();
+    advance(300);
+    EXPECT_TRUE(!dialogRoute || dialogRoute->isCompleted());
 }
 
 // The page a form dialog was opened from goes while its save runs: the dialog

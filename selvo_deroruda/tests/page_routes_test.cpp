@@ -110,5 +110,30 @@ TEST_F(PageRoutes, aPageDialogClosesAsCancelWhenTheRouterLeavesItsPageAndAShellD
     }
 }
 
+// Content that asks for the overlay as it shows (a panel's close chip does, and
+// so does a focus change) leaves the route tied to the page it was opened from.
+TEST_F(PageRoutes, aRouteWhoseContentAsksForTheOverlayAsItShowsGoesWithItsPage)
+{
+    class Asking final : public QWidget {
+    protected:
+        bool event(QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                (void)OverlayHost::of(this);
+            return QWidget::event(event);
+        }
+    };
+    auto* content = new Asking;
+    content->resize(300, 200);
+    QPointer<Route> route = new DialogRoute(Route::Options{}, content);
+    route->open(OverlayHost::rootOf(pageButton));
+    advance(200);
+    EXPECT_EQ(pageOf(route), page);
+    navigation->page = new QWidget(window.get());
+    emit navigation->locationChanged(QStringLiteral("/elsewhere"));
+    advance(300);
+    EXPECT_TRUE(!route || route->isCompleted());
+}
+
 }  // namespace
 }  // namespace selvo::ui::testing

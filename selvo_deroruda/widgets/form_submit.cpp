@@ -2,6 +2,7 @@
 
 #include "selvo_deroruda/src/core/page_routes.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/busy_button.h"
 #include "selvo_deroruda/widgets/field_problems.h"
@@ -53,6 +54,14 @@ QCoro::Task<> FormSubmit::run()
     if (!failure) {
         if (m_options.onSuccess)
             m_options.onSuccess(std::move(value));
+        // Kept open by its caller (no pop on success, or a failure it told
+        // itself): the save has ended, and a route whose page went may close.
+        const Route* route = guard ? Route::of(m_owner) : nullptr;
+        if (!guard || (route && route->isCompleted()))
+            co_return;
+        m_status = FutureStatus::success;
+        m_error.reset();
+        render();
         co_return;
     }
     m_error = validationErrorFrom(failure, generic);

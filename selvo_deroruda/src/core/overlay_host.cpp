@@ -132,6 +132,9 @@ OverlayHost* OverlayHost::rootOf(QWidget* widget)
 
 void OverlayHost::insert(OverlayEntry* entry)
 {
+    // Taken before the entry shows: its content asks for the host as it is
+    // polished, and a focus change or an entry inserted meanwhile asks too.
+    const QPointer<QWidget> asker = std::exchange(lastAsker(), nullptr);
     entry->m_host = this;
     entry->setParent(m_window);
     m_entries.append(entry);
@@ -139,7 +142,7 @@ void OverlayHost::insert(OverlayEntry* entry)
     entry->show();
     restack();
     if (auto* route = qobject_cast<Route*>(entry)) {
-        bindToPage(route, std::exchange(lastAsker(), nullptr));
+        bindToPage(route, asker);
         if (!m_clickGuard)
             m_clickGuard = new DoubleClickThroughGuard(m_window);
         route->onCompleted([guard = QPointer<DoubleClickThroughGuard>(m_clickGuard)](bool) {

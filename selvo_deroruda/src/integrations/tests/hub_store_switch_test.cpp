@@ -80,6 +80,28 @@ TEST_F(IntegrationsApp, HubLinksToAnotherStoreShowItsCardsAndAWriteGoesToTheShow
     EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("noestCardDisconnect")); }, 8000));
 }
 
+// A link handed over by a second start of the program while a card's overview
+// is up: the overview goes with the hub it was opened from, wherever the link
+// leads (the same store, another store's hub, the stores list).
+TEST_F(IntegrationsApp, ALinkFromASecondStartClosesTheOverviewOverTheHubItLeaves)
+{
+    for (const char* target : {"/stores/s1/orders", "/stores/s11/integrations", "/stores"}) {
+        SCOPED_TRACE(target);
+        openHub();
+        ASSERT_TRUE(hubShowsStore("s1"));
+        tapCard(waitShown(QStringLiteral("metaPixelCard")));
+        ASSERT_TRUE(waitShown(QStringLiteral("metaPixelTestTile")));
+        const QByteArray link = QByteArrayLiteral("https://app.selvo.local") + target;
+        AppFixture::host->deliverLink(AppFixture::host->appContext, link.constData());
+        ASSERT_TRUE(landsOn(QString::fromLatin1(target), 8000));
+        EXPECT_TRUE(waitUntil([] { return !shown(QStringLiteral("metaPixelOverview")); }, 8000));
+        EXPECT_FALSE(shown(QStringLiteral("servicePanelWaiting")));
+        if (QByteArray(target).endsWith("s11/integrations")) {
+            EXPECT_TRUE(hubShowsStore("s11"));
+        }
+    }
+}
+
 // The disconnect button goes with the connection while it holds the focus:
 // the focus moves on, and the hub stays where the merchant had scrolled it.
 // The floating bar stays clear of the scrolled content.
