@@ -10,6 +10,7 @@
 #include "selvo_deroruda/src/order_form/order_form_texts.h"
 #include "selvo_deroruda/widgets/fitted_label.h"
 #include "selvo_deroruda/widgets/glyph_view.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -56,9 +57,10 @@ QString localisedName(const M& model)
     return QString::fromStdString(model.name);
 }
 
+// A field's caption, on the field's start side (the country's is Arabic in every language).
 QLabel* shippingLabel(const QString& text)
 {
-    auto* label = new QLabel(text);
+    auto* label = new StartLabel(text);
     label->setWordWrap(true);
     return label;
 }

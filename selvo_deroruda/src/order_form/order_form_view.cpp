@@ -20,6 +20,7 @@
 #include "selvo_deroruda/src/stores/reraviri_stores_bloc.h"
 #include "selvo_deroruda/widgets/alert_card.h"
 #include "selvo_deroruda/widgets/field_problems.h"
+#include "selvo_deroruda/widgets/layout_boxes.h"
 #include "selvo_deroruda/widgets/snack_bar.h"
 
 #include <QComboBox>
@@ -199,7 +200,8 @@ void CreateOrUpdateOrderForm::changeEvent(QEvent* event)
 QLineEdit* CreateOrUpdateOrderForm::addTextField(QVBoxLayout* into, const QString& name, const char* glyph,
                                                  QLabel** errorLabel, std::function<void(const QString&)> onChanged)
 {
-    auto* caption = new QLabel;
+    // On the field's start side whatever script the caption is in (the work note's is Arabic in every language).
+    auto* caption = new StartLabel;
     caption->setObjectName(name + QStringLiteral("Caption"));
     into->addWidget(caption);
     auto* field = new QLineEdit;

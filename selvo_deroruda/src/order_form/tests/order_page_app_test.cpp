@@ -408,6 +408,53 @@ TEST_F(AppFixture, OrderPageNewFormScreenshots)
     }
 }
 
+// Which side of `widget` its painted text stands on: the ink's distance to the
+// left edge against its distance to the right edge.
+Qt::LayoutDirection inkSide(QWidget* widget)
+{
+    const QImage image = widget->grab().toImage();
+    const QRgb ground = image.pixel(image.width() - 1, image.height() - 1);
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != ground) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return left < image.width() - 1 - right ? Qt::LeftToRight : Qt::RightToLeft;
+}
+
+// A caption stands on its field's start side in every language, also the work
+// note's whose text is Arabic in all of them.
+TEST_F(AppFixture, TheFieldCaptionsStandOnTheStartSideOfTheirFields)
+{
+    signInDemo();
+    for (const char* code : {"ar", "fr", "en"}) {
+        SCOPED_TRACE(code);
+        useLanguage(code);
+        CreateOrUpdateOrderForm* form = openForm(QStringLiteral("/stores/s1/orders/create"));
+        ASSERT_NE(form, nullptr);
+        for (const char* section : {"customerSection", "controlSection"})
+            if (auto* card = form->findChild<OrderSectionCard*>(QString::fromLatin1(section)))
+                card->setOpen(true);
+        pause(300);
+        const Qt::LayoutDirection start = QLatin1String(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        for (const char* field : {"customerName", "internalNote"}) {
+            SCOPED_TRACE(field);
+            auto* caption = visible<QLabel>(QString::fromLatin1(field) + QStringLiteral("Caption"));
+            ASSERT_NE(caption, nullptr);
+            ASSERT_FALSE(caption->text().isEmpty());
+            EXPECT_EQ(visible<QLineEdit>(QString::fromLatin1(field))->layoutDirection(), start);
+            EXPECT_EQ(inkSide(caption), start) << caption->text().toStdString();
+        }
+        if (auto* area = form->findChild<QScrollArea*>())
+            area->ensureWidgetVisible(visible<QLineEdit>(QStringLiteral("internalNote")), 0, 160);
+        pause(300);
+        selvo::testing::saveScreenshot(AppFixture::window.get(), QStringLiteral("form_note_caption_") + QLatin1String(code));
+    }
+}
+
 // Signed in as Sofia in English: the second store's order under review, past
 // the other reviewer's warning, in its form (none when it did not open).
 CreateOrUpdateOrderForm* openOrderUnderReview()
