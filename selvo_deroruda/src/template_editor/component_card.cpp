@@ -4,10 +4,11 @@
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/bidi.h"
 #include "selvo_deroruda/src/core/icons.h"
+#include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/platform/image_cache.h"
-#include "selvo_deroruda/src/core/overlay_host.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
@@ -1136,6 +1137,7 @@ CatalogueCardFrame::CatalogueCardFrame(QString objectName, std::function<void()>
 {
     setObjectName(objectName);
     setCursor(Qt::PointingHandCursor);
+    tapOnKeys(this, m_onTap);
 }
 
 void CatalogueCardFrame::paintEvent(QPaintEvent*)

@@ -5,7 +5,9 @@
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tap_keys.h"
 #include "selvo_deroruda/src/core/theme.h"
+#include "selvo_deroruda/src/core/widget_retire.h"
 #include "selvo_deroruda/src/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
 #include "selvo_deroruda/src/template_editor/canvas_rules.h"
@@ -63,6 +65,7 @@ public:
         : QWidget(parent), m_onTap(std::move(onTap))
     {
         setCursor(Qt::PointingHandCursor);
+        tapOnKeys(this, m_onTap);
         const Theme& theme = RootScope::themeOf(parent);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 6, 8, 6);
@@ -158,18 +161,22 @@ void ComponentsCatalog::rebuild()
     if (m_groups && m_shown && m_shown->first == shown && m_shown->second == m_open)
         return;
     m_shown.emplace(shown, m_open);
-    // Later: a group's own header may be what asked for this.
-    if (m_groups) {
-        m_groups->hide();
-        m_column->removeWidget(m_groups);
-        m_groups->deleteLater();
-    }
+    // Retired once the new groups stand (a group's own header may be what asked
+    // for this): its focus goes to the header of the same name.
+    QWidget* old = m_groups;
     m_groups = new QWidget(this);
     m_groups->setObjectName(QStringLiteral("componentsCatalogGroups"));
     auto* groups = new QVBoxLayout(m_groups);
     groups->setContentsMargins(0, 0, 0, 0);
     groups->setSpacing(4);
     m_column->insertWidget(2, m_groups);
+    addGroups(groups, shown);
+    if (old)
+        retireWidget(old);
+}
+
+void ComponentsCatalog::addGroups(QVBoxLayout* groups, const std::vector<canvas::CatalogueGroup>& shown)
+{
     if (!m_controller)
         return;
     for (const canvas::CatalogueGroup& group : shown) {

@@ -42,6 +42,7 @@ protected:
 
 private:
     void rebuild();
+    void addGroups(QVBoxLayout* groups, const std::vector<canvas::CatalogueGroup>& shown);
 
     // The editor may end before a posted rebuild of this catalogue runs.
     QPointer<template_doc::TemplateEditorController> m_controller;

@@ -129,10 +129,6 @@ public:
         m_tags = field("saveTags", t.tagsCommaSeparated());
         m_imageUrl = field("saveImageUrl", t.coverImageUrl());
         m_imageUrl->setInputMethodHints(Qt::ImhUrlCharactersOnly);
-        const std::vector<QLineEdit*> order{m_title, m_subtitle, m_category, m_tags, m_imageUrl};
-        for (std::size_t i = 0; i + 1 < order.size(); ++i)
-            connect(order[i], &QLineEdit::returnPressed, order[i + 1], [next = order[i + 1]] { next->setFocus(); });
-        connect(m_imageUrl, &QLineEdit::returnPressed, this, [this] { startSave(); });
 
         m_policy = new QComboBox(this);
         m_policy->setObjectName(QStringLiteral("savePolicy"));

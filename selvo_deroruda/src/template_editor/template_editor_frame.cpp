@@ -4,6 +4,7 @@
 #include "selvo_deroruda/i18n/strings_template_editor.h"
 #include "selvo_deroruda/src/core/icons.h"
 #include "selvo_deroruda/src/core/root_scope.h"
+#include "selvo_deroruda/src/core/tab_order.h"
 #include "selvo_deroruda/src/core/theme.h"
 #include "selvo_deroruda/src/template_doc/drag_drop_session.h"
 #include "selvo_deroruda/src/template_doc/template_editor_controller.h"
@@ -110,6 +111,10 @@ TemplateEditorFrame::TemplateEditorFrame(TemplateEditorController* controller, E
     m_rightPanel->hide();
     if (m_controller)  // the page name changes the floating bar's width
         connect(m_controller, &TemplateEditorController::changed, this, &TemplateEditorFrame::placeOverlays);
+    // The bar floats over the canvas and the side panel stands beside both:
+    // Tab reads the bar (actions added later too), the canvas, the floating
+    // bar under it, then the panel.
+    setReadingTabOrder(this, {{m_appBar}, {m_canvas}, {m_floatingBar}, {m_sheet}, {m_rightPanel}});
     retranslate();
 }
 

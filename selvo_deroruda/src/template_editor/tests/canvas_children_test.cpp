@@ -444,6 +444,23 @@ TEST_F(CanvasChildren, TheCatalogueAddsToTheSelectedSectionOnly)
     click(card);
     EXPECT_EQ(controller->data().pages.at("home").sections.at("main").components.back().type, "review");
 
+    // The keys reach the groups and their cards: Space opens a group and its
+    // header made anew keeps the focus, Enter on a card adds it.
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    catalog->searchBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(catalog->searchBox(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "catalogueGroup-FAQ");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([catalog] { return catalog->findChild<QWidget*>(QStringLiteral("catalogueCard-faq")); }));
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "catalogueGroup-FAQ";
+    }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "catalogueCard-faq");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(controller->data().pages.at("home").sections.at("main").components.back().type, "faq");
+
     catalog->searchBox()->setText(QStringLiteral("HERO"));
     settle();
     EXPECT_NE(catalog->findChild<QWidget*>(QStringLiteral("catalogueGroup-hero")), nullptr);

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -620,6 +621,35 @@ TEST_F(SaveToLibraryTest, ARejectedSaveKeepsTheDialogOpenAndCancelReturnsNothing
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_FALSE(saved);
     EXPECT_EQ(root(0).type, "custom");
+}
+
+TEST_F(SaveToLibraryTest, TabWalksTheFormEnterSavesFromAnyFieldEscapeCancels)
+{
+    controller->selectComponent(0, "main", 0);
+    openDialog();
+    ASSERT_TRUE(waitFor([] { return QApplication::focusWidget() && QApplication::focusWidget()->objectName() == "saveTitle"; }));
+    QStringList walked;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, QStringList({"saveSubtitle", "saveCategory", "saveTags", "saveImageUrl", "savePolicy", "saveCancel",
+                                   "saveConfirm"}));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(server().requests("POST", "/template_components").empty());
+
+    // Enter in a field that is not the last one saves too.
+    advance(400);
+    openDialog();
+    auto* subtitle = find<QLineEdit>(QStringLiteral("saveSubtitle"));
+    subtitle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(subtitle, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(server().requests("POST", "/template_components").size(), 1u);
 }
 
 TEST_F(SaveToLibraryTest, NestedNoticesUsePluralForms)

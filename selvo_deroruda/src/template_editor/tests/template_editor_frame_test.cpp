@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -232,6 +233,31 @@ TEST_F(TemplateEditorFrameTest, TheBreakpointSwitcher)
     auto* empty = find<TemplateEditorNav>(QStringLiteral("templateEditorNav"));
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->button("sm")->isVisibleTo(window.get()));
+}
+
+// Tab reads the bar floating over the canvas first (the code button added
+// after the frame was made in its place beside Reset), then the canvas and the
+// bar under it, then the side panel; right to left the same way.
+TEST_F(TemplateEditorFrameTest, TabReadsTheBarTheCanvasThenThePanel)
+{
+    for (const Language language : {Language::en, Language::ar}) {
+        openEditor(1200, std::nullopt, language);
+        QWidget* back = find<QWidget>(QStringLiteral("templateEditorBack"));
+        ASSERT_NE(back, nullptr);
+        back->setFocus(Qt::TabFocusReason);
+        QStringList walked{back->objectName()};
+        for (int i = 0; i < 200 && walked.back() != QLatin1String("templateEditorTab-0"); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (const QString name = QApplication::focusWidget()->objectName(); name != walked.back())
+                walked << name;
+        }
+        EXPECT_EQ(walked.join(QLatin1Char(' ')).toStdString(),
+                  "templateEditorBack templateEditorBreakpoint-sm templateEditorBreakpoint-md templateEditorBreakpoint-lg "
+                  "templateEditorJson templateEditorReset templateEditorSave templateEditorViewport templateEditorPageMenu "
+                  "templateEditorTab-0")
+            << int(language);
+        delete screen.data();
+    }
 }
 
 TEST_F(TemplateEditorFrameTest, SaveIsOffWhileSavingOrPublishingResetOnlyWhileResetting)
