@@ -15,6 +15,7 @@
 #include "selvo_deroruda/widgets/integrations/integration_card.h"
 
 #include <QComboBox>
+#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeySequence>
@@ -493,6 +494,18 @@ TEST_P(KitDirection, anAmpersandInAButtonOrMenuTextStaysAnAmpersandAndNoShortcut
     }
     EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
     menu->close();
+
+    // Qt's own dialogs write their texts with shortcut marks: kept so, never shown.
+    auto* picker = new QColorDialog(window.get());
+    picker->setWindowFlags(Qt::Widget);
+    picker->setOption(QColorDialog::DontUseNativeDialog, true);
+    layout->addWidget(picker);
+    picker->show();
+    settle();
+    const QList<QPushButton*> own = picker->findChildren<QPushButton*>();
+    ASSERT_FALSE(own.isEmpty());
+    for (QPushButton* button : own)
+        EXPECT_FALSE(button->text().contains(QLatin1String("&&"))) << button->text().toStdString();
 }
 
 // A label too long for the row beside the logo keeps one line on a row of its

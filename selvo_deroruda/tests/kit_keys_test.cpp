@@ -12,6 +12,7 @@
 #include "selvo_deroruda/widgets/menu/menu.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -317,6 +318,8 @@ TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
         std::function<QWidget*(QWidget* page)> opener;  // made on the page, opens the dialog when clicked
         bool byKeyboard;                                // opened with Space after Tab, not a click
         bool busyWhileOpening = false;                  // disabled while its work runs, as a Test button
+        Qt::Key key = Qt::Key_Space;                    // pressing it after Tab
+        bool embeddedDialog = false;  // a QDialog inside, which hides its focused field on Escape before the close
     };
     const auto button = [](QWidget* page) -> QWidget* { return new QPushButton(QStringLiteral("Test webhook"), page); };
     const auto list = [](QWidget* page) -> QWidget* {
@@ -329,6 +332,7 @@ TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
         {"a button, reached with Tab and pressed with Space", button, true},
         {"a painted list's row, clicked", list, false},
         {"a Test button disabled while it works, the focus moved on meanwhile", button, false, true},
+        {"a button pressed with Enter, the dialog a picker of Qt's", button, true, false, Qt::Key_Return, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,9 +347,21 @@ TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
         const auto openDialog = [&] {
             auto* content = new QWidget;
             auto* inner = new QVBoxLayout(content);
-            inner->addWidget(new QLineEdit(content));
+            QWidget* fields = content;
+            if (c.embeddedDialog) {
+                auto* picker = new QDialog(content);
+                picker->setWindowFlags(Qt::Widget);
+                new QVBoxLayout(picker);
+                inner->addWidget(picker);
+                fields = picker;
+            }
+            fields->layout()->addWidget(new QLineEdit(fields));
             route = new DialogRoute({}, content);
+            if (auto* picker = content->findChild<QDialog*>())
+                QObject::connect(picker, &QDialog::finished, route, [r = route] { r->dismiss(); });
             route->open(overlay());
+            if (auto* picker = content->findChild<QDialog*>())
+                picker->show();
         };
         if (auto* push = qobject_cast<QPushButton*>(opener))
             QObject::connect(push, &QPushButton::clicked, push, [&, push, busy = c.busyWhileOpening] {
@@ -362,7 +378,7 @@ TEST_F(KitKeysTest, ClosingGivesTheFocusBackToTheOpener)
         if (c.byKeyboard) {
             QTest::keyClick(home, Qt::Key_Tab);
             ASSERT_TRUE(opener->hasFocus());
-            QTest::keyClick(opener, Qt::Key_Space);
+            QTest::keyClick(opener, c.key);
         } else if (auto* states = qobject_cast<QListWidget*>(opener)) {
             const QRect row = states->visualItemRect(states->item(1));
             QTest::mouseClick(states->viewport(), Qt::LeftButton, {}, row.center());

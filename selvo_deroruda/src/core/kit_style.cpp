@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -87,6 +88,15 @@ void listInDropDownsDirection(QComboBox* box)
         view->window()->setLayoutDirection(box->layoutDirection());
 }
 
+// Qt's own dialogs (the colour picker) write their texts with shortcut marks.
+bool inQtsOwnDialog(const QWidget* widget)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<const QDialog*>(w) && w->metaObject()->className()[0] == 'Q')
+            return true;
+    return false;
+}
+
 void keepAmpersandsOfActions(QWidget* menu)
 {
     for (QAction* action : menu->actions())
@@ -124,7 +134,7 @@ void KitStyle::polish(QWidget* widget)
         alignToLayoutStart(label);
         watch(label);
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !inQtsOwnDialog(button)) {
         keepAmpersands(button, button);
         watch(button);
     }

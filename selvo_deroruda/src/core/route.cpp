@@ -88,12 +88,17 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && watched->isWidgetType())
+        // A key counts where it was typed (the focus), not at the parents it
+        // passes on to: Enter on a button is pressed by the window's rule.
+        const bool typedHere = event->type() == QEvent::KeyPress &&
+                               (!QApplication::focusWidget() || watched == QApplication::focusWidget());
+        const bool pressedHere = event->type() == QEvent::MouseButtonPress || typedHere;
+        if (pressedHere && watched->isWidgetType())
             last = static_cast<QWidget*>(watched);
         if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
             lastPressed = static_cast<QWidget*>(watched);
         // Where that control stands, for a route opened once a rebuild has replaced it.
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && watched->isWidgetType())
+        if (pressedHere && watched->isWidgetType())
             if (auto* w = static_cast<QWidget*>(watched);
                 !w->isWindow() && !w->objectName().isEmpty() && (w->focusPolicy() & Qt::TabFocus))
                 notePlaceOf(this, w);

@@ -1,7 +1,6 @@
 #include "selvo_deroruda/widgets/compact_field_widgets/compact_field_widgets.h"
 
 #include "selvo_deroruda/src/core/bidi.h"
-#include "selvo_deroruda/src/core/focus_ring.h"
 #include "selvo_deroruda/src/core/kit_style.h"
 #include "selvo_deroruda/src/core/painting.h"
 #include "selvo_deroruda/src/core/root_scope.h"
@@ -190,7 +189,7 @@ void EditorSlider::setDoubleValue(double value)
 EditorSwitch::EditorSwitch(bool value, std::function<void(bool)> onChanged, QWidget* parent) : QCheckBox(parent)
 {
     setObjectName(QStringLiteral("editorSwitch"));
-    setProperty("ownFocusMark", true);  // the focus mark is painted here
+    setProperty("focusRadius", 10.0);  // the kit's focus mark around the pill
     setChecked(value);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -211,18 +210,13 @@ void EditorSwitch::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     paintSwitch(painter, track, isChecked(), isEnabled(), QGuiApplication::layoutDirection(), c);  // the reader's side
-    if (showsFocusMark(this)) {
-        painter.setPen(QPen(withOpacity(c.primary, 0.5), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track.adjusted(-0.5, -0.5, 0.5, 0.5), track.height() / 2, track.height() / 2);
-    }
 }
 
 EditorColorButton::EditorColorButton(QColor colour, const QString& label, std::function<void()> onTap, QWidget* parent)
     : QPushButton(label, parent), m_colour(std::move(colour))
 {
     setObjectName(QStringLiteral("editorColorButton"));
-    setProperty("ownFocusMark", true);  // the focus mark is painted here
+    setProperty("focusRadius", 6.0);  // the kit's focus mark in its shape
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QPushButton::clicked, this, [onTap = std::move(onTap)] {
@@ -252,7 +246,7 @@ void EditorColorButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    painter.setPen(showsFocusMark(this) ? QPen(withOpacity(theme.colors.primary, 0.5), 1.5) : QPen(Qt::NoPen));
+    painter.setPen(Qt::NoPen);
     QColor fill = withOpacity(theme.colors.surfaceContainerHighest, 0.5);
     if (underMouse() || isDown())
         fill = withOpacity(theme.colors.surfaceContainerHighest, 0.9);
