@@ -711,6 +711,8 @@ void EditorViewport::focusInEvent(QFocusEvent* event)
         }
     }
     QWidget::focusInEvent(event);
+    if (const Item* card = itemOf(m_focused); card && m_keyboardMark)
+        ensureVisible(card->rect);  // the marked card is in sight (the last one, coming back with Backtab)
     update();
 }
 

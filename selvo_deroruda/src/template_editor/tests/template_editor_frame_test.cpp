@@ -256,6 +256,14 @@ TEST_F(TemplateEditorFrameTest, TabReadsTheBarTheCanvasThenThePanel)
                   "templateEditorJson templateEditorReset templateEditorSave templateEditorViewport templateEditorPageMenu "
                   "templateEditorTab-0")
             << int(language);
+        // Back into the canvas from below: its last card is marked, in sight.
+        auto* canvas = find<EditorViewport>(QStringLiteral("templateEditorViewport"));
+        for (int i = 0; i < 5 && !canvas->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_TRUE(canvas->hasFocus());
+        const canvas::Item* marked = canvas->keyboardMarkedNode();
+        ASSERT_NE(marked, nullptr);
+        EXPECT_TRUE(canvas->visibleRegion().boundingRect().intersects(marked->rect)) << int(language);
         delete screen.data();
     }
 }
