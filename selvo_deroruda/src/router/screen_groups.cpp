@@ -85,10 +85,16 @@ QCoro::Task<> ScreenGroups::load(QString group, OverlayHost* overlay, Clock* clo
             entry->deleteLater();
     };
     const Loader loader = m_loaders.value(group);
+    // The router holding these groups (the context) may go while a group loads.
+    const QPointer<QObject> asker(context);
     for (int attempt = 0;;) {
         std::exception_ptr failure;
         try {
             co_await loader();
+            if (context && !asker) {
+                removeEntry();
+                co_return;
+            }
             m_loaded.insert(group, true);
             removeEntry();
             co_return;

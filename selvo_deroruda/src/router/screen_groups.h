@@ -36,7 +36,8 @@ public:
 
     // Loads `group` with the loading overlay over `overlay` (none: no overlay),
     // up to three tries 800 ms apart on `clock` for ScreenGroupLoadError; any
-    // other error fails at once. Fails with the last error.
+    // other error fails at once. Fails with the last error. Once `context` (the
+    // router holding these groups) has gone, the load ends touching nothing.
     QCoro::Task<> load(QString group, OverlayHost* overlay, Clock* clock, QObject* context, Printer print);
 
 private:

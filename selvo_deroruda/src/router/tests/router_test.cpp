@@ -7,6 +7,8 @@
 
 #include <QLabel>
 
+#include <coroutine>
+
 namespace selvo::ui {
 namespace {
 
@@ -290,6 +292,28 @@ TEST_F(RouterTest, AGroupThatKeepsFailingOrFailsOtherwiseEndsOnTheErrorPage)
     EXPECT_EQ(printed.size(), 2u);
     EXPECT_EQ(screenName(*router), "routerErrorPage");
     EXPECT_EQ(window->findChildren<QWidget*>("deferredLoadingOverlay").size(), 0);
+}
+
+// The router goes while a group loads (the window closed): the load's end
+// writes nothing into it (the sanitized build sees a write into freed memory).
+TEST_F(RouterTest, ARouterThatGoesWhileAGroupLoadsIsLeftAloneWhenTheLoadEnds)
+{
+    struct Gate {
+        std::coroutine_handle<>* slot;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { *slot = handle; }
+        void await_resume() const noexcept {}
+    };
+    std::coroutine_handle<> waiting;
+    auto router = makeRouter();
+    router->groups().setLoader("store_routes", [&waiting]() -> QCoro::Task<> { co_await Gate{&waiting}; });
+    router->go("/stores/s1/products");
+    settle();
+    ASSERT_TRUE(waiting);
+    router.reset();
+    std::exchange(waiting, nullptr).resume();
+    settle();
+    EXPECT_TRUE(window->findChildren<QWidget*>("deferredLoadingOverlay").isEmpty());
 }
 
 TEST_F(RouterTest, ANewerNavigationWinsOverOneStillLoading)
