@@ -1,6 +1,7 @@
 // The orders holder against the stand-in server.
 #include "selvo/core/model/parse.h"
 #include "selvo/selvo.h"
+#include "selvo_deroruda/src/core/clock_delay.h"
 #include "selvo_deroruda/src/orders/orders_bloc.h"
 #include "selvo_deroruda/src/orders/orders_filter_bar.h"
 #include "selvo_deroruda/src/orders/saved_filter_dialog.h"
@@ -13,9 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QAbstractButton>
-#include <QCoroSignal>
 #include <QMenu>
-#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -231,14 +230,12 @@ TEST_F(OrdersTest, RealtimePayloadsBecomeListChanges)
 // ends meanwhile; a status move tells its outcome without touching the list.
 TEST_F(OrdersTest, CourierSyncsAndStatusMovesRunInTheHolder)
 {
-    QTimer release;
-    release.setSingleShot(true);
     int syncs = 0;
     OrdersBloc bloc(
         [&](QPointer<QWidget>, Store, bool force) -> QCoro::Task<> {
             ++syncs;
             EXPECT_TRUE(force);
-            co_await qCoro(&release, &QTimer::timeout);
+            co_await ClockDelay{&clock, milliseconds(1000)};  // a sync ends once the test clock moves
         },
         nullptr);
     ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
@@ -249,7 +246,7 @@ TEST_F(OrdersTest, CourierSyncsAndStatusMovesRunInTheHolder)
     EXPECT_EQ(syncs, 1);
     ASSERT_TRUE(runLoad(bloc, {"s4", {}, 1, std::nullopt}));
     EXPECT_TRUE(bloc.state().syncing);
-    release.start(0);
+    advance(1000);
     ASSERT_TRUE(waitFor([&] { return !bloc.state().syncing; }));
 
     const OrdersState before = bloc.state();
