@@ -3,6 +3,10 @@
 // to its editor made in the page (the controller attached). Cold is the first editor of a process that loaded
 // nothing ahead (the web engine starts, the editor's scripts are read); warm
 // is one opened after the page loaded ahead in idle time (warmWebMonacoPages).
+// At start is the first editor of a process that began loading its page
+// as the application does once its first frame is out, clicked a set time
+// later (`--at-start MS` runs one such process; the plain run starts two, at
+// 300 and 1,000 ms).
 // Prints milliseconds: cold once, warm as the median of several openings.
 // QT_QPA_PLATFORM picks the platform (offscreen by default; xcb under a
 // display measures a real window).
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QThread>
 
@@ -116,6 +121,19 @@ int main(int argc, char** argv)
     window.show();
     spinUntil([] { return false; }, 200);
 
+    const QStringList arguments = QCoreApplication::arguments();
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--at-start")); at >= 0 && at + 1 < arguments.size()) {
+        const int clickMs = arguments.at(at + 1).toInt();
+        warmWebMonacoPages();
+        spinUntil([] { return false; }, clickMs);
+        const Opening first = openOnce(window);
+        std::printf("web_editor_open at start (page loading from the first frame, click %d ms later): first frame "
+                    "%.0f ms%s, editor ready %.0f ms after the click\n",
+                    clickMs, first.frame, first.typing ? " (typing taken from then on)" : "", first.content);
+        stopWarmingWebMonacoPages();
+        return 0;
+    }
+
     const Opening cold = openOnce(window);
     std::printf("web_editor_open cold (nothing loaded ahead): first frame %.0f ms%s, editor ready %.0f ms\n", cold.frame,
                 cold.typing ? " (typing taken from then on)" : "", cold.content);
@@ -138,5 +156,12 @@ int main(int argc, char** argv)
                 median(frames), median(contents), *std::min_element(contents.begin(), contents.end()),
                 *std::max_element(contents.begin(), contents.end()), contents.size());
     stopWarmingWebMonacoPages();
+    std::fflush(stdout);
+    for (const int clickMs : {300, 1000}) {
+        QProcess atStart;
+        atStart.setProcessChannelMode(QProcess::ForwardedChannels);
+        atStart.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--at-start"), QString::number(clickMs)});
+        atStart.waitForFinished(120000);
+    }
     return 0;
 }

@@ -102,6 +102,51 @@ void afterFirstFrame(QWidget* view, std::function<void()> then)
         Qt::QueuedConnection);
 }
 
+// Runs `then` once `window` has painted and the event loop has nothing
+// pending: a zero timer queued from the first paint in the window fires after
+// it. (The window's children cover it: the paint may reach only them.) A
+// window that never paints (minimised at start) runs it after `fallbackMs`.
+void whenFirstPaintedAndIdle(QWidget* window, int fallbackMs, std::function<void()> then)
+{
+    class FirstPaint final : public QObject {
+    public:
+        FirstPaint(QWidget* window, std::function<void()> then)
+            : QObject(window), m_window(window), m_then(std::move(then))
+        {
+            qApp->installEventFilter(this);
+        }
+        void run()
+        {
+            if (!m_then)
+                return;
+            auto then = std::move(m_then);
+            m_then = nullptr;
+            qApp->removeEventFilter(this);
+            deleteLater();
+            then();
+        }
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && m_then && !m_painted && object->isWidgetType() &&
+                static_cast<QWidget*>(object)->window() == m_window) {
+                m_painted = true;
+                qApp->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] { run(); });
+            }
+            return false;
+        }
+
+    private:
+        QWidget* m_window;
+        std::function<void()> m_then;
+        bool m_painted = false;
+    };
+    auto* waiter = new FirstPaint(window, std::move(then));
+    QTimer::singleShot(fallbackMs, waiter, [waiter] { waiter->run(); });
+}
+
 }  // namespace
 
 void installErrorSinks()
@@ -307,13 +352,14 @@ void Application::mount()
     if (m_notifications)
         m_notifications->routePending();  // the message that launched the application
 
-    afterFirstFrame(window, [host = m_host] {
+    afterFirstFrame(window, [window, host = m_host] {
         // initSelvoMetaSdk: nothing to start on this desktop.
         if (host && host->firstFrame)
             host->firstFrame(host->hostContext);
-        // The first code editor then opens at once: its page loads meanwhile.
+        // The web engine starts and one editor page loads as soon as the
+        // first frame is out, so the first code editor opens at once.
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QTimer::singleShot(800, [] { warmWebViews(); });
+            whenFirstPaintedAndIdle(window, 800, [] { warmWebViews(); });
     });
 }
 

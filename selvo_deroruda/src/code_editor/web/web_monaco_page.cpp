@@ -170,19 +170,23 @@ QCoro::Task<> warmOnePage()
     if (!warm.wanted || warm.page || warm.warming || !QCoreApplication::instance())
         co_return;
     warm.warming = true;
+    // The page first: the web engine starts while the asset server does, and
+    // an editor opened meanwhile takes this page (and loads it itself).
+    WebMonacoPage* page = nullptr;
     try {
+        page = new WebMonacoPage;
+        page->warmLanguagesWhenReady();
+        warm.page = page;
         auto serverTask = MonacoAssetServer::instance();
         MonacoAssetServer* server = co_await std::move(serverTask);
-        if (!warm.wanted) {
-            warm.warming = false;
-            co_return;
-        }
-        auto* page = new WebMonacoPage;
-        page->warmLanguagesWhenReady();
-        page->load(QUrl(server->hostPageUrl()));
-        warm.page = page;
+        if (warm.page && warm.page.data() == page)
+            page->load(QUrl(server->hostPageUrl()));
     } catch (const std::exception& e) {
         qCWarning(lcWebPage).noquote() << "no editor page warmed:" << e.what();
+        if (warm.page && warm.page.data() == page) {
+            warm.page.clear();
+            delete page;
+        }
     }
     warm.warming = false;
 }
