@@ -188,6 +188,25 @@ Route* OverlayHost::topRoute() const
     return all.isEmpty() ? nullptr : all.last();
 }
 
+void whenNoRouteOpen(OverlayHost* host, QObject* context, std::function<void()> run)
+{
+    if (!host || !context)
+        return;
+    if (!host->topRoute()) {
+        run();
+        return;
+    }
+    auto* watch = new QObject(context);
+    QObject::connect(host, &QObject::destroyed, watch, [watch] { watch->deleteLater(); });
+    QObject::connect(host, &OverlayHost::entriesChanged, watch, [host, watch, run = std::move(run)] {
+        if (host->topRoute())
+            return;
+        QObject::disconnect(host, nullptr, watch, nullptr);
+        watch->deleteLater();
+        run();
+    });
+}
+
 void OverlayHost::restack()
 {
     for (const auto& e : m_entries)

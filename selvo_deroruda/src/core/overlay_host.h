@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace selvo::ui {
 
 class DoubleClickThroughGuard;
@@ -67,6 +69,12 @@ private:
     bool m_restackQueued = false;
     DoubleClickThroughGuard* m_clickGuard = nullptr;
 };
+
+// Runs `run` once no route is open in `host` (at once when none is): what the
+// user did not ask for (an update offer, a promotion) waits until the dialog
+// or panel they are in has closed, so it never takes their keys. Dropped when
+// `context` or the host goes first.
+void whenNoRouteOpen(OverlayHost* host, QObject* context, std::function<void()> run);
 
 // Whether `widget` already sits in its real window (not in a route or entry
 // that has not been inserted yet); views that lay out by window size wait for it.

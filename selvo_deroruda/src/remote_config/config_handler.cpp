@@ -131,6 +131,10 @@ void ConfigHandler::tryShowUpdateDialog(bool mandatory)
         RootScope::clockOf(this)->singleShot(kPopupShowRetryDelay, this, [this, mandatory] { tryShowUpdateDialog(mandatory); });
         return;
     }
+    if (host->topRoute()) {
+        whenNoRouteOpen(host, this, [this, mandatory] { tryShowUpdateDialog(mandatory); });
+        return;
+    }
     m_updateDialogShown = true;
     QPointer<ConfigHandler> self(this);
     m_options.showUpdate(host->window(), provider->config()->update, mandatory, [self] {
@@ -285,6 +289,12 @@ void ConfigHandler::showPopup(std::vector<PopupConfig> selection, std::size_t in
         } else {
             m_showing = false;
         }
+        return;
+    }
+    if (host->topRoute()) {
+        whenNoRouteOpen(host, this, [this, selection, index, pathParameters, retryCount] {
+            showPopup(selection, index, pathParameters, retryCount);
+        });
         return;
     }
     const PopupConfig popup = selection[index];

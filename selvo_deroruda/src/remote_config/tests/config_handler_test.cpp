@@ -2,6 +2,7 @@
 #include "selvo_deroruda/src/core/platform/navigation.h"
 #include "selvo_deroruda/src/core/platform/url_launcher.h"
 #include "selvo_deroruda/src/core/preferences/preferences_store.h"
+#include "selvo_deroruda/src/core/route.h"
 #include "selvo_deroruda/src/remote_config/config_handler.h"
 #include "selvo_deroruda/src/remote_config/config_provider.h"
 #include "selvo_deroruda/src/remote_config/popup_dialog.h"
@@ -9,6 +10,7 @@
 #include "selvo_deroruda/tests/recording_navigation.h"
 
 #include <QBuffer>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -155,6 +157,39 @@ TEST_F(ConfigHandlerTest, CloseShowsTheNextAfter300msAndAUsedRouteActionEndsTheS
     EXPECT_EQ(dialog(), nullptr);  // the third is not chained after a used action
     EXPECT_FALSE(handler->shownThisRun().contains(id(third)));
     EXPECT_FALSE(prefs->contains(QStringLiteral("popup_interacted_") + id(first)));
+}
+
+// What the user did not ask for waits for the dialog they type in: neither the
+// update offer nor a pop-up opens over it and takes the next Enter; both show
+// once it has closed.
+TEST_F(ConfigHandlerTest, OffersWaitUntilTheUsersDialogHasClosed)
+{
+    auto* form = new QWidget;
+    auto* field = new QLineEdit(form);
+    field->setObjectName(QStringLiteral("userField"));
+    auto* route = new DialogRoute({}, form);
+    route->open(overlay());
+    field->setFocus();
+    advance(300);
+
+    int offers = 0;
+    const std::string picture = popupPictureUrl("later", Qt::darkBlue);
+    publish({popupJson(picture, "always", "route", "/x")}, {{"min", 1}, {"whatsnew", ""}});
+    mount([] { return true; }, [&](ConfigHandlerOptions& options) {
+        options.buildNumber = QStringLiteral("303");
+        options.probeUpdate = []() -> QCoro::Task<bool> { co_return true; };
+        options.showUpdate = [&](QWidget*, const UpdateConfig&, bool, std::function<void()>) { ++offers; };
+    });
+    advance(1000);
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(topRoute(), route);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    EXPECT_FALSE(handler->shownThisRun().contains(id(picture)));
+
+    route->dismiss();
+    advance(1000);
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(handler->shownThisRun().contains(id(picture)));
 }
 
 // A pop-up of the products page does not stay over the next page, nor does
